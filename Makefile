@@ -1,0 +1,38 @@
+# Two commands do all the set-up on a fresh Debian machine:
+#   make run   - builds and starts the program
+#   make test  - builds and runs every test (sanitizers on)
+JOBS ?= $(shell nproc)
+BUILD_DIR ?= build
+
+.PHONY: deps run test bench build-release build-test fuzz clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release: deps
+	@cmake -S . -B $(BUILD_DIR)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR)/release -j $(JOBS)
+
+run: build-release
+	@if [ -x $(BUILD_DIR)/release/app/kvr-configurator ]; then \
+	  exec $(BUILD_DIR)/release/app/kvr-configurator; \
+	else \
+	  echo "The configurator is not built yet: only its component libraries exist so far." >&2; exit 1; \
+	fi
+
+build-test: deps
+	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DSANITIZE=ON -DBUILD_TESTS=ON >/dev/null
+	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
+
+test: build-test
+	@cd $(BUILD_DIR)/test && NET_LOOPBACK_ONLY=1 COM_PORTS= \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BUILD_DIR)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD_DIR)/bench -j $(JOBS)
+	@for b in $(BUILD_DIR)/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,26 @@
+# project_library(NAME [DEPS lib...] [SYSTEM_LIBS lib...])
+# A static library of every .cpp file in the calling folder.
+function(project_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# project_tests(NAME [DEPS lib...] [LOCKS resource...])
+# One GoogleTest executable of every .cpp file in the calling folder, run through CTest.
+# LOCKS names CTest resource locks (fixed ports, shared devices) its tests hold.
+function(project_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LOCKS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set(props TIMEOUT 300)
+  if(ARG_LOCKS)
+    list(APPEND props RESOURCE_LOCK "${ARG_LOCKS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()

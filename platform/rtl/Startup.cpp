@@ -1,0 +1,3 @@
+#include "platform/rtl/Startup.h"
+
+void StartRuntime() {}

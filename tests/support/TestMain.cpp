@@ -1,0 +1,28 @@
+// The test main: every test runs in a fresh program folder of its own, so no test
+// reads or writes the settings another left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/rtl/Startup.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string dir;
+    if (std::getenv("PROGRAM_DIR") == nullptr) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kvr-test-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) {
+            dir = made;
+            setenv("PROGRAM_DIR", made, 1);
+        }
+    }
+    StartRuntime();
+    int rc = RUN_ALL_TESTS();
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    return rc;
+}
