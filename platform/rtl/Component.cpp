@@ -1,0 +1,162 @@
+#include "platform/rtl/Component.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+bool SameNameIgnoringCase(const String& a, const String& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsValidIdent(const String& s) {
+    if (s.empty()) return false;
+    auto ok = [](unsigned char c, bool first) {
+        return c == '_' || std::isalpha(c) || (!first && std::isdigit(c));
+    };
+    if (!ok(static_cast<unsigned char>(s[0]), true)) return false;
+    return std::all_of(s.begin() + 1, s.end(), [&](char c) { return ok(static_cast<unsigned char>(c), false); });
+}
+}  // namespace
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (AOwner != nullptr) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    Destroying();
+    // Everyone that asked to be told about our end hears of it now.
+    while (!FFreeNotifies.empty()) {
+        TComponent* other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        other->RemoveNotification(this);
+        other->Notification(this, opRemove);
+    }
+    DestroyComponents();
+    if (FOwner != nullptr) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int Index) const {
+    if (Index < 0 || Index >= ComponentCount())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return FComponents[static_cast<size_t>(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+    if (FOwner == nullptr) return -1;
+    auto& list = FOwner->FComponents;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TComponent::SetName(const String& NewName) {
+    if (FName == NewName) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError("Component name \"" + NewName + "\" is not a valid identifier");
+    if (FOwner != nullptr)
+        FOwner->ValidateRename(this, FName, NewName);
+    else
+        ValidateRename(nullptr, FName, NewName);
+    FName = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
+    (void)CurName;
+    if (NewName.empty()) return;
+    TComponent* other = FindComponent(NewName);
+    if (other != nullptr && other != AComponent)
+        throw EComponentError("A component named " + NewName + " already exists");
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+    if (AName.empty()) return nullptr;
+    for (TComponent* c : FComponents)
+        if (SameNameIgnoringCase(c->FName, AName)) return c;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (AComponent->FOwner == this) return;
+    if (!AComponent->FName.empty()) ValidateRename(AComponent, "", AComponent->FName);
+    if (AComponent->FOwner != nullptr) AComponent->FOwner->RemoveComponent(AComponent);
+    Insert(AComponent);
+    if (FComponentState.contains(csLoading)) AComponent->SetComponentState(csLoading, true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (AComponent->FOwner != this) return;
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
+    if (it != FComponents.end()) FComponents.erase(it);
+    AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+    while (!FComponents.empty()) {
+        TComponent* last = FComponents.back();
+        Remove(last);
+        delete last;
+    }
+}
+
+void TComponent::Destroying() {
+    if (FComponentState.contains(csDestroying)) return;
+    FComponentState.include(csDestroying);
+    for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+    // Components we own hear of it too, so their references can be cleared.
+    for (size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(AComponent, Operation);
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (AComponent == nullptr || AComponent == this) return;
+    if (FOwner != nullptr && AComponent->FOwner == FOwner) return;  // the owner tells both already
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+        FFreeNotifies.push_back(AComponent);
+        AComponent->FreeNotification(this);
+    }
+    FComponentState.include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    RemoveNotification(AComponent);
+    AComponent->RemoveNotification(this);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) {
+    auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
+    if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
+}
+
+void TComponent::SetComponentState(TComponentStateItem Item, bool On) {
+    if (On)
+        FComponentState.include(Item);
+    else
+        FComponentState.exclude(Item);
+}
+
+void TComponent::BeginLoading() {
+    SetComponentState(csLoading, true);
+    SetComponentState(csReading, true);
+    for (TComponent* c : FComponents) c->BeginLoading();
+}
+
+void TComponent::Loaded() {
+    SetComponentState(csLoading, false);
+    SetComponentState(csReading, false);
+}

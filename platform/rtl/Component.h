@@ -1,0 +1,69 @@
+#pragma once
+// TComponent: an object with an owner that frees it, a name, and notification of
+// the components that refer to it when it goes away.
+#include <vector>
+
+#include "platform/rtl/Object.h"
+
+enum TComponentStateItem : int {
+    csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+    csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance
+};
+using TComponentState = TSet<TComponentStateItem>;
+
+enum TOperation : int { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int Index) const;
+    int ComponentIndex() const;
+
+    const String& Name() const { return FName; }
+    virtual void SetName(const String& NewName);
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+
+    TComponentState ComponentState() const { return FComponentState; }
+
+    // Finds an owned component by name, ignoring case; null when there is none.
+    TComponent* FindComponent(const String& AName) const;
+
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // Frees every owned component, the last created first.
+    void DestroyComponents();
+    // Marks this component and the ones it owns as going away.
+    void Destroying();
+
+    // AComponent will be told through Notification when this component is freed,
+    // even when the two have different owners.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // The loading bracket of a form built in code: BeginLoading sets csLoading on
+    // this component and what it owns; Loaded clears it and lets the component react.
+    void BeginLoading();
+    virtual void Loaded();
+
+protected:
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    void SetComponentState(TComponentStateItem Item, bool On);
+    virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
+
+private:
+    void Insert(TComponent* AComponent);
+    void Remove(TComponent* AComponent);
+    void RemoveNotification(TComponent* AComponent);
+
+    TComponent* FOwner = nullptr;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    String FName;
+    int FTag = 0;
+    TComponentState FComponentState;
+};

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Component.h"
+
+namespace {
+std::vector<std::string>* gFreed = nullptr;
+
+// Records its end, and clears its reference to a peer that goes away first.
+class TProbe : public TComponent {
+public:
+    TProbe(TComponent* AOwner, const char* AName) : TComponent(AOwner) { SetName(AName); }
+    ~TProbe() override {
+        if (gFreed) gFreed->push_back(Name());
+    }
+    TComponent* Peer = nullptr;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == Peer) Peer = nullptr;
+    }
+};
+}  // namespace
+
+TEST(Component, OwnerFreesItsComponentsLastCreatedFirst) {
+    std::vector<std::string> freed;
+    gFreed = &freed;
+    auto* owner = new TProbe(nullptr, "Owner");
+    new TProbe(owner, "First");
+    new TProbe(owner, "Second");
+    EXPECT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->FindComponent("SECOND")->Name(), "Second");
+    delete owner;
+    gFreed = nullptr;
+    EXPECT_EQ(freed, (std::vector<std::string>{"Owner", "Second", "First"}));
+}
+
+TEST(Component, SiblingReferenceIsClearedWhenThePeerGoes) {
+    TProbe owner(nullptr, "Owner");
+    auto* a = new TProbe(&owner, "A");
+    auto* b = new TProbe(&owner, "B");
+    a->Peer = b;
+    delete b;
+    EXPECT_EQ(a->Peer, nullptr);
+}
+
+TEST(Component, FreeNotificationAcrossOwnersClearsTheSurvivorsReference) {
+    TProbe ownerA(nullptr, "OwnerA");
+    TProbe ownerB(nullptr, "OwnerB");
+    auto* a = new TProbe(&ownerA, "A");
+    auto* b = new TProbe(&ownerB, "B");
+    a->Peer = b;
+    b->FreeNotification(a);
+    delete b;
+    EXPECT_EQ(a->Peer, nullptr);
+    // and the survivor's end does not touch the freed peer
+    delete a;
+}
+
+TEST(Component, DuplicateNameUnderOneOwnerIsRefused) {
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    a->SetName("Button1");
+    auto* b = new TComponent(&owner);
+    EXPECT_THROW(b->SetName("button1"), EComponentError);
+    EXPECT_THROW(b->SetName("1abc"), EComponentError);
+}
+
+TEST(Component, LoadingBracketReachesOwnedComponents) {
+    TComponent owner(nullptr);
+    auto* child = new TComponent(&owner);
+    owner.BeginLoading();
+    EXPECT_TRUE(child->ComponentState().contains(csLoading));
+    auto* late = new TComponent(&owner);
+    EXPECT_TRUE(late->ComponentState().contains(csLoading));
+    child->Loaded();
+    late->Loaded();
+    owner.Loaded();
+    EXPECT_FALSE(child->ComponentState().contains(csLoading));
+}
