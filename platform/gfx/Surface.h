@@ -1,0 +1,28 @@
+#pragma once
+// A block of 32-bit pixels in memory: what every canvas draws into and what both
+// display backends show. A pixel is 0xAARRGGBB as one 32-bit word (the byte order
+// of a 32-bit device-independent bitmap and of a 24-bit X11 image); rows run top
+// to bottom. Alpha is used only by the operations that blend.
+#include <cstdint>
+#include <vector>
+
+struct TPixelSurface {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;  // Width * Height, row after row
+
+    TPixelSurface() = default;
+    TPixelSurface(int w, int h, std::uint32_t fill = 0xFFFFFFFFu)
+        : Width(w > 0 ? w : 0), Height(h > 0 ? h : 0), Pixels(static_cast<size_t>(Width) * Height, fill) {}
+
+    void Resize(int w, int h, std::uint32_t fill = 0xFFFFFFFFu) {
+        Width = w > 0 ? w : 0;
+        Height = h > 0 ? h : 0;
+        Pixels.assign(static_cast<size_t>(Width) * Height, fill);
+    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
+    std::uint32_t* Row(int y) { return Pixels.data() + static_cast<size_t>(y) * Width; }
+    const std::uint32_t* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * Width; }
+    std::uint32_t& At(int x, int y) { return Pixels[static_cast<size_t>(y) * Width + x]; }
+    std::uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
