@@ -3,6 +3,7 @@
 #   make test  - builds and runs every test (sanitizers on)
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
+FUZZ_RUNS ?= 1000000
 
 .PHONY: deps run test bench build-release build-test fuzz clean
 
@@ -33,6 +34,21 @@ bench: deps
 	@cmake -S . -B $(BUILD_DIR)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD_DIR)/bench -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+# Each fuzz target runs FUZZ_RUNS inputs, starting from its corpus under fuzz/corpus/
+# (new inputs it finds are kept in the build folder, not in the tree).
+fuzz: deps
+	@cmake -S . -B $(BUILD_DIR)/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF -DBUILD_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target fuzz/all
+	@set -e; for f in $(BUILD_DIR)/fuzz/fuzz/fuzz_*; do \
+	  [ -f "$$f" ] && [ -x "$$f" ] || continue; \
+	  name=$$(basename "$$f"); name=$${name#fuzz_}; \
+	  mkdir -p $(BUILD_DIR)/fuzz/found/$$name; \
+	  echo "$$name: $(FUZZ_RUNS) runs"; \
+	  "$$f" -runs=$(FUZZ_RUNS) -max_len=300 -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD_DIR)/fuzz/found/ $(BUILD_DIR)/fuzz/found/$$name fuzz/corpus/$$name; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -14,6 +14,10 @@ PACKAGES=(
   libx11-dev libxext-dev xvfb
   # serial line tests over pseudo-terminals
   socat
+  # an independent Modbus implementation the frame tests compare against
+  libmodbus-dev
+  # the fuzz targets (make fuzz): clang with libFuzzer
+  clang libclang-rt-dev
   # the simulated instruments
   python3
 )

@@ -1,0 +1,4 @@
+#include "app/Work.h"
+
+TMBTCPIPArgs MBTCPIPArgs;
+TFrameLinks FrameLinks;

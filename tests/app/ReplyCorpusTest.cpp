@@ -1,0 +1,30 @@
+// Replays the reply fuzzers' corpus in the ordinary (sanitized) test build: every input
+// ends in exactly one outcome and reads nothing beyond the bytes received.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz/ModbusReplyHarness.h"
+
+TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
+    const struct {
+        const char* folder;
+        Integer framing;
+    } corpora[] = {{"modbus_reply_rtu", RTUFrame}, {"modbus_reply_tcp", ModbusTCPFrame},
+                   {"modbus_reply_udp", UDPSearchFrame}};
+    for (const auto& corpus : corpora) {
+        int inputs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) /
+                                                                     corpus.folder)) {
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+            EXPECT_EQ(fuzzing::RunReplyInput(corpus.framing, input.data(), input.size()), 1);
+            ++inputs;
+        }
+        EXPECT_GE(inputs, 5) << corpus.folder;
+    }
+}
