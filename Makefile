@@ -37,7 +37,8 @@ bench: deps
 
 # Each fuzz target runs FUZZ_RUNS inputs, starting from its corpus under fuzz/corpus/
 # (new inputs it finds are kept in the build folder, not in the tree).
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B $(BUILD_DIR)/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF -DBUILD_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target fuzz/all

@@ -16,11 +16,14 @@ PACKAGES=(
   socat
   # an independent Modbus implementation the frame tests compare against
   libmodbus-dev
-  # the fuzz targets (make fuzz): clang with libFuzzer
-  clang libclang-rt-dev
   # the simulated instruments
   python3
 )
+
+# `install-deps.sh fuzz` adds clang with libFuzzer, for `make fuzz` only.
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
