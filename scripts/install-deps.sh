@@ -14,6 +14,8 @@ PACKAGES=(
   libx11-dev libxext-dev xvfb
   # serial line tests over pseudo-terminals
   socat
+  # an independent Modbus master that cross-checks the simulated instruments
+  mbpoll
   # the simulated instruments
   python3
 )
