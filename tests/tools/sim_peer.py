@@ -81,9 +81,11 @@ class Simulator:
     def __init__(self, *arguments):
         self.folder = tempfile.TemporaryDirectory()
         self.log_path = os.path.join(self.folder.name, "sim.log")
+        control = "--control" in arguments
         self.process = subprocess.Popen(
             [sys.executable, SIMULATOR, "--log", self.log_path, *arguments],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            stdin=subprocess.PIPE if control else subprocess.DEVNULL, text=True)
         self.lines = []
         for line in self.process.stdout:
             self.lines.append(line.strip())
@@ -91,6 +93,12 @@ class Simulator:
                 break
         else:
             raise RuntimeError("simulator did not start: " + self.process.stderr.read())
+
+    def command(self, text):
+        """A line on the control input; returns the simulator's answer line."""
+        self.process.stdin.write(text + "\n")
+        self.process.stdin.flush()
+        return self.process.stdout.readline().strip()
 
     def endpoint(self, kind):
         for line in self.lines:
@@ -120,8 +128,9 @@ class Simulator:
     def stop(self):
         self.process.terminate()
         self.process.wait(WAIT)
-        self.process.stdout.close()
-        self.process.stderr.close()
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            if stream:
+                stream.close()
         self.folder.cleanup()
 
     def __enter__(self):

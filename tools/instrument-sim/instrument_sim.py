@@ -159,14 +159,13 @@ def main(argv=None):
     for instrument, spec in zip(instruments, specs):
         out.write(f"instrument model {256 + instrument.model} address {instrument.address} "
                   f"serial {instrument.serial}\n")
-    out.write("ready\n")
-    out.flush()
-
-    for line in lines:
-        line.start()
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
+    for line in lines:
+        line.start()
+    out.write("ready\n")
+    out.flush()
     if args.control:
         threading.Thread(target=control_loop, args=(plan, out), daemon=True).start()
     while not stop.wait(0.5):
