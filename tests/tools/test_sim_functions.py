@@ -9,7 +9,7 @@ import struct
 import time
 import unittest
 
-from sim_peer import (Simulator, mbap, modbus_tcp, read_request, single_bytes, tcp_exchange,
+from sim_peer import (Simulator, modbus_tcp, read_request, single_bytes, tcp_exchange,
                       with_crc, write_multiple, write_single)
 
 NAN = struct.pack(">I", 0x7FC00000)

@@ -156,7 +156,7 @@ def main(argv=None):
         lines.append(port)
         reply = args.udp_reply_port or "the sender's port"
         out.write(f"udp {port.address[0]}:{port.address[1]} replies to {reply}\n")
-    for instrument, spec in zip(instruments, specs):
+    for instrument in instruments:
         out.write(f"instrument model {256 + instrument.model} address {instrument.address} "
                   f"serial {instrument.serial}\n")
     stop = threading.Event()
