@@ -98,15 +98,17 @@ class Simulator:
         note = f" [fault {names}]" if names else ""
         split = next((f for f in chosen if f.kind == "split"), None)
         if split is not None and len(frame) > 1:
+            # Each line is logged before its bytes leave, so whoever has the bytes
+            # finds them in the log.
             half = len(frame) // 2
-            send(frame[:half])
             self.log.write(number, channel, f"-> {hex_text(frame[:half])} (part 1 of 2){note}")
+            send(frame[:half])
             time.sleep(split.argument / 1000.0)
-            send(frame[half:])
             self.log.write(number, channel, f"-> {hex_text(frame[half:])} (part 2 of 2){note}")
+            send(frame[half:])
         else:
-            send(frame)
             self.log.write(number, channel, f"-> {hex_text(frame)}{note}")
+            send(frame)
 
 
 def serve_rtu_frame(sim, channel, frame, send):
