@@ -1,29 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need.
-# Idempotent and quiet: packages already present are not touched.
+# Installs every Debian package the build, the program and the tests need: the lists in
+# scripts/packages/*.txt (one file per area; '#' starts a comment). fuzz.txt is read only
+# when called as `install-deps.sh fuzz`. Idempotent and quiet: packages already present
+# are not touched.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
-PACKAGES=(
-  # build
-  g++ cmake ninja-build make pkg-config
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # graphics and text
-  libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
-  # real windows, and a virtual display for their tests
-  libx11-dev libxext-dev xvfb
-  # serial line tests over pseudo-terminals
-  socat
-  # an independent Modbus implementation the frame tests compare against
-  libmodbus-dev
-  # the simulated instruments
-  python3
-)
-
-# `install-deps.sh fuzz` adds clang with libFuzzer, for `make fuzz` only.
-if [ "${1:-}" = "fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-dev)
-fi
+lists=()
+for f in "$here"/packages/*.txt; do
+  [ "$(basename "$f")" = "fuzz.txt" ] && [ "${1:-}" != "fuzz" ] && continue
+  lists+=("$f")
+done
+read -r -a PACKAGES <<< "$(sed 's/#.*//' "${lists[@]}" | tr '\n' ' ')"
 
 missing=()
 for p in "${PACKAGES[@]}"; do

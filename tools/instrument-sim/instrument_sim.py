@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+# -*- coding: utf-8 -*-
+"""Simulated КВР-01, ЗУВ-03 and Ярен-М instruments on a serial line, a TCP port and
+the UDP search port, for tests and for trying the configurator without hardware.
+See README.md beside this file."""
+
+import argparse
+import os
+import signal
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import faults                                   # noqa: E402
+from instrument import Instrument               # noqa: E402
+from register_map import MODEL_ALIASES, model_index  # noqa: E402
+import transports                               # noqa: E402
+
+DEFAULT_SERIAL_BASE = 1001
+
+
+def host_and_port(text, default_port):
+    host, _, port = text.rpartition(":") if ":" in text else (text, "", "")
+    host = "127.0.0.1" if host in ("", "localhost") else host
+    if not transports.is_loopback(host):
+        raise ValueError(f"{host} is not a loopback address (127.x.x.x)")
+    return host, int(port) if port else default_port
+
+
+def parse_instrument(text, ordinal):
+    """MODEL[,address=A][,serial=S][,firmware=F][,password=P][,tcp=HOST:PORT]"""
+    model, *options = text.split(",")
+    settings = {"model": model_index(model), "address": 247,
+                "serial": DEFAULT_SERIAL_BASE + ordinal, "firmware": 0x1203,
+                "password": "", "tcp": None}
+    for option in options:
+        key, sep, value = option.partition("=")
+        if not sep or key not in settings or key == "model":
+            raise ValueError(f"unknown instrument option {option!r}")
+        if key in ("address", "serial", "firmware"):
+            settings[key] = int(value, 0)
+        elif key == "tcp":
+            settings[key] = host_and_port(value, 502)
+        else:
+            settings[key] = value
+    if not 1 <= settings["address"] <= 247:
+        raise ValueError("an instrument's address lies in 1..247")
+    if not 1 <= settings["serial"] <= 65535:
+        raise ValueError("a serial number lies in 1..65535")
+    if len(settings["password"].encode("cp1251")) > 6:
+        raise ValueError("a password has at most 6 characters")
+    return settings
+
+
+def make_parser():
+    parser = argparse.ArgumentParser(
+        description="Simulated КВР-01 / ЗУВ-03 / Ярен-М instruments (loopback and "
+                    "pseudo-terminals only).",
+        epilog="Models: " + ", ".join(MODEL_ALIASES) + " (or 0..8, 256..264, or the "
+               "model's own name). Faults:\n" + faults.__doc__.split("\n", 2)[2],
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--instrument", action="append", default=[], metavar="SPEC",
+                        help="MODEL[,address=A][,serial=S][,firmware=F][,password=P]"
+                             "[,tcp=HOST:PORT]; repeat for several instruments "
+                             "(default: one zuv-03.rs at address 247, serial 1001)")
+    parser.add_argument("--serial", nargs="?", const="pty", metavar="DEVICE",
+                        help="serve Modbus RTU on DEVICE, or on a new pseudo-terminal "
+                             "when no device is given")
+    parser.add_argument("--link", metavar="PATH",
+                        help="make PATH a symbolic link to the pseudo-terminal")
+    parser.add_argument("--baud", type=int, default=9600, choices=sorted(transports.BAUDS))
+    parser.add_argument("--parity", default="none", choices=["none", "even", "odd"])
+    parser.add_argument("--tcp", metavar="HOST:PORT",
+                        help="serve Modbus TCP and RTU frames over TCP (port 0: any free port)")
+    parser.add_argument("--udp", action="store_true", help="serve the UDP search protocol")
+    parser.add_argument("--udp-bind", default="127.255.255.255", metavar="ADDRESS")
+    parser.add_argument("--udp-port", type=int, default=2100)
+    parser.add_argument("--udp-reply-port", type=int, default=2101,
+                        help="port replies go to (0: back to the sender's own port)")
+    parser.add_argument("--fault", action="append", default=[], metavar="SPEC",
+                        help="inject a fault (see below); repeatable")
+    parser.add_argument("--seed", type=int, default=0,
+                        help="seed of fault rates, garbage bytes and reading noise")
+    parser.add_argument("--still", action="store_true",
+                        help="readings stay at their resting values")
+    parser.add_argument("--log", metavar="FILE", help="log file (default: standard output)")
+    parser.add_argument("--control", action="store_true",
+                        help="read commands from standard input: 'fault SPEC', "
+                             "'clear', 'quit'")
+    return parser
+
+
+def control_loop(plan, out):
+    for line in sys.stdin:
+        command, _, argument = line.strip().partition(" ")
+        try:
+            if command == "fault":
+                plan.add(faults.parse_fault(argument))
+            elif command == "clear":
+                plan.clear()
+            elif command == "quit":
+                break
+            elif command:
+                raise ValueError(f"unknown command {command!r}")
+            out.write(f"ok {line.strip()}\n")
+        except ValueError as error:
+            out.write(f"error {error}\n")
+        out.flush()
+    os.kill(os.getpid(), signal.SIGTERM)
+
+
+def main(argv=None):
+    parser = make_parser()
+    args = parser.parse_args(argv)
+    if not (args.serial or args.tcp or args.udp or any(",tcp=" in s for s in args.instrument)):
+        parser.error("nothing to serve: give --serial, --tcp, --udp or an instrument's tcp=")
+    try:
+        specs = [parse_instrument(text, i) for i, text in enumerate(args.instrument or ["zuv-03.rs"])]
+        plan = faults.FaultPlan([faults.parse_fault(f) for f in args.fault], args.seed)
+        tcp = host_and_port(args.tcp, 502) if args.tcp else None
+        udp_host = args.udp_bind
+        if not transports.is_loopback(udp_host):
+            raise ValueError(f"{udp_host} is not a loopback address (127.x.x.x)")
+    except ValueError as error:
+        parser.error(str(error))
+
+    instruments = [Instrument(s["model"], s["address"], s["serial"], s["firmware"],
+                              s["password"], args.still, args.seed + i)
+                   for i, s in enumerate(specs)]
+    out = sys.stdout
+    log = transports.EventLog(open(args.log, "a", encoding="utf-8") if args.log else out)
+    sim = transports.Simulator(instruments, plan, log)
+    lines = []
+
+    if args.serial:
+        line = transports.SerialLine(sim, None if args.serial == "pty" else args.serial,
+                                     args.baud, args.parity)
+        if args.link and args.serial == "pty":
+            if os.path.islink(args.link):
+                os.unlink(args.link)
+            os.symlink(line.path, args.link)
+        lines.append(line)
+        out.write(f"serial {line.path}\n")
+    if tcp:
+        port = transports.TcpPort(sim, tcp[0], tcp[1], instruments)
+        lines.append(port)
+        out.write(f"tcp {port.address[0]}:{port.address[1]}\n")
+    for spec, instrument in zip(specs, instruments):
+        if spec["tcp"]:
+            port = transports.TcpPort(sim, spec["tcp"][0], spec["tcp"][1], [instrument])
+            lines.append(port)
+            out.write(f"tcp {port.address[0]}:{port.address[1]} address {instrument.address}\n")
+    if args.udp:
+        port = transports.UdpPort(sim, udp_host, args.udp_port, args.udp_reply_port)
+        lines.append(port)
+        reply = args.udp_reply_port or "the sender's port"
+        out.write(f"udp {port.address[0]}:{port.address[1]} replies to {reply}\n")
+    for instrument in instruments:
+        out.write(f"instrument model {256 + instrument.model} address {instrument.address} "
+                  f"serial {instrument.serial}\n")
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    for line in lines:
+        line.start()
+    out.write("ready\n")
+    out.flush()
+    if args.control:
+        threading.Thread(target=control_loop, args=(plan, out), daemon=True).start()
+    while not stop.wait(0.5):
+        pass
+    if args.link and os.path.islink(args.link):
+        os.unlink(args.link)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
