@@ -14,6 +14,8 @@ int PrimaryWeight(char16_t w) {
     for (int i = 0; kCyrillicOrder[i] != 0; ++i)
         if (kCyrillicOrder[i] == lower) return 0x20000 + i;
     if (w >= u'0' && w <= u'9') return 0x8000 + (w - u'0');
+    // Other scripts after Cyrillic; punctuation and symbols before the digits.
+    if ((w >= 0x0370 && w < 0x2000) || w >= 0x2E80) return 0x30000 + w;
     return w < 0x8000 ? w : 0x7FFF;
 }
 

@@ -7,6 +7,8 @@
 
 TFormatArg::TFormatArg(const WideString& v) : FKind(akString), FWide(true), FOwned(WideToAnsi(v)) {}
 
+TFormatArg::TFormatArg(const char16_t* v) : TFormatArg(WideString(v != nullptr ? v : u"")) {}
+
 namespace {
 class TFormatter {
 public:

@@ -34,6 +34,7 @@ public:
     TFormatArg(const char* v) : FKind(akString), FText(v != nullptr ? v : "") {}
     TFormatArg(std::string_view v) : FKind(akString), FText(v) {}
     TFormatArg(const WideString& v);  // converted to Windows-1251
+    TFormatArg(const char16_t* v);
     TFormatArg(const void* v) : FKind(akPointer), FInt(static_cast<Int64>(reinterpret_cast<std::uintptr_t>(v))) {}
 
     TKind Kind() const { return FKind; }
