@@ -1,3 +1,5 @@
 #include "platform/rtl/Startup.h"
 
-void StartRuntime() {}
+#include "platform/rtl/FormatSettings.h"
+
+void StartRuntime() { SetFormatSettings(LocaleFormatSettings()); }
