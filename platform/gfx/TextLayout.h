@@ -12,6 +12,9 @@ constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2,
                    DT_NOPREFIX = 0x800, DT_INTERNAL = 0x1000, DT_EDITCONTROL = 0x2000,
                    DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000, DT_MODIFYSTRING = 0x10000,
                    DT_HIDEPREFIX = 0x100000, DT_PREFIXONLY = 0x200000;
+// Right-to-left reading order: accepted and without effect, as no text the program
+// shows runs right to left.
+constexpr unsigned DT_RTLREADING = 0x20000;
 
 // DrawTextEx's extra parameters: tab length in average character widths, margins in
 // pixels, and (out) how many characters of the text were laid out.
