@@ -1,0 +1,157 @@
+#include "platform/gfx/Font.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// a * b / c rounded half away from zero, as the platform's MulDiv.
+int ScaleRounded(int a, int b, int c) {
+    if (c == 0) return -1;
+    long long num = static_cast<long long>(a) * b;
+    long long q = (std::llabs(num) * 2 + std::llabs(c)) / (2 * std::llabs(c));
+    return static_cast<int>(((num < 0) != (c < 0)) ? -q : q);
+}
+
+}  // namespace
+
+TFont::TFont() = default;
+
+TFont::~TFont() { ReleaseHandle(); }
+
+void TFont::ReleaseHandle() {
+    delete FHandle;
+    FHandle = nullptr;
+}
+
+void TFont::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TFont::Assign(TPersistent* Source) {
+    if (auto* src = dynamic_cast<TFont*>(Source)) {
+        if (src == this) return;
+        ReleaseHandle();
+        FName = src->FName;
+        FHeight = src->FHeight;
+        FStyle = src->FStyle;
+        FColor = src->FColor;
+        FCharset = src->FCharset;
+        FPitch = src->FPitch;
+        FOrientation = src->FOrientation;
+        FQuality = src->FQuality;
+        FPixelsPerInch = src->FPixelsPerInch;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+LOGFONT TFont::LogFont() const {
+    LOGFONT lf;
+    lf.lfHeight = FHeight;
+    lf.lfEscapement = FOrientation;
+    lf.lfOrientation = FOrientation;
+    lf.lfWeight = FStyle.contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = FStyle.contains(fsItalic);
+    lf.lfUnderline = FStyle.contains(fsUnderline);
+    lf.lfStrikeOut = FStyle.contains(fsStrikeOut);
+    lf.lfCharSet = FCharset;
+    lf.lfQuality = static_cast<Byte>(FQuality);
+    lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
+    return lf;
+}
+
+HFONT TFont::Handle() {
+    if (FHandle == nullptr) {
+        LOGFONT lf = LogFont();
+        FHandle = CreateFontIndirect(&lf);
+    }
+    return FHandle;
+}
+
+void TFont::SetHandle(HFONT Value) {
+    if (Value == FHandle) return;
+    ReleaseHandle();
+    if (Value != nullptr) {
+        const LOGFONT& lf = Value->LogFont;
+        FName = lf.lfFaceName;
+        FHeight = lf.lfHeight;
+        FStyle = {};
+        if (lf.lfWeight >= FW_SEMIBOLD) FStyle.include(fsBold);
+        if (lf.lfItalic) FStyle.include(fsItalic);
+        if (lf.lfUnderline) FStyle.include(fsUnderline);
+        if (lf.lfStrikeOut) FStyle.include(fsStrikeOut);
+        FCharset = lf.lfCharSet;
+        Byte pitch = lf.lfPitchAndFamily & 0x03;
+        FPitch = pitch == FIXED_PITCH ? fpFixed : pitch == VARIABLE_PITCH ? fpVariable : fpDefault;
+        FOrientation = lf.lfEscapement;
+        FQuality = lf.lfQuality <= CLEARTYPE_NATURAL_QUALITY ? static_cast<TFontQuality>(lf.lfQuality) : fqDefault;
+        FHandle = Value;
+    }
+    Changed();
+}
+
+void TFont::SetName(const TFontName& Value) {
+    if (Value.empty() || Value == FName) return;
+    ReleaseHandle();
+    FName = Value;
+    Changed();
+}
+
+int TFont::Size() const { return -ScaleRounded(FHeight, 72, FPixelsPerInch); }
+
+void TFont::SetSize(int Value) { SetHeight(-ScaleRounded(Value, FPixelsPerInch, 72)); }
+
+void TFont::SetHeight(int Value) {
+    if (Value == FHeight) return;
+    ReleaseHandle();
+    FHeight = Value;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles Value) {
+    if (Value == FStyle) return;
+    ReleaseHandle();
+    FStyle = Value;
+    Changed();
+}
+
+void TFont::SetColor(Cardinal Value) {
+    if (Value == FColor) return;
+    FColor = Value;  // not part of the handle
+    Changed();
+}
+
+void TFont::SetCharset(TFontCharset Value) {
+    if (Value == FCharset) return;
+    ReleaseHandle();
+    FCharset = Value;
+    Changed();
+}
+
+void TFont::SetPitch(TFontPitch Value) {
+    if (Value == FPitch) return;
+    ReleaseHandle();
+    FPitch = Value;
+    Changed();
+}
+
+void TFont::SetOrientation(int Value) {
+    if (Value == FOrientation) return;
+    ReleaseHandle();
+    FOrientation = Value;
+    Changed();
+}
+
+void TFont::SetQuality(TFontQuality Value) {
+    if (Value == FQuality) return;
+    ReleaseHandle();
+    FQuality = Value;
+    Changed();
+}
+
+void TFont::SetPixelsPerInch(int Value) {
+    if (Value > 0) FPixelsPerInch = Value;  // keeps the height; the size reads anew
+}

@@ -1,0 +1,327 @@
+// The font engine on FreeType: face files, realised sizes and the glyph cache.
+#include "platform/gfx/FontFaces.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_SIZES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <unistd.h>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"};
+const char* const kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
+
+bool FileExists(const String& Path) { return access(Path.c_str(), R_OK) == 0; }
+
+bool SameName(const String& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x < 0x80) x = static_cast<unsigned char>(std::tolower(x));
+        if (y < 0x80) y = static_cast<unsigned char>(std::tolower(y));
+        if (x != y) return false;
+    }
+    return true;
+}
+
+struct TFaceNameEntry {
+    const char* Name;
+    TFaceFamily Family;
+    bool TrueType;
+};
+
+const TFaceNameEntry kFaceNames[] = {
+    {"Arial", ffSans, true},
+    {"Tahoma", ffSans, true},
+    {"Verdana", ffSans, true},
+    {"Microsoft Sans Serif", ffSans, true},
+    {"Segoe UI", ffSans, true},
+    {"Liberation Sans", ffSans, true},
+    {"DejaVu Sans", ffSans, true},
+    {"MS Sans Serif", ffSans, false},
+    {"System", ffSans, false},
+    {"Small Fonts", ffSans, false},
+    {"Times New Roman", ffSerif, true},
+    {"Liberation Serif", ffSerif, true},
+    {"MS Serif", ffSerif, false},
+    {"Courier New", ffMono, true},
+    {"Lucida Console", ffMono, true},
+    {"Liberation Mono", ffMono, true},
+    {"Courier", ffMono, false},
+    {"Terminal", ffMono, false},
+    {"Fixedsys", ffMono, false},
+};
+
+// Windows-1251 0x80..0xBF; 0xC0..0xFF are А..я in order.
+const char16_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+std::size_t HashKey(const TFontInstanceKey& k) {
+    std::size_t h = static_cast<std::size_t>(k.Family) | (k.Bold << 2) | (k.Italic << 3) | (k.AntiAliased << 4);
+    h = h * 1000003u ^ static_cast<std::size_t>(k.EmHeight64);
+    h = h * 1000003u ^ static_cast<std::size_t>(k.EmWidth64);
+    return h;
+}
+
+struct TKeyHash {
+    std::size_t operator()(const TFontInstanceKey& k) const { return HashKey(k); }
+};
+
+// The process's FreeType library, its open faces and the realised fonts. Destroyed at
+// exit in the order FreeType needs: sizes, then faces, then the library.
+class TFontEngine {
+public:
+    TFontEngine() {
+        if (FT_Init_FreeType(&FLibrary) != 0) throw EInvalidGraphic("The font engine could not start");
+    }
+    ~TFontEngine() {
+        FInstances.clear();
+        for (auto& [path, face] : FFaces) FT_Done_Face(face);
+        FT_Done_FreeType(FLibrary);
+    }
+
+    FT_Face Face(const String& Path) {
+        auto it = FFaces.find(Path);
+        if (it != FFaces.end()) return it->second;
+        FT_Face face = nullptr;
+        if (FT_New_Face(FLibrary, Path.c_str(), 0, &face) != 0)
+            throw EInvalidGraphic("Cannot open the font file " + Path);
+        FFaces.emplace(Path, face);
+        return face;
+    }
+
+    const TFontInstance& Instance(const TFontInstanceKey& Key) {
+        auto it = FInstances.find(Key);
+        if (it == FInstances.end()) it = FInstances.emplace(Key, std::make_unique<TFontInstance>(Key)).first;
+        return *it->second;
+    }
+
+private:
+    FT_Library FLibrary = nullptr;
+    std::unordered_map<String, FT_Face> FFaces;
+    std::unordered_map<TFontInstanceKey, std::unique_ptr<TFontInstance>, TKeyHash> FInstances;
+};
+
+TFontEngine& Engine() {
+    static TFontEngine engine;
+    return engine;
+}
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+// Metrics that bound the glyphs round outwards, as the screen fonts' cells do (less the
+// rounding of the em size to 1/64 pixel).
+int CeilPixels(double v) { return static_cast<int>(std::ceil(v - 0.02)); }
+
+}  // namespace
+
+// A face opened at one size of its own, so many sizes of a face can be used at once.
+struct TFaceSize {
+    FT_Face Face = nullptr;
+    FT_Size Size = nullptr;
+    TFaceSize(FT_Face f, const TFontInstanceKey& k) : Face(f) {
+        if (FT_New_Size(Face, &Size) != 0) throw EInvalidGraphic("The font engine could not size a face");
+        FT_Activate_Size(Size);
+        FT_Set_Char_Size(Face, k.EmWidth64, k.EmHeight64, 72, 72);
+    }
+    ~TFaceSize() { FT_Done_Size(Size); }
+};
+
+TFaceMapping MapFaceName(const String& FaceName, Byte PitchAndFamily) {
+    size_t b = FaceName.find_first_not_of(' '), e = FaceName.find_last_not_of(' ');
+    String name = b == String::npos ? String() : FaceName.substr(b, e - b + 1);
+    for (const auto& entry : kFaceNames)
+        if (SameName(name, entry.Name)) return {entry.Family, entry.TrueType};
+    if ((PitchAndFamily & 0x03) == FIXED_PITCH || (PitchAndFamily & 0xF0) == FF_MODERN) return {ffMono, true};
+    if ((PitchAndFamily & 0xF0) == FF_ROMAN) return {ffSerif, true};
+    return {ffSans, true};
+}
+
+String FaceFilePath(TFaceFamily Family, bool Bold, bool Italic) {
+    static const char* const kFamilies[] = {"LiberationSans", "LiberationSerif", "LiberationMono"};
+    const char* style = Bold ? (Italic ? "-BoldItalic.ttf" : "-Bold.ttf") : (Italic ? "-Italic.ttf" : "-Regular.ttf");
+    for (const char* dir : kFontDirs) {
+        String path = String(dir) + kFamilies[Family] + style;
+        if (FileExists(path)) return path;
+    }
+    throw EInvalidGraphic(String("The font ") + kFamilies[Family] + style + " is not installed");
+}
+
+String FallbackFaceFilePath(bool Bold, bool Italic) {
+    // The core package has no oblique faces; use them when another package brought them.
+    String base = String(kFallbackDir) + (Bold ? "DejaVuSans-Bold" : "DejaVuSans");
+    if (Italic) {
+        String oblique = base + (Bold ? "Oblique.ttf" : "-Oblique.ttf");
+        if (FileExists(oblique)) return oblique;
+    }
+    String path = base + ".ttf";
+    if (!FileExists(path)) throw EInvalidGraphic("The font " + path + " is not installed");
+    return path;
+}
+
+char32_t Cp1251ToUnicode(Byte Ch) {
+    if (Ch < 0x80) return Ch;
+    if (Ch >= 0xC0) return 0x0410 + (Ch - 0xC0);
+    return kCp1251High[Ch - 0x80];
+}
+
+TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {
+    FT_Face main = Engine().Face(FaceFilePath(k.Family, k.Bold, k.Italic));
+    FT_Face fallback = Engine().Face(FallbackFaceFilePath(k.Bold, k.Italic));
+    FMain = std::make_unique<TFaceSize>(main, k);
+    FFallback = std::make_unique<TFaceSize>(fallback, k);
+
+    const double upem = main->units_per_EM;
+    const double sy = k.EmHeight64 / 64.0 / upem, sx = k.EmWidth64 / 64.0 / upem;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(main, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(main, FT_SFNT_HHEA));
+    double winAscent = os2 != nullptr ? os2->usWinAscent : main->ascender;
+    double winDescent = os2 != nullptr ? os2->usWinDescent : -main->descender;
+    // The cell rounds outwards; a font asked for by its cell height gets exactly that.
+    Ascent = CeilPixels(winAscent * sy);
+    Height = CeilPixels((winAscent + winDescent) * sy);
+    Descent = Height - Ascent;
+    EmHeight = Round(k.EmHeight64 / 64.0);
+    InternalLeading = std::max(0, Height - EmHeight);
+    if (hhea != nullptr) {
+        double lineGap = hhea->Ascender - hhea->Descender + hhea->Line_Gap - winAscent - winDescent;
+        ExternalLeading = std::max(0, Round(lineGap * sy));
+        MaxCharWidth = Round(hhea->advance_Width_Max * sx);
+    } else {
+        MaxCharWidth = Round(main->max_advance_width * sx);
+    }
+    AveCharWidth = std::max(1, Round((os2 != nullptr ? os2->xAvgCharWidth : upem / 2) * sx));
+
+    UnderlineThickness = std::max(1, Round(main->underline_thickness * sy));
+    UnderlineOffset = std::max(1, Round(-main->underline_position * sy - UnderlineThickness / 2.0));
+    if (os2 != nullptr) {
+        StrikeOutThickness = std::max(1, Round(os2->yStrikeoutSize * sy));
+        StrikeOutOffset = Round(os2->yStrikeoutPosition * sy);
+    } else {
+        StrikeOutThickness = UnderlineThickness;
+        StrikeOutOffset = Round(EmHeight * 0.3);
+    }
+}
+
+TFontInstance::~TFontInstance() = default;
+
+TGlyph TFontInstance::Render(char32_t Ch, int Escapement) const {
+    TFaceSize* fs = FMain.get();
+    FT_UInt index = Ch != 0 ? FT_Get_Char_Index(fs->Face, Ch) : 0;
+    if (index == 0 && Ch != 0) {
+        FT_UInt other = FT_Get_Char_Index(FFallback->Face, Ch);
+        if (other != 0) {
+            fs = FFallback.get();
+            index = other;
+        }
+    }
+    FT_Activate_Size(fs->Size);
+    if (Escapement != 0) {
+        double a = Escapement / 10.0 * std::numbers::pi / 180.0;
+        FT_Matrix m;
+        m.xx = static_cast<FT_Fixed>(std::lround(std::cos(a) * 65536.0));
+        m.xy = static_cast<FT_Fixed>(std::lround(-std::sin(a) * 65536.0));
+        m.yx = static_cast<FT_Fixed>(std::lround(std::sin(a) * 65536.0));
+        m.yy = m.xx;
+        FT_Set_Transform(fs->Face, &m, nullptr);
+    } else {
+        FT_Set_Transform(fs->Face, nullptr, nullptr);
+    }
+    const FT_Int32 target = Key.AntiAliased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+    TGlyph g;
+    FT_GlyphSlot slot = fs->Face->glyph;
+    bool loaded = FT_Load_Glyph(fs->Face, index, FT_LOAD_NO_BITMAP | target) == 0 &&
+                  FT_Render_Glyph(slot, Key.AntiAliased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0;
+    FT_Set_Transform(fs->Face, nullptr, nullptr);
+    if (!loaded) return g;
+    g.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const FT_Bitmap& bm = slot->bitmap;
+    g.Left = slot->bitmap_left;
+    g.Top = slot->bitmap_top;
+    g.Width = static_cast<int>(bm.width);
+    g.Height = static_cast<int>(bm.rows);
+    g.Coverage.resize(static_cast<size_t>(g.Width) * g.Height);
+    for (int y = 0; y < g.Height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        Byte* out = g.Coverage.data() + static_cast<size_t>(y) * g.Width;
+        for (int x = 0; x < g.Width; ++x) {
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else
+                out[x] = row[x];
+        }
+    }
+    return g;
+}
+
+const TGlyph& TFontInstance::UnicodeGlyph(char32_t Ch) const {
+    std::uint64_t key = Ch;
+    auto it = FGlyphs.find(key);
+    if (it == FGlyphs.end()) it = FGlyphs.emplace(key, std::make_unique<TGlyph>(Render(Ch, 0))).first;
+    return *it->second;
+}
+
+const TGlyph& TFontInstance::LoadByteGlyph(Byte Ch) const {
+    const TGlyph& g = UnicodeGlyph(Cp1251ToUnicode(Ch));
+    FByteGlyphs[Ch] = &g;
+    return g;
+}
+
+const TGlyph& TFontInstance::RotatedCharGlyph(Byte Ch, int Escapement) const {
+    Escapement %= 3600;
+    if (Escapement < 0) Escapement += 3600;
+    if (Escapement == 0) return CharGlyph(Ch);
+    char32_t code = Cp1251ToUnicode(Ch);
+    std::uint64_t key = (static_cast<std::uint64_t>(Escapement) << 32) | code;
+    auto it = FGlyphs.find(key);
+    if (it == FGlyphs.end()) {
+        auto g = std::make_unique<TGlyph>(Render(code, Escapement));
+        g->Advance = CharAdvance(Ch);
+        it = FGlyphs.emplace(key, std::move(g)).first;
+    }
+    return *it->second;
+}
+
+const TFontInstance& RealiseFont(const LOGFONT& lf) {
+    TFaceMapping map = MapFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
+    TFontInstanceKey key;
+    key.Family = map.Family;
+    key.Bold = lf.lfWeight >= FW_SEMIBOLD;
+    key.Italic = lf.lfItalic != 0;
+    key.AntiAliased = lf.lfQuality != NONANTIALIASED_QUALITY;
+
+    // Sizes: a negative height is the em size, a positive one the cell (ascent plus
+    // descent), 0 a cell of 16 pixels. Sizes beyond reason are clamped so that a bad
+    // value cannot exhaust memory with giant glyphs.
+    FT_Face face = Engine().Face(FaceFilePath(key.Family, key.Bold, key.Italic));
+    const double upem = face->units_per_EM;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    double cellUnits = os2 != nullptr ? double(os2->usWinAscent) + os2->usWinDescent
+                                      : double(face->ascender) - face->descender;
+    double em;
+    if (lf.lfHeight < 0)
+        em = -static_cast<double>(lf.lfHeight);
+    else
+        em = (lf.lfHeight > 0 ? lf.lfHeight : 16) * upem / cellUnits;
+    em = std::clamp(em, 1.0, 1000.0);
+    key.EmHeight64 = static_cast<int>(std::lround(em * 64));
+    key.EmWidth64 = key.EmHeight64;
+    if (lf.lfWidth != 0 && os2 != nullptr && os2->xAvgCharWidth > 0) {
+        double natural = os2->xAvgCharWidth * em / upem;
+        double width = std::clamp(em * std::abs(static_cast<double>(lf.lfWidth)) / natural, 1.0, 1000.0);
+        key.EmWidth64 = static_cast<int>(std::lround(width * 64));
+    }
+    return Engine().Instance(key);
+}

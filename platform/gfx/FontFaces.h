@@ -1,0 +1,92 @@
+#pragma once
+// Where glyphs come from: the mapping of the program's face names onto the installed
+// faces, and a realised font (a face at one pixel size and quality) with its glyph
+// cache. Text is measured and drawn on the user-interface thread only; the caches are
+// not locked.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/FontObject.h"
+
+enum TFaceFamily : int { ffSans, ffSerif, ffMono };
+
+struct TFaceMapping {
+    TFaceFamily Family = ffSans;
+    bool TrueType = true;  // false for the names that were bitmap fonts on the original platform
+};
+
+// The installed family a face name is drawn with; names the table does not know go by
+// the pitch and family bits (fixed pitch or FF_MODERN: mono, FF_ROMAN: serif, else sans).
+TFaceMapping MapFaceName(const String& FaceName, Byte PitchAndFamily);
+
+// The file of a family's face in the given style, and of the face that supplies the
+// glyphs a face lacks. Raises EInvalidGraphic when the fonts are not installed.
+String FaceFilePath(TFaceFamily Family, bool Bold, bool Italic);
+String FallbackFaceFilePath(bool Bold, bool Italic);
+
+// The Unicode character of a Windows-1251 byte; 0 for the one byte that has none (0x98).
+char32_t Cp1251ToUnicode(Byte Ch);
+
+// One rendered glyph: its advance and its coverage bitmap relative to the pen position.
+struct TGlyph {
+    int Advance = 0;   // whole pixels along the (unrotated) baseline
+    int Left = 0;      // bitmap's left edge, right of the pen
+    int Top = 0;       // bitmap's top row, above the baseline
+    int Width = 0;
+    int Height = 0;
+    std::vector<Byte> Coverage;  // Width * Height values 0..255, rows top down
+};
+
+struct TFontInstanceKey {
+    TFaceFamily Family = ffSans;
+    bool Bold = false;
+    bool Italic = false;
+    bool AntiAliased = true;
+    int EmHeight64 = 0;  // em size, 1/64 pixel
+    int EmWidth64 = 0;
+    bool operator==(const TFontInstanceKey&) const = default;
+};
+
+struct TFaceSize;
+
+// A face realised at one pixel size: its metrics and its glyphs.
+class TFontInstance {
+public:
+    TFontInstance(const TFontInstanceKey& Key);
+    ~TFontInstance();
+    TFontInstance(const TFontInstance&) = delete;
+    TFontInstance& operator=(const TFontInstance&) = delete;
+
+    const TFontInstanceKey Key;
+    int Ascent = 0, Descent = 0, Height = 0, EmHeight = 0;
+    int InternalLeading = 0, ExternalLeading = 0, AveCharWidth = 0, MaxCharWidth = 0;
+    int UnderlineOffset = 0, UnderlineThickness = 1;  // top of the line, below the baseline
+    int StrikeOutOffset = 0, StrikeOutThickness = 1;  // top of the line, above the baseline
+
+    // The glyph of a Windows-1251 character (replacement glyph for a byte with no
+    // character) and of a Unicode character; the face's own, else the fallback face's,
+    // else the face's replacement glyph.
+    const TGlyph& CharGlyph(Byte Ch) const {
+        const TGlyph* g = FByteGlyphs[Ch];
+        return g != nullptr ? *g : LoadByteGlyph(Ch);
+    }
+    const TGlyph& UnicodeGlyph(char32_t Ch) const;
+    int CharAdvance(Byte Ch) const { return CharGlyph(Ch).Advance; }
+
+    // The same character rendered with its baseline turned by Escapement (tenths of a
+    // degree, counter-clockwise); Advance is the unrotated one.
+    const TGlyph& RotatedCharGlyph(Byte Ch, int Escapement) const;
+
+private:
+    const TGlyph& LoadByteGlyph(Byte Ch) const;
+    TGlyph Render(char32_t Ch, int Escapement) const;
+
+    std::unique_ptr<TFaceSize> FMain, FFallback;
+    mutable const TGlyph* FByteGlyphs[256] = {};
+    mutable std::unordered_map<std::uint64_t, std::unique_ptr<TGlyph>> FGlyphs;
+};
+
+// The shared realisation of a font description (created once per distinct key).
+const TFontInstance& RealiseFont(const LOGFONT& lf);

@@ -1,0 +1,177 @@
+#include "platform/gfx/TextDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/gfx/FontFaces.h"
+
+namespace {
+
+constexpr std::uint32_t kOpaqueAlpha = 0xFF000000u;
+
+// The rectangles drawing may touch: the target's clip (or the whole surface), cut to
+// the surface and, when given, to one more rectangle.
+std::vector<TRect> EffectiveClip(const TTextTarget& T, const TRect* Limit) {
+    std::vector<TRect> out;
+    const TRect surface{0, 0, T.Surface->Width, T.Surface->Height};
+    auto add = [&](TRect r) {
+        if (!IntersectRect(r, r, surface)) return;
+        if (Limit != nullptr && !IntersectRect(r, r, *Limit)) return;
+        out.push_back(r);
+    };
+    if (T.Clip == nullptr)
+        add(surface);
+    else
+        for (const TRect& r : *T.Clip) add(r);
+    return out;
+}
+
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned cov) {
+    if (cov >= 255) return src | kOpaqueAlpha;
+    unsigned inv = 255 - cov;
+    unsigned r = (((src >> 16) & 0xFF) * cov + ((dst >> 16) & 0xFF) * inv + 127) / 255;
+    unsigned g = (((src >> 8) & 0xFF) * cov + ((dst >> 8) & 0xFF) * inv + 127) / 255;
+    unsigned b = ((src & 0xFF) * cov + (dst & 0xFF) * inv + 127) / 255;
+    return kOpaqueAlpha | (r << 16) | (g << 8) | b;
+}
+
+void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& g, int penX, int penY,
+                std::uint32_t color) {
+    if (g.Width == 0 || g.Height == 0) return;
+    const TRect box{penX + g.Left, penY - g.Top, penX + g.Left + g.Width, penY - g.Top + g.Height};
+    for (const TRect& c : clip) {
+        TRect r;
+        if (!IntersectRect(r, box, c)) continue;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const Byte* cov = g.Coverage.data() + static_cast<size_t>(y - box.Top) * g.Width - box.Left;
+            std::uint32_t* row = S.Row(y);
+            for (int x = r.Left; x < r.Right; ++x)
+                if (unsigned a = cov[x]) row[x] = Blend(row[x], color, a);
+        }
+    }
+}
+
+// A rectangle of the text's own frame (U along the baseline, V down the cell, from the
+// run's top-left corner), turned by the escapement; fills the pixels whose centres
+// lie inside it.
+struct TTextFrame {
+    double OriginX, OriginY, Cos, Sin;
+    TPoint At(double u, double v) const {
+        return {static_cast<int>(std::lround(OriginX + u * Cos + v * Sin)),
+                static_cast<int>(std::lround(OriginY - u * Sin + v * Cos))};
+    }
+};
+
+void FillFrameRect(TPixelSurface& S, const std::vector<TRect>& clip, const TTextFrame& f, double u0, double v0,
+                   double u1, double v1, std::uint32_t color) {
+    if (u1 <= u0 || v1 <= v0) return;
+    const std::uint32_t px = color | kOpaqueAlpha;
+    if (f.Sin == 0 && f.Cos == 1) {
+        TRect box{static_cast<int>(std::lround(f.OriginX + u0)), static_cast<int>(std::lround(f.OriginY + v0)),
+                  static_cast<int>(std::lround(f.OriginX + u1)), static_cast<int>(std::lround(f.OriginY + v1))};
+        for (const TRect& c : clip) {
+            TRect r;
+            if (!IntersectRect(r, box, c)) continue;
+            for (int y = r.Top; y < r.Bottom; ++y) std::fill(S.Row(y) + r.Left, S.Row(y) + r.Right, px);
+        }
+        return;
+    }
+    double xs[4], ys[4];
+    const double us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = f.OriginX + us[i] * f.Cos + vs[i] * f.Sin;
+        ys[i] = f.OriginY - us[i] * f.Sin + vs[i] * f.Cos;
+    }
+    TRect box{static_cast<int>(std::floor(*std::min_element(xs, xs + 4))),
+              static_cast<int>(std::floor(*std::min_element(ys, ys + 4))),
+              static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 1,
+              static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) + 1};
+    for (const TRect& c : clip) {
+        TRect r;
+        if (!IntersectRect(r, box, c)) continue;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                double dx = x + 0.5 - f.OriginX, dy = y + 0.5 - f.OriginY;
+                double u = dx * f.Cos - dy * f.Sin, v = dx * f.Sin + dy * f.Cos;
+                if (u >= u0 && u < u1 && v >= v0 && v < v1) S.At(x, y) = px;
+            }
+    }
+}
+
+}  // namespace
+
+void FillTargetRect(const TTextTarget& Target, const TRect& Rect, std::uint32_t Color) {
+    if (Target.Surface == nullptr) return;
+    std::vector<TRect> clip = EffectiveClip(Target, &Rect);
+    for (const TRect& r : clip)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::fill(Target.Surface->Row(y) + r.Left, Target.Surface->Row(y) + r.Right, Color | kOpaqueAlpha);
+}
+
+TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Align, unsigned Options,
+                  const TRect* Rect, const char* Text, int Count, const int* Dx) {
+    if (Font == nullptr || Count < 0) return {X, Y};
+    const TFontInstance& fi = Font->Instance();
+    const LOGFONT& lf = Font->LogFont;
+
+    // Advances along the baseline, and the run's width.
+    std::vector<int> advance(static_cast<size_t>(Count));
+    int width = 0;
+    for (int i = 0; i < Count; ++i) {
+        advance[i] = Dx != nullptr ? Dx[i] : fi.CharAdvance(static_cast<Byte>(Text[i])) + Target.CharExtra;
+        width += advance[i];
+    }
+
+    // The run's top-left corner in its own frame, from the reference point and the
+    // alignment, then turned onto the surface.
+    int escapement = lf.lfEscapement % 3600;
+    double a = escapement / 10.0 * std::numbers::pi / 180.0;
+    double c = escapement == 0 ? 1.0 : std::cos(a), s = escapement == 0 ? 0.0 : std::sin(a);
+    int u = 0, v = 0;
+    switch (Align & TA_CENTER) {
+    case TA_RIGHT: u = -width; break;
+    case TA_CENTER: u = -width / 2; break;
+    default: break;
+    }
+    switch (Align & TA_BASELINE) {
+    case TA_BOTTOM: v = -fi.Height; break;
+    case TA_BASELINE: v = -fi.Ascent; break;
+    default: break;
+    }
+    TTextFrame frame{X + u * c + v * s, Y - u * s + v * c, c, s};
+
+    TPoint next{X, Y};
+    switch (Align & TA_CENTER) {
+    case TA_LEFT: next = {static_cast<int>(std::lround(X + width * c)), static_cast<int>(std::lround(Y - width * s))}; break;
+    case TA_RIGHT: next = {static_cast<int>(std::lround(X - width * c)), static_cast<int>(std::lround(Y + width * s))}; break;
+    default: break;
+    }
+    if (Target.Surface == nullptr) return next;
+
+    if ((Options & ETO_OPAQUE) && Rect != nullptr) FillTargetRect(Target, *Rect, Target.BkColor);
+    std::vector<TRect> clip = EffectiveClip(Target, (Options & ETO_CLIPPED) ? Rect : nullptr);
+    if (clip.empty()) return next;
+    TPixelSurface& S = *Target.Surface;
+
+    if (Target.Opaque) FillFrameRect(S, clip, frame, 0, 0, width, fi.Height, Target.BkColor);
+
+    const std::uint32_t color = Target.TextColor & 0xFFFFFF;
+    int pen = 0;
+    for (int i = 0; i < Count; ++i) {
+        Byte ch = static_cast<Byte>(Text[i]);
+        TPoint p = frame.At(pen, fi.Ascent);
+        const TGlyph& g = escapement == 0 ? fi.CharGlyph(ch) : fi.RotatedCharGlyph(ch, escapement);
+        BlendGlyph(S, clip, g, p.X, p.Y, color);
+        pen += advance[i];
+    }
+    if (lf.lfUnderline) {
+        double top = fi.Ascent + fi.UnderlineOffset;
+        FillFrameRect(S, clip, frame, 0, top, width, top + fi.UnderlineThickness, color);
+    }
+    if (lf.lfStrikeOut) {
+        double top = fi.Ascent - fi.StrikeOutOffset;
+        FillFrameRect(S, clip, frame, 0, top, width, top + fi.StrikeOutThickness, color);
+    }
+    return next;
+}

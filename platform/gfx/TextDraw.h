@@ -1,0 +1,48 @@
+#pragma once
+// Drawing runs of Windows-1251 text onto a pixel surface: the engine behind TextOut and
+// ExtTextOut.
+//
+// How a device context uses it: it fills a TTextTarget from its own state - the
+// surface it draws on, its clip region as a list of rectangles in surface pixels
+// (null for the whole surface), the text and background colours as 0x00RRGGBB (system
+// colours already resolved), whether the background mode is opaque, and the character
+// extra - and calls TextRunOut with its selected font, the text alignment (TA_ flags)
+// and the ExtTextOut options. With TA_UPDATECP the device context passes its current
+// position as the reference point and stores the returned point as the new one.
+// DrawTextOnTarget (TextLayout.h) draws DrawText's layouts through the same target.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/FontObject.h"
+#include "platform/gfx/Surface.h"
+#include "platform/rtl/Geometry.h"
+
+// Text alignment (SetTextAlign)
+constexpr unsigned TA_NOUPDATECP = 0, TA_UPDATECP = 1;
+constexpr unsigned TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6;
+constexpr unsigned TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
+// ExtTextOut options
+constexpr unsigned ETO_OPAQUE = 2, ETO_CLIPPED = 4;
+
+struct TTextTarget {
+    TPixelSurface* Surface = nullptr;
+    const std::vector<TRect>* Clip = nullptr;  // null: the whole surface; empty: nothing visible
+    std::uint32_t TextColor = 0x000000;       // 0x00RRGGBB
+    std::uint32_t BkColor = 0xFFFFFF;
+    bool Opaque = false;                       // background mode: fill the text's cells first
+    int CharExtra = 0;
+};
+
+// Draws Count characters of Text with Font at the reference point (X, Y) placed by the
+// TA_ flags of Align (rotated with the font's escapement). Options: ETO_OPAQUE fills
+// Rect with the background colour, ETO_CLIPPED clips to Rect. Dx (when not null) gives
+// each character's advance in place of the font's widths and the character extra.
+// Underline and strike-out lines follow the font. Returns the reference point moved
+// by the run's advance as TA_UPDATECP needs it: past the end for TA_LEFT, before the
+// start for TA_RIGHT, unchanged for TA_CENTER.
+TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Align, unsigned Options,
+                  const TRect* Rect, const char* Text, int Count, const int* Dx = nullptr);
+
+// Fills the part of Rect inside the target's clip with a 0x00RRGGBB colour (used for
+// opaque text backgrounds and accelerator underlines).
+void FillTargetRect(const TTextTarget& Target, const TRect& Rect, std::uint32_t Color);

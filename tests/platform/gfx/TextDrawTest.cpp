@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/FontFaces.h"
+#include "platform/gfx/TextDraw.h"
+#include "platform/gfx/TextMeasure.h"
+#include "tests/platform/gfx/TextTestHelpers.h"
+
+namespace {
+
+constexpr std::uint32_t kBk = 0x00FF00;  // an opaque background no glyph pixel can have
+
+struct Canvas {
+    TPixelSurface S{240, 160};
+    TTextTarget T;
+    Canvas() { T.Surface = &S; }
+    TPoint Out(HFONT f, int x, int y, const String& text, unsigned align = TA_LEFT | TA_TOP) {
+        return TextRunOut(T, f, x, y, align, 0, nullptr, text.data(), static_cast<int>(text.size()));
+    }
+};
+
+}  // namespace
+
+TEST(TextMeasure, ExtentsAddTheCharacterExtraAndFitCountsWholeCharacters) {
+    auto font = MakeFont("MS Sans Serif", -11);
+    const String text = "Таймаут данных";
+    const int n = static_cast<int>(text.size());
+    TSize plain = TextExtent(font.get(), text);
+    EXPECT_EQ(plain.cy, GetFontTextMetrics(font.get()).tmHeight);
+    EXPECT_EQ(TextExtent(font.get(), text, 2).cx, plain.cx + 2 * n);
+
+    std::vector<int> dx(n);
+    int fit = -1;
+    TSize ex = TextExtentEx(font.get(), text.data(), n, plain.cx, &fit, dx.data());
+    EXPECT_EQ(ex, plain);
+    EXPECT_EQ(fit, n);
+    EXPECT_EQ(dx.back(), plain.cx);
+    TextExtentEx(font.get(), text.data(), n, dx[4] + dx[5] - dx[4] - 1, &fit, nullptr);
+    EXPECT_EQ(fit, 5);  // the sixth character ends one pixel too far
+    TextExtentEx(font.get(), text.data(), n, 0, &fit, nullptr);
+    EXPECT_EQ(fit, 0);
+
+    int widths[256];
+    ASSERT_TRUE(CharWidths(font.get(), 0, 255, widths));
+    int sum = 0;
+    for (char c : text) sum += widths[static_cast<Byte>(c)];
+    EXPECT_EQ(sum, plain.cx);
+    EXPECT_FALSE(CharWidths(font.get(), 10, 300, widths));
+}
+
+TEST(TextDraw, CyrillicDrawsGlyphsAsWideAsItsMeasuredWidth) {
+    auto font = MakeFont("MS Sans Serif", -11);
+    const String word = "Таймаут", dots = ".......";
+    Canvas a, b;
+    TPoint end = a.Out(font.get(), 10, 10, word);
+    b.Out(font.get(), 10, 10, dots);
+    const int width = TextExtent(font.get(), word).cx;
+    EXPECT_EQ(end, Point(10 + width, 10));
+    EXPECT_GT(Ink(a.S), 2 * Ink(b.S));
+    TRect ink = InkBox(a.S);
+    EXPECT_GE(ink.Left, 10);
+    EXPECT_LE(ink.Right, 10 + width);
+    EXPECT_GT(ink.Width(), width - 4);  // spans the word, not a box per character
+
+    // The opaque cell is exactly the measured extent.
+    Canvas c;
+    c.T.Opaque = true;
+    c.T.BkColor = kBk;
+    c.Out(font.get(), 10, 10, word);
+    EXPECT_EQ(ColorBox(c.S, kBk), Rect(10, 10, 10 + width, 10 + GetFontTextMetrics(font.get()).tmHeight));
+
+    // Each letter differs from the replacement glyph a byte without character draws.
+    Canvas box;
+    box.Out(font.get(), 10, 10, String(1, '\x98'));
+    for (char ch : String("Таймут")) {
+        Canvas one;
+        one.Out(font.get(), 10, 10, String(1, ch));
+        EXPECT_NE(one.S.Pixels, box.S.Pixels) << static_cast<int>(static_cast<Byte>(ch));
+    }
+}
+
+struct AlignCase {
+    unsigned align;
+    int boxLeft;  // in widths: 0 left, -2 right, -1 centre (halves)
+    int boxTop;   // 0 top, 1 baseline, 2 bottom
+    int nextDx;   // the returned point moves by this many widths
+};
+class TextAlign : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(TextAlign, ReferencePointPlacesTheCell) {
+    const AlignCase& c = GetParam();
+    auto font = MakeFont("Arial", -16);
+    TEXTMETRIC tm = GetFontTextMetrics(font.get());
+    const String text = "Проба";
+    const int w = TextExtent(font.get(), text).cx;
+    Canvas k;
+    k.T.Opaque = true;
+    k.T.BkColor = kBk;
+    TPoint next = k.Out(font.get(), 120, 80, text, c.align);
+    int left = 120 + (c.boxLeft == 0 ? 0 : c.boxLeft == -2 ? -w : -w / 2);
+    int top = 80 - (c.boxTop == 0 ? 0 : c.boxTop == 1 ? tm.tmAscent : tm.tmHeight);
+    EXPECT_EQ(ColorBox(k.S, kBk), Rect(left, top, left + w, top + tm.tmHeight));
+    EXPECT_EQ(next, Point(120 + c.nextDx * w, 80));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TextAlign,
+                         ::testing::Values(AlignCase{TA_LEFT | TA_TOP, 0, 0, 1},
+                                           AlignCase{TA_RIGHT | TA_TOP, -2, 0, -1},
+                                           AlignCase{TA_CENTER | TA_BASELINE, -1, 1, 0},
+                                           AlignCase{TA_LEFT | TA_BOTTOM | TA_UPDATECP, 0, 2, 1},
+                                           AlignCase{TA_RIGHT | TA_BASELINE, -2, 1, -1}));
+
+TEST(TextDraw, EscapementNineHundredRunsUpwardsInTheTurnedBox) {
+    auto flat = MakeFont("Arial", -16), up = MakeFont("Arial", -16, 900);
+    const String text = "W......";
+    const int w = TextExtent(flat.get(), text).cx, h = GetFontTextMetrics(flat.get()).tmHeight;
+    EXPECT_EQ(RotatedTextBounds(up.get(), text.data(), 7), Rect(0, -w, h, 0));
+    EXPECT_EQ(RotatedTextBounds(flat.get(), text.data(), 7), Rect(0, 0, w, h));
+
+    Canvas k;
+    k.T.Opaque = true;
+    k.T.BkColor = kBk;
+    TPoint next = k.Out(up.get(), 50, 120, text);
+    EXPECT_EQ(ColorBox(k.S, kBk), Rect(50, 120 - w, 50 + h, 120));
+    EXPECT_EQ(next, Point(50, 120 - w));
+    // The heavy "W" comes first, so the ink is at the bottom of the box.
+    Canvas ink;
+    ink.Out(up.get(), 50, 120, text);
+    EXPECT_GT(Ink(ink.S, Rect(50, 120 - w / 3, 50 + h, 120)), 3 * Ink(ink.S, Rect(50, 120 - w, 50 + h, 120 - 2 * w / 3)));
+}
+
+TEST(TextDraw, ClipListAndClippedRectangleBoundTheInk) {
+    auto font = MakeFont("Arial", -20);
+    const String text = "Измерение";
+    Canvas whole;
+    whole.Out(font.get(), 5, 5, text);
+    const TRect full = InkBox(whole.S);
+
+    std::vector<TRect> clip{Rect(0, 0, 40, 160), Rect(60, 0, 80, 160)};
+    Canvas k;
+    k.T.Clip = &clip;
+    k.Out(font.get(), 5, 5, text);
+    for (int y = 0; y < k.S.Height; ++y)
+        for (int x = 0; x < k.S.Width; ++x)
+            if ((x >= 40 && x < 60) || x >= 80) ASSERT_EQ(k.S.At(x, y), kWhite) << x << "," << y;
+            else ASSERT_EQ(k.S.At(x, y), whole.S.At(x, y));
+
+    std::vector<TRect> none;
+    Canvas hidden;
+    hidden.T.Clip = &none;
+    hidden.Out(font.get(), 5, 5, text);
+    EXPECT_EQ(InkBox(hidden.S), TRect{});
+
+    // ETO_OPAQUE fills the rectangle; ETO_CLIPPED keeps the glyphs inside it.
+    Canvas eto, cut;
+    TRect r = Rect(0, 0, full.Left + full.Width() / 2, 100);
+    eto.T.BkColor = kBk;
+    TextRunOut(eto.T, font.get(), 5, 5, TA_LEFT, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), 9);
+    EXPECT_EQ(InkBox(eto.S), r);
+    EXPECT_EQ(eto.S.At(r.Right - 1, 99), 0xFF000000u | kBk);
+    TextRunOut(cut.T, font.get(), 5, 5, TA_LEFT, ETO_CLIPPED, &r, text.data(), 9);
+    EXPECT_EQ(InkBox(cut.S), Rect(full.Left, full.Top, r.Right, full.Bottom));
+}
+
+TEST(TextDraw, UnderlineAndStrikeOutSpanTheRun) {
+    const String text = "ab  cd";
+    auto plain = MakeFont("Arial", -16);
+    auto lined = MakeFont("Arial", -16, 0, FW_NORMAL, true, true);
+    const int w = TextExtent(plain.get(), text).cx;
+    Canvas a, b;
+    a.Out(plain.get(), 10, 10, text);
+    b.Out(lined.get(), 10, 10, text);
+    const TFontInstance& fi = lined->Instance();
+    int under = 10 + fi.Ascent + fi.UnderlineOffset, strike = 10 + fi.Ascent - fi.StrikeOutOffset;
+    for (int x = 10; x < 10 + w; ++x) {
+        EXPECT_EQ(b.S.At(x, under), 0xFF000000u) << x;
+        EXPECT_EQ(b.S.At(x, strike), 0xFF000000u) << x;
+    }
+    EXPECT_EQ(a.S.At(10 + w / 2, under), kWhite);  // the gap between the words is empty without them
+    EXPECT_EQ(b.S.At(10 + w, under), kWhite);
+}
+
+TEST(TextDraw, QualityChoosesAntiAliasedOrHardEdgedGlyphs) {
+    auto smooth = MakeFont("Arial", -15);
+    auto hard = MakeFont("Arial", -15, 0, FW_NORMAL, false, false, NONANTIALIASED_QUALITY);
+    auto greys = [](const TPixelSurface& s) {
+        int n = 0;
+        for (auto p : s.Pixels) n += p != 0xFFFFFFFFu && p != 0xFF000000u;
+        return n;
+    };
+    Canvas a, b;
+    a.Out(smooth.get(), 5, 5, "Шрифт Wave");
+    b.Out(hard.get(), 5, 5, "Шрифт Wave");
+    EXPECT_GT(greys(a.S), 20);
+    EXPECT_EQ(greys(b.S), 0);
+    EXPECT_GT(Ink(b.S), 0);
+}
+
+TEST(TextDraw, SpacingArrayPlacesEachCharacter) {
+    auto font = MakeFont("Arial", -14);
+    const int dx[3] = {30, 30, 30};
+    Canvas k;
+    k.T.Opaque = true;
+    k.T.BkColor = kBk;
+    k.T.CharExtra = 7;  // the array replaces widths and extra alike
+    TPoint next = TextRunOut(k.T, font.get(), 0, 0, TA_LEFT, 0, nullptr, "iii", 3, dx);
+    EXPECT_EQ(next.X, 90);
+    EXPECT_EQ(ColorBox(k.S, kBk).Width(), 90);
+    Canvas one, three;
+    TextRunOut(one.T, font.get(), 0, 0, TA_LEFT, 0, nullptr, "i", 1, dx);
+    TextRunOut(three.T, font.get(), 0, 0, TA_LEFT, 0, nullptr, "iii", 3, dx);
+    TRect i0 = InkBox(one.S), all = InkBox(three.S);
+    EXPECT_EQ(all.Left, i0.Left);
+    EXPECT_EQ(all.Right, i0.Right + 60);
+}
