@@ -143,7 +143,6 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
     std::int64_t storedPixels = 0;   // every frame keeps a whole screen; bound what a file can ask for
 
     for (;;) {
-        if (R.Remaining() == 0 && !gif.Frames.empty()) break;   // a missing trailer is tolerated
         const int introducer = R.U8();
         if (introducer == 0x3B) break;
         if (introducer == 0x21) {
