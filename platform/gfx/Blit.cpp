@@ -174,6 +174,33 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
         src = &snapshot;
     }
     bool pat = UsesPattern(code);
+    if (st.SrcW == st.DstW && st.SrcH == st.DstH && !st.MirrorX && !st.MirrorY) {
+        // One to one: whole runs of a row at a time.
+        int dx = st.SrcX - st.Dst.Left, dy = st.SrcY - st.Dst.Top;
+        TRect r = st.Dst;
+        // only where the source exists
+        IntersectRect(r, r, Rect(-dx, -dy, src->Width - dx, src->Height - dy));
+        const TRegion& clip = Dest->ClipInSurface();
+        for (const TRegion::Band& b : clip.Bands()) {
+            if (b.Bottom <= r.Top) continue;
+            if (b.Top >= r.Bottom) break;
+            for (int y = std::max(b.Top, r.Top); y < std::min(b.Bottom, r.Bottom); ++y) {
+                std::uint32_t* d = dst.Row(y);
+                const std::uint32_t* s = src->Row(y + dy) + dx;
+                for (const TSpan& sp : b.Spans) {
+                    int x0 = std::max(sp.X0, r.Left), x1 = std::min(sp.X1, r.Right);
+                    if (x0 >= x1) continue;
+                    if (code == 0xCC) {
+                        std::copy(s + x0, s + x1, d + x0);
+                        continue;
+                    }
+                    for (int x = x0; x < x1; ++x)
+                        d[x] = (Rop3(code, pat ? patternAt(x, y) : 0, s[x], d[x]) & 0xFFFFFF) | 0xFF000000u;
+                }
+            }
+        }
+        return 1;
+    }
     ForEachClipped(Dest, st.Dst, [&](int x, int y) {
         std::uint32_t s;
         if (!SourceAt(*src, st, x, y, mode, s)) return;
