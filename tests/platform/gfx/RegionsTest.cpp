@@ -46,6 +46,10 @@ struct CombineCase {
     int Type;
     int Area;
 };
+std::string ModeName(int mode) {
+    static const char* names[] = {"", "And", "Or", "Xor", "Diff", "Copy"};
+    return names[mode];
+}
 class RegionCombine : public ::testing::TestWithParam<CombineCase> {};
 
 TEST_P(RegionCombine, TypeAndAreaFollowTheMode) {
@@ -62,10 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RegionCombine,
                                            CombineCase{RGN_XOR, COMPLEXREGION, 150},
                                            CombineCase{RGN_DIFF, COMPLEXREGION, 75},
                                            CombineCase{RGN_COPY, SIMPLEREGION, 100}),
-                         [](const auto& info) {
-                             static const char* names[] = {"", "And", "Or", "Xor", "Diff", "Copy"};
-                             return std::string(names[info.param.Mode]);
-                         });
+                         [](const auto& info) { return ModeName(info.param.Mode); });
 
 TEST(Regions, ShapesOffsetsAndDisjointResults) {
     HRGN e = CreateEllipticRgn(0, 0, 9, 9);
