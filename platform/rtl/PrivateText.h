@@ -1,8 +1,9 @@
 #pragma once
-// Small text helpers shared by the containers, files and settings classes of the
+// Small helpers shared by the containers, files and settings classes of the
 // run-time library: case folding and comparison of Windows-1251 text, the file-name
-// conversion to UTF-8 at the system call, and the number and date texts of settings
-// files. Internal to platform/rtl; the program uses the public conversion routines.
+// conversion to UTF-8 at the system call, the number and date texts of settings
+// files, and whole-file saving. Internal to platform/rtl; the program uses the
+// public conversion routines.
 #include <string>
 
 #include "platform/rtl/Types.h"
@@ -40,5 +41,19 @@ String DateTimeText(TDateTime value);
 bool ParseDate(const String& s, TDateTime& value);
 bool ParseTime(const String& s, TDateTime& value);
 bool ParseDateTime(const String& s, TDateTime& value);
+
+// What a file looked like when last read or written, to notice changes by others.
+struct FileStamp {
+    bool Exists = false;
+    long long MTimeNs = 0, Size = 0, Inode = 0;
+    static FileStamp Of(const String& FileName);
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Reads a whole file; "" when it cannot be read.
+String LoadFileText(const String& FileName);
+// Replaces a file's contents through a temporary beside it, so a failure never
+// leaves half a file; false when the file could not be written.
+bool SaveFileText(const String& FileName, const String& Text);
 
 }  // namespace rtl_private
