@@ -598,7 +598,6 @@ void TRegIniFile::WriteTyped(const String& Section, const String& Ident, TRegDat
     case rdBinary: writer.WriteBinaryData(Ident, Data, Size); break;
     default: writer.WriteString(Ident, String(static_cast<const char*>(Data), static_cast<size_t>(Size))); break;
     }
-    (void)base;
 }
 
 String TRegIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
