@@ -30,18 +30,15 @@ bool StatName(const String& FileName, struct stat& st) {
     return !FileName.empty() && ::stat(NativeFileName(FileName).c_str(), &st) == 0;
 }
 
-// The platform's sharing rules kept with advisory locks: exclusive and
-// compatibility openings, and any write access that denies others, lock the file
-// for themselves; readers that deny writing share a lock; deny-none takes none.
+// The platform's sharing rules, kept with advisory locks as closely as two lock
+// kinds allow: exclusive and compatibility openings, and write access that denies
+// others anything, hold the file alone; readers that deny writing and openings that
+// deny nothing share it. So an exclusive holder keeps everyone out and is kept out
+// by anyone.
 bool LockForShare(int fd, Word Mode, bool writeAccess) {
     Word share = Mode & 0x00F0;
-    int op;
-    if (share == fmShareDenyNone) return true;
-    if (share == fmShareDenyWrite && !writeAccess)
-        op = LOCK_SH;
-    else
-        op = LOCK_EX;
-    return ::flock(fd, op | LOCK_NB) == 0;
+    bool shared = share == fmShareDenyNone || (share == fmShareDenyWrite && !writeAccess);
+    return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
 }
 
 int PackedFileDate(time_t t) {
