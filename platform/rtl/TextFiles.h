@@ -2,6 +2,7 @@
 // Text files read and written line by line, the way the program's logs, dumps and
 // exports are. Lines are written with CR LF and read ending at CR LF, LF or CR.
 // Failures raise EInOutError with the platform's I/O error number.
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 
 class TextFile {
