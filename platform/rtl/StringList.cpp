@@ -180,25 +180,33 @@ void TStrings::SetText(const String& Value) {
     EndUpdate();
 }
 
-String TStrings::DelimitedText() const {
-    if (Count() == 1 && Get(0).empty()) return String(2, FQuoteChar);
+String TStrings::DelimitedText() const { return JoinDelimited(FDelimiter, FQuoteChar); }
+
+void TStrings::SetDelimitedText(const String& Value) { SplitDelimited(Value, FDelimiter, FQuoteChar); }
+
+String TStrings::CommaText() const { return JoinDelimited(',', '"'); }
+
+void TStrings::SetCommaText(const String& Value) { SplitDelimited(Value, ',', '"'); }
+
+String TStrings::JoinDelimited(char Delim, char Quote) const {
+    if (Count() == 1 && Get(0).empty()) return String(2, Quote);
     String result;
     for (int i = 0; i < Count(); ++i) {
         String s = Get(i);
         bool quote = false;
         for (char c : s) {
-            if (IsBlankOrControl(static_cast<unsigned char>(c)) || c == FQuoteChar || c == FDelimiter) {
+            if (IsBlankOrControl(static_cast<unsigned char>(c)) || c == Quote || c == Delim) {
                 quote = true;
                 break;
             }
         }
-        if (i > 0) result += FDelimiter;
-        result += quote ? QuotedText(s, FQuoteChar) : s;
+        if (i > 0) result += Delim;
+        result += quote ? QuotedText(s, Quote) : s;
     }
     return result;
 }
 
-void TStrings::SetDelimitedText(const String& Value) {
+void TStrings::SplitDelimited(const String& Value, char Delim, char Quote) {
     BeginUpdate();
     try {
         Clear();
@@ -210,13 +218,13 @@ void TStrings::SetDelimitedText(const String& Value) {
         skipBlanks();
         while (p < n) {
             String s;
-            if (Value[p] == FQuoteChar) {
+            if (Value[p] == Quote) {
                 // A quoted item: doubled quotes stand for one; an unclosed one runs to the end.
                 ++p;
                 while (p < n) {
-                    if (Value[p] == FQuoteChar) {
-                        if (p + 1 < n && Value[p + 1] == FQuoteChar) {
-                            s += FQuoteChar;
+                    if (Value[p] == Quote) {
+                        if (p + 1 < n && Value[p + 1] == Quote) {
+                            s += Quote;
                             p += 2;
                             continue;
                         }
@@ -227,12 +235,12 @@ void TStrings::SetDelimitedText(const String& Value) {
                 }
             } else {
                 size_t start = p;
-                while (p < n && static_cast<unsigned char>(Value[p]) > ' ' && Value[p] != FDelimiter) ++p;
+                while (p < n && static_cast<unsigned char>(Value[p]) > ' ' && Value[p] != Delim) ++p;
                 s = Value.substr(start, p - start);
             }
             Add(s);
             skipBlanks();
-            if (p < n && Value[p] == FDelimiter) {
+            if (p < n && Value[p] == Delim) {
                 if (p + 1 == n) Add(String());  // a trailing delimiter ends with an empty item
                 ++p;
                 skipBlanks();
@@ -243,32 +251,6 @@ void TStrings::SetDelimitedText(const String& Value) {
         throw;
     }
     EndUpdate();
-}
-
-String TStrings::CommaText() const {
-    TStrings* self = const_cast<TStrings*>(this);
-    char delimiter = FDelimiter, quote = FQuoteChar;
-    self->FDelimiter = ',';
-    self->FQuoteChar = '"';
-    String result = DelimitedText();
-    self->FDelimiter = delimiter;
-    self->FQuoteChar = quote;
-    return result;
-}
-
-void TStrings::SetCommaText(const String& Value) {
-    char delimiter = FDelimiter, quote = FQuoteChar;
-    FDelimiter = ',';
-    FQuoteChar = '"';
-    try {
-        SetDelimitedText(Value);
-    } catch (...) {
-        FDelimiter = delimiter;
-        FQuoteChar = quote;
-        throw;
-    }
-    FDelimiter = delimiter;
-    FQuoteChar = quote;
 }
 
 String TStrings::Names(int Index) const {

@@ -81,6 +81,9 @@ protected:
     [[noreturn]] static void Error(const char* Msg, int Data);
 
 private:
+    String JoinDelimited(char Delim, char Quote) const;
+    void SplitDelimited(const String& Value, char Delim, char Quote);
+
     int FUpdateCount = 0;
     char FDelimiter = ',';
     char FQuoteChar = '"';
