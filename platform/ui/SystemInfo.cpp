@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/MessageQueue.h"
 
@@ -75,7 +76,7 @@ std::map<String, TVersionResource>& VersionTable() {
         comctl.Release = 2600;
         comctl.Language = 0x0409;
         comctl.CodePage = 1252;
-        comctl.Strings = {{"FileVersion", "5.82 (xpsp.080413-2105)"}};
+        comctl.Strings = {{"FileVersion", "5.82"}};
         m["COMCTL32.DLL"] = comctl;
         return m;
     }();
@@ -254,6 +255,8 @@ COLORREF GetSysColor(int Index) {
     std::uint32_t c = rgb[Index];
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
+
+DWORD timeGetTime() { return GetTickCount(); }
 
 UINT GetDoubleClickTime() { return 500; }
 

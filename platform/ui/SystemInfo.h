@@ -122,6 +122,9 @@ enum : int {
 };
 COLORREF GetSysColor(int Index);
 
+// The multimedia millisecond clock: the layer's clock, as GetTickCount.
+DWORD timeGetTime();
+
 // The double-click time in milliseconds.
 UINT GetDoubleClickTime();
 

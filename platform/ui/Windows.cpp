@@ -485,12 +485,12 @@ HWND AllocateHWnd(TWndMethod Method) {
     static bool registered = [] {
         WNDCLASS wc;
         wc.lpfnWndProc = DefWindowProcInstance();
-        wc.lpszClassName = "TPUtilWindow";
+        wc.lpszClassName = "UtilityWindow";
         RegisterClass(&wc);
         return true;
     }();
     (void)registered;
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, "UtilityWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                             nullptr);
     if (h == nullptr) return nullptr;
     if (Method) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/rtl/Clock.h"
 #include "platform/ui/SystemInfo.h"
 
 TEST(SystemInfo, VersionIsNtFiveOneBuild2600) {
@@ -24,6 +25,7 @@ TEST(SystemInfo, VersionIsNtFiveOneBuild2600) {
 
 struct MetricCase {
     int index, value;
+    friend std::ostream& operator<<(std::ostream& os, const MetricCase& c) { return os << "metric " << c.index; }
 };
 class SystemMetrics : public ::testing::TestWithParam<MetricCase> {};
 TEST_P(SystemMetrics, AreTheClassicOnes) { EXPECT_EQ(GetSystemMetrics(GetParam().index), GetParam().value); }
@@ -93,6 +95,14 @@ TEST(SystemInfo, FileVersionsComeFromTheVersionTable) {
     EXPECT_FALSE(VerQueryValue(block.data(), "\\StringFileInfo\\041904E3\\Missing", &p, &len));
     EXPECT_FALSE(GetFileVersionInfo("configurator.exe", 0, size - 1, block.data()));  // too small a buffer
     EXPECT_EQ(GetFileVersionInfoSize("nothing.dll", &handle), 0u);
+}
+
+TEST(SystemInfo, TheMultimediaClockIsTheLayersClock) {
+    ManualClock clock;
+    SetClock(&clock);
+    clock.Advance(1234);
+    EXPECT_EQ(timeGetTime(), 1234u);
+    SetClock(nullptr);
 }
 
 TEST(SystemInfo, OleStartsOncePerThreadAndBeepsAreCounted) {

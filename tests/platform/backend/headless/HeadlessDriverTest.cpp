@@ -90,6 +90,9 @@ TEST(HeadlessDriver, AClickGoesToTheChildUnderThePointerInItsCoordinates) {
 struct DoubleClickCase {
     bool classWantsThem;
     std::vector<UINT> expected;
+    friend std::ostream& operator<<(std::ostream& os, const DoubleClickCase& c) {
+        return os << (c.classWantsThem ? "class with double clicks" : "class without double clicks");
+    }
 };
 class DriverDoubleClick : public ::testing::TestWithParam<DoubleClickCase> {};
 TEST_P(DriverDoubleClick, BecomesADoubleClickMessageOnlyForClassesThatAskForIt) {
