@@ -38,6 +38,8 @@ TComponent::~TComponent() {
     if (FOwner != nullptr) FOwner->RemoveComponent(this);
 }
 
+TPersistent* TComponent::GetOwner() const { return FOwner; }
+
 TComponent* TComponent::Components(int Index) const {
     if (Index < 0 || Index >= ComponentCount())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
@@ -154,6 +156,19 @@ void TComponent::BeginLoading() {
     SetComponentState(csLoading, true);
     SetComponentState(csReading, true);
     for (TComponent* c : FComponents) c->BeginLoading();
+}
+
+void TComponent::EndLoading() {
+    // The list is taken first: a Loaded handler may create components of its own,
+    // which were made after the bracket closed and get no Loaded.
+    std::vector<TComponent*> loading;
+    auto collect = [&](auto&& self, TComponent* c) -> void {
+        if (c->FComponentState.contains(csLoading)) loading.push_back(c);
+        for (TComponent* owned : c->FComponents) self(self, owned);
+    };
+    collect(collect, this);
+    for (TComponent* c : loading)
+        if (c->FComponentState.contains(csLoading)) c->Loaded();
 }
 
 void TComponent::Loaded() {

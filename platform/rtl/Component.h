@@ -19,6 +19,7 @@ public:
     ~TComponent() override;
 
     TComponent* Owner() const { return FOwner; }
+    TPersistent* GetOwner() const override;
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;
@@ -48,6 +49,9 @@ public:
     // The loading bracket of a form built in code: BeginLoading sets csLoading on
     // this component and what it owns; Loaded clears it and lets the component react.
     void BeginLoading();
+    // Closes the bracket: Loaded for this component and then for every component it
+    // owns (and they own) that is still loading, in creation order, once each.
+    void EndLoading();
     virtual void Loaded();
 
 protected:
