@@ -9,18 +9,17 @@
 
 #include "platform/rtl/Types.h"
 
-enum : int {
-    RT_CURSOR = 1,
-    RT_BITMAP = 2,
-    RT_ICON = 3,
-    RT_RCDATA = 10,
-};
+// Resource types, named as the platform numbers them; TResourceStream takes them too.
+constexpr const char* RT_CURSOR = "#1";
+constexpr const char* RT_BITMAP = "#2";
+constexpr const char* RT_ICON = "#3";
+constexpr const char* RT_RCDATA = "#10";
 
 // The system's check-box picture: 4 x 3 cells, check boxes, radio buttons, three-state.
 constexpr int OBM_CHECKBOXES = 32759;
 
 struct TEmbeddedResource {
-    int Type;
+    const char* Type;
     const char* Name;       // nullptr for a numbered resource
     int Number;             // -1 for a named resource
     bool System;            // belongs to the system module
@@ -49,12 +48,13 @@ struct TResourceBytes {
 
 // The resource's bytes, or an empty answer when the module has none of that type and
 // name. Bitmaps come as packed device-independent bitmaps (no file header), cursors and
-// icons as whole cursor or icon files, raw data as stored.
-TResourceBytes FindResourceBytes(TResourceModule Module, int Type, const TResourceId& Id);
+// icons as whole cursor or icon files, raw data as stored. The program module is the
+// run-time library's resource table (RegisterResource, TResourceStream), which the
+// embedded resources join on first use.
+TResourceBytes FindResourceBytes(TResourceModule Module, const String& Type, const TResourceId& Id);
 
-// Adds a resource to the program module at run time (for data a program builds itself,
-// and for tests); later additions hide earlier ones of the same type and name.
-void AddProgramResource(int Type, const TResourceId& Id, std::vector<std::uint8_t> Data);
+// Adds the embedded program resources to the run-time library's table (once).
+void RegisterEmbeddedResources();
 
 // Every embedded resource, for listing (generated at build time).
 const TEmbeddedResource* EmbeddedResources(std::size_t& Count);

@@ -3,6 +3,7 @@
 #include "platform/gfx/CodecBmp.h"
 #include "platform/gfx/CodecIco.h"
 #include "platform/gfx/Resources.h"
+#include "platform/rtl/Streams.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
 
 using namespace picture_test;
@@ -110,10 +111,14 @@ TEST(Resources, NumberedNamesAndAddedResourcesAreFound) {
     EXPECT_TRUE(FindResourceBytes(rmProgram, RT_CURSOR, "#8012"));
     EXPECT_FALSE(FindResourceBytes(rmProgram, RT_BITMAP, 8012));   // a cursor, not a bitmap
     EXPECT_FALSE(FindResourceBytes(rmProgram, RT_RCDATA, "TESTDATA"));
-    AddProgramResource(RT_RCDATA, "TestData", {1, 2, 3});
+    static const std::uint8_t data[] = {1, 2, 3};
+    RegisterResource(RT_RCDATA, "TestData", data, sizeof data);
     TResourceBytes r = FindResourceBytes(rmProgram, RT_RCDATA, "TESTDATA");
     ASSERT_TRUE(r);
     EXPECT_EQ(TBytes(r.Data, r.Data + r.Size), (TBytes{1, 2, 3}));
+    // The run-time library's resource stream reaches the embedded resources too.
+    TResourceStream cursor(8012, RT_CURSOR);
+    EXPECT_GT(cursor.Size(), 0);
 }
 
 TEST(Resources, SnapshotOfEveryPicture) {
@@ -124,7 +129,7 @@ TEST(Resources, SnapshotOfEveryPicture) {
     const TEmbeddedResource* table = EmbeddedResources(count);
     for (std::size_t i = 0; i < count; ++i) {
         TPixelSurface picture;
-        if (table[i].Type == RT_BITMAP) {
+        if (String(table[i].Type) == RT_BITMAP) {
             picture = DecodeBmp(table[i].Data, table[i].Size).Pixels;
         } else {
             picture = DecodeIco(table[i].Data, table[i].Size).Images[0].Image.Pixels;
