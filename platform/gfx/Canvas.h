@@ -8,7 +8,8 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Pens.h"
 
-class TFont;  // the text module's font class
+class TFont;     // the text module's font class
+class TGraphic;  // pictures (Graphic.h)
 class TCanvas;
 
 enum TFillStyle : int { fsSurface, fsBorder };
@@ -75,6 +76,10 @@ public:
     // Copies Source of another canvas onto Dest with the pixels of Color replaced by this
     // canvas's brush.
     void BrushCopy(const TRect& Dest, TCanvas* Source, const TRect& SourceRect, TColor Color);
+    // Draws a picture at its own size with its top-left corner at (X, Y), or stretched
+    // into R (defined with the pictures, Graphic.cpp).
+    void Draw(int X, int Y, TGraphic* Graphic);
+    void StretchDraw(const TRect& R, TGraphic* Graphic);
     // Lets go of the realised pen, brush and font so the next drawing realises them again.
     void Refresh();
 
