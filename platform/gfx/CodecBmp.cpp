@@ -207,6 +207,10 @@ TDibHeader ReadDibHeader(TByteReader& R, int RowsInHeader) {
 }
 
 TCodecImage ReadDibPixels(TByteReader& R, const TDibHeader& H) {
+    // Uncompressed rows must all be there before the picture is made.
+    if (H.Compression != BI_RLE4 && H.Compression != BI_RLE8 &&
+        DibRowBytes(H.Width, H.BitsPerPixel) * H.Height > R.Remaining())
+        R.Fail();
     TCodecImage Image;
     Image.Pixels.Resize(H.Width, H.Height, 0xFF000000u);
     Image.TopDown = H.TopDown;

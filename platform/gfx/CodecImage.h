@@ -31,7 +31,7 @@ extern const char* const SInvalidBitmap;    // "Bitmap image is not valid"
 
 // The largest picture a codec accepts: a damaged header must not make us allocate
 // gigabytes before the data runs out.
-constexpr std::int64_t MaxCodecPixels = std::int64_t{1} << 26;
+constexpr std::int64_t MaxCodecPixels = std::int64_t{1} << 24;   // 4096 x 4096
 constexpr int MaxCodecSide = 32767;
 
 // Raises Text unless Width x Height is a picture size a codec may allocate.

@@ -14,7 +14,6 @@ constexpr std::uint32_t EmfSignature = 0x464D4520;   // " EMF"
 constexpr std::uint32_t HeaderBytes = 108;
 constexpr std::uint32_t TextRecordFixedBytes = 76;
 constexpr std::uint32_t StretchRecordFixedBytes = 80;
-constexpr std::uint32_t BitBltRecordFixedBytes = 100;
 constexpr std::size_t LogFontBytes = 92;
 
 class TParams : public TByteWriter {

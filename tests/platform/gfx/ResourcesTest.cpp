@@ -116,7 +116,8 @@ TEST(Resources, NumberedNamesAndAddedResourcesAreFound) {
     TResourceBytes r = FindResourceBytes(rmProgram, RT_RCDATA, "TESTDATA");
     ASSERT_TRUE(r);
     EXPECT_EQ(TBytes(r.Data, r.Data + r.Size), (TBytes{1, 2, 3}));
-    // The run-time library's resource stream reaches the embedded resources too.
+    // Once joined to the run-time library's table, the resource stream reaches them too.
+    RegisterEmbeddedResources();
     TResourceStream cursor(8012, RT_CURSOR);
     EXPECT_GT(cursor.Size(), 0);
 }
