@@ -58,6 +58,27 @@ HFONT StockSystemFont() {
     return &font;
 }
 
+HFONT StockGuiFont() {
+    static TFontObject font([] {
+        LOGFONT lf;
+        lf.lfHeight = -11;
+        std::strcpy(lf.lfFaceName, "MS Sans Serif");
+        return lf;
+    }());
+    return &font;
+}
+
+HFONT StockFixedFont() {
+    static TFontObject font([] {
+        LOGFONT lf;
+        lf.lfHeight = -13;
+        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        std::strcpy(lf.lfFaceName, "Courier");
+        return lf;
+    }());
+    return &font;
+}
+
 TEXTMETRIC GetFontTextMetrics(HFONT Font) {
     TEXTMETRIC tm;
     if (Font == nullptr) return tm;
