@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "platform/rtl/Files.h"
-#include "platform/rtl/PrivateText.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Collation.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -28,10 +29,7 @@ String QuotedText(const String& S, char Quote) {
 // ---- TStrings
 
 void TStrings::Error(const char* Msg, int Data) {
-    String text(Msg);
-    auto at = text.find("%d");
-    if (at != String::npos) text.replace(at, 2, std::to_string(Data));
-    throw EStringListError(text);
+    throw EStringListError(Format(Msg, Data));
 }
 
 int TStrings::Add(const String& S) {
@@ -295,7 +293,7 @@ void TStrings::EndUpdate() {
 
 void TStrings::SetUpdateState(bool Updating) { (void)Updating; }
 
-int TStrings::CompareStrings(const String& S1, const String& S2) const { return rtl_private::CompareTextCi(S1, S2); }
+int TStrings::CompareStrings(const String& S1, const String& S2) const { return AnsiCompareText(S1, S2); }
 
 void TStrings::LoadFromStream(TStream* Stream) {
     Int64 size = Stream->Size() - Stream->Position();
@@ -420,7 +418,7 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 }
 
 int TStringList::CompareStrings(const String& S1, const String& S2) const {
-    return FCaseSensitive ? rtl_private::CompareTextCs(S1, S2) : rtl_private::CompareTextCi(S1, S2);
+    return FCaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 int TStringList::IndexOf(const String& S) const {
