@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Collation.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 constexpr const char* kListIndexError = "List index out of bounds (%d)";
@@ -14,16 +15,6 @@ constexpr const char* kDuplicateString = "String list does not allow duplicates"
 
 bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= ' '; }
 
-// The quoted form of S: Quote around it, inner quotes doubled.
-String QuotedText(const String& S, char Quote) {
-    String r(1, Quote);
-    for (char c : S) {
-        r += c;
-        if (c == Quote) r += Quote;
-    }
-    r += Quote;
-    return r;
-}
 }  // namespace
 
 // ---- TStrings
@@ -199,7 +190,7 @@ String TStrings::JoinDelimited(char Delim, char Quote) const {
             }
         }
         if (i > 0) result += Delim;
-        result += quote ? QuotedText(s, Quote) : s;
+        result += quote ? AnsiQuotedStr(s, Quote) : s;
     }
     return result;
 }
