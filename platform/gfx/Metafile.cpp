@@ -10,8 +10,8 @@
 #include "platform/gfx/CodecBmp.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Drawing.h"
-#include "platform/gfx/TextDraw.h"
 #include "platform/gfx/TextMeasure.h"
+#include "platform/gfx/TextOut.h"
 #include "platform/rtl/CodePages.h"
 
 namespace {
@@ -28,44 +28,6 @@ TRect PointsBox(const std::vector<TPoint>& Points) {
     r = {Points[0].X, Points[0].Y, Points[0].X + 1, Points[0].Y + 1};
     for (TPoint p : Points) UnionRect(r, r, Rect(p.X, p.Y, p.X + 1, p.Y + 1));
     return r;
-}
-
-// Text of an ExtTextOut record, drawn the way a device context draws text: its font,
-// colours, background mode, alignment and clip.
-void PlayText(HDC DC, const TEmfCommand& C) {
-    HFONT font = static_cast<HFONT>(reinterpret_cast<TFontObject*>(GetCurrentObject(DC, OBJ_FONT)));
-    std::unique_ptr<TFontObject> fallback;
-    if (!font) {
-        fallback.reset(CreateFontIndirect(&C.Font));
-        font = fallback.get();
-    }
-    const std::vector<TRect> clip = DC->ClipInSurface().Rects();
-    TTextTarget target;
-    target.Surface = DC->Surface();
-    target.Clip = &clip;
-    target.TextColor = ColorRefToPixel(GetTextColor(DC)) & 0xFFFFFF;
-    target.BkColor = ColorRefToPixel(GetBkColor(DC)) & 0xFFFFFF;
-    target.Opaque = GetBkMode(DC) == OPAQUE;
-    target.CharExtra = GetTextCharacterExtra(DC);
-    const String text = WideToAnsi(C.Text);
-    const unsigned align = GetTextAlign(DC);
-    TPoint at = C.Points.at(0);
-    if (align & TA_UPDATECP) GetCurrentPositionEx(DC, &at);
-    const TPoint p = DC->ToSurface(at);
-    TRect box;
-    const TRect* rect = nullptr;
-    if (C.Options & (ETO_OPAQUE | ETO_CLIPPED)) {
-        const TPoint a = DC->ToSurface(C.Box.TopLeft()), b = DC->ToSurface(C.Box.BottomRight());
-        box = Normalised(a.X, a.Y, b.X, b.Y);
-        rect = &box;
-    }
-    std::vector<int> dx(C.Dx.begin(), C.Dx.end());
-    const TPoint end = TextRunOut(target, font, p.X, p.Y, align, C.Options, rect, text.data(),
-                                  static_cast<int>(text.size()), dx.empty() ? nullptr : dx.data());
-    if (align & TA_UPDATECP) {
-        TPoint moved = DC->DPtoLP({end.X - DC->Origin().X, end.Y - DC->Origin().Y});
-        MoveToEx(DC, moved.X, moved.Y, nullptr);
-    }
 }
 
 HBRUSH BrushOf(const TEmfCommand& C) {
@@ -148,7 +110,14 @@ void PlayEnhMetaFile(HDC DC, const TEmfDocument& Document, const TRect& Rect) {
         case EMR_INTERSECTCLIPRECT: IntersectClipRect(DC, C.Box.Left, C.Box.Top, C.Box.Right, C.Box.Bottom); break;
         case EMR_EXCLUDECLIPRECT: ExcludeClipRect(DC, C.Box.Left, C.Box.Top, C.Box.Right, C.Box.Bottom); break;
         case EMR_BITBLT: PatBlt(DC, C.Box.Left, C.Box.Top, C.Box.Width(), C.Box.Height(), DWORD(C.Value)); break;
-        case EMR_EXTTEXTOUTW: PlayText(DC, C); break;
+        case EMR_EXTTEXTOUTW: {
+            const String text = WideToAnsi(C.Text);
+            std::vector<int> dx(C.Dx.begin(), C.Dx.end());
+            const bool boxed = (C.Options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+            ExtTextOut(DC, C.Points[0].X, C.Points[0].Y, C.Options, boxed ? &C.Box : nullptr, text.data(),
+                       static_cast<unsigned>(text.size()), dx.empty() ? nullptr : dx.data());
+            break;
+        }
         case EMR_STRETCHDIBITS: {
             try {
                 TCodecImage image = DecodeDib(C.Dib.data(), C.Dib.size());
@@ -319,7 +288,7 @@ void TMetafileCanvas::UseBrush() {
 }
 
 void TMetafileCanvas::UseFont() {
-    const LOGFONT lf = FFont.LogFont();
+    const LOGFONT lf = Font()->LogFont();
     if (!FFontObject || std::memcmp(&lf, &FFontMade, sizeof lf) != 0) {
         TEmfCommand font;
         font.Type = EMR_EXTCREATEFONTINDIRECTW;
@@ -340,7 +309,7 @@ void TMetafileCanvas::UseFont() {
         FFontMade = lf;
     }
     TEmfCommand c;
-    const COLORREF text = ColorToRGB(static_cast<TColor>(FFont.Color()));
+    const COLORREF text = ColorToRGB(static_cast<TColor>(Font()->Color()));
     if (text != FTextColor) {
         c.Type = EMR_SETTEXTCOLOR;
         c.Color = FTextColor = text;
@@ -461,7 +430,7 @@ void TMetafileCanvas::TextOut(int X, int Y, const String& Text) {
     c.Points = {{X, Y}};
     c.Text = AnsiToWide(Text);
     Add(c);
-    const TSize size = TextExtent(FFont.Handle(), Text);
+    const TSize size = ::TextExtent(Font()->Handle(), Text);
     Cover(Rect(X, Y, X + size.cx, Y + size.cy));
 }
 

@@ -4,11 +4,11 @@
 //
 // TMetafileCanvas records the drawing done through it: its pen, brush and font at each
 // call, lines, shapes, text and pictures. The recording goes into the metafile when the
-// canvas is destroyed. (Drawing through a plain TCanvas pointer to it is not recorded:
-// the calls it records are its own.)
+// canvas is destroyed. The calls it records are its own: drawing through a plain
+// TCanvas pointer to it finds no device context and raises "Canvas does not allow
+// drawing", rather than being lost.
 #include <memory>
 
-#include "platform/gfx/Font.h"
 #include "platform/gfx/Graphic.h"
 #include "platform/gfx/MetafileFormat.h"
 
@@ -48,8 +48,6 @@ public:
     TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, const String& CreatedBy, const String& Description);
     ~TMetafileCanvas() override;
 
-    TFont* Font() { return &FFont; }
-
     void MoveTo(int X, int Y);
     void LineTo(int X, int Y);
     void Polyline(const std::vector<TPoint>& Points);
@@ -74,7 +72,6 @@ private:
 
     TMetafile* FMetafile;
     TEmfDocument FDocument;
-    TFont FFont;
     TRect FCovered;
     bool FCoveredAny = false;
     std::uint32_t FNextObject = 1;

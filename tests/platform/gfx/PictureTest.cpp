@@ -6,7 +6,6 @@
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/Resources.h"
-#include "platform/gfx/TextDraw.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
 
@@ -169,6 +168,11 @@ TEST(Metafile, RecordedDrawingPlaysBackAsDrawnDirectly) {
         c->Polygon(polygon);
         c->Pen()->SetWidth(1);
         c->Rectangle(40, 45, 58, 58);
+        c->Font()->SetName("Arial");
+        c->Font()->SetHeight(-14);
+        c->Font()->SetColor(clGreen);
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(4, 42, "Ab");
     };
 
     TMetafile metafile;
@@ -208,14 +212,6 @@ TEST(Metafile, RecordedDrawingPlaysBackAsDrawnDirectly) {
     const TRect bounds = back->Document().Header.Bounds;
     played.Canvas()->StretchDraw(bounds, back);
     drawDirectly(direct.Canvas());
-    TFont font;
-    font.SetName("Arial");
-    font.SetHeight(-14);
-    TTextTarget target;
-    TPixelSurface& surface = const_cast<TPixelSurface&>(direct.Surface());
-    target.Surface = &surface;
-    target.TextColor = 0x008000;
-    TextRunOut(target, font.Handle(), 4, 42, 0, 0, nullptr, "Ab", 2);
 
     SaveSnapshot(played.Surface(), "metafile-played");
     EXPECT_EQ(played.Surface().Pixels, direct.Surface().Pixels);
