@@ -191,6 +191,8 @@ TEST(Metafile, RecordedDrawingPlaysBackAsDrawnDirectly) {
         mc.Font()->SetColor(clGreen);
         mc.Brush()->SetStyle(bsClear);
         mc.TextOut(4, 42, "Ab");
+        TCanvas* plain = &mc;   // not recorded, so refused rather than lost
+        EXPECT_THROW(plain->LineTo(1, 1), EInvalidOperation);
     }
     ASSERT_FALSE(metafile.Empty());
 
