@@ -1,5 +1,6 @@
 // The font engine on FreeType: face files, realised sizes and the glyph cache.
 #include "platform/gfx/FontFaces.h"
+#include "platform/rtl/CodePages.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -60,14 +61,6 @@ const TFaceNameEntry kFaceNames[] = {
     {"Terminal", ffMono, false},
     {"Fixedsys", ffMono, false},
 };
-
-// Windows-1251 0x80..0xBF; 0xC0..0xFF are А..я in order.
-const char16_t kCp1251High[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
-    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
-    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
-    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
 std::size_t HashKey(const TFontInstanceKey& k) {
     std::size_t h = static_cast<std::size_t>(k.Family) | (k.Bold << 2) | (k.Italic << 3) | (k.AntiAliased << 4);
@@ -171,10 +164,11 @@ String FallbackFaceFilePath(bool Bold, bool Italic) {
     return path;
 }
 
+// 0x98, the one byte Windows-1251 leaves unassigned, has no character: it draws the
+// replacement glyph.
 char32_t Cp1251ToUnicode(Byte Ch) {
-    if (Ch < 0x80) return Ch;
-    if (Ch >= 0xC0) return 0x0410 + (Ch - 0xC0);
-    return kCp1251High[Ch - 0x80];
+    char16_t w = AnsiCharToWide(static_cast<char>(Ch));
+    return w == 0x0098 ? 0 : w;
 }
 
 TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {

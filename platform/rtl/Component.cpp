@@ -38,6 +38,8 @@ TComponent::~TComponent() {
     if (FOwner != nullptr) FOwner->RemoveComponent(this);
 }
 
+TPersistent* TComponent::GetOwner() const { return FOwner; }
+
 TComponent* TComponent::Components(int Index) const {
     if (Index < 0 || Index >= ComponentCount())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");

@@ -19,6 +19,7 @@ public:
     ~TComponent() override;
 
     TComponent* Owner() const { return FOwner; }
+    TPersistent* GetOwner() const override;
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;

@@ -26,7 +26,6 @@ private:
     };
 
 RTL_EXCEPTION_CLASS(EConvertError, Exception)
-RTL_EXCEPTION_CLASS(EInOutError, Exception)
 RTL_EXCEPTION_CLASS(EListError, Exception)
 RTL_EXCEPTION_CLASS(EStringListError, Exception)
 RTL_EXCEPTION_CLASS(EInvalidOperation, Exception)
@@ -51,6 +50,15 @@ RTL_EXCEPTION_CLASS(EComponentError, Exception)
 RTL_EXCEPTION_CLASS(EInvalidGraphic, Exception)
 RTL_EXCEPTION_CLASS(EInvalidGraphicOperation, Exception)
 RTL_EXCEPTION_CLASS(EOutOfMemory, Exception)
+
+// An input/output error of a file; ErrorCode is the platform's I/O error number
+// (2 file not found, 5 access denied, 100 read beyond end of file, ...).
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(String Msg, int Code = 0) : Exception(std::move(Msg)), ErrorCode(Code) {}
+    String ClassName() const override { return "EInOutError"; }
+    int ErrorCode;
+};
 
 // A silent error: it unwinds the current operation and the application's default
 // handler shows nothing.

@@ -22,6 +22,9 @@ class TPersistent : public TObject {
 public:
     // Copies Source's state into this object; the default asks Source to do it.
     virtual void Assign(TPersistent* Source);
+    // The object this one belongs to (a component's owner, a collection's owner,
+    // an item's collection); null for none.
+    virtual TPersistent* GetOwner() const { return nullptr; }
 
 protected:
     // Copies this object's state into Dest; the default raises "Cannot assign".

@@ -1,5 +1,5 @@
 // The test main: every test runs in a fresh program folder of its own, so no test
-// reads or writes the settings another left behind.
+// reads or writes the settings another left behind, and keeps its registry there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
             setenv("PROGRAM_DIR", made, 1);
         }
     }
+    // The registry stand-in keeps its files in the program folder too, never in the
+    // user's configuration folder.
+    if (std::getenv("REGISTRY_DIR") == nullptr && std::getenv("PROGRAM_DIR") != nullptr)
+        setenv("REGISTRY_DIR", (std::string(std::getenv("PROGRAM_DIR")) + "/registry").c_str(), 1);
     StartRuntime();
     int rc = RUN_ALL_TESTS();
     if (!dir.empty()) {

@@ -1,0 +1,114 @@
+#pragma once
+// TCanvas: the class library's drawing surface over a device context, with its pen
+// and brush realised into the context on demand.
+#include <mutex>
+#include <vector>
+
+#include "platform/gfx/Brushes.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Pens.h"
+
+class TFont;  // the text module's font class
+class TCanvas;
+
+enum TFillStyle : int { fsSurface, fsBorder };
+enum TCanvasStates : int { csHandleValid, csFontValid, csPenValid, csBrushValid };
+using TCanvasState = TSet<TCanvasStates>;
+using TCopyMode = DWORD;
+
+// How a canvas gets its font: the text module makes the font when a canvas is created,
+// frees it with the canvas and selects it into the device context before drawing.
+struct TCanvasFontHooks {
+    TFont* (*Create)(TCanvas* Canvas) = nullptr;
+    void (*Destroy)(TFont* Font) = nullptr;
+    void (*Select)(TCanvas* Canvas, TFont* Font) = nullptr;
+};
+void SetCanvasFontHooks(const TCanvasFontHooks& Hooks);
+
+class TCanvas : public TPersistent {
+public:
+    TCanvas();
+    ~TCanvas() override;
+
+    // The device context; a canvas without one asks CreateHandle for it.
+    HDC Handle();
+    void SetHandle(HDC Value);
+    bool HandleAllocated() const { return FHandle != nullptr; }
+
+    TPen* Pen() { return &FPen; }
+    void SetPen(TPen* Value) { FPen.Assign(Value); }
+    TBrush* Brush() { return &FBrush; }
+    void SetBrush(TBrush* Value) { FBrush.Assign(Value); }
+    TFont* Font() const { return FFont; }
+
+    TPoint PenPos();
+    void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
+    TColor Pixels(int X, int Y);
+    void SetPixels(int X, int Y, TColor Value);
+    TCopyMode CopyMode() const { return FCopyMode; }
+    void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
+    // The clip box in logical coordinates.
+    TRect ClipRect();
+
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+    void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
+    void Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+    void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+    void Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+    void Polygon(const TPoint* Points, int Count);
+    void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), int(Points.size())); }
+    void Polyline(const TPoint* Points, int Count);
+    void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), int(Points.size())); }
+    void PolyBezier(const std::vector<TPoint>& Points);
+    void PolyBezierTo(const std::vector<TPoint>& Points);
+    void FillRect(const TRect& R);
+    void FrameRect(const TRect& R);
+    void DrawFocusRect(const TRect& R);
+    void FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle);
+    // Copies Source of another canvas onto Dest, stretching, with CopyMode.
+    void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
+    // Copies Source of another canvas onto Dest with the pixels of Color replaced by this
+    // canvas's brush.
+    void BrushCopy(const TRect& Dest, TCanvas* Source, const TRect& SourceRect, TColor Color);
+    // Lets go of the realised pen, brush and font so the next drawing realises them again.
+    void Refresh();
+
+    // Serialises drawing from several threads.
+    void Lock();
+    void Unlock();
+    bool TryLock();
+    int LockCount() const { return FLockCount; }
+
+    void Assign(TPersistent* Source) override;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+
+    // Realises what a drawing needs: the handle, the font, the pen, the brush.
+    void RequiredState(TCanvasState ReqState);
+
+protected:
+    // Makes the device context for a canvas that has none; the default makes none.
+    virtual void CreateHandle() {}
+    virtual void Changing();
+    virtual void Changed();
+
+private:
+    void DeselectHandles();
+    void PenChanged();
+    void BrushChanged();
+
+    HDC FHandle = nullptr;
+    TCanvasState FState;
+    TPen FPen;
+    TBrush FBrush;
+    TFont* FFont = nullptr;
+    TCopyMode FCopyMode = 0x00CC0020;  // SRCCOPY
+    std::recursive_mutex FLock;
+    int FLockCount = 0;
+};

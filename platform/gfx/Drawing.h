@@ -1,0 +1,58 @@
+#pragma once
+// The drawing functions on a device context: lines, shapes, fills, pixels and paths,
+// with the platform's pixel rules (a line leaves out its last point; filled shapes
+// leave out their right and bottom edges).
+#include "platform/gfx/DeviceContext.h"
+
+BOOL LineTo(HDC DC, int X, int Y);
+BOOL Polyline(HDC DC, const TPoint* Points, int Count);
+BOOL PolylineTo(HDC DC, const TPoint* Points, int Count);
+BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polylines);
+BOOL Polygon(HDC DC, const TPoint* Points, int Count);
+BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons);
+BOOL PolyBezier(HDC DC, const TPoint* Points, DWORD Count);
+BOOL PolyBezierTo(HDC DC, const TPoint* Points, DWORD Count);
+BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom);
+BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, int CornerH);
+BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom);
+// The ellipse in the box from the ray through (X1, Y1) to the ray through (X2, Y2),
+// counter-clockwise unless the arc direction says otherwise.
+BOOL Arc(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2);
+BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2);
+BOOL Pie(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2);
+BOOL Chord(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2);
+
+// A brush argument may also be a system colour index + 1, as the platform allows.
+HBRUSH GetSysColorBrush(int Index);
+int FillRect(HDC DC, const TRect* R, HBRUSH Brush);
+int FrameRect(HDC DC, const TRect* R, HBRUSH Brush);
+BOOL InvertRect(HDC DC, const TRect* R);
+BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);
+BOOL FrameRgn(HDC DC, HRGN Rgn, HBRUSH Brush, int Width, int Height);
+BOOL InvertRgn(HDC DC, HRGN Rgn);
+BOOL PaintRgn(HDC DC, HRGN Rgn);
+// Inverts every other pixel of the rectangle's outline; drawing it twice removes it.
+BOOL DrawFocusRect(HDC DC, const TRect* R);
+
+COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color);  // CLR_INVALID outside the clip
+BOOL SetPixelV(HDC DC, int X, int Y, COLORREF Color);
+COLORREF GetPixel(HDC DC, int X, int Y);                   // CLR_INVALID outside the clip
+
+enum : unsigned { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
+BOOL FloodFill(HDC DC, int X, int Y, COLORREF Border);
+BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type);
+
+// Paths: between BeginPath and EndPath the line and shape functions record figures.
+BOOL BeginPath(HDC DC);
+BOOL EndPath(HDC DC);
+BOOL AbortPath(HDC DC);
+BOOL CloseFigure(HDC DC);
+BOOL FlattenPath(HDC DC);
+BOOL StrokePath(HDC DC);
+BOOL FillPath(HDC DC);
+BOOL StrokeAndFillPath(HDC DC);
+BOOL SelectClipPath(HDC DC, int Mode);
+HRGN PathToRegion(HDC DC);
+// Adds a figure (device coordinates relative to the DC's origin) to the path being
+// recorded; for text outlines.
+void AddPathFigure(HDC DC, const std::vector<TPointF>& Points, bool Closed);

@@ -1,0 +1,855 @@
+// Lines, shapes and fills.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/Raster.h"
+
+using namespace raster;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// ---- pens ----
+
+// Dash and gap lengths, in pixels, of a pen style; empty for solid lines.
+std::vector<int> DashPattern(const TPenObject& pen, int width) {
+    switch (pen.BasicStyle()) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
+    case PS_USERSTYLE: {
+        // geometric pens count in pen widths, cosmetic ones in pixels
+        int unit = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC ? std::max(1, width) : 1;
+        std::vector<int> out;
+        for (DWORD v : pen.UserStyle) out.push_back(int(v) * unit);
+        return out;
+    }
+    default: return {};
+    }
+}
+
+// The device width of the selected pen; 1 for cosmetic pens.
+int PenWidth(HDC DC) {
+    HPEN pen = DC->State().Pen;
+    if (!pen) return 1;
+    if (pen->Extended && (pen->Style & PS_TYPE_MASK) != PS_GEOMETRIC) return 1;
+    return std::max(1, DC->ScaleX(pen->Width));
+}
+
+bool PenIsNull(HDC DC) {
+    HPEN pen = DC->State().Pen;
+    return !pen || pen->BasicStyle() == PS_NULL;
+}
+
+// Walks a styled line pixel by pixel: which pixels are dashes and which are gaps, the
+// pattern running on from one segment to the next.
+struct DashWalker {
+    std::vector<int> Pattern;
+    size_t Index = 0;
+    int Left = 0;
+    bool Dash() const { return Pattern.empty() || Index % 2 == 0; }
+    void Step() {
+        if (Pattern.empty()) return;
+        if (--Left <= 0) {
+            // zero-length entries are skipped for one-pixel lines
+            for (size_t n = 0; n < Pattern.size(); ++n) {
+                Index = (Index + 1) % Pattern.size();
+                Left = Pattern[Index];
+                if (Left > 0) break;
+            }
+        }
+    }
+    void Start() {
+        Index = 0;
+        Left = Pattern.empty() ? 0 : Pattern[0];
+        if (!Pattern.empty() && Left <= 0) Step();
+    }
+};
+
+// One-pixel line from a to b without b, in surface pixels.
+void ThinSegment(HDC DC, TPoint a, TPoint b, const TInk& pen, const TInk& gap, DashWalker& dash) {
+    int dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
+    int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx - dy;
+    int x = a.X, y = a.Y;
+    int steps = std::max(dx, dy);
+    for (int i = 0; i < steps; ++i) {
+        PlotPixel(DC, x, y, dash.Dash() ? pen : gap);
+        dash.Step();
+        int e2 = 2 * err;
+        if (e2 > -dy) { err -= dy; x += sx; }
+        if (e2 < dx) { err += dx; y += sy; }
+    }
+}
+
+// The pixels of a thick segment from a to b with the pen's end caps, in surface pixels.
+TRegion ThickSegment(TPointF a, TPointF b, int w, DWORD cap) {
+    double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+    double h = w / 2.0;
+    TRegion out;
+    auto disc = [&](TPointF p) {
+        int l = int(std::lround(p.X - h + 0.5)), t = int(std::lround(p.Y - h + 0.5));
+        return EllipseShape(l, t, l + w, t + w);
+    };
+    if (len > 0) {
+        double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
+        double ext = cap == PS_ENDCAP_SQUARE ? h : 0;
+        TPointF a2{a.X + 0.5 - ux * ext, a.Y + 0.5 - uy * ext}, b2{b.X + 0.5 + ux * ext, b.Y + 0.5 + uy * ext};
+        out = PolygonShape({{{a2.X + nx, a2.Y + ny}, {b2.X + nx, b2.Y + ny}, {b2.X - nx, b2.Y - ny}, {a2.X - nx, a2.Y - ny}}},
+                           WINDING);
+    }
+    if (cap == PS_ENDCAP_ROUND) {
+        out = TRegion::Combine(out, disc(a), RGN_OR);
+        out = TRegion::Combine(out, disc(b), RGN_OR);
+    } else if (len == 0 && cap == PS_ENDCAP_SQUARE) {
+        int l = int(std::lround(a.X - h + 0.5)), t = int(std::lround(a.Y - h + 0.5));
+        out = TRegion(Bounds(l, t, w, w));
+    }
+    return out;
+}
+
+// Strokes a polyline given in surface pixels with the selected pen.
+void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
+    if (PenIsNull(DC) || pts.size() < 2) return;
+    const TPenObject& pen = *DC->State().Pen;
+    int w = PenWidth(DC);
+    TInk ink = PenInk(DC);
+    DashWalker dash;
+    dash.Pattern = DashPattern(pen, w);
+    dash.Start();
+    size_t n = pts.size(), segments = closed ? n : n - 1;
+    if (w <= 1) {
+        TInk gap = ink;
+        if (DC->State().BkMode == OPAQUE) gap.Color = ColorRefToPixel(DC->State().BkColor);
+        else gap.Type = TInk::Nothing;
+        for (size_t i = 0; i < segments; ++i) ThinSegment(DC, pts[i], pts[(i + 1) % n], ink, gap, dash);
+        return;
+    }
+    // Thick lines: one region for the whole figure, so no pixel is painted twice.
+    DWORD cap = pen.Style & PS_ENDCAP_MASK;
+    if (!pen.Extended) cap = PS_ENDCAP_ROUND;
+    TRegion shape;
+    for (size_t i = 0; i < segments; ++i) {
+        TPointF a{double(pts[i].X), double(pts[i].Y)}, b{double(pts[(i + 1) % n].X), double(pts[(i + 1) % n].Y)};
+        if (dash.Pattern.empty()) {
+            shape = TRegion::Combine(shape, ThickSegment(a, b, w, cap), RGN_OR);
+            continue;
+        }
+        // Dashes along the segment, the pattern continuing from the previous one.
+        double len = std::hypot(b.X - a.X, b.Y - a.Y), pos = 0;
+        while (pos < len || (len == 0 && pos == 0)) {
+            double run = std::min<double>(dash.Left, len - pos);
+            if (dash.Dash()) {
+                double t0 = len > 0 ? pos / len : 0, t1 = len > 0 ? (pos + run) / len : 0;
+                TPointF p{a.X + (b.X - a.X) * t0, a.Y + (b.Y - a.Y) * t0};
+                TPointF q{a.X + (b.X - a.X) * t1, a.Y + (b.Y - a.Y) * t1};
+                shape = TRegion::Combine(shape, ThickSegment(p, q, w, cap), RGN_OR);
+            }
+            pos += run;
+            dash.Left -= int(std::lround(run));
+            if (dash.Left <= 0) dash.Step();
+            if (len == 0) break;
+        }
+    }
+    PaintRegion(DC, shape, ink);
+}
+
+// ---- paths ----
+
+TDCPath& PathOf(HDC DC) { return DC->State().Path; }
+bool Recording(HDC DC) { return PathOf(DC).Recording; }
+
+// Device coordinates (relative to the origin) of a logical point, unrounded.
+TPointF DevicePoint(HDC DC, TPoint P) { return DC->LPtoDPF({double(P.X), double(P.Y)}); }
+
+void PathLineTo(HDC DC, TPointF from, TPointF to) {
+    auto& figs = PathOf(DC).Figures;
+    if (figs.empty() || figs.back().Closed || figs.back().Points.empty() ||
+        figs.back().Points.back().X != from.X || figs.back().Points.back().Y != from.Y)
+        figs.push_back({{from}, false});
+    figs.back().Points.push_back(to);
+}
+
+void PathFigure(HDC DC, std::vector<TPointF> pts, bool closed) {
+    if (!pts.empty()) PathOf(DC).Figures.push_back({std::move(pts), closed});
+}
+
+std::vector<TPoint> ToSurfacePoints(HDC DC, const TPoint* p, int n) {
+    std::vector<TPoint> out(std::max(0, n));
+    for (int i = 0; i < n; ++i) out[i] = DC->ToSurface(p[i]);
+    return out;
+}
+
+// Points of an elliptic arc in continuous coordinates, for paths: the box is the pixel
+// box (Left .. Right), angles in radians counter-clockwise with y upwards.
+std::vector<TPointF> FlattenArc(TRect box, double a0, double sweep) {
+    double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
+    double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
+    int n = std::max(8, int(std::ceil(std::abs(sweep) * std::max(std::abs(rx), std::abs(ry)) / 2)));
+    std::vector<TPointF> out;
+    for (int i = 0; i <= n; ++i) {
+        double a = a0 + sweep * i / n;
+        out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return out;
+}
+
+std::vector<TPointF> FlattenBezier(TPointF p0, TPointF p1, TPointF p2, TPointF p3) {
+    double len = std::hypot(p1.X - p0.X, p1.Y - p0.Y) + std::hypot(p2.X - p1.X, p2.Y - p1.Y) +
+                 std::hypot(p3.X - p2.X, p3.Y - p2.Y);
+    int n = std::clamp(int(len / 3), 4, 256);
+    std::vector<TPointF> out;
+    for (int i = 1; i <= n; ++i) {
+        double t = double(i) / n, u = 1 - t;
+        out.push_back({u * u * u * p0.X + 3 * u * u * t * p1.X + 3 * u * t * t * p2.X + t * t * t * p3.X,
+                       u * u * u * p0.Y + 3 * u * u * t * p1.Y + 3 * u * t * t * p2.Y + t * t * t * p3.Y});
+    }
+    return out;
+}
+
+// ---- shapes ----
+
+TRect Ordered(TRect r) {
+    if (r.Right < r.Left) std::swap(r.Left, r.Right);
+    if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
+    return r;
+}
+
+// The box a figure's outline covers, in surface pixels: the given box for a one-pixel
+// or inside-frame pen; a wider pen is centred on the box's outline. Without a pen the
+// fill keeps off the right and bottom edges, as the platform does.
+TRect OutlineBox(HDC DC, TRect box) {
+    if (PenIsNull(DC)) return {box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+    int w = PenWidth(DC);
+    if (w <= 1 || DC->State().Pen->BasicStyle() == PS_INSIDEFRAME) return box;
+    return {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+}
+
+// Paints a closed shape: its outline with the pen, the rest with the brush.
+void PaintShape(HDC DC, const TRegion& shape) {
+    TInk brush = BrushInk(DC, DC->State().Brush, DC->State().ROP2);
+    if (PenIsNull(DC)) {
+        PaintRegion(DC, shape, brush);
+        return;
+    }
+    int w = PenWidth(DC);
+    TRegion inner = ErodeShape(shape, w);
+    PaintRegion(DC, inner, brush);
+    const TPenObject& pen = *DC->State().Pen;
+    TRegion border = TRegion::Combine(shape, inner, RGN_DIFF);
+    if (w <= 1 && !DashPattern(pen, w).empty()) {
+        // A styled outline: every other run of pixels, walked around the shape's box.
+        TInk ink = PenInk(DC), gap = ink;
+        if (DC->State().BkMode == OPAQUE) gap.Color = ColorRefToPixel(DC->State().BkColor);
+        else gap.Type = TInk::Nothing;
+        DashWalker dash;
+        dash.Pattern = DashPattern(pen, w);
+        dash.Start();
+        for (const TRect& r : border.Rects())
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x) {
+                    PlotPixel(DC, x, y, dash.Dash() ? ink : gap);
+                    dash.Step();
+                }
+        return;
+    }
+    PaintRegion(DC, border, PenInk(DC));
+}
+
+// Keeps the pixels of a region for which Keep(x, y) holds.
+template <typename F>
+TRegion Filter(const TRegion& r, F keep) {
+    if (r.Empty()) return {};
+    TRect box = r.Box();
+    std::vector<std::vector<TSpan>> rows(box.Height());
+    for (const TRegion::Band& b : r.Bands())
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (const TSpan& s : b.Spans)
+                for (int x = s.X0; x < s.X1; ++x)
+                    if (keep(x, y)) {
+                        auto& row = rows[y - box.Top];
+                        if (!row.empty() && row.back().X1 == x) ++row.back().X1;
+                        else row.push_back({x, x + 1});
+                    }
+    return TRegion::FromRows(box.Top, rows);
+}
+
+// An arc's geometry in surface pixels: centre, radii and the two angles (radians,
+// counter-clockwise with y upwards) of the rays through the given points.
+struct ArcGeometry {
+    double cx, cy, rx, ry, a1, a2;
+    bool full;
+    TPoint Start, End;  // where the rays meet the outline
+    bool Holds(int x, int y) const {
+        if (full) return true;
+        double a = std::atan2(-(y - cy), x - cx);
+        auto norm = [](double v) {
+            v = std::fmod(v, 2 * Pi);
+            return v < 0 ? v + 2 * Pi : v;
+        };
+        return norm(a - a1) <= norm(a2 - a1) + 1e-9;
+    }
+};
+
+ArcGeometry ArcOf(HDC DC, TRect box, TPoint p1, TPoint p2) {
+    ArcGeometry g;
+    g.cx = (box.Left + box.Right - 1) / 2.0;
+    g.cy = (box.Top + box.Bottom - 1) / 2.0;
+    g.rx = std::max(0.5, (box.Right - box.Left - 1) / 2.0);
+    g.ry = std::max(0.5, (box.Bottom - box.Top - 1) / 2.0);
+    TPoint s1 = DC->ToSurface(p1), s2 = DC->ToSurface(p2);
+    g.a1 = std::atan2(-(s1.Y - g.cy), s1.X - g.cx);
+    g.a2 = std::atan2(-(s2.Y - g.cy), s2.X - g.cx);
+    // The direction is chosen in logical space; a mapping with y upwards mirrors it.
+    bool clockwise = DC->State().ArcDirection == AD_CLOCKWISE;
+    const TDCState& s = DC->State();
+    if (s.MapMode != MM_TEXT && (double(s.ViewportExt.cy) / s.WindowExt.cy) < 0) clockwise = !clockwise;
+    if (clockwise) std::swap(g.a1, g.a2);
+    g.full = std::abs(g.a1 - g.a2) < 1e-12;
+    auto onOutline = [&](TPoint p) {
+        double dx = p.X - g.cx, dy = p.Y - g.cy;
+        double k = std::sqrt((dx / g.rx) * (dx / g.rx) + (dy / g.ry) * (dy / g.ry));
+        if (k == 0) return TPoint{int(std::lround(g.cx + g.rx)), int(std::lround(g.cy))};
+        return TPoint{int(std::lround(g.cx + dx / k)), int(std::lround(g.cy + dy / k))};
+    };
+    g.Start = onOutline(s1);
+    g.End = onOutline(s2);
+    if (clockwise) std::swap(g.Start, g.End);
+    return g;
+}
+
+enum ArcKind { akArc, akPie, akChord };
+
+BOOL ArcFigure(HDC DC, ArcKind kind, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+    if (!DC) return 0;
+    TRect lbox = Ordered(RectToSurface(DC, {l, t, r, b}));
+    if (Recording(DC)) {
+        ArcGeometry g = ArcOf(DC, lbox, {x1, y1}, {x2, y2});
+        double sweep = g.full ? 2 * Pi : std::fmod(g.a2 - g.a1 + 4 * Pi, 2 * Pi);
+        TRect dbox = lbox;
+        OffsetRect(&dbox, -DC->Origin().X, -DC->Origin().Y);
+        bool cw = DC->State().ArcDirection == AD_CLOCKWISE;
+        std::vector<TPointF> pts = FlattenArc(dbox, cw ? g.a2 : g.a1, cw ? -sweep : sweep);
+        if (kind == akPie) pts.insert(pts.begin(), TPointF{(dbox.Left + dbox.Right) / 2.0, (dbox.Top + dbox.Bottom) / 2.0});
+        PathFigure(DC, pts, kind != akArc);
+        return 1;
+    }
+    if (kind == akArc) {
+        // An arc is a line: it never fills and keeps to the box of a one-pixel outline.
+        if (PenIsNull(DC)) return 1;
+        TRect box = OutlineBox(DC, lbox);
+        TRegion shape = EllipseShape(box.Left, box.Top, box.Right, box.Bottom);
+        ArcGeometry g = ArcOf(DC, box, {x1, y1}, {x2, y2});
+        TRegion border = TRegion::Combine(shape, ErodeShape(shape, PenWidth(DC)), RGN_DIFF);
+        PaintRegion(DC, Filter(border, [&](int x, int y) { return g.Holds(x, y); }), PenInk(DC));
+        return 1;
+    }
+    TRect box = OutlineBox(DC, lbox);
+    TRegion shape = EllipseShape(box.Left, box.Top, box.Right, box.Bottom);
+    ArcGeometry g = ArcOf(DC, box, {x1, y1}, {x2, y2});
+    TRegion part;
+    if (kind == akPie) {
+        part = Filter(shape, [&](int x, int y) { return g.Holds(x, y); });
+    } else {
+        // The chord keeps the side of the line Start-End on which the arc lies.
+        double mid = g.full ? 0 : g.a1 + std::fmod(g.a2 - g.a1 + 4 * Pi, 2 * Pi) / 2;
+        double mx = g.cx + g.rx * std::cos(mid), my = g.cy - g.ry * std::sin(mid);
+        auto side = [&](double x, double y) {
+            return (g.End.X - g.Start.X) * (y - g.Start.Y) - (g.End.Y - g.Start.Y) * (x - g.Start.X);
+        };
+        double arcSide = side(mx, my);
+        part = g.full ? shape : Filter(shape, [&](int x, int y) { return side(x, y) * arcSide >= 0; });
+    }
+    TInk brush = BrushInk(DC, DC->State().Brush, DC->State().ROP2);
+    if (PenIsNull(DC)) {
+        PaintRegion(DC, part, brush);
+        return 1;
+    }
+    int w = PenWidth(DC);
+    TRegion inner = ErodeShape(shape, w);
+    TRegion outline = Filter(TRegion::Combine(shape, inner, RGN_DIFF), [&](int x, int y) { return g.Holds(x, y); });
+    PaintRegion(DC, TRegion::Combine(TRegion::Combine(part, inner, RGN_AND), outline, RGN_DIFF), brush);
+    PaintRegion(DC, outline, PenInk(DC));
+    if (!g.full) {
+        std::vector<TPoint> edge;
+        TPoint c{int(std::lround(g.cx)), int(std::lround(g.cy))};
+        if (kind == akPie) edge = {g.Start, c, g.End};
+        else edge = {g.Start, g.End};
+        StrokePoints(DC, edge, false);
+    }
+    return 1;
+}
+
+TRegion PathRegion(HDC DC) {
+    std::vector<std::vector<TPointF>> polys;
+    TPoint o = DC->Origin();
+    for (const auto& f : PathOf(DC).Figures) {
+        std::vector<TPointF> p;
+        for (TPointF q : f.Points) p.push_back({q.X + o.X, q.Y + o.Y});
+        if (p.size() >= 3) polys.push_back(std::move(p));
+    }
+    return PolygonShape(polys, DC->State().PolyFillMode);
+}
+
+void StrokeFigures(HDC DC) {
+    TPoint o = DC->Origin();
+    for (const auto& f : PathOf(DC).Figures) {
+        std::vector<TPoint> pts;
+        for (TPointF q : f.Points) pts.push_back({int(std::lround(q.X)) + o.X, int(std::lround(q.Y)) + o.Y});
+        if (pts.size() == 1) pts.push_back(pts[0]);
+        StrokePoints(DC, pts, f.Closed);
+    }
+}
+
+bool TakeCompletePath(HDC DC) {
+    TDCPath& p = PathOf(DC);
+    return p.Complete && !p.Recording;
+}
+
+void DiscardPath(HDC DC) { PathOf(DC) = {}; }
+
+// Scanline flood fill over the pixels that pass Inside, within the clip.
+template <typename F>
+TRegion FloodRegion(HDC DC, int sx, int sy, F inside) {
+    const TRegion& clip = DC->ClipInSurface();
+    TPixelSurface& s = *DC->Surface();
+    TRect box = clip.Box();
+    std::vector<std::vector<TSpan>> rows(box.Height());
+    auto ok = [&](int x, int y) { return clip.Contains(x, y) && inside(s.At(x, y)); };
+    auto filled = [&](int x, int y) {
+        for (const TSpan& sp : rows[y - box.Top])
+            if (x >= sp.X0 && x < sp.X1) return true;
+        return false;
+    };
+    std::vector<TPoint> stack{{sx, sy}};
+    while (!stack.empty()) {
+        TPoint p = stack.back();
+        stack.pop_back();
+        if (!ok(p.X, p.Y) || filled(p.X, p.Y)) continue;
+        int x0 = p.X, x1 = p.X + 1;
+        while (ok(x0 - 1, p.Y)) --x0;
+        while (ok(x1, p.Y)) ++x1;
+        rows[p.Y - box.Top].push_back({x0, x1});
+        for (int ny : {p.Y - 1, p.Y + 1}) {
+            if (ny < box.Top || ny >= box.Bottom) continue;
+            for (int x = x0; x < x1; ++x)
+                if (ok(x, ny) && !filled(x, ny) && (x == x0 || !ok(x - 1, ny))) stack.push_back({x, ny});
+        }
+    }
+    return TRegion::FromRows(box.Top, rows);
+}
+
+}  // namespace
+
+// ---- lines ----
+
+BOOL LineTo(HDC DC, int X, int Y) {
+    if (!DC) return 0;
+    TPoint from = DC->State().CurrentPos;
+    DC->State().CurrentPos = {X, Y};
+    if (Recording(DC)) {
+        PathLineTo(DC, DevicePoint(DC, from), DevicePoint(DC, {X, Y}));
+        return 1;
+    }
+    StrokePoints(DC, {DC->ToSurface(from), DC->ToSurface({X, Y})}, false);
+    return 1;
+}
+
+BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
+    if (!DC || !Points || Count < 2) return 0;
+    if (Recording(DC)) {
+        std::vector<TPointF> pts;
+        for (int i = 0; i < Count; ++i) pts.push_back(DevicePoint(DC, Points[i]));
+        PathFigure(DC, pts, false);
+        return 1;
+    }
+    StrokePoints(DC, ToSurfacePoints(DC, Points, Count), false);
+    return 1;
+}
+
+BOOL PolylineTo(HDC DC, const TPoint* Points, int Count) {
+    if (!DC || !Points || Count < 1) return 0;
+    std::vector<TPoint> all{DC->State().CurrentPos};
+    all.insert(all.end(), Points, Points + Count);
+    DC->State().CurrentPos = Points[Count - 1];
+    if (Recording(DC)) {
+        for (size_t i = 1; i < all.size(); ++i) PathLineTo(DC, DevicePoint(DC, all[i - 1]), DevicePoint(DC, all[i]));
+        return 1;
+    }
+    StrokePoints(DC, ToSurfacePoints(DC, all.data(), int(all.size())), false);
+    return 1;
+}
+
+BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polylines) {
+    if (!DC || !Points || !Counts) return 0;
+    for (DWORD i = 0; i < Polylines; ++i) {
+        Polyline(DC, Points, int(Counts[i]));
+        Points += Counts[i];
+    }
+    return 1;
+}
+
+BOOL PolyBezier(HDC DC, const TPoint* Points, DWORD Count) {
+    if (!DC || !Points || Count < 4 || (Count - 1) % 3 != 0) return 0;
+    std::vector<TPointF> pts{DevicePoint(DC, Points[0])};
+    for (DWORD i = 1; i + 2 < Count; i += 3) {
+        auto part = FlattenBezier(pts.back(), DevicePoint(DC, Points[i]), DevicePoint(DC, Points[i + 1]),
+                                  DevicePoint(DC, Points[i + 2]));
+        pts.insert(pts.end(), part.begin(), part.end());
+    }
+    if (Recording(DC)) {
+        PathFigure(DC, pts, false);
+        return 1;
+    }
+    std::vector<TPoint> px;
+    for (TPointF p : pts) px.push_back({int(std::lround(p.X)) + DC->Origin().X, int(std::lround(p.Y)) + DC->Origin().Y});
+    // the curve ends on its last control point, which a line leaves out
+    px.erase(std::unique(px.begin(), px.end()), px.end());
+    if (px.size() == 1) return 1;
+    StrokePoints(DC, px, false);
+    return 1;
+}
+
+BOOL PolyBezierTo(HDC DC, const TPoint* Points, DWORD Count) {
+    if (!DC || !Points || Count < 3 || Count % 3 != 0) return 0;
+    std::vector<TPoint> all{DC->State().CurrentPos};
+    all.insert(all.end(), Points, Points + Count);
+    DC->State().CurrentPos = Points[Count - 1];
+    return PolyBezier(DC, all.data(), DWORD(all.size()));
+}
+
+// ---- closed figures ----
+
+BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
+    if (!DC || !Points || Count < 2) return 0;
+    int counts[1] = {Count};
+    return PolyPolygon(DC, Points, counts, 1);
+}
+
+BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) {
+    if (!DC || !Points || !Counts || Polygons <= 0) return 0;
+    if (Recording(DC)) {
+        for (int i = 0; i < Polygons; Points += Counts[i], ++i) {
+            std::vector<TPointF> pts;
+            for (int k = 0; k < Counts[i]; ++k) pts.push_back(DevicePoint(DC, Points[k]));
+            PathFigure(DC, pts, true);
+        }
+        return 1;
+    }
+    std::vector<std::vector<TPointF>> polys;
+    std::vector<std::vector<TPoint>> outlines;
+    for (int i = 0; i < Polygons; Points += Counts[i], ++i) {
+        outlines.push_back(ToSurfacePoints(DC, Points, Counts[i]));
+        std::vector<TPointF> p;
+        for (TPoint q : outlines.back()) p.push_back({double(q.X), double(q.Y)});
+        polys.push_back(std::move(p));
+    }
+    PaintRegion(DC, PolygonShape(polys, DC->State().PolyFillMode), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    for (const auto& o : outlines) StrokePoints(DC, o, true);
+    return 1;
+}
+
+BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
+    if (!DC) return 0;
+    if (Recording(DC)) {
+        TPointF a = DevicePoint(DC, {Left, Top}), b = DevicePoint(DC, {Right, Bottom});
+        PathFigure(DC, {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true);
+        return 1;
+    }
+    TRect box = OutlineBox(DC, Ordered(RectToSurface(DC, {Left, Top, Right, Bottom})));
+    if (IsRectEmpty(box)) return 1;
+    int w = PenIsNull(DC) ? 0 : PenWidth(DC);
+    TInk brush = BrushInk(DC, DC->State().Brush, DC->State().ROP2);
+    TRect inner = {box.Left + w, box.Top + w, box.Right - w, box.Bottom - w};
+    PaintRect(DC, inner, brush);
+    if (w == 0) return 1;
+    if (w == 1 && !DashPattern(*DC->State().Pen, 1).empty()) {
+        // styled outline: four lines around the box, the pattern running on
+        std::vector<TPoint> corners{{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
+                                    {box.Left, box.Bottom - 1}};
+        StrokePoints(DC, corners, true);
+        return 1;
+    }
+    TRegion border = TRegion::Combine(TRegion(box), TRegion(inner), RGN_DIFF);
+    PaintRegion(DC, border, PenInk(DC));
+    return 1;
+}
+
+BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, int CornerH) {
+    if (!DC) return 0;
+    if (Recording(DC)) {
+        TRect d = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
+        OffsetRect(&d, -DC->Origin().X, -DC->Origin().Y);
+        int cw = std::min(DC->ScaleX(CornerW), d.Width()), ch = std::min(DC->ScaleY(CornerH), d.Height());
+        std::vector<TPointF> pts;
+        auto corner = [&](double cx, double cy, double a0) {
+            auto arc = FlattenArc({int(cx - cw / 2.0), int(cy - ch / 2.0), int(cx - cw / 2.0) + cw, int(cy - ch / 2.0) + ch},
+                                  a0, Pi / 2);
+            pts.insert(pts.end(), arc.begin(), arc.end());
+        };
+        corner(d.Right - cw / 2.0, d.Top + ch / 2.0, 0);
+        corner(d.Left + cw / 2.0, d.Top + ch / 2.0, Pi / 2);
+        corner(d.Left + cw / 2.0, d.Bottom - ch / 2.0, Pi);
+        corner(d.Right - cw / 2.0, d.Bottom - ch / 2.0, 3 * Pi / 2);
+        PathFigure(DC, pts, true);
+        return 1;
+    }
+    TRect box = OutlineBox(DC, Ordered(RectToSurface(DC, {Left, Top, Right, Bottom})));
+    PaintShape(DC, RoundRectShape(box.Left, box.Top, box.Right, box.Bottom, DC->ScaleX(CornerW), DC->ScaleY(CornerH)));
+    return 1;
+}
+
+BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
+    if (!DC) return 0;
+    if (Recording(DC)) {
+        TRect d = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
+        OffsetRect(&d, -DC->Origin().X, -DC->Origin().Y);
+        auto pts = FlattenArc(d, 0, 2 * Pi);
+        pts.pop_back();
+        PathFigure(DC, pts, true);
+        return 1;
+    }
+    TRect box = OutlineBox(DC, Ordered(RectToSurface(DC, {Left, Top, Right, Bottom})));
+    PaintShape(DC, EllipseShape(box.Left, box.Top, box.Right, box.Bottom));
+    return 1;
+}
+
+BOOL Arc(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    return ArcFigure(DC, akArc, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
+}
+
+BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (!DC) return 0;
+    TRect box = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
+    ArcGeometry g = ArcOf(DC, box, {X1, Y1}, {X2, Y2});
+    bool cw = DC->State().ArcDirection == AD_CLOCKWISE;
+    TPoint start = cw ? g.End : g.Start, end = cw ? g.Start : g.End;
+    TPoint o = DC->Origin();
+    TPoint ls = DC->DPtoLP({start.X - o.X, start.Y - o.Y}), le = DC->DPtoLP({end.X - o.X, end.Y - o.Y});
+    LineTo(DC, ls.X, ls.Y);
+    if (Recording(DC)) {
+        double sweep = g.full ? 2 * Pi : std::fmod(g.a2 - g.a1 + 4 * Pi, 2 * Pi);
+        TRect d = box;
+        OffsetRect(&d, -o.X, -o.Y);
+        auto pts = FlattenArc(d, cw ? g.a2 : g.a1, cw ? -sweep : sweep);
+        auto& figs = PathOf(DC).Figures;
+        if (figs.empty() || figs.back().Closed) figs.push_back({});
+        figs.back().Points.insert(figs.back().Points.end(), pts.begin(), pts.end());
+    } else {
+        Arc(DC, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
+    }
+    DC->State().CurrentPos = le;
+    return 1;
+}
+
+BOOL Pie(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    return ArcFigure(DC, akPie, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
+}
+
+BOOL Chord(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    return ArcFigure(DC, akChord, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
+}
+
+// ---- fills ----
+
+HBRUSH GetSysColorBrush(int Index) {
+    static HBRUSH brushes[SystemColorCount] = {};
+    if (Index < 0 || Index >= SystemColorCount) return nullptr;
+    if (!brushes[Index]) {
+        brushes[Index] = CreateSolidBrush(GetSysColor(Index));
+        GdiAddRef(brushes[Index]);  // never freed: DeleteObject only marks it
+    }
+    return brushes[Index];
+}
+
+int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
+    if (!DC || !R || !ResolveBrush(Brush)) return 0;
+    TRect r = RectToSurface(DC, *R);
+    if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
+    PaintRect(DC, r, BrushInk(DC, Brush, R2_COPYPEN));
+    return 1;
+}
+
+int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
+    if (!DC || !R || !ResolveBrush(Brush)) return 0;
+    TRect r = RectToSurface(DC, *R);
+    if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
+    if (IsRectEmpty(r)) return 1;
+    TRegion frame = TRegion::Combine(TRegion(r), TRegion(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1)), RGN_DIFF);
+    PaintRegion(DC, frame, BrushInk(DC, Brush, R2_COPYPEN));
+    return 1;
+}
+
+BOOL InvertRect(HDC DC, const TRect* R) {
+    if (!DC || !R) return 0;
+    PaintRect(DC, Ordered(RectToSurface(DC, *R)), SolidInk(0, R2_NOT));
+    return 1;
+}
+
+BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
+    if (!DC || !Rgn || !ResolveBrush(Brush)) return 0;
+    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), BrushInk(DC, Brush, R2_COPYPEN));
+    return 1;
+}
+
+BOOL PaintRgn(HDC DC, HRGN Rgn) {
+    if (!DC || !Rgn) return 0;
+    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    return 1;
+}
+
+BOOL InvertRgn(HDC DC, HRGN Rgn) {
+    if (!DC || !Rgn) return 0;
+    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), SolidInk(0, R2_NOT));
+    return 1;
+}
+
+BOOL FrameRgn(HDC DC, HRGN Rgn, HBRUSH Brush, int Width, int Height) {
+    if (!DC || !Rgn || !ResolveBrush(Brush) || Width <= 0 || Height <= 0) return 0;
+    // The frame is what the region loses when moved Width across and Height down or up.
+    const TRegion& r = Rgn->Region;
+    TRegion inner = r;
+    for (auto [dx, dy] : {std::pair{Width, 0}, {-Width, 0}, {0, Height}, {0, -Height}}) {
+        TRegion s = r;
+        s.Offset(dx, dy);
+        inner = TRegion::Combine(inner, s, RGN_AND);
+    }
+    TRegion frame = TRegion::Combine(r, inner, RGN_DIFF);
+    PaintRegion(DC, RegionToSurface(DC, frame), BrushInk(DC, Brush, R2_COPYPEN));
+    return 1;
+}
+
+BOOL DrawFocusRect(HDC DC, const TRect* R) {
+    if (!DC || !R) return 0;
+    TRect r = Ordered(RectToSurface(DC, *R));
+    if (IsRectEmpty(r)) return 1;
+    TInk invert = SolidInk(0xFFFFFF, R2_XORPEN);
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0) PlotPixel(DC, x, y, invert);
+    };
+    for (int x = r.Left; x < r.Right; ++x) {
+        dot(x, r.Top);
+        if (r.Bottom - 1 > r.Top) dot(x, r.Bottom - 1);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        dot(r.Left, y);
+        if (r.Right - 1 > r.Left) dot(r.Right - 1, y);
+    }
+    return 1;
+}
+
+// ---- pixels ----
+
+COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
+    if (!DC || !DC->Surface()) return CLR_INVALID;
+    TPoint p = DC->ToSurface({X, Y});
+    if (!DC->ClipInSurface().Contains(p.X, p.Y)) return CLR_INVALID;
+    DC->Surface()->At(p.X, p.Y) = ColorRefToPixel(Color);
+    return PixelToColorRef(ColorRefToPixel(Color));
+}
+
+BOOL SetPixelV(HDC DC, int X, int Y, COLORREF Color) { return SetPixel(DC, X, Y, Color) != CLR_INVALID; }
+
+COLORREF GetPixel(HDC DC, int X, int Y) {
+    if (!DC || !DC->Surface()) return CLR_INVALID;
+    TPoint p = DC->ToSurface({X, Y});
+    if (!DC->ClipInSurface().Contains(p.X, p.Y)) return CLR_INVALID;
+    return PixelToColorRef(DC->Surface()->At(p.X, p.Y));
+}
+
+BOOL FloodFill(HDC DC, int X, int Y, COLORREF Border) { return ExtFloodFill(DC, X, Y, Border, FLOODFILLBORDER); }
+
+BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type) {
+    if (!DC || !DC->Surface()) return 0;
+    TPoint p = DC->ToSurface({X, Y});
+    if (!DC->ClipInSurface().Contains(p.X, p.Y)) return 0;
+    std::uint32_t key = ColorRefToPixel(Color) & 0xFFFFFF;
+    auto inside = [&](std::uint32_t px) {
+        bool same = (px & 0xFFFFFF) == key;
+        return Type == FLOODFILLSURFACE ? same : !same;
+    };
+    if (!inside(DC->Surface()->At(p.X, p.Y))) return 0;
+    TRegion area = FloodRegion(DC, p.X, p.Y, inside);
+    PaintRegion(DC, area, BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    return 1;
+}
+
+// ---- paths ----
+
+BOOL BeginPath(HDC DC) {
+    if (!DC) return 0;
+    PathOf(DC) = {};
+    PathOf(DC).Recording = true;
+    return 1;
+}
+
+BOOL EndPath(HDC DC) {
+    if (!DC || !Recording(DC)) return 0;
+    PathOf(DC).Recording = false;
+    PathOf(DC).Complete = true;
+    return 1;
+}
+
+BOOL AbortPath(HDC DC) {
+    if (!DC) return 0;
+    DiscardPath(DC);
+    return 1;
+}
+
+BOOL CloseFigure(HDC DC) {
+    if (!DC || !Recording(DC) || PathOf(DC).Figures.empty()) return 0;
+    PathOf(DC).Figures.back().Closed = true;
+    return 1;
+}
+
+BOOL FlattenPath(HDC DC) { return DC && TakeCompletePath(DC); }  // figures are kept flat already
+
+BOOL StrokePath(HDC DC) {
+    if (!DC || !TakeCompletePath(DC)) return 0;
+    StrokeFigures(DC);
+    DiscardPath(DC);
+    return 1;
+}
+
+BOOL FillPath(HDC DC) {
+    if (!DC || !TakeCompletePath(DC)) return 0;
+    PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    DiscardPath(DC);
+    return 1;
+}
+
+BOOL StrokeAndFillPath(HDC DC) {
+    if (!DC || !TakeCompletePath(DC)) return 0;
+    PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    StrokeFigures(DC);
+    DiscardPath(DC);
+    return 1;
+}
+
+BOOL SelectClipPath(HDC DC, int Mode) {
+    if (!DC || !TakeCompletePath(DC)) return 0;
+    auto* rgn = new TRegionObject;
+    rgn->Region = PathRegion(DC);
+    rgn->Region.Offset(-DC->Origin().X, -DC->Origin().Y);
+    DiscardPath(DC);
+    int r = ExtSelectClipRgn(DC, rgn, Mode);
+    delete rgn;
+    return r != RGN_ERROR;
+}
+
+HRGN PathToRegion(HDC DC) {
+    if (!DC || !TakeCompletePath(DC)) return nullptr;
+    auto* rgn = new TRegionObject;
+    rgn->Region = PathRegion(DC);
+    rgn->Region.Offset(-DC->Origin().X, -DC->Origin().Y);
+    DiscardPath(DC);
+    return rgn;
+}
+
+void AddPathFigure(HDC DC, const std::vector<TPointF>& Points, bool Closed) {
+    if (DC && Recording(DC)) PathFigure(DC, Points, Closed);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Shared by the rasteriser's source files: how a pen or brush colours a pixel, and the
+// clipped painting of spans, rectangles and regions in surface coordinates.
+#include "platform/gfx/DeviceContext.h"
+
+namespace raster {
+
+// A binary raster operation (R2_) on 24-bit colours; the result is opaque.
+inline std::uint32_t Rop2(int Rop, std::uint32_t P, std::uint32_t D) {
+    switch (Rop) {
+    case R2_COPYPEN: return P | 0xFF000000u;
+    case R2_XORPEN: return (P ^ D) | 0xFF000000u;
+    case R2_NOP: return D;
+    default: break;
+    }
+    unsigned t = unsigned(Rop - 1);
+    std::uint32_t r = 0;
+    if (t & 1) r |= ~P & ~D;
+    if (t & 2) r |= ~P & D;
+    if (t & 4) r |= P & ~D;
+    if (t & 8) r |= P & D;
+    return r | 0xFF000000u;
+}
+
+// How a pen or a brush colours pixel (x, y) of the surface.
+struct TInk {
+    enum Kind { Solid, Hatched, Pattern, Nothing } Type = Solid;
+    std::uint32_t Color = 0xFF000000u;     // solid and hatch lines
+    std::uint32_t Back = 0xFFFFFFFFu;      // hatch background, white of a one-bit pattern
+    std::uint32_t Fore = 0xFF000000u;      // black of a one-bit pattern
+    bool BackOpaque = true;                // hatch background drawn at all
+    const TPixelSurface* Tile = nullptr;
+    bool Mono = false;
+    int HatchStyle = 0;
+    TPoint Org;                            // brush origin on the surface
+    int Rop = R2_COPYPEN;
+
+    // The colour for (x, y); false leaves the pixel as it is.
+    bool At(int x, int y, std::uint32_t& c) const;
+};
+
+TInk SolidInk(std::uint32_t Pixel, int Rop = R2_COPYPEN);
+// The selected pen's colour (the DC pen colour for the DC_PEN stock pen) and ROP2.
+TInk PenInk(HDC DC);
+// A brush as the DC draws it: its style, the text and background colours for hatches and
+// one-bit patterns, the brush origin. Rop is the DC's ROP2 or R2_COPYPEN for pattern copies.
+TInk BrushInk(HDC DC, HBRUSH Brush, int Rop);
+// The brush for an argument that may be a system colour index + 1.
+HBRUSH ResolveBrush(HBRUSH Brush);
+
+void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink);
+// Clipped to the DC's clip; coordinates are surface pixels.
+void PaintRect(HDC DC, TRect R, const TInk& Ink);
+void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink);
+void PlotPixel(HDC DC, int x, int y, const TInk& Ink);
+
+// A region in logical coordinates as surface pixels.
+TRegion RegionToSurface(HDC DC, const TRegion& R);
+// A logical rectangle as surface pixels, corners mapped as they are (not reordered).
+TRect RectToSurface(HDC DC, const TRect& R);
+
+}  // namespace raster

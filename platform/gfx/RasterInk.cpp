@@ -1,0 +1,152 @@
+// Pens and brushes as pixel colours, and clipped painting of spans and regions.
+#include <algorithm>
+
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/Raster.h"
+
+namespace raster {
+
+bool TInk::At(int x, int y, std::uint32_t& c) const {
+    switch (Type) {
+    case Solid: c = Color; return true;
+    case Hatched:
+        if (HatchCovers(HatchStyle, x - Org.X, y - Org.Y)) { c = Color; return true; }
+        c = Back;
+        return BackOpaque;
+    case Pattern: {
+        int tx = (x - Org.X) % Tile->Width, ty = (y - Org.Y) % Tile->Height;
+        if (tx < 0) tx += Tile->Width;
+        if (ty < 0) ty += Tile->Height;
+        std::uint32_t p = Tile->At(tx, ty);
+        c = Mono ? ((p & 0xFFFFFF) == 0 ? Fore : Back) : (p | 0xFF000000u);
+        return true;
+    }
+    case Nothing: return false;
+    }
+    return false;
+}
+
+TInk SolidInk(std::uint32_t Pixel, int Rop) {
+    TInk ink;
+    ink.Color = Pixel | 0xFF000000u;
+    ink.Rop = Rop;
+    return ink;
+}
+
+TInk PenInk(HDC DC) {
+    const TDCState& s = DC->State();
+    HPEN pen = s.Pen;
+    TInk ink;
+    ink.Rop = s.ROP2;
+    if (!pen || pen->BasicStyle() == PS_NULL) {
+        ink.Type = TInk::Nothing;
+        return ink;
+    }
+    COLORREF c = pen == GetStockObject(DC_PEN) ? s.DCPenColor : pen->Color;
+    ink.Color = ColorRefToPixel(c);
+    return ink;
+}
+
+HBRUSH ResolveBrush(HBRUSH Brush) {
+    auto n = reinterpret_cast<std::uintptr_t>(Brush);
+    if (n >= 1 && n <= std::uintptr_t(SystemColorCount)) return GetSysColorBrush(int(n) - 1);
+    return Brush;
+}
+
+TInk BrushInk(HDC DC, HBRUSH Brush, int Rop) {
+    const TDCState& s = DC->State();
+    Brush = ResolveBrush(Brush);
+    TInk ink;
+    ink.Rop = Rop;
+    ink.Org = {DC->Origin().X + s.BrushOrg.X, DC->Origin().Y + s.BrushOrg.Y};
+    if (!Brush || Brush->Style == BS_NULL) {
+        ink.Type = TInk::Nothing;
+        return ink;
+    }
+    COLORREF c = Brush == GetStockObject(DC_BRUSH) ? s.DCBrushColor : Brush->Color;
+    ink.Color = ColorRefToPixel(c);
+    ink.Back = ColorRefToPixel(s.BkColor);
+    ink.Fore = ColorRefToPixel(s.TextColor);
+    ink.BackOpaque = s.BkMode == OPAQUE;
+    if (Brush->Style == BS_HATCHED) {
+        ink.Type = TInk::Hatched;
+        ink.HatchStyle = Brush->Hatch;
+    } else if (Brush->Style == BS_PATTERN && Brush->Pattern) {
+        ink.Type = TInk::Pattern;
+        ink.Tile = Brush->Pattern.get();
+        ink.Mono = Brush->Monochrome;
+    }
+    return ink;
+}
+
+void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
+    if (Ink.Type == TInk::Nothing || x1 <= x0) return;
+    std::uint32_t* row = S.Row(y);
+    if (Ink.Type == TInk::Solid) {
+        if (Ink.Rop == R2_COPYPEN) {
+            std::fill(row + x0, row + x1, Ink.Color);
+            return;
+        }
+        for (int x = x0; x < x1; ++x) row[x] = Rop2(Ink.Rop, Ink.Color, row[x]);
+        return;
+    }
+    std::uint32_t c;
+    for (int x = x0; x < x1; ++x)
+        if (Ink.At(x, y, c)) row[x] = Rop2(Ink.Rop, c, row[x]);
+}
+
+void PaintRect(HDC DC, TRect R, const TInk& Ink) {
+    if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->Surface()) return;
+    const TRegion& clip = DC->ClipInSurface();
+    TPixelSurface& s = *DC->Surface();
+    for (const TRegion::Band& b : clip.Bands()) {
+        if (b.Bottom <= R.Top) continue;
+        if (b.Top >= R.Bottom) break;
+        int y0 = std::max(b.Top, R.Top), y1 = std::min(b.Bottom, R.Bottom);
+        for (const TSpan& sp : b.Spans) {
+            int x0 = std::max(sp.X0, R.Left), x1 = std::min(sp.X1, R.Right);
+            if (x0 >= x1) continue;
+            for (int y = y0; y < y1; ++y) PaintSpan(s, y, x0, x1, Ink);
+        }
+    }
+}
+
+void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink) {
+    if (Ink.Type == TInk::Nothing || R.Empty() || !DC->Surface()) return;
+    TRegion clipped = TRegion::Combine(R, DC->ClipInSurface(), RGN_AND);
+    TPixelSurface& s = *DC->Surface();
+    for (const TRegion::Band& b : clipped.Bands())
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (const TSpan& sp : b.Spans) PaintSpan(s, y, sp.X0, sp.X1, Ink);
+}
+
+void PlotPixel(HDC DC, int x, int y, const TInk& Ink) {
+    if (!DC->Surface() || !DC->ClipInSurface().Contains(x, y)) return;
+    std::uint32_t c;
+    std::uint32_t& d = DC->Surface()->At(x, y);
+    if (Ink.At(x, y, c)) d = Rop2(Ink.Rop, c, d);
+}
+
+TRect RectToSurface(HDC DC, const TRect& R) {
+    TPoint a = DC->ToSurface(R.TopLeft()), b = DC->ToSurface(R.BottomRight());
+    return {a.X, a.Y, b.X, b.Y};
+}
+
+TRegion RegionToSurface(HDC DC, const TRegion& R) {
+    if (DC->State().MapMode == MM_TEXT) {
+        TRegion out = R;
+        TPoint o = DC->ToSurface({0, 0});
+        out.Offset(o.X, o.Y);
+        return out;
+    }
+    std::vector<TRect> rects;
+    for (TRect r : R.Rects()) {
+        r = RectToSurface(DC, r);
+        if (r.Right < r.Left) std::swap(r.Left, r.Right);
+        if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
+        rects.push_back(r);
+    }
+    return TRegion::FromRects(rects);
+}
+
+}  // namespace raster

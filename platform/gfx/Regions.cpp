@@ -1,0 +1,371 @@
+#include "platform/gfx/Regions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// ---- TRegion ----
+
+TRegion::TRegion(const TRect& R) {
+    if (!IsRectEmpty(R)) FBands.push_back({R.Top, R.Bottom, {{R.Left, R.Right}}});
+}
+
+TRect TRegion::Box() const {
+    if (FBands.empty()) return {};
+    int l = FBands.front().Spans.front().X0, r = FBands.front().Spans.back().X1;
+    for (const Band& b : FBands) {
+        l = std::min(l, b.Spans.front().X0);
+        r = std::max(r, b.Spans.back().X1);
+    }
+    return {l, FBands.front().Top, r, FBands.back().Bottom};
+}
+
+int TRegion::Type() const {
+    if (FBands.empty()) return NULLREGION;
+    return FBands.size() == 1 && FBands[0].Spans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+std::vector<TRect> TRegion::Rects() const {
+    std::vector<TRect> out;
+    for (const Band& b : FBands)
+        for (const TSpan& s : b.Spans) out.push_back({s.X0, b.Top, s.X1, b.Bottom});
+    return out;
+}
+
+const TRegion::Band* TRegion::BandAt(int Y) const {
+    auto it = std::upper_bound(FBands.begin(), FBands.end(), Y,
+                               [](int y, const Band& b) { return y < b.Bottom; });
+    if (it == FBands.end() || Y < it->Top) return nullptr;
+    return &*it;
+}
+
+bool TRegion::Contains(int X, int Y) const {
+    const Band* b = BandAt(Y);
+    if (!b) return false;
+    for (const TSpan& s : b->Spans)
+        if (X < s.X1) return X >= s.X0;
+    return false;
+}
+
+bool TRegion::Intersects(const TRect& R) const {
+    if (IsRectEmpty(R)) return false;
+    for (const Band& b : FBands) {
+        if (b.Bottom <= R.Top) continue;
+        if (b.Top >= R.Bottom) break;
+        for (const TSpan& s : b.Spans)
+            if (s.X0 < R.Right && s.X1 > R.Left) return true;
+    }
+    return false;
+}
+
+void TRegion::Offset(int dx, int dy) {
+    for (Band& b : FBands) {
+        b.Top += dy;
+        b.Bottom += dy;
+        for (TSpan& s : b.Spans) { s.X0 += dx; s.X1 += dx; }
+    }
+}
+
+// Adds a band below the last one, joining it to the last when they touch and match.
+void TRegion::Append(int Top, int Bottom, std::vector<TSpan> Spans) {
+    if (Spans.empty() || Bottom <= Top) return;
+    if (!FBands.empty() && FBands.back().Bottom == Top && FBands.back().Spans == Spans) {
+        FBands.back().Bottom = Bottom;
+        return;
+    }
+    FBands.push_back({Top, Bottom, std::move(Spans)});
+}
+
+namespace {
+
+bool Apply(int mode, bool a, bool b) {
+    switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
+    }
+}
+
+// Combines two sorted span lists of one row.
+std::vector<TSpan> CombineSpans(const std::vector<TSpan>& a, const std::vector<TSpan>& b, int mode) {
+    std::vector<int> xs;
+    xs.reserve(2 * (a.size() + b.size()));
+    for (const TSpan& s : a) { xs.push_back(s.X0); xs.push_back(s.X1); }
+    for (const TSpan& s : b) { xs.push_back(s.X0); xs.push_back(s.X1); }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::vector<TSpan> out;
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        int x0 = xs[i], x1 = xs[i + 1];
+        while (ia < a.size() && a[ia].X1 <= x0) ++ia;
+        while (ib < b.size() && b[ib].X1 <= x0) ++ib;
+        bool inA = ia < a.size() && a[ia].X0 <= x0;
+        bool inB = ib < b.size() && b[ib].X0 <= x0;
+        if (!Apply(mode, inA, inB)) continue;
+        if (!out.empty() && out.back().X1 == x0) out.back().X1 = x1;
+        else out.push_back({x0, x1});
+    }
+    return out;
+}
+
+}  // namespace
+
+TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
+    if (Mode == RGN_COPY) return A;
+    std::vector<int> ys;
+    for (const Band& b : A.FBands) { ys.push_back(b.Top); ys.push_back(b.Bottom); }
+    for (const Band& b : B.FBands) { ys.push_back(b.Top); ys.push_back(b.Bottom); }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    static const std::vector<TSpan> none;
+    TRegion out;
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        int y0 = ys[i], y1 = ys[i + 1];
+        while (ia < A.FBands.size() && A.FBands[ia].Bottom <= y0) ++ia;
+        while (ib < B.FBands.size() && B.FBands[ib].Bottom <= y0) ++ib;
+        const auto& sa = ia < A.FBands.size() && A.FBands[ia].Top <= y0 ? A.FBands[ia].Spans : none;
+        const auto& sb = ib < B.FBands.size() && B.FBands[ib].Top <= y0 ? B.FBands[ib].Spans : none;
+        if (sa.empty() && sb.empty()) continue;
+        out.Append(y0, y1, CombineSpans(sa, sb, Mode));
+    }
+    return out;
+}
+
+TRegion TRegion::FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows) {
+    TRegion out;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        // Normalise: sorted, joined where they touch or overlap.
+        std::vector<TSpan> row;
+        for (const TSpan& s : Rows[i])
+            if (s.X1 > s.X0) row.push_back(s);
+        std::sort(row.begin(), row.end(), [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; });
+        std::vector<TSpan> merged;
+        for (const TSpan& s : row) {
+            if (!merged.empty() && s.X0 <= merged.back().X1) merged.back().X1 = std::max(merged.back().X1, s.X1);
+            else merged.push_back(s);
+        }
+        out.Append(Top + int(i), Top + int(i) + 1, std::move(merged));
+    }
+    return out;
+}
+
+TRegion TRegion::FromRects(const std::vector<TRect>& Rects) {
+    TRegion out;
+    for (const TRect& r : Rects) out = Combine(out, TRegion(r), RGN_OR);
+    return out;
+}
+
+// ---- shapes ----
+
+TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH) {
+    if (Right < Left) std::swap(Left, Right);
+    if (Bottom < Top) std::swap(Top, Bottom);
+    int w = Right - Left, h = Bottom - Top;
+    if (w <= 0 || h <= 0) return {};
+    int cw = std::clamp(std::abs(CornerW), 0, w), ch = std::clamp(std::abs(CornerH), 0, h);
+    if (cw < 2 || ch < 2) return TRegion(Rect(Left, Top, Right, Bottom));
+    // The corner ellipse spans pixels 0 .. cw-1 and 0 .. ch-1; its edge passes through
+    // the outer pixel borders, so the shape is symmetric about its centre.
+    double cx = (cw - 1) / 2.0, cy = (ch - 1) / 2.0, rx = cw / 2.0, ry = ch / 2.0;
+    auto inset = [&](int ey) {
+        double dy = (ey - cy) / ry;
+        double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        return std::max(0, int(std::ceil(cx - half - 1e-9)));
+    };
+    std::vector<std::vector<TSpan>> rows(h);
+    for (int i = 0; i < h; ++i) {
+        int fromBottom = h - 1 - i, in = 0;
+        if (i < ch / 2) in = inset(i);
+        else if (fromBottom < ch / 2) in = inset(ch - 1 - fromBottom);
+        rows[i].push_back({Left + in, Right - in});
+    }
+    return TRegion::FromRows(Top, rows);
+}
+
+TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int FillMode) {
+    struct Edge {
+        double x0, y0, x1, y1;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    double ymin = 1e18, ymax = -1e18;
+    for (const auto& poly : Polygons) {
+        for (size_t i = 0; i < poly.size(); ++i) {
+            TPointF p = poly[i], q = poly[(i + 1) % poly.size()];
+            ymin = std::min(ymin, p.Y);
+            ymax = std::max(ymax, p.Y);
+            if (p.Y == q.Y) continue;
+            if (p.Y < q.Y) edges.push_back({p.X, p.Y, q.X, q.Y, 1});
+            else edges.push_back({q.X, q.Y, p.X, p.Y, -1});
+        }
+    }
+    if (edges.empty()) return {};
+    int top = int(std::ceil(ymin - 0.5)), bottom = int(std::ceil(ymax - 0.5));
+    std::vector<std::vector<TSpan>> rows(std::max(0, bottom - top));
+    std::vector<std::pair<double, int>> xs;
+    for (int y = top; y < bottom; ++y) {
+        double yc = y + 0.5;
+        xs.clear();
+        for (const Edge& e : edges)
+            if (yc >= e.y0 && yc < e.y1) xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
+        std::sort(xs.begin(), xs.end());
+        auto& row = rows[y - top];
+        int wind = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            wind += xs[i].second;
+            bool inside = FillMode == WINDING ? wind != 0 : (i % 2) == 0;
+            if (!inside) continue;
+            int x0 = int(std::ceil(xs[i].first - 0.5)), x1 = int(std::ceil(xs[i + 1].first - 0.5));
+            if (x1 > x0) row.push_back({x0, x1});
+        }
+    }
+    return TRegion::FromRows(top, rows);
+}
+
+namespace {
+TRegion Shifted(const TRegion& r, int dx, int dy) {
+    TRegion s = r;
+    s.Offset(dx, dy);
+    return s;
+}
+// The pixels of the shape whose four (or eight) neighbours are all in the shape.
+TRegion Erode(const TRegion& s, bool diagonals) {
+    TRegion r = TRegion::Combine(s, Shifted(s, 1, 0), RGN_AND);
+    r = TRegion::Combine(r, Shifted(s, -1, 0), RGN_AND);
+    r = TRegion::Combine(r, Shifted(s, 0, 1), RGN_AND);
+    r = TRegion::Combine(r, Shifted(s, 0, -1), RGN_AND);
+    if (diagonals)
+        for (int dx : {-1, 1})
+            for (int dy : {-1, 1}) r = TRegion::Combine(r, Shifted(s, dx, dy), RGN_AND);
+    return r;
+}
+}  // namespace
+
+TRegion ErodeShape(const TRegion& Shape, int Width) {
+    TRegion r = Shape;
+    // Alternating four- and eight-neighbour steps keep a thick outline about as wide on
+    // the diagonals as on the straight parts.
+    for (int i = 0; i < Width && !r.Empty(); ++i) r = Erode(r, i % 2 == 1);
+    return r;
+}
+
+TRegion ShapeBorder(const TRegion& Shape) {
+    return TRegion::Combine(Shape, ErodeShape(Shape, 1), RGN_DIFF);
+}
+
+// ---- GDI region functions ----
+
+namespace {
+HRGN NewRegion(TRegion r) {
+    auto* o = new TRegionObject;
+    o->Region = std::move(r);
+    return o;
+}
+std::vector<TPointF> ToPointsF(const TPoint* p, int n) {
+    std::vector<TPointF> out(std::max(0, n));
+    for (int i = 0; i < n; ++i) out[i] = {double(p[i].X), double(p[i].Y)};
+    return out;
+}
+void PutDword(char* at, DWORD v) { std::memcpy(at, &v, 4); }
+void PutRect(char* at, const TRect& r) {
+    std::int32_t v[4] = {r.Left, r.Top, r.Right, r.Bottom};
+    std::memcpy(at, v, 16);
+}
+DWORD GetDword(const char* at) {
+    DWORD v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+}  // namespace
+
+HRGN CreateRectRgn(int Left, int Top, int Right, int Bottom) {
+    if (Right < Left) std::swap(Left, Right);
+    if (Bottom < Top) std::swap(Top, Bottom);
+    return NewRegion(TRegion(Rect(Left, Top, Right, Bottom)));
+}
+HRGN CreateRectRgnIndirect(const TRect* R) { return CreateRectRgn(R->Left, R->Top, R->Right, R->Bottom); }
+HRGN CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH) {
+    return NewRegion(RoundRectShape(Left, Top, Right, Bottom, CornerW, CornerH));
+}
+HRGN CreateEllipticRgn(int Left, int Top, int Right, int Bottom) {
+    return NewRegion(EllipseShape(Left, Top, Right, Bottom));
+}
+HRGN CreateEllipticRgnIndirect(const TRect* R) { return CreateEllipticRgn(R->Left, R->Top, R->Right, R->Bottom); }
+HRGN CreatePolygonRgn(const TPoint* Points, int Count, int FillMode) {
+    if (!Points || Count < 2) return nullptr;
+    return NewRegion(PolygonShape({ToPointsF(Points, Count)}, FillMode));
+}
+HRGN CreatePolyPolygonRgn(const TPoint* Points, const int* Counts, int Polygons, int FillMode) {
+    if (!Points || !Counts || Polygons <= 0) return nullptr;
+    std::vector<std::vector<TPointF>> polys;
+    for (int i = 0; i < Polygons; ++i) {
+        polys.push_back(ToPointsF(Points, Counts[i]));
+        Points += Counts[i];
+    }
+    return NewRegion(PolygonShape(polys, FillMode));
+}
+
+HRGN ExtCreateRegion(const void*, DWORD Count, const RGNDATA* Data) {
+    if (!Data || Count < 32) return nullptr;
+    const char* bytes = reinterpret_cast<const char*>(Data);
+    DWORD header = GetDword(bytes), type = GetDword(bytes + 4), n = GetDword(bytes + 8);
+    if (header < 32 || type != RDH_RECTANGLES || n > (Count - header) / 16) return nullptr;
+    std::vector<TRect> rects;
+    for (DWORD i = 0; i < n; ++i) {
+        std::int32_t v[4];
+        std::memcpy(v, bytes + header + 16 * i, 16);
+        rects.push_back({v[0], v[1], v[2], v[3]});
+    }
+    return NewRegion(TRegion::FromRects(rects));
+}
+
+DWORD GetRegionData(HRGN Rgn, DWORD Count, RGNDATA* Data) {
+    if (!Rgn) return 0;
+    std::vector<TRect> rects = Rgn->Region.Rects();
+    DWORD size = 32 + 16 * DWORD(rects.size());
+    if (!Data) return size;
+    if (Count < size) return 0;
+    char* bytes = reinterpret_cast<char*>(Data);
+    PutDword(bytes, 32);
+    PutDword(bytes + 4, RDH_RECTANGLES);
+    PutDword(bytes + 8, DWORD(rects.size()));
+    PutDword(bytes + 12, 16 * DWORD(rects.size()));
+    PutRect(bytes + 16, Rgn->Region.Box());
+    for (size_t i = 0; i < rects.size(); ++i) PutRect(bytes + 32 + 16 * i, rects[i]);
+    return Count;
+}
+
+BOOL SetRectRgn(HRGN Rgn, int Left, int Top, int Right, int Bottom) {
+    if (!Rgn) return 0;
+    if (Right < Left) std::swap(Left, Right);
+    if (Bottom < Top) std::swap(Top, Bottom);
+    Rgn->Region = TRegion(Rect(Left, Top, Right, Bottom));
+    return 1;
+}
+
+int CombineRgn(HRGN Dest, HRGN Src1, HRGN Src2, int Mode) {
+    if (!Dest || !Src1 || Mode < RGN_AND || Mode > RGN_COPY) return RGN_ERROR;
+    if (Mode != RGN_COPY && !Src2) return RGN_ERROR;
+    Dest->Region = Mode == RGN_COPY ? Src1->Region : TRegion::Combine(Src1->Region, Src2->Region, Mode);
+    return Dest->Region.Type();
+}
+
+int OffsetRgn(HRGN Rgn, int dx, int dy) {
+    if (!Rgn) return RGN_ERROR;
+    Rgn->Region.Offset(dx, dy);
+    return Rgn->Region.Type();
+}
+
+BOOL EqualRgn(HRGN A, HRGN B) { return A && B && A->Region == B->Region; }
+BOOL PtInRegion(HRGN Rgn, int X, int Y) { return Rgn && Rgn->Region.Contains(X, Y); }
+BOOL RectInRegion(HRGN Rgn, const TRect* R) { return Rgn && R && Rgn->Region.Intersects(*R); }
+
+int GetRgnBox(HRGN Rgn, TRect* R) {
+    if (!Rgn || !R) return RGN_ERROR;
+    *R = Rgn->Region.Box();
+    return Rgn->Region.Type();
+}

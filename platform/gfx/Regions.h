@@ -1,0 +1,125 @@
+#pragma once
+// Regions: sets of pixels kept as horizontal bands of disjoint spans. TRegion is the
+// value type the rasteriser and the clipping work with; HRGN is the GDI object around it.
+#include <vector>
+
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/GdiObject.h"
+#include "platform/rtl/Geometry.h"
+
+struct TPointF {
+    double X = 0;
+    double Y = 0;
+};
+
+// Pixels X0 .. X1-1 of one row.
+struct TSpan {
+    int X0 = 0;
+    int X1 = 0;
+    bool operator==(const TSpan&) const = default;
+};
+
+enum : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
+enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+enum : int { ALTERNATE = 1, WINDING = 2 };
+
+class TRegion {
+public:
+    // Rows Top .. Bottom-1 that share the same spans, sorted and disjoint.
+    struct Band {
+        int Top = 0;
+        int Bottom = 0;
+        std::vector<TSpan> Spans;
+        bool operator==(const Band&) const = default;
+    };
+
+    TRegion() = default;
+    explicit TRegion(const TRect& R);
+
+    bool Empty() const { return FBands.empty(); }
+    TRect Box() const;
+    int Type() const;  // NULLREGION, SIMPLEREGION or COMPLEXREGION
+    const std::vector<Band>& Bands() const { return FBands; }
+    // The region as rectangles, band after band, left to right.
+    std::vector<TRect> Rects() const;
+
+    bool Contains(int X, int Y) const;
+    bool Intersects(const TRect& R) const;
+    void Offset(int dx, int dy);
+    bool operator==(const TRegion&) const = default;
+
+    static TRegion Combine(const TRegion& A, const TRegion& B, int Mode);
+    // Builds a region from one list of spans per row, starting at row Top.
+    static TRegion FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows);
+    static TRegion FromRects(const std::vector<TRect>& Rects);
+
+    // The band holding row Y, or null.
+    const Band* BandAt(int Y) const;
+    // Calls F(x0, x1) for each part of the span [X0, X1) of row Y inside the region.
+    template <typename F>
+    void ClipSpan(int Y, int X0, int X1, F&& f) const {
+        const Band* b = BandAt(Y);
+        if (!b) return;
+        for (const TSpan& s : b->Spans) {
+            if (s.X0 >= X1) break;
+            int a = s.X0 > X0 ? s.X0 : X0, e = s.X1 < X1 ? s.X1 : X1;
+            if (a < e) f(a, e);
+        }
+    }
+
+private:
+    void Append(int Top, int Bottom, std::vector<TSpan> Spans);
+    std::vector<Band> FBands;
+};
+
+// Pixel shapes shared by the drawing functions and the region constructors.
+// A rectangle with corners rounded by an ellipse of CornerW x CornerH; with the corner
+// ellipse as large as the rectangle it is the ellipse inside (Left, Top, Right, Bottom).
+TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH);
+inline TRegion EllipseShape(int Left, int Top, int Right, int Bottom) {
+    return RoundRectShape(Left, Top, Right, Bottom, Right - Left, Bottom - Top);
+}
+// The pixels whose centres (x + 0.5, y + 0.5) lie inside the polygons, by the fill rule.
+TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int FillMode);
+// The outer line of pixels of a shape (each pixel with a neighbour outside it).
+TRegion ShapeBorder(const TRegion& Shape);
+// The shape without its outer Width lines of pixels.
+TRegion ErodeShape(const TRegion& Shape, int Width);
+
+struct TRegionObject : TGdiObject {
+    TRegionObject() : TGdiObject(gokRegion) {}
+    TRegion Region;
+};
+
+struct RGNDATAHEADER {
+    DWORD dwSize = 32;
+    DWORD iType = 1;  // RDH_RECTANGLES
+    DWORD nCount = 0;
+    DWORD nRgnSize = 0;
+    TRect rcBound;
+};
+struct RGNDATA {
+    RGNDATAHEADER rdh;
+    char Buffer[1];  // nCount rectangles follow the header
+};
+constexpr DWORD RDH_RECTANGLES = 1;
+
+HRGN CreateRectRgn(int Left, int Top, int Right, int Bottom);
+HRGN CreateRectRgnIndirect(const TRect* R);
+HRGN CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH);
+HRGN CreateEllipticRgn(int Left, int Top, int Right, int Bottom);
+HRGN CreateEllipticRgnIndirect(const TRect* R);
+HRGN CreatePolygonRgn(const TPoint* Points, int Count, int FillMode);
+HRGN CreatePolyPolygonRgn(const TPoint* Points, const int* Counts, int Polygons, int FillMode);
+HRGN ExtCreateRegion(const void* Xform, DWORD Count, const RGNDATA* Data);
+BOOL SetRectRgn(HRGN Rgn, int Left, int Top, int Right, int Bottom);
+int CombineRgn(HRGN Dest, HRGN Src1, HRGN Src2, int Mode);
+int OffsetRgn(HRGN Rgn, int dx, int dy);
+BOOL EqualRgn(HRGN A, HRGN B);
+BOOL PtInRegion(HRGN Rgn, int X, int Y);
+BOOL RectInRegion(HRGN Rgn, const TRect* R);
+int GetRgnBox(HRGN Rgn, TRect* R);
+// The region as RGNDATA bytes: a 32-byte header and 16 bytes per rectangle. With Data
+// null returns the size needed; with Count too small returns 0 and writes nothing;
+// otherwise fills Data and returns Count.
+DWORD GetRegionData(HRGN Rgn, DWORD Count, RGNDATA* Data);

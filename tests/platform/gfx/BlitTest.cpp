@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "GfxTestSupport.h"
+
+// Pattern 0xF0F0F0 (brush), source 0xCCCCCC, destination 0xAAAAAA: each operation's
+// result is the bit pattern of its truth table.
+struct RopCase {
+    const char* Name;
+    DWORD Rop;
+    std::uint32_t Expected;
+};
+class RasterOperation : public ::testing::TestWithParam<RopCase> {};
+
+TEST_P(RasterOperation, CombinesPatternSourceAndDestination) {
+    TestSurface src(2, 2, 0xFFCCCCCCu), dst(2, 2, 0xFFAAAAAAu);
+    SelectTemp(dst.DC, CreateSolidBrush(0xF0F0F0));
+    ASSERT_TRUE(BitBlt(dst.DC, 0, 0, 2, 2, src.DC, 0, 0, GetParam().Rop));
+    EXPECT_EQ(dst.At(1, 1), GetParam().Expected) << std::hex << dst.At(1, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RasterOperation,
+    ::testing::Values(RopCase{"SRCCOPY", SRCCOPY, 0xCCCCCC}, RopCase{"SRCAND", SRCAND, 0x888888},
+                      RopCase{"SRCPAINT", SRCPAINT, 0xEEEEEE}, RopCase{"SRCINVERT", SRCINVERT, 0x666666},
+                      RopCase{"SRCERASE", SRCERASE, 0x444444}, RopCase{"NOTSRCCOPY", NOTSRCCOPY, 0x333333},
+                      RopCase{"NOTSRCERASE", NOTSRCERASE, 0x111111}, RopCase{"MERGECOPY", MERGECOPY, 0xC0C0C0},
+                      RopCase{"MERGEPAINT", MERGEPAINT, 0xBBBBBB}, RopCase{"PATCOPY", PATCOPY, 0xF0F0F0},
+                      RopCase{"PATPAINT", PATPAINT, 0xFBFBFB}, RopCase{"PATINVERT", PATINVERT, 0x5A5A5A},
+                      RopCase{"DSTINVERT", DSTINVERT, 0x555555}, RopCase{"BLACKNESS", BLACKNESS, 0x000000},
+                      RopCase{"WHITENESS", WHITENESS, 0xFFFFFF}, RopCase{"PatAndDest", 0x00A000C9, 0xA0A0A0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Blit, PatBltRefusesOperationsThatNeedASource) {
+    TestSurface s(4, 4);
+    EXPECT_FALSE(PatBlt(s.DC, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_TRUE(PatBlt(s.DC, 1, 1, -1, -1, BLACKNESS));  // negative sizes go the other way
+    EXPECT_EQ(s.At(0, 0), 0u);
+    EXPECT_EQ(s.CountNot(), 1);
+}
+
+TEST(Blit, StretchHalvesMirrorsAndKeepsTheStretchMode) {
+    // Source: columns alternate black and white.
+    TestSurface src(8, 2);
+    for (int x = 0; x < 8; x += 2) src.Pixels.At(x, 0) = src.Pixels.At(x, 1) = 0xFF000000u;
+    struct Case { int Mode; std::uint32_t Expected; };
+    for (Case c : {Case{BLACKONWHITE, 0x000000}, Case{WHITEONBLACK, 0xFFFFFF}, Case{HALFTONE, 0x808080}}) {
+        TestSurface dst(4, 1);
+        SetStretchBltMode(dst.DC, c.Mode);
+        StretchBlt(dst.DC, 0, 0, 4, 1, src.DC, 0, 0, 8, 2, SRCCOPY);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.At(x, 0), c.Expected) << c.Mode;
+    }
+    TestSurface ramp(4, 1), mirrored(4, 1);
+    for (int x = 0; x < 4; ++x) ramp.Pixels.At(x, 0) = 0xFF000000u | std::uint32_t(x);
+    StretchBlt(mirrored.DC, 4, 0, -4, 1, ramp.DC, 0, 0, 4, 1, SRCCOPY);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(mirrored.At(x, 0), std::uint32_t(3 - x));
+    TestSurface doubled(8, 2);
+    StretchBlt(doubled.DC, 0, 0, 8, 2, ramp.DC, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(doubled.At(0, 1), 0u);
+    EXPECT_EQ(doubled.At(1, 0), 0u);
+    EXPECT_EQ(doubled.At(7, 1), 3u);
+}
+
+TEST(Blit, OverlappingCopyWithinOneSurfaceScrolls) {
+    TestSurface s(6, 1);
+    for (int x = 0; x < 6; ++x) s.Pixels.At(x, 0) = 0xFF000000u | std::uint32_t(x);
+    BitBlt(s.DC, 1, 0, 5, 1, s.DC, 0, 0, SRCCOPY);
+    for (int x = 1; x < 6; ++x) EXPECT_EQ(s.At(x, 0), std::uint32_t(x - 1));
+}
+
+TEST(Blit, TransparentCopyAlphaBlendAndGradients) {
+    TestSurface src(2, 1), dst(2, 1, 0xFF0000FFu);
+    src.Pixels.At(0, 0) = 0xFFFF00FFu;  // the transparent colour
+    src.Pixels.At(1, 0) = 0xFF00FF00u;
+    TransparentBlt(dst.DC, 0, 0, 2, 1, src.DC, 0, 0, 2, 1, RGB(255, 0, 255));
+    EXPECT_EQ(dst.At(0, 0), 0x0000FFu);
+    EXPECT_EQ(dst.At(1, 0), 0x00FF00u);
+
+    TestSurface white(1, 1), black(1, 1, 0xFF000000u);
+    BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+    AlphaBlend(black.DC, 0, 0, 1, 1, white.DC, 0, 0, 1, 1, half);
+    EXPECT_EQ(black.At(0, 0), 0x808080u);
+    // Per-pixel alpha: a premultiplied quarter-white over black.
+    TestSurface quarter(1, 1, 0x40404040u), target(1, 1, 0xFF000000u);
+    BLENDFUNCTION perPixel{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(target.DC, 0, 0, 1, 1, quarter.DC, 0, 0, 1, 1, perPixel);
+    EXPECT_EQ(target.At(0, 0), 0x404040u);
+    EXPECT_FALSE(AlphaBlend(target.DC, 0, 0, 1, 1, quarter.DC, 0, 0, 2, 1, perPixel));  // outside the source
+
+    TestSurface g(10, 10);
+    TRIVERTEX v[2];
+    v[0] = {0, 0, 0, 0, 0, 0};
+    v[1] = {10, 10, 0xFF00, 0, 0, 0};
+    GRADIENT_RECT mesh{0, 1};
+    ASSERT_TRUE(GradientFill(g.DC, v, 2, &mesh, 1, GRADIENT_FILL_RECT_H));
+    EXPECT_EQ(g.At(0, 5), 0u);
+    EXPECT_GT(g.At(9, 5), 0xE00000u);
+    EXPECT_EQ(g.At(5, 0), g.At(5, 9));  // horizontal: the same down each column
+    ASSERT_TRUE(GradientFill(g.DC, v, 2, &mesh, 1, GRADIENT_FILL_RECT_V));
+    EXPECT_EQ(g.At(0, 5), g.At(9, 5));
+    GRADIENT_RECT bad{0, 7};
+    EXPECT_FALSE(GradientFill(g.DC, v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}

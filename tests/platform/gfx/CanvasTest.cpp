@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "GfxTestSupport.h"
+
+TEST(Canvas, DrawsWithItsPenAndBrushAndFollowsTheirChanges) {
+    TestSurface s(20, 20);
+    TCanvas c;
+    c.SetHandle(s.DC);
+    int changes = 0;
+    c.OnChange = [&](TObject*) { ++changes; };
+    c.Brush()->SetColor(clRed);
+    c.Pen()->SetColor(clBlue);
+    c.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(s.At(0, 0), 0x0000FFu);  // blue pen (0xBBGGRR colour, 0xRRGGBB pixel)
+    EXPECT_EQ(s.At(5, 5), 0xFF0000u);
+    c.Brush()->SetStyle(bsClear);
+    c.Pen()->SetColor(clLime);
+    c.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(s.At(10, 10), 0x00FF00u);
+    EXPECT_TRUE(s.IsWhite(15, 15));
+    EXPECT_EQ(changes, 2);
+    c.Brush()->SetColor(clBtnFace);  // setting a colour makes a clear brush solid
+    EXPECT_EQ(c.Brush()->Style(), bsSolid);
+    c.FillRect(Rect(0, 10, 5, 15));
+    EXPECT_EQ(s.At(2, 12), 0xD4D0C8u);
+    c.SetPixels(19, 0, clYellow);
+    EXPECT_EQ(c.Pixels(19, 0), clYellow);
+    EXPECT_EQ(c.ClipRect(), Rect(0, 0, 20, 20));
+    c.MoveTo(0, 19);
+    c.Pen()->SetMode(pmXor);
+    c.Pen()->SetColor(clWhite);
+    c.LineTo(5, 19);
+    EXPECT_EQ(s.At(4, 19), 0u);
+    EXPECT_EQ(c.PenPos(), Point(5, 19));
+    c.SetHandle(nullptr);
+}
+
+TEST(Canvas, WithoutAHandleItRefusesToDraw) {
+    TCanvas c;
+    EXPECT_THROW(c.Rectangle(0, 0, 1, 1), EInvalidOperation);
+    EXPECT_FALSE(c.HandleAllocated());
+}
+
+TEST(Canvas, PenAndBrushAssignAndReportChanges) {
+    TPen a, b;
+    int changes = 0;
+    b.OnChange = [&](TObject*) { ++changes; };
+    a.SetColor(clRed);
+    a.SetWidth(3);
+    a.SetStyle(psDot);
+    b.Assign(&a);
+    EXPECT_EQ(b.Color(), clRed);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Style(), psDot);
+    EXPECT_EQ(changes, 1);
+    b.SetColor(clRed);  // no change, no event
+    EXPECT_EQ(changes, 1);
+    LOGPEN lp;
+    GetObject(b.Handle(), sizeof lp, &lp);
+    EXPECT_EQ(lp.lopnColor, COLORREF(clRed));
+    EXPECT_EQ(lp.lopnWidth.X, 3);
+    EXPECT_EQ(lp.lopnStyle, DWORD(PS_SOLID));  // a styled wide pen is drawn solid
+    b.SetColor(clBtnShadow);
+    GetObject(b.Handle(), sizeof lp, &lp);
+    EXPECT_EQ(lp.lopnColor, GetSysColor(COLOR_BTNSHADOW));
+
+    TBrush br;
+    br.SetStyle(bsDiagCross);
+    LOGBRUSH lb;
+    GetObject(br.Handle(), sizeof lb, &lb);
+    EXPECT_EQ(lb.lbStyle, unsigned(BS_HATCHED));
+    EXPECT_EQ(lb.lbHatch, std::uintptr_t(HS_DIAGCROSS));
+}
+
+TEST(Canvas, CopyRectAndBrushCopy) {
+    TestSurface src(4, 4), dst(8, 8);
+    src.Pixels.At(0, 0) = 0xFF000000u;
+    src.Pixels.At(3, 3) = 0xFF00FF00u;
+    TCanvas from, to;
+    from.SetHandle(src.DC);
+    to.SetHandle(dst.DC);
+    to.CopyRect(Rect(0, 0, 8, 8), &from, Rect(0, 0, 4, 4));
+    EXPECT_EQ(dst.At(1, 1), 0u);
+    EXPECT_EQ(dst.At(7, 7), 0x00FF00u);
+    EXPECT_TRUE(dst.IsWhite(3, 3));
+
+    // Every white source pixel becomes the brush colour.
+    to.Brush()->SetColor(clRed);
+    to.BrushCopy(Rect(0, 0, 4, 4), &from, Rect(0, 0, 4, 4), clWhite);
+    EXPECT_EQ(dst.At(0, 0), 0u);
+    EXPECT_EQ(dst.At(3, 3), 0x00FF00u);
+    EXPECT_EQ(dst.At(1, 2), 0xFF0000u);
+    from.SetHandle(nullptr);
+    to.SetHandle(nullptr);
+}
+
+TEST(Canvas, LockCounts) {
+    TCanvas c;
+    c.Lock();
+    c.Lock();
+    EXPECT_EQ(c.LockCount(), 2);
+    EXPECT_TRUE(c.TryLock());  // the same thread may lock again
+    c.Unlock();
+    c.Unlock();
+    c.Unlock();
+    EXPECT_EQ(c.LockCount(), 0);
+}

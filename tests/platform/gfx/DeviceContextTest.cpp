@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GfxTestSupport.h"
+
+namespace {
+// Two separate rectangles: (2,2)-(8,8) and (12,12)-(18,18).
+HRGN TwoRects() {
+    HRGN a = CreateRectRgn(2, 2, 8, 8), b = CreateRectRgn(12, 12, 18, 18);
+    CombineRgn(a, a, b, RGN_OR);
+    DeleteObject(b);
+    return a;
+}
+bool InTwoRects(int x, int y) {
+    return (x >= 2 && x < 8 && y >= 2 && y < 8) || (x >= 12 && x < 18 && y >= 12 && y < 18);
+}
+
+struct Primitive {
+    const char* Name;
+    std::function<void(HDC)> Draw;
+};
+}  // namespace
+
+class ClipConfines : public ::testing::TestWithParam<Primitive> {};
+
+TEST_P(ClipConfines, EveryPixelDrawnLiesInTheClipRegion) {
+    TestSurface s(20, 20);
+    HRGN clip = TwoRects();
+    SelectClipRgn(s.DC, clip);
+    DeleteObject(clip);  // the device context keeps its own copy
+    SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+    GetParam().Draw(s.DC);
+    int inside = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (!InTwoRects(x, y)) ASSERT_TRUE(s.IsWhite(x, y)) << GetParam().Name << "\n" << s.Picture();
+            else inside += !s.IsWhite(x, y);
+        }
+    EXPECT_GT(inside, 0) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, ClipConfines,
+    ::testing::Values(
+        Primitive{"Rectangle", [](HDC dc) { Rectangle(dc, 0, 0, 20, 20); }},
+        Primitive{"Ellipse", [](HDC dc) { Ellipse(dc, 0, 0, 20, 20); }},
+        Primitive{"RoundRect", [](HDC dc) { RoundRect(dc, 0, 0, 20, 20, 6, 6); }},
+        Primitive{"Line", [](HDC dc) { MoveToEx(dc, 0, 0, nullptr); LineTo(dc, 20, 20); }},
+        Primitive{"Polygon", [](HDC dc) { TPoint p[] = {{0, 0}, {20, 0}, {0, 20}}; Polygon(dc, p, 3); }},
+        Primitive{"Pie", [](HDC dc) { Pie(dc, 0, 0, 20, 20, 20, 0, 0, 20); }},
+        Primitive{"FillRect", [](HDC dc) { TRect r = Rect(0, 0, 20, 20); FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH)); }},
+        Primitive{"PatBlt", [](HDC dc) { PatBlt(dc, 0, 0, 20, 20, BLACKNESS); }},
+        Primitive{"SetPixel", [](HDC dc) { for (int i = 0; i < 20; ++i) SetPixel(dc, i, i, 0); }},
+        Primitive{"FloodFill", [](HDC dc) { ExtFloodFill(dc, 3, 3, RGB(255, 255, 255), FLOODFILLSURFACE); }},
+        Primitive{"FocusRect", [](HDC dc) { TRect r = Rect(3, 3, 17, 17); DrawFocusRect(dc, &r); }},
+        Primitive{"ThickLine", [](HDC dc) {
+            SelectTemp(dc, CreatePen(PS_SOLID, 5, 0));
+            MoveToEx(dc, 0, 10, nullptr);
+            LineTo(dc, 20, 10);
+            MoveToEx(dc, 15, 0, nullptr);
+            LineTo(dc, 15, 20);
+        }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DeviceContext, RestoreDCBringsBackTheClipAndTheState) {
+    TestSurface s(20, 20);
+    HRGN clip = TwoRects();
+    SelectClipRgn(s.DC, clip);
+    int level = SaveDC(s.DC);
+    EXPECT_EQ(level, 1);
+    IntersectClipRect(s.DC, 0, 0, 5, 5);
+    SetTextColor(s.DC, RGB(1, 2, 3));
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    SelectObject(s.DC, red);
+    TRect box;
+    EXPECT_EQ(GetClipBox(s.DC, &box), SIMPLEREGION);
+    EXPECT_EQ(box, Rect(2, 2, 5, 5));
+
+    ASSERT_TRUE(RestoreDC(s.DC, -1));
+    EXPECT_EQ(GetClipBox(s.DC, &box), COMPLEXREGION);
+    EXPECT_EQ(box, Rect(2, 2, 18, 18));
+    EXPECT_EQ(GetTextColor(s.DC), 0u);
+    EXPECT_EQ(GetCurrentObject(s.DC, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_FALSE(RestoreDC(s.DC, -1));  // nothing saved any more
+
+    SelectClipRgn(s.DC, nullptr);
+    EXPECT_EQ(GetClipBox(s.DC, &box), SIMPLEREGION);
+    EXPECT_EQ(box, Rect(0, 0, 20, 20));
+    ExcludeClipRect(s.DC, 0, 0, 10, 20);
+    GetClipBox(s.DC, &box);
+    EXPECT_EQ(box, Rect(10, 0, 20, 20));
+    HRGN got = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(s.DC, got), 1);
+    EXPECT_TRUE(PtInRegion(got, 15, 5));
+    DeleteObject(got);
+    DeleteObject(clip);
+    DeleteObject(red);
+}
+
+TEST(DeviceContext, LoMetricMapsTenthsOfAMillimetreWithYUpwards) {
+    TestSurface s(100, 100);
+    EXPECT_EQ(SetMapMode(s.DC, MM_LOMETRIC), MM_TEXT);
+    TPoint p[] = {{100, -100}, {0, 0}};
+    LPtoDP(s.DC, p, 2);
+    EXPECT_EQ(p[0], Point(38, 38));
+    EXPECT_EQ(p[1], Point(0, 0));
+    DPtoLP(s.DC, p, 1);
+    EXPECT_NEAR(p[0].X, 100, 2);
+    EXPECT_NEAR(p[0].Y, -100, 2);
+
+    // A rectangle 100 units wide and high lands 38 pixels from the top-left corner.
+    SetViewportOrgEx(s.DC, 10, 10, nullptr);
+    SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+    SelectObject(s.DC, GetStockObject(NULL_PEN));
+    Rectangle(s.DC, 0, 0, 100, -100);
+    EXPECT_FALSE(s.IsWhite(10, 10));
+    EXPECT_FALSE(s.IsWhite(46, 46));
+    EXPECT_TRUE(s.IsWhite(48, 48));
+    EXPECT_EQ(GetDeviceCaps(s.DC, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(s.DC, BITSPIXEL) * GetDeviceCaps(s.DC, PLANES), 32);
+    EXPECT_TRUE(GetDeviceCaps(s.DC, RASTERCAPS) & RC_STRETCHBLT);
+
+    SetMapMode(s.DC, MM_ANISOTROPIC);
+    SetWindowExtEx(s.DC, 10, 10, nullptr);
+    SetViewportExtEx(s.DC, 20, 30, nullptr);
+    SetViewportOrgEx(s.DC, 0, 0, nullptr);
+    TPoint q{5, 5};
+    LPtoDP(s.DC, &q, 1);
+    EXPECT_EQ(q, Point(10, 15));
+}
+
+TEST(DeviceContext, SelectObjectSwapsByKindAndDeletingASelectedObjectWaits) {
+    TestSurface s(10, 10);
+    HPEN pen = CreatePen(PS_DASH, 1, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+    EXPECT_EQ(SelectObject(s.DC, pen), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(SelectObject(s.DC, brush), GetStockObject(WHITE_BRUSH));
+    LOGPEN lp;
+    EXPECT_EQ(GetObject(pen, sizeof lp, &lp), int(sizeof lp));
+    EXPECT_EQ(lp.lopnStyle, DWORD(PS_DASH));
+    EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+    LOGBRUSH lb;
+    EXPECT_EQ(GetObject(brush, sizeof lb, &lb), int(sizeof lb));
+    EXPECT_EQ(lb.lbColor, RGB(4, 5, 6));
+    EXPECT_EQ(GetObjectType(pen), unsigned(OBJ_PEN));
+
+    // Deleted while selected: still drawn with, freed when swapped out (the address
+    // sanitizer reports a use after free otherwise).
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+    SelectObject(s.DC, GetStockObject(NULL_PEN));
+    Rectangle(s.DC, 0, 0, 5, 5);
+    EXPECT_EQ(s.At(1, 1), 0x040506u);
+    SelectObject(s.DC, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH)));  // stock objects stay
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_BRUSH)), unsigned(OBJ_BRUSH));
+
+    // DC brush and pen follow their colours.
+    SelectObject(s.DC, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(s.DC, RGB(9, 8, 7));
+    PatBlt(s.DC, 0, 0, 10, 10, PATCOPY);
+    EXPECT_EQ(s.At(9, 9), 0x090807u);
+}
+
+TEST(DeviceContext, MemoryDCsAndWindowOrigins) {
+    TPixelSurface back(30, 30);
+    // A child window at (10, 10) of size 8 x 8 on its parent's surface.
+    HDC child = CreateSurfaceDC(&back, {10, 10}, Rect(10, 10, 18, 18));
+    SelectObject(child, GetStockObject(BLACK_BRUSH));
+    SelectObject(child, GetStockObject(NULL_PEN));
+    Rectangle(child, -5, -5, 100, 100);
+    TRect box;
+    GetClipBox(child, &box);
+    EXPECT_EQ(box, Rect(0, 0, 8, 8));
+    EXPECT_EQ(back.At(10, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(back.At(17, 17) & 0xFFFFFF, 0u);
+    EXPECT_EQ(back.At(18, 18) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(back.At(9, 9) & 0xFFFFFF, 0xFFFFFFu);
+    DeleteDC(child);
+
+    HDC mem = CreateCompatibleDC(nullptr);
+    ASSERT_NE(mem, nullptr);
+    EXPECT_TRUE(mem->IsMemoryDC());
+    EXPECT_EQ(SetPixel(mem, 0, 0, RGB(1, 1, 1)), RGB(1, 1, 1));
+    EXPECT_EQ(GetPixel(mem, 1, 0), CLR_INVALID);
+    DeleteDC(mem);
+}

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "GfxTestSupport.h"
+
+namespace {
+void UsePen(HDC dc, int style, int width, COLORREF c) { SelectTemp(dc, CreatePen(style, width, c)); }
+void UseBrush(HDC dc, HBRUSH b) { SelectTemp(dc, b); }
+}  // namespace
+
+TEST(Raster, RectangleOutlineLeavesOutTheRightAndBottomEdge) {
+    TestSurface s(10, 10);
+    SelectObject(s.DC, GetStockObject(NULL_BRUSH));
+    Rectangle(s.DC, 2, 2, 6, 6);
+    for (int i = 2; i <= 5; ++i) {
+        EXPECT_EQ(s.At(2, i), 0u);
+        EXPECT_EQ(s.At(5, i), 0u);
+        EXPECT_EQ(s.At(i, 2), 0u);
+        EXPECT_EQ(s.At(i, 5), 0u);
+        EXPECT_TRUE(s.IsWhite(6, i));
+        EXPECT_TRUE(s.IsWhite(i, 6));
+    }
+    EXPECT_TRUE(s.IsWhite(3, 3));
+    EXPECT_EQ(s.CountNot(), 12) << s.Picture();
+}
+
+TEST(Raster, RectangleWithoutPenFillsOneLessOnTheRightAndBottom) {
+    TestSurface s(10, 10);
+    SelectObject(s.DC, GetStockObject(NULL_PEN));
+    SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+    Rectangle(s.DC, 2, 2, 6, 6);
+    EXPECT_EQ(s.CountNot(), 9) << s.Picture();
+    EXPECT_EQ(s.At(4, 4), 0u);
+    EXPECT_TRUE(s.IsWhite(5, 5));
+}
+
+TEST(Raster, LineLeavesOutItsLastPoint) {
+    TestSurface s(10, 10);
+    MoveToEx(s.DC, 0, 0, nullptr);
+    LineTo(s.DC, 5, 0);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(s.At(x, 0), 0u);
+    EXPECT_TRUE(s.IsWhite(5, 0));
+    EXPECT_EQ(s.CountNot(), 5);
+    TPoint p;
+    GetCurrentPositionEx(s.DC, &p);
+    EXPECT_EQ(p, Point(5, 0));
+}
+
+TEST(Raster, FillRectOfAnEmptyOrInvertedRectangleDrawsNothing) {
+    TestSurface s(10, 10);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    for (TRect r : {Rect(3, 3, 3, 8), Rect(3, 3, 8, 3), Rect(8, 8, 2, 2), Rect(8, 2, 2, 8)}) {
+        FillRect(s.DC, &r, black);
+        EXPECT_EQ(s.CountNot(), 0) << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    }
+    TRect r = Rect(1, 1, 4, 3);
+    FillRect(s.DC, &r, black);
+    EXPECT_EQ(s.CountNot(), 6);
+}
+
+TEST(Raster, EllipseIsSymmetricAboutItsCentre) {
+    for (int size : {9, 10, 15}) {
+        TestSurface s(size + 2, size + 2);
+        SelectObject(s.DC, GetStockObject(GRAY_BRUSH));
+        Ellipse(s.DC, 0, 0, size, size);
+        EXPECT_TRUE(s.IsWhite(0, 0));
+        EXPECT_FALSE(s.IsWhite(size / 2, 0));           // touches the top
+        EXPECT_FALSE(s.IsWhite(0, size / 2));           // and the left
+        for (int y = 0; y < size + 2; ++y)
+            EXPECT_TRUE(s.IsWhite(size, y) && s.IsWhite(y, size)) << s.Picture();  // not the right/bottom edge
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(s.At(x, y), s.At(size - 1 - x, y)) << size << "\n" << s.Picture();
+                ASSERT_EQ(s.At(x, y), s.At(x, size - 1 - y)) << size << "\n" << s.Picture();
+                ASSERT_EQ(s.At(x, y), s.At(y, x)) << size << "\n" << s.Picture();
+            }
+        EXPECT_EQ(s.At(size / 2, size / 2), Rgb(0x808080));
+    }
+}
+
+TEST(Raster, PolygonWithAHoleFillsByTheFillMode) {
+    // A five-pointed star drawn in one stroke: its centre is wound twice.
+    const TPoint star[] = {{20, 0}, {32, 38}, {0, 14}, {40, 14}, {8, 38}};
+    for (int mode : {ALTERNATE, WINDING}) {
+        TestSurface s(41, 41);
+        SelectObject(s.DC, GetStockObject(NULL_PEN));
+        SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+        SetPolyFillMode(s.DC, mode);
+        Polygon(s.DC, star, 5);
+        EXPECT_EQ(s.IsWhite(20, 20), mode == ALTERNATE) << s.Picture();
+        EXPECT_FALSE(s.IsWhite(20, 5));  // a point of the star is filled either way
+    }
+}
+
+TEST(Raster, XorDrawingTwiceRestoresTheBitmap) {
+    TestSurface s(40, 40);
+    for (int i = 0; i < 40; ++i) s.Pixels.At(i, i) = 0xFF123456u;  // something to restore
+    TPixelSurface before = s.Pixels;
+    SetROP2(s.DC, R2_XORPEN);
+    UsePen(s.DC, PS_SOLID, 1, RGB(255, 0, 0));
+    const TPoint path[] = {{1, 1}, {30, 7}, {12, 35}, {38, 38}};
+    for (int pass = 0; pass < 2; ++pass) Polyline(s.DC, path, 4);
+    EXPECT_EQ(s.Pixels.Pixels, before.Pixels);
+
+    TRect r = Rect(3, 4, 30, 22);
+    DrawFocusRect(s.DC, &r);
+    EXPECT_NE(s.Pixels.Pixels, before.Pixels);
+    EXPECT_NE(s.At(3, 4), s.At(4, 4));  // every other pixel
+    DrawFocusRect(s.DC, &r);
+    EXPECT_EQ(s.Pixels.Pixels, before.Pixels);
+}
+
+TEST(Raster, PenStylesDrawDashesAndGapsInTheBackgroundColour) {
+    TestSurface s(40, 3);
+    UsePen(s.DC, PS_DOT, 1, RGB(0, 0, 0));
+    SetBkMode(s.DC, TRANSPARENT);
+    MoveToEx(s.DC, 0, 0, nullptr);
+    LineTo(s.DC, 12, 0);
+    EXPECT_EQ(s.Picture().substr(0, 12), "###...###...");
+    SetBkMode(s.DC, OPAQUE);
+    SetBkColor(s.DC, RGB(0, 0, 255));
+    MoveToEx(s.DC, 0, 1, nullptr);
+    LineTo(s.DC, 6, 1);
+    EXPECT_EQ(s.At(1, 1), 0u);
+    EXPECT_EQ(s.At(4, 1), 0x0000FFu);
+
+    // A thick line covers its width across the line.
+    UsePen(s.DC, PS_SOLID, 3, RGB(0, 0, 0));
+    TestSurface t(20, 9);
+    UsePen(t.DC, PS_SOLID, 3, RGB(0, 0, 0));
+    MoveToEx(t.DC, 4, 4, nullptr);
+    LineTo(t.DC, 15, 4);
+    for (int y : {3, 4, 5}) EXPECT_FALSE(t.IsWhite(9, y)) << t.Picture();
+    EXPECT_TRUE(t.IsWhite(9, 2));
+    EXPECT_TRUE(t.IsWhite(9, 6));
+}
+
+TEST(Raster, FloodFillStopsAtTheBorderOrKeepsToTheSurfaceColour) {
+    TestSurface s(20, 20);
+    SelectObject(s.DC, GetStockObject(NULL_BRUSH));
+    Rectangle(s.DC, 2, 2, 12, 12);
+    s.Pixels.At(6, 6) = 0xFF00FF00u;  // an island of another colour inside
+    UseBrush(s.DC, CreateSolidBrush(RGB(255, 0, 0)));
+    ASSERT_TRUE(ExtFloodFill(s.DC, 5, 5, RGB(0, 0, 0), FLOODFILLBORDER));
+    EXPECT_EQ(s.At(5, 5), 0xFF0000u);
+    EXPECT_EQ(s.At(6, 6), 0xFF0000u);  // border mode fills across other colours
+    EXPECT_EQ(s.At(2, 5), 0u);
+    EXPECT_TRUE(s.IsWhite(15, 15));
+
+    TestSurface t(20, 20);
+    SelectObject(t.DC, GetStockObject(NULL_BRUSH));
+    Rectangle(t.DC, 2, 2, 12, 12);
+    t.Pixels.At(6, 6) = 0xFF00FF00u;
+    UseBrush(t.DC, CreateSolidBrush(RGB(0, 0, 255)));
+    ASSERT_TRUE(ExtFloodFill(t.DC, 15, 15, RGB(255, 255, 255), FLOODFILLSURFACE));
+    EXPECT_EQ(t.At(0, 0), 0xFFu);
+    EXPECT_TRUE(t.IsWhite(5, 5));   // inside the black frame stays white
+    EXPECT_FALSE(ExtFloodFill(t.DC, 2, 2, RGB(255, 255, 255), FLOODFILLSURFACE));  // starts on another colour
+}
+
+TEST(Raster, PieAndArcKeepToTheirAngles) {
+    TestSurface s(21, 21);
+    SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+    // the upper right quarter: from the ray to the right to the ray upwards
+    Pie(s.DC, 0, 0, 21, 21, 20, 10, 10, 0);
+    EXPECT_FALSE(s.IsWhite(14, 6));
+    EXPECT_TRUE(s.IsWhite(6, 6));
+    EXPECT_TRUE(s.IsWhite(14, 14));
+    EXPECT_TRUE(s.IsWhite(6, 14));
+
+    TestSurface a(21, 21);
+    SetArcDirection(a.DC, AD_CLOCKWISE);
+    Arc(a.DC, 0, 0, 21, 21, 20, 10, 10, 0);  // clockwise: the other three quarters
+    EXPECT_FALSE(a.IsWhite(10, 20));
+    EXPECT_FALSE(a.IsWhite(0, 10));
+    EXPECT_TRUE(a.IsWhite(17, 3));
+    EXPECT_TRUE(a.IsWhite(10, 10));  // an arc never fills
+}
+
+TEST(Raster, FilledPathMatchesThePolygonAndStrokedPathTheLines) {
+    const TPoint tri[] = {{2, 2}, {17, 4}, {6, 16}};
+    TestSurface direct(20, 20), path(20, 20);
+    for (TestSurface* t : {&direct, &path}) {
+        SelectObject(t->DC, GetStockObject(NULL_PEN));
+        SelectObject(t->DC, GetStockObject(BLACK_BRUSH));
+    }
+    Polygon(direct.DC, tri, 3);
+    BeginPath(path.DC);
+    Polygon(path.DC, tri, 3);
+    EndPath(path.DC);
+    ASSERT_TRUE(FillPath(path.DC));
+    EXPECT_EQ(direct.Pixels.Pixels, path.Pixels.Pixels);
+    EXPECT_FALSE(FillPath(path.DC));  // the path is used up
+
+    TestSurface lines(20, 20), stroked(20, 20);
+    Polyline(lines.DC, tri, 3);
+    BeginPath(stroked.DC);
+    MoveToEx(stroked.DC, tri[0].X, tri[0].Y, nullptr);
+    LineTo(stroked.DC, tri[1].X, tri[1].Y);
+    LineTo(stroked.DC, tri[2].X, tri[2].Y);
+    EndPath(stroked.DC);
+    ASSERT_TRUE(StrokePath(stroked.DC));
+    EXPECT_EQ(lines.Pixels.Pixels, stroked.Pixels.Pixels) << lines.Picture() << stroked.Picture();
+}
+
+TEST(Raster, HatchBrushesLeaveTheBackgroundWhenTransparent) {
+    TestSurface s(16, 16, 0xFF00FF00u);
+    UseBrush(s.DC, CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)));
+    SetBkMode(s.DC, TRANSPARENT);
+    TRect r = Rect(0, 0, 16, 16);
+    FillRect(s.DC, &r, static_cast<HBRUSH>(GetCurrentObject(s.DC, OBJ_BRUSH)));
+    EXPECT_EQ(s.CountNot(0x00FF00), 2 * 16 + 2 * 16 - 4);  // rows 7, 15 and columns 7, 15
+    SetBkMode(s.DC, OPAQUE);
+    SetBkColor(s.DC, RGB(255, 255, 255));
+    FillRect(s.DC, &r, static_cast<HBRUSH>(GetCurrentObject(s.DC, OBJ_BRUSH)));
+    EXPECT_EQ(s.CountNot(0x00FF00), 256);
+}
+
+TEST(Raster, PixelsOutsideTheClipAreInvalid) {
+    TestSurface s(5, 5);
+    EXPECT_EQ(SetPixel(s.DC, 1, 1, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(s.DC, 1, 1), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(s.DC, 5, 1), CLR_INVALID);
+    EXPECT_EQ(SetPixel(s.DC, -1, 0, 0), CLR_INVALID);
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/TextFiles.h"
+
+TEST(FileNames, PartsAcceptBothSeparators) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* dir;
+        const char* file;
+        const char* ext;
+        const char* changed;  // ChangeFileExt(name, ".ini")
+    };
+    const Case cases[] = {
+        {"/opt/kvr/config.exe", "/opt/kvr/", "/opt/kvr", "config.exe", ".exe", "/opt/kvr/config.ini"},
+        {"C:\\Архив\\data.v1.zuv", "C:\\Архив\\", "C:\\Архив", "data.v1.zuv", ".zuv", "C:\\Архив\\data.v1.ini"},
+        {"dir.d/noext", "dir.d/", "dir.d", "noext", "", "dir.d/noext.ini"},
+        {"C:\\file", "C:\\", "C:\\", "file", "", "C:\\file.ini"},
+        {"/root", "/", "/", "root", "", "/root.ini"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(ExtractFileDir(c.name), c.dir) << c.name;
+        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+        EXPECT_EQ(ChangeFileExt(c.name, ".ini"), c.changed) << c.name;
+    }
+    EXPECT_EQ(IncludeTrailingPathDelimiter("a\\b\\"), "a\\b\\");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("a/b"), "a/b/");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("a/b/"), "a/b");
+}
+
+TEST(Files, FoldersFilesRenameAndDelete) {
+    String root = FreshFolder();
+    String deep = root + "Папка\\вложенная/ещё";
+    EXPECT_FALSE(DirectoryExists(deep));
+    EXPECT_TRUE(ForceDirectories(deep));
+    EXPECT_TRUE(DirectoryExists(root + "Папка/вложенная"));
+    EXPECT_FALSE(FileExists(deep));  // a folder is not a file
+
+    String a = deep + "\\а.txt", b = deep + "\\б.txt";
+    WriteBytes(a, "A");
+    WriteBytes(b, "B");
+    EXPECT_TRUE(FileExists(a));
+    EXPECT_FALSE(RenameFile(a, b));  // an existing target is kept
+    EXPECT_EQ(FileBytes(b), "B");
+    EXPECT_TRUE(DeleteFile(b));
+    EXPECT_TRUE(RenameFile(a, b));
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_EQ(FileBytes(b), "A");
+    EXPECT_FALSE(DeleteFile(a));
+    EXPECT_GT(FileAge(b), 0);
+    EXPECT_EQ(FileAge(a), -1);
+    TDateTime age = 0;
+    EXPECT_TRUE(FileAge(b, age));
+    EXPECT_GT(age, 40000.0);
+}
+
+TEST(Files, FindFirstListsMatchesInNameOrder) {
+    String root = FreshFolder();
+    for (const char* name : {"b.TXT", "a.txt", "c.log", ".hidden.txt"}) WriteBytes(root + name, "x");
+    ASSERT_TRUE(CreateDir(root + "sub.txt"));
+
+    auto find = [&](const String& pattern, int attr) {
+        std::vector<String> names;
+        TSearchRec rec;
+        for (int rc = FindFirst(root + pattern, attr, rec); rc == 0; rc = FindNext(rec)) names.push_back(rec.Name);
+        FindClose(rec);
+        return names;
+    };
+    EXPECT_EQ(find("*.txt", faAnyFile & ~faDirectory & ~faHidden), (std::vector<String>{"a.txt", "b.TXT"}));
+    // Folder searches list "." and "..", as the platform's do.
+    EXPECT_EQ(find("?.*", faDirectory), (std::vector<String>{"..", "a.txt", "b.TXT", "c.log"}));
+    EXPECT_EQ(find("*.txt", faAnyFile), (std::vector<String>{".hidden.txt", "a.txt", "b.TXT", "sub.txt"}));
+
+    TSearchRec rec;
+    EXPECT_EQ(FindFirst(root + "*.none", faAnyFile, rec), 2);
+    EXPECT_EQ(FindFirst(root + "missing/*.*", faAnyFile, rec), 3);
+    ASSERT_EQ(FindFirst(root + "sub.txt", faDirectory, rec), 0);
+    EXPECT_EQ(rec.Attr & faDirectory, faDirectory);
+    EXPECT_EQ(FindNext(rec), 18);
+}
+
+TEST(Files, ProgramFolderComesFromProgramDir) {
+    const char* dir = std::getenv("PROGRAM_DIR");
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(ProgramDir(), IncludeTrailingPathDelimiter(dir));
+    EXPECT_FALSE(ProgramFileName().empty());
+    EXPECT_TRUE(FileExists(ProgramFileName()));
+    EXPECT_TRUE(DirectoryExists(GetCurrentDir()));
+}
+
+TEST(TextFile, WritesCrLfLinesAndAppends) {
+    String name = FreshFolder() + "журнал.txt";
+    TextFile f;
+    AssignFile(f, name);
+    Rewrite(f);
+    WriteLn(f, "Первая");
+    Write(f, "a");
+    Write(f, "b");
+    WriteLn(f);
+    CloseFile(f);
+    Append(f);
+    WriteLn(f, "end");
+    CloseFile(f);
+    EXPECT_EQ(FileBytes(name), "Первая\r\nab\r\nend\r\n");
+}
+
+TEST(TextFile, ReadsLinesEndingInCrLfLfOrCr) {
+    String name = FreshFolder() + "lines.txt";
+    WriteBytes(name, "one\r\ntwo\nthree\rfour\r\n\r\nlast");
+    TextFile f;
+    f.Assign(name);
+    f.Reset();
+    std::vector<String> lines;
+    while (!Eof(f)) {
+        String s;
+        ReadLn(f, s);
+        lines.push_back(s);
+    }
+    EXPECT_EQ(lines, (std::vector<String>{"one", "two", "three", "four", "", "last"}));
+    EXPECT_EQ(f.ReadLn(), "");  // at the end a read gives an empty line
+}
+
+TEST(TextFile, ErrorsCarryThePlatformsNumbers) {
+    String folder = FreshFolder();
+    auto code = [](auto&& action) {
+        try {
+            action();
+        } catch (const EInOutError& e) {
+            return e.ErrorCode;
+        }
+        return 0;
+    };
+    TextFile f;
+    f.Assign(folder + "missing.txt");
+    EXPECT_EQ(code([&] { f.Reset(); }), 2);
+    EXPECT_EQ(code([&] { f.Append(); }), 2);
+    f.Assign(folder + "no/such/folder.txt");
+    EXPECT_EQ(code([&] { f.Rewrite(); }), 3);
+    EXPECT_EQ(code([&] { f.WriteLn("x"); }), 103);
+    f.Assign(folder + "out.txt");
+    f.Rewrite();
+    EXPECT_EQ(code([&] { f.ReadLn(); }), 104);
+    f.Close();
+    f.Reset();
+    EXPECT_EQ(code([&] { f.WriteLn("x"); }), 105);
+    try {
+        TextFile g;
+        g.Assign(folder + "missing.txt");
+        g.Reset();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "File not found");
+    }
+}

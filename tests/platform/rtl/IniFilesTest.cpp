@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+std::vector<String> Lines(const TStrings& list) {
+    std::vector<String> lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+    return lines;
+}
+}  // namespace
+
+TEST(IniFile, CyrillicNamesRoundTripInCp1251WithCrLfInWrittenOrder) {
+    String name = FreshFolder() + "Конфигуратор.ini";
+    {
+        TIniFile ini(name);
+        ini.WriteString("Настройки", "Порт", "COM3");
+        ini.WriteString("Настройки", "Адрес", "Прибор №1");
+        ini.WriteString("Latin", "b", "2");
+        ini.WriteString("Latin", "a", "1");
+        ini.WriteString("настройки", "ПОРТ", "COM4");  // same section and key, any case
+    }
+    // Every write is in the file at once: Windows-1251 bytes, CR LF lines.
+    EXPECT_EQ(FileBytes(name),
+              "[Настройки]\r\nПорт=COM4\r\nАдрес=Прибор №1\r\n\r\n[Latin]\r\nb=2\r\na=1\r\n");
+    TIniFile again(name);
+    EXPECT_EQ(again.ReadString("НАСТРОЙКИ", "адрес", ""), "Прибор №1");
+    TStringList keys;
+    again.ReadSection("Latin", &keys);
+    EXPECT_EQ(Lines(keys), (std::vector<String>{"b", "a"}));
+}
+
+TEST(IniFile, TypedReadsFallBackToTheDefault) {
+    String name = FreshFolder() + "typed.ini";
+    WriteBytes(name,
+               "[S]\nbad=abc\nhex=0x1F\ndollar=$10\nneg = -5 \nempty=\nyes=1\nfloat=2,5\nfloatDot=1.25\n"
+               "date=31.12.2023\ntime=13:05:09\nbaddate=31.02.2023\n");
+    TIniFile ini(name);
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    for (IntCase c : {IntCase{"bad", 7}, IntCase{"hex", 31}, IntCase{"dollar", 16}, IntCase{"neg", -5},
+                      IntCase{"empty", 7}, IntCase{"missing", 7}}) {
+        EXPECT_EQ(ini.ReadInteger("S", c.key, 7), c.expected) << c.key;
+    }
+    EXPECT_TRUE(ini.ReadBool("S", "yes", false));
+    EXPECT_TRUE(ini.ReadBool("S", "bad", true));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "float", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "floatDot", 0), 1.25);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "bad", 9.5), 9.5);
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "date", 0), 45291.0);
+    EXPECT_NEAR(ini.ReadTime("S", "time", 0), (13 * 3600 + 5 * 60 + 9) / 86400.0, 1e-9);
+    EXPECT_DOUBLE_EQ(ini.ReadDate("S", "baddate", 1.0), 1.0);
+
+    ini.WriteInteger("W", "i", -12);
+    ini.WriteBool("W", "b", true);
+    ini.WriteFloat("W", "f", 0.1);
+    ini.WriteDateTime("W", "dt", 45291.5);
+    TStringList values;
+    ini.ReadSectionValues("W", &values);
+    EXPECT_EQ(Lines(values), (std::vector<String>{"i=-12", "b=1", "f=0,1", "dt=31.12.2023 12:00:00"}));
+    EXPECT_DOUBLE_EQ(ini.ReadDateTime("W", "dt", 0), 45291.5);
+}
+
+TEST(IniFile, SectionsErasingAndExistence) {
+    String name = FreshFolder() + "s.ini";
+    WriteBytes(name, "; settings\r\n[A]\r\nx=1\r\n; keep me\r\n\r\n[B]\r\ny=2\r\n[C]\r\n");
+    TIniFile ini(name);
+    TStringList sections;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(Lines(sections), (std::vector<String>{"A", "B", "C"}));
+    EXPECT_TRUE(ini.SectionExists("c"));
+    EXPECT_TRUE(ini.ValueExists("a", "X"));
+    EXPECT_FALSE(ini.ValueExists("A", "y"));
+    ini.EraseSection("B");
+    ini.DeleteKey("A", "x");
+    ini.WriteString("A", "z", "3");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    // Comments and blank lines the program did not touch stay; a new key goes
+    // after the section's last key, or before its closing blank lines.
+    EXPECT_EQ(FileBytes(name), "; settings\r\n[A]\r\n; keep me\r\nz=3\r\n\r\n[C]\r\n");
+}
+
+TEST(IniFile, SeesChangesMadeThroughAnotherObject) {
+    String name = FreshFolder() + "shared.ini";
+    TIniFile reader(name);
+    EXPECT_EQ(reader.ReadString("S", "k", "none"), "none");
+    TIniFile writer(name);
+    writer.WriteString("S", "k", "v1");
+    EXPECT_EQ(reader.ReadString("S", "k", "none"), "v1");
+    writer.WriteString("S", "k", "v2");
+    EXPECT_EQ(reader.ReadString("S", "k", "none"), "v2");
+}
+
+TEST(IniFile, WriteIntoAMissingFolderRaises) {
+    TIniFile ini(FreshFolder() + "no/such/folder.ini");
+    EXPECT_EQ(ini.ReadInteger("S", "k", 3), 3);
+    EXPECT_THROW(ini.WriteInteger("S", "k", 1), EIniFileException);
+    EXPECT_EQ(ini.ReadInteger("S", "k", 3), 3);
+}
+
+TEST(MemIniFile, WritesTheFileOnlyOnUpdate) {
+    String folder = FreshFolder();
+    String name = folder + "mem.ini";
+    WriteBytes(name, "[S]\r\nold=1\r\n");
+    auto mem = std::make_unique<TMemIniFile>(name);
+    mem->WriteString("S", "new", "Значение");
+    EXPECT_EQ(FileBytes(name), "[S]\r\nold=1\r\n");
+    mem->UpdateFile();
+    EXPECT_EQ(FileBytes(name), "[S]\r\nold=1\r\nnew=Значение\r\n");
+
+    mem->Rename(folder + "other.ini", false);  // keeps what it holds
+    mem->UpdateFile();
+    EXPECT_EQ(TMemIniFile(folder + "other.ini").ReadString("S", "NEW", ""), "Значение");
+    mem->Clear();
+    EXPECT_FALSE(mem->SectionExists("S"));
+
+    TStringList lines;
+    lines.SetText("[X]\r\na=b");
+    mem->SetStrings(&lines);
+    EXPECT_EQ(mem->ReadString("x", "A", ""), "b");
+}
