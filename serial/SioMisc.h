@@ -7,6 +7,8 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Types.h"
 
+class TextFile;
+
 // ---- Clock and event timers ----------------------------------------------------------
 
 // One tick of the event timers, in milliseconds.
@@ -77,6 +79,10 @@ String AddBackSlashZ(const char* DirName);
 // As AddBackSlashZ; a quoted path gets its backslash inside the closing quote.
 String AddBackSlash(const String& DirName);
 bool ExistFileZ(const char* FName);
+// Associate a text file with a name (the platform's AssignFile takes a String).
+void AssignFile(TextFile& F, const char* FileName);
+void Assign(TextFile& F, const char* FileName);
+void Assign(TextFile& F, const String& FileName);
 String ForceExtensionZ(const char* Name, const char* Ext);
 String DefaultExtensionZ(const char* Name, const char* Ext);
 // The file name without its folder and without everything from its first "." on.

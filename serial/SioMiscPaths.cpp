@@ -1,10 +1,7 @@
 // Number and path routines of the serial library's shared unit.
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/TextFiles.h"
 #include "serial/SioMisc.h"
 
 namespace {
@@ -87,16 +84,11 @@ String AddBackSlash(const String& DirName) {
     return AddBackSlashZ(DirName.c_str());
 }
 
-bool ExistFileZ(const char* FName) {
-    String name = TextOf(FName);
-    if (name.empty()) return false;
-    std::string path = AnsiToUtf8(name);
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
+bool ExistFileZ(const char* FName) { return FName != nullptr && *FName != '\0' && FileExists(FName); }
+
+void AssignFile(TextFile& F, const char* FileName) { F.Assign(TextOf(FileName)); }
+void Assign(TextFile& F, const char* FileName) { F.Assign(TextOf(FileName)); }
+void Assign(TextFile& F, const String& FileName) { F.Assign(FileName); }
 
 String ForceExtensionZ(const char* Name, const char* Ext) {
     String name = TextOf(Name);
