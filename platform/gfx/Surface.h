@@ -3,6 +3,7 @@
 // display backends show. A pixel is 0xAARRGGBB as one 32-bit word (the byte order
 // of a 32-bit device-independent bitmap and of a 24-bit X11 image); rows run top
 // to bottom. Alpha is used only by the operations that blend.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

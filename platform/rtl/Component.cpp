@@ -158,6 +158,19 @@ void TComponent::BeginLoading() {
     for (TComponent* c : FComponents) c->BeginLoading();
 }
 
+void TComponent::EndLoading() {
+    // The list is taken first: a Loaded handler may create components of its own,
+    // which were made after the bracket closed and get no Loaded.
+    std::vector<TComponent*> loading;
+    auto collect = [&](auto&& self, TComponent* c) -> void {
+        if (c->FComponentState.contains(csLoading)) loading.push_back(c);
+        for (TComponent* owned : c->FComponents) self(self, owned);
+    };
+    collect(collect, this);
+    for (TComponent* c : loading)
+        if (c->FComponentState.contains(csLoading)) c->Loaded();
+}
+
 void TComponent::Loaded() {
     SetComponentState(csLoading, false);
     SetComponentState(csReading, false);

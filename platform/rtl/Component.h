@@ -49,6 +49,9 @@ public:
     // The loading bracket of a form built in code: BeginLoading sets csLoading on
     // this component and what it owns; Loaded clears it and lets the component react.
     void BeginLoading();
+    // Closes the bracket: Loaded for this component and then for every component it
+    // owns (and they own) that is still loading, in creation order, once each.
+    void EndLoading();
     virtual void Loaded();
 
 protected:

@@ -81,3 +81,39 @@ TEST(Component, LoadingBracketReachesOwnedComponents) {
     owner.Loaded();
     EXPECT_FALSE(child->ComponentState().contains(csLoading));
 }
+
+namespace {
+// Notes whether it was built inside a loading bracket and when it got Loaded.
+class TLoadProbe : public TComponent {
+public:
+    TLoadProbe(TComponent* AOwner, String name, std::vector<String>& log)
+        : TComponent(AOwner), FLog(log), SawLoading(ComponentState().contains(csLoading)) {
+        SetName(name);
+    }
+    void Loaded() override {
+        TComponent::Loaded();
+        FLog.push_back(Name());
+    }
+    std::vector<String>& FLog;
+    bool SawLoading;
+};
+}  // namespace
+
+TEST(Component, EndLoadingCallsLoadedOnceEachInCreationOrder) {
+    std::vector<String> log;
+    TLoadProbe form(nullptr, "Form", log);
+    form.BeginLoading();
+    auto* panel = new TLoadProbe(&form, "Panel", log);
+    auto* inner = new TLoadProbe(panel, "Inner", log);   // owned one level down
+    auto* button = new TLoadProbe(&form, "Button", log);
+    EXPECT_TRUE(panel->SawLoading && inner->SawLoading && button->SawLoading);
+
+    form.EndLoading();
+    EXPECT_EQ(log, (std::vector<String>{"Form", "Panel", "Inner", "Button"}));
+    EXPECT_FALSE(button->ComponentState().contains(csLoading));
+
+    auto* late = new TLoadProbe(&form, "Late", log);
+    form.EndLoading();
+    EXPECT_FALSE(late->SawLoading);
+    EXPECT_EQ(log.size(), 4u);  // nothing is loaded twice, nothing made later is loaded
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The test driver of the headless display: finds forms and controls by name, sends
+// input as a user would (each action is followed by running the queue until it is
+// idle), moves the clock with the timers firing at their times, answers message boxes
+// from queued answers while recording every box, and saves windows as PNG files.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/Component.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Messages.h"
+
+// A message box as the program showed it, with the answer it got.
+struct TRecordedBox {
+    String Text;
+    String Caption;
+    UINT Flags = 0;
+    int Answer = 0;
+    UINT Buttons() const { return Flags & MB_TYPEMASK; }
+    UINT Icon() const { return Flags & MB_ICONMASK; }
+};
+
+enum class TDriverButton { Left, Right, Middle };
+
+class THeadlessDriver {
+public:
+    // Installs the driver as the message-box presenter for its lifetime.
+    THeadlessDriver();
+    virtual ~THeadlessDriver();
+    THeadlessDriver(const THeadlessDriver&) = delete;
+    THeadlessDriver& operator=(const THeadlessDriver&) = delete;
+
+    // Told about whatever a test must fail on: an unexpected box, an answer the box
+    // has no button for, a queue that never gets idle. Without it they are thrown.
+    std::function<void(const String& Problem)> OnProblem;
+
+    // "Form", "Form.Control", or "Control" on any form of the application; null when
+    // there is none.
+    TComponent* Find(const String& Path) const;
+    template <class T>
+    T* Find(const String& Path) const { return dynamic_cast<T*>(Find(Path)); }
+
+    // Runs passes of the loop until one finds nothing to do; answers the messages handled.
+    int RunUntilIdle();
+    // Moves the clock by Ms, stopping at each timer's time to let it fire.
+    void Advance(DWORD Ms);
+
+    // Message boxes: the next box gets Answer; when TextPart is given the box's text
+    // must contain it.
+    void AnswerNextBox(int Answer, const String& TextPart = "");
+    const std::vector<TRecordedBox>& Boxes() const { return FBoxes; }
+    void ClearBoxes() { FBoxes.clear(); }
+    size_t PendingAnswers() const { return FAnswers.size(); }
+
+    // Mouse input at a point of a window's client area.
+    void MouseMove(HWND Window, TPoint At);
+    void MouseDown(HWND Window, TPoint At, TDriverButton Button = TDriverButton::Left);
+    void MouseUp(HWND Window, TPoint At, TDriverButton Button = TDriverButton::Left);
+    void Click(HWND Window, TPoint At, TDriverButton Button = TDriverButton::Left);
+    void DoubleClick(HWND Window, TPoint At);
+    void Drag(HWND Window, TPoint From, TPoint To, int Steps = 4);
+    void Wheel(HWND Window, TPoint At, int Delta);
+    // The same aimed at a control (IInputTarget); At is relative to the control and
+    // defaults to its centre.
+    void Click(TComponent* Control);
+    void Click(TComponent* Control, TPoint At, TDriverButton Button = TDriverButton::Left);
+    void DoubleClick(TComponent* Control);
+
+    // Keyboard input to the focused window.
+    void KeyDown(Word VirtKey);
+    void KeyUp(Word VirtKey);
+    void KeyPress(Word VirtKey);                  // down and up
+    void KeyPress(TComponent* Control, Word VirtKey);  // after focusing the control
+    void TypeText(const String& Text);            // one WM_CHAR per Windows-1251 character
+    void Focus(HWND Window);
+    void Focus(TComponent* Control);
+
+    // Paints what waits and writes the window's client area as an RGB PNG file.
+    bool SaveToPNG(HWND Window, const String& FileName);
+    bool SaveToPNG(TComponent* Control, const String& FileName);
+    // A pixel of a window's client area as painted (0xAARRGGBB); 0 outside it.
+    std::uint32_t Pixel(HWND Window, int X, int Y);
+
+private:
+    int Present(const TMessageBoxRequest& Box);
+    void Problem(const String& Text);
+    void MouseAt(TPoint Screen, UINT ClientMsg, TDriverButton Button);
+    void Key(Word VirtKey, bool Down);
+    HWND TargetOf(TComponent* Control, TPoint* Centre) const;
+
+    struct TAnswer {
+        int Answer;
+        String TextPart;
+    };
+    std::deque<TAnswer> FAnswers;
+    std::vector<TRecordedBox> FBoxes;
+    TMessageBoxPresenter FPrevious;
+    // The last button press, for telling a double click.
+    HWND FLastDownWindow = nullptr;
+    UINT FLastDownMsg = 0;
+    DWORD FLastDownTime = 0;
+    TPoint FLastDownAt;
+    bool FHaveLastDown = false;
+};
+
+// Writes a surface rectangle as an 8-bit RGB PNG; false when the file cannot be written.
+struct TPixelSurface;
+bool WriteSurfacePNG(const TPixelSurface& Surface, const TRect& Area, const String& FileName);

@@ -1,0 +1,45 @@
+#include "platform/ui/MessageBoxes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+TMessageBoxPresenter& Presenter() {
+    static TMessageBoxPresenter p;
+    return p;
+}
+}  // namespace
+
+std::vector<int> TMessageBoxRequest::Answers() const {
+    switch (Buttons()) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int TMessageBoxRequest::DefaultAnswer() const {
+    std::vector<int> answers = Answers();
+    size_t index = (Flags & MB_DEFMASK) >> 8;
+    return answers[std::min(index, answers.size() - 1)];
+}
+
+TMessageBoxPresenter SetMessageBoxPresenter(TMessageBoxPresenter P) {
+    TMessageBoxPresenter old = std::move(Presenter());
+    Presenter() = std::move(P);
+    return old;
+}
+
+int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type) {
+    TMessageBoxRequest r;
+    r.Owner = hWnd;
+    r.Text = Text != nullptr ? Text : "";
+    r.Caption = Caption != nullptr ? Caption : "";
+    r.Flags = Type;
+    if (Presenter()) return Presenter()(r);
+    std::fprintf(stderr, "[%s] %s\n", r.Caption.c_str(), r.Text.c_str());
+    return r.DefaultAnswer();
+}
