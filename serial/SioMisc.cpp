@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/rtl/Clock.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/SystemInfo.h"
 
 const char* const SioVersion = "v1.20";
 
@@ -29,7 +31,7 @@ DWORD QPFreq() {
 
 DWORD SioTimeGetTime() {
     DWORD divisor = QPFreq();
-    if (divisor == 0) return GetTickCount();
+    if (divisor == 0) return timeGetTime();
     Int64 count = 0;
     QueryPerformanceCounter(&count);
     return static_cast<DWORD>(static_cast<UInt64>(count) / divisor);
@@ -88,6 +90,36 @@ LongInt DelayMS(LongInt MSecs) {
     // a test clock the same call moves time on.
     while (static_cast<Int64>(SioTimeGetTime() - start) < MSecs) Sleep(1);
     return MSecs;
+}
+
+LongInt SafeYield() {
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
+    if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+    } else {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    auto window = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(msg.hwnd) & 0xFFFF);
+    return static_cast<LongInt>((window << 16) | (msg.message & 0xFFFF));
+}
+
+LongInt DelayTicks(LongInt Ticks, bool Yield) {
+    if (Ticks < 1) return 0;
+    EventTimer et;
+    NewTimer(et, Ticks);
+    LongInt result = 0;
+    while (!TimerExpired(et)) {
+        if (Yield) {
+            result = SafeYield();
+            if ((result & 0xFFFF) == WM_QUIT) break;
+        }
+        // Each pass gives the processor away for a millisecond rather than spinning;
+        // under a test clock the same call moves time on.
+        Sleep(1);
+    }
+    return result;
 }
 
 // ---- Flags -----------------------------------------------------------------------------

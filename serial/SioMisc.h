@@ -45,6 +45,14 @@ LongInt RemainingTimeInSecs(const EventTimer& ET);
 
 // Waits until the clock has moved on by MSecs, pumping no messages; returns MSecs.
 LongInt DelayMS(LongInt MSecs);
+// Takes one pending message of the calling thread and dispatches it; a quit message is
+// put back so that the loop that owns it still sees it. Returns the message number in
+// the low word and the low word of its window in the high word (18 for the quit
+// message); 0 when nothing was pending.
+LongInt SafeYield();
+// Waits Ticks ticks, pumping one message per pass when Yield is set, and stops early
+// when a quit message turns up; returns the last SafeYield result (0 without Yield).
+LongInt DelayTicks(LongInt Ticks, bool Yield);
 
 // ---- Flags and pointers --------------------------------------------------------------
 
