@@ -10,12 +10,9 @@
 #include "platform/gfx/Pens.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/TextFlags.h"
 
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
-enum : unsigned {
-    TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
-    TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24, TA_RTLREADING = 256,
-};
 enum : int {
     R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN,
     R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN, R2_COPYPEN, R2_MERGEPENNOT,

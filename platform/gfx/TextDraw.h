@@ -15,14 +15,9 @@
 
 #include "platform/gfx/FontObject.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/TextFlags.h"
 #include "platform/rtl/Geometry.h"
 
-// Text alignment (SetTextAlign)
-constexpr unsigned TA_NOUPDATECP = 0, TA_UPDATECP = 1;
-constexpr unsigned TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6;
-constexpr unsigned TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
-// ExtTextOut options
-constexpr unsigned ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 
 struct TTextTarget {
     TPixelSurface* Surface = nullptr;

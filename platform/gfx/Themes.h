@@ -3,15 +3,12 @@
 // platform does when styles are off: no theme data, nothing drawn, E_FAIL. A test may
 // install a recording theme to exercise themed branches: it then reports itself active
 // and logs each background drawn.
+#include "platform/rtl/HResult.h"
 #include <string>
 #include <vector>
 
 #include "platform/gfx/DeviceContext.h"
 
-using HRESULT = std::int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
-constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001u);
 
 struct TThemeData;
 using HTHEME = TThemeData*;

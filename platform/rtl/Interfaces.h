@@ -2,6 +2,7 @@
 // Interfaces with reference counting. Every interface derives virtually from
 // IInterface, so a class that implements several of them has one count;
 // TInterfacedObject supplies the count and frees itself when it drops to zero.
+#include "platform/rtl/HResult.h"
 #include <atomic>
 #include <cstdint>
 #include <utility>
@@ -15,9 +16,6 @@ struct TGUID {
     Byte D4[8] = {};
     bool operator==(const TGUID&) const = default;
 };
-using HRESULT = std::int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 
 // {00000000-0000-0000-C000-000000000046}
 constexpr TGUID IID_IInterface{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

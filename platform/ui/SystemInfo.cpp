@@ -244,18 +244,6 @@ BOOL SystemParametersInfo(UINT Action, UINT, void* Param, UINT) {
     }
 }
 
-COLORREF GetSysColor(int Index) {
-    // The classic scheme, written as RGB and stored as 0x00BBGGRR.
-    static const std::uint32_t rgb[31] = {
-        0xD4D0C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000,
-        0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8,
-        0x808080, 0x808080, 0x000000, 0xD4D0C8, 0xFFFFFF, 0x404040, 0xD4D0C8, 0x000000,
-        0xFFFFE1, 0xB5B5B5, 0x000080, 0xA6CAF0, 0xC0C0C0, 0x0A246A, 0xD4D0C8};
-    if (Index < 0 || Index > 30) return 0;
-    std::uint32_t c = rgb[Index];
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 DWORD timeGetTime() { return GetTickCount(); }
 
 UINT GetDoubleClickTime() { return 500; }

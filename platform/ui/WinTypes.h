@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/rtl/Geometry.h"
+#include "platform/rtl/HResult.h"
 #include "platform/rtl/Types.h"
 
 struct HWND__;
@@ -17,7 +18,6 @@ using UINT = std::uint32_t;
 using LONG = std::int32_t;
 using SHORT = std::int16_t;
 using ATOM = std::uint16_t;
-using HRESULT = std::int32_t;
 using LONG_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
@@ -27,8 +27,6 @@ using COLORREF = std::uint32_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
 
 constexpr Word LOWORD(std::uintptr_t v) { return static_cast<Word>(v & 0xFFFF); }
 constexpr Word HIWORD(std::uintptr_t v) { return static_cast<Word>((v >> 16) & 0xFFFF); }
