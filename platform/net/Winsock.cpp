@@ -20,13 +20,18 @@
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/MainThread.h"
+#include "platform/ui/MessageQueue.h"
 
 namespace {
 std::atomic<int> gStartups{0};
 
 std::mutex gPosterLock;
+// By default a socket's notification is posted to its window, like any message.
 TSocketMessagePoster& Poster() {
-    static auto* poster = new TSocketMessagePoster;
+    static auto* poster = new TSocketMessagePoster(
+        [](std::uintptr_t window, DWORD msg, std::uintptr_t wparam, std::intptr_t lparam) {
+            PostMessage(reinterpret_cast<HWND>(window), msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+        });
     return *poster;
 }
 

@@ -94,7 +94,7 @@ int WSAAsyncSelect(SOCKET S, std::uintptr_t Window, DWORD Msg, long Events);
 
 }  // namespace Winsock
 
-// What delivers WSAAsyncSelect's messages (the window layer connects its PostMessage).
+// What delivers WSAAsyncSelect's messages: PostMessage to the window unless replaced.
 using TSocketMessagePoster =
     std::function<void(std::uintptr_t Window, DWORD Msg, std::uintptr_t WParam, std::intptr_t LParam)>;
 void SetSocketMessagePoster(TSocketMessagePoster Poster);
