@@ -1,5 +1,9 @@
 #include "platform/ui/Input.h"
 
+#include <algorithm>
+
+#include "platform/ui/Cursors.h"
+
 #include <array>
 #include <cstring>
 
@@ -51,6 +55,11 @@ BOOL GetCursorPos(TPoint* Point) {
 }
 
 BOOL SetCursorPos(int X, int Y) {
+    TRect clip;
+    if (CursorClipRect(&clip) && !IsRectEmpty(clip)) {
+        X = std::clamp(X, clip.Left, clip.Right - 1);
+        Y = std::clamp(Y, clip.Top, clip.Bottom - 1);
+    }
     gCursor = {X, Y};
     return TRUE;
 }
