@@ -349,6 +349,10 @@ public:
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
 
+    // IInputTarget: a windowed control takes input in its own client area.
+    HWND InputWindow() override { return Handle(); }
+    TRect InputBounds() override { return ClientRect(); }
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;

@@ -81,7 +81,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_CLIPCHILDREN;
     Params.WindowClass.style = CS_DBLCLKS;
     auto* ownerForm = dynamic_cast<TCustomForm*>(Owner());
-    Params.WndParent = ownerForm != nullptr ? ownerForm->Handle() : Application->Handle();
+    Params.WndParent = ownerForm != nullptr && ownerForm->HandleAllocated() ? ownerForm->Handle() : Application->Handle();
     switch (FBorderStyle) {
     case bsNone: Params.Style |= WS_POPUP; break;
     case bsSingle: case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
@@ -269,7 +269,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     }
     FFocusedControl = Control;
     // Enter notifications, outermost first, down to the new control.
-    TWinControl* reached = common;
+    TWinControl* reached = common != nullptr ? common : this;
     while (reached != Control) {
         TWinControl* next = Control;
         while (next->Parent() != reached && next->Parent() != nullptr) next = next->Parent();

@@ -61,7 +61,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 
 TWinControl::~TWinControl() {
     Destroying();
-    if (TCustomForm* f = GetParentForm(); f != nullptr && f != this) f->DefocusControl(this, true);
+    if (FParent != nullptr) FParent->RemoveControl(this);
     if (FHandle != nullptr) DestroyWindowHandle();
     for (TControl* c : std::vector<TControl*>(FControls)) c->FParent = nullptr;
     for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->FParent = nullptr;
@@ -92,12 +92,11 @@ void TWinControl::Insert(TControl* AControl) {
 }
 
 void TWinControl::Remove(TControl* AControl) {
-    if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
-        FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), w), FWinControls.end());
-    } else {
-        FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
-    }
+    // By address, not by type: a control leaving from its destructor no longer has its full type.
+    auto same = [AControl](TControl* c) { return c == AControl; };
+    FTabList.erase(std::remove_if(FTabList.begin(), FTabList.end(), same), FTabList.end());
+    FWinControls.erase(std::remove_if(FWinControls.begin(), FWinControls.end(), same), FWinControls.end());
+    FControls.erase(std::remove_if(FControls.begin(), FControls.end(), same), FControls.end());
     AControl->FParent = nullptr;
 }
 
@@ -184,7 +183,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.Y = FTop;
     Params.Width = FWidth;
     Params.Height = FHeight;
-    Params.WndParent = FParent != nullptr ? FParent->Handle() : FParentWindow;
+    Params.WndParent = FParent != nullptr ? FParent->FHandle : FParentWindow;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WinClassName = ClassName();
 }
@@ -197,6 +196,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 }
 
 void TWinControl::CreateWnd() {
+    if (FParent != nullptr) FParent->HandleNeeded();
     TCreateParams params;
     CreateParams(params);
     if ((params.Style & WS_CHILD) && params.WndParent == nullptr) return;  // no parent window yet
@@ -368,7 +368,7 @@ void TWinControl::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SETFOCUS: {
         TCustomForm* form = GetParentForm();
-        if (form != nullptr && form != this && !form->SetFocusedControl(this)) return;
+        if (form != nullptr && !form->SetFocusedControl(this)) return;
         DefaultHandler(Message);
         return;
     }
