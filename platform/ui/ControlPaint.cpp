@@ -34,7 +34,7 @@ HDC WindowDC(HWND hWnd, bool wholeWindow) {
         // The window's origin lies up and left of its client area by the frame; the
         // clip grows to the window's visible part (a top-level window's surface holds
         // its client area only, so there nothing of the frame shows).
-        TRect wr, cr;
+        TRect wr;
         GetWindowRect(hWnd, &wr);
         TPoint c{0, 0};
         ClientToScreen(hWnd, &c);
@@ -46,8 +46,6 @@ HDC WindowDC(HWND hWnd, bool wholeWindow) {
             if (GetPaintTarget(GetParent(hWnd), &parent)) IntersectRect(whole, whole, parent.Clip);
             t.Clip = whole;
         }
-        cr = {};
-        (void)cr;
     }
     HDC dc = CreateSurfaceDC(t.Surface, t.Origin, t.Clip);
     OpenDCs().emplace_back(dc, hWnd);

@@ -430,7 +430,6 @@ private:
     void Insert(TControl* AControl);
     void Remove(TControl* AControl);
     void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect, std::vector<TControl*>& List);
-    void ControlListChanged(TControl*, bool) {}
 };
 
 // A control without a window, painted on its parent's window through its canvas.
@@ -474,9 +473,6 @@ public:
     void SetControl(TControl* Value);
     // Gives up the DC made by CreateHandle.
     void FreeHandle();
-    // Narrows the clip of the canvas to its control's bounds, for a windowless control
-    // drawing over its parent's DC.
-    void UpdateTextFlags() {}
 
 protected:
     void CreateHandle() override;

@@ -1,11 +1,10 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
-
-#include "platform/ui/Cursors.h"
-
 #include <array>
 #include <cstring>
+
+#include "platform/ui/Cursors.h"
 
 namespace {
 std::array<Byte, 256> gKeys{};       // as of the message being handled
