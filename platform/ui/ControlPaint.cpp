@@ -5,6 +5,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Cursors.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/WindowTable.h"
 
@@ -64,6 +65,7 @@ void InstallPaintBridge() {
         ops.Contains = RegionHas;
         ops.Free = RegionFree;
         SetWindowRegionOps(ops);
+        InstallStockCursors();
         return true;
     }();
     (void)done;

@@ -10,24 +10,19 @@
 namespace {
 struct TStockEntry {
     int Id;
-    const char* Name;
     TPoint HotSpot;
 };
 constexpr TStockEntry StockCursors[] = {
-    {IDC_ARROW, "arrow", {0, 0}},        {IDC_IBEAM, "ibeam", {16, 16}},   {IDC_WAIT, "wait", {16, 16}},
-    {IDC_CROSS, "cross", {16, 16}},      {IDC_UPARROW, "uparrow", {16, 0}}, {IDC_SIZE, "size", {16, 16}},
-    {IDC_ICON, "icon", {16, 16}},        {IDC_SIZENWSE, "sizenwse", {16, 16}}, {IDC_SIZENESW, "sizenesw", {16, 16}},
-    {IDC_SIZEWE, "sizewe", {16, 16}},    {IDC_SIZENS, "sizens", {16, 16}}, {IDC_SIZEALL, "sizeall", {16, 16}},
-    {IDC_NO, "no", {16, 16}},            {IDC_HAND, "hand", {6, 0}},      {IDC_APPSTARTING, "appstarting", {0, 0}},
-    {IDC_HELP, "help", {0, 0}},
+    {IDC_ARROW, {0, 0}},     {IDC_IBEAM, {16, 16}},    {IDC_WAIT, {16, 16}},     {IDC_CROSS, {16, 16}},
+    {IDC_UPARROW, {16, 0}},  {IDC_SIZE, {16, 16}},     {IDC_ICON, {16, 16}},     {IDC_SIZENWSE, {16, 16}},
+    {IDC_SIZENESW, {16, 16}}, {IDC_SIZEWE, {16, 16}},  {IDC_SIZENS, {16, 16}},   {IDC_SIZEALL, {16, 16}},
+    {IDC_NO, {16, 16}},      {IDC_HAND, {6, 0}},       {IDC_APPSTARTING, {0, 0}}, {IDC_HELP, {0, 0}},
 };
 
-std::map<int, std::unique_ptr<TCursorShape>>& Stock() {
-    static std::map<int, std::unique_ptr<TCursorShape>> shapes;
-    return shapes;
-}
-std::map<String, std::unique_ptr<TCursorShape>>& Registered() {
-    static std::map<String, std::unique_ptr<TCursorShape>> shapes;
+// The system's shapes, made once and kept for the program's life. Their images stay
+// empty: a display backend shows its own native shape for each number.
+std::map<int, std::unique_ptr<TIconObject>>& Stock() {
+    static std::map<int, std::unique_ptr<TIconObject>> shapes;
     return shapes;
 }
 
@@ -40,10 +35,11 @@ HCURSOR StockById(int Id) {
     if (it != Stock().end()) return it->second.get();
     for (const TStockEntry& e : StockCursors) {
         if (e.Id != Id) continue;
-        auto shape = std::make_unique<TCursorShape>();
-        shape->Name = e.Name;
-        shape->Id = e.Id;
-        shape->HotSpot = e.HotSpot;
+        auto shape = std::make_unique<TIconObject>();
+        shape->Image = TPixelSurface(32, 32, 0);
+        shape->IsIcon = false;
+        shape->HotSpotX = e.HotSpot.X;
+        shape->HotSpotY = e.HotSpot.Y;
         HCURSOR h = shape.get();
         Stock().emplace(Id, std::move(shape));
         return h;
@@ -52,24 +48,12 @@ HCURSOR StockById(int Id) {
 }
 }  // namespace
 
-HCURSOR LoadCursor(void*, const char* Name) {
-    const auto value = reinterpret_cast<std::uintptr_t>(Name);
-    if (value < 0x10000) return StockById(static_cast<int>(value));
-    auto it = Registered().find(Name);
-    return it != Registered().end() ? it->second.get() : nullptr;
-}
+void InstallStockCursors() { SetStockCursorSource(StockById); }
 
-HCURSOR RegisterCursorResource(const String& Name, TPoint HotSpot, int Width, int Height,
-                               const std::vector<std::uint32_t>& Pixels) {
-    auto shape = std::make_unique<TCursorShape>();
-    shape->Name = Name;
-    shape->HotSpot = HotSpot;
-    shape->Width = Width;
-    shape->Height = Height;
-    shape->Pixels = Pixels;
-    HCURSOR h = shape.get();
-    Registered()[Name] = std::move(shape);
-    return h;
+int StockCursorId(HCURSOR Cursor) {
+    for (auto& [id, shape] : Stock())
+        if (shape.get() == Cursor) return id;
+    return 0;
 }
 
 HCURSOR StockCursor(TCursor Cursor) {

@@ -20,7 +20,7 @@ LRESULT InitWndProc(HWND h, UINT m, WPARAM w, LPARAM l);
 struct TWinControlAccess {
     static void Attach(TWinControl* c, HWND h) {
         c->FHandle = h;
-        SetProp(h, ControlProp, c);
+        SetProp(h, ControlProp, reinterpret_cast<HANDLE>(c));
         SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(c->FObjectInstance));
     }
     static WNDPROC Instance(TWinControl* c) { return c->FObjectInstance; }
@@ -47,7 +47,7 @@ void EnsureClass(const TCreateParams& p) {
 
 TWinControl* TWinControl::FromHandle(HWND Window) {
     if (Window == nullptr || !IsWindow(Window)) return nullptr;
-    return static_cast<TWinControl*>(GetProp(Window, ControlProp));
+    return reinterpret_cast<TWinControl*>(GetProp(Window, ControlProp));
 }
 
 TWinControl* FindControl(HWND Handle) { return TWinControl::FromHandle(Handle); }

@@ -117,17 +117,17 @@ TEST(ControlServices, CursorComesFromTheScreenOrTheControlUnderTheMouse) {
     box->SetCursor(crIBeam);
     spot->SetCursor(crHandPoint);
     app.MouseMove(box->Handle(), {5, 5});
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MakeIntResource(IDC_IBEAM)));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_IBEAM)));
     app.MouseMove(box->Handle(), {65, 15});
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MakeIntResource(IDC_HAND)));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND)));
     app.MouseMove(form->Handle(), {250, 150});
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MakeIntResource(IDC_ARROW)));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW)));
     Screen->SetCursor(crHourGlass);
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MakeIntResource(IDC_WAIT)));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT)));
     app.MouseMove(box->Handle(), {5, 5});
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MakeIntResource(IDC_WAIT)));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_WAIT)));
     Screen->SetCursor(crDefault);
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MakeIntResource(IDC_IBEAM)));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, MAKEINTRESOURCE(IDC_IBEAM)));
 
     TRect clip{100, 100, 200, 150};
     ClipCursor(&clip);
