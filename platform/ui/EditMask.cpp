@@ -239,3 +239,41 @@ bool TEditMask::TypeLiteral(String& EditText, int& Caret, char Ch) const {
     Caret = runEnd;
     return true;
 }
+
+void TEditMask::BlankRange(String& EditText, int Start, int Count) const {
+    for (int i = std::max(Start, 0); i < Start + Count && i < Length(); ++i)
+        if (!IsLiteral(i)) EditText[i] = FBlank;
+}
+
+bool TEditMask::TypeChar(String& EditText, int SelStart, int SelLength, char Ch, int& Caret) const {
+    String edit = Normalize(EditText);
+    int pos = NextInput(SelStart);
+    char c = Ch;
+    if (pos < Length() && Accepts(pos, c)) {
+        if (SelLength > 1) BlankRange(edit, SelStart, SelLength);
+        edit[pos] = c;
+        EditText = edit;
+        Caret = NextInput(pos + 1);
+        return true;
+    }
+    int caret = SelStart;
+    if (!TypeLiteral(edit, caret, Ch)) return false;
+    EditText = edit;
+    Caret = caret;
+    return true;
+}
+
+bool TEditMask::Erase(String& EditText, int SelStart, int SelLength, bool Back, int& Caret) const {
+    String edit = Normalize(EditText);
+    if (SelLength > 1) {
+        BlankRange(edit, SelStart, SelLength);
+        Caret = SelStart;
+    } else {
+        int pos = Back ? PrevInput(SelStart) : NextInput(SelStart);
+        if (pos < 0 || pos >= Length()) return false;
+        edit[pos] = FBlank;
+        Caret = pos;
+    }
+    EditText = edit;
+    return true;
+}

@@ -62,7 +62,19 @@ public:
     // that literal the key is taken as typed. False when the literal fits nowhere here.
     bool TypeLiteral(String& EditText, int& Caret, char Ch) const;
 
+    // Typing Ch over the selection [SelStart, SelStart + SelLength) (a selection of one
+    // character is the caret's own mark): the character goes into the first input place
+    // from SelStart, the rest of a longer selection becomes blank, and Caret moves on to
+    // the next input place, past literals. A character no place here takes may be a
+    // separator (TypeLiteral). False, with nothing changed, when the key is refused.
+    bool TypeChar(String& EditText, int SelStart, int SelLength, char Ch, int& Caret) const;
+    // Backspace (Back) and Delete: a selection of more than one character becomes blank;
+    // otherwise Backspace blanks the input place before SelStart and Delete the one at it.
+    // Caret receives where the caret goes. False when nothing could be erased.
+    bool Erase(String& EditText, int SelStart, int SelLength, bool Back, int& Caret) const;
+
 private:
+    void BlankRange(String& EditText, int Start, int Count) const;
     enum class CaseRule : Byte { Keep, Upper, Lower };
     struct Place {
         char Code;      // the mask character of an input place, 0 for a literal

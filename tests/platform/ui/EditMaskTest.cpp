@@ -133,4 +133,37 @@ TEST(EditMask, TypedSeparatorClosesTheGroup) {
     EXPECT_EQ(edit, "1_2.___");
 }
 
+TEST(EditMask, TypingAnAddressSkipsTheDotsAndRefusesLetters) {
+    TEditMask ip("!999.999.999.999;1;0");
+    String edit = ip.EmptyEditText();
+    int caret = 0;
+    auto type = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            int next = caret;
+            if (ip.TypeChar(edit, caret, 0, *k, next)) caret = next;
+        }
+    };
+    type("192");
+    EXPECT_EQ(edit, "192.000.000.000");
+    EXPECT_EQ(caret, 4);  // past the dot
+    type("x");
+    EXPECT_EQ(edit, "192.000.000.000");
+    EXPECT_EQ(caret, 4);
+    type(".168.0.254");
+    EXPECT_EQ(edit, "192.168.000.254");
+    EXPECT_EQ(caret, 15);
+    EXPECT_EQ(ip.TextOf(edit), "192.168.   .254");
+    type("7");  // the edit is full
+    EXPECT_EQ(edit, "192.168.000.254");
+
+    int to = -1;
+    ASSERT_TRUE(ip.Erase(edit, 4, 0, true, to));  // Backspace just past a dot
+    EXPECT_EQ(edit, "190.168.000.254");
+    EXPECT_EQ(to, 2);
+    ASSERT_TRUE(ip.Erase(edit, 4, 5, false, to));  // a selection over the dot
+    EXPECT_EQ(edit, "190.000.000.254");
+    EXPECT_EQ(to, 4);
+    EXPECT_FALSE(ip.Erase(edit, 0, 0, true, to));
+}
+
 }  // namespace
