@@ -94,3 +94,13 @@ int FindItemExact(const TStrings& Items, const String& Text, int After) {
     String key = AnsiUpperCase(Text);
     return FindItem(Items, After, [&](const String& s) { return s == key; });
 }
+
+int TTypedPrefix::Index(const TStrings& Items, char Ch, int Current, DWORD Now) {
+    if (FPrefix.empty() || Now - FLast > 1000) FPrefix.clear();
+    FLast = Now;
+    // The same character again walks through the items it begins.
+    if (FPrefix.size() == 1 && FPrefix[0] == Ch) FPrefix.clear();
+    FPrefix += Ch;
+    if (FPrefix.size() == 1) return FindItemPrefix(Items, FPrefix, Current);
+    return FindItemPrefix(Items, FPrefix, Current < 0 ? -1 : Current - 1);
+}

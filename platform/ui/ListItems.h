@@ -48,3 +48,18 @@ private:
 // text begins with Prefix, or equals Text, ignoring case (Cyrillic too); -1 when none.
 int FindItemPrefix(const TStrings& Items, const String& Prefix, int After = -1);
 int FindItemExact(const TStrings& Items, const String& Text, int After = -1);
+
+// The keyboard search of list and combo boxes: characters typed within a second of
+// each other form one prefix. Index answers the item to select: a single character
+// searches after Current (so repeating it steps through the items with that initial),
+// a longer prefix from Current itself; -1 when no item matches.
+class TTypedPrefix {
+public:
+    int Index(const TStrings& Items, char Ch, int Current, DWORD Now);
+    void Reset() { FPrefix.clear(); }
+    const String& Prefix() const { return FPrefix; }
+
+private:
+    String FPrefix;
+    DWORD FLast = 0;
+};

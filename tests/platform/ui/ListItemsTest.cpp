@@ -51,4 +51,17 @@ TEST(ControlItems, SearchesIgnoreCaseAndWrapRound) {
     EXPECT_EQ(FindItemPrefix(TControlItems(), "a"), -1);
 }
 
+TEST(ControlItems, TypedCharactersFormAPrefixForASecond) {
+    TControlItems items;
+    items.SetText("Нет\r\nЧет\r\nЧетность\r\nНечет\r\n");
+    TTypedPrefix typed;
+    EXPECT_EQ(typed.Index(items, 'ч', -1, 1000), 1);
+    EXPECT_EQ(typed.Index(items, 'е', 1, 1200), 1);   // "че" still fits the current item
+    EXPECT_EQ(typed.Index(items, 'т', 1, 1400), 1);
+    EXPECT_EQ(typed.Index(items, 'н', 1, 1600), 2);   // "четн"
+    EXPECT_EQ(typed.Index(items, 'н', 2, 3000), 3);   // a pause starts again: "н" after the current
+    EXPECT_EQ(typed.Index(items, 'н', 3, 3100), 0);   // the same initial steps on, wrapping round
+    EXPECT_EQ(typed.Index(items, 'x', 0, 5000), -1);
+}
+
 }  // namespace
