@@ -602,16 +602,16 @@ BOOL SetProp(HWND hWnd, const char* Name, HANDLE Data) {
 
 HANDLE GetProp(HWND hWnd, const char* Name) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return nullptr;
+    if (w == nullptr || Name == nullptr) return 0;
     auto it = w->Props.find(Upper(Name));
-    return it == w->Props.end() ? nullptr : it->second;
+    return it == w->Props.end() ? 0 : it->second;
 }
 
 HANDLE RemoveProp(HWND hWnd, const char* Name) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return nullptr;
+    if (w == nullptr || Name == nullptr) return 0;
     auto it = w->Props.find(Upper(Name));
-    if (it == w->Props.end()) return nullptr;
+    if (it == w->Props.end()) return 0;
     HANDLE v = it->second;
     w->Props.erase(it);
     return v;
@@ -812,6 +812,17 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int Width, int Height, BOOL Repaint) {
 }
 
 BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL, DWORD ExStyle, BOOL TopLevel) {
+    if (Rect == nullptr) return FALSE;
+    const TRect big{0, 0, 10000, 10000};
+    const TRect inner = ClassicClientRect(Style, ExStyle, TopLevel != FALSE, big);
+    Rect->Left -= inner.Left;
+    Rect->Top -= inner.Top;
+    Rect->Right += big.Right - inner.Right;
+    Rect->Bottom += big.Bottom - inner.Bottom;
+    return TRUE;
+}
 
 BOOL GetWindowRect(HWND hWnd, TRect* Rect) {
     TWindow* w = wintable::Find(hWnd);
