@@ -1,0 +1,3 @@
+#include "platform/ui/StdEditMenu.h"
+
+TEditMenuCommand ShowEditMenu(TControl*, TPoint, const TEditMenuState&) { return TEditMenuCommand::None; }
