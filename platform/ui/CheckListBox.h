@@ -5,7 +5,6 @@
 // rectangle given to OnDrawItem starts after them.
 #include "platform/ui/ListBox.h"
 
-enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 
 class TCheckListBox : public TCustomListBox {
 public:

@@ -4,7 +4,6 @@
 // section under the mouse highlighted when hot tracking is on.
 #include "platform/rtl/Collections.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Memo.h"
 
 class THeaderControl;
 class THeaderSection;

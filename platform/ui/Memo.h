@@ -5,8 +5,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/StdEdit.h"
 
-enum TScrollStyle : int { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
 
 class TCustomMemo : public TCustomEdit {
 public:

@@ -11,7 +11,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ScrollBars.h"
-#include "platform/ui/StdEditMenu.h"
 #include "platform/ui/SystemInfo.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -483,26 +482,6 @@ bool TCustomEdit::EditChar(char Ch) {
     return true;
 }
 
-void TCustomEdit::ShowContextMenu(TPoint ScreenPos) {
-    if (!Focused() && CanFocus()) SetFocus();
-    TEditMenuState state;
-    state.CanUndo = FModel.CanUndo() && !FReadOnly;
-    state.HasSelection = FModel.SelLength() > 0;
-    state.CanCopy = state.HasSelection && FPasswordChar == 0;
-    state.ReadOnly = FReadOnly;
-    state.CanPaste = GetClipboardText(nullptr) && !FReadOnly;
-    state.CanSelectAll = FModel.SelLength() < static_cast<int>(FModel.Text().size());
-    switch (ShowEditMenu(this, ScreenPos, state)) {
-    case TEditMenuCommand::Undo: Undo(); break;
-    case TEditMenuCommand::Cut: CutToClipboard(); break;
-    case TEditMenuCommand::Copy: CopyToClipboard(); break;
-    case TEditMenuCommand::Paste: PasteFromClipboard(); break;
-    case TEditMenuCommand::Delete: ClearSelection(); break;
-    case TEditMenuCommand::SelectAll: SelectAll(); break;
-    case TEditMenuCommand::None: break;
-    }
-}
-
 // ---- messages ----------------------------------------------------------------------------------
 
 void TCustomEdit::WndProc(TMessage& Message) {
@@ -610,12 +589,6 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
     case WM_LBUTTONUP:
         FSelecting = false;
         return;
-    case WM_CONTEXTMENU: {
-        TPoint p = LParamToPoint(Message.LParam);
-        if (p.X == -1 && p.Y == -1) p = ClientToScreen(PosFromChar(FModel.Caret()));
-        ShowContextMenu(p);
-        return;
-    }
     case WM_VSCROLL:
         VScroll(Message.WParamLo(), static_cast<SHORT>(Message.WParamHi()));
         return;

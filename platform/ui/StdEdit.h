@@ -103,7 +103,6 @@ private:
     int TextWidthOf(const char* Text, int Count);
     int LineHeight();
     int LinesPerPage();
-    void ShowContextMenu(TPoint ScreenPos);
     void AdjustHeight();
 
     TEditModel FModel;
