@@ -133,6 +133,8 @@ void TCustomEdit::CreateWnd() {
     if ((FStyle & ES_LOWERCASE) != 0) FModel.SetCharCase(ecLowerCase);
     FLinesValid = false;
     AdjustHeight();
+    // The text laid out for the window's real size, the caret in view.
+    TextChanged(false);
 }
 
 void TCustomEdit::Notify(Word Code) {

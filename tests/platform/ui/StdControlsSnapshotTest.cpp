@@ -78,6 +78,10 @@ TEST(StandardControls, SnapshotOfAFormWithOneOfEach) {
     EXPECT_EQ(app.Pixel(list->Handle(), item.Right - 3, item.Top + 1) & 0xFFFFFF, 0x0A246Au);
     EXPECT_EQ(app.Pixel(header->Handle(), 60, header->ClientHeight() / 2) & 0xFFFFFF, 0xD4D0C8u);
     EXPECT_EQ(app.Pixel(edit->Handle(), edit->ClientWidth() - 3, 3) & 0xFFFFFF, 0xFFFFFFu);
+    // The log shows its last line.
+    LRESULT end = memo->Perform(EM_POSFROMCHAR, static_cast<WPARAM>(memo->Text().size()), 0);
+    EXPECT_LT(LParamToPoint(end).Y, memo->ClientHeight());
+    EXPECT_GT(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 }  // namespace
