@@ -11,6 +11,7 @@ TMessageBoxPresenter& Presenter() {
 }  // namespace
 
 std::vector<int> TMessageBoxRequest::Answers() const {
+    if (!ButtonAnswers.empty()) return ButtonAnswers;
     switch (Buttons()) {
     case MB_OKCANCEL: return {IDOK, IDCANCEL};
     case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
@@ -22,6 +23,7 @@ std::vector<int> TMessageBoxRequest::Answers() const {
 }
 
 int TMessageBoxRequest::DefaultAnswer() const {
+    if (!ButtonAnswers.empty() && DefaultButtonAnswer != 0) return DefaultButtonAnswer;
     std::vector<int> answers = Answers();
     size_t index = (Flags & MB_DEFMASK) >> 8;
     return answers[std::min(index, answers.size() - 1)];

@@ -24,6 +24,10 @@ struct TMessageBoxRequest {
     String Text;
     String Caption;
     UINT Flags = MB_OK;
+    // A box with a button set of its own (MessageDlg's): the answers of its buttons,
+    // left to right, and the one Enter gives; empty: the set the flags name.
+    std::vector<int> ButtonAnswers;
+    int DefaultButtonAnswer = 0;
 
     UINT Buttons() const { return Flags & MB_TYPEMASK; }
     UINT Icon() const { return Flags & MB_ICONMASK; }
