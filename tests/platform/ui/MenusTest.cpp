@@ -2,8 +2,11 @@
 // shortcuts and hot keys.
 #include <gtest/gtest.h>
 
+#include "platform/ui/MenuWindows.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/VirtualKeys.h"
+#include "tests/platform/ui/TestWindows.h"
+#include "tests/support/HeadlessApp.h"
 
 namespace {
 TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
@@ -96,4 +99,87 @@ TEST(MenuItems, HotKeysAndShortcutTexts) {
     EXPECT_EQ(ShortCutToText(TShortCut(scCtrl | 'S')), "Ctrl+S");
     EXPECT_EQ(ShortCutToText(TShortCut(scShift | Word(VK_F5))), "Shift+F5");
     EXPECT_EQ(ShortCutToText(TShortCut(VK_DELETE)), "Del");
+}
+
+TEST(MenuWindows, AnOpenMenuChoosesWithTheMouseAndTheKeys) {
+    HeadlessApp app;
+    HWND owner = testwin::Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    app.Focus(owner);
+    TPopupMenu menu(nullptr);
+    TMenuItem* open = Item(&menu, "&Открыть", menu.Items());
+    Item(&menu, "-", menu.Items());
+    TMenuItem* off = Item(&menu, "Недоступно", menu.Items());
+    off->SetEnabled(false);
+    TMenuItem* view = Item(&menu, "&Вид", menu.Items());
+    TMenuItem* zoom = Item(&menu, "Масштаб", view);
+    int viewOpened = 0;
+    view->OnClick = [&](TObject*) { ++viewOpened; };
+
+    {
+        TMenuSession s(&menu, nullptr);
+        s.Open(menu.Items(), {40, 30});
+        ASSERT_EQ(s.Levels(), 1u);
+        TMenuPopupWindow& level = s.Level(0);
+        auto centre = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+        app.SaveToPNG(level.Handle(), "menu-popup.png");
+        app.Click(level.Handle(), centre(level.ItemRect(2)));  // the disabled item
+        EXPECT_FALSE(s.Finished());
+        app.MouseMove(level.Handle(), centre(level.ItemRect(3)));  // hovering opens "Вид"
+        ASSERT_EQ(s.Levels(), 2u);
+        EXPECT_EQ(viewOpened, 1);
+        app.Click(s.Level(1).Handle(), centre(s.Level(1).ItemRect(0)));
+        EXPECT_TRUE(s.Finished());
+        EXPECT_EQ(s.Chosen(), zoom);
+    }
+    {
+        // Keys: Down skips the line and stops on the disabled item, Enter there does
+        // nothing; the hot key chooses at once.
+        TMenuSession s(&menu, nullptr);
+        s.Open(menu.Items(), {40, 30});
+        app.KeyPress(VK_DOWN);
+        app.KeyPress(VK_DOWN);
+        EXPECT_EQ(s.Level(0).Selected(), 2);
+        app.KeyPress(VK_RETURN);
+        EXPECT_FALSE(s.Finished());
+        app.KeyPress('O');  // "&Открыть" typed on a Latin keyboard
+        EXPECT_TRUE(s.Finished());
+        EXPECT_EQ(s.Chosen(), open);
+    }
+    {
+        // A press outside closes the menu and is not passed on.
+        int pressed = 0;
+        testwin::Handlers()[owner] = [&](HWND, TMessage& m) {
+            if (m.Msg == WM_LBUTTONDOWN) ++pressed;
+            return false;
+        };
+        TMenuSession s(&menu, nullptr);
+        s.Open(menu.Items(), {40, 30});
+        app.Click(owner, {250, 150});
+        EXPECT_TRUE(s.Finished());
+        EXPECT_EQ(s.Chosen(), nullptr);
+        EXPECT_EQ(pressed, 0);
+        EXPECT_EQ(s.Levels(), 0u);
+    }
+}
+
+TEST(PopupMenus, TheResponderChoosesAnItemByItsCaptionPath) {
+    HeadlessApp app;
+    TPopupMenu menu(nullptr);
+    TMenuItem* colour = Item(&menu, "Изменить цвет", menu.Items());
+    TMenuItem* more = Item(&menu, "Ещё", menu.Items());
+    TMenuItem* name = Item(&menu, "Задать &название", more);
+    int popups = 0, clicks = 0;
+    menu.OnPopup = [&](TObject*) { ++popups; };
+    colour->OnClick = name->OnClick = [&](TObject*) { ++clicks; };
+
+    app.AnswerNextDialog("ещё|задать название", "menu");
+    menu.Popup(100, 100);
+    EXPECT_EQ(clicks, 1);
+    app.CancelNextDialog("menu");
+    menu.Popup(100, 100);
+    EXPECT_EQ(popups, 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(app.Dialogs().back().Title, "Изменить цвет, Ещё");
+    app.AnswerNextDialog("Нет такого", "menu");
+    EXPECT_THROW(menu.Popup(0, 0), EMenuError);
 }

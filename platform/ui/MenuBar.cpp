@@ -7,5 +7,3 @@ void TMainMenu::AttachTo(TCustomForm*) {}
 void TMainMenu::MenuChanged(TMenuItem*) {}
 void TMainMenu::Loaded() { TMenu::Loaded(); }
 void TMainMenu::Notification(TComponent* AComponent, TOperation Operation) { TMenu::Notification(AComponent, Operation); }
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
-void TPopupMenu::Popup(int, int) {}
