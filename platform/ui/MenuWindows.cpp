@@ -257,7 +257,7 @@ LRESULT TMenuPopupWindow::Dispatch(UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(FHandle, &ps);
-        Paint(dc);
+        if (dc != nullptr) Paint(dc);
         EndPaint(FHandle, &ps);
         return 0;
     }
