@@ -41,7 +41,11 @@ int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type) {
     r.Text = Text != nullptr ? Text : "";
     r.Caption = Caption != nullptr ? Caption : "";
     r.Flags = Type;
-    if (Presenter()) return Presenter()(r);
-    std::fprintf(stderr, "[%s] %s\n", r.Caption.c_str(), r.Text.c_str());
-    return r.DefaultAnswer();
+    return PresentMessageBox(r);
+}
+
+int PresentMessageBox(const TMessageBoxRequest& Request) {
+    if (Presenter()) return Presenter()(Request);
+    std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());
+    return Request.DefaultAnswer();
 }

@@ -44,3 +44,6 @@ using TMessageBoxPresenter = std::function<int(const TMessageBoxRequest&)>;
 TMessageBoxPresenter SetMessageBoxPresenter(TMessageBoxPresenter Presenter);
 
 int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type);
+// Hands a request to the presenter in use (or with none and a display, to the box's
+// form); the answer of the button pressed.
+int PresentMessageBox(const TMessageBoxRequest& Request);
