@@ -361,6 +361,7 @@ void TMenuSession::Finish(TMenuItem* Chosen) {
     if (FBar != nullptr) FBar->ShowOpen(-1);
     if (TApplication* app = Application) app->PreTranslateMessage = FPreviousFilter;
     if (CurrentSession() == this) CurrentSession() = nullptr;
+    if (OnFinish) OnFinish(Chosen);
 }
 
 void TMenuSession::Pick(TMenuPopupWindow& Level, int Index) {

@@ -98,6 +98,10 @@ public:
     // A message for the application while the session runs; true when the menu took it.
     bool Filter(MSG& Msg);
 
+    // Told when the session ends, with the item chosen (null: cancelled). It must not
+    // free the session; what the item does is best run later (posted).
+    std::function<void(TMenuItem*)> OnFinish;
+
 private:
     bool Key(Word VirtKey);
     bool Char(char C);
