@@ -304,9 +304,9 @@ TMenuSession::TMenuSession(TMenu* Menu, IMenuBarSite* Bar) : FMenu(Menu), FBar(B
     CurrentSession() = this;
     // While the menu is open it sees the input first, as the menu's own message loop
     // would: keys go to the menu, a press elsewhere closes it.
-    TApplication* app = Application;
-    FPreviousFilter = app->PreTranslateMessage;
-    app->PreTranslateMessage = [this](MSG& m) {
+    FApplication = Application;
+    FPreviousFilter = FApplication->PreTranslateMessage;
+    FApplication->PreTranslateMessage = [this](MSG& m) {
         if (Filter(m)) return true;
         return FPreviousFilter ? FPreviousFilter(m) : false;
     };
@@ -359,7 +359,9 @@ void TMenuSession::Finish(TMenuItem* Chosen) {
     FChosen = Chosen;
     CloseFrom(0);
     if (FBar != nullptr) FBar->ShowOpen(-1);
-    if (TApplication* app = Application) app->PreTranslateMessage = FPreviousFilter;
+    // An application on its way out (its forms going with it) is left alone.
+    if (FApplication != nullptr && !FApplication->ComponentState().contains(csDestroying))
+        FApplication->PreTranslateMessage = FPreviousFilter;
     if (CurrentSession() == this) CurrentSession() = nullptr;
     if (OnFinish) OnFinish(Chosen);
 }

@@ -112,6 +112,7 @@ private:
     int FTopIndex = -1;
     bool FFinished = false;
     TMenuItem* FChosen = nullptr;
+    class TApplication* FApplication = nullptr;
     std::function<bool(MSG&)> FPreviousFilter;
 };
 
