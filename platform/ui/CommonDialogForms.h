@@ -12,3 +12,5 @@ bool ShowFolderDialogForm(const String& Caption, const String& Root, String& Dir
 bool ShowPrintDialogForm(TCommonDialog& Dialog, int& Copies, String& PrinterName, bool SetupOnly);
 // The basic colours and the custom colours as swatches.
 bool ShowColorDialogForm(TColorDialog& Dialog);
+// A prompt over a line of text with OK and Cancel.
+bool ShowInputQueryForm(const String& Caption, const String& Prompt, String& Value);

@@ -38,6 +38,9 @@ using TShiftState = TSet<TShiftStateItem>;
 
 enum TMouseButton : int { mbLeft, mbRight, mbMiddle };
 
+// How a control's text sits across its width.
+enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
+
 enum TBiDiMode : int { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // Docking and dragging, kept as plain data: nothing in the system docks or drags controls.

@@ -72,16 +72,6 @@ char GetHotkey(const String& Text) {
     return 0;
 }
 
-String StripHotkey(const String& Text) {
-    String out;
-    for (size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] == '&' && i + 1 < Text.size()) ++i;
-        else if (Text[i] == '&') continue;
-        out += Text[i];
-    }
-    return out;
-}
-
 bool HotkeyMatches(char Hotkey, char Typed) {
     if (Hotkey == 0 || Typed == 0) return false;
     String h = AnsiUpperCase(String(1, Hotkey));

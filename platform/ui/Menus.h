@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/WinTypes.h"
 
 // A key with its modifiers, as a menu item's shortcut: the virtual-key code in the low
@@ -19,8 +20,6 @@ String ShortCutToText(TShortCut ShortCut);
 // The hot-key character of a caption: the one after a single "&" ("&&" is a plain "&");
 // 0 when the caption has none.
 char GetHotkey(const String& Text);
-// The caption as shown, without the hot-key marks.
-String StripHotkey(const String& Text);
 // Whether a key typed with Alt (or in an open menu) chooses a hot key: the character
 // itself, either case, or a Cyrillic hot key typed on a Latin keyboard as the Latin
 // letter it is spelt with (Alt+F for "&Файл").
