@@ -156,7 +156,7 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
     SetBounds(Left(), Top(), 113, 17);
 }
 
-unsigned TRadioButton::FrameState() const { return DFCS_BUTTONRADIO | (FChecked ? DFCS_CHECKED : 0); }
+unsigned TRadioButton::FrameState() const { return DFCS_BUTTONRADIO | (FChecked ? DFCS_CHECKED : 0u); }
 
 void TRadioButton::SetChecked(bool Value) {
     if (FChecked == Value) return;

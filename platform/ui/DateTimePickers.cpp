@@ -245,14 +245,15 @@ void TDateTimePicker::Paint() {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
     if (FShowCheckbox) {
         TRect box = CheckBoxRect();
-        DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (FChecked ? DFCS_CHECKED : 0) | DFCS_FLAT);
+        DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (FChecked ? DFCS_CHECKED : 0u) | DFCS_FLAT);
     }
     if (FDateMode == dmComboBox && FKind == dtkDate) {
         TRect b = ButtonRect();
-        DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (DroppedDown() ? DFCS_PUSHED | DFCS_FLAT : 0) |
-                                                  (Enabled() ? 0 : DFCS_INACTIVE));
+        DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (DroppedDown() ? DFCS_PUSHED | DFCS_FLAT : 0u) |
+                                                  (Enabled() ? 0u : DFCS_INACTIVE));
     }
     c->SetFont(Font());
+    dc = c->Handle();  // with the font selected
     SetBkMode(dc, TRANSPARENT);
     const String text = Text();
     TRect t = TextRect();

@@ -259,19 +259,18 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {
     }
 }
 
-TMainMenu::~TMainMenu() { AttachTo(nullptr); }
+TMainMenu::~TMainMenu() {
+    // The bar, owned by this menu, is freed with the other owned components.
+    FBar = nullptr;
+}
 
 void TMainMenu::AttachTo(TCustomForm* Form) {
-    if (FBar != nullptr) {
-        TMenuBar* bar = FBar;
-        FBar = nullptr;
-        bar->RemoveFreeNotification(this);
-        if (!bar->ComponentState().contains(csDestroying)) delete bar;
-        SetWindowHandle(nullptr);
-    }
+    // The bar belongs to the menu (so it goes with it) and stands on the form.
+    delete FBar;
+    FBar = nullptr;
+    SetWindowHandle(nullptr);
     if (Form == nullptr) return;
-    FBar = new TMenuBar(Form, this);
-    FBar->FreeNotification(this);
+    FBar = new TMenuBar(this, this);
     FBar->SetParent(Form);
     FBar->SendToBack();  // the first of the top-aligned controls
     if (Form->HandleAllocated()) SetWindowHandle(Form->Handle());

@@ -263,6 +263,7 @@ void TPageControl::Paint() {
     DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT | BF_SOFT);
 
     c->SetFont(Font());
+    dc = c->Handle();  // with the font selected
     SetBkMode(dc, TRANSPARENT);
     const int active = TabIndex();
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {

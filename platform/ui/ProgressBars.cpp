@@ -438,7 +438,7 @@ void TScrollBar::Paint() {
     c->Brush()->SetStyle(bsSolid);
     c->FillRect(ClientRect());
     TRect a = ArrowRect(false), b = ArrowRect(true);
-    const unsigned inactive = Enabled() ? 0 : DFCS_INACTIVE;
+    const unsigned inactive = Enabled() ? 0u : unsigned(DFCS_INACTIVE);
     DrawFrameControl(dc, &a, DFC_SCROLL, (FKind == sbHorizontal ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | inactive);
     DrawFrameControl(dc, &b, DFC_SCROLL, (FKind == sbHorizontal ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | inactive);
     TRect t = ThumbRect();

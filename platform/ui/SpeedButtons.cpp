@@ -127,7 +127,7 @@ void TSpeedButton::Paint() {
     const bool pressed = FState == bsDown || FState == bsExclusive;
     TRect r = ClientRect();
     if (!FFlat) {
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0));
+        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0u));
     } else {
         c->Brush()->SetColor(Color());
         c->Brush()->SetStyle(bsSolid);
@@ -144,6 +144,7 @@ void TSpeedButton::Paint() {
             for (int x = r.Left + ((y + r.Left) & 1); x < r.Right; x += 2) c->SetPixels(x, y, clBtnHighlight);
     }
     c->SetFont(Font());
+    dc = c->Handle();  // with the font selected
     TSize text{0, 0};
     const String& caption = Caption();
     if (!caption.empty()) {

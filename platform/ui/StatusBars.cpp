@@ -67,6 +67,7 @@ void TStatusBar::Paint() {
     c->Brush()->SetStyle(bsSolid);
     c->FillRect(ClientRect());
     c->SetFont(Font());
+    dc = c->Handle();  // with the font selected
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(Font()->Color()));
     auto panel = [&](TRect r, const String& text, TAlignment alignment) {

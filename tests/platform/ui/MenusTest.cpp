@@ -2,6 +2,8 @@
 // shortcuts and hot keys.
 #include <gtest/gtest.h>
 
+#include "platform/ui/Forms.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuWindows.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/VirtualKeys.h"
@@ -182,4 +184,132 @@ TEST(PopupMenus, TheResponderChoosesAnItemByItsCaptionPath) {
     EXPECT_EQ(app.Dialogs().back().Title, "Изменить цвет, Ещё");
     app.AnswerNextDialog("Нет такого", "menu");
     EXPECT_THROW(menu.Popup(0, 0), EMenuError);
+}
+
+namespace {
+// A shown form with a main menu: "&Файл" (Открыть, a line, a disabled Сохранить) and
+// "&Вид" with a radio group of two.
+struct TMenuForm {
+    TForm* Form;
+    TMainMenu* Menu;
+    TMenuItem *File, *Open, *Save, *View, *Small, *Large;
+    explicit TMenuForm(HeadlessApp& app) {
+        Form = app.CreateForm<TForm>();
+        Form->SetBounds(100, 100, 400, 300);
+        Menu = new TMainMenu(Form);
+        File = Item(Form, "&Файл", Menu->Items());
+        Open = Item(Form, "Открыть", File);
+        Item(Form, "-", File);
+        Save = Item(Form, "Сохранить", File);
+        Save->SetEnabled(false);
+        View = Item(Form, "&Вид", Menu->Items());
+        Small = Item(Form, "Мелко", View);
+        Large = Item(Form, "Крупно", View);
+        for (TMenuItem* i : {Small, Large}) {
+            i->SetRadioItem(true);
+            i->SetAutoCheck(true);
+        }
+        Small->SetChecked(true);
+        Form->Show();
+        app.RunUntilIdle();
+    }
+    TMenuBar* Bar() const { return Menu->Bar(); }
+};
+
+TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+}  // namespace
+
+TEST(MainMenu, ClicksRunItemsRadioItemsUncheckTheirGroupDisabledItemsDoNothing) {
+    HeadlessApp app;
+    TMenuForm f(app);
+    int opened = 0, saved = 0;
+    f.Open->OnClick = [&](TObject*) { ++opened; };
+    f.Save->OnClick = [&](TObject*) { ++saved; };
+    ASSERT_NE(f.Bar(), nullptr);
+    EXPECT_EQ(f.Bar()->BoundsRect(), Bounds(0, 0, f.Form->ClientWidth(), f.Bar()->Height()));
+
+    app.Click(f.Bar(), Centre(f.Bar()->ItemRect(0)));
+    TMenuSession* s = TMenuSession::Current();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->Levels(), 1u);
+    app.SaveToPNG(f.Form, "menu-bar-open.png");
+    app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(2)));  // disabled: stays open
+    EXPECT_EQ(TMenuSession::Current(), s);
+    app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(0)));
+    EXPECT_EQ(TMenuSession::Current(), nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(saved, 0);
+
+    app.Click(f.Bar(), Centre(f.Bar()->ItemRect(1)));
+    s = TMenuSession::Current();
+    ASSERT_NE(s, nullptr);
+    app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(1)));
+    EXPECT_TRUE(f.Large->Checked());
+    EXPECT_FALSE(f.Small->Checked());
+
+    // Clicking elsewhere closes an open menu without running anything.
+    app.Click(f.Bar(), Centre(f.Bar()->ItemRect(0)));
+    app.Click(f.Form, {200, 200});
+    EXPECT_EQ(TMenuSession::Current(), nullptr);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(MainMenu, AltWithAHotKeyOpensTheMenuAndKeysChoose) {
+    HeadlessApp app;
+    TMenuForm f(app);
+    int opened = 0, shortcut = 0;
+    f.Open->OnClick = [&](TObject*) { ++opened; };
+    f.Large->SetShortCut(TShortCut(scCtrl | 'L'));
+    f.Large->OnClick = [&](TObject*) { ++shortcut; };
+    app.Focus(f.Form);
+
+    app.KeyDown(VK_MENU);
+    app.KeyPress('F');
+    app.KeyUp(VK_MENU);
+    TMenuSession* s = TMenuSession::Current();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->OpenTopIndex(), 0);
+    ASSERT_EQ(s->Levels(), 1u);
+    EXPECT_EQ(s->Level(0).Parent(), f.File);
+    EXPECT_EQ(s->Level(0).Selected(), 0);
+    app.KeyPress(VK_RETURN);
+    EXPECT_EQ(TMenuSession::Current(), nullptr);
+    EXPECT_EQ(opened, 1);
+
+    // Right moves along the bar; Escape twice closes it all.
+    app.KeyDown(VK_MENU);
+    app.KeyPress('F');
+    app.KeyUp(VK_MENU);
+    app.KeyPress(VK_RIGHT);
+    ASSERT_NE(TMenuSession::Current(), nullptr);
+    EXPECT_EQ(TMenuSession::Current()->Level(0).Parent(), f.View);
+    app.KeyPress(VK_ESCAPE);
+    app.KeyPress(VK_ESCAPE);
+    EXPECT_EQ(TMenuSession::Current(), nullptr);
+
+    app.KeyDown(VK_CONTROL);
+    app.KeyPress('L');
+    app.KeyUp(VK_CONTROL);
+    EXPECT_EQ(shortcut, 1);
+}
+
+TEST(MainMenu, HiddenItemsLeaveTheBarAndItemsComeAndGoAtRunTime) {
+    HeadlessApp app;
+    TMenuForm f(app);
+    const TRect viewAt = f.Bar()->ItemRect(1);
+    f.File->SetVisible(false);
+    EXPECT_EQ(f.Bar()->ItemRect(0), TRect());
+    EXPECT_EQ(f.Bar()->ItemRect(1).Left, 0);
+    EXPECT_LT(f.Bar()->ItemRect(1).Left, viewAt.Left);
+
+    auto* extra = Item(f.Form, "Ещё", f.View);
+    int clicks = 0;
+    extra->OnClick = [&](TObject*) { ++clicks; };
+    app.Click(f.Bar(), Centre(f.Bar()->ItemRect(1)));
+    TMenuSession* s = TMenuSession::Current();
+    ASSERT_NE(s, nullptr);
+    app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(2)));
+    EXPECT_EQ(clicks, 1);
+    delete extra;
+    EXPECT_EQ(f.View->Count(), 2);
 }
