@@ -1,6 +1,7 @@
 #include "platform/ui/Buttons.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/VirtualKeys.h"
@@ -109,7 +110,7 @@ void TButton::WndProc(TMessage& Message) {
         break;
     }
     case CM_DIALOGCHAR:
-        if (Enabled() && Visible() && IsAccel(static_cast<Word>(Message.WParam), Caption())) {
+        if (Enabled() && Visible() && IsHotkey(static_cast<Word>(Message.WParam), Caption())) {
             Click();
             Message.Result = 1;
             return;

@@ -1,6 +1,7 @@
 #include "platform/ui/CheckBoxes.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -64,7 +65,7 @@ void TButtonControl::Paint() {
 void TButtonControl::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case CM_DIALOGCHAR:
-        if (Enabled() && Visible() && IsAccel(static_cast<Word>(Message.WParam), Caption())) {
+        if (Enabled() && Visible() && IsHotkey(static_cast<Word>(Message.WParam), Caption())) {
             if (CanFocus()) SetFocus();
             Toggle();
             Message.Result = 1;

@@ -1,6 +1,7 @@
 #include "platform/ui/Labels.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -119,7 +120,7 @@ void TCustomLabel::AdjustBounds() {
 
 void TCustomLabel::WndProc(TMessage& Message) {
     if (Message.Msg == CM_DIALOGCHAR && FFocusControl != nullptr && Enabled() && FShowAccelChar &&
-        IsAccel(static_cast<Word>(Message.WParam), Caption()) && FFocusControl->CanFocus()) {
+        IsHotkey(static_cast<Word>(Message.WParam), Caption()) && FFocusControl->CanFocus()) {
         FFocusControl->SetFocus();
         Message.Result = 1;
         return;

@@ -8,6 +8,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ControlTypes.h"
+#include "platform/ui/Hotkeys.h"
 #include "platform/ui/WinTypes.h"
 
 // A key with its modifiers, as a menu item's shortcut: the virtual-key code in the low
@@ -16,14 +17,6 @@ using TShortCut = Word;
 enum : TShortCut { scNone = 0, scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000 };
 // The key text of a shortcut as a menu shows it ("Ctrl+S", "Shift+F5", "Del").
 String ShortCutToText(TShortCut ShortCut);
-
-// The hot-key character of a caption: the one after a single "&" ("&&" is a plain "&");
-// 0 when the caption has none.
-char GetHotkey(const String& Text);
-// Whether a key typed with Alt (or in an open menu) chooses a hot key: the character
-// itself, either case, or a Cyrillic hot key typed on a Latin keyboard as the Latin
-// letter it is spelt with (Alt+F for "&Файл").
-bool HotkeyMatches(char Hotkey, char Typed);
 
 // Misuse of the item tree: an index out of range, an item inserted twice.
 RTL_EXCEPTION_CLASS(EMenuError, Exception)

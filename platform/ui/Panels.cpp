@@ -23,6 +23,18 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     ++Rect.Right;
 }
 
+namespace {
+// The height of a line of the font, measured without a window.
+int LineHeight(TFont* Font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, Font->Handle());
+    TSize s;
+    GetTextExtentPoint32(dc, "0", 1, &s);
+    DeleteDC(dc);
+    return s.cy;
+}
+}  // namespace
+
 // ---- panel ------------------------------------------------------------------------------------
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -163,8 +175,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
     TCustomControl::AdjustClientRect(Rect);
-    Canvas()->SetFont(Font());
-    Rect.Top += Canvas()->TextHeight("0");
+    Rect.Top += LineHeight(Font());
     InflateRect(&Rect, -2, -2);
 }
 
@@ -180,7 +191,7 @@ void TCustomGroupBox::WndProc(TMessage& Message) {
 void TCustomGroupBox::Paint() {
     TCanvas* c = Canvas();
     c->SetFont(Font());
-    const int h = c->TextHeight("0");
+    const int h = LineHeight(Font());
     c->Brush()->SetColor(Color());
     c->Brush()->SetStyle(bsSolid);
     c->FillRect(ClientRect());

@@ -1,6 +1,7 @@
 #include "platform/ui/SpeedButtons.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -181,7 +182,7 @@ void TSpeedButton::WndProc(TMessage& Message) {
         Invalidate();
         break;
     case CM_DIALOGCHAR:
-        if (Enabled() && Visible() && IsAccel(static_cast<Word>(Message.WParam), Caption())) {
+        if (Enabled() && Visible() && IsHotkey(static_cast<Word>(Message.WParam), Caption())) {
             Click();
             Message.Result = 1;
         }
