@@ -4,7 +4,6 @@
 // look with the caption to the right (or left) of the box.
 #include "platform/ui/Controls.h"
 
-enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 
 class TButtonControl : public TCustomControl {
 public:

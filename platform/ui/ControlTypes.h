@@ -38,8 +38,11 @@ using TShiftState = TSet<TShiftStateItem>;
 
 enum TMouseButton : int { mbLeft, mbRight, mbMiddle };
 
-// How a control's text sits across its width.
+// Text alignment of labels, panels, memos and header sections; scroll bars of memos and
+// grids; the three states of check boxes.
 enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
+enum TScrollStyle : int { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 
 enum TBiDiMode : int { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
