@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/Backend.h"
+
 namespace {
 TMessageBoxPresenter& Presenter() {
     static TMessageBoxPresenter p;
@@ -44,8 +46,12 @@ int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type) {
     return PresentMessageBox(r);
 }
 
+// The box's form (MessageBoxForms.cpp); shown when a display backend can show it.
+int ShowMessageBoxForm(const TMessageBoxRequest& Request);
+
 int PresentMessageBox(const TMessageBoxRequest& Request) {
     if (Presenter()) return Presenter()(Request);
+    if (DisplayBackend() != nullptr) return ShowMessageBoxForm(Request);
     std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());
     return Request.DefaultAnswer();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MenuWindows.h"
 
 namespace {
@@ -32,7 +33,16 @@ String Captions(TMenuItem* Root) {
 
 }  // namespace
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
+    // A control's PopupMenu opens on a right click through the framework's handler.
+    if (!PopupMenuHandler())
+        PopupMenuHandler() = [](TPopupMenu* Menu, TControl* Control, TPoint ScreenPos) {
+            if (Menu == nullptr || !Menu->AutoPopup()) return false;
+            Menu->SetPopupComponent(Control);
+            Menu->Popup(ScreenPos.X, ScreenPos.Y);
+            return true;
+        };
+}
 
 void TPopupMenu::Popup(int X, int Y) {
     if (OnPopup) OnPopup(this);

@@ -4,6 +4,11 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBoxForms.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timers.h"
+#include "tests/platform/ui/ControlProbes.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -120,4 +125,78 @@ TEST(OtherDialogs, FolderPrintAndColourTakeTheScriptedValues) {
     EXPECT_EQ(colour.Color(), clRed);
     app.CancelNextDialog("colour");
     EXPECT_FALSE(colour.Execute());
+}
+
+namespace {
+// Shows the real forms for the rest of the scope: no responder answers in the user's place.
+struct TWithoutResponder {
+    TDialogResponder Saved = SetDialogResponder(nullptr);
+    ~TWithoutResponder() { SetDialogResponder(std::move(Saved)); }
+};
+
+void Later(TComponent* owner, int ms, std::function<void()> action) {
+    auto* t = new TTimer(owner);
+    t->SetInterval(static_cast<Cardinal>(ms));
+    t->OnTimer = [t, action](TObject*) {
+        t->SetEnabled(false);
+        action();
+    };
+}
+}  // namespace
+
+TEST(DialogForms, TheFileFormListsTheFolderAndTakesTheTypedName) {
+    HeadlessApp app;
+    TForm* main = probes::ShownForm(app);
+    String dir = FreshFolder();
+    WriteBytes(dir + "a.zuv", "x");
+    WriteBytes(dir + "b.bin", "x");
+    ForceDirectories(dir + "sub");
+    TSaveDialog dlg(nullptr);
+    dlg.SetInitialDir(dir);
+    dlg.SetDefaultExt("zuv");
+    dlg.SetFilter("Архив Клиента(*.zuv)|*.zuv|Образ(*.bin)|*.bin");
+    TWithoutResponder real;
+    std::vector<String> files, folders;
+    Later(main, 20, [&] {
+        TCustomForm* f = Screen->ActiveForm();
+        ASSERT_NE(f, main);
+        auto* fileList = dynamic_cast<TListBox*>(f->FindComponent("Files"));
+        auto* folderList = dynamic_cast<TListBox*>(f->FindComponent("Folders"));
+        for (int i = 0; i < fileList->Items()->Count(); ++i) files.push_back(fileList->Items()->Strings(i));
+        for (int i = 0; i < folderList->Items()->Count(); ++i) folders.push_back(folderList->Items()->Strings(i));
+        app.SaveToPNG(f, "save-dialog.png");
+        app.Focus(dynamic_cast<TWinControl*>(f->FindComponent("FileName")));
+        app.TypeText("new");
+        app.Click(f->FindComponent("OkButton"));
+    });
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.FileName(), dir + "new.zuv");
+    EXPECT_EQ(files, std::vector<String>{"a.zuv"});
+    EXPECT_EQ(folders, (std::vector<String>{"..", "sub"}));
+}
+
+TEST(DialogForms, InputQueryAsksForALineAndCancelKeepsTheValue) {
+    HeadlessApp app;
+    TForm* main = probes::ShownForm(app);
+    TWithoutResponder real;
+    String value = "старое";
+    Later(main, 20, [&] {
+        app.TypeText("новое");  // the edit has the focus with its text selected
+        app.KeyPress(VK_RETURN);
+    });
+    ASSERT_TRUE(InputQuery("Название прибора", "Укажите дополнительную информацию\rо приборе, если требуется:", value));
+    EXPECT_EQ(value, "новое");
+    Later(main, 20, [&] { app.KeyPress(VK_ESCAPE); });
+    EXPECT_FALSE(InputQuery("Название прибора", "?", value));
+    EXPECT_EQ(value, "новое");
+}
+
+TEST(DialogForms, InputQueryIsAnsweredByTheResponderUnderTest) {
+    HeadlessApp app;
+    String value;
+    app.AnswerNextDialog("Котельная", "input");
+    EXPECT_TRUE(InputQuery("Название прибора", "Укажите", value));
+    EXPECT_EQ(value, "Котельная");
+    app.CancelNextDialog("input");
+    EXPECT_EQ(InputBox("Название прибора", "Укажите", "было"), "было");
 }

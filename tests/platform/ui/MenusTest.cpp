@@ -313,3 +313,17 @@ TEST(MainMenu, HiddenItemsLeaveTheBarAndItemsComeAndGoAtRunTime) {
     delete extra;
     EXPECT_EQ(f.View->Count(), 2);
 }
+
+TEST(PopupMenus, ARightClickOnAControlOpensItsPopupMenu) {
+    HeadlessApp app;
+    TMenuForm f(app);
+    auto* menu = new TPopupMenu(f.Form);
+    TMenuItem* ip = Item(f.Form, "Установить IP-адрес", menu->Items());
+    int clicks = 0;
+    ip->OnClick = [&](TObject*) { ++clicks; };
+    f.Form->SetPopupMenu(menu);
+    app.AnswerNextDialog("Установить IP-адрес", "menu");
+    app.Click(f.Form, {150, 150}, TDriverButton::Right);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(menu->PopupComponent(), f.Form);
+}
