@@ -9,6 +9,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Panels.h"
+#include "platform/ui/ScrollBoxes.h"
 #include "platform/ui/ProgressBars.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/SpeedButtons.h"
@@ -100,6 +101,10 @@ TEST(ControlGallery, OneOfEachControlOnAFormIsWrittenAsASnapshot) {
     }
     Put<TLabel>(pages->Pages(0), Bounds(8, 8, 10, 10), "Содержимое первой страницы");
 
+    auto* scrollBox = Put<TScrollBox>(form, Bounds(450, 245, 150, 120));
+    Put<TPanel>(scrollBox, Bounds(10, 10, 100, 300), "Длинная");
+    scrollBox->HandleNeeded();
+
     auto* status = Put<TStatusBar>(form, Bounds(0, 0, 100, 19));
     status->AddPanel()->SetText("Готово");
     status->AddPanel()->SetText("COM1 9600");
@@ -113,4 +118,7 @@ TEST(ControlGallery, OneOfEachControlOnAFormIsWrittenAsASnapshot) {
     EXPECT_EQ(app.Pixel(form->Handle(), 14, 214) & 0xFFFFFF, 0x0A246Au);
     EXPECT_EQ(app.Pixel(form->Handle(), 395, 145) & 0xFFFFFF, 0x008080u);
     EXPECT_GT(menu->Bar()->ItemRect(0).Width(), 0);
+    // The scroll box's contents reach beyond it: a vertical scroll bar, inside a sunken edge.
+    EXPECT_TRUE(scrollBox->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_LT(scrollBox->ClientWidth(), 150 - 4);
 }
