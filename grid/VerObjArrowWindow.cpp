@@ -14,24 +14,20 @@ constexpr TPoint ArrowOutline[4][7] = {
 
 }  // namespace
 
-TArrowWindow::TArrowWindow(TComponent* AOwner, TArrowDirection ADir) : TCustomControl(AOwner), FDir(ADir) {
+TArrowWindow::TArrowWindow(TComponent* AOwner, TArrowDirection ADir) : TPanel(AOwner), FDir(ADir) {
+    SetBevelOuter(bvNone);  // the arrow shows its colour inside its outline
     SetColor(clLime);
     FVisible = false;
     SetParent(dynamic_cast<TWinControl*>(AOwner));
 }
 
 void TArrowWindow::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
+    TPanel::CreateParams(Params);
     Params.Style = WS_POPUP;
 }
 
 void TArrowWindow::CreateWnd() {
-    TCustomControl::CreateWnd();
+    TPanel::CreateWnd();
     HRGN Region = CreatePolygonRgn(ArrowOutline[FDir], 7, WINDING);
     SetWindowRgn(Handle(), Region, TRUE);
-}
-
-void TArrowWindow::Paint() {
-    Canvas()->Brush()->SetColor(Color());
-    Canvas()->FillRect(ClientRect());
 }

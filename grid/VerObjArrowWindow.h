@@ -2,11 +2,11 @@
 // A small arrow-shaped window the grid shows beside the place where something dragged
 // over it would land. The window's region is the arrow's outline; inside it shows its
 // colour.
-#include "platform/ui/Controls.h"
+#include "platform/ui/Panels.h"
 
 enum TArrowDirection : int { arrUp, arrDown, arrLeft, arrRight };
 
-class TArrowWindow : public TCustomControl {
+class TArrowWindow : public TPanel {
 public:
     // AOwner is also the parent (the grid).
     TArrowWindow(TComponent* AOwner, TArrowDirection ADir);
@@ -16,7 +16,6 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
-    void Paint() override;
 
 private:
     TArrowDirection FDir;

@@ -1,6 +1,7 @@
 #include "grid/VerObjPopupButton.h"
 
 #include "grid/VerUtilDraw.h"
+#include "platform/ui/Panels.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/TextFlags.h"
 #include "platform/gfx/TextOut.h"
@@ -29,15 +30,8 @@ void TPopupButton::Paint() {
     TCanvas* C = Canvas();
     TRect R = ClientRect();
     if (!FFlat) {
-        // A raised frame: light top and left edges, dark bottom and right ones.
-        C->Pen()->SetWidth(1);
-        C->Pen()->SetColor(clWhite);
-        C->MoveTo(R.Left, R.Bottom - 1);
-        C->LineTo(R.Left, R.Top);
-        C->LineTo(R.Right - 1, R.Top);
-        C->Pen()->SetColor(clGray);
-        C->LineTo(R.Right - 1, R.Bottom - 1);
-        C->LineTo(R.Left - 1, R.Bottom - 1);
+        TRect Frame = R;
+        Frame3D(C, Frame, clWhite, clGray, 1);  // raised
     }
     if (FGradFrom != clNone) DrawGradient(C, FGradFrom, FGradTo, 64, R, false);
 
