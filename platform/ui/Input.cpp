@@ -1,7 +1,10 @@
 #include "platform/ui/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "platform/ui/Cursors.h"
 
 namespace {
 std::array<Byte, 256> gKeys{};       // as of the message being handled
@@ -51,6 +54,11 @@ BOOL GetCursorPos(TPoint* Point) {
 }
 
 BOOL SetCursorPos(int X, int Y) {
+    TRect clip;
+    if (CursorClipRect(&clip) && !IsRectEmpty(clip)) {
+        X = std::clamp(X, clip.Left, clip.Right - 1);
+        Y = std::clamp(Y, clip.Top, clip.Bottom - 1);
+    }
     gCursor = {X, Y};
     return TRUE;
 }
