@@ -2,8 +2,6 @@
 // cell, keeping it there while the grid scrolls or sizes, and storing its text.
 #include "platform/ui/Grids.h"
 
-TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
-
 bool TCustomGrid::CanEditShow() {
     return FOptions.contains(goEditing) && !FOptions.contains(goRowSelect) && FEditorMode && HandleAllocated() &&
            (FOptions.contains(goAlwaysShowEditor) || Focused() || EditorFocused());
@@ -24,18 +22,39 @@ void TCustomGrid::ShowEditor() {
     UpdateEdit();
 }
 
+void TCustomGrid::HideEditor() {
+    FEditorMode = false;
+    HideEdit(true);
+}
+
+String TCustomDrawGrid::GetEditText(int ACol, int ARow) {
+    String value;
+    if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+void TCustomDrawGrid::SetEditText(int ACol, int ARow, const String& Value) {
+    if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
+}
+
+String TCustomDrawGrid::GetEditMask(int ACol, int ARow) {
+    String value;
+    if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, value);
+    return value;
+}
+
+#if __has_include("platform/ui/InplaceEdit.h")
+#include "platform/ui/InplaceEdit.h"
+
+TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
+
 void TCustomGrid::ShowEditorChar(char Ch) {
     ShowEditor();
     if (FInplaceCol >= 0 && FInplaceEdit->HandleAllocated())
         PostMessage(FInplaceEdit->Handle(), WM_CHAR, static_cast<Byte>(Ch), 0);
 }
 
-void TCustomGrid::HideEditor() {
-    FEditorMode = false;
-    HideEdit(true);
-}
-
-bool TCustomGrid::EditorFocused() const {
+bool TCustomGrid::EditorFocused() {
     return FInplaceEdit && FInplaceEdit->HandleAllocated() && GetFocus() == FInplaceEdit->Handle();
 }
 
@@ -93,18 +112,25 @@ void TCustomGrid::HideEdit(bool Store) {
     InvalidateCell(col, row);
 }
 
-String TCustomDrawGrid::GetEditText(int ACol, int ARow) {
-    String value;
-    if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
-    return value;
+bool TCustomGrid::EditorShown() const { return FInplaceEdit && FInplaceEdit->Visible(); }
+
+void TCustomGrid::CancelEdit() {
+    if (FInplaceCol < 0) return;
+    FInplaceEdit->RestoreLoadedText();
+    HideEditor();
 }
 
-void TCustomDrawGrid::SetEditText(int ACol, int ARow, const String& Value) {
-    if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
-}
+#else
 
-String TCustomDrawGrid::GetEditMask(int ACol, int ARow) {
-    String value;
-    if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, value);
-    return value;
-}
+// Until the masked edit exists there is no editor to show: editor mode is kept, nothing opens.
+TInplaceEdit* TCustomGrid::CreateEditor() { return nullptr; }
+void TCustomGrid::ShowEditorChar(char) { ShowEditor(); }
+bool TCustomGrid::EditorFocused() { return false; }
+void TCustomGrid::UpdateEdit() {}
+void TCustomGrid::UpdateEditorPos() {}
+void TCustomGrid::InvalidateEditor() {}
+void TCustomGrid::StoreEditText() {}
+void TCustomGrid::HideEdit(bool) {}
+bool TCustomGrid::EditorShown() const { return false; }
+void TCustomGrid::CancelEdit() {}
+#endif

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "platform/ui/Grids.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/VirtualKeys.h"
 
 namespace {
 
@@ -26,7 +31,8 @@ void TCustomGrid::WndProc(TMessage& Message) {
     case WM_HSCROLL: WMHScroll(Message); return;
     case WM_TIMER: WMTimer(Message); return;
     case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (FOptions.contains(goTabs) ? DLGC_WANTTAB : 0);
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        if (FOptions.contains(goTabs)) Message.Result |= DLGC_WANTTAB;
         return;
     case WM_CANCELMODE:
         EndGesture();
@@ -131,8 +137,7 @@ void TCustomGrid::KeyPress(char& Key) {
         Key = 0;
     } else if (Key == 27) {
         if (editing && !FOptions.contains(goAlwaysShowEditor)) {
-            FInplaceEdit->RestoreLoadedText();
-            HideEditor();
+            CancelEdit();
             Key = 0;
         }
     } else if (!editing && FOptions.contains(goEditing) && static_cast<Byte>(Key) >= 32) {
@@ -150,7 +155,7 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
     State = gsNormal;
     Index = -1;
     CalcDrawInfo(FixedInfo);
-    if (FRightToLeft) X = ClientWidth() - 1 - X;
+    if (FRightToLeft) X = GridClientWidth() - 1 - X;
     // The border line of one scrollable line nearest to P, within the zone.
     auto nearest = [](const TGridAxisDrawInfo& A, int P, int& Line, int& Pos) {
         int pos = A.FixedBoundary;
@@ -249,7 +254,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
         TGridDrawInfo info;
         CalcDrawInfo(info);
         DrawSizingLine(info);  // inverted: drawing again removes it
-        int p = FGridState == gsColSizing ? (FRightToLeft ? ClientWidth() - 1 - X : X) : Y;
+        int p = FGridState == gsColSizing ? (FRightToLeft ? GridClientWidth() - 1 - X : X) : Y;
         FSizingPos = p - FSizingOfs;
         DrawSizingLine(info);
         break;
@@ -296,10 +301,10 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
             DrawSizingLine(info);
             TGridState state = FGridState;
             FGridState = gsNormal;
-            bool inside = state == gsColSizing ? X <= ClientWidth() : Y <= ClientHeight();
+            bool inside = state == gsColSizing ? X <= GridClientWidth() : Y <= GridClientHeight();
             if (inside) {
                 TRect r = CellRect(state == gsColSizing ? FSizingIndex : 0, state == gsColSizing ? 0 : FSizingIndex);
-                int start = state == gsColSizing ? (FRightToLeft ? ClientWidth() - r.Right : r.Left) : r.Top;
+                int start = state == gsColSizing ? (FRightToLeft ? GridClientWidth() - r.Right : r.Left) : r.Top;
                 int size = std::max(FSizingPos - start, 0);
                 if (state == gsColSizing) SetColWidths(FSizingIndex, size);
                 else SetRowHeights(FSizingIndex, size);
@@ -347,7 +352,7 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
         int index = 0, pos = 0, ofs = 0;
         CalcSizingState(p.X, p.Y, state, index, pos, ofs, info);
         if (state != gsNormal) {
-            SetCursor(Screen()->Cursors(state == gsColSizing ? crHSplit : crVSplit));
+            ::SetCursor(Screen->Cursors(state == gsColSizing ? crHSplit : crVSplit));
             Message.Result = 1;
             return;
         }

@@ -2,7 +2,10 @@
 // current scroll position, the cursor and selection, scrolling and the scroll bars.
 #include <algorithm>
 
+#include "platform/rtl/Convert.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/ScrollBars.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ constexpr int ScrollRangeMax = 127;
 }  // namespace
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
-    ControlStyle() = ControlStyle() + TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks};
+    SetControlStyle(ControlStyle() + TControlStyleSet{csCaptureMouse, csOpaque, csDoubleClicks});
     SetBounds(Left(), Top(), 320, 120);
     SetColor(clWindow);
     SetTabStop(true);
@@ -223,13 +226,13 @@ void TCustomGrid::CalcAxis(TGridAxisDrawInfo& A, const std::vector<int>& Sizes, 
 }
 
 void TCustomGrid::CalcDrawInfo(TGridDrawInfo& Info) const {
-    CalcAxis(Info.Horz, FColWidths, FFixedCols, FTopLeft.X, FColCount, ClientWidth());
-    CalcAxis(Info.Vert, FRowHeights, FFixedRows, FTopLeft.Y, FRowCount, ClientHeight());
+    CalcAxis(Info.Horz, FColWidths, FFixedCols, FTopLeft.X, FColCount, GridClientWidth());
+    CalcAxis(Info.Vert, FRowHeights, FFixedRows, FTopLeft.Y, FRowCount, GridClientHeight());
 }
 
 void TCustomGrid::CalcFixedInfo(TGridDrawInfo& Info) const {
-    CalcAxis(Info.Horz, FColWidths, FFixedCols, FFixedCols, FColCount, ClientWidth());
-    CalcAxis(Info.Vert, FRowHeights, FFixedRows, FFixedRows, FRowCount, ClientHeight());
+    CalcAxis(Info.Horz, FColWidths, FFixedCols, FFixedCols, FColCount, GridClientWidth());
+    CalcAxis(Info.Vert, FRowHeights, FFixedRows, FFixedRows, FRowCount, GridClientHeight());
 }
 
 int TCustomGrid::VisibleColCount() const {
@@ -255,8 +258,8 @@ TGridCoord TCustomGrid::MaxTopLeft() const {
         }
         return std::max(std::min(i + 1, count - 1), fixed);
     };
-    return {axis(FColWidths, FFixedCols, FColCount, ClientWidth()),
-            axis(FRowHeights, FFixedRows, FRowCount, ClientHeight())};
+    return {axis(FColWidths, FFixedCols, FColCount, GridClientWidth()),
+            axis(FRowHeights, FFixedRows, FRowCount, GridClientHeight())};
 }
 
 // Where a line starts on its axis, or -1 when it is scrolled out of view or lies beyond
@@ -283,14 +286,14 @@ TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const {
     TRect r{x0, y0, x1 + info.Horz.GetExtent(ARight), y1 + info.Vert.GetExtent(ABottom)};
     r.Right = std::min(r.Right, info.Horz.GridBoundary);
     r.Bottom = std::min(r.Bottom, info.Vert.GridBoundary);
-    if (FRightToLeft) r = {ClientWidth() - r.Right, r.Top, ClientWidth() - r.Left, r.Bottom};
+    if (FRightToLeft) r = {GridClientWidth() - r.Right, r.Top, GridClientWidth() - r.Left, r.Bottom};
     return r;
 }
 
 TRect TCustomGrid::CellRect(int ACol, int ARow) const { return BoxRect(ACol, ARow, ACol, ARow); }
 
 TGridCoord TCustomGrid::CalcCoordFromPoint(int X, int Y, const TGridDrawInfo& Info) const {
-    if (FRightToLeft) X = ClientWidth() - 1 - X;
+    if (FRightToLeft) X = GridClientWidth() - 1 - X;
     auto axis = [](const TGridAxisDrawInfo& A, int P) {
         if (P < 0 || P >= A.GridBoundary) return -1;
         int pos = 0;
@@ -347,7 +350,7 @@ void TCustomGrid::InvalidateRect(const TGridRect& ARect) {
     int x1 = LinePos(info.Horz, r.Right), y1 = LinePos(info.Vert, r.Bottom);
     TRect box{x0, y0, x1 < 0 ? info.Horz.GridExtent : x1 + info.Horz.GetExtent(r.Right) + FGridLineWidth,
               y1 < 0 ? info.Vert.GridExtent : y1 + info.Vert.GetExtent(r.Bottom) + FGridLineWidth};
-    if (FRightToLeft) box = {ClientWidth() - box.Right, box.Top, ClientWidth() - box.Left, box.Bottom};
+    if (FRightToLeft) box = {GridClientWidth() - box.Right, box.Top, GridClientWidth() - box.Left, box.Bottom};
     ::InvalidateRect(Handle(), &box, FALSE);
 }
 
@@ -451,8 +454,8 @@ void TCustomGrid::ClampInView(TGridCoord Coord) {
         }
         return newFirst;
     };
-    MoveTopLeft(axis(FColWidths, FFixedCols, FTopLeft.X, Coord.X, ClientWidth()),
-                axis(FRowHeights, FFixedRows, FTopLeft.Y, Coord.Y, ClientHeight()));
+    MoveTopLeft(axis(FColWidths, FFixedCols, FTopLeft.X, Coord.X, GridClientWidth()),
+                axis(FRowHeights, FFixedRows, FTopLeft.Y, Coord.Y, GridClientHeight()));
 }
 
 void TCustomGrid::ScrollInView(int ACol, int ARow) { ClampInView({ACol, ARow}); }

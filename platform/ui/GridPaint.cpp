@@ -18,26 +18,26 @@ void TCustomGrid::Paint() {
     CalcDrawInfo(info);
     const int fixedW = info.Horz.FixedBoundary, fixedH = info.Vert.FixedBoundary;
     // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells.
-    DrawCells(info, 0, FFixedCols, 0, FFixedRows, 0, 0, true);
-    DrawCells(info, FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
-    DrawCells(info, 0, FFixedCols, FTopLeft.Y, FRowCount, 0, fixedH, true);
-    DrawCells(info, FTopLeft.X, FColCount, FTopLeft.Y, FRowCount, fixedW, fixedH, false);
+    DrawCells(0, FFixedCols, 0, FFixedRows, 0, 0, true);
+    DrawCells(FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
+    DrawCells(0, FFixedCols, FTopLeft.Y, FRowCount, 0, fixedH, true);
+    DrawCells(FTopLeft.X, FColCount, FTopLeft.Y, FRowCount, fixedW, fixedH, false);
     DrawLines(info);
 
     TCanvas* canvas = Canvas();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
     auto mirrored = [&](TRect r) {
-        return FRightToLeft ? TRect{ClientWidth() - r.Right, r.Top, ClientWidth() - r.Left, r.Bottom} : r;
+        return FRightToLeft ? TRect{GridClientWidth() - r.Right, r.Top, GridClientWidth() - r.Left, r.Bottom} : r;
     };
-    if (info.Horz.GridBoundary < ClientWidth())
-        canvas->FillRect(mirrored({info.Horz.GridBoundary, 0, ClientWidth(), ClientHeight()}));
-    if (info.Vert.GridBoundary < ClientHeight())
-        canvas->FillRect(mirrored({0, info.Vert.GridBoundary, info.Horz.GridBoundary, ClientHeight()}));
+    if (info.Horz.GridBoundary < GridClientWidth())
+        canvas->FillRect(mirrored({info.Horz.GridBoundary, 0, GridClientWidth(), GridClientHeight()}));
+    if (info.Vert.GridBoundary < GridClientHeight())
+        canvas->FillRect(mirrored({0, info.Vert.GridBoundary, info.Horz.GridBoundary, GridClientHeight()}));
 
     // The focus rectangle marks the current cell (the shown part of its row with
     // goRowSelect) while the grid has the focus and no editor covers it.
-    bool editorShown = FInplaceEdit && FInplaceEdit->Visible();
+    bool editorShown = EditorShown();
     if (FDefaultDrawing && Focused() && !editorShown) {
         TRect focus = CellRect(FCurrent.X, FCurrent.Y);
         if (FOptions.contains(goRowSelect) && !IsRectEmpty(focus)) {
@@ -55,13 +55,13 @@ void TCustomGrid::Paint() {
 
 // Draws the cells of columns ACol0.. and rows ARow0.. (up to the counts given) from the
 // point (X0, Y0), as far as the client area reaches.
-void TCustomGrid::DrawCells(TGridDrawInfo& Info, int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
+void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
                             bool Fixed) {
     TCanvas* canvas = Canvas();
     const int lw = FGridLineWidth;
     const TGridRect sel = Selection();
     const bool focused = Focused() || EditorFocused();
-    const int width = ClientWidth(), height = ClientHeight();
+    const int width = GridClientWidth(), height = GridClientHeight();
     int y = Y0;
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
@@ -111,7 +111,7 @@ void TCustomGrid::DrawLines(const TGridDrawInfo& Info) {
     if (lw <= 0) return;
     TCanvas* canvas = Canvas();
     canvas->Brush()->SetStyle(bsSolid);
-    const int width = ClientWidth();
+    const int width = GridClientWidth();
     auto fill = [&](TRect r, TColor color) {
         if (FRightToLeft) r = {width - r.Right, r.Top, width - r.Left, r.Bottom};
         canvas->Brush()->SetColor(color);

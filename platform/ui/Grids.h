@@ -1,8 +1,8 @@
 #pragma once
 // The grid controls: TCustomGrid (layout, painting loop, cursor and selection, keys,
 // mouse gestures, scroll bars, the inplace editor), TCustomDrawGrid and TDrawGrid (the
-// events), TStringGrid (a text and an object per cell) and TInplaceEdit (the editor
-// shown over the current cell).
+// events) and TStringGrid (a text and an object per cell). The editor shown over the
+// current cell, TInplaceEdit, has a header of its own (InplaceEdit.h).
 #include <map>
 #include <memory>
 #include <vector>
@@ -10,12 +10,15 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Mask.h"
+#include "platform/ui/Forms.h"
 
 RTL_EXCEPTION_CLASS(EInvalidGridOperation, Exception)
 
 class TCustomGrid;
 class TGridCellStore;
+class TInplaceEdit;
+
+enum TScrollStyle : int { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 struct TGridCoord {
     int X = 0;
@@ -76,43 +79,6 @@ using TDrawCellEvent =
 using TGetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 using TSetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& Value)>;
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
-
-// The editor the grid shows over its current cell: a borderless masked edit loaded from
-// the grid (UpdateContents) and placed over the cell (Move, BoundsChanged). Navigation
-// keys it does not use go to the grid; Enter and Escape end the edit there.
-class TInplaceEdit : public TCustomMaskEdit {
-public:
-    explicit TInplaceEdit(TComponent* AOwner);
-
-    TCustomGrid* Grid() const { return FGrid; }
-    // Puts the editor over Loc (grid client coordinates) and shows it; an empty Loc hides it.
-    void Move(const TRect& Loc);
-    void Hide();
-    bool PosEqual(const TRect& Rect) const;
-    void Deselect();
-    // Whether the text now differs from what UpdateContents loaded.
-    bool TextChanged() const { return Text() != FLoadedText; }
-    // Puts the loaded text back (an edit cancelled).
-    void RestoreLoadedText();
-
-protected:
-    friend class TCustomGrid;
-    void CreateParams(TCreateParams& Params) override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
-    void KeyPress(char& Key) override;
-    void KeyUp(Word& Key, TShiftState Shift) override;
-    void WndProc(TMessage& Message) override;
-    // After every move: the formatting rectangle follows the editor's size.
-    virtual void BoundsChanged();
-    // Loads mask, text and length limit of the grid's current cell.
-    virtual void UpdateContents();
-    virtual void WMCut(TMessage& Message);
-
-private:
-    void SetGrid(TCustomGrid* Value) { FGrid = Value; }
-    TCustomGrid* FGrid = nullptr;
-    String FLoadedText;
-};
 
 // The grid base. Its choices, on which every derived grid builds:
 //
@@ -308,6 +274,8 @@ protected:
     virtual void WMTimer(TMessage& Message);
 
     void CalcDrawInfo(TGridDrawInfo& DrawInfo) const;
+    int GridClientWidth() const { return const_cast<TCustomGrid*>(this)->ClientWidth(); }
+    int GridClientHeight() const { return const_cast<TCustomGrid*>(this)->ClientHeight(); }
     // The same without scrolling: every cell from the first scrollable one on.
     void CalcFixedInfo(TGridDrawInfo& DrawInfo) const;
     TGridCoord CalcCoordFromPoint(int X, int Y, const TGridDrawInfo& DrawInfo) const;
@@ -330,8 +298,7 @@ private:
     void ResizeSizes(std::vector<int>& Sizes, int Count, int Default);
     void ClampPositions();
 
-    void DrawCells(TGridDrawInfo& Info, int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
-                   bool Fixed);
+    void DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0, bool Fixed);
     void DrawLines(const TGridDrawInfo& Info);
 
     void MoveBy(int DCol, int DRow, bool Extend);
@@ -349,7 +316,10 @@ private:
     void UpdateEditorPos();
     void HideEdit(bool Store);
     void StoreEditText();
-    bool EditorFocused() const;
+    bool EditorFocused();
+    bool EditorShown() const;
+    // Ends the open edit with the cell unchanged.
+    void CancelEdit();
 
     int FColCount = 5;
     int FRowCount = 5;

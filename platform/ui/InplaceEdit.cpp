@@ -1,5 +1,6 @@
 // The inplace editor: a borderless multi-line masked edit over the grid's current cell.
-#include "platform/ui/Grids.h"
+#if __has_include("platform/ui/InplaceEdit.h")
+#include "platform/ui/InplaceEdit.h"
 
 TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     SetParentCtl3D(false);
@@ -106,3 +107,4 @@ void TInplaceEdit::UpdateContents() {
 }
 
 void TInplaceEdit::RestoreLoadedText() { SetText(FLoadedText); }
+#endif

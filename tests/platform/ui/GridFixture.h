@@ -3,6 +3,10 @@
 // the grid's protected steps opened for the tests and counters on its notifications.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "tests/support/HeadlessApp.h"
@@ -10,9 +14,9 @@
 class TTestGrid : public TStringGrid {
 public:
     using TStringGrid::TStringGrid;
-    using TCustomGrid::ColumnMoved;
     using TCustomGrid::MaxTopLeft;
-    using TStringGrid::ColumnMoved;
+    // The notification of a column move, as a derived grid calls it.
+    void NotifyColumnMoved(int FromIndex, int ToIndex) { ColumnMoved(FromIndex, ToIndex); }
 
     int WidthChanges = 0;
     int HeightChanges = 0;

@@ -1,6 +1,7 @@
 // Counts, sizes and their errors; where cells lie; the scroll position and its bars.
 #include "tests/platform/ui/GridFixture.h"
 
+#include "platform/rtl/Convert.h"
 #include "platform/ui/ScrollBars.h"
 
 namespace {
