@@ -17,6 +17,7 @@ public:
     using TCustomGrid::MaxTopLeft;
     // The notification of a column move, as a derived grid calls it.
     void NotifyColumnMoved(int FromIndex, int ToIndex) { ColumnMoved(FromIndex, ToIndex); }
+    void ChangeOrientation(bool RightToLeft) { ChangeGridOrientation(RightToLeft); }
 
     int WidthChanges = 0;
     int HeightChanges = 0;

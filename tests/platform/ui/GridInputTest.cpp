@@ -2,6 +2,7 @@
 // scrolling, range selection, refusals, sizing and moving lines.
 #include "tests/platform/ui/GridFixture.h"
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
@@ -152,6 +153,14 @@ TEST_F(GridTest, DraggingAColumnBorderInTheHeaderSizesTheColumn) {
     const TRect r2 = grid->CellRect(3, 0);
     app.Drag(Window(), {r2.Right, 10}, {r2.Right + 15, 10});
     EXPECT_EQ(grid->ColWidths(3), 64);
+
+    // Rows size the same way on their borders in the fixed column, with the split cursor.
+    grid->SetOptions(grid->Options() + TGridOptions{goRowSizing});
+    const TRect rr = grid->CellRect(0, 2);
+    app.MouseMove(Window(), {10, rr.Bottom});
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crVSplit));
+    app.Drag(Window(), {10, rr.Bottom}, {10, rr.Bottom - 10});
+    EXPECT_EQ(grid->RowHeights(2), 24 - 10);
 
     // Released beyond the client area, the sizing is dropped.
     grid->SetOptions(grid->Options() + TGridOptions{goColSizing});

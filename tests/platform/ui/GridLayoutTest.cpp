@@ -86,6 +86,17 @@ TEST_F(GridTest, CellsAndPointsMeetOnTheLayout) {
     EXPECT_EQ(grid->CellRect(2, 10).Top, 25);
 }
 
+TEST_F(GridTest, RightToLeftOrientationMirrorsCellsAndPoints) {
+    const TRect before = grid->CellRect(2, 3);
+    grid->ChangeOrientation(true);
+    const TRect after = grid->CellRect(2, 3);
+    EXPECT_EQ(after.Right, grid->ClientWidth() - before.Left);
+    EXPECT_EQ(after.Width(), before.Width());
+    app.Click(Window(), Centre(2, 3));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 3);
+}
+
 TEST_F(GridTest, VisibleCountsCountWholeCellsOnly) {
     int wholeRows = (grid->ClientHeight() - 25) / 25;
     EXPECT_EQ(grid->VisibleRowCount(), wholeRows);
