@@ -188,6 +188,7 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft && CanFocus() && !Focused() && !EditorFocused()) SetFocus();
     if (Button == mbLeft && FGridState == gsNormal) {
+        StopScrollTimer();  // a derived grid may have killed the timer itself
         TGridDrawInfo info;
         TGridState state;
         int index = -1, pos = 0, ofs = 0;

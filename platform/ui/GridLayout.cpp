@@ -545,9 +545,8 @@ void TCustomGrid::DeleteRow(int ARow) {
 
 void TCustomGrid::UpdateScrollRange() {
     if (!HandleAllocated()) return;
-    static thread_local bool busy = false;  // showing a bar resizes the client and comes back here
-    if (busy) return;
-    busy = true;
+    if (FUpdatingScrollBars) return;  // showing a bar resizes the client and comes back here
+    FUpdatingScrollBars = true;
     bool allowV = FScrollBars == ssVertical || FScrollBars == ssBoth;
     bool allowH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
     // Twice: a bar that appears narrows the client and may call for the other one.
@@ -566,7 +565,7 @@ void TCustomGrid::UpdateScrollRange() {
     }
     if (FVertBarShown) SetScrollRange(Handle(), SB_VERT, 0, ScrollRangeMax, FALSE);
     if (FHorzBarShown) SetScrollRange(Handle(), SB_HORZ, 0, ScrollRangeMax, FALSE);
-    busy = false;
+    FUpdatingScrollBars = false;
     TGridCoord max = MaxTopLeft();
     MoveTopLeft(std::min(FTopLeft.X, max.X), std::min(FTopLeft.Y, max.Y));
     UpdateScrollPos();

@@ -356,6 +356,7 @@ private:
     TPoint FLastMouse;
     bool FVertBarShown = false;
     bool FHorzBarShown = false;
+    bool FUpdatingScrollBars = false;
 };
 
 // The grid with its events: drawing, selecting, scrolling, moving and editing hooks.
