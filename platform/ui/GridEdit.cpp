@@ -1,6 +1,8 @@
 // The grid's side of editing: editor mode, opening the inplace editor over the current
 // cell, keeping it there while the grid scrolls or sizes, and storing its text.
-#include "platform/ui/Grids.h"
+#include "platform/ui/InplaceEdit.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/VirtualKeys.h"
 
 bool TCustomGrid::CanEditShow() {
     return FOptions.contains(goEditing) && !FOptions.contains(goRowSelect) && FEditorMode && HandleAllocated() &&
@@ -43,8 +45,6 @@ String TCustomDrawGrid::GetEditMask(int ACol, int ARow) {
     return value;
 }
 
-#if __has_include("platform/ui/InplaceEdit.h")
-#include "platform/ui/InplaceEdit.h"
 
 TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
 
@@ -81,9 +81,11 @@ void TCustomGrid::UpdateEdit() {
 // is out of view and shows again when it comes back.
 void TCustomGrid::UpdateEditorPos() {
     if (FInplaceCol < 0) return;
-    bool hadFocus = EditorFocused();
-    FInplaceEdit->Move(CellRect(FInplaceCol, FInplaceRow));
-    if (hadFocus && !FInplaceEdit->Visible()) SetFocus();
+    TRect r = CellRect(FInplaceCol, FInplaceRow);
+    // The grid takes the focus before a focused editor hides, so that the focus stays
+    // inside the grid and the edit goes on.
+    if (IsRectEmpty(r) && EditorFocused() && CanFocus()) SetFocus();
+    FInplaceEdit->Move(r);
 }
 
 void TCustomGrid::InvalidateEditor() {
@@ -104,11 +106,12 @@ void TCustomGrid::StoreEditText() {
 void TCustomGrid::HideEdit(bool Store) {
     if (FInplaceCol < 0) return;
     if (Store) StoreEditText();
+    // The grid takes the focus while the edit still counts as open, so that its focus
+    // handling does not open the editor again.
+    if (EditorFocused() && CanFocus()) SetFocus();
     int col = FInplaceCol, row = FInplaceRow;
     FInplaceCol = FInplaceRow = -1;
-    bool hadFocus = EditorFocused();
     FInplaceEdit->Hide();
-    if (hadFocus && CanFocus()) SetFocus();
     InvalidateCell(col, row);
 }
 
@@ -119,18 +122,3 @@ void TCustomGrid::CancelEdit() {
     FInplaceEdit->RestoreLoadedText();
     HideEditor();
 }
-
-#else
-
-// Until the masked edit exists there is no editor to show: editor mode is kept, nothing opens.
-TInplaceEdit* TCustomGrid::CreateEditor() { return nullptr; }
-void TCustomGrid::ShowEditorChar(char) { ShowEditor(); }
-bool TCustomGrid::EditorFocused() { return false; }
-void TCustomGrid::UpdateEdit() {}
-void TCustomGrid::UpdateEditorPos() {}
-void TCustomGrid::InvalidateEditor() {}
-void TCustomGrid::StoreEditText() {}
-void TCustomGrid::HideEdit(bool) {}
-bool TCustomGrid::EditorShown() const { return false; }
-void TCustomGrid::CancelEdit() {}
-#endif

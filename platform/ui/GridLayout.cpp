@@ -406,7 +406,11 @@ void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
     if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) GridError(SIndexOutOfRange);
     if (!SelectCell(ACol, ARow)) return;
     bool cellChanges = ACol != FCurrent.X || ARow != FCurrent.Y;
-    if (cellChanges) HideEdit(true);
+    if (cellChanges) {
+        // The edit of the old cell is stored; only goAlwaysShowEditor keeps editing on.
+        HideEdit(true);
+        if (!FOptions.contains(goAlwaysShowEditor)) FEditorMode = false;
+    }
     TGridRect oldSel = Selection();
     TGridCoord oldCur = FCurrent;
     FCurrent = {ACol, ARow};

@@ -18,7 +18,6 @@ class TCustomGrid;
 class TGridCellStore;
 class TInplaceEdit;
 
-enum TScrollStyle : int { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 struct TGridCoord {
     int X = 0;

@@ -1,6 +1,7 @@
 // The inplace editor: a borderless multi-line masked edit over the grid's current cell.
-#if __has_include("platform/ui/InplaceEdit.h")
 #include "platform/ui/InplaceEdit.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/VirtualKeys.h"
 
 TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     SetParentCtl3D(false);
@@ -107,4 +108,3 @@ void TInplaceEdit::UpdateContents() {
 }
 
 void TInplaceEdit::RestoreLoadedText() { SetText(FLoadedText); }
-#endif

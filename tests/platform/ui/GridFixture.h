@@ -19,11 +19,16 @@ public:
     void NotifyColumnMoved(int FromIndex, int ToIndex) { ColumnMoved(FromIndex, ToIndex); }
     void ChangeOrientation(bool RightToLeft) { ChangeGridOrientation(RightToLeft); }
 
+    int CreatedEditors() const { return FCreatedEditors; }
     int WidthChanges = 0;
     int HeightChanges = 0;
     std::vector<std::pair<TGridCoord, TGridDrawState>> Drawn;
 
 protected:
+    TInplaceEdit* CreateEditor() override {
+        ++FCreatedEditors;
+        return TStringGrid::CreateEditor();
+    }
     void ColWidthsChanged() override {
         ++WidthChanges;
         TStringGrid::ColWidthsChanged();
@@ -36,6 +41,9 @@ protected:
         Drawn.push_back({{ACol, ARow}, AState});
         TStringGrid::DrawCell(ACol, ARow, ARect, AState);
     }
+
+private:
+    int FCreatedEditors = 0;
 };
 
 class GridTest : public ::testing::Test {
