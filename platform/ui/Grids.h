@@ -145,11 +145,19 @@ using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToInd
 // and while dragged with goThumbTracking.
 //
 // Editor. CreateEditor is asked once, the first time an editor is needed. ShowEditor
-// requests editor mode and shows the editor when CanEditShow allows; it lies over
-// CellRect(Col, Row), follows scrolling and sizing, and hides while its cell is out of
-// view. HideEditor stores a changed text and hides it. Leaving the grid (DoExit) ends the
-// edit unless goAlwaysShowEditor keeps it; with goAlwaysShowEditor the editor reopens on
-// every cell the cursor reaches while the grid holds the focus.
+// (F2, Enter, a double click, or typing on the grid, which also types the character into
+// the editor) turns editor mode on and shows the editor when CanEditShow allows; it lies
+// over CellRect(Col, Row) with the text of GetEditText selected, follows scrolling and
+// sizing, and hides while its cell is out of view. Enter stores a changed text through
+// SetEditText and closes it (with goAlwaysShowEditor it stays and reloads); Escape closes
+// it with the cell unchanged; HideEditor stores a changed text and closes it. Moving the
+// cursor stores the edit and ends editor mode, unless goAlwaysShowEditor keeps it, and
+// then the editor reopens on every cell the cursor reaches while the grid has the focus.
+// Leaving the grid (DoExit) ends the edit unless goAlwaysShowEditor keeps it.
+//
+// Lines. MoveColumn/MoveRow carry the line's size, the cursor and (TStringGrid) its cells,
+// then call ColumnMoved/RowMoved; DeleteColumn/DeleteRow take the line's size and cells
+// away without a move notification.
 class TCustomGrid : public TCustomControl {
 public:
     explicit TCustomGrid(TComponent* AOwner);

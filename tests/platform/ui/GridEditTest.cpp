@@ -109,3 +109,10 @@ TEST_F(EditGrid, WithAlwaysShowEditorTheEditorMovesWithTheCursor) {
     EXPECT_EQ(grid->Col(), 3);
     EXPECT_EQ(stored.size(), 1u);  // nothing typed in (2, 4): nothing stored
 }
+
+TEST_F(EditGrid, ADoubleClickOpensTheEditorOnTheCell) {
+    app.DoubleClick(Window(), Centre(4, 6));
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->BoundsRect(), grid->CellRect(4, 6));
+    EXPECT_EQ(Editor()->Text(), "<4:6>");
+}
