@@ -131,10 +131,11 @@ void TCustomGrid::KeyPress(char& Key) {
             StoreEditText();
             if (FOptions.contains(goAlwaysShowEditor)) InvalidateEditor();
             else HideEditor();
+            Key = 0;
         } else if (FOptions.contains(goEditing)) {
             ShowEditor();
+            if (FInplaceCol >= 0) Key = 0;
         }
-        Key = 0;
     } else if (Key == 27) {
         if (editing && !FOptions.contains(goAlwaysShowEditor)) {
             CancelEdit();
@@ -143,7 +144,7 @@ void TCustomGrid::KeyPress(char& Key) {
     } else if (!editing && FOptions.contains(goEditing) && static_cast<Byte>(Key) >= 32) {
         // Typing on the grid opens the editor with the typed character.
         ShowEditorChar(Key);
-        Key = 0;
+        if (FInplaceCol >= 0) Key = 0;
     }
 }
 
