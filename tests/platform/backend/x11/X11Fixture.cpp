@@ -1,0 +1,215 @@
+#include "tests/platform/backend/x11/X11Fixture.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/ui/Painting.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+struct TServerProcess {
+    pid_t Pid = -1;
+    ~TServerProcess() {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+};
+
+std::uint32_t ReadBig32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+}  // namespace
+
+TPrivateServer& TPrivateServer::Get() {
+    static TServerProcess process;
+    static TPrivateServer server = [] {
+        TPrivateServer s;
+        if (!ToolInstalled("Xvfb")) {
+            s.Why = "Xvfb is not installed (scripts/packages/build.txt lists it): no X server for these tests";
+            return s;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            s.Why = "no pipe for the X server's display number";
+            return s;
+        }
+        // The server picks a free display itself and writes its number when it is ready.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        process.Pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                             "tcp", "-noreset"},
+                            &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (process.Pid <= 0 || number.empty()) {
+            s.Why = "Xvfb did not start";
+            return s;
+        }
+        s.Name = ":" + number;
+        setenv("DISPLAY", s.Name.c_str(), 1);
+        return s;
+    }();
+    return server;
+}
+
+bool ToolInstalled(const char* Name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string file = dirs.substr(start, end - start) + "/" + Name;
+        if (access(file.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+int RunTool(const std::vector<std::string>& Args) {
+    pid_t pid = Spawn(Args, nullptr);
+    if (pid <= 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CaptureWindow(unsigned long Window, TCapture* Capture) {
+    char name[] = "/tmp/kvr-capture-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return false;
+    close(fd);
+    const bool ran = RunTool({"xwd", "-silent", "-id", std::to_string(Window), "-out", name}) == 0;
+    std::ifstream in(name, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(name);
+    if (!ran || d.size() < 100) return false;
+    // The dump: a header of big-endian words, the colour table, then the rows.
+    const std::uint32_t headerSize = ReadBig32(&d[0]), format = ReadBig32(&d[8]);
+    const std::uint32_t width = ReadBig32(&d[16]), height = ReadBig32(&d[20]), byteOrder = ReadBig32(&d[28]);
+    const std::uint32_t bpp = ReadBig32(&d[44]), bytesPerLine = ReadBig32(&d[48]), colours = ReadBig32(&d[76]);
+    const size_t start = headerSize + static_cast<size_t>(colours) * 12;
+    if (format != ZPixmap || bpp != 32 || d.size() < start + static_cast<size_t>(bytesPerLine) * height) return false;
+    Capture->Width = static_cast<int>(width);
+    Capture->Height = static_cast<int>(height);
+    Capture->Pixels.clear();
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = &d[start + y * bytesPerLine + x * 4];
+            std::uint32_t v = byteOrder == LSBFirst ? (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
+                                                          (std::uint32_t{p[1]} << 8) | p[0]
+                                                    : ReadBig32(p);
+            Capture->Pixels.push_back(v & 0xFFFFFF);
+        }
+    return true;
+}
+
+// ---- the fixture ---------------------------------------------------------------------------------
+
+void X11Test::SetUp() {
+    TPrivateServer& server = TPrivateServer::Get();
+    if (!server.Why.empty()) GTEST_SKIP() << server.Why;
+    Dpy = XOpenDisplay(server.Name.c_str());
+    ASSERT_NE(Dpy, nullptr) << "cannot reach the private X server " << server.Name;
+    App = std::make_unique<HeadlessApp>();
+    TPaintDCProvider paint;
+    paint.Acquire = [](const TPaintTarget& t) { return CreateSurfaceDC(t.Surface, t.Origin, t.Clip); };
+    paint.Release = [](HDC dc) { DeleteDC(dc); };
+    paint.FillRect = [](HDC dc, const TRect& r, HBRUSH b) { FillRect(dc, &r, b); };
+    SetPaintDCProvider(paint);
+    TWindowRegionOps regions;
+    regions.Contains = [](HRGN r, int x, int y) { return PtInRegion(r, x, y) != FALSE; };
+    regions.Free = [](HRGN r) { DeleteObject(r); };
+    SetWindowRegionOps(regions);
+    Restart(true);
+}
+
+void X11Test::Restart(bool SharedMemory) {
+    SetDisplayBackend(nullptr);
+    Backend.reset();
+    TX11Options options;
+    options.DisplayName = TPrivateServer::Get().Name;
+    options.SharedMemory = SharedMemory;
+    Backend = std::make_unique<TX11Backend>(options);
+    SetDisplayBackend(Backend.get());
+}
+
+void X11Test::TearDown() {
+    App.reset();  // its windows go while the backend still shows them
+    SetDisplayBackend(nullptr);
+    Backend.reset();
+    SetPaintDCProvider({});
+    SetWindowRegionOps({});
+    if (Dpy != nullptr) XCloseDisplay(Dpy);
+    Dpy = nullptr;
+}
+
+void X11Test::Pump() {
+    XSync(Dpy, False);
+    for (int round = 0; round < 100; ++round) {
+        Backend->Sync();
+        App->RunUntilIdle();
+        MSG m;
+        if (!Backend->EventsPending() && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
+    }
+}
+
+void X11Test::Xdotool(const std::vector<std::string>& Args) {
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), Args.begin(), Args.end());
+    ASSERT_EQ(RunTool(all), 0) << "xdotool failed";
+    Pump();
+}
+
+TRect X11Test::ServerGeometry(unsigned long Window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(Dpy, Window, &a)) return {};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(Dpy, Window, DefaultRootWindow(Dpy), 0, 0, &x, &y, &child);
+    return Bounds(x, y, a.width, a.height);
+}
+
+int X11Test::DifferingPixels(HWND Window) {
+    TCapture c;
+    if (!CaptureWindow(Backend->NativeWindow(Window), &c)) return -1;
+    const TPixelSurface* s = WindowSurface(Window);
+    if (s == nullptr || s->Width != c.Width || s->Height != c.Height) return -1;
+    int differ = 0;
+    for (size_t i = 0; i < c.Pixels.size(); ++i)
+        if ((s->Pixels[i] & 0xFFFFFF) != c.Pixels[i]) ++differ;
+    return differ;
+}
