@@ -1,6 +1,7 @@
 #include "tests/platform/backend/x11/X11Fixture.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,14 +61,17 @@ TPrivateServer& TPrivateServer::Get() {
             s.Why = "no pipe for the X server's display number";
             return s;
         }
-        // The server picks a free display itself and writes its number when it is ready.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        process.Pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                             "tcp", "-noreset"},
-                            &actions);
-        posix_spawn_file_actions_destroy(&actions);
+        // The server picks a free display itself and writes its number when it is ready;
+        // it ends with the test program, however that ends.
+        process.Pid = fork();
+        if (process.Pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
         close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
