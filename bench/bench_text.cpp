@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
-#include "platform/gfx/TextDraw.h"
-#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/TextOut.h"
 
 namespace {
 
@@ -33,26 +33,37 @@ void BM_FillSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_FillSurface);
 
+// The table drawn as the grid draws it: through a canvas, its brush, pen and font.
 void DrawTable(benchmark::State& state, unsigned flags) {
     TPixelSurface s(kWidth, kHeight);
-    std::unique_ptr<TFontObject> font(
-        CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
-    TTextTarget target;
-    target.Surface = &s;
-    for (auto _ : state) {
-        FillRect(s, 0, 0, kWidth, kHeight, 0xFFFFFFFFu);
-        for (int r = 0; r < kRows; ++r) {
-            FillRect(s, 0, r * kRowHeight + kRowHeight - 1, kWidth, r * kRowHeight + kRowHeight, 0xFFC0C0C0u);
-            for (int c = 0; c < kCols; ++c) {
-                if (r == 0) FillRect(s, c * kColWidth + kColWidth - 1, 0, c * kColWidth + kColWidth, kHeight, 0xFFC0C0C0u);
-                TRect cell = Bounds(c * kColWidth + 2, r * kRowHeight, kColWidth - 4, kRowHeight - 1);
-                String text = kCells[(r * kCols + c) % 8];
-                text.resize(12);
-                DrawTextOnTarget(target, font.get(), text, cell, flags);
+    HDC dc = CreateSurfaceDC(&s);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Pen()->SetColor(clSilver);
+        for (auto _ : state) {
+            canvas.Brush()->SetColor(clWhite);
+            canvas.FillRect(Rect(0, 0, kWidth, kHeight));
+            canvas.Brush()->SetStyle(bsClear);
+            for (int r = 0; r < kRows; ++r) {
+                canvas.MoveTo(0, r * kRowHeight + kRowHeight - 1);
+                canvas.LineTo(kWidth, r * kRowHeight + kRowHeight - 1);
+                for (int c = 0; c < kCols; ++c) {
+                    if (r == 0) {
+                        canvas.MoveTo(c * kColWidth + kColWidth - 1, 0);
+                        canvas.LineTo(c * kColWidth + kColWidth - 1, kHeight);
+                    }
+                    TRect cell = Bounds(c * kColWidth + 2, r * kRowHeight, kColWidth - 4, kRowHeight - 1);
+                    String text = kCells[(r * kCols + c) % 8];
+                    text.resize(12);
+                    DrawText(canvas.Handle(), text.data(), int(text.size()), &cell, flags);
+                }
             }
+            benchmark::DoNotOptimize(s.Pixels.data());
         }
-        benchmark::DoNotOptimize(s.Pixels.data());
+        canvas.SetHandle(nullptr);
     }
+    DeleteDC(dc);
     state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 

@@ -2,30 +2,23 @@
 
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/TextOut.h"
 
-namespace {
-TCanvasFontHooks& FontHooks() {
-    static TCanvasFontHooks hooks;
-    return hooks;
-}
-}  // namespace
-
-void SetCanvasFontHooks(const TCanvasFontHooks& Hooks) { FontHooks() = Hooks; }
-
-TCanvas::TCanvas() {
+TCanvas::TCanvas() : FFont(std::make_unique<TFont>()) {
     FPen.OnChange = [this](TObject*) { PenChanged(); };
     FBrush.OnChange = [this](TObject*) { BrushChanged(); };
-    if (FontHooks().Create) FFont = FontHooks().Create(this);
+    FFont->OnChange = [this](TObject*) { FontChanged(); };
 }
 
-TCanvas::~TCanvas() {
-    SetHandle(nullptr);
-    if (FFont && FontHooks().Destroy) FontHooks().Destroy(FFont);
-}
+TCanvas::~TCanvas() { SetHandle(nullptr); }
 
+void TCanvas::SetFont(TFont* Value) { FFont->Assign(Value); }
+
+// Code that draws on the handle directly gets the canvas's font, pen and brush in it.
 HDC TCanvas::Handle() {
-    RequiredState({csHandleValid});
+    RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
     return FHandle;
 }
 
@@ -43,7 +36,7 @@ void TCanvas::DeselectHandles() {
     if (!FHandle) return;
     if (FState.contains(csPenValid)) SelectObject(FHandle, GetStockObject(BLACK_PEN));
     if (FState.contains(csBrushValid)) SelectObject(FHandle, GetStockObject(WHITE_BRUSH));
-    if (FState.contains(csFontValid) && GetStockObject(SYSTEM_FONT)) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
+    if (FState.contains(csFontValid)) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
     FState.exclude(csPenValid).exclude(csBrushValid).exclude(csFontValid);
 }
 
@@ -61,6 +54,13 @@ void TCanvas::BrushChanged() {
     }
 }
 
+void TCanvas::FontChanged() {
+    if (FState.contains(csFontValid)) {
+        FState.exclude(csFontValid);
+        if (FHandle) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
+    }
+}
+
 void TCanvas::Refresh() { DeselectHandles(); }
 
 void TCanvas::RequiredState(TCanvasState ReqState) {
@@ -72,7 +72,8 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
         FState.include(csHandleValid);
     }
     if (needed.contains(csFontValid)) {
-        if (FFont && FontHooks().Select) FontHooks().Select(this, FFont);
+        SelectObject(FHandle, FFont->Handle());
+        SetTextColor(FHandle, ColorToRGB(TColor(FFont->Color())));
         FState.include(csFontValid);
     }
     if (needed.contains(csPenValid)) {
@@ -197,6 +198,30 @@ void TCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle) {
     Changed();
 }
 
+void TCanvas::TextOut(int X, int Y, const String& Text) {
+    Changing();
+    RequiredState({csHandleValid, csFontValid, csBrushValid});
+    ::ExtTextOut(FHandle, X, Y, unsigned(FTextFlags), nullptr, Text.data(), unsigned(Text.size()), nullptr);
+    MoveTo(X + TextWidth(Text), Y);
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect& Rect, int X, int Y, const String& Text) {
+    Changing();
+    RequiredState({csHandleValid, csFontValid, csBrushValid});
+    unsigned options = ETO_CLIPPED | unsigned(FTextFlags);
+    if (FBrush.Style() != bsClear) options |= ETO_OPAQUE;
+    ::ExtTextOut(FHandle, X, Y, options, &Rect, Text.data(), unsigned(Text.size()), nullptr);
+    Changed();
+}
+
+TSize TCanvas::TextExtent(const String& Text) {
+    RequiredState({csHandleValid, csFontValid});
+    TSize size;
+    ::GetTextExtentPoint32(FHandle, Text.data(), int(Text.size()), &size);
+    return size;
+}
+
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
     if (!Canvas) return;
     Changing();
@@ -260,6 +285,7 @@ void TCanvas::Assign(TPersistent* Source) {
     if (auto* c = dynamic_cast<TCanvas*>(Source)) {
         FPen.Assign(&c->FPen);
         FBrush.Assign(&c->FBrush);
+        FFont->Assign(c->FFont.get());
         FCopyMode = c->FCopyMode;
         return;
     }

@@ -1,36 +1,27 @@
 #pragma once
-// TCanvas: the class library's drawing surface over a device context, with its pen
-// and brush realised into the context on demand.
+// TCanvas: the class library's drawing surface over a device context, with its pen,
+// brush and font realised into the context on demand.
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Pens.h"
-
-class TFont;  // the text module's font class
-class TCanvas;
 
 enum TFillStyle : int { fsSurface, fsBorder };
 enum TCanvasStates : int { csHandleValid, csFontValid, csPenValid, csBrushValid };
 using TCanvasState = TSet<TCanvasStates>;
 using TCopyMode = DWORD;
 
-// How a canvas gets its font: the text module makes the font when a canvas is created,
-// frees it with the canvas and selects it into the device context before drawing.
-struct TCanvasFontHooks {
-    TFont* (*Create)(TCanvas* Canvas) = nullptr;
-    void (*Destroy)(TFont* Font) = nullptr;
-    void (*Select)(TCanvas* Canvas, TFont* Font) = nullptr;
-};
-void SetCanvasFontHooks(const TCanvasFontHooks& Hooks);
-
 class TCanvas : public TPersistent {
 public:
     TCanvas();
     ~TCanvas() override;
 
-    // The device context; a canvas without one asks CreateHandle for it.
+    // The device context with the canvas's font, pen and brush selected; a canvas
+    // without one asks CreateHandle for it.
     HDC Handle();
     void SetHandle(HDC Value);
     bool HandleAllocated() const { return FHandle != nullptr; }
@@ -39,7 +30,12 @@ public:
     void SetPen(TPen* Value) { FPen.Assign(Value); }
     TBrush* Brush() { return &FBrush; }
     void SetBrush(TBrush* Value) { FBrush.Assign(Value); }
-    TFont* Font() const { return FFont; }
+    // The canvas's own font; changing it reselects it before the next text.
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* Value);
+    // ETO_ options every TextOut and TextRect adds (ETO_CLIPPED, ETO_OPAQUE, ETO_RTLREADING).
+    int TextFlags() const { return FTextFlags; }
+    void SetTextFlags(int Value) { FTextFlags = Value; }
 
     TPoint PenPos();
     void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
@@ -70,6 +66,17 @@ public:
     void FrameRect(const TRect& R);
     void DrawFocusRect(const TRect& R);
     void FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle);
+
+    // Text in the font's colour at (X, Y) by the context's alignment; the pen position
+    // moves to the end of the text.
+    void TextOut(int X, int Y, const String& Text);
+    // Text at (X, Y) clipped to Rect, which is first filled with the brush unless the
+    // brush is clear.
+    void TextRect(const TRect& Rect, int X, int Y, const String& Text);
+    TSize TextExtent(const String& Text);
+    int TextWidth(const String& Text) { return TextExtent(Text).cx; }
+    int TextHeight(const String& Text) { return TextExtent(Text).cy; }
+
     // Copies Source of another canvas onto Dest, stretching, with CopyMode.
     void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
     // Copies Source of another canvas onto Dest with the pixels of Color replaced by this
@@ -102,12 +109,14 @@ private:
     void DeselectHandles();
     void PenChanged();
     void BrushChanged();
+    void FontChanged();
 
     HDC FHandle = nullptr;
     TCanvasState FState;
     TPen FPen;
     TBrush FBrush;
-    TFont* FFont = nullptr;
+    std::unique_ptr<TFont> FFont;
+    int FTextFlags = 0;
     TCopyMode FCopyMode = 0x00CC0020;  // SRCCOPY
     std::recursive_mutex FLock;
     int FLockCount = 0;

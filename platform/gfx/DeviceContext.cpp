@@ -6,6 +6,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/gfx/FontObject.h"
+
 struct TPaletteObject : TGdiObject {
     TPaletteObject() : TGdiObject(gokPalette) {}
     std::vector<PALETTEENTRY> Entries;
@@ -54,6 +56,10 @@ ObjectTable& Table() {
         table->Stock[DEFAULT_PALETTE] = new TPaletteObject;
         table->Stock[DC_BRUSH] = brush(0xFFFFFF);
         table->Stock[DC_PEN] = pen(0);
+        table->Stock[SYSTEM_FONT] = table->Stock[DEVICE_DEFAULT_FONT] = StockSystemFont();
+        table->Stock[DEFAULT_GUI_FONT] = table->Stock[ANSI_VAR_FONT] = StockGuiFont();
+        table->Stock[ANSI_FIXED_FONT] = table->Stock[OEM_FIXED_FONT] = table->Stock[SYSTEM_FIXED_FONT] =
+            StockFixedFont();
         return table;
     }();
     return *t;
@@ -422,6 +428,7 @@ int GetObject(HGDIOBJ Object, int Size, void* Buffer) {
         lb.lbHatch = b->Style == BS_HATCHED ? std::uintptr_t(b->Hatch) : 0;
         return CopyOut(lb, Size, Buffer);
     }
+    case gokFont: return GetFontObject(static_cast<HFONT>(Object), Size, static_cast<LOGFONT*>(Buffer));
     case gokPalette: {
         Word n = Word(static_cast<TPaletteObject*>(Object)->Entries.size());
         return CopyOut(n, Size, Buffer);

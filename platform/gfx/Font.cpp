@@ -1,26 +1,18 @@
 #include "platform/gfx/Font.h"
 
-#include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// a * b / c rounded half away from zero, as the platform's MulDiv.
-int ScaleRounded(int a, int b, int c) {
-    if (c == 0) return -1;
-    long long num = static_cast<long long>(a) * b;
-    long long q = (std::llabs(num) * 2 + std::llabs(c)) / (2 * std::llabs(c));
-    return static_cast<int>(((num < 0) != (c < 0)) ? -q : q);
-}
-
-}  // namespace
+#include "platform/gfx/DeviceContext.h"
+#include "platform/rtl/Convert.h"
 
 TFont::TFont() = default;
 
 TFont::~TFont() { ReleaseHandle(); }
 
+// A handle still selected into a device context (a canvas's) lives on until the
+// context lets go of it.
 void TFont::ReleaseHandle() {
-    delete FHandle;
+    if (FHandle != nullptr) DeleteObject(FHandle);
     FHandle = nullptr;
 }
 
@@ -100,9 +92,9 @@ void TFont::SetName(const TFontName& Value) {
     Changed();
 }
 
-int TFont::Size() const { return -ScaleRounded(FHeight, 72, FPixelsPerInch); }
+int TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
-void TFont::SetSize(int Value) { SetHeight(-ScaleRounded(Value, FPixelsPerInch, 72)); }
+void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
 
 void TFont::SetHeight(int Value) {
     if (Value == FHeight) return;

@@ -46,15 +46,29 @@ int GetFontObject(HFONT Font, int Size, LOGFONT* Out) {
     return n;
 }
 
+namespace {
+LOGFONT StockDescription(int Height, int Weight, Byte PitchAndFamily, const char* Face) {
+    LOGFONT lf;
+    lf.lfHeight = Height;
+    lf.lfWeight = Weight;
+    lf.lfPitchAndFamily = PitchAndFamily;
+    std::strncpy(lf.lfFaceName, Face, LF_FACESIZE - 1);
+    return lf;
+}
+}  // namespace
+
 HFONT StockSystemFont() {
-    static TFontObject font([] {
-        LOGFONT lf;
-        lf.lfHeight = 16;
-        lf.lfWeight = FW_BOLD;
-        lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        std::strcpy(lf.lfFaceName, "System");
-        return lf;
-    }());
+    static TFontObject font(StockDescription(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"));
+    return &font;
+}
+
+HFONT StockGuiFont() {
+    static TFontObject font(StockDescription(-11, FW_NORMAL, DEFAULT_PITCH, "MS Sans Serif"));
+    return &font;
+}
+
+HFONT StockFixedFont() {
+    static TFontObject font(StockDescription(-13, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"));
     return &font;
 }
 

@@ -101,6 +101,10 @@ int GetFontObject(HFONT Font, int Size, LOGFONT* Out);
 // with and what a device context starts with. It lives as long as the process and must
 // not be deleted.
 HFONT StockSystemFont();
+// The other stock fonts, as long-lived as the system font: the default font of the
+// user interface ("MS Sans Serif", 8 points) and a fixed-pitch one ("Courier").
+HFONT StockGuiFont();
+HFONT StockFixedFont();
 
 // The text metrics of a font as the screen (96 pixels per inch) reports them.
 TEXTMETRIC GetFontTextMetrics(HFONT Font);

@@ -9,3 +9,4 @@
 #include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/Pens.h"
 #include "platform/gfx/Regions.h"
+#include "platform/gfx/TextOut.h"

@@ -339,7 +339,7 @@ int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const String& Text, 
         return layout.Result;
     }
     const TFontInstance& fi = layout.Font->Instance();
-    const unsigned options = layout.Clip ? ETO_CLIPPED : 0;
+    const unsigned options = layout.Clip ? unsigned(ETO_CLIPPED) : 0u;
     for (const TTextLine& line : layout.Lines) {
         if (!(Format & DT_PREFIXONLY))
             for (const TTextPiece& p : line.Pieces)

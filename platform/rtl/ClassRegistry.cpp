@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/rtl/PrivateText.h"
+#include "platform/rtl/Collation.h"
 
 namespace {
 struct Registry {
@@ -23,7 +23,7 @@ Registry& TheRegistry() {
 
 TPersistentClass FindLocked(Registry& r, const String& Name) {
     for (TPersistentClass c : r.Classes)
-        if (rtl_private::SameTextCi(c->ClassName(), Name)) return c;
+        if (AnsiSameText(c->ClassName(), Name)) return c;
     return nullptr;
 }
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Format.h"
+
 namespace {
 [[noreturn]] void IndexError(int Index) {
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    throw EListError(Format("List index out of bounds (%d)", Index));
 }
 }  // namespace
 

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
-bool SameNameIgnoringCase(const String& a, const String& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
 
+namespace {
 bool IsValidIdent(const String& s) {
     if (s.empty()) return false;
     auto ok = [](unsigned char c, bool first) {
@@ -42,7 +38,7 @@ TPersistent* TComponent::GetOwner() const { return FOwner; }
 
 TComponent* TComponent::Components(int Index) const {
     if (Index < 0 || Index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        throw EListError(Format("List index out of bounds (%d)", Index));
     return FComponents[static_cast<size_t>(Index)];
 }
 
@@ -75,7 +71,7 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.empty()) return nullptr;
     for (TComponent* c : FComponents)
-        if (SameNameIgnoringCase(c->FName, AName)) return c;
+        if (SameText(c->FName, AName)) return c;
     return nullptr;
 }
 

@@ -13,7 +13,8 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/rtl/PrivateText.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool MatchesPattern(const String& name, const String& pattern) {
     if (pattern == "*.*" || pattern == "*") return true;
     size_t n = 0, p = 0, starP = String::npos, starN = 0;
     auto same = [](char a, char b) {
-        return rtl_private::FoldCase(static_cast<unsigned char>(a)) == rtl_private::FoldCase(static_cast<unsigned char>(b));
+        return AnsiLowerChar(a) == AnsiLowerChar(b);
     };
     while (n < name.size()) {
         if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
@@ -90,12 +91,12 @@ void TakeNext(TSearchRec& F, FindMatches& m) {
 }  // namespace
 
 std::string NativeFileName(const String& FileName) {
-    std::string native = rtl_private::Cp1251ToUtf8(FileName);
+    std::string native = AnsiToUtf8(FileName);
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
 }
 
-String FromNativeFileName(const std::string& Native) { return rtl_private::Utf8ToCp1251(Native); }
+String FromNativeFileName(const std::string& Native) { return Utf8ToAnsi(Native); }
 
 int FileOpen(const String& FileName, Word Mode) {
     int access = Mode & 0x0003;

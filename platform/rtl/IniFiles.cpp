@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "platform/rtl/Files.h"
-#include "platform/rtl/PrivateText.h"
+#include "platform/rtl/Collation.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/StringList.h"
 
-using rtl_private::SameTextCi;
 
 // The contents of a settings file, line by line, so that writing it back keeps
 // whatever the program does not touch (comments, blank lines, order).
@@ -27,7 +29,7 @@ public:
     std::vector<Line> Preamble;  // lines before the first section
     std::vector<Section> Sections;
 
-    rtl_private::FileStamp Stamp;  // the file when last read or written
+    TFileStamp Stamp;  // the file when last read or written
 
     void Clear() {
         Preamble.clear();
@@ -58,14 +60,14 @@ public:
 
     Section* FindSection(const String& name) {
         for (Section& s : Sections)
-            if (SameTextCi(s.Name, name)) return &s;
+            if (AnsiSameText(s.Name, name)) return &s;
         return nullptr;
     }
 
     static Line* FindEntry(Section* s, const String& key) {
         if (s == nullptr) return nullptr;
         for (Line& l : s->Lines)
-            if (l.IsEntry && SameTextCi(l.Key, key)) return &l;
+            if (l.IsEntry && AnsiSameText(l.Key, key)) return &l;
         return nullptr;
     }
 
@@ -98,7 +100,7 @@ public:
 
     void Erase(const String& section) {
         for (size_t i = 0; i < Sections.size(); ++i) {
-            if (SameTextCi(Sections[i].Name, section)) {
+            if (AnsiSameText(Sections[i].Name, section)) {
                 Sections.erase(Sections.begin() + static_cast<long>(i));
                 return;
             }
@@ -109,7 +111,7 @@ public:
         Section* s = FindSection(section);
         if (s == nullptr) return;
         for (size_t i = 0; i < s->Lines.size(); ++i) {
-            if (s->Lines[i].IsEntry && SameTextCi(s->Lines[i].Key, key)) {
+            if (s->Lines[i].IsEntry && AnsiSameText(s->Lines[i].Key, key)) {
                 s->Lines.erase(s->Lines.begin() + static_cast<long>(i));
                 return;
             }
@@ -117,17 +119,17 @@ public:
     }
 
     void Load(const String& fileName) {
-        Parse(rtl_private::LoadFileText(fileName));
-        Stamp = rtl_private::FileStamp::Of(fileName);
+        Parse(LoadFileText(fileName));
+        Stamp = TFileStamp::Of(fileName);
     }
 
     bool Save(const String& fileName) {
-        bool ok = rtl_private::SaveFileText(fileName, Render());
-        Stamp = rtl_private::FileStamp::Of(fileName);
+        bool ok = SaveFileText(fileName, Render());
+        Stamp = TFileStamp::Of(fileName);
         return ok;
     }
 
-    bool ChangedOnDisk(const String& fileName) const { return !(rtl_private::FileStamp::Of(fileName) == Stamp); }
+    bool ChangedOnDisk(const String& fileName) const { return !(TFileStamp::Of(fileName) == Stamp); }
 
 private:
     static String Trim(const String& s) {
@@ -186,12 +188,11 @@ String ReadFrom(TIniData& d, const String& section, const String& ident, const S
 // ---- TCustomIniFile
 
 int TCustomIniFile::ReadInteger(const String& Section, const String& Ident, int Default) {
-    int value;
-    return rtl_private::ParseInteger(ReadString(Section, Ident, String()), value) ? value : Default;
+    return StrToIntDef(ReadString(Section, Ident, String()), Default);
 }
 
 void TCustomIniFile::WriteInteger(const String& Section, const String& Ident, int Value) {
-    WriteString(Section, Ident, std::to_string(Value));
+    WriteString(Section, Ident, IntToStr(Value));
 }
 
 bool TCustomIniFile::ReadBool(const String& Section, const String& Ident, bool Default) {
@@ -203,39 +204,38 @@ void TCustomIniFile::WriteBool(const String& Section, const String& Ident, bool 
 }
 
 double TCustomIniFile::ReadFloat(const String& Section, const String& Ident, double Default) {
-    double value;
-    return rtl_private::ParseFloat(ReadString(Section, Ident, String()), value) ? value : Default;
+    return StrToFloatDef(ReadString(Section, Ident, String()), Default);
 }
 
 void TCustomIniFile::WriteFloat(const String& Section, const String& Ident, double Value) {
-    WriteString(Section, Ident, rtl_private::FloatText(Value));
+    WriteString(Section, Ident, FloatToStr(Value));
 }
 
 TDateTime TCustomIniFile::ReadDate(const String& Section, const String& Ident, TDateTime Default) {
     TDateTime value;
-    return rtl_private::ParseDate(ReadString(Section, Ident, String()), value) ? value : Default;
+    return TryStrToDate(ReadString(Section, Ident, String()), value) ? value : Default;
 }
 
 void TCustomIniFile::WriteDate(const String& Section, const String& Ident, TDateTime Value) {
-    WriteString(Section, Ident, rtl_private::DateText(Value));
+    WriteString(Section, Ident, DateToStr(Value));
 }
 
 TDateTime TCustomIniFile::ReadTime(const String& Section, const String& Ident, TDateTime Default) {
     TDateTime value;
-    return rtl_private::ParseTime(ReadString(Section, Ident, String()), value) ? value : Default;
+    return TryStrToTime(ReadString(Section, Ident, String()), value) ? value : Default;
 }
 
 void TCustomIniFile::WriteTime(const String& Section, const String& Ident, TDateTime Value) {
-    WriteString(Section, Ident, rtl_private::TimeText(Value));
+    WriteString(Section, Ident, TimeToStr(Value));
 }
 
 TDateTime TCustomIniFile::ReadDateTime(const String& Section, const String& Ident, TDateTime Default) {
     TDateTime value;
-    return rtl_private::ParseDateTime(ReadString(Section, Ident, String()), value) ? value : Default;
+    return TryStrToDateTime(ReadString(Section, Ident, String()), value) ? value : Default;
 }
 
 void TCustomIniFile::WriteDateTime(const String& Section, const String& Ident, TDateTime Value) {
-    WriteString(Section, Ident, rtl_private::DateTimeText(Value));
+    WriteString(Section, Ident, DateTimeToStr(Value));
 }
 
 bool TCustomIniFile::SectionExists(const String& Section) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Format.h"
+
 namespace {
 // The platform's limit on list sizes.
 constexpr int kMaxListSize = 0x7FFFFFF;
@@ -10,10 +12,7 @@ constexpr int kMaxListSize = 0x7FFFFFF;
 TList::~TList() { Clear(); }
 
 void TList::Error(const char* Text, int Data) {
-    String msg(Text);
-    auto at = msg.find("%d");
-    if (at != String::npos) msg.replace(at, 2, std::to_string(Data));
-    throw EListError(msg);
+    throw EListError(Format(Text, Data));
 }
 
 void TList::CheckIndex(int Index) const {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/rtl/Files.h"
-#include "platform/rtl/PrivateText.h"
+#include "platform/rtl/Collation.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/StringList.h"
 
-using rtl_private::SameTextCi;
 
 namespace {
 
@@ -30,12 +31,12 @@ struct RegNode {
 
     RegNode* Child(const String& name) {
         for (auto& k : Keys)
-            if (SameTextCi(k->Name, name)) return k.get();
+            if (AnsiSameText(k->Name, name)) return k.get();
         return nullptr;
     }
     RegValue* Value(const String& name) {
         for (RegValue& v : Values)
-            if (SameTextCi(v.Name, name)) return &v;
+            if (AnsiSameText(v.Name, name)) return &v;
         return nullptr;
     }
 };
@@ -227,7 +228,7 @@ String HiveName(HKEY root) {
 
 struct Hive {
     RegNode Root;
-    rtl_private::FileStamp Stamp;
+    TFileStamp Stamp;
     bool Loaded = false;
 };
 
@@ -245,10 +246,10 @@ public:
         if (name.empty()) return;
         FFileName = IncludeTrailingPathDelimiter(RegistryFolder()) + name + ".reg";
         FHive = &hives[FFileName];
-        auto stamp = rtl_private::FileStamp::Of(FFileName);
+        auto stamp = TFileStamp::Of(FFileName);
         if (!FHive->Loaded || !(stamp == FHive->Stamp)) {
             FHive->Root = RegNode();
-            ParseHive(FHive->Root, rtl_private::LoadFileText(FFileName));
+            ParseHive(FHive->Root, LoadFileText(FFileName));
             FHive->Stamp = stamp;
             FHive->Loaded = true;
         }
@@ -260,8 +261,8 @@ public:
     bool Save() {
         String text;
         RenderNode(FHive->Root, String(), text);
-        bool ok = ForceDirectories(ExtractFileDir(FFileName)) && rtl_private::SaveFileText(FFileName, text);
-        FHive->Stamp = rtl_private::FileStamp::Of(FFileName);
+        bool ok = ForceDirectories(ExtractFileDir(FFileName)) && SaveFileText(FFileName, text);
+        FHive->Stamp = TFileStamp::Of(FFileName);
         if (!ok) FHive->Loaded = false;  // what is in memory follows the file again
         return ok;
     }
@@ -367,7 +368,7 @@ bool TRegistry::DeleteKey(const String& Key) {
     RegNode* parent = hive.Node(JoinPath(parts), false);
     if (parent == nullptr) return false;
     for (size_t i = 0; i < parent->Keys.size(); ++i) {
-        if (SameTextCi(parent->Keys[i]->Name, last)) {
+        if (AnsiSameText(parent->Keys[i]->Name, last)) {
             parent->Keys.erase(parent->Keys.begin() + static_cast<long>(i));
             return hive.Save();
         }
@@ -458,7 +459,7 @@ bool TRegistry::DeleteValue(const String& Name) {
     RegNode* node = hive.Node(FCurrentPath, false);
     if (node == nullptr) return false;
     for (size_t i = 0; i < node->Values.size(); ++i) {
-        if (SameTextCi(node->Values[i].Name, Name)) {
+        if (AnsiSameText(node->Values[i].Name, Name)) {
             node->Values.erase(node->Values.begin() + static_cast<long>(i));
             return hive.Save();
         }
@@ -611,12 +612,11 @@ void TRegIniFile::WriteString(const String& Section, const String& Ident, const 
 }
 
 int TRegIniFile::ReadInteger(const String& Section, const String& Ident, int Default) {
-    int value;
-    return rtl_private::ParseInteger(ReadString(Section, Ident, String()), value) ? value : Default;
+    return StrToIntDef(ReadString(Section, Ident, String()), Default);
 }
 
 void TRegIniFile::WriteInteger(const String& Section, const String& Ident, int Value) {
-    WriteString(Section, Ident, std::to_string(Value));
+    WriteString(Section, Ident, IntToStr(Value));
 }
 
 bool TRegIniFile::ReadBool(const String& Section, const String& Ident, bool Default) {
@@ -690,16 +690,15 @@ void TRegistryIniFile::WriteString(const String& Section, const String& Ident, c
 int TRegistryIniFile::ReadInteger(const String& Section, const String& Ident, int Default) {
     String text;
     TRegDataType type;
-    int value;
     if (!FRegIniFile->ReadTyped(Section, Ident, text, type) || type == rdBinary) return Default;
-    return rtl_private::ParseInteger(text, value) ? value : Default;
+    return StrToIntDef(text, Default);
 }
 
 void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, int Value) {
     String text;
     TRegDataType type = rdUnknown;
     if (FRegIniFile->ReadTyped(Section, Ident, text, type) && (type == rdString || type == rdExpandString))
-        FRegIniFile->WriteString(Section, Ident, std::to_string(Value));
+        FRegIniFile->WriteString(Section, Ident, IntToStr(Value));
     else
         FRegIniFile->WriteTyped(Section, Ident, rdInteger, &Value, sizeof Value);
 }
@@ -714,8 +713,7 @@ double TRegistryIniFile::ReadFloat(const String& Section, const String& Ident, d
         std::memcpy(&value, data.data(), sizeof value);
         return value;
     }
-    double value;
-    return rtl_private::ParseFloat(data, value) ? value : Default;
+    return StrToFloatDef(data, Default);
 }
 
 void TRegistryIniFile::WriteFloat(const String& Section, const String& Ident, double Value) {

@@ -1,4 +1,5 @@
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Format.h"
 
 #include <unistd.h>
 
@@ -249,7 +250,7 @@ bool FindResourceData(const String& ResType, const String& ResName, const void*&
 TResourceStream::TResourceStream(const String& ResName, const String& ResType) { Initialize(ResName, ResType); }
 
 TResourceStream::TResourceStream(int ResID, const String& ResType) {
-    Initialize("#" + std::to_string(ResID), ResType);
+    Initialize(Format("#%d", ResID), ResType);
 }
 
 void TResourceStream::Initialize(const String& ResName, const String& ResType) {

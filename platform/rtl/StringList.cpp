@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "platform/rtl/Files.h"
-#include "platform/rtl/PrivateText.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Collation.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 constexpr const char* kListIndexError = "List index out of bounds (%d)";
@@ -13,25 +15,12 @@ constexpr const char* kDuplicateString = "String list does not allow duplicates"
 
 bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= ' '; }
 
-// The quoted form of S: Quote around it, inner quotes doubled.
-String QuotedText(const String& S, char Quote) {
-    String r(1, Quote);
-    for (char c : S) {
-        r += c;
-        if (c == Quote) r += Quote;
-    }
-    r += Quote;
-    return r;
-}
 }  // namespace
 
 // ---- TStrings
 
 void TStrings::Error(const char* Msg, int Data) {
-    String text(Msg);
-    auto at = text.find("%d");
-    if (at != String::npos) text.replace(at, 2, std::to_string(Data));
-    throw EStringListError(text);
+    throw EStringListError(Format(Msg, Data));
 }
 
 int TStrings::Add(const String& S) {
@@ -201,7 +190,7 @@ String TStrings::JoinDelimited(char Delim, char Quote) const {
             }
         }
         if (i > 0) result += Delim;
-        result += quote ? QuotedText(s, Quote) : s;
+        result += quote ? AnsiQuotedStr(s, Quote) : s;
     }
     return result;
 }
@@ -295,7 +284,7 @@ void TStrings::EndUpdate() {
 
 void TStrings::SetUpdateState(bool Updating) { (void)Updating; }
 
-int TStrings::CompareStrings(const String& S1, const String& S2) const { return rtl_private::CompareTextCi(S1, S2); }
+int TStrings::CompareStrings(const String& S1, const String& S2) const { return AnsiCompareText(S1, S2); }
 
 void TStrings::LoadFromStream(TStream* Stream) {
     Int64 size = Stream->Size() - Stream->Position();
@@ -420,7 +409,7 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 }
 
 int TStringList::CompareStrings(const String& S1, const String& S2) const {
-    return FCaseSensitive ? rtl_private::CompareTextCs(S1, S2) : rtl_private::CompareTextCi(S1, S2);
+    return FCaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 int TStringList::IndexOf(const String& S) const {

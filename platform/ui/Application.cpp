@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/MainThreadLink.h"
 
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ TApplicationAccess::operator TApplication*() const { return &Current(); }
 void SetApplicationInstance(TApplication* App) { gInstalled = App; }
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+    LinkMainThreadToMessageLoop();
     String exe = ExeName();
     // The title starts as the program's file name without its extension.
     String name = exe.substr(exe.find_last_of('/') + 1);

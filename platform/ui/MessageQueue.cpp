@@ -32,8 +32,6 @@ struct TMessagePass::TState {
 
 namespace {
 
-std::atomic<DWORD> gNextThreadId{1};
-thread_local DWORD tThreadId = 0;
 
 std::mutex& QueuesLock() {
     static std::mutex m;
@@ -267,11 +265,6 @@ std::uint64_t TMessageQueue::NextTimerDue() const {
     std::uint64_t due = std::numeric_limits<std::uint64_t>::max();
     for (const auto& t : Timers) due = std::min(due, t.Due);
     return due;
-}
-
-DWORD GetCurrentThreadId() {
-    if (tThreadId == 0) tThreadId = gNextThreadId++;
-    return tThreadId;
 }
 
 std::shared_ptr<TMessageQueue> CurrentQueueShared() {

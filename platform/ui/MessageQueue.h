@@ -6,9 +6,9 @@
 // Retrieval order: messages sent from other threads (handled at once), posted and
 // input messages in posting order, WM_QUIT, WM_PAINT (parents before children),
 // then WM_TIMER of the timers that are due, earliest first.
+#include "platform/rtl/Threads.h"  // GetCurrentThreadId
 #include "platform/ui/Messages.h"
 
-DWORD GetCurrentThreadId();
 
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD ThreadId, UINT Msg, WPARAM wParam, LPARAM lParam);

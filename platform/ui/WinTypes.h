@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "platform/rtl/Geometry.h"
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/HResult.h"
 #include "platform/rtl/Types.h"
 
 struct HWND__;
 using HWND = HWND__*;
-using HANDLE = void*;
+// HANDLE comes from the run-time library's handle table.
 using HINSTANCE = void*;
 using HMENU = void*;
 

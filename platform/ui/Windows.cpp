@@ -602,16 +602,16 @@ BOOL SetProp(HWND hWnd, const char* Name, HANDLE Data) {
 
 HANDLE GetProp(HWND hWnd, const char* Name) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return nullptr;
+    if (w == nullptr || Name == nullptr) return 0;
     auto it = w->Props.find(Upper(Name));
-    return it == w->Props.end() ? nullptr : it->second;
+    return it == w->Props.end() ? 0 : it->second;
 }
 
 HANDLE RemoveProp(HWND hWnd, const char* Name) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return nullptr;
+    if (w == nullptr || Name == nullptr) return 0;
     auto it = w->Props.find(Upper(Name));
-    if (it == w->Props.end()) return nullptr;
+    if (it == w->Props.end()) return 0;
     HANDLE v = it->second;
     w->Props.erase(it);
     return v;

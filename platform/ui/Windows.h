@@ -72,8 +72,8 @@ struct WNDCLASS {
     int cbClsExtra = 0;
     int cbWndExtra = 0;
     HINSTANCE hInstance = nullptr;
-    HANDLE hIcon = nullptr;
-    HANDLE hCursor = nullptr;
+    HANDLE hIcon = 0;
+    HANDLE hCursor = 0;
     HBRUSH hbrBackground = nullptr;
     const char* lpszMenuName = nullptr;
     const char* lpszClassName = nullptr;

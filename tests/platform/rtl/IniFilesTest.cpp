@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 
@@ -52,7 +53,14 @@ TEST(IniFile, TypedReadsFallBackToTheDefault) {
     EXPECT_TRUE(ini.ReadBool("S", "yes", false));
     EXPECT_TRUE(ini.ReadBool("S", "bad", true));
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "float", 0), 2.5);
+    // Numbers are read with the current format settings, as they were written.
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "floatDot", 9.5), 9.5);
+    const TFormatSettings saved = GetFormatSettings();
+    TFormatSettings dot = saved;
+    dot.DecimalSeparator = '.';
+    SetFormatSettings(dot);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "floatDot", 0), 1.25);
+    SetFormatSettings(saved);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "bad", 9.5), 9.5);
     EXPECT_DOUBLE_EQ(ini.ReadDate("S", "date", 0), 45291.0);
     EXPECT_NEAR(ini.ReadTime("S", "time", 0), (13 * 3600 + 5 * 60 + 9) / 86400.0, 1e-9);

@@ -160,10 +160,11 @@ TEST(Windows, LongsTextAndPropertiesAreKeptPerWindow) {
     EXPECT_EQ(GetWindowText(w, small, sizeof small), 5);
 
     int data = 0;
-    SetProp(w, "ZevHook", &data);
-    EXPECT_EQ(GetProp(w, "ZEVHOOK"), &data);
-    EXPECT_EQ(RemoveProp(w, "zevhook"), &data);
-    EXPECT_EQ(GetProp(w, "ZevHook"), nullptr);
+    const HANDLE stored = reinterpret_cast<HANDLE>(&data);
+    SetProp(w, "ZevHook", stored);
+    EXPECT_EQ(GetProp(w, "ZEVHOOK"), stored);
+    EXPECT_EQ(RemoveProp(w, "zevhook"), stored);
+    EXPECT_EQ(GetProp(w, "ZevHook"), 0);
 }
 
 TEST(Windows, InvalidationGivesOnePaintPerWindowParentsFirst) {

@@ -1,0 +1,34 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/comm/CommApi.h"
+#include "platform/comm/CommPorts.h"
+#include "platform/comm/SerialDevice.h"
+
+HANDLE CreateFile(const char* FileName, DWORD, DWORD, void*, DWORD, DWORD FlagsAndAttributes, HANDLE) {
+    String device = FileName != nullptr ? ComPortDevice(ComPortNumberOfName(FileName)) : String();
+    if (device.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const bool held = errno == EACCES || errno == EPERM || errno == EBUSY;
+        SetLastError(held ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    // One holder at a time, whichever process: the lock works for root too, and
+    // TIOCEXCL also keeps out programs that do not take the lock (root ignores it).
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (geteuid() != 0) ioctl(fd, TIOCEXCL);
+    SetLastError(ERROR_SUCCESS);
+    return AddHandle(std::make_shared<TSerialDevice>(fd, (FlagsAndAttributes & FILE_FLAG_OVERLAPPED) != 0));
+}

@@ -1,0 +1,208 @@
+#include "platform/gfx/TextOut.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/TextMeasure.h"
+#include "platform/rtl/Convert.h"
+
+namespace {
+
+// A length along x or y between logical units and device pixels, sign kept. Under
+// MM_TEXT both are the identity.
+int ToDeviceX(HDC DC, int Length) { return Length < 0 ? -DC->ScaleX(Length) : DC->ScaleX(Length); }
+int ToLogical(int Length, int WindowExt, int ViewportExt) {
+    int v = std::abs(MulDiv(Length, std::abs(WindowExt), std::abs(ViewportExt)));
+    return Length < 0 ? -v : v;
+}
+int ToLogicalX(HDC DC, int Length) {
+    const TDCState& s = DC->State();
+    return s.MapMode == MM_TEXT ? Length : ToLogical(Length, s.WindowExt.cx, s.ViewportExt.cx);
+}
+int ToLogicalY(HDC DC, int Length) {
+    const TDCState& s = DC->State();
+    return s.MapMode == MM_TEXT ? Length : ToLogical(Length, s.WindowExt.cy, s.ViewportExt.cy);
+}
+
+// A logical rectangle on the surface, its corners in order whichever way the mapping
+// turns the axes.
+TRect SurfaceRect(HDC DC, const TRect& R) {
+    TPoint a = DC->ToSurface(R.TopLeft()), b = DC->ToSurface(R.BottomRight());
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+TPoint SurfaceToLogical(HDC DC, TPoint P) { return DC->DPtoLP({P.X - DC->Origin().X, P.Y - DC->Origin().Y}); }
+
+// What the text engine needs of a device context: the selected font at its size in
+// device pixels, and the target built from the context's surface, clip and colours.
+// A font's height is in logical units, so under a scaled mapping it is realised at
+// the height the mapping gives it on the device.
+class TDeviceText {
+public:
+    explicit TDeviceText(HDC DC) {
+        HFONT selected = DC->State().Font != nullptr ? DC->State().Font : StockSystemFont();
+        Font = selected;
+        if (DC->State().MapMode != MM_TEXT) {
+            LOGFONT lf = selected->LogFont;
+            if (lf.lfHeight != 0) lf.lfHeight = lf.lfHeight < 0 ? -std::max(1, DC->ScaleY(lf.lfHeight))
+                                                                : std::max(1, DC->ScaleY(lf.lfHeight));
+            lf.lfWidth = DC->ScaleX(lf.lfWidth);
+            FScaled.emplace(lf);
+            Font = &*FScaled;
+        }
+        const TDCState& s = DC->State();
+        Target.Surface = DC->Surface();
+        FClip = DC->ClipInSurface().Rects();
+        Target.Clip = &FClip;
+        Target.TextColor = ColorRefToPixel(s.TextColor) & 0xFFFFFF;
+        Target.BkColor = ColorRefToPixel(s.BkColor) & 0xFFFFFF;
+        Target.Opaque = s.BkMode == OPAQUE;
+        Target.CharExtra = ToDeviceX(DC, s.CharExtra);
+    }
+    TDeviceText(const TDeviceText&) = delete;
+    TDeviceText& operator=(const TDeviceText&) = delete;
+
+    HFONT Font = nullptr;
+    TTextTarget Target;
+
+private:
+    std::optional<TFontObject> FScaled;
+    std::vector<TRect> FClip;
+};
+
+bool ValidText(const char* Text, int Count) { return Text != nullptr || Count == 0; }
+
+int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params,
+                 char* Writable) {
+    if (DC == nullptr || Rect == nullptr || (Text == nullptr && Count > 0)) return 0;
+    if (Count < 0) Count = Text != nullptr ? static_cast<int>(std::strlen(Text)) : 0;
+    const String text(Text != nullptr ? Text : "", static_cast<size_t>(Count));
+    TDeviceText dt(DC);
+
+    // Margins are logical lengths like everything else on the context.
+    DRAWTEXTPARAMS deviceParams;
+    if (Params != nullptr) {
+        deviceParams = *Params;
+        deviceParams.iLeftMargin = ToDeviceX(DC, Params->iLeftMargin);
+        deviceParams.iRightMargin = ToDeviceX(DC, Params->iRightMargin);
+    }
+    TRect device = SurfaceRect(DC, *Rect);
+    String shown;
+    int height = DrawTextOnTarget(dt.Target, dt.Font, text, device, Format, Params ? &deviceParams : nullptr, &shown);
+    if (Params != nullptr) Params->uiLengthDrawn = deviceParams.uiLengthDrawn;
+
+    // Only measuring: the rectangle the text needs, back in logical units with the
+    // corners in the caller's order.
+    const bool calcOnly = !(Format & DT_TABSTOP) && (Format & DT_CALCRECT);
+    if (calcOnly) {
+        TPoint a = SurfaceToLogical(DC, device.TopLeft()), b = SurfaceToLogical(DC, device.BottomRight());
+        *Rect = {a.X, a.Y, b.X, b.Y};
+    }
+    if (Writable != nullptr && (Format & DT_MODIFYSTRING) && (Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+        size_t n = std::min(shown.size(), static_cast<size_t>(Count) + 3);
+        std::memcpy(Writable, shown.data(), n);
+        Writable[n] = '\0';
+    }
+    return ToLogicalY(DC, height);
+}
+
+}  // namespace
+
+BOOL ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const char* Text, unsigned Count,
+                const int* Dx) {
+    if (DC == nullptr || !ValidText(Text, static_cast<int>(Count))) return 0;
+    TDeviceText dt(DC);
+    TDCState& s = DC->State();
+    const bool updateCP = s.TextAlign & TA_UPDATECP;
+    const TPoint at = DC->ToSurface(updateCP ? s.CurrentPos : TPoint{X, Y});
+
+    TRect rect;
+    const TRect* rectOnSurface = nullptr;
+    if (Rect != nullptr && (Options & (ETO_OPAQUE | ETO_CLIPPED))) {
+        rect = SurfaceRect(DC, *Rect);
+        rectOnSurface = &rect;
+    }
+    std::vector<int> dx;
+    if (Dx != nullptr) {
+        dx.resize(Count);
+        for (unsigned i = 0; i < Count; ++i) dx[i] = ToDeviceX(DC, Dx[i]);
+    }
+    TPoint next = TextRunOut(dt.Target, dt.Font, at.X, at.Y, s.TextAlign, Options, rectOnSurface, Text,
+                             static_cast<int>(Count), Dx != nullptr ? dx.data() : nullptr);
+    if (updateCP) s.CurrentPos = SurfaceToLogical(DC, next);
+    return 1;
+}
+
+BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) {
+    if (Count < 0) return 0;
+    return ExtTextOut(DC, X, Y, 0, nullptr, Text, static_cast<unsigned>(Count), nullptr);
+}
+
+int DrawText(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format) {
+    return DrawTextOnDC(DC, Text, Count, Rect, Format, nullptr, nullptr);
+}
+int DrawText(HDC DC, char* Text, int Count, TRect* Rect, unsigned Format) {
+    return DrawTextOnDC(DC, Text, Count, Rect, Format, nullptr, Text);
+}
+int DrawTextEx(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
+    return DrawTextOnDC(DC, Text, Count, Rect, Format, Params, nullptr);
+}
+int DrawTextEx(HDC DC, char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
+    return DrawTextOnDC(DC, Text, Count, Rect, Format, Params, Text);
+}
+
+BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
+    if (DC == nullptr || Size == nullptr || Count < 0 || !ValidText(Text, Count)) return 0;
+    TDeviceText dt(DC);
+    TSize device = TextExtentEx(dt.Font, Text, Count, ToDeviceX(DC, MaxExtent), Fit, Dx, dt.Target.CharExtra);
+    if (Dx != nullptr)
+        for (int i = 0; i < Count; ++i) Dx[i] = ToLogicalX(DC, Dx[i]);
+    *Size = {ToLogicalX(DC, device.cx), ToLogicalY(DC, device.cy)};
+    return 1;
+}
+
+BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
+    return GetTextExtentExPoint(DC, Text, Count, 0, nullptr, nullptr, Size);
+}
+BOOL GetTextExtentPoint(HDC DC, const char* Text, int Count, TSize* Size) {
+    return GetTextExtentPoint32(DC, Text, Count, Size);
+}
+
+BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
+    if (DC == nullptr || Metrics == nullptr) return 0;
+    TDeviceText dt(DC);
+    TEXTMETRIC tm = GetFontTextMetrics(dt.Font);
+    if (DC->State().MapMode != MM_TEXT) {
+        for (Integer* v : {&tm.tmHeight, &tm.tmAscent, &tm.tmDescent, &tm.tmInternalLeading, &tm.tmExternalLeading})
+            *v = ToLogicalY(DC, *v);
+        for (Integer* v : {&tm.tmAveCharWidth, &tm.tmMaxCharWidth, &tm.tmOverhang}) *v = ToLogicalX(DC, *v);
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;  // rounding never splits the cell from its parts
+    }
+    *Metrics = tm;
+    return 1;
+}
+
+BOOL GetCharWidth(HDC DC, unsigned First, unsigned Last, int* Widths) {
+    if (DC == nullptr) return 0;
+    TDeviceText dt(DC);
+    if (!CharWidths(dt.Font, First, Last, Widths)) return 0;
+    for (unsigned c = First; c <= Last; ++c) Widths[c - First] = ToLogicalX(DC, Widths[c - First]);
+    return 1;
+}
+BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) { return GetCharWidth(DC, First, Last, Widths); }
+
+int GetTextFace(HDC DC, int Count, char* Name) {
+    if (DC == nullptr) return 0;
+    HFONT font = DC->State().Font != nullptr ? DC->State().Font : StockSystemFont();
+    const char* face = font->LogFont.lfFaceName;
+    const int length = static_cast<int>(std::strlen(face));
+    if (Name == nullptr) return length + 1;
+    if (Count <= 0) return 0;
+    const int n = std::min(length, Count - 1);
+    std::memcpy(Name, face, static_cast<size_t>(n));
+    Name[n] = '\0';
+    return n;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The seam between worker threads and the user-interface thread. Workers queue calls
+// for the main thread; the message loop runs them on each pass (RunMainThreadQueue)
+// and is woken through the wake hook when it sleeps. Waits on the main thread keep
+// the user interface alive by calling PumpMessagesOnce, which the message loop
+// replaces with one pass of itself.
+#include <functional>
+
+#include "platform/rtl/Types.h"
+
+// True on the user-interface thread: the thread that started the program, unless
+// MakeCurrentThreadMain moved the role.
+bool IsMainThread();
+void MakeCurrentThreadMain();
+
+// Queues a call for the main thread (from any thread) and wakes the loop.
+void QueueOnMainThread(std::function<void()> Call);
+// Runs, on the main thread, the calls queued so far, in order; returns how many ran.
+// A call that raises stops the run; the calls after it stay queued.
+int RunMainThreadQueue();
+// Waits up to RealMs milliseconds of real time for a call to be queued; true when
+// one is waiting. Used by idle loops and tests.
+bool WaitForMainThreadWork(DWORD RealMs);
+// Wakes a WaitForMainThreadWork (and the wake hook) without queueing anything.
+void WakeMainThread();
+
+// One pass of the message loop: the installed hook or, without one, the queued calls.
+void PumpMessagesOnce();
+// Installs the pass (null restores the default).
+void SetMessagePumpHook(std::function<void()> Hook);
+// Installs what wakes a message loop sleeping in a wait; called after each queueing.
+void SetMainThreadWakeHook(std::function<void()> Hook);

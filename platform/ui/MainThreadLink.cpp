@@ -1,0 +1,19 @@
+#include "platform/ui/MainThreadLink.h"
+
+#include "platform/rtl/MainThread.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageQueue.h"
+
+void LinkMainThreadToMessageLoop() {
+    static const bool linked = [] {
+        const DWORD mainThread = GetCurrentThreadId();
+        // Each retrieval of the main thread's loop runs the calls queued for it.
+        SetExternalWorkHook([] { return IsMainThread() && RunMainThreadQueue() > 0; });
+        // Queueing wakes the loop when it sleeps in GetMessage or WaitMessage.
+        SetMainThreadWakeHook([mainThread] { WakeThread(mainThread); });
+        // A wait on the main thread runs one pass of the loop at a time.
+        SetMessagePumpHook([] { Application->ProcessMessages(); });
+        return true;
+    }();
+    (void)linked;
+}

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "GfxTestSupport.h"
+#include "tests/platform/gfx/TextTestHelpers.h"
+
+namespace {
+
+constexpr std::uint32_t kBkPixel = 0x00FF00;  // a background no glyph pixel can have
+
+// A white surface with a canvas drawing on it.
+struct TextCanvas {
+    TestSurface S;
+    TCanvas C;
+    TextCanvas(int w = 240, int h = 120) : S(w, h) { C.SetHandle(S.DC); }
+    ~TextCanvas() { C.SetHandle(nullptr); }
+};
+
+}  // namespace
+
+TEST(CanvasText, CyrillicDrawsGlyphsAsWideAsTextWidth) {
+    TextCanvas word, dots;
+    EXPECT_EQ(word.C.Font()->Name(), "MS Sans Serif");
+    EXPECT_EQ(word.C.Font()->Size(), 8);
+    EXPECT_EQ(word.C.Font()->Height(), -11);
+    word.C.Brush()->SetStyle(bsClear);
+    dots.C.Brush()->SetStyle(bsClear);
+
+    const String text = "Таймаут";
+    word.C.TextOut(10, 10, text);
+    dots.C.TextOut(10, 10, ".......");
+    const int width = word.C.TextWidth(text);
+    EXPECT_GT(Ink(word.S.Pixels), 2 * Ink(dots.S.Pixels));
+    TRect ink = InkBox(word.S.Pixels);
+    EXPECT_GE(ink.Left, 10);
+    EXPECT_LE(ink.Right, 10 + width);
+    EXPECT_GT(ink.Width(), width - 4);
+    EXPECT_EQ(word.C.PenPos(), Point(10 + width, 10));
+
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(word.C.Handle(), &tm));
+    EXPECT_EQ(word.C.TextHeight(text), tm.tmHeight);
+    EXPECT_EQ(word.C.TextExtent(text), (TSize{width, tm.tmHeight}));
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0);  // a bitmap face on the original platform
+}
+
+TEST(CanvasText, FontChangesReachTheNextText) {
+    TextCanvas k;
+    k.C.Brush()->SetStyle(bsClear);
+    const int small = k.C.TextHeight("Wg");
+    k.C.TextOut(0, 0, "Wg");  // selects the first handle, which the changes below replace
+    k.C.Font()->SetSize(16);
+    EXPECT_GT(k.C.TextHeight("Wg"), small * 3 / 2);
+    k.C.Font()->SetColor(clRed);
+    k.C.Font()->SetStyle({fsBold});
+    k.C.TextOut(0, 40, "Wg");
+    EXPECT_EQ(ColorBox(k.S.Pixels, 0xFF0000).Top >= 40, true);
+    EXPECT_FALSE(IsRectEmpty(ColorBox(k.S.Pixels, 0xFF0000)));
+
+    TFont other;
+    other.SetName("Courier New");
+    k.C.SetFont(&other);
+    char face[LF_FACESIZE];
+    EXPECT_EQ(GetTextFace(k.C.Handle(), sizeof face, face), 11);
+    EXPECT_STREQ(face, "Courier New");
+    EXPECT_EQ(k.C.TextWidth("iiii"), k.C.TextWidth("WWWW"));
+}
+
+TEST(CanvasText, DrawTextCalcRectIsTheRectangleDrawingFills) {
+    TextCanvas k(200, 200);
+    k.C.Brush()->SetStyle(bsClear);
+    const String text = "Ошибка измерительной цепи датчика";
+    TRect calc = Rect(20, 10, 120, 10);
+    int h = DrawText(k.C.Handle(), text.c_str(), -1, &calc, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(calc.Left, 20);
+    EXPECT_EQ(calc.Top, 10);
+    EXPECT_LE(calc.Right, 120);
+    EXPECT_EQ(calc.Height(), h);
+    EXPECT_GE(h, 3 * k.C.TextHeight("W"));  // broken into lines
+
+    TRect draw = Rect(20, 10, 120, 190);
+    EXPECT_EQ(DrawText(k.C.Handle(), text.c_str(), -1, &draw, DT_WORDBREAK), h);
+    TRect ink = InkBox(k.S.Pixels);
+    TRect inside;
+    IntersectRect(inside, ink, calc);
+    EXPECT_EQ(inside, ink) << k.S.Picture();
+    EXPECT_GT(ink.Bottom, calc.Bottom - k.C.TextHeight("W"));  // the last line is drawn
+}
+
+TEST(CanvasText, TextFollowsTheWindowOriginAndTheClipRegion) {
+    const String text = "Измерение температуры";
+    TextCanvas plain;
+    plain.C.Brush()->SetStyle(bsClear);
+    plain.C.TextOut(10, 10, text);
+    const TRect full = InkBox(plain.S.Pixels);
+
+    TextCanvas moved;
+    moved.C.Brush()->SetStyle(bsClear);
+    SetWindowOrgEx(moved.C.Handle(), -30, -20, nullptr);
+    moved.C.TextOut(10, 10, text);
+    TRect shifted = full;
+    OffsetRect(&shifted, 30, 20);
+    EXPECT_EQ(InkBox(moved.S.Pixels), shifted);
+
+    // Two strips of a clip region: ink only inside them, and some in each.
+    TextCanvas clipped;
+    clipped.C.Brush()->SetStyle(bsClear);
+    HRGN a = CreateRectRgn(0, 0, 40, 120), b = CreateRectRgn(60, 0, 90, 120);
+    CombineRgn(a, a, b, RGN_OR);
+    SelectClipRgn(clipped.C.Handle(), a);
+    DeleteObject(a);
+    DeleteObject(b);
+    clipped.C.TextOut(10, 10, text);
+    EXPECT_EQ(Ink(clipped.S.Pixels, Rect(40, 0, 60, 120)), 0);
+    EXPECT_EQ(Ink(clipped.S.Pixels, Rect(90, 0, 240, 120)), 0);
+    EXPECT_EQ(Ink(clipped.S.Pixels, Rect(0, 0, 40, 120)), Ink(plain.S.Pixels, Rect(0, 0, 40, 120)));
+    EXPECT_GT(Ink(clipped.S.Pixels, Rect(60, 0, 90, 120)), 0);
+
+    // TextRect keeps the text and its filled background inside its rectangle.
+    TextCanvas rect;
+    rect.C.Brush()->SetColor(TColor(0x00FF00));
+    rect.C.TextRect(Rect(12, 8, 50, 20), 10, 10, text);
+    EXPECT_EQ(InkBox(rect.S.Pixels), Rect(12, 8, 50, 20));
+}
+
+TEST(CanvasText, OpaqueModeFillsTheCellAndTransparentModeDoesNot) {
+    const String text = " Проба ";
+    TextCanvas opaque, transparent;
+    opaque.C.Brush()->SetColor(TColor(0x00FF00));  // solid: background mode opaque
+    opaque.C.TextOut(30, 20, text);
+    const TSize cell = opaque.C.TextExtent(text);
+    EXPECT_EQ(ColorBox(opaque.S.Pixels, kBkPixel), Bounds(30, 20, cell.cx, cell.cy));
+
+    transparent.C.Brush()->SetColor(TColor(0x00FF00));
+    transparent.C.Brush()->SetStyle(bsClear);
+    transparent.C.TextOut(30, 20, text);
+    EXPECT_TRUE(IsRectEmpty(ColorBox(transparent.S.Pixels, kBkPixel)));
+    EXPECT_FALSE(IsRectEmpty(InkBox(transparent.S.Pixels)));
+
+    // ETO_OPAQUE fills its rectangle whatever the mode; ETO_CLIPPED keeps the text in it.
+    HDC dc = transparent.C.Handle();
+    SetBkColor(dc, RGB(0, 0, 255));
+    TRect r = Rect(100, 60, 140, 80);
+    ExtTextOut(dc, 90, 62, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), unsigned(text.size()), nullptr);
+    TRect blue = ColorBox(transparent.S.Pixels, 0x0000FF);
+    EXPECT_EQ(blue, r);
+    EXPECT_EQ(Ink(transparent.S.Pixels, Rect(0, 60, 100, 120)), 0);
+}
+
+TEST(CanvasText, AlignmentPlacesTheTextAndUpdateCpAdvancesThePosition) {
+    TextCanvas k;
+    HDC dc = k.C.Handle();
+    k.C.Brush()->SetColor(TColor(0x00FF00));
+    TEXTMETRIC tm;
+    GetTextMetrics(k.C.Handle(), &tm);
+    const int wAb = k.C.TextWidth(" ab"), wCd = k.C.TextWidth("cd ");
+
+    SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+    MoveToEx(dc, 5, 40, nullptr);
+    TextOut(dc, 200, 100, " ab", 3);  // the point given is ignored
+    TextOut(dc, 200, 100, "cd ", 3);
+    TPoint cp;
+    GetCurrentPositionEx(dc, &cp);
+    EXPECT_EQ(cp, Point(5 + wAb + wCd, 40));
+    EXPECT_EQ(ColorBox(k.S.Pixels, kBkPixel), Rect(5, 40 - tm.tmAscent, 5 + wAb + wCd, 40 - tm.tmAscent + tm.tmHeight));
+
+    // Character spacing widens the run by the extra after each character.
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    SetTextCharacterExtra(dc, 3);
+    EXPECT_EQ(k.C.TextWidth(" ab"), wAb + 9);
+    int dx[3] = {0, 0, 0}, fit = 0;
+    TSize size;
+    ASSERT_TRUE(GetTextExtentExPoint(dc, " ab", 3, wAb + 4, &fit, dx, &size));
+    EXPECT_EQ(size.cx, wAb + 9);
+    EXPECT_EQ(dx[2], wAb + 9);
+    EXPECT_EQ(fit, 2);
+    int widths[2];
+    ASSERT_TRUE(GetCharWidth(dc, 'a', 'b', widths));
+    EXPECT_EQ(widths[0] + widths[1] + k.C.TextWidth(" ") - 3, wAb);  // widths carry no extra
+}
+
+TEST(CanvasText, UnderAMetricMappingFontsAndExtentsAreInLogicalUnits) {
+    TextCanvas k(300, 200);
+    HDC dc = k.C.Handle();
+    k.C.Brush()->SetColor(TColor(0x00FF00));
+    SetMapMode(dc, MM_LOMETRIC);
+    SetViewportOrgEx(dc, 0, 200, nullptr);  // y runs upwards from the bottom edge
+    k.C.Font()->SetHeight(-50);              // 5 mm: about 19 pixels
+    TEXTMETRIC tm;
+    GetTextMetrics(k.C.Handle(), &tm);
+    EXPECT_NEAR(tm.tmHeight, 57, 6);  // the cell of a 5 mm font, in tenths of a millimetre
+    const String text = "Канал";
+    TSize logical = k.C.TextExtent(text);
+    k.C.TextOut(100, 300, text);  // 10 mm right, 30 mm up
+    TRect cell = ColorBox(k.S.Pixels, kBkPixel);
+    EXPECT_EQ(cell.TopLeft(), Point(38, 200 - 113));
+    EXPECT_NEAR(cell.Width(), logical.cx * 96 / 254, 1);
+    EXPECT_NEAR(cell.Height(), logical.cy * 96 / 254, 1);
+}
+
+TEST(CanvasText, ModifiedStringStaysWithinItsFourSpareBytes) {
+    TextCanvas k;
+    const char source[] = "Калибровка датчика температуры";
+    const int n = int(std::strlen(source));
+    std::vector<char> buffer(n + 4 + 8, '#');  // four spare bytes, then a guard
+    std::memcpy(buffer.data(), source, n + 1);
+    TRect r = Rect(0, 0, 80, 20);
+    DrawTextEx(k.C.Handle(), buffer.data(), -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+    const String shown(buffer.data());
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_LT(shown.size(), size_t(n));
+    EXPECT_LE(k.C.TextWidth(shown), 80);
+    for (int i = n + 4; i < n + 12; ++i) EXPECT_EQ(buffer[i], '#');
+
+    // A read-only text is drawn the same and left alone.
+    TRect again = Rect(0, 40, 80, 60);
+    DrawText(k.C.Handle(), source, -1, &again, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+    EXPECT_EQ(String(source), "Калибровка датчика температуры");
+}
+
+TEST(CanvasText, StockAndSelectedFontsDescribeThemselves) {
+    TestSurface s(10, 10);
+    char face[LF_FACESIZE];
+    GetTextFace(s.DC, sizeof face, face);
+    EXPECT_STREQ(face, "System");  // what a new device context starts with
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf), int(sizeof lf));
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_EQ(GetObject(GetStockObject(ANSI_FIXED_FONT), 0, nullptr), int(sizeof(LOGFONT)));
+}
+
+TEST(CanvasText, SnapshotOfTextOnACanvas) {
+    TextCanvas k(320, 200);
+    k.C.Brush()->SetColor(clBtnFace);
+    k.C.FillRect(Rect(0, 0, 320, 200));
+    k.C.TextOut(8, 6, "Конфигуратор КВР - ЗУВ - Ярен-М");
+    k.C.Font()->SetName("Arial");
+    k.C.Font()->SetSize(12);
+    k.C.Font()->SetStyle({fsBold, fsUnderline});
+    k.C.Font()->SetColor(clNavy);
+    k.C.Brush()->SetStyle(bsClear);
+    k.C.TextOut(8, 24, "Таймаут данных");
+    k.C.Font()->SetStyle({fsItalic, fsStrikeOut});
+    k.C.Font()->SetColor(clMaroon);
+    k.C.TextOut(8, 48, "Ошибка CRC 0x1F");
+    k.C.Font()->SetName("Courier New");
+    k.C.Font()->SetStyle({});
+    k.C.Font()->SetSize(10);
+    k.C.Font()->SetColor(clBlack);
+    k.C.Brush()->SetColor(clWhite);
+    k.C.TextRect(Rect(8, 72, 200, 90), 10, 73, "COM1 9600 8N1 ок");
+    k.C.Font()->SetName("MS Sans Serif");
+    k.C.Font()->SetSize(8);
+    k.C.Brush()->SetStyle(bsClear);
+    TRect wrap = Rect(8, 96, 150, 196);
+    k.C.Rectangle(wrap);
+    InflateRect(&wrap, -2, -2);
+    DrawText(k.C.Handle(), "&Файл: перенос длинной строки по словам в прямоугольнике", -1, &wrap,
+             DT_WORDBREAK | DT_CENTER);
+    k.C.Font()->SetName("Arial");
+    k.C.Font()->SetOrientation(900);
+    k.C.TextOut(180, 190, "Вверх по оси");
+    EXPECT_TRUE(WriteBmpSnapshot(k.S.Pixels, "gfx-canvas-text.bmp"));
+}

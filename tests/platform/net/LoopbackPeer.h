@@ -1,0 +1,70 @@
+#pragma once
+// Peers for the socket tests, all on 127.0.0.1 with ports the system picks.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+// Every socket test runs with the loopback guard on, also when started by hand.
+inline const bool kGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
+
+// A TCP listener that accepts one connection and echoes what it gets, keeps silent
+// until the client goes, or says "bye" and closes.
+class LoopbackServer {
+public:
+    enum Mode { Echo, Silent, ByeAndClose };
+    explicit LoopbackServer(Mode mode) {
+        FListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(FListen, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        socklen_t len = sizeof at;
+        getsockname(FListen, reinterpret_cast<sockaddr*>(&at), &len);
+        FPort = ntohs(at.sin_port);
+        listen(FListen, 4);
+        FThread = std::thread([this, mode] {
+            int c = accept(FListen, nullptr, nullptr);
+            if (c < 0) return;
+            if (mode == ByeAndClose) {
+                send(c, "bye", 3, MSG_NOSIGNAL);
+                close(c);
+                return;
+            }
+            char buf[4096];
+            ssize_t got;
+            while ((got = recv(c, buf, sizeof buf, 0)) > 0)
+                if (mode == Echo) send(c, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL);
+            close(c);
+        });
+    }
+    ~LoopbackServer() {
+        shutdown(FListen, SHUT_RDWR);  // ends an accept still waiting
+        FThread.join();
+        close(FListen);
+    }
+    unsigned short Port() const { return FPort; }
+
+private:
+    int FListen = -1;
+    unsigned short FPort = 0;
+    std::thread FThread;
+};
+
+// A port on 127.0.0.1 that nobody listens on.
+inline unsigned short ClosedLoopbackPort() {
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t len = sizeof at;
+    getsockname(s, reinterpret_cast<sockaddr*>(&at), &len);
+    close(s);
+    return ntohs(at.sin_port);
+}

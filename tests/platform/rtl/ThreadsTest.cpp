@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/rtl/Handles.h"
+#include "platform/rtl/MainThread.h"
+#include "platform/rtl/Sync.h"
+#include "platform/rtl/Threads.h"
+
+namespace {
+// A thread whose work is a function, so each test states its own.
+class TLambdaThread : public TThread {
+public:
+    explicit TLambdaThread(std::function<void(TLambdaThread&)> work) : FWork(std::move(work)) {}
+    ~TLambdaThread() override {
+        if (Destroyed) *Destroyed = true;
+    }
+    using TThread::SetReturnValue;
+    std::atomic<bool>* Destroyed = nullptr;
+
+protected:
+    void Execute() override { FWork(*this); }
+
+private:
+    std::function<void(TLambdaThread&)> FWork;
+};
+}  // namespace
+
+TEST(Thread, SynchronizeRunsOnTheMainThreadWhileTheLoopPumps) {
+    bool ranOnMain = false;
+    bool workerOnMain = true;
+    TLambdaThread t([&](TLambdaThread&) {
+        workerOnMain = IsMainThread();
+        TThread::Synchronize([&] { ranOnMain = IsMainThread(); });
+    });
+    t.Start();
+    // The message loop's part: run what is queued until the thread is done.
+    while (!t.Finished()) {
+        WaitForMainThreadWork(1000);
+        RunMainThreadQueue();
+    }
+    EXPECT_FALSE(workerOnMain);
+    EXPECT_TRUE(ranOnMain);
+}
+
+TEST(Thread, WaitForOnTheMainThreadServesSynchronizeAndReturnsTheResult) {
+    int sum = 0;
+    TLambdaThread t([&](TLambdaThread& self) {
+        for (int i = 1; i <= 3; ++i) TThread::Synchronize([&] { sum += i; });
+        self.SetReturnValue(42);
+    });
+    t.Start();
+    EXPECT_EQ(t.WaitFor(), 42u);
+    EXPECT_EQ(sum, 6);
+    EXPECT_EQ(WaitForSingleObject(t.Handle(), 0), WAIT_OBJECT_0);
+}
+
+TEST(Thread, TerminateEndsALoopThatChecksTerminated) {
+    HANDLE running = CreateEvent(nullptr, 1, 0, nullptr);
+    TLambdaThread t([&](TLambdaThread& self) {
+        SetEvent(running);
+        while (!self.Terminated()) std::this_thread::yield();
+    });
+    t.Start();
+    ASSERT_EQ(WaitForSingleObject(running, INFINITE), WAIT_OBJECT_0);
+    EXPECT_FALSE(t.Finished());
+    t.Terminate();
+    t.WaitFor();
+    EXPECT_TRUE(t.Finished());
+    CloseHandle(running);
+}
+
+TEST(Thread, FreeOnTerminateFreesItselfAfterOnTerminateRanOnTheMainThread) {
+    std::atomic<bool> destroyed{false};
+    bool terminateOnMain = false;
+    auto* t = new TLambdaThread([](TLambdaThread&) {});
+    t->Destroyed = &destroyed;
+    t->SetFreeOnTerminate(true);
+    t->OnTerminate = [&](TObject*) { terminateOnMain = IsMainThread(); };
+    t->Start();
+    while (!destroyed) {
+        WaitForMainThreadWork(100);
+        RunMainThreadQueue();
+    }
+    EXPECT_TRUE(terminateOnMain);
+}
+
+TEST(Thread, AnExceptionInASynchronizedCallReachesTheWorker) {
+    bool caught = false;
+    TLambdaThread t([&](TLambdaThread&) {
+        try {
+            TThread::Synchronize([] { throw std::runtime_error("boom"); });
+        } catch (const std::runtime_error&) {
+            caught = true;
+        }
+    });
+    t.Start();
+    t.WaitFor();
+    EXPECT_TRUE(caught);
+}
+
+TEST(Thread, AThreadNeverStartedNeverRunsAndCreationCanBeMadeToFail) {
+    bool ran = false;
+    { TLambdaThread t([&](TLambdaThread&) { ran = true; }); }
+    EXPECT_FALSE(ran);
+
+    FailNextObjectCreations(1);
+    EXPECT_THROW(TLambdaThread([](TLambdaThread&) {}), EThread);
+}
+
+TEST(MainThreadQueue, RunsInOrderAndKeepsWhatFollowsAFailedCall) {
+    std::string order;
+    QueueOnMainThread([&] { order += 'a'; });
+    QueueOnMainThread([] { throw std::runtime_error("fails"); });
+    QueueOnMainThread([&] { order += 'c'; });
+    EXPECT_THROW(RunMainThreadQueue(), std::runtime_error);
+    EXPECT_EQ(order, "a");
+    EXPECT_EQ(RunMainThreadQueue(), 1);
+    EXPECT_EQ(order, "ac");
+}
+
+TEST(MainThreadQueue, PumpUsesTheInstalledPassAndWakeHookHearsQueueing) {
+    int passes = 0, wakes = 0;
+    SetMessagePumpHook([&] { ++passes; });
+    SetMainThreadWakeHook([&] { ++wakes; });
+    bool ran = false;
+    std::thread([&] { QueueOnMainThread([&] { ran = true; }); }).join();
+    PumpMessagesOnce();
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(ran);  // the installed pass decides what runs
+    SetMessagePumpHook(nullptr);
+    SetMainThreadWakeHook(nullptr);
+    PumpMessagesOnce();
+    EXPECT_TRUE(ran);
+}
