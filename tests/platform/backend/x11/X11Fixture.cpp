@@ -189,6 +189,9 @@ void X11Test::Pump() {
         MSG m;
         if (!Backend->EventsPending() && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
+    // What the last messages asked of the server (a window destroyed...) is done before
+    // the test looks at the server from its own connection.
+    Backend->Sync();
 }
 
 void X11Test::Xdotool(const std::vector<std::string>& Args) {
