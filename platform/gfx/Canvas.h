@@ -10,6 +10,8 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Pens.h"
 
+class TGraphic;  // pictures (Graphic.h)
+
 enum TFillStyle : int { fsSurface, fsBorder };
 enum TCanvasStates : int { csHandleValid, csFontValid, csPenValid, csBrushValid };
 using TCanvasState = TSet<TCanvasStates>;
@@ -82,6 +84,10 @@ public:
     // Copies Source of another canvas onto Dest with the pixels of Color replaced by this
     // canvas's brush.
     void BrushCopy(const TRect& Dest, TCanvas* Source, const TRect& SourceRect, TColor Color);
+    // Draws a picture at its own size with its top-left corner at (X, Y), or stretched
+    // into R (defined with the pictures, Graphic.cpp).
+    void Draw(int X, int Y, TGraphic* Graphic);
+    void StretchDraw(const TRect& R, TGraphic* Graphic);
     // Lets go of the realised pen, brush and font so the next drawing realises them again.
     void Refresh();
 

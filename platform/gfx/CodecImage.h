@@ -1,0 +1,111 @@
+#pragma once
+// An image as the picture codecs hand it over: 32-bit pixels for drawing, plus what the
+// file said about its own depth and palette, so that a bitmap loaded from a 4-bit file
+// still reports 4 bits and its palette indices survive a save.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/Surface.h"
+#include "platform/rtl/Types.h"
+
+using TBytes = std::vector<std::uint8_t>;
+
+struct TCodecImage {
+    TPixelSurface Pixels;                 // top-down, 0xAARRGGBB, alpha 0xFF unless HasAlpha
+    int BitsPerPixel = 32;                // depth as stored: 1, 4, 8, 15, 16, 24 or 32
+    std::vector<std::uint32_t> Palette;   // 0x00RRGGBB entries when BitsPerPixel <= 8
+    std::vector<std::uint8_t> Indices;    // palette index of each pixel (top-down), when paletted
+    bool HasAlpha = false;                // the alpha channel carries transparency
+    bool TopDown = false;                 // BMP rows were stored top row first
+
+    int Width() const { return Pixels.Width; }
+    int Height() const { return Pixels.Height; }
+};
+
+// The errors a damaged or unknown picture raises (EInvalidGraphic with these texts).
+extern const char* const SInvalidGraphic;   // "Invalid graphic format"
+extern const char* const SInvalidBitmap;    // "Bitmap image is not valid"
+
+[[noreturn]] void RaiseInvalidGraphic(const char* Text = SInvalidGraphic);
+
+// The largest picture a codec accepts: a damaged header must not make us allocate
+// gigabytes before the data runs out.
+constexpr std::int64_t MaxCodecPixels = std::int64_t{1} << 24;   // 4096 x 4096
+constexpr int MaxCodecSide = 32767;
+
+// Raises Text unless Width x Height is a picture size a codec may allocate.
+void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text = SInvalidGraphic);
+
+// Reads little-endian fields from a block of bytes; any read past its end raises
+// EInvalidGraphic with the reader's error text, so a truncated file never reads
+// beyond its buffer.
+class TByteReader {
+public:
+    TByteReader(const std::uint8_t* Data, std::size_t Size, const char* ErrorText = SInvalidGraphic)
+        : FData(Data), FSize(Size), FError(ErrorText) {}
+
+    std::size_t Pos() const { return FPos; }
+    std::size_t Size() const { return FSize; }
+    std::size_t Remaining() const { return FSize - FPos; }
+    const std::uint8_t* Data() const { return FData; }
+
+    std::uint8_t U8() { return *Take(1); }
+    std::uint16_t U16() {
+        const std::uint8_t* p = Take(2);
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    std::uint32_t U32() {
+        const std::uint8_t* p = Take(4);
+        return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+
+    // The next N bytes, or the error when fewer remain.
+    const std::uint8_t* Take(std::size_t N) {
+        if (N > Remaining()) Fail();
+        const std::uint8_t* p = FData + FPos;
+        FPos += N;
+        return p;
+    }
+    void Skip(std::size_t N) { Take(N); }
+    void Seek(std::size_t P) {
+        if (P > FSize) Fail();
+        FPos = P;
+    }
+    [[noreturn]] void Fail() const { RaiseInvalidGraphic(FError); }
+
+private:
+    const std::uint8_t* FData;
+    std::size_t FSize;
+    std::size_t FPos = 0;
+    const char* FError;
+};
+
+// Appends little-endian fields to a byte vector.
+class TByteWriter {
+public:
+    explicit TByteWriter(TBytes& Out) : FOut(Out) {}
+    void U8(std::uint8_t v) { FOut.push_back(v); }
+    void U16(std::uint16_t v) { U8(v & 0xFF); U8(v >> 8); }
+    void U32(std::uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
+    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+    void Bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const std::uint8_t*>(p);
+        FOut.insert(FOut.end(), b, b + n);
+    }
+    void Zeros(std::size_t n) { FOut.insert(FOut.end(), n, 0); }
+    std::size_t Pos() const { return FOut.size(); }
+    // Overwrites a 32-bit field written earlier (sizes known only at the end).
+    void PatchU32(std::size_t At, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) FOut[At + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+
+private:
+    TBytes& FOut;
+};
+
+// Whole files as bytes; failures raise EFOpenError / EFCreateError.
+TBytes ReadFileBytes(const String& FileName);
+void WriteFileBytes(const String& FileName, const TBytes& Data);

@@ -1,0 +1,510 @@
+#include "platform/gfx/MetafileFormat.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#include "platform/gfx/CodecBmp.h"
+#include "platform/rtl/CodePages.h"
+
+namespace {
+
+constexpr std::uint32_t EmfSignature = 0x464D4520;   // " EMF"
+constexpr std::uint32_t HeaderBytes = 108;
+constexpr std::uint32_t TextRecordFixedBytes = 76;
+constexpr std::uint32_t StretchRecordFixedBytes = 80;
+constexpr std::size_t LogFontBytes = 92;
+
+class TParams : public TByteWriter {
+public:
+    explicit TParams(TBytes& Out) : TByteWriter(Out) {}
+    void Point(TPoint P) { I32(P.X); I32(P.Y); }
+    // A rectangle with its right and bottom edges inside, as the records keep them.
+    void InclusiveRect(const TRect& R) { I32(R.Left); I32(R.Top); I32(R.Right - 1); I32(R.Bottom - 1); }
+    void PlainRect(const TRect& R) { I32(R.Left); I32(R.Top); I32(R.Right); I32(R.Bottom); }
+};
+
+class TParamReader : public TByteReader {
+public:
+    using TByteReader::TByteReader;
+    TPoint Point() { int x = I32(); return {x, I32()}; }
+    TRect InclusiveRect() {
+        TRect r = PlainRect();
+        r.Right += 1;
+        r.Bottom += 1;
+        return r;
+    }
+    TRect PlainRect() {
+        TRect r;
+        r.Left = I32();
+        r.Top = I32();
+        r.Right = I32();
+        r.Bottom = I32();
+        return r;
+    }
+};
+
+TRect PointBounds(const std::vector<TPoint>& Points) {
+    if (Points.empty()) return {};
+    TRect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (TPoint p : Points) {
+        r.Left = std::min(r.Left, p.X);
+        r.Top = std::min(r.Top, p.Y);
+        r.Right = std::max(r.Right, p.X + 1);
+        r.Bottom = std::max(r.Bottom, p.Y + 1);
+    }
+    return r;
+}
+
+bool FitsIn16Bits(const std::vector<TPoint>& Points) {
+    return std::all_of(Points.begin(), Points.end(), [](TPoint p) {
+        return p.X >= SHRT_MIN && p.X <= SHRT_MAX && p.Y >= SHRT_MIN && p.Y <= SHRT_MAX;
+    });
+}
+
+void WriteLogFont(TParams& W, const LOGFONT& F) {
+    W.I32(F.lfHeight);
+    W.I32(F.lfWidth);
+    W.I32(F.lfEscapement);
+    W.I32(F.lfOrientation);
+    W.I32(F.lfWeight);
+    for (Byte b : {F.lfItalic, F.lfUnderline, F.lfStrikeOut, F.lfCharSet, F.lfOutPrecision, F.lfClipPrecision,
+                   F.lfQuality, F.lfPitchAndFamily})
+        W.U8(b);
+    WideString face = AnsiToWide(String(F.lfFaceName, strnlen(F.lfFaceName, LF_FACESIZE)));
+    for (int i = 0; i < LF_FACESIZE; ++i) W.U16(i < static_cast<int>(face.size()) && i < LF_FACESIZE - 1 ? face[i] : 0);
+}
+
+LOGFONT ReadLogFont(TParamReader& R) {
+    LOGFONT F;
+    F.lfHeight = R.I32();
+    F.lfWidth = R.I32();
+    F.lfEscapement = R.I32();
+    F.lfOrientation = R.I32();
+    F.lfWeight = R.I32();
+    F.lfItalic = R.U8();
+    F.lfUnderline = R.U8();
+    F.lfStrikeOut = R.U8();
+    F.lfCharSet = R.U8();
+    F.lfOutPrecision = R.U8();
+    F.lfClipPrecision = R.U8();
+    F.lfQuality = R.U8();
+    F.lfPitchAndFamily = R.U8();
+    WideString face;
+    for (int i = 0; i < LF_FACESIZE; ++i) {
+        char16_t c = R.U16();
+        if (c == 0) {
+            R.Skip(2u * (LF_FACESIZE - 1 - i));
+            break;
+        }
+        face.push_back(c);
+    }
+    String ansi = WideToAnsi(face).substr(0, LF_FACESIZE - 1);
+    std::memcpy(F.lfFaceName, ansi.data(), ansi.size());
+    F.lfFaceName[ansi.size()] = 0;
+    return F;
+}
+
+// The size of a packed bitmap's info header and colour table (the rest is its pixels).
+std::size_t DibInfoBytes(const TBytes& Dib) {
+    TByteReader R(Dib.data(), Dib.size());
+    ReadDibHeader(R);
+    return R.Pos();
+}
+
+// Reads a block of Count bytes at record offset Offset (offsets count the 8-byte
+// type and size too).
+TBytes Block(const TEmfRecord& Record, std::uint32_t Offset, std::uint32_t Count) {
+    if (Count == 0) return {};
+    if (Offset < 8 || Offset - 8 > Record.Params.size() || Count > Record.Params.size() - (Offset - 8))
+        RaiseInvalidGraphic();
+    auto begin = Record.Params.begin() + (Offset - 8);
+    return TBytes(begin, begin + Count);
+}
+
+} // namespace
+
+TEmfRecord EncodeEmfCommand(const TEmfCommand& C) {
+    TEmfRecord record;
+    record.Type = C.Type;
+    TParams W(record.Params);
+    switch (C.Type) {
+    case EMR_CREATEPEN:
+        W.U32(C.Index);
+        W.U32(C.Style);
+        W.I32(C.Width);
+        W.I32(0);
+        W.U32(C.Color);
+        break;
+    case EMR_CREATEBRUSHINDIRECT:
+        W.U32(C.Index);
+        W.U32(C.Style);
+        W.U32(C.Color);
+        W.U32(C.Hatch);
+        break;
+    case EMR_EXTCREATEFONTINDIRECTW:
+        W.U32(C.Index);
+        WriteLogFont(W, C.Font);
+        break;
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+        W.U32(C.Index);
+        break;
+    case EMR_SETTEXTCOLOR:
+    case EMR_SETBKCOLOR:
+        W.U32(C.Color);
+        break;
+    case EMR_SETMAPMODE:
+    case EMR_SETBKMODE:
+    case EMR_SETPOLYFILLMODE:
+    case EMR_SETROP2:
+    case EMR_SETSTRETCHBLTMODE:
+    case EMR_SETTEXTALIGN:
+    case EMR_RESTOREDC:
+        W.I32(C.Value);
+        break;
+    case EMR_SAVEDC:
+        break;
+    case EMR_MOVETOEX:
+    case EMR_LINETO:
+        W.Point(C.Points.at(0));
+        break;
+    case EMR_SETPIXELV:
+        W.Point(C.Points.at(0));
+        W.U32(C.Color);
+        break;
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16: {
+        const bool polygon = C.Type == EMR_POLYGON || C.Type == EMR_POLYGON16;
+        const bool small = FitsIn16Bits(C.Points);
+        record.Type = polygon ? (small ? EMR_POLYGON16 : EMR_POLYGON) : (small ? EMR_POLYLINE16 : EMR_POLYLINE);
+        W.InclusiveRect(PointBounds(C.Points));
+        W.U32(static_cast<std::uint32_t>(C.Points.size()));
+        for (TPoint p : C.Points) {
+            if (small) {
+                W.U16(static_cast<std::uint16_t>(p.X));
+                W.U16(static_cast<std::uint16_t>(p.Y));
+            } else {
+                W.Point(p);
+            }
+        }
+        break;
+    }
+    case EMR_RECTANGLE:
+    case EMR_ELLIPSE:
+        W.InclusiveRect(C.Box);
+        break;
+    case EMR_INTERSECTCLIPRECT:
+    case EMR_EXCLUDECLIPRECT:
+        W.PlainRect(C.Box);
+        break;
+    case EMR_ROUNDRECT:
+        W.InclusiveRect(C.Box);
+        W.I32(C.Corner.cx);
+        W.I32(C.Corner.cy);
+        break;
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE:
+        W.InclusiveRect(C.Box);
+        W.Point(C.Points.at(0));
+        W.Point(C.Points.at(1));
+        break;
+    case EMR_EXTTEXTOUTW: {
+        const std::uint32_t chars = static_cast<std::uint32_t>(C.Text.size());
+        const std::uint32_t textBytes = (chars * 2 + 3) / 4 * 4;
+        W.PlainRect({});   // bounds: not computed
+        W.U32(1);          // compatible graphics mode
+        W.U32(0);          // scales (unused in that mode)
+        W.U32(0);
+        W.Point(C.Points.at(0));
+        W.U32(chars);
+        W.U32(TextRecordFixedBytes);
+        W.U32(C.Options);
+        W.PlainRect(C.Box);
+        W.U32(C.Dx.empty() ? 0 : TextRecordFixedBytes + textBytes);
+        for (char16_t c : C.Text) W.U16(c);
+        W.Zeros(textBytes - chars * 2);
+        if (!C.Dx.empty())
+            for (std::uint32_t i = 0; i < chars; ++i) W.I32(i < C.Dx.size() ? C.Dx[i] : 0);
+        break;
+    }
+    case EMR_STRETCHDIBITS: {
+        const std::uint32_t info = static_cast<std::uint32_t>(DibInfoBytes(C.Dib));
+        const std::uint32_t bits = static_cast<std::uint32_t>(C.Dib.size()) - info;
+        W.InclusiveRect(C.Box);
+        W.I32(C.Box.Left);
+        W.I32(C.Box.Top);
+        W.I32(C.Source.Left);
+        W.I32(C.Source.Top);
+        W.I32(C.Source.Width());
+        W.I32(C.Source.Height());
+        W.U32(StretchRecordFixedBytes);
+        W.U32(info);
+        W.U32(StretchRecordFixedBytes + info);
+        W.U32(bits);
+        W.U32(0);   // colours are RGB values
+        W.U32(static_cast<std::uint32_t>(C.Value));
+        W.I32(C.Box.Width());
+        W.I32(C.Box.Height());
+        W.Bytes(C.Dib.data(), C.Dib.size());
+        W.Zeros((4 - C.Dib.size() % 4) % 4);
+        break;
+    }
+    case EMR_BITBLT:
+        W.InclusiveRect(C.Box);
+        W.I32(C.Box.Left);
+        W.I32(C.Box.Top);
+        W.I32(C.Box.Width());
+        W.I32(C.Box.Height());
+        W.U32(static_cast<std::uint32_t>(C.Value));
+        W.Zeros(8 + 24 + 4 + 4 + 16);   // no source: position, transform, colour, usage, bitmap
+        break;
+    default:
+        RaiseInvalidGraphic();
+    }
+    return record;
+}
+
+TEmfCommand DecodeEmfCommand(const TEmfRecord& Record) {
+    TEmfCommand C;
+    C.Type = Record.Type;
+    TParamReader R(Record.Params.data(), Record.Params.size());
+    switch (Record.Type) {
+    case EMR_CREATEPEN:
+        C.Index = R.U32();
+        C.Style = R.U32();
+        C.Width = R.I32();
+        R.I32();
+        C.Color = R.U32();
+        break;
+    case EMR_CREATEBRUSHINDIRECT:
+        C.Index = R.U32();
+        C.Style = R.U32();
+        C.Color = R.U32();
+        C.Hatch = R.U32();
+        break;
+    case EMR_EXTCREATEFONTINDIRECTW:
+        C.Index = R.U32();
+        if (R.Remaining() < LogFontBytes) R.Fail();
+        C.Font = ReadLogFont(R);
+        break;
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+        C.Index = R.U32();
+        break;
+    case EMR_SETTEXTCOLOR:
+    case EMR_SETBKCOLOR:
+        C.Color = R.U32();
+        break;
+    case EMR_SETMAPMODE:
+    case EMR_SETBKMODE:
+    case EMR_SETPOLYFILLMODE:
+    case EMR_SETROP2:
+    case EMR_SETSTRETCHBLTMODE:
+    case EMR_SETTEXTALIGN:
+    case EMR_RESTOREDC:
+        C.Value = R.I32();
+        break;
+    case EMR_MOVETOEX:
+    case EMR_LINETO:
+        C.Points.push_back(R.Point());
+        break;
+    case EMR_SETPIXELV:
+        C.Points.push_back(R.Point());
+        C.Color = R.U32();
+        break;
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16: {
+        const bool small = Record.Type == EMR_POLYGON16 || Record.Type == EMR_POLYLINE16;
+        R.PlainRect();
+        const std::uint32_t count = R.U32();
+        if (count > R.Remaining() / (small ? 4 : 8)) R.Fail();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (small) {
+                int x = R.I16();
+                C.Points.push_back({x, R.I16()});
+            } else {
+                C.Points.push_back(R.Point());
+            }
+        }
+        break;
+    }
+    case EMR_RECTANGLE:
+    case EMR_ELLIPSE:
+        C.Box = R.InclusiveRect();
+        break;
+    case EMR_INTERSECTCLIPRECT:
+    case EMR_EXCLUDECLIPRECT:
+        C.Box = R.PlainRect();
+        break;
+    case EMR_ROUNDRECT:
+        C.Box = R.InclusiveRect();
+        C.Corner.cx = R.I32();
+        C.Corner.cy = R.I32();
+        break;
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE:
+        C.Box = R.InclusiveRect();
+        C.Points.push_back(R.Point());
+        C.Points.push_back(R.Point());
+        break;
+    case EMR_EXTTEXTOUTW: {
+        R.Skip(16 + 12);   // bounds, graphics mode, scales
+        C.Points.push_back(R.Point());
+        const std::uint32_t chars = R.U32();
+        const std::uint32_t offString = R.U32();
+        C.Options = R.U32();
+        C.Box = R.PlainRect();
+        const std::uint32_t offDx = R.U32();
+        if (chars > Record.Params.size()) R.Fail();
+        TBytes text = Block(Record, offString, chars * 2);
+        for (std::uint32_t i = 0; i < chars; ++i) C.Text.push_back(static_cast<char16_t>(text[i * 2] | (text[i * 2 + 1] << 8)));
+        if (offDx != 0) {
+            TBytes dx = Block(Record, offDx, chars * 4);
+            for (std::uint32_t i = 0; i < chars; ++i) {
+                std::uint32_t v = dx[i * 4] | (dx[i * 4 + 1] << 8) | (dx[i * 4 + 2] << 16) | (std::uint32_t(dx[i * 4 + 3]) << 24);
+                C.Dx.push_back(static_cast<std::int32_t>(v));
+            }
+        }
+        break;
+    }
+    case EMR_STRETCHDIBITS: {
+        R.PlainRect();
+        const int xDest = R.I32(), yDest = R.I32();
+        const int xSrc = R.I32(), ySrc = R.I32(), cxSrc = R.I32(), cySrc = R.I32();
+        const std::uint32_t offInfo = R.U32(), cbInfo = R.U32(), offBits = R.U32(), cbBits = R.U32();
+        R.U32();   // colour usage
+        C.Value = R.I32();
+        const int cxDest = R.I32(), cyDest = R.I32();
+        C.Box = Bounds(xDest, yDest, cxDest, cyDest);
+        C.Source = Bounds(xSrc, ySrc, cxSrc, cySrc);
+        C.Dib = Block(Record, offInfo, cbInfo);
+        TBytes bits = Block(Record, offBits, cbBits);
+        C.Dib.insert(C.Dib.end(), bits.begin(), bits.end());
+        break;
+    }
+    case EMR_BITBLT: {
+        R.PlainRect();
+        const int x = R.I32(), y = R.I32(), cx = R.I32(), cy = R.I32();
+        C.Box = Bounds(x, y, cx, cy);
+        C.Value = R.I32();
+        break;
+    }
+    default:
+        break;
+    }
+    return C;
+}
+
+bool IsEmfData(const std::uint8_t* Data, std::size_t Size) {
+    if (Size < 44) return false;
+    TByteReader R(Data, Size);
+    const std::uint32_t type = R.U32();
+    R.Seek(40);
+    return type == EMR_HEADER && R.U32() == EmfSignature;
+}
+
+TEmfDocument ReadEmf(const std::uint8_t* Data, std::size_t Size) {
+    if (!IsEmfData(Data, Size)) RaiseInvalidGraphic();
+    TParamReader R(Data, Size);
+    TEmfDocument doc;
+    R.U32();
+    const std::uint32_t headerSize = R.U32();
+    if (headerSize < 88 || headerSize % 4 || headerSize > Size) R.Fail();
+    TRect bounds = R.InclusiveRect();
+    TRect frame = R.InclusiveRect();
+    doc.Header.Bounds = bounds;
+    doc.Header.Frame = frame;
+    R.Seek(60);
+    const std::uint32_t descriptionChars = R.U32();
+    const std::uint32_t descriptionAt = R.U32();
+    R.Seek(72);
+    doc.Header.DevicePixels.cx = R.I32();
+    doc.Header.DevicePixels.cy = R.I32();
+    doc.Header.DeviceMillimetres.cx = R.I32();
+    doc.Header.DeviceMillimetres.cy = R.I32();
+    if (descriptionChars && descriptionAt >= 88 && descriptionChars <= headerSize / 2 &&
+        descriptionAt + descriptionChars * 2 <= headerSize) {
+        R.Seek(descriptionAt);
+        for (std::uint32_t i = 0; i < descriptionChars; ++i) doc.Header.Description.push_back(static_cast<char16_t>(R.U16()));
+        while (!doc.Header.Description.empty() && doc.Header.Description.back() == 0) doc.Header.Description.pop_back();
+    }
+
+    R.Seek(headerSize);
+    for (;;) {
+        const std::uint32_t type = R.U32();
+        const std::uint32_t size = R.U32();
+        if (size < 8 || size % 4 || size - 8 > R.Remaining()) R.Fail();
+        const std::uint8_t* params = R.Take(size - 8);
+        if (type == EMR_EOF) break;
+        if (type == EMR_HEADER) R.Fail();
+        doc.Records.push_back({type, TBytes(params, params + size - 8)});
+    }
+    return doc;
+}
+
+TBytes WriteEmf(const TEmfDocument& Document) {
+    TBytes out;
+    TParams W(out);
+    const WideString& text = Document.Header.Description;
+    const std::uint32_t descriptionChars = text.empty() ? 0 : static_cast<std::uint32_t>(text.size() + 1);
+    const std::uint32_t headerSize = HeaderBytes + (descriptionChars * 2 + 3) / 4 * 4;
+
+    std::uint32_t handles = 1;
+    for (const TEmfRecord& r : Document.Records)
+        if ((r.Type == EMR_CREATEPEN || r.Type == EMR_CREATEBRUSHINDIRECT || r.Type == EMR_EXTCREATEFONTINDIRECTW) &&
+            r.Params.size() >= 4) {
+            std::uint32_t index = r.Params[0] | (r.Params[1] << 8) | (r.Params[2] << 16) | (std::uint32_t(r.Params[3]) << 24);
+            if (index < 0xFFFF) handles = std::max(handles, index + 1);
+        }
+
+    const TEmfHeader& H = Document.Header;
+    W.U32(EMR_HEADER);
+    W.U32(headerSize);
+    W.InclusiveRect(H.Bounds);
+    W.InclusiveRect(H.Frame);
+    W.U32(EmfSignature);
+    W.U32(0x10000);
+    const std::size_t bytesAt = W.Pos();
+    W.U32(0);                    // file size, patched below
+    W.U32(static_cast<std::uint32_t>(Document.Records.size() + 2));
+    W.U16(static_cast<std::uint16_t>(handles));
+    W.U16(0);
+    W.U32(descriptionChars);
+    W.U32(descriptionChars ? HeaderBytes : 0);
+    W.U32(0);                    // palette entries
+    W.I32(H.DevicePixels.cx);
+    W.I32(H.DevicePixels.cy);
+    W.I32(H.DeviceMillimetres.cx);
+    W.I32(H.DeviceMillimetres.cy);
+    W.U32(0);                    // pixel format
+    W.U32(0);
+    W.U32(0);                    // not OpenGL
+    W.I32(H.DeviceMillimetres.cx * 1000);
+    W.I32(H.DeviceMillimetres.cy * 1000);
+    for (char16_t c : text) W.U16(c);
+    if (descriptionChars) W.U16(0);
+    W.Zeros(headerSize - W.Pos());
+
+    for (const TEmfRecord& r : Document.Records) {
+        const std::size_t padded = (r.Params.size() + 3) / 4 * 4;
+        W.U32(r.Type);
+        W.U32(static_cast<std::uint32_t>(8 + padded));
+        W.Bytes(r.Params.data(), r.Params.size());
+        W.Zeros(padded - r.Params.size());
+    }
+    W.U32(EMR_EOF);
+    W.U32(20);
+    W.U32(0);    // no palette
+    W.U32(16);   // where a palette would be
+    W.U32(20);   // the record's size, repeated at its end
+    W.PatchU32(bytesAt, static_cast<std::uint32_t>(out.size()));
+    return out;
+}

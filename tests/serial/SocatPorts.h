@@ -1,0 +1,140 @@
+#pragma once
+// Serial ports for tests: each is one end of a pseudo-terminal pair that socat joins to
+// another, entered in the port table under the COM number the test asks for. Also a
+// second process that holds a port the way the platform does, and a count of this
+// process's open descriptors.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+class SocatPorts {
+public:
+    // Ports by COM number; a number mapped to "" gets a device path that does not exist.
+    explicit SocatPorts(const std::map<int, bool>& numbersPresent) {
+        const std::filesystem::path dir = std::getenv("PROGRAM_DIR") ? std::getenv("PROGRAM_DIR") : "/tmp";
+        std::string table;
+        for (auto [number, present] : numbersPresent) {
+            std::string device = (dir / ("ttyCOM" + std::to_string(number))).string();
+            if (present) StartPair(device, device + "-peer");
+            else device += "-missing";
+            FDevices[number] = device;
+            table += (table.empty() ? "" : ";") + ("COM" + std::to_string(number)) + "=" + device;
+        }
+        setenv("COM_PORTS", table.c_str(), 1);
+    }
+    ~SocatPorts() {
+        setenv("COM_PORTS", "", 1);
+        for (pid_t pid : FSocats) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    const std::string& Device(int number) { return FDevices[number]; }
+
+    // The line settings of a port's device, read through a descriptor of its own.
+    termios Settings(int number) {
+        termios t{};
+        int fd = open(Device(number).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            tcgetattr(fd, &t);
+            close(fd);
+        }
+        return t;
+    }
+    bool SetSpeed(int number, speed_t speed) {
+        int fd = open(Device(number).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        termios t{};
+        tcgetattr(fd, &t);
+        cfsetispeed(&t, speed);
+        cfsetospeed(&t, speed);
+        t.c_cflag |= CSTOPB;
+        bool ok = tcsetattr(fd, TCSANOW, &t) == 0;
+        close(fd);
+        return ok;
+    }
+
+private:
+    void StartPair(const std::string& link, const std::string& peer) {
+        std::string a = "pty,raw,echo=0,link=" + link, b = "pty,raw,echo=0,link=" + peer;
+        std::vector<char*> argv{const_cast<char*>("socat"), a.data(), b.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "socat", nullptr, nullptr, argv.data(), environ) != 0) {
+            ADD_FAILURE() << "socat could not be started";
+            return;
+        }
+        FSocats.push_back(pid);
+        // socat makes the links as it starts; a generous limit for a busy machine.
+        for (int i = 0; i < 1000 && !(std::filesystem::exists(link) && std::filesystem::exists(peer)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(std::filesystem::exists(link)) << link;
+    }
+
+    std::map<int, std::string> FDevices;
+    std::vector<pid_t> FSocats;
+};
+
+// Another process holding a device as the platform's exclusive open does (a lock on the
+// whole device), until it is let go.
+class OtherHolder {
+public:
+    explicit OtherHolder(const std::string& device) {
+        int ready[2], release[2];
+        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
+        FPid = fork();
+        if (FPid == 0) {
+            close(ready[0]);
+            close(release[1]);
+            int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            char ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+            if (fd >= 0 && geteuid() != 0) ioctl(fd, TIOCEXCL);
+            if (write(ready[1], &ok, 1) != 1) _exit(1);
+            char c;
+            while (read(release[0], &c, 1) < 0) {  // until the test closes its end
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char ok = '0';
+        FHolding = read(ready[0], &ok, 1) == 1 && ok == '1';
+        close(ready[0]);
+        FRelease = release[1];
+    }
+    ~OtherHolder() {
+        if (FRelease >= 0) close(FRelease);  // the holder reads the end of the pipe and exits
+        if (FPid > 0) waitpid(FPid, nullptr, 0);
+    }
+    bool Holding() const { return FHolding; }
+
+private:
+    pid_t FPid = -1;
+    int FRelease = -1;
+    bool FHolding = false;
+};
+
+inline int OpenDescriptorCount() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
