@@ -144,7 +144,17 @@ HICON LoadIconResource(HINSTANCE Instance, const char* Name, bool IsIcon) {
 }
 } // namespace
 
-HCURSOR LoadCursor(HINSTANCE Instance, const char* Name) { return LoadIconResource(Instance, Name, false); }
+namespace {
+HCURSOR (*gStockCursorSource)(int Id) = nullptr;
+}  // namespace
+
+void SetStockCursorSource(HCURSOR (*Source)(int Id)) { gStockCursorSource = Source; }
+
+HCURSOR LoadCursor(HINSTANCE Instance, const char* Name) {
+    const auto value = reinterpret_cast<std::uintptr_t>(Name);
+    if (!Instance && value < 0x10000 && gStockCursorSource) return gStockCursorSource(static_cast<int>(value));
+    return LoadIconResource(Instance, Name, false);
+}
 HICON LoadIcon(HINSTANCE Instance, const char* Name) { return LoadIconResource(Instance, Name, true); }
 
 // ---- TIcon ----

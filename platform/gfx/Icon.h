@@ -42,6 +42,9 @@ BOOL DrawIconEx(HDC DC, int X, int Y, HICON Icon, int Width, int Height, unsigne
 // A cursor or icon resource of the program (a null instance finds nothing: the system's
 // own shapes belong to the window layer). Null when missing.
 HCURSOR LoadCursor(HINSTANCE Instance, const char* Name);
+// Where LoadCursor finds the system's shapes (a null instance and an IDC_ number): the
+// window layer installs it.
+void SetStockCursorSource(HCURSOR (*Source)(int Id));
 HICON LoadIcon(HINSTANCE Instance, const char* Name);
 
 class TIcon : public TGraphic {

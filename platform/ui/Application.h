@@ -28,7 +28,10 @@ public:
     T* CreateForm(T** Reference = nullptr) {
         T* form = new T(this);
         if (Reference != nullptr) *Reference = form;
-        if (auto* f = dynamic_cast<IFormWindow*>(form)) AdoptForm(f);
+        if (auto* f = dynamic_cast<IFormWindow*>(form)) {
+            AdoptForm(f);
+            f->AfterConstruction();
+        }
         return form;
     }
     IFormWindow* MainForm() const { return FMainForm; }

@@ -15,6 +15,8 @@ public:
     virtual HWND FormHandle() = 0;
     // Application.Run shows the main form through this.
     virtual void ShowMainForm() = 0;
+    // Called once the form's constructors have all run (its OnCreate fires here).
+    virtual void AfterConstruction() {}
 };
 
 // Where the test driver aims input meant for a control: the window that receives it

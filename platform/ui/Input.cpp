@@ -1,10 +1,13 @@
 #include "platform/ui/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
 
 #include "platform/ui/InputRouting.h"
+
+#include "platform/ui/Cursors.h"
 
 namespace {
 std::array<Byte, 256> gKeys{};       // as of the message being handled
@@ -85,6 +88,11 @@ BOOL GetCursorPos(TPoint* Point) {
 }
 
 BOOL SetCursorPos(int X, int Y) {
+    TRect clip;
+    if (CursorClipRect(&clip) && !IsRectEmpty(clip)) {
+        X = std::clamp(X, clip.Left, clip.Right - 1);
+        Y = std::clamp(Y, clip.Top, clip.Bottom - 1);
+    }
     gCursor = {X, Y};
     return TRUE;
 }

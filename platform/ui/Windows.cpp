@@ -813,6 +813,17 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int Width, int Height, BOOL Repaint) {
 
 BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL, DWORD ExStyle, BOOL TopLevel) {
+    if (Rect == nullptr) return FALSE;
+    const TRect big{0, 0, 10000, 10000};
+    const TRect inner = ClassicClientRect(Style, ExStyle, TopLevel != FALSE, big);
+    Rect->Left -= inner.Left;
+    Rect->Top -= inner.Top;
+    Rect->Right += big.Right - inner.Right;
+    Rect->Bottom += big.Bottom - inner.Bottom;
+    return TRUE;
+}
+
 BOOL GetWindowRect(HWND hWnd, TRect* Rect) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr || Rect == nullptr) return FALSE;

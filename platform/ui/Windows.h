@@ -170,6 +170,9 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 BOOL MoveWindow(HWND hWnd, int X, int Y, int Width, int Height, BOOL Repaint);
 BOOL BringWindowToTop(HWND hWnd);
 BOOL GetWindowRect(HWND hWnd, TRect* Rect);
+// Grows a client rectangle to the window rectangle windows of these styles have
+// (top-level ones when TopLevel); the inverse of the client area WM_NCCALCSIZE gives.
+BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL Menu, DWORD ExStyle, BOOL TopLevel = TRUE);
 BOOL GetClientRect(HWND hWnd, TRect* Rect);
 BOOL ClientToScreen(HWND hWnd, TPoint* Point);
 BOOL ScreenToClient(HWND hWnd, TPoint* Point);

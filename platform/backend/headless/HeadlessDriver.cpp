@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gfx/CodecPng.h"
+
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Input.h"
@@ -236,7 +238,16 @@ bool THeadlessDriver::SaveToPNG(HWND Window, const String& FileName) {
     OffsetRect(&client, t.Origin.X, t.Origin.Y);
     TRect area;
     if (!IntersectRect(area, client, t.Clip)) return false;
-    return WriteSurfacePNG(*t.Surface, area, FileName);
+    // The window's part of the surface, written as the gfx layer writes any snapshot.
+    TPixelSurface part(area.Width(), area.Height());
+    for (int y = 0; y < area.Height(); ++y)
+        std::copy_n(t.Surface->Row(area.Top + y) + area.Left, area.Width(), part.Row(y));
+    try {
+        SaveSurfaceToPNG(part, FileName);
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
 }
 
 bool THeadlessDriver::SaveToPNG(TComponent* Control, const String& FileName) {

@@ -100,4 +100,3 @@ private:
 
 // Writes a surface rectangle as an 8-bit RGB PNG; false when the file cannot be written.
 struct TPixelSurface;
-bool WriteSurfacePNG(const TPixelSurface& Surface, const TRect& Area, const String& FileName);

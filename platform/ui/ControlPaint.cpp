@@ -1,0 +1,311 @@
+// Painting of controls: invalidation, WM_PAINT with a back buffer per window, the
+// windowless children painted over their parent in z-order, control canvases, and the
+// device contexts of windows (the graphics core's side of the window system's painting).
+#include "platform/gfx/Gdi.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Caret.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/WindowTable.h"
+
+// ---- the bridge to the graphics core ------------------------------------------------------------
+
+namespace {
+HDC AcquireDC(const TPaintTarget& Target) {
+    return CreateSurfaceDC(Target.Surface, Target.Origin, Target.Clip);
+}
+void ReleasePaintDC(HDC Dc) { DeleteDC(Dc); }
+void FillWithBrush(HDC Dc, const TRect& Rect, HBRUSH Brush) { ::FillRect(Dc, &Rect, Brush); }
+
+bool RegionHas(HRGN Rgn, int X, int Y) { return PtInRegion(Rgn, X, Y) != FALSE; }
+void RegionFree(HRGN Rgn) { DeleteObject(reinterpret_cast<HGDIOBJ>(Rgn)); }
+
+// Device contexts handed out by GetDC and GetWindowDC, with their windows.
+std::vector<std::pair<HDC, HWND>>& OpenDCs() {
+    static std::vector<std::pair<HDC, HWND>> list;
+    return list;
+}
+
+HDC WindowDC(HWND hWnd, bool wholeWindow) {
+    InstallPaintBridge();
+    TPaintTarget t;
+    if (!GetPaintTarget(hWnd, &t)) return nullptr;
+    if (wholeWindow) {
+        // The window's origin lies up and left of its client area by the frame; the
+        // clip grows to the window's visible part (a top-level window's surface holds
+        // its client area only, so there nothing of the frame shows).
+        TRect wr;
+        GetWindowRect(hWnd, &wr);
+        TPoint c{0, 0};
+        ClientToScreen(hWnd, &c);
+        t.Origin.X -= c.X - wr.Left;
+        t.Origin.Y -= c.Y - wr.Top;
+        if (wintable::TWindow* w = wintable::Find(hWnd); w != nullptr && !w->IsTopLevel()) {
+            TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
+            TPaintTarget parent;
+            if (GetPaintTarget(GetParent(hWnd), &parent)) IntersectRect(whole, whole, parent.Clip);
+            t.Clip = whole;
+        }
+    }
+    HDC dc = CreateSurfaceDC(t.Surface, t.Origin, t.Clip);
+    OpenDCs().emplace_back(dc, hWnd);
+    return dc;
+}
+}  // namespace
+
+void InstallPaintBridge() {
+    static bool done = [] {
+        TPaintDCProvider p;
+        p.Acquire = AcquireDC;
+        p.Release = ReleasePaintDC;
+        p.FillRect = FillWithBrush;
+        SetPaintDCProvider(p);
+        TWindowRegionOps ops;
+        ops.Contains = RegionHas;
+        ops.Free = RegionFree;
+        SetWindowRegionOps(ops);
+        InstallStockCursors();
+        return true;
+    }();
+    (void)done;
+}
+
+HDC GetDC(HWND hWnd) { return WindowDC(hWnd, false); }
+HDC GetWindowDC(HWND hWnd) { return WindowDC(hWnd, true); }
+
+int ReleaseDC(HWND hWnd, HDC DC) {
+    auto& list = OpenDCs();
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == DC; });
+    if (it == list.end()) return 0;
+    list.erase(it);
+    // What was drawn outside painting is shown at once.
+    if (TDisplayBackend* b = DisplayBackend()) {
+        TPaintTarget t;
+        wintable::TWindow* w = wintable::Find(hWnd);
+        wintable::TWindow* top = w != nullptr ? wintable::TopLevelOf(w) : nullptr;
+        if (top != nullptr && GetPaintTarget(hWnd, &t)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
+    }
+    DeleteDC(DC);
+    return 1;
+}
+
+// ---- invalidation -----------------------------------------------------------------------------
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+    if (!IsVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
+    TRect r = BoundsRect();
+    const bool erase = !(IsOpaque || FParent->ControlStyle().contains(csOpaque));
+    InvalidateRect(FParent->Handle(), &r, erase ? TRUE : FALSE);
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, FControlStyle.contains(csOpaque)); }
+
+void TControl::Update() {
+    if (FParent != nullptr) FParent->Update();
+}
+
+void TControl::Repaint() {
+    if (!FVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
+    if (FControlStyle.contains(csOpaque)) {
+        // An opaque control covers its area: it paints at once, without its parent.
+        HDC dc = GetDC(FParent->Handle());
+        if (dc == nullptr) return;
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+        FParent->PaintControls(dc, this);
+        RestoreDC(dc, saved);
+        ReleaseDC(FParent->Handle(), dc);
+        return;
+    }
+    Invalidate();
+    Update();
+}
+
+void TWinControl::Invalidate() {
+    if (FHandle != nullptr) InvalidateRect(FHandle, nullptr, FControlStyle.contains(csOpaque) ? FALSE : TRUE);
+}
+
+void TWinControl::Update() {
+    if (FHandle != nullptr) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+// ---- WM_PAINT --------------------------------------------------------------------------------
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+    auto it = First != nullptr ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
+    if (it == FControls.end()) it = FControls.begin();
+    std::vector<TControl*> list(it, FControls.end());  // a control may go away while painting
+    for (TControl* c : list) {
+        if (!c->Visible() || std::find(FControls.begin(), FControls.end(), c) == FControls.end()) continue;
+        TRect r = c->BoundsRect();
+        if (IsRectEmpty(r) || !RectVisible(DC, &r)) continue;
+        int saved = SaveDC(DC);
+        OffsetViewportOrgEx(DC, c->Left(), c->Top(), nullptr);
+        IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+        RestoreDC(DC, saved);
+    }
+}
+
+namespace {
+// The window paints what its opaque windowless children leave uncovered, then the children.
+void PaintWindowAndControls(TWinControl* Control, HDC DC, const std::vector<TControl*>& Opaque,
+                            const std::function<void(HDC)>& PaintWindow) {
+    int saved = SaveDC(DC);
+    for (TControl* c : Opaque) ExcludeClipRect(DC, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+    PaintWindow(DC);
+    RestoreDC(DC, saved);
+    Control->PaintControls(DC, nullptr);
+}
+}  // namespace
+
+void TWinControl::PaintHandler(TMessage& Message) {
+    std::vector<TControl*> opaque;
+    for (TControl* c : FControls)
+        if (c->Visible() && c->ControlStyle().contains(csOpaque)) opaque.push_back(c);
+    auto paintWindow = [this](HDC dc) { PaintWindow(dc); };
+
+    HDC given = reinterpret_cast<HDC>(Message.WParam);
+    if (given != nullptr) {
+        PaintWindowAndControls(this, given, opaque, paintWindow);
+        return;
+    }
+    if (FHandle == nullptr) return;
+    HWND h = FHandle;
+    HideCaretForPaint(h);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (dc != nullptr && FDoubleBuffered) {
+        // The whole update is drawn into a buffer first, so the window never shows a
+        // half-painted state, then copied in one piece.
+        TRect client = ClientRect();
+        TPixelSurface buffer(std::max(1, client.Width()), std::max(1, client.Height()));
+        HDC mem = CreateSurfaceDC(&buffer);
+        IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+        PaintWindowAndControls(this, mem, opaque, paintWindow);
+        BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
+               ps.rcPaint.Top, SRCCOPY);
+        DeleteDC(mem);
+    } else if (dc != nullptr) {
+        PaintWindowAndControls(this, dc, opaque, paintWindow);
+    }
+    if (IsWindow(h)) EndPaint(h, &ps);
+    ShowCaretAfterPaint(h);
+}
+
+void TWinControl::EraseBackground(TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    // With a back buffer the erase of the window itself is left out: the buffer is
+    // erased (WParam equal to LParam) and copied over it.
+    const bool bufferErase = Message.LParam != 0 && Message.LParam == static_cast<LPARAM>(Message.WParam);
+    if (dc != nullptr && (!FDoubleBuffered || bufferErase) && !FControlStyle.contains(csOpaque)) {
+        TRect r = ClientRect();
+        HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
+        ::FillRect(dc, &r, b);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(b));
+    }
+    Message.Result = 1;
+}
+
+// ---- graphic and custom controls ----------------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TControlCanvas) {
+    FCanvas->SetControl(this);
+}
+
+TGraphicControl::~TGraphicControl() { delete FCanvas; }
+
+TCanvas* TGraphicControl::Canvas() { return FCanvas; }
+
+void TGraphicControl::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_PAINT && Message.WParam != 0) {
+        FCanvas->Lock();
+        FCanvas->FreeHandle();
+        FCanvas->SetHandle(reinterpret_cast<HDC>(Message.WParam));
+        try {
+            Paint();
+        } catch (...) {
+            FCanvas->SetHandle(nullptr);
+            FCanvas->Unlock();
+            throw;
+        }
+        FCanvas->SetHandle(nullptr);
+        FCanvas->Unlock();
+        return;
+    }
+    TControl::WndProc(Message);
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
+    FCanvas->SetControl(this);
+}
+
+TCustomControl::~TCustomControl() {
+    delete FCanvas;
+    FCanvas = nullptr;
+}
+
+TCanvas* TCustomControl::Canvas() { return FCanvas; }
+
+void TCustomControl::PaintWindow(HDC DC) {
+    FCanvas->Lock();
+    FCanvas->FreeHandle();
+    FCanvas->SetHandle(DC);
+    try {
+        Paint();
+    } catch (...) {
+        FCanvas->SetHandle(nullptr);
+        FCanvas->Unlock();
+        throw;
+    }
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+}
+
+void TCustomControl::DestroyWnd() {
+    if (FCanvas != nullptr) FCanvas->FreeHandle();
+    TWinControl::DestroyWnd();
+}
+
+// ---- the control canvas --------------------------------------------------------------------------
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetControl(TControl* Value) {
+    if (Value == FControl) return;
+    FreeHandle();
+    FControl = Value;
+}
+
+void TControlCanvas::CreateHandle() {
+    if (FControl == nullptr) return;
+    TPoint offset;
+    HWND w = FControl->GetDeviceWindow(&offset);
+    if (w == nullptr) return;
+    HDC dc = GetDC(w);
+    if (dc == nullptr) return;
+    if (offset.X != 0 || offset.Y != 0) {
+        SetViewportOrgEx(dc, offset.X, offset.Y, nullptr);
+        IntersectClipRect(dc, 0, 0, FControl->Width(), FControl->Height());
+    }
+    FDeviceContext = dc;
+    FWindowHandle = w;
+    SetHandle(dc);
+}
+
+void TControlCanvas::FreeHandle() {
+    if (FDeviceContext == nullptr) return;
+    SetHandle(nullptr);
+    ReleaseDC(FWindowHandle, FDeviceContext);
+    FDeviceContext = nullptr;
+    FWindowHandle = nullptr;
+}

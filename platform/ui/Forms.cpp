@@ -1,0 +1,461 @@
+// Forms: window parameters from the border style and icons, showing and hiding,
+// activation and the focus inside a form, modal showing, closing.
+#include "platform/ui/Forms.h"
+
+#include <set>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SystemInfo.h"
+#include "platform/ui/SystemMenu.h"
+
+namespace {
+// A thread message that frees a released form outside any of its own message handlers.
+constexpr UINT ReleaseFormMessage = WM_APP + 0x3F01;
+
+std::set<TCustomForm*>& PendingReleases() {
+    static std::set<TCustomForm*> forms;
+    return forms;
+}
+
+int gFocusCount = 0;
+}  // namespace
+
+// Frees the forms released so far; called with each message the application takes.
+bool HandleFormRelease(const MSG& Msg) {
+    if (Msg.hwnd != nullptr || Msg.message != ReleaseFormMessage) return false;
+    auto* form = reinterpret_cast<TCustomForm*>(Msg.lParam);
+    if (PendingReleases().erase(form) != 0) delete form;
+    return true;
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    FVisible = false;
+    FColor = clBtnFace;
+    FParentColor = false;
+    FParentFont = false;
+    FParentShowHint = false;
+    FCtl3D = true;
+    FParentCtl3D = false;
+    FWidth = 320;
+    FHeight = 240;
+    Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    DoDestroy();
+    PendingReleases().erase(this);
+    Screen->RemoveForm(this);
+    delete FCanvas;
+    FCanvas = nullptr;
+}
+
+void TCustomForm::AfterConstruction() { DoCreate(); }
+
+void TCustomForm::DoCreate() {
+    if (FCreated) return;
+    FCreated = true;
+    if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
+}
+
+// ---- window -----------------------------------------------------------------------------------
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+    TWinControl::CreateParams(Params);
+    if (FParent != nullptr || FParentWindow != nullptr) return;  // a form placed inside another control
+    Params.Style &= ~DWORD{WS_CHILD | WS_GROUP | WS_TABSTOP};
+    Params.Style |= WS_CLIPCHILDREN;
+    Params.WindowClass.style = CS_DBLCLKS;
+    auto* ownerForm = dynamic_cast<TCustomForm*>(Owner());
+    Params.WndParent = ownerForm != nullptr && ownerForm->HandleAllocated() ? ownerForm->Handle() : Application->Handle();
+    switch (FBorderStyle) {
+    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsSingle: case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsSizeable: case bsSizeToolWin: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+        Params.Style |= WS_POPUP | WS_CAPTION;
+        Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        break;
+    }
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (FBorderStyle != bsNone && FBorderIcons.contains(biSystemMenu)) {
+        Params.Style |= WS_SYSMENU;
+        if (FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin) {
+            if (FBorderIcons.contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+            if (FBorderIcons.contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+        }
+    }
+    if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::CreateWnd() {
+    TScrollingWinControl::CreateWnd();
+    if (FHandle != nullptr && FFormStyle == fsStayOnTop)
+        SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+    if (Value == FBorderStyle) return;
+    FBorderStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (Value == FBorderIcons) return;
+    FBorderIcons = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+    if (Value == FFormStyle) return;
+    FFormStyle = Value;
+    if (FHandle != nullptr)
+        SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    if (Value == FWindowState) return;
+    FWindowState = Value;
+    if (FHandle != nullptr && FVisible)
+        ShowWindow(FHandle, Value == wsMaximized ? SW_SHOWMAXIMIZED : Value == wsMinimized ? SW_MINIMIZE : SW_RESTORE);
+}
+
+// ---- showing ------------------------------------------------------------------------------------
+
+bool TCustomForm::Showing() const {
+    if (FParent != nullptr || FParentWindow != nullptr) return TScrollingWinControl::Showing();
+    return FVisible && FHandle != nullptr && IsWindowVisible(FHandle);
+}
+
+void TCustomForm::SetVisible(bool Value) {
+    if (FFormState.contains(fsShowing)) throw EInvalidOperation(SVisibleChanged);
+    if (FParent != nullptr || FParentWindow != nullptr) {
+        TScrollingWinControl::SetVisible(Value);
+        return;
+    }
+    if (Value == FVisible) return;
+    FVisible = Value;
+    ShowingChanged();
+}
+
+void TCustomForm::PlaceOnScreen() {
+    if (FPlaced) return;
+    FPlaced = true;
+    TRect area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    TRect around = area;
+    if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+        TControl* other = nullptr;
+        if (FPosition == poOwnerFormCenter) other = dynamic_cast<TCustomForm*>(Owner());
+        if (other == nullptr && Application->MainForm() != nullptr)
+            other = dynamic_cast<TCustomForm*>(Application->MainForm()->FormComponent());
+        if (other != nullptr && other != this) around = other->BoundsRect();
+    } else if (FPosition != poScreenCenter && FPosition != poDesktopCenter) {
+        return;
+    }
+    int l = around.Left + (around.Width() - FWidth) / 2;
+    int t = around.Top + (around.Height() - FHeight) / 2;
+    // The form stays on the work area when it fits there.
+    l = std::max(area.Left, std::min(l, area.Right - FWidth));
+    t = std::max(area.Top, std::min(t, area.Bottom - FHeight));
+    SetBounds(l, t, FWidth, FHeight);
+}
+
+void TCustomForm::ShowingChanged() {
+    FFormState.include(fsShowing);
+    try {
+        if (FVisible) {
+            DoCreate();
+            HandleNeeded();
+            PlaceOnScreen();
+            DoShow();
+            FFormState.exclude(fsShowing);
+            int cmd = FWindowState == wsMaximized ? SW_SHOWMAXIMIZED : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
+                                                                                                  : SW_SHOWNORMAL;
+            ShowWindow(FHandle, cmd);
+        } else {
+            DoHide();
+            FFormState.exclude(fsShowing);
+            if (FHandle != nullptr) ShowWindow(FHandle, SW_HIDE);
+        }
+    } catch (...) {
+        FFormState.exclude(fsShowing);
+        throw;
+    }
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    if (FHandle != nullptr) SetActiveWindow(FHandle);
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+void TCustomForm::Activate() {
+    if (OnActivate) OnActivate(this);
+}
+void TCustomForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+// ---- activation and focus -------------------------------------------------------------------------
+
+void TCustomForm::SetActive(bool Value) {
+    if (Value == FActive) return;
+    FActive = Value;
+    if (Value) {
+        Screen->SetActiveForm(this);
+        if (FActiveControl == nullptr) FActiveControl = FindNextControl(nullptr, true, true, false);
+        SetWindowFocus();
+        Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+void TCustomForm::SetWindowFocus() {
+    if (FHandle == nullptr) return;
+    HWND target = FActiveControl != nullptr && FActiveControl->CanFocus() ? FActiveControl->Handle() : FHandle;
+    ::SetFocus(target);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+    if (Control == FActiveControl) return;
+    if (Control != nullptr &&
+        (Control == this || Control->GetParentForm() != this || (!IsLoading() && !Control->CanFocus())))
+        throw EInvalidOperation(SCannotFocus);
+    FActiveControl = Control;
+    if (!IsLoading() && FActive) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+    const bool wasActive = FActive;
+    SetActiveControl(Control);
+    if (!wasActive && FHandle != nullptr && Showing()) SetActiveWindow(FHandle);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+    if (IsDestroying()) return false;
+    if (Control != this) FActiveControl = Control;
+    Screen->SetActiveControl(Control);
+    if (Control == FFocusedControl) return true;
+    const int count = ++gFocusCount;
+    // Exit notifications, innermost first, up to the common parent.
+    TWinControl* common = FFocusedControl;
+    while (common != nullptr && !common->ContainsControl(Control)) {
+        TWinControl* parent = common->Parent();
+        if (common != this) common->Perform(CM_EXIT, 0, 0);
+        if (count != gFocusCount) return false;
+        common = parent;
+    }
+    FFocusedControl = Control;
+    // Enter notifications, outermost first, down to the new control.
+    TWinControl* reached = common != nullptr ? common : this;
+    while (reached != Control) {
+        TWinControl* next = Control;
+        while (next->Parent() != reached && next->Parent() != nullptr) next = next->Parent();
+        reached = next;
+        if (reached != this) reached->Perform(CM_ENTER, 0, 0);
+        if (count != gFocusCount) return false;
+        if (reached->Parent() == nullptr) break;
+    }
+    TMessage changed{CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control), 0};
+    Broadcast(changed);
+    return true;
+}
+
+void TCustomForm::DefocusControl(TControl* Control, bool Removing) {
+    auto* w = dynamic_cast<TWinControl*>(Control);
+    if (w == nullptr) return;
+    if (Removing && FFocusedControl != nullptr && w->ContainsControl(FFocusedControl)) FFocusedControl = w->Parent();
+    if (FActiveControl != nullptr && w->ContainsControl(FActiveControl)) {
+        FActiveControl = nullptr;
+        if (FActive && !IsDestroying() && FHandle != nullptr && GetFocus() != nullptr && IsChild(FHandle, GetFocus()))
+            ::SetFocus(FHandle);
+    }
+}
+
+// ---- modal showing and closing ----------------------------------------------------------------------
+
+int TCustomForm::ShowModal() {
+    if (FVisible || !FEnabled || FFormState.contains(fsModal) || FFormStyle == fsMDIChild)
+        throw EInvalidOperation(SCannotShowModal);
+    if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+    FFormState.include(fsModal);
+    HWND activeBefore = GetActiveWindow();
+    HandleNeeded();
+    // Every other window of the program waits while the modal form is up.
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), [&](HWND h) {
+        if (h != FHandle && IsWindowVisible(h) && IsWindowEnabled(h)) disabled.push_back(h);
+        return true;
+    });
+    for (HWND h : disabled) EnableWindow(h, FALSE);
+    auto restore = [&] {
+        for (HWND h : disabled)
+            if (IsWindow(h)) EnableWindow(h, TRUE);
+        if (activeBefore != nullptr && IsWindow(activeBefore) && IsWindowVisible(activeBefore))
+            SetActiveWindow(activeBefore);
+        FFormState.exclude(fsModal);
+    };
+    try {
+        Show();
+        FModalResult = mrNone;
+        Application->ModalLoop([this] {
+            if (FModalResult != mrNone) CloseModal();
+            return FModalResult != mrNone;
+        });
+        if (FModalResult == mrNone) FModalResult = mrCancel;  // the program is ending
+        if (FVisible) Hide();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return FModalResult;
+}
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+    case caNone: FModalResult = mrNone; break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+    if (FFormState.contains(fsModal)) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application->MainForm() == static_cast<IFormWindow*>(this)) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    default: Release(); break;
+    }
+}
+
+void TCustomForm::Release() {
+    if (!PendingReleases().insert(this).second) return;
+    PostThreadMessage(GetCurrentThreadId(), ReleaseFormMessage, 0, reinterpret_cast<LPARAM>(this));
+}
+
+// ---- messages --------------------------------------------------------------------------------------
+
+TCanvas* TCustomForm::Canvas() {
+    if (FCanvas == nullptr) {
+        FCanvas = new TControlCanvas;
+        FCanvas->SetControl(this);
+    }
+    return FCanvas;
+}
+
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+    if (!OnPaint) return;
+    TCanvas* c = Canvas();
+    c->Lock();
+    FCanvas->FreeHandle();
+    c->SetHandle(DC);
+    try {
+        Paint();
+    } catch (...) {
+        c->SetHandle(nullptr);
+        c->Unlock();
+        throw;
+    }
+    c->SetHandle(nullptr);
+    c->Unlock();
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_CLOSE:
+        Close();
+        return;
+    case WM_SYSCOMMAND:
+        // Without Close in its system menu the form cannot be closed by the user.
+        if ((Message.WParam & 0xFFF0) == SC_CLOSE && FHandle != nullptr && !SystemMenuAllowsClose(FHandle)) return;
+        if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) FWindowState = wsMinimized;
+        if ((Message.WParam & 0xFFF0) == SC_MAXIMIZE) FWindowState = wsMaximized;
+        if ((Message.WParam & 0xFFF0) == SC_RESTORE) FWindowState = wsNormal;
+        break;
+    case WM_ACTIVATE:
+        SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
+        return;
+    case WM_WINDOWPOSCHANGING: {
+        // The window system keeps the form within its size limits too.
+        auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+        if (wp != nullptr && !(wp->flags & SWP_NOSIZE)) DoConstrainedResize(wp->cx, wp->cy);
+        break;
+    }
+    case CM_DIALOGKEY:
+        if (GetKeyState(VK_MENU) >= 0) {
+            const Word key = static_cast<Word>(Message.WParam);
+            if (key == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+                SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+                Message.Result = 1;
+                return;
+            }
+            if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && FActiveControl != nullptr &&
+                FActiveControl->Parent() != nullptr) {
+                FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN, false);
+                Message.Result = 1;
+                return;
+            }
+        }
+        break;
+    case CM_RELEASE:
+        Release();
+        return;
+    default:
+        break;
+    }
+    TScrollingWinControl::WndProc(Message);
+}

@@ -1,0 +1,223 @@
+// Forms: modal showing, closing with the close query and actions, the system menu,
+// showing and activation events, placement, and the loading of forms built in code.
+#include "platform/ui/Screen.h"
+#include "platform/ui/SystemMenu.h"
+#include "platform/ui/Timers.h"
+#include "tests/platform/ui/ControlProbes.h"
+
+using namespace probes;
+
+namespace {
+// A control that closes its modal form with a result when clicked, as a button does.
+class TResultBox : public TBox {
+public:
+    TResultBox(TComponent* owner, TWinControl* parent, const char* name, TRect r, TModalResult result)
+        : TBox(owner, parent, name, r), FResult(result) {}
+
+protected:
+    void Click() override {
+        TBox::Click();
+        if (TCustomForm* f = GetParentForm()) f->SetModalResult(FResult);
+    }
+
+private:
+    TModalResult FResult;
+};
+
+// Runs Action once, from the message loop, after Ms of the test clock.
+void Later(TComponent* owner, int ms, std::function<void()> action) {
+    auto* t = new TTimer(owner);
+    t->SetInterval(static_cast<Cardinal>(ms));
+    t->OnTimer = [t, action](TObject*) {
+        t->SetEnabled(false);
+        action();
+    };
+}
+}  // namespace
+
+TEST(Form, ShowModalReturnsTheResultOfTheButtonPressed) {
+    HeadlessApp app;
+    TForm* main = ShownForm(app);
+    auto* dialog = new TForm(main);
+    auto* ok = new TResultBox(dialog, dialog, "Ok", Bounds(10, 10, 60, 20), mrOk);
+    new TResultBox(dialog, dialog, "Cancel", Bounds(80, 10, 60, 20), mrCancel);
+    bool mainDisabled = false;
+    Later(dialog, 50, [&] {
+        mainDisabled = !IsWindowEnabled(main->Handle());
+        app.Click(ok);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    EXPECT_THROW({ dialog->Show(); dialog->ShowModal(); }, EInvalidOperation);
+}
+
+TEST(Form, CloseQueryRefusingKeepsTheModalFormOpen) {
+    HeadlessApp app;
+    TForm* main = ShownForm(app);
+    auto* dialog = new TForm(main);
+    auto* ok = new TResultBox(dialog, dialog, "Ok", Bounds(10, 10, 60, 20), mrOk);
+    int queries = 0;
+    dialog->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++queries > 1; };
+    bool openAfterFirst = false;
+    // A click every 50 ms: the first is refused, the second closes.
+    auto* clicker = new TTimer(dialog);
+    clicker->SetInterval(50);
+    clicker->OnTimer = [&](TObject*) {
+        if (queries == 1) openAfterFirst = dialog->Visible();
+        app.Click(ok);
+    };
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_EQ(queries, 2);
+}
+
+TEST(Form, CloseActionsDecideWhatClosingDoes) {
+    struct Case {
+        TCloseAction action;
+        bool visible;
+        bool freed;
+        TWindowState state;
+    };
+    for (const Case& c : {Case{caNone, true, false, wsNormal}, Case{caHide, false, false, wsNormal},
+                          Case{caMinimize, true, false, wsMinimized}, Case{caFree, true, true, wsNormal}}) {
+        bool destroyed = false;
+        HeadlessApp app;
+        ShownForm(app);
+        auto* second = app.CreateForm<TForm>();
+        second->OnDestroy = [&](TObject*) { destroyed = true; };
+        second->OnClose = [&](TObject*, TCloseAction& a) { a = c.action; };
+        second->Show();
+        second->Close();
+        if (!c.freed) {
+            EXPECT_EQ(second->Visible(), c.visible) << c.action;
+            EXPECT_EQ(second->WindowState(), c.state) << c.action;
+        }
+        EXPECT_FALSE(destroyed) << "freed only once the queue has run";
+        app.RunUntilIdle();
+        EXPECT_EQ(destroyed, c.freed) << c.action;
+    }
+}
+
+TEST(Form, WithoutCloseInTheSystemMenuAltF4DoesNotClose) {
+    int closes = 0;
+    HeadlessApp app;
+    ShownForm(app);
+    auto* box = app.CreateForm<TForm>();
+    box->Show();
+    box->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    HMENU menu = GetSystemMenu(box->Handle(), FALSE);
+    ASSERT_EQ(GetMenuItemCount(menu), 7);
+    EXPECT_TRUE(DeleteMenu(menu, 6, MF_BYPOSITION));  // Close, the last command
+    app.KeyDown(VK_MENU);
+    app.KeyPress(VK_F4);
+    app.KeyUp(VK_MENU);
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(box->Visible());
+
+    GetSystemMenu(box->Handle(), TRUE);  // the commands come back
+    app.KeyDown(VK_MENU);
+    app.KeyPress(VK_F4);
+    app.KeyUp(VK_MENU);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(box->Visible());
+}
+
+TEST(Form, ClosingTheMainFormEndsTheProgramsLoop) {
+    HeadlessApp app;
+    TForm* main = ShownForm(app);
+    Later(main, 100, [&] { main->Close(); });
+    app.App().Run();
+    EXPECT_TRUE(app.App().Terminated());
+}
+
+TEST(Form, EventsOfShowingActivatingAndHiding) {
+    TLog log;
+    HeadlessApp app;
+    TForm* main = ShownForm(app);
+    auto* second = app.CreateForm<TForm>();
+    second->OnCreate = [&](TObject*) { log.push_back("Create"); };  // set late: never runs
+    second->OnShow = [&](TObject*) { log.push_back("Show"); };
+    second->OnActivate = [&](TObject*) { log.push_back("Activate"); };
+    second->OnDeactivate = [&](TObject*) { log.push_back("Deactivate"); };
+    second->OnHide = [&](TObject*) { log.push_back("Hide"); };
+    second->Show();
+    EXPECT_EQ(Screen->ActiveForm(), second);
+    main->Show();
+    second->Hide();
+    EXPECT_EQ(log, (TLog{"Show", "Activate", "Deactivate", "Hide"}));
+    EXPECT_EQ(Screen->ActiveForm(), main);
+}
+
+TEST(Form, ScreenCentreAndStayOnTop) {
+    HeadlessApp app;
+    ShownForm(app);
+    auto* box = app.CreateForm<TForm>();
+    box->SetBounds(0, 0, 305, 117);
+    box->SetPosition(poScreenCenter);
+    box->SetFormStyle(fsStayOnTop);
+    box->SetBorderStyle(bsToolWindow);
+    box->Show();
+    TRect area = Screen->WorkAreaRect();
+    EXPECT_EQ(box->Left(), area.Left + (area.Width() - 305) / 2);
+    EXPECT_EQ(box->Top(), area.Top + (area.Height() - 117) / 2);
+    EXPECT_TRUE(GetWindowLongPtr(box->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongPtr(box->Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    box->SetClientWidth(305);
+    EXPECT_EQ(box->ClientWidth(), 305);
+}
+
+namespace {
+// A control that records the loading state it sees and hooks its owner form's resize
+// event in Loaded, keeping the handler that was there.
+class TLoadProbe : public TSpot {
+public:
+    TLoadProbe(TComponent* owner, TWinControl* parent, TLog* log, const char* name = "Probe")
+        : TSpot(owner, parent, name, Bounds(0, 0, 10, 10)), FLog(log) {
+        FLog->push_back(ComponentState().contains(csLoading) ? "ctor loading" : "ctor");
+    }
+    void Loaded() override {
+        TSpot::Loaded();
+        FLog->push_back("Loaded");
+        auto* form = static_cast<TForm*>(Owner());
+        FWrapped = form->OnResize;
+        form->OnResize = [this](TObject* s) {
+            FLog->push_back("probe resize");
+            if (FWrapped) FWrapped(s);
+        };
+    }
+
+private:
+    TLog* FLog;
+    TNotifyEvent FWrapped;
+};
+
+class TLoadForm : public TForm {
+public:
+    explicit TLoadForm(TComponent* owner) : TForm(owner) {
+        SetName("LoadForm");
+        OnResize = [this](TObject*) { Log.push_back("form resize"); };
+        BeginLoading();
+        auto* panel = new TBox(this, this, "Panel", Bounds(0, 0, 100, 100));
+        new TLoadProbe(this, panel, &Log);
+        EndLoading();
+    }
+    TLog Log;
+};
+}  // namespace
+
+TEST(Form, CodeBuiltFormsLoadTheirComponentsOnce) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TLoadForm>();
+    EXPECT_EQ(form->Log, (TLog{"ctor loading", "Loaded"}));
+    EXPECT_FALSE(form->FindComponent("Probe")->ComponentState().contains(csLoading));
+    form->Show();
+    form->Log.clear();
+    form->SetWidth(form->Width() + 50);
+    EXPECT_EQ(form->Log, (TLog{"probe resize", "form resize"}));
+    // A control made after loading gets no Loaded.
+    form->Log.clear();
+    new TLoadProbe(form, form, &form->Log, "Late");
+    EXPECT_EQ(form->Log, (TLog{"ctor"}));
+}

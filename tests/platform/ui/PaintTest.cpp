@@ -1,0 +1,129 @@
+// Painting: what an invalidation repaints, hidden controls, windowless controls over
+// their parent's background, transparency, and a snapshot of a form for a person.
+#include <filesystem>
+
+#include "tests/platform/ui/ControlProbes.h"
+
+using namespace probes;
+
+namespace {
+// 0xAARRGGBB of a colour as the surfaces hold it.
+std::uint32_t Pixel(TColor c) { return ColorRefToPixel(ColorToRGB(c)); }
+
+struct PaintFixture {
+    HeadlessApp app;
+    TForm* form = ShownForm(app);
+    TBox* panel = new TBox(form, form, "Panel", Bounds(10, 10, 200, 150), clGreen);
+    TBox* other = new TBox(form, form, "Other", Bounds(220, 10, 60, 60), clYellow);
+    TSpot* a = new TSpot(form, panel, "A", Bounds(10, 10, 40, 30), clBlue);
+    TSpot* b = new TSpot(form, panel, "B", Bounds(100, 10, 40, 30), clRed);
+    PaintFixture() { app.RunUntilIdle(); }
+    void ResetCounts() {
+        panel->Paints = other->Paints = a->Paints = b->Paints = 0;
+    }
+};
+}  // namespace
+
+TEST(Paint, InvalidatingOneControlRepaintsThatControlOnly) {
+    PaintFixture f;
+    EXPECT_GT(f.a->Paints, 0);
+    f.ResetCounts();
+    f.a->Invalidate();
+    f.app.RunUntilIdle();
+    EXPECT_EQ(f.a->Paints, 1);
+    EXPECT_EQ(f.b->Paints, 0);
+    EXPECT_EQ(f.other->Paints, 0);
+
+    f.ResetCounts();
+    f.other->Invalidate();
+    f.app.RunUntilIdle();
+    EXPECT_EQ(f.other->Paints, 1);
+    EXPECT_EQ(f.panel->Paints + f.a->Paints + f.b->Paints, 0);
+}
+
+TEST(Paint, HiddenControlIsNotPaintedAndItsParentShowsThrough) {
+    PaintFixture f;
+    HWND w = f.panel->Handle();
+    EXPECT_EQ(f.app.Pixel(w, 20, 20), Pixel(clBlue));
+    f.a->SetVisible(false);
+    f.ResetCounts();
+    f.panel->Invalidate();
+    f.app.RunUntilIdle();
+    EXPECT_EQ(f.a->Paints, 0);
+    EXPECT_EQ(f.b->Paints, 1);
+    EXPECT_EQ(f.app.Pixel(w, 20, 20), Pixel(clGreen));
+}
+
+TEST(Paint, WindowlessControlIsPaintedAfterItsParentsBackground) {
+    TLog log;
+    PaintFixture f;
+    f.b->PaintLog = &log;
+    f.panel->Fill = clNavy;  // the panel's own painting covers its client area
+    f.panel->Invalidate();
+    f.app.RunUntilIdle();
+    log.clear();
+    auto inner = f.panel->WindowProc;
+    f.panel->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_PAINT) log.push_back("Panel.WM_PAINT");
+        inner(m);
+    };
+    f.b->Invalidate();
+    f.app.RunUntilIdle();
+    EXPECT_EQ(log, (TLog{"Panel.WM_PAINT", "B.Paint"}));
+    HWND w = f.panel->Handle();
+    EXPECT_EQ(f.app.Pixel(w, 110, 20), Pixel(clRed));   // the control over the panel
+    EXPECT_EQ(f.app.Pixel(w, 160, 20), Pixel(clNavy));  // the panel beside it
+}
+
+TEST(Paint, MovingAControlRepaintsWhereItWas) {
+    PaintFixture f;
+    HWND w = f.panel->Handle();
+    f.a->SetLeft(60);
+    f.app.RunUntilIdle();
+    EXPECT_EQ(f.app.Pixel(w, 15, 20), Pixel(clGreen));
+    EXPECT_EQ(f.app.Pixel(w, 65, 20), Pixel(clBlue));
+}
+
+TEST(Paint, ColourAndFontFollowTheParentUntilSetOwn) {
+    PaintFixture f;
+    auto* inner = new TBox(f.form, f.panel, "Inner", Bounds(10, 60, 50, 50));
+    inner->SetParentColor(true);
+    EXPECT_EQ(inner->Color(), clGreen);
+    f.panel->SetColor(clMaroon);
+    EXPECT_EQ(inner->Color(), clMaroon);
+    inner->SetColor(clWhite);
+    f.panel->SetColor(clAqua);
+    EXPECT_EQ(inner->Color(), clWhite);
+    EXPECT_FALSE(inner->ParentColor());
+
+    f.form->Font()->SetName("Arial");
+    f.panel->SetParentFont(true);
+    EXPECT_EQ(f.a->Font()->Name(), "Arial");
+    f.a->Font()->SetSize(14);
+    f.form->Font()->SetName("Tahoma");
+    EXPECT_EQ(f.b->Font()->Name(), "Tahoma");
+    EXPECT_EQ(f.a->Font()->Name(), "Arial");
+}
+
+TEST(Paint, SnapshotOfNestedPanelsAndWindowlessControls) {
+    HeadlessApp app;
+    TForm* form = ShownForm(app, 320, 220);
+    auto* top = new TBox(form, form, "Top", Bounds(0, 0, 10, 40), clNavy);
+    top->SetAlign(alTop);
+    auto* left = new TBox(form, form, "Left", Bounds(0, 0, 90, 10), clTeal);
+    left->SetAlign(alLeft);
+    auto* client = new TBox(form, form, "Client", Bounds(0, 0, 10, 10), clSilver);
+    client->SetAlign(alClient);
+    auto* inner = new TBox(form, client, "Inner", Bounds(20, 20, 150, 100), clWhite);
+    new TSpot(form, inner, "Dot1", Bounds(10, 10, 30, 30), clRed);
+    new TSpot(form, inner, "Dot2", Bounds(30, 30, 30, 30), clLime);  // over Dot1
+    new TSpot(form, client, "Dot3", Bounds(180, 120, 40, 40), clFuchsia);
+    new TSpot(form, top, "Dot4", Bounds(5, 5, 30, 30), clYellow);
+    app.RunUntilIdle();
+    HWND w = inner->Handle();
+    EXPECT_EQ(app.Pixel(w, 15, 15), Pixel(clRed));
+    EXPECT_EQ(app.Pixel(w, 35, 35), Pixel(clLime));
+    EXPECT_EQ(app.Pixel(w, 100, 80), Pixel(clWhite));
+    auto file = (std::filesystem::temp_directory_path() / "control-framework-snapshot.png").string();
+    EXPECT_TRUE(app.SaveToPNG(form, file));
+}
