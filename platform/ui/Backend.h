@@ -17,12 +17,6 @@ public:
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}
     virtual void Beep() {}
-    // The pointer's shape over the program's windows: a stock cursor number (IDC_ARROW
-    // 32512, IDC_IBEAM 32513, IDC_WAIT 32514, IDC_CROSS 32515, IDC_UPARROW 32516,
-    // IDC_SIZENWSE 32642, IDC_SIZENESW 32643, IDC_SIZEWE 32644, IDC_SIZENS 32645,
-    // IDC_SIZEALL 32646, IDC_NO 32648, IDC_HAND 32649, IDC_APPSTARTING 32650,
-    // IDC_HELP 32651); a cursor of the program's own shows as the closest stock one.
-    virtual void SetPointerShape(int /*StockCursor*/) {}
     // The system clipboard's text, shared with other programs where the display has a
     // clipboard of its own; the texts are Windows-1251. PutClipboardText: the program
     // copied text. GetClipboardText: the text on the system clipboard (the program's

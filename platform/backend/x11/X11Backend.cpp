@@ -13,6 +13,7 @@
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Cursors.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputRouting.h"
 #include "platform/ui/Painting.h"
@@ -51,11 +52,6 @@ struct TXWindow {
     bool HintsSent = false;
     std::vector<TRect> Shape;
     bool Syncing = false;
-};
-
-// What WM_GETMINMAXINFO carries: sizes of the whole window, frame included.
-struct TMinMaxInfo {
-    TPoint ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
 };
 
 // The X cursor shape of each stock cursor.
@@ -419,7 +415,7 @@ struct TX11Backend::TImpl {
         // size; others ask the window (WM_GETMINMAXINFO, whole-window sizes).
         TPoint minSize{want.Width(), want.Height()}, maxSize = minSize;
         if ((w.Style & WS_THICKFRAME) && !x.OverrideRedirect) {
-            TMinMaxInfo mm;
+            MINMAXINFO mm;
             mm.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
             mm.ptMaxTrackSize = {32767, 32767};
             mm.ptMaxSize = mm.ptMaxTrackSize;
@@ -546,6 +542,21 @@ struct TX11Backend::TImpl {
         Grabbed = capture;
     }
 
+    // The cursor the program set (SetCursor) shows over its windows; one of its own
+    // shows as the arrow.
+    void SyncPointerShape() {
+        int stock = StockCursorId(GetCursor());
+        SetPointerShape(stock != 0 ? stock : StockArrow);
+    }
+
+    void SetPointerShape(int stock) {
+        if (stock == PointerShape) return;
+        PointerShape = stock;
+        Cursor c = CursorFor(stock);
+        for (auto& [h, x] : Windows) XDefineCursor(C.Dpy, x.Id, c);
+        if (Grabbed != nullptr) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
+    }
+
     Cursor CursorFor(int stock) {
         auto it = Cursors.find(stock);
         if (it != Cursors.end()) return it->second;
@@ -588,6 +599,7 @@ struct TX11Backend::TImpl {
     // next input event is routed, as the original system routes input when it is taken.
     void Poll() {
         SyncAll();
+        SyncPointerShape();
         while (XPending(C.Dpy) > 0) {
             XEvent e;
             XNextEvent(C.Dpy, &e);
@@ -821,15 +833,6 @@ void TX11Backend::PollEvents() { F->Poll(); }
 
 void TX11Backend::Beep() {
     XBell(F->C.Dpy, 0);
-    XFlush(F->C.Dpy);
-}
-
-void TX11Backend::SetPointerShape(int StockCursor) {
-    if (StockCursor == F->PointerShape) return;
-    F->PointerShape = StockCursor;
-    Cursor c = F->CursorFor(StockCursor);
-    for (auto& [h, x] : F->Windows) XDefineCursor(F->C.Dpy, x.Id, c);
-    if (F->Grabbed != nullptr) XChangeActivePointerGrab(F->C.Dpy, PointerEvents, c, CurrentTime);
     XFlush(F->C.Dpy);
 }
 

@@ -27,7 +27,6 @@ public:
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
     void PollEvents() override;
     void Beep() override;
-    void SetPointerShape(int StockCursor) override;
     bool PutClipboardText(const String& Text) override;
     bool GetClipboardText(String* Text) override;
 

@@ -12,8 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/Drawing.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Painting.h"
 
 #include <X11/Xlib.h>
@@ -149,15 +148,8 @@ void X11Test::SetUp() {
     Dpy = XOpenDisplay(server.Name.c_str());
     ASSERT_NE(Dpy, nullptr) << "cannot reach the private X server " << server.Name;
     App = std::make_unique<HeadlessApp>();
-    TPaintDCProvider paint;
-    paint.Acquire = [](const TPaintTarget& t) { return CreateSurfaceDC(t.Surface, t.Origin, t.Clip); };
-    paint.Release = [](HDC dc) { DeleteDC(dc); };
-    paint.FillRect = [](HDC dc, const TRect& r, HBRUSH b) { FillRect(dc, &r, b); };
-    SetPaintDCProvider(paint);
-    TWindowRegionOps regions;
-    regions.Contains = [](HRGN r, int x, int y) { return PtInRegion(r, x, y) != FALSE; };
-    regions.Free = [](HRGN r) { DeleteObject(r); };
-    SetWindowRegionOps(regions);
+    // Painting and window regions go through the graphics core, as for every control.
+    InstallPaintBridge();
     Restart(true);
 }
 
@@ -175,8 +167,6 @@ void X11Test::TearDown() {
     App.reset();  // its windows go while the backend still shows them
     SetDisplayBackend(nullptr);
     Backend.reset();
-    SetPaintDCProvider({});
-    SetWindowRegionOps({});
     if (Dpy != nullptr) XCloseDisplay(Dpy);
     Dpy = nullptr;
 }

@@ -127,7 +127,7 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
     const int minW = 260, minH = 180;
     HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 400, 300), nullptr, [&](HWND, TMessage& m) {
         if (m.Msg != WM_GETMINMAXINFO) return false;
-        reinterpret_cast<TPoint*>(m.LParam)[3] = {minW, minH};  // the minimum tracking size
+        reinterpret_cast<MINMAXINFO*>(m.LParam)->ptMinTrackSize = {minW, minH};
         return true;
     });
     SetWindowText(main, "Настройки прибора");

@@ -1,0 +1,162 @@
+// Forms of the control framework in real windows: the same pixels as headless, aligned
+// controls following a resize by the user, size limits for the window manager, the close
+// request going through the close query and the system menu, typing and clicking.
+#include "platform/ui/Controls.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/SystemMenu.h"
+#include "tests/platform/backend/x11/X11Fixture.h"
+#include "tests/platform/ui/ControlProbes.h"
+
+// Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace probes;
+
+namespace {
+
+// A form with a bar along the top, a column on the left and a body filling the rest, as
+// the program's windows are laid out.
+struct TLaidOutForm {
+    TForm* Form;
+    TBox *Top, *Left, *Body;
+};
+
+TLaidOutForm MakeLaidOutForm(HeadlessApp& app) {
+    TLaidOutForm f;
+    f.Form = app.CreateForm<TForm>();
+    f.Form->SetName("Main");
+    f.Form->SetCaption("Прибор");
+    f.Form->SetBounds(100, 100, 320, 240);
+    f.Top = new TBox(f.Form, f.Form, "Top", Bounds(0, 0, 10, 30), clRed);
+    f.Top->Fill = clRed;
+    f.Top->SetAlign(alTop);
+    f.Left = new TBox(f.Form, f.Form, "Left", Bounds(0, 0, 60, 10), clGreen);
+    f.Left->Fill = clGreen;
+    f.Left->SetAlign(alLeft);
+    f.Body = new TBox(f.Form, f.Form, "Body", Bounds(0, 0, 10, 10), clWhite);
+    f.Body->Fill = clNavy;
+    f.Body->SetAlign(alClient);
+    f.Form->Show();
+    return f;
+}
+
+}  // namespace
+
+TEST_F(X11Test, AFormShowsTheSamePixelsAsHeadlessAndItsAlignedControlsFollowAResize) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    // The same form first without any display: its pixels are what a test sees.
+    SetDisplayBackend(nullptr);
+    TPixelSurface headless;
+    {
+        TLaidOutForm f = MakeLaidOutForm(*App);
+        App->RunUntilIdle();
+        headless = *WindowSurface(f.Form->Handle());
+        delete f.Form;
+    }
+    SetDisplayBackend(Backend.get());
+    TLaidOutForm f = MakeLaidOutForm(*App);
+    Pump();
+    TCapture shown;
+    ASSERT_TRUE(CaptureWindow(Backend->NativeWindow(f.Form->Handle()), &shown));
+    ASSERT_EQ(shown.Width, headless.Width);
+    ASSERT_EQ(shown.Height, headless.Height);
+    int differ = 0;
+    for (size_t i = 0; i < shown.Pixels.size(); ++i)
+        if ((headless.Pixels[i] & 0xFFFFFF) != shown.Pixels[i]) ++differ;
+    EXPECT_EQ(differ, 0);
+
+    // The user makes the window larger: the aligned controls take the new room.
+    XResizeWindow(Dpy, Backend->NativeWindow(f.Form->Handle()), 400, 300);
+    Pump();
+    EXPECT_EQ(f.Form->ClientWidth(), 400);
+    EXPECT_EQ(f.Form->ClientHeight(), 300);
+    EXPECT_EQ(f.Top->BoundsRect(), Rect(0, 0, 400, 30));
+    EXPECT_EQ(f.Left->BoundsRect(), Rect(0, 30, 60, 300));
+    EXPECT_EQ(f.Body->BoundsRect(), Rect(60, 30, 400, 300));
+    EXPECT_EQ(DifferingPixels(f.Form->Handle()), 0);
+}
+
+TEST_F(X11Test, AFormsSizeLimitsReachTheWindowManager) {
+    TLaidOutForm f = MakeLaidOutForm(*App);
+    f.Form->Constraints()->SetMinWidth(250);
+    f.Form->Constraints()->SetMinHeight(200);
+    f.Form->SetBounds(100, 100, 330, 240);
+    Pump();
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(Dpy, Backend->NativeWindow(f.Form->Handle()), &hints, &supplied));
+    EXPECT_EQ(hints.min_width, 250 - (f.Form->Width() - f.Form->ClientWidth()));
+    EXPECT_EQ(hints.min_height, 200 - (f.Form->Height() - f.Form->ClientHeight()));
+
+    // A resize below the limits (a window manager that ignores them) is undone.
+    XResizeWindow(Dpy, Backend->NativeWindow(f.Form->Handle()), 100, 80);
+    Pump();
+    EXPECT_EQ(f.Form->Width(), 250);
+    EXPECT_EQ(ServerGeometry(Backend->NativeWindow(f.Form->Handle())).Width(), f.Form->ClientWidth());
+}
+
+TEST_F(X11Test, TheWindowManagersCloseButtonRunsTheCloseQuery) {
+    TLaidOutForm f = MakeLaidOutForm(*App);
+    TForm* second = App->CreateForm<TForm>();
+    second->SetBounds(500, 100, 200, 150);
+    second->Show();
+    Pump();
+    int queries = 0;
+    bool canClose = false;
+    second->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++queries;
+        CanClose = canClose;
+    };
+    const Window x = Backend->NativeWindow(second->Handle());
+    auto requestClose = [&] {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = x;
+        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+        XSendEvent(Dpy, x, False, NoEventMask, &e);
+        Pump();
+    };
+    requestClose();
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(second->Visible());
+
+    // Without Close in its system menu the form is not even asked.
+    HMENU menu = GetSystemMenu(second->Handle(), FALSE);
+    DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+    canClose = true;
+    requestClose();
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(second->Visible());
+
+    GetSystemMenu(second->Handle(), TRUE);
+    requestClose();
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(second->Visible());
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(Dpy, x, &a));
+    EXPECT_EQ(a.map_state, IsUnmapped);
+    (void)f;
+}
+
+TEST_F(X11Test, ClicksAndTypingReachTheFormsControls) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TLaidOutForm f = MakeLaidOutForm(*App);
+    TLog log;
+    Watch(f.Body, &log);
+    String typed;
+    f.Body->SetTabStop(true);
+    f.Body->OnKeyPress = [&](TObject*, char& Key) { typed += Key; };
+    Pump();
+    const std::string id = std::to_string(Backend->NativeWindow(f.Form->Handle()));
+    Xdotool({"mousemove", "--window", id, "200", "150", "click", "1"});
+    EXPECT_EQ(Without(log, "(mouse)"),
+              (TLog{"Body.WM_LBUTTONDOWN", "Body.MouseDown", "Body.WM_LBUTTONUP", "Body.Click", "Body.MouseUp"}));
+    f.Body->SetFocus();
+    Pump();
+    Xdotool({"type", "--delay", "0", "ok 12"});
+    EXPECT_EQ(typed, "ok 12");
+    delete f.Form;  // before the log it writes to goes
+}
