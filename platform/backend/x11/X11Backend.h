@@ -27,6 +27,7 @@ public:
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
     void PollEvents() override;
     void Beep() override;
+    bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
     bool GetClipboardText(String* Text) override;
 

@@ -35,6 +35,21 @@ struct TCapture {
 };
 bool CaptureWindow(unsigned long Window, TCapture* Capture);
 
+// The standard Russian layout on the letter keys of the server's keyboard map, as a
+// user's map has it while Russian is chosen; the old map comes back at the end.
+class TRussianKeys {
+public:
+    explicit TRussianKeys(_XDisplay* Dpy);
+    ~TRussianKeys();
+    TRussianKeys(const TRussianKeys&) = delete;
+    TRussianKeys& operator=(const TRussianKeys&) = delete;
+
+private:
+    _XDisplay* D;
+    int FMin = 0, FMax = 0, FPer = 0;
+    unsigned long* FOld = nullptr;  // the key symbols of every key code
+};
+
 class X11Test : public ::testing::Test {
 protected:
     void SetUp() override;

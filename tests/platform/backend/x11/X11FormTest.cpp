@@ -1,7 +1,9 @@
 // Forms of the control framework in real windows: the same pixels as headless, aligned
 // controls following a resize by the user, size limits for the window manager, the close
 // request going through the close query and the system menu, typing and clicking.
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/StdEdit.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/SystemMenu.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
@@ -159,4 +161,83 @@ TEST_F(X11Test, ClicksAndTypingReachTheFormsControls) {
     Xdotool({"type", "--delay", "0", "ok 12"});
     EXPECT_EQ(typed, "ok 12");
     delete f.Form;  // before the log it writes to goes
+}
+
+TEST_F(X11Test, CyrillicTypedIntoAnEditAndCopiedReachesOtherProgramsAsUtf8) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TForm* form = App->CreateForm<TForm>();
+    form->SetBounds(100, 100, 300, 120);
+    auto* edit = new TEdit(form);
+    edit->SetBounds(10, 10, 200, 24);
+    edit->SetParent(form);
+    form->Show();
+    edit->SetFocus();
+    Pump();
+    {
+        TRussianKeys russian(Dpy);
+        Xdotool({"type", "--delay", "0", reinterpret_cast<const char*>(u8"Привет")});
+    }
+    EXPECT_EQ(edit->Text(), "Привет");
+
+    // Select all and copy: another program asking for the clipboard gets UTF-8.
+    edit->SelectAll();
+    Xdotool({"key", "ctrl+c"});
+    Display* other = XOpenDisplay(TPrivateServer::Get().Name.c_str());
+    ASSERT_NE(other, nullptr);
+    Window w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    const Atom property = XInternAtom(other, "RECEIVED", False);
+    XConvertSelection(other, XInternAtom(other, "CLIPBOARD", False), XInternAtom(other, "UTF8_STRING", False), property,
+                      w, CurrentTime);
+    XSync(other, False);
+    Pump();
+    XSync(other, False);
+    XEvent e;
+    ASSERT_TRUE(XCheckTypedWindowEvent(other, w, SelectionNotify, &e));
+    ASSERT_NE(e.xselection.property, 0u);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(other, w, property, 0, 1024, True, AnyPropertyType, &type, &format, &items, &after, &data);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), items), reinterpret_cast<const char*>(u8"Привет"));
+    XFree(data);
+    XCloseDisplay(other);
+}
+
+TEST_F(X11Test, AComboBoxDropsItsListAsAPopupOverTheFormAndAClickInItSelects) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TForm* form = App->CreateForm<TForm>();
+    form->SetBounds(100, 100, 300, 200);
+    auto* combo = new TComboBox(form);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDownList);
+    combo->SetBounds(10, 10, 150, 24);
+    for (const char* item : {"Один", "Два", "Три"}) combo->Items()->Add(item);
+    form->Show();
+    Pump();
+    const std::string formId = std::to_string(Backend->NativeWindow(form->Handle()));
+    // A click on the combo box's button drops the list.
+    Xdotool({"mousemove", "--window", formId, std::to_string(10 + 150 - 8), "22", "click", "1"});
+    ASSERT_TRUE(combo->DroppedDown());
+    HWND list = nullptr;
+    for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT))
+        if (t != form->Handle() && IsWindowVisible(t) && GetWindow(t, GW_OWNER) == form->Handle()) list = t;
+    ASSERT_NE(list, nullptr);
+    const Window x = Backend->NativeWindow(list);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(Dpy, x, &a));
+    EXPECT_TRUE(a.override_redirect);
+    EXPECT_EQ(a.map_state, IsViewable);
+    // Right under the combo box.
+    TPoint below = combo->ClientToScreen({0, combo->Height()});
+    EXPECT_NEAR(ServerGeometry(x).Top, below.Y, 2);
+
+    // The second item is chosen with a click in the list.
+    Xdotool({"mousemove", "--window", std::to_string(x), "20", std::to_string(1 + combo->ItemHeight() * 3 / 2), "click",
+             "1"});
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "Два");
+    ASSERT_TRUE(XGetWindowAttributes(Dpy, x, &a));
+    EXPECT_EQ(a.map_state, IsUnmapped);
 }

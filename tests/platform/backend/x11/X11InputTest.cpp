@@ -8,7 +8,6 @@
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 using testwin::Make;
 
@@ -46,43 +45,6 @@ std::vector<WPARAM> KeyDowns(const std::vector<TSeen>& log) {
 }
 
 const char* Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-// The standard Russian layout on the letter keys, as a user's keyboard map has it while
-// Russian is chosen; the old map comes back when the test ends.
-class TRussianKeys {
-public:
-    explicit TRussianKeys(Display* d) : D(d) {
-        XDisplayKeycodes(D, &FMin, &FMax);
-        FOld = XGetKeyboardMapping(D, static_cast<KeyCode>(FMin), FMax - FMin + 1, &FPer);
-        struct TPair {
-            KeySym Latin, Lower, Upper;
-        };
-        const TPair pairs[] = {
-            {XK_q, XK_Cyrillic_shorti, XK_Cyrillic_SHORTI}, {XK_w, XK_Cyrillic_tse, XK_Cyrillic_TSE},
-            {XK_e, XK_Cyrillic_u, XK_Cyrillic_U},           {XK_r, XK_Cyrillic_ka, XK_Cyrillic_KA},
-            {XK_t, XK_Cyrillic_ie, XK_Cyrillic_IE},         {XK_y, XK_Cyrillic_en, XK_Cyrillic_EN},
-            {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},           {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},
-            {XK_g, XK_Cyrillic_pe, XK_Cyrillic_PE},         {XK_h, XK_Cyrillic_er, XK_Cyrillic_ER},
-            {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},         {XK_f, XK_Cyrillic_a, XK_Cyrillic_A},
-        };
-        for (const TPair& p : pairs) {
-            KeyCode code = XKeysymToKeycode(D, p.Latin);
-            KeySym syms[2] = {p.Lower, p.Upper};
-            XChangeKeyboardMapping(D, code, 2, syms, 1);
-        }
-        XSync(D, False);
-    }
-    ~TRussianKeys() {
-        XChangeKeyboardMapping(D, FMin, FPer, FOld, FMax - FMin + 1);
-        XFree(FOld);
-        XSync(D, False);
-    }
-
-private:
-    Display* D;
-    int FMin = 0, FMax = 0, FPer = 0;
-    KeySym* FOld = nullptr;
-};
 
 }  // namespace
 
