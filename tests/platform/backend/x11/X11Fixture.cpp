@@ -220,13 +220,25 @@ TRussianKeys::TRussianKeys(Display* Dpy) : D(Dpy) {
     struct TPair {
         KeySym Latin, Lower, Upper;
     };
+    // Every letter of the standard layout, on the key it is on.
     const TPair pairs[] = {
         {XK_q, XK_Cyrillic_shorti, XK_Cyrillic_SHORTI}, {XK_w, XK_Cyrillic_tse, XK_Cyrillic_TSE},
         {XK_e, XK_Cyrillic_u, XK_Cyrillic_U},           {XK_r, XK_Cyrillic_ka, XK_Cyrillic_KA},
         {XK_t, XK_Cyrillic_ie, XK_Cyrillic_IE},         {XK_y, XK_Cyrillic_en, XK_Cyrillic_EN},
-        {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},           {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},
+        {XK_u, XK_Cyrillic_ghe, XK_Cyrillic_GHE},       {XK_i, XK_Cyrillic_sha, XK_Cyrillic_SHA},
+        {XK_o, XK_Cyrillic_shcha, XK_Cyrillic_SHCHA},   {XK_p, XK_Cyrillic_ze, XK_Cyrillic_ZE},
+        {XK_bracketleft, XK_Cyrillic_ha, XK_Cyrillic_HA}, {XK_bracketright, XK_Cyrillic_hardsign, XK_Cyrillic_HARDSIGN},
+        {XK_a, XK_Cyrillic_ef, XK_Cyrillic_EF},         {XK_s, XK_Cyrillic_yeru, XK_Cyrillic_YERU},
+        {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},         {XK_f, XK_Cyrillic_a, XK_Cyrillic_A},
         {XK_g, XK_Cyrillic_pe, XK_Cyrillic_PE},         {XK_h, XK_Cyrillic_er, XK_Cyrillic_ER},
-        {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},         {XK_f, XK_Cyrillic_a, XK_Cyrillic_A},
+        {XK_j, XK_Cyrillic_o, XK_Cyrillic_O},           {XK_k, XK_Cyrillic_el, XK_Cyrillic_EL},
+        {XK_l, XK_Cyrillic_de, XK_Cyrillic_DE},         {XK_semicolon, XK_Cyrillic_zhe, XK_Cyrillic_ZHE},
+        {XK_apostrophe, XK_Cyrillic_e, XK_Cyrillic_E},  {XK_z, XK_Cyrillic_ya, XK_Cyrillic_YA},
+        {XK_x, XK_Cyrillic_che, XK_Cyrillic_CHE},       {XK_c, XK_Cyrillic_es, XK_Cyrillic_ES},
+        {XK_v, XK_Cyrillic_em, XK_Cyrillic_EM},         {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},
+        {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},         {XK_m, XK_Cyrillic_softsign, XK_Cyrillic_SOFTSIGN},
+        {XK_comma, XK_Cyrillic_be, XK_Cyrillic_BE},     {XK_period, XK_Cyrillic_yu, XK_Cyrillic_YU},
+        {XK_grave, XK_Cyrillic_io, XK_Cyrillic_IO},
     };
     for (const TPair& p : pairs) {
         KeyCode code = XKeysymToKeycode(D, p.Latin);

@@ -1,6 +1,7 @@
 // Forms of the control framework in real windows: the same pixels as headless, aligned
 // controls following a resize by the user, size limits for the window manager, the close
 // request going through the close query and the system menu, typing and clicking.
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/StdEdit.h"
@@ -43,7 +44,94 @@ TLaidOutForm MakeLaidOutForm(HeadlessApp& app) {
     return f;
 }
 
+// A small dialog: an edit for a name and a button that takes it.
+struct TNameForm {
+    TForm* Form;
+    TEdit* Edit;
+    TButton* Button;
+};
+
+TNameForm MakeNameForm(HeadlessApp& app) {
+    TNameForm f;
+    f.Form = app.CreateForm<TForm>();
+    f.Form->SetCaption("Имя прибора");
+    f.Form->SetBounds(200, 150, 300, 110);
+    f.Edit = new TEdit(f.Form);
+    f.Edit->SetBounds(10, 10, 180, 24);
+    f.Edit->SetParent(f.Form);
+    f.Button = new TButton(f.Form);
+    f.Button->SetCaption("Записать");
+    f.Button->SetBounds(200, 10, 80, 25);
+    f.Button->SetParent(f.Form);
+    f.Form->Show();
+    f.Edit->SetFocus();
+    return f;
+}
+
+int Differences(const TPixelSurface& s, const TCapture& c) {
+    if (s.Width != c.Width || s.Height != c.Height) return -1;
+    int differ = 0;
+    for (size_t i = 0; i < c.Pixels.size(); ++i)
+        if ((s.Pixels[i] & 0xFFFFFF) != c.Pixels[i]) ++differ;
+    return differ;
+}
+
 }  // namespace
+
+TEST_F(X11Test, AnEditAndAButtonLookAsHeadlessTakeCyrillicAndClickAndTheFormClosesThroughItsQuery) {
+    if (!ToolInstalled("xwd") || !ToolInstalled("xdotool")) GTEST_SKIP() << "xwd or xdotool is not installed";
+    SetDisplayBackend(nullptr);
+    TPixelSurface headless;
+    {
+        TNameForm f = MakeNameForm(*App);
+        App->RunUntilIdle();
+        headless = *WindowSurface(f.Form->Handle());
+        delete f.Form;
+    }
+    SetDisplayBackend(Backend.get());
+    TNameForm f = MakeNameForm(*App);
+    Pump();
+    TCapture shown;
+    ASSERT_TRUE(CaptureWindow(Backend->NativeWindow(f.Form->Handle()), &shown));
+    EXPECT_EQ(Differences(headless, shown), 0);
+
+    {
+        TRussianKeys russian(Dpy);
+        Xdotool({"type", "--delay", "0", reinterpret_cast<const char*>(u8"Прибор")});
+    }
+    EXPECT_EQ(f.Edit->Text(), "Прибор");
+    String taken;
+    f.Button->OnClick = [&](TObject*) { taken = f.Edit->Text(); };
+    const std::string id = std::to_string(Backend->NativeWindow(f.Form->Handle()));
+    Xdotool({"mousemove", "--window", id, "240", "22", "click", "1"});
+    EXPECT_EQ(taken, "Прибор");
+
+    // The window manager's close button asks the form, which may refuse.
+    int queries = 0;
+    bool canClose = false;
+    f.Form->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++queries;
+        CanClose = canClose;
+    };
+    auto requestClose = [&] {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Backend->NativeWindow(f.Form->Handle());
+        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+        XSendEvent(Dpy, e.xclient.window, False, NoEventMask, &e);
+        Pump();
+    };
+    requestClose();
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(f.Form->Visible());
+    canClose = true;
+    requestClose();
+    EXPECT_EQ(queries, 2);
+    ASSERT_EQ(App->App().MainForm(), static_cast<IFormWindow*>(f.Form));
+    EXPECT_TRUE(App->App().Terminated()) << "closing the main form ends the program";
+}
 
 TEST_F(X11Test, AFormShowsTheSamePixelsAsHeadlessAndItsAlignedControlsFollowAResize) {
     if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
