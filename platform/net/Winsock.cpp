@@ -146,7 +146,9 @@ void TSocketObject::Watch() {
         }
         long report = 0;
         int error = 0;
-        if ((p[0].revents & (POLLOUT | POLLERR | POLLHUP)) && Connecting) {
+        // Input on a socket still marked connecting means the connect is done: it is
+        // reported before the input, in the order it happened.
+        if ((p[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLIN)) && Connecting) {
             int soError = 0;
             socklen_t len = sizeof soError;
             ::getsockopt(Fd, SOL_SOCKET, SO_ERROR, &soError, &len);
@@ -332,9 +334,17 @@ int connect(SOCKET S, const sockaddr* Name, int NameLen) {
     if (CheckDestination(address) != 0) return Fail(WSAEACCES);
     to.sin_addr.s_addr = htonl(GuardedDestination(address));
     o->ConnectError = 0;
-    if (::connect(o->Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return 0;
-    if (errno != EINPROGRESS) return FailErrno();
+    // Marked before the call: a watcher thread may see the socket writable (and even
+    // readable) before ::connect returns, and the connect must be reported first.
     o->Connecting = true;
+    if (::connect(o->Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        o->Reenable(FD_CONNECT);  // reported by the watcher, as an asynchronous connect is
+        return 0;
+    }
+    if (errno != EINPROGRESS) {
+        o->Connecting = false;
+        return FailErrno();
+    }
     o->Reenable(FD_CONNECT);
     if (o->NonBlocking) return Fail(WSAEWOULDBLOCK);
     if (!WaitBlocking(*o, POLLOUT)) return SOCKET_ERROR;

@@ -17,6 +17,13 @@ public:
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}
     virtual void Beep() {}
+    // The system clipboard's text, where the display has a clipboard shared with other
+    // programs (SharesClipboard); the texts are Windows-1251. PutClipboardText: the
+    // program copied text. GetClipboardText: the text on the system clipboard (the
+    // program's own while it holds the clipboard); false when it holds no text.
+    virtual bool SharesClipboard() const { return false; }
+    virtual bool PutClipboardText(const String& /*Text*/) { return false; }
+    virtual bool GetClipboardText(String* /*Text*/) { return false; }
 };
 
 // The backend in use (null: memory only); the caller keeps ownership.

@@ -1,6 +1,6 @@
 #pragma once
 // The text the edits cut, copy and paste: kept in the process (a headless program has
-// no other clipboard).
+// no other clipboard), and handed to a display whose clipboard other programs share.
 #include "platform/rtl/Types.h"
 
 void PutClipboardText(const String& Text);

@@ -429,6 +429,19 @@ void TCustomForm::WndProc(TMessage& Message) {
     case WM_ACTIVATE:
         SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
         return;
+    case WM_GETMINMAXINFO: {
+        // The size limits, for a window manager that lets the user resize the window.
+        auto* mm = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+        if (mm != nullptr) {
+            const TSizeConstraints& c = *Constraints();
+            if (c.MinWidth() > 0) mm->ptMinTrackSize.X = c.MinWidth();
+            if (c.MinHeight() > 0) mm->ptMinTrackSize.Y = c.MinHeight();
+            if (c.MaxWidth() > 0) mm->ptMaxTrackSize.X = c.MaxWidth();
+            if (c.MaxHeight() > 0) mm->ptMaxTrackSize.Y = c.MaxHeight();
+        }
+        Message.Result = 0;
+        return;
+    }
     case WM_WINDOWPOSCHANGING: {
         // The window system keeps the form within its size limits too.
         auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);

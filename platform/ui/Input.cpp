@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+
+#include "platform/ui/InputRouting.h"
 
 #include "platform/ui/Cursors.h"
 
@@ -10,6 +13,37 @@ namespace {
 std::array<Byte, 256> gKeys{};       // as of the message being handled
 std::array<Byte, 256> gAsyncKeys{};  // as the devices are now
 TPoint gCursor{0, 0};
+
+// Characters composed for key-downs still in the queue, in posting order, and those of
+// the key-down being handled.
+struct TTyped {
+    HWND Window = nullptr;
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    String Chars;
+    bool Matches(const MSG& m) const {
+        return m.hwnd == Window && m.message == Msg && m.wParam == WParam && m.lParam == LParam;
+    }
+};
+std::deque<TTyped> gTypedPending;
+TTyped gTypedCurrent;
+bool gHaveTypedCurrent = false;
+
+bool IsKeyDown(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
+
+// A key-down taken from the queue: its composed characters (when it has any) become the
+// current ones. Entries before it belong to key-downs that left the queue unhandled.
+void TakeTyped(const MSG& m) {
+    gHaveTypedCurrent = false;
+    for (auto it = gTypedPending.begin(); it != gTypedPending.end(); ++it) {
+        if (!it->Matches(m)) continue;
+        gTypedCurrent = *it;
+        gHaveTypedCurrent = true;
+        gTypedPending.erase(gTypedPending.begin(), it + 1);
+        return;
+    }
+}
 
 bool Down(int vk) { return (gKeys[static_cast<size_t>(vk & 0xFF)] & 0x80) != 0; }
 bool Toggled(int vk) { return (gKeys[static_cast<size_t>(vk & 0xFF)] & 0x01) != 0; }
@@ -68,6 +102,7 @@ void SetAsyncKeyDown(int VirtKey, bool Down) { Press(gAsyncKeys, VirtKey, Down);
 void SetCursorPosition(TPoint ScreenPoint) { gCursor = ScreenPoint; }
 
 void TrackInputMessage(const MSG& Msg) {
+    if (IsKeyDown(Msg.message)) TakeTyped(Msg);
     switch (Msg.message) {
     case WM_KEYDOWN: case WM_SYSKEYDOWN: Press(gKeys, static_cast<int>(Msg.wParam), true); break;
     case WM_KEYUP: case WM_SYSKEYUP: Press(gKeys, static_cast<int>(Msg.wParam), false); break;
@@ -167,4 +202,20 @@ Byte ScanCodeOf(Word vk) {
 void ResetInputState() {
     gKeys.fill(0);
     gAsyncKeys.fill(0);
+    gTypedPending.clear();
+    gHaveTypedCurrent = false;
+    ForgetLastMouseDown();
+}
+
+void SetTypedChars(const MSG& KeyDown, const String& Chars) {
+    // A key-down nobody handled for a long time does not keep its characters for ever.
+    constexpr size_t MaxPending = 256;
+    if (gTypedPending.size() >= MaxPending) gTypedPending.pop_front();
+    gTypedPending.push_back({KeyDown.hwnd, KeyDown.message, KeyDown.wParam, KeyDown.lParam, Chars});
+}
+
+bool TypedCharsOf(const MSG& KeyDown, String* Chars) {
+    if (!gHaveTypedCurrent || !gTypedCurrent.Matches(KeyDown)) return false;
+    if (Chars != nullptr) *Chars = gTypedCurrent.Chars;
+    return true;
 }

@@ -24,5 +24,13 @@ void TrackInputMessage(const MSG& Msg);
 unsigned char CharForKey(Word VirtKey);
 // The scan code the key-data word of a key message carries for a key.
 Byte ScanCodeOf(Word VirtKey);
-// Forgets every key and button held, and the toggles.
+// Forgets every key and button held, the toggles and the last button press.
 void ResetInputState();
+
+// A display with a real keyboard layout composes the characters of a key itself (its
+// input method knows the layout; CharForKey knows only the Latin one). It posts the
+// key-down and then tells what the key typed; TranslateMessage turns that key-down into
+// these characters (Windows-1251; empty when it typed none) instead of CharForKey's.
+void SetTypedChars(const MSG& KeyDown, const String& Chars);
+// The characters composed for the key-down being handled; false when none were given.
+bool TypedCharsOf(const MSG& KeyDown, String* Chars);

@@ -370,14 +370,24 @@ BOOL WaitMessage() { return Wait(CurrentQueue()) ? TRUE : FALSE; }
 
 BOOL TranslateMessage(const MSG* Msg) {
     if (Msg == nullptr || (Msg->message != WM_KEYDOWN && Msg->message != WM_SYSKEYDOWN)) return FALSE;
-    unsigned char ch = CharForKey(static_cast<Word>(Msg->wParam));
-    if (ch == 0) return FALSE;
+    // Control with a key types the control characters of the key's code whatever the
+    // layout; otherwise the characters the display composed win over the Latin guess.
+    String chars;
+    const bool control = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (control || !TypedCharsOf(*Msg, &chars)) {
+        unsigned char ch = CharForKey(static_cast<Word>(Msg->wParam));
+        if (ch != 0) chars.assign(1, static_cast<char>(ch));
+    }
+    if (chars.empty()) return FALSE;
     MSG c = *Msg;
     c.message = Msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    c.wParam = ch;
     TMessageQueue& q = CurrentQueue();
     std::lock_guard<std::mutex> g(q.Lock);
-    q.Posted.push_front({c, 0});  // the very next message, in this pass too
+    // The very next messages, in this pass too.
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+        c.wParam = static_cast<unsigned char>(*it);
+        q.Posted.push_front({c, 0});
+    }
     return TRUE;
 }
 

@@ -100,6 +100,16 @@ struct WINDOWPOS {
     UINT flags = 0;
 };
 
+// What WM_GETMINMAXINFO carries in LParam: the sizes and places of the whole window
+// (frame included) the window system would use; the window may change them.
+struct MINMAXINFO {
+    TPoint ptReserved;
+    TPoint ptMaxSize;
+    TPoint ptMaxPosition;
+    TPoint ptMinTrackSize;
+    TPoint ptMaxTrackSize;
+};
+
 // What WM_NCCALCSIZE carries in LParam (WParam TRUE): rgrc[0] comes in as the new
 // window rectangle in the parent's client coordinates and goes out as the client rectangle.
 struct NCCALCSIZE_PARAMS {

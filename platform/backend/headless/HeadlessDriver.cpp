@@ -4,16 +4,12 @@
 
 #include "platform/gfx/CodecPng.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputRouting.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/QueueInternals.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/WindowTable.h"
 
 namespace {
 // A loop that is still busy after this many passes never gets idle (a window that
@@ -22,66 +18,14 @@ constexpr int MaxPasses = 10000;
 
 bool Contains(const String& text, const String& part) { return part.empty() || text.find(part) != String::npos; }
 
-// The deepest visible window under a screen point, disabled ones included.
-HWND DeepestAt(TPoint screen) {
-    HWND hit = nullptr;
-    for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
-        TRect r;
-        GetWindowRect(top, &r);
-        if (IsWindowVisible(top) && PtInRect(r, screen)) {
-            hit = top;
-            break;
-        }
-    }
-    while (hit != nullptr) {
-        TPoint p = screen;
-        ScreenToClient(hit, &p);
-        HWND child = ChildWindowFromPointEx(hit, p, CWP_SKIPINVISIBLE);
-        if (child == nullptr || child == hit) break;
-        hit = child;
-    }
-    return hit;
-}
-
-bool EnabledWithAncestors(HWND h) {
-    for (; h != nullptr; h = GetAncestor(h, GA_PARENT)) {
-        if (h == GetDesktopWindow()) break;
-        if (!IsWindowEnabled(h)) return false;
-    }
-    return true;
-}
-
-WPARAM MouseKeys() {
-    WPARAM k = 0;
-    if (GetAsyncKeyState(VK_LBUTTON) < 0) k |= MK_LBUTTON;
-    if (GetAsyncKeyState(VK_RBUTTON) < 0) k |= MK_RBUTTON;
-    if (GetAsyncKeyState(VK_MBUTTON) < 0) k |= MK_MBUTTON;
-    if (GetAsyncKeyState(VK_SHIFT) < 0) k |= MK_SHIFT;
-    if (GetAsyncKeyState(VK_CONTROL) < 0) k |= MK_CONTROL;
-    return k;
-}
-
 UINT DownMsg(TDriverButton b) {
     return b == TDriverButton::Left ? WM_LBUTTONDOWN : b == TDriverButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
 }
 UINT UpMsg(TDriverButton b) { return DownMsg(b) + 1; }
-int ButtonKey(TDriverButton b) {
-    return b == TDriverButton::Left ? VK_LBUTTON : b == TDriverButton::Right ? VK_RBUTTON : VK_MBUTTON;
-}
 
 TPoint ToScreen(HWND w, TPoint p) {
     ClientToScreen(w, &p);
     return p;
-}
-
-bool IsExtendedKey(Word vk) {
-    switch (vk) {
-    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_LEFT: case VK_UP: case VK_RIGHT:
-    case VK_DOWN: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_NUMLOCK:
-        return true;
-    default:
-        return false;
-    }
 }
 }  // namespace
 
@@ -196,68 +140,8 @@ std::optional<TDialogAnswer> THeadlessDriver::Respond(const TDialogQuestion& Que
 
 // ---- mouse -------------------------------------------------------------------------------------------
 
-void THeadlessDriver::MouseAt(TPoint screen, UINT clientMsg, TDriverButton button) {
-    SetCursorPosition(screen);
-    if (clientMsg == DownMsg(button)) SetAsyncKeyDown(ButtonKey(button), true);
-    if (clientMsg == UpMsg(button)) SetAsyncKeyDown(ButtonKey(button), false);
-
-    HWND target = GetCapture();
-    int hit = HTCLIENT;
-    if (target == nullptr) {
-        target = DeepestAt(screen);
-        // Input aimed at a disabled window goes nowhere.
-        if (target == nullptr || !EnabledWithAncestors(target)) return;
-        for (;;) {
-            hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-            if (hit != HTTRANSPARENT) break;
-            HWND parent = GetAncestor(target, GA_PARENT);
-            if (parent == nullptr || parent == GetDesktopWindow()) return;
-            target = parent;
-        }
-        if (hit == HTNOWHERE || hit == HTERROR) return;
-        if (clientMsg == DownMsg(button)) {
-            HWND top = GetAncestor(target, GA_ROOT);
-            if (top != GetActiveWindow()) {
-                LRESULT r = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                        MAKELPARAM(static_cast<Word>(hit), static_cast<Word>(clientMsg)));
-                if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT) SetActiveWindow(top);
-                if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
-            }
-        }
-        if (!IsWindow(target)) return;
-        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                    MAKELPARAM(static_cast<Word>(hit), static_cast<Word>(clientMsg)));
-        if (!IsWindow(target)) return;
-    }
-
-    UINT msg = clientMsg;
-    if (clientMsg == DownMsg(button)) {
-        // A second press of the same button soon enough and near enough is a double click,
-        // for windows whose class asks for them.
-        wintable::TWindow* w = wintable::Find(target);
-        bool wantsDouble = w != nullptr && w->Class != nullptr && (w->Class->Info.style & CS_DBLCLKS);
-        DWORD now = GetTickCount();
-        if (FHaveLastDown && wantsDouble && FLastDownWindow == target && FLastDownMsg == clientMsg &&
-            now - FLastDownTime <= GetDoubleClickTime() &&
-            std::abs(screen.X - FLastDownAt.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-            std::abs(screen.Y - FLastDownAt.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
-            msg = clientMsg + 2;  // the DBLCLK message of the button
-            FHaveLastDown = false;
-        } else {
-            FHaveLastDown = true;
-            FLastDownWindow = target;
-            FLastDownMsg = clientMsg;
-            FLastDownTime = now;
-            FLastDownAt = screen;
-        }
-    }
-    if (hit == HTCLIENT) {
-        TPoint p = screen;
-        ScreenToClient(target, &p);
-        PostMessage(target, msg, MouseKeys(), PointToLParam(p));
-    } else {
-        PostMessage(target, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), PointToLParam(screen));
-    }
+void THeadlessDriver::MouseAt(TPoint screen, UINT clientMsg, TDriverButton) {
+    RouteMouseInput(screen, clientMsg, GetTickCount());
     RunUntilIdle();
 }
 
@@ -300,12 +184,8 @@ void THeadlessDriver::Drag(HWND Window, TPoint From, TPoint To, int Steps) {
 }
 
 void THeadlessDriver::Wheel(HWND Window, TPoint At, int Delta) {
-    TPoint s = ToScreen(Window, At);
     MouseMove(Window, At);
-    // The wheel goes to the window with the keyboard focus, as on the original system.
-    HWND target = GetFocus() != nullptr ? GetFocus() : Window;
-    PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<Word>(MouseKeys()), static_cast<Word>(Delta)),
-                PointToLParam(s));
+    RouteMouseWheel(ToScreen(Window, At), Delta, Window);
     RunUntilIdle();
 }
 
@@ -338,20 +218,7 @@ void THeadlessDriver::DoubleClick(TComponent* Control) {
 // ---- keyboard -----------------------------------------------------------------------------------------
 
 void THeadlessDriver::Key(Word vk, bool down) {
-    const bool wasDown = GetAsyncKeyState(vk) < 0;
-    SetAsyncKeyDown(vk, down);
-    HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
-    if (target == nullptr) return;
-    const bool alt = GetAsyncKeyState(VK_MENU) < 0;
-    const bool sys = alt && GetAsyncKeyState(VK_CONTROL) >= 0;
-    // The key-data word: repeat count, scan code, extended key, Alt held, previous state, release.
-    LPARAM data = 1 | (static_cast<LPARAM>(ScanCodeOf(vk)) << 16);
-    if (IsExtendedKey(vk)) data |= LPARAM{1} << 24;
-    if (alt) data |= LPARAM{1} << 29;
-    if (wasDown) data |= LPARAM{1} << 30;
-    if (!down) data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-    UINT msg = down ? (sys || vk == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys || vk == VK_MENU ? WM_SYSKEYUP : WM_KEYUP);
-    PostMessage(target, msg, vk, data);
+    RouteKeyInput(vk, down, ScanCodeOf(vk), IsExtendedKey(vk));
     RunUntilIdle();
 }
 

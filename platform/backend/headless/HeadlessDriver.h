@@ -113,12 +113,6 @@ private:
     std::deque<TScriptedDialog> FDialogAnswers;
     std::vector<TDialogQuestion> FDialogs;
     TDialogResponder FPreviousResponder;
-    // The last button press, for telling a double click.
-    HWND FLastDownWindow = nullptr;
-    UINT FLastDownMsg = 0;
-    DWORD FLastDownTime = 0;
-    TPoint FLastDownAt;
-    bool FHaveLastDown = false;
 };
 
 // Writes a surface rectangle as an 8-bit RGB PNG; false when the file cannot be written.

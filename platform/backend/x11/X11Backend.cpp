@@ -1,0 +1,852 @@
+#include "platform/backend/x11/X11Backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/Regions.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputRouting.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/QueueInternals.h"
+#include "platform/ui/SystemInfo.h"
+#include "platform/ui/WindowTable.h"
+
+#include "platform/backend/x11/X11Clipboard.h"
+#include "platform/backend/x11/X11Keyboard.h"
+#include "platform/backend/x11/X11Presenter.h"
+
+#include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
+
+using namespace x11;
+
+namespace {
+
+// What the server and the window manager were told of a top-level window, kept so that
+// only changes are sent.
+struct TXWindow {
+    HWND Handle = nullptr;
+    Window Id = 0;
+    bool Mapped = false;      // asked to be shown
+    bool Viewable = false;    // shown (the server said so)
+    bool Iconic = false;
+    bool Reparented = false;  // inside a window manager's frame
+    TRect Geometry;           // the client area on the screen as the server has it (or was asked)
+    std::vector<TRect> Pending;  // geometries asked for and not yet confirmed
+    String Title;
+    bool TitleSent = false;
+    bool OverrideRedirect = false;
+    Window TransientFor = 0;
+    std::vector<Atom> Type, State;
+    TPoint MinSize, MaxSize;
+    bool HintsSent = false;
+    std::vector<TRect> Shape;
+    bool Syncing = false;
+};
+
+// The X cursor shape of each stock cursor.
+unsigned FontCursorOf(int stock) {
+    switch (stock) {
+    case 32513: return XC_xterm;
+    case 32514: case 32650: return XC_watch;
+    case 32515: return XC_crosshair;
+    case 32516: return XC_sb_up_arrow;
+    case 32642: return XC_bottom_right_corner;
+    case 32643: return XC_bottom_left_corner;
+    case 32644: return XC_sb_h_double_arrow;
+    case 32645: return XC_sb_v_double_arrow;
+    case 32646: return XC_fleur;
+    case 32648: return XC_circle;
+    case 32649: return XC_hand2;
+    case 32651: return XC_question_arrow;
+    default: return XC_left_ptr;
+    }
+}
+
+constexpr long WindowEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                              PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                              StructureNotifyMask;
+constexpr unsigned PointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                   LeaveWindowMask;
+constexpr int StockArrow = 32512;
+
+}  // namespace
+
+struct TX11Backend::TImpl {
+    TConnection C;
+    std::unique_ptr<TPresenter> Presenter;
+    std::unique_ptr<TKeyboard> Keyboard;
+    std::unique_ptr<TClipboard> Clipboard;
+    std::map<HWND, TXWindow> Windows;
+    std::map<Window, HWND> ByX;
+    bool HasShape = false;
+    DWORD UiThread = 0;
+
+    Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, NetWmIconName = 0, Utf8 = 0, NetWmState = 0,
+         StateAbove = 0, StateModal = 0, StateSkipTaskbar = 0, NetWmWindowType = 0, TypeNormal = 0,
+         TypeDialog = 0, TypeUtility = 0, NetWmPid = 0, NetSupportingWmCheck = 0;
+
+    HWND Focused = nullptr;        // the window the server was asked to focus, or has focused
+    bool FocusMaybeLost = false;   // a focus-out came; checked when the events are done
+    HWND Grabbed = nullptr;        // the capture window whose top level holds the pointer grab
+    HWND Raised = nullptr;         // the window last raised above the others
+    int PointerShape = StockArrow;
+    std::map<int, Cursor> Cursors;
+
+    // A thread that wakes the loop when the server has something to say.
+    std::thread Watcher;
+    int StopPipe[2] = {-1, -1};
+    std::mutex WatchLock;
+    std::condition_variable WatchSignal;
+    bool Armed = false;
+    bool Stopping = false;
+
+    // ---- set-up -------------------------------------------------------------------------
+    void Open(const TX11Options& o) {
+        InstallErrorHandler();
+        C.Dpy = XOpenDisplay(o.DisplayName.empty() ? nullptr : o.DisplayName.c_str());
+        if (C.Dpy == nullptr) {
+            const char* name = o.DisplayName.empty() ? XDisplayName(nullptr) : o.DisplayName.c_str();
+            throw EOSError(String("cannot open the X display \"") + (name != nullptr ? name : "") + "\"");
+        }
+        C.Screen = DefaultScreen(C.Dpy);
+        C.Root = RootWindow(C.Dpy, C.Screen);
+        C.Vis = DefaultVisual(C.Dpy, C.Screen);
+        C.Depth = DefaultDepth(C.Dpy, C.Screen);
+        XVisualInfo vi;
+        if (C.Vis->c_class != TrueColor && XMatchVisualInfo(C.Dpy, C.Screen, 24, TrueColor, &vi)) {
+            C.Vis = vi.visual;
+            C.Depth = vi.depth;
+        }
+        C.Map = C.Vis == DefaultVisual(C.Dpy, C.Screen) ? DefaultColormap(C.Dpy, C.Screen)
+                                                        : XCreateColormap(C.Dpy, C.Root, C.Vis, AllocNone);
+        int shapeEvent = 0, shapeError = 0;
+        HasShape = XShapeQueryExtension(C.Dpy, &shapeEvent, &shapeError);
+        WmProtocols = C.Intern("WM_PROTOCOLS");
+        WmDeleteWindow = C.Intern("WM_DELETE_WINDOW");
+        NetWmName = C.Intern("_NET_WM_NAME");
+        NetWmIconName = C.Intern("_NET_WM_ICON_NAME");
+        Utf8 = C.Intern("UTF8_STRING");
+        NetWmState = C.Intern("_NET_WM_STATE");
+        StateAbove = C.Intern("_NET_WM_STATE_ABOVE");
+        StateModal = C.Intern("_NET_WM_STATE_MODAL");
+        StateSkipTaskbar = C.Intern("_NET_WM_STATE_SKIP_TASKBAR");
+        NetWmWindowType = C.Intern("_NET_WM_WINDOW_TYPE");
+        TypeNormal = C.Intern("_NET_WM_WINDOW_TYPE_NORMAL");
+        TypeDialog = C.Intern("_NET_WM_WINDOW_TYPE_DIALOG");
+        TypeUtility = C.Intern("_NET_WM_WINDOW_TYPE_UTILITY");
+        NetWmPid = C.Intern("_NET_WM_PID");
+        NetSupportingWmCheck = C.Intern("_NET_SUPPORTING_WM_CHECK");
+        Presenter = std::make_unique<TPresenter>(C, o.SharedMemory);
+        Keyboard = std::make_unique<TKeyboard>(C);
+        Clipboard = std::make_unique<TClipboard>(C);
+        Keyboard->SyncLockKeys();
+        UiThread = GetCurrentThreadId();
+        if (pipe(StopPipe) == 0) {
+            Armed = true;
+            Watcher = std::thread([this] { Watch(); });
+        }
+    }
+
+    void Close() {
+        if (Watcher.joinable()) {
+            {
+                std::lock_guard<std::mutex> g(WatchLock);
+                Stopping = true;
+            }
+            WatchSignal.notify_all();
+            [[maybe_unused]] ssize_t n = write(StopPipe[1], "x", 1);
+            Watcher.join();
+        }
+        for (int fd : StopPipe)
+            if (fd >= 0) close(fd);
+        if (C.Dpy == nullptr) return;
+        for (auto& [h, x] : Windows) {
+            Keyboard->WindowDestroyed(x.Id);
+            XDestroyWindow(C.Dpy, x.Id);
+        }
+        Windows.clear();
+        for (auto& [shape, cursor] : Cursors) XFreeCursor(C.Dpy, cursor);
+        Clipboard.reset();
+        Keyboard.reset();
+        Presenter.reset();
+        XCloseDisplay(C.Dpy);
+        C.Dpy = nullptr;
+    }
+
+    // Waits on the connection while the loop is idle and wakes the loop's thread when the
+    // server has sent something; then waits until the loop has read it.
+    void Watch() {
+        const int fd = ConnectionNumber(C.Dpy);
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lk(WatchLock);
+                WatchSignal.wait(lk, [&] { return Armed || Stopping; });
+                if (Stopping) return;
+            }
+            pollfd p[2] = {{fd, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
+            if (poll(p, 2, -1) < 0) continue;
+            if (p[1].revents != 0) return;
+            {
+                std::lock_guard<std::mutex> g(WatchLock);
+                Armed = false;
+            }
+            WakeThread(UiThread);
+        }
+    }
+
+    void Rearm() {
+        {
+            std::lock_guard<std::mutex> g(WatchLock);
+            Armed = true;
+        }
+        WatchSignal.notify_all();
+    }
+
+    bool WindowManagerRuns() {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool runs = XGetWindowProperty(C.Dpy, C.Root, NetSupportingWmCheck, 0, 1, False, XA_WINDOW, &type, &format,
+                                       &items, &after, &data) == Success &&
+                    items == 1;
+        if (data != nullptr) XFree(data);
+        return runs;
+    }
+
+    // ---- windows ---------------------------------------------------------------------------
+    TXWindow* Known(HWND h) {
+        auto it = Windows.find(h);
+        return it == Windows.end() ? nullptr : &it->second;
+    }
+
+    HWND HandleOf(Window id) const {
+        auto it = ByX.find(id);
+        return it == ByX.end() ? nullptr : it->second;
+    }
+
+    static bool WantsOverrideRedirect(const wintable::TWindow& w) {
+        return (w.Style & WS_POPUP) && (w.Style & WS_CAPTION) != WS_CAPTION;
+    }
+
+    static TRect Desired(const wintable::TWindow& w) {
+        TRect r = wintable::ClientRectOnScreen(w);
+        if (r.Width() < 1) r.Right = r.Left + 1;
+        if (r.Height() < 1) r.Bottom = r.Top + 1;
+        return r;
+    }
+
+    TXWindow& Create(HWND h, const wintable::TWindow& w) {
+        TXWindow x;
+        x.Handle = h;
+        x.Geometry = Desired(w);
+        x.OverrideRedirect = WantsOverrideRedirect(w);
+        XSetWindowAttributes a{};
+        a.background_pixmap = None;  // the program paints every pixel: no flash of a background
+        a.bit_gravity = NorthWestGravity;
+        a.colormap = C.Map;
+        a.border_pixel = 0;
+        a.event_mask = WindowEvents;
+        a.override_redirect = x.OverrideRedirect ? True : False;
+        a.cursor = CursorFor(PointerShape);
+        x.Id = XCreateWindow(C.Dpy, C.Root, x.Geometry.Left, x.Geometry.Top, static_cast<unsigned>(x.Geometry.Width()),
+                             static_cast<unsigned>(x.Geometry.Height()), 0, C.Depth, InputOutput, C.Vis,
+                             CWBackPixmap | CWBitGravity | CWColormap | CWBorderPixel | CWEventMask |
+                                 CWOverrideRedirect | CWCursor,
+                             &a);
+        Atom protocols[] = {WmDeleteWindow};
+        XSetWMProtocols(C.Dpy, x.Id, protocols, 1);
+        XClassHint cls;
+        char name[] = "kvr-configurator", klass[] = "KvrConfigurator";
+        cls.res_name = name;
+        cls.res_class = klass;
+        XSetClassHint(C.Dpy, x.Id, &cls);
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = True;
+        hints.initial_state = NormalState;
+        XSetWMHints(C.Dpy, x.Id, &hints);
+        const long pid = static_cast<long>(getpid());
+        XChangeProperty(C.Dpy, x.Id, NetWmPid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        Keyboard->WindowCreated(x.Id);
+        ByX[x.Id] = h;
+        return Windows[h] = std::move(x);
+    }
+
+    // Geometry: also the position, size and size limits (asked of the window); the rest
+    // (kind, title, shape, visibility) is cheap to compare and synced on every call.
+    void Sync(HWND h, bool geometry = true) {
+        wintable::TWindow* w = wintable::Find(h);
+        if (w == nullptr || !w->IsTopLevel()) return;
+        const bool visible = wintable::ReallyVisible(*w);
+        TXWindow* x = Known(h);
+        if (x == nullptr) {
+            if (!visible) return;
+            x = &Create(h, *w);
+        }
+        if (x->Syncing) return;
+        x->Syncing = true;
+        SyncKind(*x, *w);
+        if ((w = wintable::Find(h)) != nullptr && (x = Known(h)) != nullptr) {
+            SyncTitle(*x, *w);
+            if (geometry || !x->HintsSent) SyncGeometry(*x, *w);
+        }
+        if ((w = wintable::Find(h)) != nullptr && (x = Known(h)) != nullptr) {
+            SyncShape(*x, *w);
+            SyncVisibility(*x, *w);
+        }
+        if ((x = Known(h)) != nullptr) x->Syncing = false;
+    }
+
+    void SyncAll() {
+        std::vector<HWND> tops;
+        for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT)) tops.push_back(t);
+        for (HWND t : tops) {
+            wintable::TWindow* w = wintable::Find(t);
+            if (w != nullptr && w->ThreadId == UiThread && (Known(t) != nullptr || wintable::ReallyVisible(*w)))
+                Sync(t, false);
+        }
+        SyncStacking();
+        SyncFocus();
+        SyncGrab();
+    }
+
+    // Override-redirect, transient owner, window type and state.
+    void SyncKind(TXWindow& x, const wintable::TWindow& w) {
+        const bool overrideRedirect = WantsOverrideRedirect(w);
+        if (overrideRedirect != x.OverrideRedirect) {
+            // Only an unmapped window may change this.
+            const bool wasMapped = x.Mapped;
+            if (wasMapped) XUnmapWindow(C.Dpy, x.Id);
+            XSetWindowAttributes a{};
+            a.override_redirect = overrideRedirect ? True : False;
+            XChangeWindowAttributes(C.Dpy, x.Id, CWOverrideRedirect, &a);
+            x.OverrideRedirect = overrideRedirect;
+            if (wasMapped) XMapWindow(C.Dpy, x.Id);
+        }
+        TXWindow* owner = w.Owner != nullptr ? Known(w.Owner) : nullptr;
+        const Window transientFor = owner != nullptr ? owner->Id : 0;
+        if (transientFor != x.TransientFor) {
+            if (transientFor != 0)
+                XSetTransientForHint(C.Dpy, x.Id, transientFor);
+            else
+                XDeleteProperty(C.Dpy, x.Id, XA_WM_TRANSIENT_FOR);
+            x.TransientFor = transientFor;
+        }
+        std::vector<Atom> type;
+        if (w.ExStyle & WS_EX_TOOLWINDOW)
+            type.push_back(TypeUtility);
+        else if (w.Owner != nullptr && (w.Style & WS_CAPTION) == WS_CAPTION)
+            type.push_back(TypeDialog);
+        else
+            type.push_back(TypeNormal);
+        if (type != x.Type) {
+            XChangeProperty(C.Dpy, x.Id, NetWmWindowType, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(type.data()), static_cast<int>(type.size()));
+            x.Type = type;
+        }
+        std::vector<Atom> state;
+        if (w.ExStyle & WS_EX_TOPMOST) state.push_back(StateAbove);
+        // A window whose owner is disabled while it is not: the owner waits for it.
+        if (w.Owner != nullptr && !IsWindowEnabled(w.Owner) && !(w.Style & WS_DISABLED)) state.push_back(StateModal);
+        if ((w.ExStyle & WS_EX_TOOLWINDOW) || (w.Owner != nullptr && !(w.ExStyle & WS_EX_APPWINDOW)))
+            state.push_back(StateSkipTaskbar);
+        if (state != x.State) {
+            if (x.Mapped && !x.OverrideRedirect && WindowManagerRuns()) {
+                // A mapped window's state is the window manager's: it is asked.
+                auto ask = [&](Atom a, bool on) {
+                    XEvent e{};
+                    e.xclient.type = ClientMessage;
+                    e.xclient.window = x.Id;
+                    e.xclient.message_type = NetWmState;
+                    e.xclient.format = 32;
+                    e.xclient.data.l[0] = on ? 1 : 0;
+                    e.xclient.data.l[1] = static_cast<long>(a);
+                    e.xclient.data.l[3] = 1;
+                    XSendEvent(C.Dpy, C.Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+                };
+                for (Atom a : {StateAbove, StateModal, StateSkipTaskbar}) {
+                    bool now = std::find(state.begin(), state.end(), a) != state.end();
+                    bool was = std::find(x.State.begin(), x.State.end(), a) != x.State.end();
+                    if (now != was) ask(a, now);
+                }
+            } else {
+                XChangeProperty(C.Dpy, x.Id, NetWmState, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(state.data()), static_cast<int>(state.size()));
+            }
+            x.State = state;
+        }
+    }
+
+    void SyncTitle(TXWindow& x, const wintable::TWindow& w) {
+        if (x.TitleSent && x.Title == w.Text) return;
+        x.Title = w.Text;
+        x.TitleSent = true;
+        const std::string utf8 = AnsiToUtf8(w.Text);
+        for (Atom a : {NetWmName, NetWmIconName})
+            XChangeProperty(C.Dpy, x.Id, a, Utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+                            static_cast<int>(utf8.size()));
+        // The older property for window managers that know no UTF-8 names.
+        char* list[] = {const_cast<char*>(utf8.c_str())};
+        XTextProperty text{};
+        if (Xutf8TextListToTextProperty(C.Dpy, list, 1, XStdICCTextStyle, &text) >= Success) {
+            XSetWMName(C.Dpy, x.Id, &text);
+            XSetWMIconName(C.Dpy, x.Id, &text);
+            XFree(text.value);
+        }
+    }
+
+    void SyncGeometry(TXWindow& x, const wintable::TWindow& w) {
+        const TRect want = Desired(w);
+        const int frameW = w.Bounds.Width() - w.Client.Width(), frameH = w.Bounds.Height() - w.Client.Height();
+        // The smallest and largest client sizes: a window that cannot be resized keeps its
+        // size; others ask the window (WM_GETMINMAXINFO, whole-window sizes).
+        TPoint minSize{want.Width(), want.Height()}, maxSize = minSize;
+        if ((w.Style & WS_THICKFRAME) && !x.OverrideRedirect) {
+            MINMAXINFO mm;
+            mm.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+            mm.ptMaxTrackSize = {32767, 32767};
+            mm.ptMaxSize = mm.ptMaxTrackSize;
+            SendMessage(x.Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+            minSize = {std::max(1, mm.ptMinTrackSize.X - frameW), std::max(1, mm.ptMinTrackSize.Y - frameH)};
+            maxSize = {std::max(minSize.X, mm.ptMaxTrackSize.X - frameW), std::max(minSize.Y, mm.ptMaxTrackSize.Y - frameH)};
+        }
+        TXWindow* again = Known(x.Handle);
+        if (again == nullptr) return;
+        if (minSize != again->MinSize || maxSize != again->MaxSize || want != again->Geometry) {
+            XSizeHints* hints = XAllocSizeHints();
+            hints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+            hints->x = want.Left;
+            hints->y = want.Top;
+            hints->width = want.Width();
+            hints->height = want.Height();
+            hints->min_width = minSize.X;
+            hints->min_height = minSize.Y;
+            hints->max_width = maxSize.X;
+            hints->max_height = maxSize.Y;
+            hints->win_gravity = StaticGravity;  // the position is the client area's
+            XSetWMNormalHints(C.Dpy, again->Id, hints);
+            XFree(hints);
+            again->MinSize = minSize;
+            again->MaxSize = maxSize;
+            again->HintsSent = true;
+        }
+        if (want != again->Geometry) {
+            XMoveResizeWindow(C.Dpy, again->Id, want.Left, want.Top, static_cast<unsigned>(want.Width()),
+                              static_cast<unsigned>(want.Height()));
+            again->Geometry = want;
+            again->Pending.push_back(want);
+        }
+    }
+
+    void SyncShape(TXWindow& x, const wintable::TWindow& w) {
+        if (!HasShape) return;
+        std::vector<TRect> rects;
+        if (w.Region != nullptr) {
+            const DWORD size = GetRegionData(w.Region, 0, nullptr);
+            std::vector<unsigned char> bytes(std::max<DWORD>(size, sizeof(RGNDATA)));
+            auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+            if (size != 0 && GetRegionData(w.Region, size, data) == size) {
+                const auto* r = reinterpret_cast<const TRect*>(data->Buffer);
+                for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+                    TRect c = r[i];
+                    OffsetRect(&c, -w.Client.Left, -w.Client.Top);  // window to client coordinates
+                    rects.push_back(c);
+                }
+            }
+        }
+        const bool shaped = w.Region != nullptr;
+        if (rects == x.Shape && shaped == !x.Shape.empty() && !(shaped && rects.empty())) return;
+        if (!shaped) {
+            XShapeCombineMask(C.Dpy, x.Id, ShapeBounding, 0, 0, None, ShapeSet);
+        } else {
+            std::vector<XRectangle> xr;
+            for (const TRect& r : rects)
+                xr.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                              static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
+            // The region's rectangles come band after band, left to right.
+            XShapeCombineRectangles(C.Dpy, x.Id, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet,
+                                    YXBanded);
+        }
+        x.Shape = rects;
+    }
+
+    void SyncVisibility(TXWindow& x, const wintable::TWindow& w) {
+        const bool visible = wintable::ReallyVisible(w);
+        const bool minimized = (w.Style & WS_MINIMIZE) != 0;
+        if (visible && !x.Mapped) {
+            XMapWindow(C.Dpy, x.Id);
+            x.Mapped = true;
+            x.Iconic = false;
+        } else if (!visible && x.Mapped) {
+            XWithdrawWindow(C.Dpy, x.Id, C.Screen);
+            x.Mapped = false;
+            x.Iconic = false;
+        }
+        if (visible && minimized && !x.Iconic) {
+            XIconifyWindow(C.Dpy, x.Id, C.Screen);
+            x.Iconic = true;
+        } else if (visible && !minimized && x.Iconic) {
+            XMapWindow(C.Dpy, x.Id);
+            x.Iconic = false;
+        }
+    }
+
+    // Raises the program's topmost shown window when it is another one than last time.
+    void SyncStacking() {
+        for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT)) {
+            TXWindow* x = Known(t);
+            if (x == nullptr || !x->Mapped) continue;
+            if (Raised != t) {
+                XRaiseWindow(C.Dpy, x->Id);
+                Raised = t;
+            }
+            return;
+        }
+    }
+
+    // The server's keyboard focus follows the active window.
+    void SyncFocus() {
+        HWND active = GetActiveWindow();
+        if (active == Focused || active == nullptr) return;
+        TXWindow* x = Known(active);
+        if (x == nullptr || !x->Viewable) return;  // asked again once the window shows
+        XSetInputFocus(C.Dpy, x->Id, RevertToParent, CurrentTime);
+        Focused = active;
+    }
+
+    // The pointer is grabbed while a window holds the capture, so that the pointer's
+    // moves reach it wherever the pointer goes.
+    void SyncGrab() {
+        HWND capture = GetCapture();
+        if (capture == Grabbed) return;
+        if (Grabbed != nullptr) XUngrabPointer(C.Dpy, CurrentTime);
+        Grabbed = nullptr;
+        if (capture == nullptr) return;
+        TXWindow* x = Known(GetAncestor(capture, GA_ROOT));
+        if (x == nullptr || !x->Viewable) return;
+        XGrabPointer(C.Dpy, x->Id, False, PointerEvents, GrabModeAsync, GrabModeAsync, None, CursorFor(PointerShape),
+                     CurrentTime);
+        Grabbed = capture;
+    }
+
+    // The cursor the program set (SetCursor) shows over its windows; one of its own
+    // shows as the arrow.
+    void SyncPointerShape() {
+        int stock = StockCursorId(GetCursor());
+        SetPointerShape(stock != 0 ? stock : StockArrow);
+    }
+
+    void SetPointerShape(int stock) {
+        if (stock == PointerShape) return;
+        PointerShape = stock;
+        Cursor c = CursorFor(stock);
+        for (auto& [h, x] : Windows) XDefineCursor(C.Dpy, x.Id, c);
+        if (Grabbed != nullptr) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
+    }
+
+    Cursor CursorFor(int stock) {
+        auto it = Cursors.find(stock);
+        if (it != Cursors.end()) return it->second;
+        return Cursors[stock] = XCreateFontCursor(C.Dpy, FontCursorOf(stock));
+    }
+
+    void Destroyed(HWND h) {
+        auto it = Windows.find(h);
+        if (it == Windows.end()) return;
+        if (Grabbed != nullptr && GetAncestor(Grabbed, GA_ROOT) == h) {
+            XUngrabPointer(C.Dpy, CurrentTime);
+            Grabbed = nullptr;
+        }
+        Keyboard->WindowDestroyed(it->second.Id);
+        XDestroyWindow(C.Dpy, it->second.Id);
+        ByX.erase(it->second.Id);
+        Windows.erase(it);
+        if (Focused == h) Focused = nullptr;
+        if (Raised == h) Raised = nullptr;
+    }
+
+    void Present(HWND h, const TPixelSurface& s, const TRect& dirty) {
+        TXWindow* x = Known(h);
+        if (x == nullptr) {
+            Sync(h);
+            x = Known(h);
+        }
+        if (x != nullptr && x->Viewable) Presenter->Put(x->Id, s, dirty);
+    }
+
+    // ---- events ---------------------------------------------------------------------------------
+    static size_t PostedCount() {
+        TMessageQueue& q = CurrentQueue();
+        std::lock_guard<std::mutex> g(q.Lock);
+        return q.Posted.size();
+    }
+
+    // Turns the server's events into messages. It stops after an input event that posted a
+    // message, so that the message is handled (a press may take the capture) before the
+    // next input event is routed, as the original system routes input when it is taken.
+    void Poll() {
+        SyncAll();
+        SyncPointerShape();
+        while (XPending(C.Dpy) > 0) {
+            XEvent e;
+            XNextEvent(C.Dpy, &e);
+            if (XFilterEvent(&e, None)) continue;
+            const size_t before = PostedCount();
+            Dispatch(e);
+            if (IsInput(e.type) && PostedCount() > before) break;
+        }
+        FinishFocus();
+        SyncFocus();
+        SyncGrab();
+        XFlush(C.Dpy);
+        Rearm();
+    }
+
+    static bool IsInput(int type) {
+        return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
+               type == MotionNotify;
+    }
+
+    void Dispatch(XEvent& e) {
+        if (Clipboard->Handle(e)) return;
+        if (e.type == MappingNotify) {
+            XRefreshKeyboardMapping(&e.xmapping);
+            return;
+        }
+        HWND h = HandleOf(e.xany.window);
+        if (h == nullptr) return;
+        switch (e.type) {
+        case Expose: Exposed(h, e.xexpose); break;
+        case ConfigureNotify: Configured(h, e.xconfigure); break;
+        case ReparentNotify:
+            if (TXWindow* x = Known(h)) x->Reparented = e.xreparent.parent != C.Root;
+            break;
+        case MapNotify:
+            if (TXWindow* x = Known(h)) x->Viewable = true;
+            SyncFocus();
+            SyncGrab();
+            break;
+        case UnmapNotify:
+            if (TXWindow* x = Known(h)) x->Viewable = false;
+            break;
+        case ClientMessage: CloseRequested(h, e.xclient); break;
+        case KeyPress:
+        case KeyRelease: Keyboard->Handle(e.xkey); break;
+        case ButtonPress:
+        case ButtonRelease: Button(h, e.xbutton); break;
+        case MotionNotify: Motion(h, e); break;
+        case EnterNotify:
+        case LeaveNotify: Crossing(h, e.xcrossing); break;
+        case FocusIn: FocusGained(h, e.xfocus); break;
+        case FocusOut:
+            if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab && e.xfocus.detail != NotifyInferior &&
+                e.xfocus.detail != NotifyPointer) {
+                Keyboard->WindowUnfocused(e.xfocus.window);
+                FocusMaybeLost = true;
+            }
+            break;
+        default: break;
+        }
+    }
+
+    void Exposed(HWND h, const XExposeEvent& e) {
+        TPixelSurface* s = WindowSurface(h);
+        TXWindow* x = Known(h);
+        if (s == nullptr || x == nullptr) return;
+        x->Viewable = true;
+        Presenter->Put(x->Id, *s, Bounds(e.x, e.y, e.width, e.height));
+    }
+
+    // The window was moved or resized by the window manager or the user: the window
+    // follows (WM_WINDOWPOSCHANGED, WM_SIZE). Confirmations of the program's own requests
+    // change nothing.
+    void Configured(HWND h, const XConfigureEvent& e) {
+        TXWindow* x = Known(h);
+        if (x == nullptr) return;
+        TPoint at{e.x, e.y};
+        if (!e.send_event && x->Reparented) {
+            Window child = 0;
+            XTranslateCoordinates(C.Dpy, x->Id, C.Root, 0, 0, &at.X, &at.Y, &child);
+        }
+        const TRect g = Bounds(at.X, at.Y, e.width, e.height);
+        auto& pending = x->Pending;
+        auto mine = std::find(pending.begin(), pending.end(), g);
+        if (mine != pending.end()) {
+            pending.erase(pending.begin(), mine + 1);
+            return;
+        }
+        pending.clear();
+        x->Geometry = g;
+        wintable::TWindow* w = wintable::Find(h);
+        if (w == nullptr || wintable::ClientRectOnScreen(*w) == g) return;
+        const int frameW = w->Bounds.Width() - w->Client.Width(), frameH = w->Bounds.Height() - w->Client.Height();
+        SetWindowPos(h, nullptr, g.Left - w->Client.Left, g.Top - w->Client.Top, g.Width() + frameW,
+                     g.Height() + frameH, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The window manager's close button: the same as the system menu's Close. A window
+    // that waits for a modal one (disabled) or whose class has no Close is not closed.
+    void CloseRequested(HWND h, const XClientMessageEvent& e) {
+        if (e.message_type != WmProtocols || static_cast<Atom>(e.data.l[0]) != WmDeleteWindow) return;
+        wintable::TWindow* w = wintable::Find(h);
+        if (w == nullptr || !IsWindowEnabled(h)) return;
+        if (w->Class != nullptr && (w->Class->Info.style & CS_NOCLOSE)) return;
+        PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+    // The point of an event in the program's screen coordinates: the window's own idea
+    // of where its client area is, plus the event's place in it.
+    TPoint ScreenPoint(HWND h, int x, int y) {
+        TPoint p{x, y};
+        ClientToScreen(h, &p);
+        return p;
+    }
+
+    void SyncModifiers(unsigned state) {
+        auto sync = [](int vk, bool down) {
+            if ((GetAsyncKeyState(vk) < 0) != down) SetAsyncKeyDown(vk, down);
+        };
+        sync(VK_SHIFT, state & ShiftMask);
+        sync(VK_CONTROL, state & ControlMask);
+    }
+
+    void Button(HWND h, const XButtonEvent& e) {
+        C.LastEventTime = e.time;
+        SyncModifiers(e.state);
+        const TPoint at = ScreenPoint(h, e.x, e.y);
+        const bool down = e.type == ButtonPress;
+        switch (e.button) {
+        case Button1: RouteMouseInput(at, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, static_cast<DWORD>(e.time), h); break;
+        case Button2: RouteMouseInput(at, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, static_cast<DWORD>(e.time), h); break;
+        case Button3: RouteMouseInput(at, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, static_cast<DWORD>(e.time), h); break;
+        case Button4:
+        case Button5:
+            // A wheel notch is a press and a release; the press counts.
+            if (down) RouteMouseWheel(at, e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, h);
+            break;
+        default: break;
+        }
+    }
+
+    void Motion(HWND h, XEvent& e) {
+        // Moves that piled up count as the last one.
+        while (XEventsQueued(C.Dpy, QueuedAlready) > 0) {
+            XEvent next;
+            XPeekEvent(C.Dpy, &next);
+            if (next.type != MotionNotify || next.xmotion.window != e.xmotion.window) break;
+            XNextEvent(C.Dpy, &e);
+        }
+        SyncModifiers(e.xmotion.state);
+        RouteMouseInput(ScreenPoint(h, e.xmotion.x, e.xmotion.y), WM_MOUSEMOVE, static_cast<DWORD>(e.xmotion.time), h);
+    }
+
+    // The pointer came in or went out: the cursor position follows, so that what asks
+    // where the pointer is (a control's hover, a hint) sees it outside the program.
+    void Crossing(HWND h, const XCrossingEvent& e) {
+        if (e.mode != NotifyNormal) return;
+        SetCursorPosition(ScreenPoint(h, e.x, e.y));
+        if (e.type == EnterNotify) XDefineCursor(C.Dpy, e.window, CursorFor(PointerShape));
+    }
+
+    void FocusGained(HWND h, const XFocusChangeEvent& e) {
+        if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer) return;
+        Keyboard->WindowFocused(e.window);
+        Keyboard->SyncLockKeys();
+        FocusMaybeLost = false;
+        Focused = h;
+        if (GetActiveWindow() == h) return;
+        if (IsWindowEnabled(h)) {
+            SetActiveWindow(h);
+            return;
+        }
+        // A window waiting for a modal one passes the activation to it.
+        for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT))
+            if (GetWindow(t, GW_OWNER) == h && IsWindowVisible(t) && IsWindowEnabled(t)) {
+                SetActiveWindow(t);
+                return;
+            }
+    }
+
+    // After a batch of events: when the keyboard focus went to another program, the
+    // program's active window is deactivated.
+    void FinishFocus() {
+        if (!FocusMaybeLost) return;
+        FocusMaybeLost = false;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(C.Dpy, &focus, &revert);
+        for (Window f = focus; f != 0 && f != PointerRoot && f != C.Root;) {
+            if (HandleOf(f) != nullptr) return;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(C.Dpy, f, &root, &parent, &children, &count)) break;
+            if (children != nullptr) XFree(children);
+            f = parent;
+        }
+        Focused = nullptr;
+        if (GetActiveWindow() != nullptr) SetActiveWindow(nullptr);
+    }
+};
+
+// ---- the backend ---------------------------------------------------------------------------------
+
+TX11Backend::TX11Backend(const TX11Options& Options) : F(std::make_unique<TImpl>()) {
+    try {
+        F->Open(Options);
+    } catch (...) {
+        F->Close();
+        throw;
+    }
+}
+
+TX11Backend::~TX11Backend() {
+    if (DisplayBackend() == this) SetDisplayBackend(nullptr);
+    F->Close();
+}
+
+void TX11Backend::WindowChanged(HWND Window) {
+    F->Sync(Window);
+    F->SyncStacking();
+    F->SyncFocus();
+}
+
+void TX11Backend::WindowDestroyed(HWND Window) { F->Destroyed(Window); }
+
+void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) {
+    F->Present(Window, Surface, Dirty);
+}
+
+void TX11Backend::PollEvents() { F->Poll(); }
+
+void TX11Backend::Beep() {
+    XBell(F->C.Dpy, 0);
+    XFlush(F->C.Dpy);
+}
+
+bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Put(Text); }
+
+bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
+
+unsigned long TX11Backend::NativeWindow(HWND Window) const {
+    auto it = F->Windows.find(Window);
+    return it == F->Windows.end() ? 0 : it->second.Id;
+}
+
+bool TX11Backend::UsesSharedMemory() const { return F->Presenter->SharedMemory(); }
+
+void TX11Backend::Sync() { XSync(F->C.Dpy, False); }
+
+bool TX11Backend::EventsPending() const { return XEventsQueued(F->C.Dpy, QueuedAlready) > 0; }

@@ -1,0 +1,38 @@
+#pragma once
+// What the parts of the X11 backend share: the connection, its visual and atoms, and
+// the helpers between the window table and X. Included by the backend's sources only.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+#include "platform/rtl/Types.h"
+
+namespace x11 {
+
+struct TConnection {
+    Display* Dpy = nullptr;
+    int Screen = 0;
+    Window Root = 0;
+    Visual* Vis = nullptr;
+    int Depth = 0;
+    Colormap Map = 0;
+    Time LastEventTime = CurrentTime;  // of the last input event, for selection ownership
+
+    Atom Intern(const char* Name) const { return XInternAtom(Dpy, Name, False); }
+};
+
+// X errors arrive asynchronously; a window the server no longer knows or a focus request
+// on a window not yet viewable are not fatal. ErrorsSeen counts them, so a caller can
+// tell whether one request failed (after XSync).
+void InstallErrorHandler();
+int ErrorsSeen();
+
+// Windows-1251 text to and from the X selections' forms (UTF-8, Latin-1), with the line
+// ends of each side: CR LF in the program, LF on the X side.
+std::string ToXText(const String& Text);
+String FromUtf8Text(const std::string& Utf8);
+String FromLatin1Text(const std::string& Latin1);
+
+}  // namespace x11

@@ -1,0 +1,37 @@
+#pragma once
+// Blits a window's pixels to its X window: through a shared-memory image where the
+// server offers MIT-SHM (and attaching works), with XPutImage otherwise. Pixels are
+// 0xAARRGGBB words; a visual with another layout gets them converted.
+#include "platform/backend/x11/X11Internals.h"
+#include "platform/gfx/Surface.h"
+#include "platform/rtl/Geometry.h"
+
+namespace x11 {
+
+class TPresenter {
+public:
+    TPresenter(TConnection& Connection, bool WantSharedMemory);
+    ~TPresenter();
+    TPresenter(const TPresenter&) = delete;
+    TPresenter& operator=(const TPresenter&) = delete;
+
+    // Shows Area (surface coordinates, clipped to the surface) of Surface at the same
+    // place in Target.
+    void Put(Window Target, const TPixelSurface& Surface, const TRect& Area);
+    bool SharedMemory() const { return FShm; }
+
+private:
+    bool AttachSegment(int Width, int Height);
+    void DropSegment();
+    void PutShared(Window Target, const TPixelSurface& Surface, const TRect& Area);
+    void PutPlain(Window Target, const TPixelSurface& Surface, const TRect& Area);
+
+    TConnection& C;
+    GC FGc = nullptr;
+    bool FShm = false;
+    bool FDirectLayout = false;  // the visual's pixels are 0x00RRGGBB words
+    struct TSegment;
+    TSegment* FSeg = nullptr;
+};
+
+}  // namespace x11

@@ -1,0 +1,255 @@
+#include "tests/platform/backend/x11/X11Fixture.h"
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Painting.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+struct TServerProcess {
+    pid_t Pid = -1;
+    ~TServerProcess() {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+};
+
+std::uint32_t ReadBig32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+}  // namespace
+
+TPrivateServer& TPrivateServer::Get() {
+    static TServerProcess process;
+    static TPrivateServer server = [] {
+        TPrivateServer s;
+        if (!ToolInstalled("Xvfb")) {
+            s.Why = "Xvfb is not installed (scripts/packages/build.txt lists it): no X server for these tests";
+            return s;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            s.Why = "no pipe for the X server's display number";
+            return s;
+        }
+        // The server picks a free display itself and writes its number when it is ready;
+        // it ends with the test program, however that ends.
+        process.Pid = fork();
+        if (process.Pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (process.Pid <= 0 || number.empty()) {
+            s.Why = "Xvfb did not start";
+            return s;
+        }
+        s.Name = ":" + number;
+        setenv("DISPLAY", s.Name.c_str(), 1);
+        return s;
+    }();
+    return server;
+}
+
+bool ToolInstalled(const char* Name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string file = dirs.substr(start, end - start) + "/" + Name;
+        if (access(file.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+int RunTool(const std::vector<std::string>& Args) {
+    pid_t pid = Spawn(Args, nullptr);
+    if (pid <= 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CaptureWindow(unsigned long Window, TCapture* Capture) {
+    char name[] = "/tmp/kvr-capture-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return false;
+    close(fd);
+    const bool ran = RunTool({"xwd", "-silent", "-id", std::to_string(Window), "-out", name}) == 0;
+    std::ifstream in(name, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(name);
+    if (!ran || d.size() < 100) return false;
+    // The dump: a header of big-endian words, the colour table, then the rows.
+    const std::uint32_t headerSize = ReadBig32(&d[0]), format = ReadBig32(&d[8]);
+    const std::uint32_t width = ReadBig32(&d[16]), height = ReadBig32(&d[20]), byteOrder = ReadBig32(&d[28]);
+    const std::uint32_t bpp = ReadBig32(&d[44]), bytesPerLine = ReadBig32(&d[48]), colours = ReadBig32(&d[76]);
+    const size_t start = headerSize + static_cast<size_t>(colours) * 12;
+    if (format != ZPixmap || bpp != 32 || d.size() < start + static_cast<size_t>(bytesPerLine) * height) return false;
+    Capture->Width = static_cast<int>(width);
+    Capture->Height = static_cast<int>(height);
+    Capture->Pixels.clear();
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = &d[start + y * bytesPerLine + x * 4];
+            std::uint32_t v = byteOrder == LSBFirst ? (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
+                                                          (std::uint32_t{p[1]} << 8) | p[0]
+                                                    : ReadBig32(p);
+            Capture->Pixels.push_back(v & 0xFFFFFF);
+        }
+    return true;
+}
+
+// ---- the fixture ---------------------------------------------------------------------------------
+
+void X11Test::SetUp() {
+    TPrivateServer& server = TPrivateServer::Get();
+    if (!server.Why.empty()) GTEST_SKIP() << server.Why;
+    Dpy = XOpenDisplay(server.Name.c_str());
+    ASSERT_NE(Dpy, nullptr) << "cannot reach the private X server " << server.Name;
+    App = std::make_unique<HeadlessApp>();
+    // Painting and window regions go through the graphics core, as for every control.
+    InstallPaintBridge();
+    Restart(true);
+}
+
+void X11Test::Restart(bool SharedMemory) {
+    SetDisplayBackend(nullptr);
+    Backend.reset();
+    TX11Options options;
+    options.DisplayName = TPrivateServer::Get().Name;
+    options.SharedMemory = SharedMemory;
+    Backend = std::make_unique<TX11Backend>(options);
+    SetDisplayBackend(Backend.get());
+}
+
+void X11Test::TearDown() {
+    App.reset();  // its windows go while the backend still shows them
+    SetDisplayBackend(nullptr);
+    Backend.reset();
+    if (Dpy != nullptr) XCloseDisplay(Dpy);
+    Dpy = nullptr;
+}
+
+void X11Test::Pump() {
+    XSync(Dpy, False);
+    for (int round = 0; round < 100; ++round) {
+        Backend->Sync();
+        App->RunUntilIdle();
+        MSG m;
+        if (!Backend->EventsPending() && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
+    }
+    // What the last messages asked of the server (a window destroyed...) is done before
+    // the test looks at the server from its own connection.
+    Backend->Sync();
+}
+
+void X11Test::Xdotool(const std::vector<std::string>& Args) {
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), Args.begin(), Args.end());
+    ASSERT_EQ(RunTool(all), 0) << "xdotool failed";
+    Pump();
+}
+
+TRect X11Test::ServerGeometry(unsigned long Window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(Dpy, Window, &a)) return {};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(Dpy, Window, DefaultRootWindow(Dpy), 0, 0, &x, &y, &child);
+    return Bounds(x, y, a.width, a.height);
+}
+
+int X11Test::DifferingPixels(HWND Window) {
+    TCapture c;
+    if (!CaptureWindow(Backend->NativeWindow(Window), &c)) return -1;
+    const TPixelSurface* s = WindowSurface(Window);
+    if (s == nullptr || s->Width != c.Width || s->Height != c.Height) return -1;
+    int differ = 0;
+    for (size_t i = 0; i < c.Pixels.size(); ++i)
+        if ((s->Pixels[i] & 0xFFFFFF) != c.Pixels[i]) ++differ;
+    return differ;
+}
+
+// ---- the Russian layout --------------------------------------------------------------------------
+
+TRussianKeys::TRussianKeys(Display* Dpy) : D(Dpy) {
+    XDisplayKeycodes(D, &FMin, &FMax);
+    FOld = XGetKeyboardMapping(D, static_cast<KeyCode>(FMin), FMax - FMin + 1, &FPer);
+    struct TPair {
+        KeySym Latin, Lower, Upper;
+    };
+    // Every letter of the standard layout, on the key it is on.
+    const TPair pairs[] = {
+        {XK_q, XK_Cyrillic_shorti, XK_Cyrillic_SHORTI}, {XK_w, XK_Cyrillic_tse, XK_Cyrillic_TSE},
+        {XK_e, XK_Cyrillic_u, XK_Cyrillic_U},           {XK_r, XK_Cyrillic_ka, XK_Cyrillic_KA},
+        {XK_t, XK_Cyrillic_ie, XK_Cyrillic_IE},         {XK_y, XK_Cyrillic_en, XK_Cyrillic_EN},
+        {XK_u, XK_Cyrillic_ghe, XK_Cyrillic_GHE},       {XK_i, XK_Cyrillic_sha, XK_Cyrillic_SHA},
+        {XK_o, XK_Cyrillic_shcha, XK_Cyrillic_SHCHA},   {XK_p, XK_Cyrillic_ze, XK_Cyrillic_ZE},
+        {XK_bracketleft, XK_Cyrillic_ha, XK_Cyrillic_HA}, {XK_bracketright, XK_Cyrillic_hardsign, XK_Cyrillic_HARDSIGN},
+        {XK_a, XK_Cyrillic_ef, XK_Cyrillic_EF},         {XK_s, XK_Cyrillic_yeru, XK_Cyrillic_YERU},
+        {XK_d, XK_Cyrillic_ve, XK_Cyrillic_VE},         {XK_f, XK_Cyrillic_a, XK_Cyrillic_A},
+        {XK_g, XK_Cyrillic_pe, XK_Cyrillic_PE},         {XK_h, XK_Cyrillic_er, XK_Cyrillic_ER},
+        {XK_j, XK_Cyrillic_o, XK_Cyrillic_O},           {XK_k, XK_Cyrillic_el, XK_Cyrillic_EL},
+        {XK_l, XK_Cyrillic_de, XK_Cyrillic_DE},         {XK_semicolon, XK_Cyrillic_zhe, XK_Cyrillic_ZHE},
+        {XK_apostrophe, XK_Cyrillic_e, XK_Cyrillic_E},  {XK_z, XK_Cyrillic_ya, XK_Cyrillic_YA},
+        {XK_x, XK_Cyrillic_che, XK_Cyrillic_CHE},       {XK_c, XK_Cyrillic_es, XK_Cyrillic_ES},
+        {XK_v, XK_Cyrillic_em, XK_Cyrillic_EM},         {XK_b, XK_Cyrillic_i, XK_Cyrillic_I},
+        {XK_n, XK_Cyrillic_te, XK_Cyrillic_TE},         {XK_m, XK_Cyrillic_softsign, XK_Cyrillic_SOFTSIGN},
+        {XK_comma, XK_Cyrillic_be, XK_Cyrillic_BE},     {XK_period, XK_Cyrillic_yu, XK_Cyrillic_YU},
+        {XK_grave, XK_Cyrillic_io, XK_Cyrillic_IO},
+    };
+    for (const TPair& p : pairs) {
+        KeyCode code = XKeysymToKeycode(D, p.Latin);
+        KeySym syms[2] = {p.Lower, p.Upper};
+        XChangeKeyboardMapping(D, code, 2, syms, 1);
+    }
+    XSync(D, False);
+}
+
+TRussianKeys::~TRussianKeys() {
+    XChangeKeyboardMapping(D, FMin, FPer, FOld, FMax - FMin + 1);
+    XFree(FOld);
+    XSync(D, False);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The fixture of the real-window tests: a private virtual X server for the test program
+// (never the user's own display: the tests move the pointer and change the keyboard
+// map), the backend installed on it, the application of the headless fixture, a
+// connection of the test's own that plays the other programs and the window manager,
+// and helpers to run xdotool and xwd and to pump until everything they caused is handled.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/x11/X11Backend.h"
+#include "tests/support/HeadlessApp.h"
+
+struct _XDisplay;
+
+// The private server: started on first use, stopped when the test program ends. Why is
+// empty when it runs.
+struct TPrivateServer {
+    std::string Name;  // ":N"
+    std::string Why;
+    static TPrivateServer& Get();
+};
+
+// Runs a program (searched on the PATH) with the private display; answers its exit code,
+// -1 when it could not be started.
+int RunTool(const std::vector<std::string>& Args);
+bool ToolInstalled(const char* Name);
+
+// A window's pixels as the server shows them, read back with xwd (0x00RRGGBB).
+struct TCapture {
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+bool CaptureWindow(unsigned long Window, TCapture* Capture);
+
+// The standard Russian layout on the letter keys of the server's keyboard map, as a
+// user's map has it while Russian is chosen; the old map comes back at the end.
+class TRussianKeys {
+public:
+    explicit TRussianKeys(_XDisplay* Dpy);
+    ~TRussianKeys();
+    TRussianKeys(const TRussianKeys&) = delete;
+    TRussianKeys& operator=(const TRussianKeys&) = delete;
+
+private:
+    _XDisplay* D;
+    int FMin = 0, FMax = 0, FPer = 0;
+    unsigned long* FOld = nullptr;  // the key symbols of every key code
+};
+
+class X11Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Begins the backend with or without shared-memory blits (SetUp makes one with).
+    void Restart(bool SharedMemory);
+    // Waits for the server to handle everything sent so far, then runs the loop until
+    // neither the server nor the queue has anything left.
+    void Pump();
+    // Runs xdotool with these arguments, then pumps.
+    void Xdotool(const std::vector<std::string>& Args);
+    // Where the server has a window, in root coordinates.
+    TRect ServerGeometry(unsigned long Window);
+    // The differences between the window's pixels on the server and its surface.
+    int DifferingPixels(HWND Window);
+
+    _XDisplay* Dpy = nullptr;  // the test's own connection
+    std::unique_ptr<HeadlessApp> App;
+    std::unique_ptr<TX11Backend> Backend;
+};

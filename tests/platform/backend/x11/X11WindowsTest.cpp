@@ -1,0 +1,297 @@
+// Top-level windows as X windows: pixels, exposure, geometry and resizing from outside,
+// what the window manager is told, close requests, shapes and the bell.
+#include <algorithm>
+
+#include "platform/gfx/Brushes.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/Regions.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/SystemInfo.h"
+#include "tests/platform/backend/x11/X11Fixture.h"
+#include "tests/platform/ui/TestWindows.h"
+
+// Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+using testwin::Make;
+
+namespace {
+
+// Paints a picture that shows any misplaced, missing or recoloured pixel: stripes over
+// the whole client area and an ellipse that touches its right and bottom edges.
+bool PaintPicture(HWND h, TMessage& m) {
+    if (m.Msg != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    TRect client;
+    GetClientRect(h, &client);
+    const COLORREF colours[] = {0x2040C0, 0x10A030, 0xC08020, 0x000000, 0xFFFFFF};
+    for (int x = 0; x < client.Right; x += 7) {
+        HBRUSH b = CreateSolidBrush(colours[(x / 7) % 5]);
+        TRect stripe{x, 0, std::min(x + 7, client.Right), client.Bottom};
+        FillRect(dc, &stripe, b);
+        DeleteObject(b);
+    }
+    HBRUSH fill = CreateSolidBrush(0x8000FF);
+    HGDIOBJ old = SelectObject(dc, fill);
+    Ellipse(dc, client.Right / 3, client.Bottom / 3, client.Right, client.Bottom);
+    SelectObject(dc, old);
+    DeleteObject(fill);
+    EndPaint(h, &ps);
+    return true;
+}
+
+std::string Utf8Property(Display* d, Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr)
+        out.assign(reinterpret_cast<char*>(data), items);
+    if (data != nullptr) XFree(data);
+    return out;
+}
+
+std::vector<std::string> AtomProperty(Display* d, Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> out;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i) {
+            char* n = XGetAtomName(d, atoms[i]);
+            out.push_back(n);
+            XFree(n);
+        }
+    }
+    if (data != nullptr) XFree(data);
+    return out;
+}
+
+bool Has(const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+int MapState(Display* d, Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, w, &a) ? a.map_state : -1;
+}
+
+}  // namespace
+
+class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    Restart(GetParam());
+    if (!GetParam()) {
+        EXPECT_FALSE(Backend->UsesSharedMemory());
+    }
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(120, 90, 330, 250), nullptr, PaintPicture);
+    Pump();
+    ASSERT_NE(Backend->NativeWindow(h), 0u);
+    EXPECT_EQ(DifferingPixels(h), 0);
+
+    // Another program's window covers part of it and goes away: the uncovered part is
+    // shown again from the surface.
+    TRect on = ServerGeometry(Backend->NativeWindow(h));
+    Window cover = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), on.Left + 20, on.Top + 20, 150, 100, 0, 0, 0xFFFF00);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    XChangeWindowAttributes(Dpy, cover, CWOverrideRedirect, &a);
+    XMapRaised(Dpy, cover);
+    XSync(Dpy, False);
+    XDestroyWindow(Dpy, cover);
+    Pump();
+    EXPECT_EQ(DifferingPixels(h), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blits, X11Pixels, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SharedMemory" : "PutImage"; });
+
+TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
+    // A main window asking for a minimum size, a fixed dialog it owns, a stay-on-top
+    // tool window and a popup.
+    const int minW = 260, minH = 180;
+    HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 400, 300), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != WM_GETMINMAXINFO) return false;
+        reinterpret_cast<MINMAXINFO*>(m.LParam)->ptMinTrackSize = {minW, minH};
+        return true;
+    });
+    SetWindowText(main, "Настройки прибора");
+    HWND dialog = Make(WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_VISIBLE, Bounds(150, 150, 200, 120), main);
+    HWND tool = Make(WS_CAPTION | WS_VISIBLE, Bounds(500, 100, 150, 100), nullptr, {}, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    HWND popup = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, Bounds(300, 300, 80, 60), main);
+    Pump();
+    const Window xmain = Backend->NativeWindow(main), xdialog = Backend->NativeWindow(dialog);
+    const Window xtool = Backend->NativeWindow(tool), xpopup = Backend->NativeWindow(popup);
+
+    EXPECT_EQ(Utf8Property(Dpy, xmain, "_NET_WM_NAME"), reinterpret_cast<const char*>(u8"Настройки прибора"));
+    TRect client;
+    GetClientRect(main, &client);
+    TPoint origin{0, 0};
+    ClientToScreen(main, &origin);
+    EXPECT_EQ(ServerGeometry(xmain), Bounds(origin.X, origin.Y, client.Right, client.Bottom));
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(Dpy, xmain, &hints, &supplied));
+    TRect window;
+    GetWindowRect(main, &window);
+    EXPECT_EQ(hints.min_width, minW - (window.Width() - client.Right));
+    EXPECT_EQ(hints.min_height, minH - (window.Height() - client.Bottom));
+    ASSERT_TRUE(XGetWMNormalHints(Dpy, xdialog, &hints, &supplied));
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(hints.min_width, client.Right);  // a dialog frame does not size
+    EXPECT_EQ(hints.max_width, client.Right);
+
+    Window owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(Dpy, xdialog, &owner));
+    EXPECT_EQ(owner, xmain);
+    EXPECT_TRUE(Has(AtomProperty(Dpy, xdialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_TRUE(Has(AtomProperty(Dpy, xtool, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_UTILITY"));
+    EXPECT_TRUE(Has(AtomProperty(Dpy, xtool, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
+    EXPECT_FALSE(Has(AtomProperty(Dpy, xmain, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+    XWindowAttributes a;
+    XGetWindowAttributes(Dpy, xpopup, &a);
+    EXPECT_TRUE(a.override_redirect);
+    XGetWindowAttributes(Dpy, xmain, &a);
+    EXPECT_FALSE(a.override_redirect);
+
+    // The owner waits for the dialog: the dialog is modal; hidden, it is unmapped.
+    EnableWindow(main, FALSE);
+    Pump();
+    EXPECT_TRUE(Has(AtomProperty(Dpy, xdialog, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+    EXPECT_EQ(MapState(Dpy, xdialog), IsViewable);
+    ShowWindow(dialog, SW_HIDE);
+    Pump();
+    EXPECT_EQ(MapState(Dpy, xdialog), IsUnmapped);
+    ShowWindow(dialog, SW_SHOW);
+    Pump();
+    EXPECT_EQ(MapState(Dpy, xdialog), IsViewable);
+}
+
+TEST_F(X11Test, AResizeFromOutsideReachesTheWindowAndItsChildrenFollow) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    // The child fills the right half of the client area, as an aligned panel would.
+    HWND child = nullptr;
+    std::vector<TPoint> sizes;
+    HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(50, 50, 300, 200), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg == WM_SIZE) {
+            sizes.push_back({LOWORD(m.LParam), HIWORD(m.LParam)});
+            if (child != nullptr) MoveWindow(child, LOWORD(m.LParam) / 2, 0, LOWORD(m.LParam) / 2, HIWORD(m.LParam), TRUE);
+        }
+        return false;
+    });
+    TRect client;
+    GetClientRect(top, &client);
+    child = Make(WS_CHILD | WS_VISIBLE, Bounds(client.Right / 2, 0, client.Right / 2, client.Bottom), top, PaintPicture);
+    Pump();
+    sizes.clear();
+
+    // The user (or the window manager) makes the window 420 x 330 and moves it.
+    XMoveResizeWindow(Dpy, Backend->NativeWindow(top), 200, 150, 420, 330);
+    Pump();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), Point(420, 330));
+    GetClientRect(top, &client);
+    EXPECT_EQ(client, Rect(0, 0, 420, 330));
+    TPoint origin{0, 0};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(origin, Point(200, 150));
+    TRect placed;
+    GetWindowRect(child, &placed);
+    EXPECT_EQ(placed, Bounds(200 + 210, 150, 210, 330));
+    EXPECT_EQ(DifferingPixels(top), 0);
+}
+
+TEST_F(X11Test, ACloseRequestAsksTheWindowWhichMayRefuse) {
+    int closeAsked = 0;
+    bool allow = false;
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(80, 80, 200, 150), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != WM_CLOSE) return false;
+        ++closeAsked;
+        return !allow;  // handled (kept open) unless allowed
+    });
+    Pump();
+    const Window x = Backend->NativeWindow(h);
+    // What a window manager sends for its close button.
+    auto requestClose = [&] {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = x;
+        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Dpy, x, False, NoEventMask, &e);
+        Pump();
+    };
+    requestClose();
+    EXPECT_EQ(closeAsked, 1);
+    EXPECT_TRUE(IsWindow(h));
+
+    // A window waiting for a modal one is not closed at all.
+    EnableWindow(h, FALSE);
+    requestClose();
+    EXPECT_EQ(closeAsked, 1);
+
+    EnableWindow(h, TRUE);
+    allow = true;
+    requestClose();
+    EXPECT_EQ(closeAsked, 2);
+    EXPECT_FALSE(IsWindow(h));
+    XWindowAttributes a;
+    EXPECT_FALSE(XGetWindowAttributes(Dpy, x, &a)) << "the X window went with the window";
+}
+
+TEST_F(X11Test, AWindowRegionShapesTheXWindow) {
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, Bounds(200, 200, 120, 80));
+    SetWindowRgn(popup, CreateEllipticRgn(0, 0, 120, 80), TRUE);
+    Pump();
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(Dpy, Backend->NativeWindow(popup), ShapeBounding, &count, &ordering);
+    std::vector<TRect> shown;
+    for (int i = 0; i < count; ++i) shown.push_back(Bounds(rects[i].x, rects[i].y, rects[i].width, rects[i].height));
+    if (rects != nullptr) XFree(rects);
+    HRGN expected = CreateEllipticRgn(0, 0, 120, 80);
+    std::vector<TRect> want = expected->Region.Rects();
+    DeleteObject(expected);
+    EXPECT_EQ(shown, want);
+
+    SetWindowRgn(popup, nullptr, TRUE);
+    Pump();
+    rects = XShapeGetRectangles(Dpy, Backend->NativeWindow(popup), ShapeBounding, &count, &ordering);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(Bounds(rects[0].x, rects[0].y, rects[0].width, rects[0].height), Rect(0, 0, 120, 80));
+    XFree(rects);
+}
+
+TEST_F(X11Test, MessageBeepRingsTheServersBell) {
+    int xkbEvent = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(Dpy, nullptr, &xkbEvent, &error, &major, &minor));
+    XkbSelectEvents(Dpy, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    XSync(Dpy, False);
+    MessageBeep(MB_OK);
+    Backend->Sync();
+    XSync(Dpy, False);
+    int bells = 0;
+    while (XPending(Dpy) > 0) {
+        XEvent e;
+        XNextEvent(Dpy, &e);
+        if (e.type == xkbEvent && reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbBellNotify) ++bells;
+    }
+    EXPECT_EQ(bells, 1);
+}
