@@ -353,3 +353,17 @@ BOOL GradientFill(HDC DC, const TRIVERTEX* Vertices, DWORD VertexCount, const vo
     }
     return 0;
 }
+
+void BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture) {
+    TPixelSurface source = Picture;
+    for (auto& p : source.Pixels) {
+        const std::uint32_t a = p >> 24;
+        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
+            ((p & 0xFF) * a / 255);
+    }
+    HDC src = CreateSurfaceDC(&source);
+    BLENDFUNCTION blend;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    AlphaBlend(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, source.Width, source.Height, blend);
+    DeleteDC(src);
+}

@@ -30,6 +30,11 @@ constexpr Byte AC_SRC_OVER = 0, AC_SRC_ALPHA = 1;
 BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, int WidthSrc,
                 int HeightSrc, BLENDFUNCTION Blend);
 
+struct TPixelSurface;
+// Draws a picture whose pixels carry straight (not premultiplied) alpha, stretched to
+// Dest, blended over what the device context holds.
+void BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
+
 using COLOR16 = Word;
 struct TRIVERTEX {
     std::int32_t x = 0, y = 0;

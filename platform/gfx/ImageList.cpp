@@ -17,17 +17,7 @@ std::uint32_t Mix(std::uint32_t A, std::uint32_t B, int PercentB) {
 
 // Blends a straight-alpha picture onto the device context at (X, Y).
 void Blend(HDC DC, int X, int Y, const TPixelSurface& Picture) {
-    TPixelSurface source = Picture;
-    for (auto& p : source.Pixels) {
-        const std::uint32_t a = p >> 24;
-        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-            ((p & 0xFF) * a / 255);
-    }
-    HDC src = CreateSurfaceDC(&source);
-    BLENDFUNCTION blend;
-    blend.AlphaFormat = AC_SRC_ALPHA;
-    AlphaBlend(DC, X, Y, source.Width, source.Height, src, 0, 0, source.Width, source.Height, blend);
-    DeleteDC(src);
+    BlendStraightAlpha(DC, Bounds(X, Y, Picture.Width, Picture.Height), Picture);
 }
 
 } // namespace

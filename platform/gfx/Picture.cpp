@@ -48,19 +48,7 @@ void TEncodedImage::SaveToStream(TStream* Stream) {
 
 void TEncodedImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
     if (Empty()) return;
-    // Straight alpha to premultiplied, then blended over what is there.
-    TPixelSurface source = FPixels;
-    for (auto& p : source.Pixels) {
-        const std::uint32_t a = p >> 24;
-        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-            ((p & 0xFF) * a / 255);
-    }
-    HDC src = CreateSurfaceDC(&source);
-    BLENDFUNCTION blend;
-    blend.AlphaFormat = AC_SRC_ALPHA;
-    AlphaBlend(ACanvas->Handle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, source.Width,
-               source.Height, blend);
-    DeleteDC(src);
+    BlendStraightAlpha(ACanvas->Handle(), Rect, FPixels);
 }
 
 void TPngImage::Decode() { FPixels = DecodePng(FData.data(), FData.size()).Pixels; }

@@ -38,6 +38,12 @@ using TShiftState = TSet<TShiftStateItem>;
 
 enum TMouseButton : int { mbLeft, mbRight, mbMiddle };
 
+// Text alignment of labels, panels, memos and header sections; scroll bars of memos and
+// grids; the three states of check boxes.
+enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
+enum TScrollStyle : int { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
+
 enum TBiDiMode : int { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // Docking and dragging, kept as plain data: nothing in the system docks or drags controls.

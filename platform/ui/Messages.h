@@ -25,6 +25,36 @@ struct NMHDR {
     UINT code = 0;
 };
 
+// Owner drawing: what a control asks its owner to draw (WM_DRAWITEM) or measure
+// (WM_MEASUREITEM), and the kinds, actions and states those records carry.
+enum : UINT { ODT_MENU = 1, ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4, ODT_STATIC = 5, ODT_HEADER = 100 };
+enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT {
+    ODS_SELECTED = 0x0001, ODS_GRAYED = 0x0002, ODS_DISABLED = 0x0004, ODS_CHECKED = 0x0008, ODS_FOCUS = 0x0010,
+    ODS_DEFAULT = 0x0020, ODS_COMBOBOXEDIT = 0x1000, ODS_HOTLIGHT = 0x0040, ODS_INACTIVE = 0x0080,
+    ODS_NOACCEL = 0x0100, ODS_NOFOCUSRECT = 0x0200,
+};
+class TDeviceContext;  // the graphics core's device context (HDC)
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    TDeviceContext* hDC = nullptr;
+    TRect rcItem;
+    UINT_PTR itemData = 0;
+};
+struct MEASUREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    UINT_PTR itemData = 0;
+};
+
 enum : UINT {
     // Window life and state
     WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005,

@@ -360,6 +360,20 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     Message.Result = CallWindowProc(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
+// A child window's notification goes back to the child's own control as the matching
+// CN_ message, so that a control handles what its window reports about itself.
+static bool ReflectToChild(TMessage& Message) {
+    HWND child = nullptr;
+    if (Message.Msg == WM_COMMAND) child = reinterpret_cast<HWND>(Message.LParam);
+    else if (Message.Msg == WM_NOTIFY && Message.LParam != 0) child = reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom;
+    else if (Message.Msg == WM_DRAWITEM && Message.LParam != 0)
+        child = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hwndItem;
+    TWinControl* control = child != nullptr ? FindControl(child) : nullptr;
+    if (control == nullptr) return false;
+    Message.Result = control->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+    return true;
+}
+
 void TWinControl::WndProc(TMessage& Message) {
     // While a scroll bar's thumb is dragged, the mouse belongs to the bar.
     if ((Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONUP) && IsTrackingScrollBar(FHandle) &&
@@ -428,6 +442,11 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
         DefaultHandler(Message);
         return;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+        if (ReflectToChild(Message)) return;
+        break;
     case CM_ENTER:
         DoEnter();
         return;
