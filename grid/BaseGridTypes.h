@@ -1,9 +1,10 @@
 #pragma once
-// The small enumerations a cell's property record holds: text alignments and the
-// editor kind a cell is edited with.
+// The small enumerations a cell's property record holds beside the platform's
+// TAlignment: the vertical alignment and the editor kind a cell is edited with.
 #include <cstdint>
 
-enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+#include "platform/ui/ControlTypes.h"  // TAlignment
+
 enum TVAlignment : std::uint8_t { vtaTop, vtaCenter, vtaBottom };
 
 // The editor a cell gets when it is edited; stored in one byte.
