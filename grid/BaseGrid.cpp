@@ -14,7 +14,7 @@ TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
 
 TBaseGrid::~TBaseGrid() {
     Destroying();
-    ClearAllRecords();
+    ClearProps();
 }
 
 // ---- cell text ----
