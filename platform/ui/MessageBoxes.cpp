@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/Backend.h"
+
 namespace {
 TMessageBoxPresenter& Presenter() {
     static TMessageBoxPresenter p;
@@ -11,6 +13,7 @@ TMessageBoxPresenter& Presenter() {
 }  // namespace
 
 std::vector<int> TMessageBoxRequest::Answers() const {
+    if (!ButtonAnswers.empty()) return ButtonAnswers;
     switch (Buttons()) {
     case MB_OKCANCEL: return {IDOK, IDCANCEL};
     case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
@@ -22,6 +25,7 @@ std::vector<int> TMessageBoxRequest::Answers() const {
 }
 
 int TMessageBoxRequest::DefaultAnswer() const {
+    if (!ButtonAnswers.empty() && DefaultButtonAnswer != 0) return DefaultButtonAnswer;
     std::vector<int> answers = Answers();
     size_t index = (Flags & MB_DEFMASK) >> 8;
     return answers[std::min(index, answers.size() - 1)];
@@ -39,7 +43,15 @@ int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type) {
     r.Text = Text != nullptr ? Text : "";
     r.Caption = Caption != nullptr ? Caption : "";
     r.Flags = Type;
-    if (Presenter()) return Presenter()(r);
-    std::fprintf(stderr, "[%s] %s\n", r.Caption.c_str(), r.Text.c_str());
-    return r.DefaultAnswer();
+    return PresentMessageBox(r);
+}
+
+// The box's form (MessageBoxForms.cpp); shown when a display backend can show it.
+int ShowMessageBoxForm(const TMessageBoxRequest& Request);
+
+int PresentMessageBox(const TMessageBoxRequest& Request) {
+    if (Presenter()) return Presenter()(Request);
+    if (DisplayBackend() != nullptr) return ShowMessageBoxForm(Request);
+    std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());
+    return Request.DefaultAnswer();
 }

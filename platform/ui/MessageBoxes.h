@@ -24,6 +24,10 @@ struct TMessageBoxRequest {
     String Text;
     String Caption;
     UINT Flags = MB_OK;
+    // A box with a button set of its own (MessageDlg's): the answers of its buttons,
+    // left to right, and the one Enter gives; empty: the set the flags name.
+    std::vector<int> ButtonAnswers;
+    int DefaultButtonAnswer = 0;
 
     UINT Buttons() const { return Flags & MB_TYPEMASK; }
     UINT Icon() const { return Flags & MB_ICONMASK; }
@@ -40,3 +44,6 @@ using TMessageBoxPresenter = std::function<int(const TMessageBoxRequest&)>;
 TMessageBoxPresenter SetMessageBoxPresenter(TMessageBoxPresenter Presenter);
 
 int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type);
+// Hands a request to the presenter in use (or with none and a display, to the box's
+// form); the answer of the button pressed.
+int PresentMessageBox(const TMessageBoxRequest& Request);

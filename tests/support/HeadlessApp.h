@@ -28,7 +28,7 @@ public:
     }
 
     ~HeadlessApp() override {
-        if (PendingAnswers() != 0) ADD_FAILURE() << PendingAnswers() << " queued box answer(s) were not used";
+        if (PendingAnswers() != 0) ADD_FAILURE() << PendingAnswers() << " queued box or dialog answer(s) were not used";
         FApp.reset();
         SetApplicationInstance(nullptr);
         std::vector<HWND> left;

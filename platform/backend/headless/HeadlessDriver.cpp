@@ -87,9 +87,13 @@ bool IsExtendedKey(Word vk) {
 
 THeadlessDriver::THeadlessDriver() {
     FPrevious = SetMessageBoxPresenter([this](const TMessageBoxRequest& b) { return Present(b); });
+    FPreviousResponder = SetDialogResponder([this](const TDialogQuestion& q) { return Respond(q); });
 }
 
-THeadlessDriver::~THeadlessDriver() { SetMessageBoxPresenter(std::move(FPrevious)); }
+THeadlessDriver::~THeadlessDriver() {
+    SetDialogResponder(std::move(FPreviousResponder));
+    SetMessageBoxPresenter(std::move(FPrevious));
+}
 
 void THeadlessDriver::Problem(const String& Text) {
     if (OnProblem)
@@ -167,6 +171,27 @@ int THeadlessDriver::Present(const TMessageBoxRequest& Box) {
     if (!Contains(Box.Text, a.TextPart)) Problem("expected a box saying \"" + a.TextPart + "\", got: " + Box.Text);
     FBoxes.push_back(rec);
     return rec.Answer;
+}
+
+// ---- common dialogs ------------------------------------------------------------------------------
+
+void THeadlessDriver::AnswerNextDialog(const String& Value, const String& Kind) {
+    FDialogAnswers.push_back({{true, Value}, Kind});
+}
+
+void THeadlessDriver::CancelNextDialog(const String& Kind) { FDialogAnswers.push_back({{false, ""}, Kind}); }
+
+std::optional<TDialogAnswer> THeadlessDriver::Respond(const TDialogQuestion& Question) {
+    FDialogs.push_back(Question);
+    if (FDialogAnswers.empty()) {
+        Problem("unexpected " + Question.Kind + " dialog \"" + Question.Title + "\"");
+        return TDialogAnswer{};  // cancelled
+    }
+    TScriptedDialog next = FDialogAnswers.front();
+    FDialogAnswers.pop_front();
+    if (!next.Kind.empty() && next.Kind != Question.Kind)
+        Problem("expected a " + next.Kind + " dialog, got a " + Question.Kind + " dialog \"" + Question.Title + "\"");
+    return next.Answer;
 }
 
 // ---- mouse -------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Messages.h"
 
@@ -51,7 +52,15 @@ public:
     void AnswerNextBox(int Answer, const String& TextPart = "");
     const std::vector<TRecordedBox>& Boxes() const { return FBoxes; }
     void ClearBoxes() { FBoxes.clear(); }
-    size_t PendingAnswers() const { return FAnswers.size(); }
+    size_t PendingAnswers() const { return FAnswers.size() + FDialogAnswers.size(); }
+
+    // Common dialogs (open, save, folder, print, colour): the next one is answered as
+    // if the user typed or chose Value and pressed OK, or pressed Cancel. When Kind is
+    // given ("save", "open", "folder", ...) the dialog must be of that kind.
+    void AnswerNextDialog(const String& Value, const String& Kind = "");
+    void CancelNextDialog(const String& Kind = "");
+    // The dialogs shown, in order.
+    const std::vector<TDialogQuestion>& Dialogs() const { return FDialogs; }
 
     // Mouse input at a point of a window's client area.
     void MouseMove(HWND Window, TPoint At);
@@ -84,6 +93,7 @@ public:
 
 private:
     int Present(const TMessageBoxRequest& Box);
+    std::optional<TDialogAnswer> Respond(const TDialogQuestion& Question);
     void Problem(const String& Text);
     void MouseAt(TPoint Screen, UINT ClientMsg, TDriverButton Button);
     void Key(Word VirtKey, bool Down);
@@ -96,6 +106,13 @@ private:
     std::deque<TAnswer> FAnswers;
     std::vector<TRecordedBox> FBoxes;
     TMessageBoxPresenter FPrevious;
+    struct TScriptedDialog {
+        TDialogAnswer Answer;
+        String Kind;
+    };
+    std::deque<TScriptedDialog> FDialogAnswers;
+    std::vector<TDialogQuestion> FDialogs;
+    TDialogResponder FPreviousResponder;
     // The last button press, for telling a double click.
     HWND FLastDownWindow = nullptr;
     UINT FLastDownMsg = 0;
