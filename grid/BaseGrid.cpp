@@ -2,6 +2,9 @@
 // objects, and the link to the undo/redo list.
 #include "grid/BaseGrid.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "platform/rtl/CodePages.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
@@ -14,7 +17,23 @@ TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
 
 TBaseGrid::~TBaseGrid() {
     Destroying();
-    ClearProps();
+    // Every record goes, each once: also those in cells beyond lowered counts and those
+    // two rows share while rows are copied.
+    FreeAllRecords();
+}
+
+void TBaseGrid::FreeAllRecords() {
+    std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
+    const int cols = std::max(ColCount(), FRecordCols), rows = std::max(RowCount(), FRecordRows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (TCellProperties* p = CellRecord(c, r)) {
+                records.insert(p);
+                TStringGrid::SetObjects(c, r, nullptr);
+            }
+        }
+    }
+    for (TCellProperties* p : records) delete p;
 }
 
 // ---- cell text ----
@@ -155,7 +174,20 @@ void TBaseGrid::CopyRows(int ADest, int ASource) {
     }
 }
 
-void TBaseGrid::CopyCols(int ADest, int ASource) { SetColsFrom(ADest, ASource); }
+void TBaseGrid::CopyCols(int ADest, int ASource) { TStringGrid::SetCols(ADest, TStringGrid::Cols(ASource)); }
+
+void TBaseGrid::DeleteRow(int ARow) {
+    ClearPropRow(ARow);
+    TStringGrid::DeleteRow(ARow);
+}
+
+void TBaseGrid::SetGridObject(int ACol, int ARow, TObject* Obj) {
+    if (Obj != nullptr) {
+        FRecordCols = std::max(FRecordCols, ACol + 1);
+        FRecordRows = std::max(FRecordRows, ARow + 1);
+    }
+    TStringGrid::SetObjects(ACol, ARow, Obj);
+}
 
 // ---- the undo/redo link ----
 

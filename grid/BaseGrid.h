@@ -54,7 +54,7 @@ public:
     void SetGraphicObjectEx(int ACol, int ARow, TObject* Obj);
     // The platform's object slot itself: the record or nothing.
     TObject* GetGridObject(int ACol, int ARow) { return TStringGrid::Objects(ACol, ARow); }
-    void SetGridObject(int ACol, int ARow, TObject* Obj) { TStringGrid::SetObjects(ACol, ARow, Obj); }
+    void SetGridObject(int ACol, int ARow, TObject* Obj);
     void ClearPropCell(int ACol, int ARow);
     void ClearPropRect(int ALeft, int ATop, int ARight, int ABottom);
     void ClearPropRow(int ARow);
@@ -68,6 +68,8 @@ public:
     // caller then lets go of one of the two rows).
     void CopyRows(int ADest, int ASource);
     void CopyCols(int ADest, int ASource);
+    // A deleted row takes its cell records with it.
+    void DeleteRow(int ARow) override;
 
     // ---- merged cells ----
     virtual void MergeCells(int ACol, int ARow, int NumCols, int NumRows);
@@ -141,7 +143,7 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
-    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
+    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     bool SelectCell(int ACol, int ARow) override;
     void TopLeftChanged() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -153,6 +155,8 @@ protected:
 
 private:
     void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
+    // Frees every record still in a slot, each once, also in cells beyond the counts.
+    void FreeAllRecords();
 
     bool FDefaultDrawing = false;
     int FGridLineWidth = 1;
@@ -161,4 +165,8 @@ private:
     bool FLastRowIsFooter = false;
     int FDisplayRowLimit = 0;
     TVerAvurUndoRedo* FUndoRedo = nullptr;
+    // One past the largest column and row that ever held a record: the store keeps cells
+    // beyond lowered counts, and their records must still be freed.
+    int FRecordCols = 0;
+    int FRecordRows = 0;
 };

@@ -10,7 +10,7 @@ void TBaseGrid::Paint() {
     ++FPaintPass;
 }
 
-void TBaseGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
+void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
     TCanvas* C = Canvas();
     if (FLastRowIsFooter && ARow == RowCount() - 1) {
         // The floating footer shows the last row.
@@ -23,10 +23,8 @@ void TBaseGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState)
     // A merged block is drawn once per pass, through whichever of its cells comes first.
     int bc, br;
     if (!IsBaseCellEx(ACol, ARow, bc, br)) {
-        TCellProperties* base = GetCellProperties(bc, br);
-        if (base->PaintStamp() == FPaintPass) return;
-        base->SetPaintStamp(FPaintPass);
-        DrawCell(bc, br, ARect, AState);
+        if (GetCellProperties(bc, br)->PaintStamp() == FPaintPass) return;
+        DrawCell(bc, br, ARect, AState);  // stamps the block as drawn
         return;
     }
     if (IsMergedCell(ACol, ARow)) {

@@ -214,7 +214,7 @@ int TBaseGrid::FixedRowsHeight() {
 void TBaseGrid::RepaintCell(int ACol, int ARow) {
     if (!HandleAllocated()) return;
     TRect r = CellRect(ACol, ARow);
-    InvalidateRect(Handle(), &r, 1);
+    ::InvalidateRect(Handle(), &r, 1);
 }
 
 void TBaseGrid::RepaintFixedMergedCols() {

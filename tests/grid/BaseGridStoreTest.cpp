@@ -143,6 +143,8 @@ TEST(BaseGridStore, RecordsComeOnlyWithSettingsAndNeverFreeWhatTheyPointTo) {
         g->GetCellProperties(1, 5)->SetReadOnly(true);
         g->ClearPropRow(5);
         EXPECT_FALSE(g->HasCellProperties(1, 5));
+        g->GetCellProperties(4, 4)->SetWordWrap(true);
+        g->DeleteRow(4);  // the row's record goes with it (a leak shows under the sanitizer)
 
         // Records in rows beyond a lowered count, and records two rows share while rows
         // are copied, are freed once with the grid.
