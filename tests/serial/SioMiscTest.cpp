@@ -7,6 +7,8 @@
 
 #include "platform/rtl/Clock.h"
 #include "serial/SioMisc.h"
+#include "serial/SioMiscControls.h"
+#include "tests/support/HeadlessApp.h"
 
 namespace {
 // Installs a manual clock for one test and puts the real one back afterwards.
@@ -162,8 +164,18 @@ TEST(SioPathsMore, ExistFileTellsFilesFromFoldersAndMissingNames) {
     EXPECT_FALSE(ExistFileZ(dir.string().c_str()));
 }
 
-TEST(SioVersion, TheComponentBaseReportsTheLibraryVersionAndIgnoresWrites) {
-    TSioBaseComponent c(nullptr);
-    c.SetVersion("v9.99");
-    EXPECT_EQ(c.Version(), "v1.20");
+TEST(SioVersion, EveryComponentBaseReportsTheLibraryVersionAndIgnoresWrites) {
+    HeadlessApp app;
+    auto check = [](auto& c) {
+        c.SetVersion("v9.99");
+        EXPECT_EQ(c.Version(), "v1.20") << c.ClassName();
+    };
+    TSioBaseComponent component(nullptr);
+    TSioBaseWinControl winControl(nullptr);
+    TSioBaseGraphicControl graphicControl(nullptr);
+    TSioBaseScrollingWinControl scrollingControl(nullptr);
+    check(component);
+    check(winControl);
+    check(graphicControl);
+    check(scrollingControl);
 }

@@ -1,0 +1,233 @@
+// The cell store: construction, cell texts with their owner hooks, cell records and
+// objects, and the link to the undo/redo list.
+#include "grid/BaseGrid.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/rtl/CodePages.h"
+
+TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
+    // The grid draws its own lines inside the cells, so the platform's lines take no room
+    // and its default drawing stays off.
+    TStringGrid::SetGridLineWidth(0);
+    TStringGrid::SetDefaultDrawing(false);
+    SetOptions(Options() + TGridOptions{goDrawFocusSelected});
+}
+
+TBaseGrid::~TBaseGrid() {
+    Destroying();
+    // Every record goes, each once: also those in cells beyond lowered counts and those
+    // two rows share while rows are copied.
+    FreeAllRecords();
+}
+
+void TBaseGrid::FreeAllRecords() {
+    std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
+    const int cols = std::max(ColCount(), FRecordCols), rows = std::max(RowCount(), FRecordRows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (TCellProperties* p = CellRecord(c, r)) {
+                records.insert(p);
+                TStringGrid::SetObjects(c, r, nullptr);
+            }
+        }
+    }
+    for (TCellProperties* p : records) delete p;
+}
+
+// ---- cell text ----
+
+namespace {
+// The wide-cell form of a text: the marker "|\" and then each wide character as two
+// bytes, high byte first.
+String EncodeWideCellText(const WideString& W) {
+    String s = "|\\";
+    s.reserve(2 + 2 * W.size());
+    for (char16_t c : W) {
+        s.push_back(static_cast<char>(c >> 8));
+        s.push_back(static_cast<char>(c & 0xFF));
+    }
+    return s;
+}
+}  // namespace
+
+String TBaseGrid::GetCellEx(int ACol, int ARow) {
+    int bc = ACol, br = ARow;
+    if (TCellProperties* p = CellRecord(ACol, ARow)) {
+        TPoint b = p->GetBaseCell(ACol, ARow);
+        bc = b.X;
+        br = b.Y;
+    }
+    String value = GetGridCell(bc, br);
+    if (br < FDisplayRowLimit) {
+        GetDisplText(bc, br, value);
+        if (OnGetDisplWideText) {
+            WideString w = AnsiToWide(value);
+            GetDisplWideText(bc, br, w);
+            value = EncodeWideCellText(w);
+        }
+    }
+    return value;
+}
+
+void TBaseGrid::SetCellEx(int ACol, int ARow, const String& Value) {
+    if (TCellProperties* p = CellRecord(ACol, ARow)) {
+        TPoint b = p->GetBaseCell(ACol, ARow);
+        TStringGrid::SetCells(b.X, b.Y, Value);
+        if (HasParent()) RepaintCell(ACol, ARow);
+    } else {
+        TStringGrid::SetCells(ACol, ARow, Value);
+    }
+    if (FLastRowIsFooter && ARow == RowCount() - 1) FloatFooterUpdate();
+}
+
+void TBaseGrid::SetGridCell(int ACol, int ARow, const String& Value) { TStringGrid::SetCells(ACol, ARow, Value); }
+
+void TBaseGrid::GetDisplText(int ACol, int ARow, String& Value) {
+    if (OnGetDisplText) OnGetDisplText(this, ACol, ARow, Value);
+}
+
+void TBaseGrid::GetDisplWideText(int ACol, int ARow, WideString& Value) {
+    if (OnGetDisplWideText) OnGetDisplWideText(this, ACol, ARow, Value);
+}
+
+// ---- cell records and objects ----
+
+TCellProperties* TBaseGrid::CellRecord(int ACol, int ARow) {
+    return dynamic_cast<TCellProperties*>(GetGridObject(ACol, ARow));
+}
+
+TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
+    if (TCellProperties* p = CellRecord(ACol, ARow)) return p;
+    auto* p = new TCellProperties(this, ACol, ARow);
+    SetGridObject(ACol, ARow, p);
+    return p;
+}
+
+void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
+    TCellProperties* old = CellRecord(ACol, ARow);
+    if (old == Value) return;
+    SetGridObject(ACol, ARow, Value);
+    delete old;
+}
+
+TObject* TBaseGrid::GetObjectEx(int ACol, int ARow) {
+    TCellProperties* p = CellRecord(ACol, ARow);
+    return p != nullptr ? p->CellObject() : nullptr;
+}
+
+TObject* TBaseGrid::GetGraphicObjectEx(int ACol, int ARow) {
+    TCellProperties* p = CellRecord(ACol, ARow);
+    return p != nullptr ? p->GraphicObject() : nullptr;
+}
+
+void TBaseGrid::SetObjectEx(int ACol, int ARow, TObject* Obj) {
+    // An empty cell gets a text for the moment, so that the store keeps a slot for it.
+    bool wasEmpty = GetCellEx(ACol, ARow).empty();
+    if (wasEmpty) SetCellEx(ACol, ARow, " ");
+    GetCellProperties(ACol, ARow)->SetCellObject(Obj);
+    if (wasEmpty) SetCellEx(ACol, ARow, "");
+}
+
+void TBaseGrid::SetGraphicObjectEx(int ACol, int ARow, TObject* Obj) {
+    bool wasEmpty = GetCellEx(ACol, ARow).empty();
+    if (wasEmpty) SetCellEx(ACol, ARow, " ");
+    GetCellProperties(ACol, ARow)->SetGraphicObject(Obj);
+    if (wasEmpty) SetCellEx(ACol, ARow, "");
+}
+
+void TBaseGrid::ClearPropCell(int ACol, int ARow) { SetCellProperties(ACol, ARow, nullptr); }
+
+void TBaseGrid::ClearPropRect(int ALeft, int ATop, int ARight, int ABottom) {
+    for (int r = ATop; r <= ABottom; ++r)
+        for (int c = ALeft; c <= ARight; ++c) ClearPropCell(c, r);
+}
+
+void TBaseGrid::ClearPropRow(int ARow) { ClearPropRect(0, ARow, ColCount() - 1, ARow); }
+
+void TBaseGrid::ClearProps() { ClearPropRect(0, 0, ColCount() - 1, RowCount() - 1); }
+
+void TBaseGrid::NilCell(int ACol, int ARow) {
+    SetCellEx(ACol, ARow, "");
+    SetGridObject(ACol, ARow, nullptr);
+}
+
+void TBaseGrid::NilRow(int ARow) {
+    for (int c = 0; c < ColCount(); ++c) {
+        SetGridObject(c, ARow, nullptr);
+        SetCellEx(c, ARow, "");
+    }
+}
+
+void TBaseGrid::NilCol(int ACol) {
+    for (int r = 0; r < RowCount(); ++r) {
+        SetGridObject(ACol, r, nullptr);
+        SetCellEx(ACol, r, "");
+    }
+}
+
+void TBaseGrid::CopyRows(int ADest, int ASource) {
+    for (int c = 0; c < ColCount(); ++c) {
+        SetCellEx(c, ADest, GetCellEx(c, ASource));
+        SetGridObject(c, ADest, GetGridObject(c, ASource));
+    }
+}
+
+void TBaseGrid::CopyCols(int ADest, int ASource) { TStringGrid::SetCols(ADest, TStringGrid::Cols(ASource)); }
+
+void TBaseGrid::DeleteRow(int ARow) {
+    ClearPropRow(ARow);
+    TStringGrid::DeleteRow(ARow);
+}
+
+void TBaseGrid::SetGridObject(int ACol, int ARow, TObject* Obj) {
+    if (Obj != nullptr) {
+        FRecordCols = std::max(FRecordCols, ACol + 1);
+        FRecordRows = std::max(FRecordRows, ARow + 1);
+    }
+    TStringGrid::SetObjects(ACol, ARow, Obj);
+}
+
+// ---- the undo/redo link ----
+
+void TBaseGrid::SetUndoRedo(TVerAvurUndoRedo* Value) {
+    if (FUndoRedo == Value) return;
+    if (FUndoRedo != nullptr) {
+        FUndoRedo->RemoveFreeNotification(this);
+        if (FUndoRedo->Grid() == this) FUndoRedo->SetGrid(nullptr);
+    }
+    FUndoRedo = Value;
+    if (FUndoRedo != nullptr) {
+        FUndoRedo->FreeNotification(this);
+        FUndoRedo->SetGrid(this);
+    }
+}
+
+void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
+    TStringGrid::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FUndoRedo) FUndoRedo = nullptr;
+}
+
+// ---- plain answers of the hooks ----
+
+bool TBaseGrid::IsFixed(int, int) { return false; }
+int TBaseGrid::NodeIndent(int) { return 0; }
+bool TBaseGrid::HasNodes() { return false; }
+void TBaseGrid::FloatFooterUpdate() {}
+void TBaseGrid::GetVisualProperties(int, int, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TFont*,
+                                    TAlignment&, TVAlignment&, bool&) {}
+int TBaseGrid::DisplColIndex(int ACol) { return ACol; }
+
+// ---- properties ----
+
+void TBaseGrid::SetGridLineWidth(int Value) {
+    if (FGridLineWidth == Value) return;
+    FGridLineWidth = Value;
+    Invalidate();
+}
+
+void TBaseGrid::SetGridLineColor(TColor Value) {
+    FGridLineColor = Value;
+    Invalidate();
+}

@@ -1,0 +1,172 @@
+#pragma once
+// TBaseGrid: the cell store under the grid control. On the platform's string grid it
+// keeps, per cell, a text and an optional settings record (TCellProperties) in the
+// cell's object slot; it merges rectangular blocks of cells into one cell shown through
+// its top-left (base) cell; it runs the drawing frame every cell goes through
+// (background, grid lines drawn inside the cells, clipping against the fixed area,
+// merged blocks drawn once) and hands the content to DrawGridCell; it keeps the cursor
+// off the covered cells of merged blocks; and it links an optional undo/redo list.
+//
+// Columns handed to the cell store are real (storage) columns, rows are rows as shown.
+// The grid control derived from this class answers the virtual hooks (fixed cells, tree
+// indents, visual properties, cell content, footer); here they have the plain behaviour.
+#include <functional>
+
+#include "grid/BaseGridCellProperties.h"
+#include "grid/BaseGridUndoRedo.h"
+#include "platform/ui/Grids.h"
+
+using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
+using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value)>;
+
+class TBaseGrid : public TStringGrid {
+public:
+    explicit TBaseGrid(TComponent* AOwner);
+    ~TBaseGrid() override;
+
+    // ---- cell text ----
+    // The text a cell shows: its base cell's text, changed by the owner hooks for rows
+    // below DisplayRowLimit.
+    String GetCellEx(int ACol, int ARow);
+    // Writes the cell's base cell and repaints the whole block.
+    void SetCellEx(int ACol, int ARow, const String& Value);
+    String Cells(int ACol, int ARow) { return GetCellEx(ACol, ARow); }
+    void SetCells(int ACol, int ARow, const String& Value) { SetCellEx(ACol, ARow, Value); }
+    // The text as stored, without redirection, hooks or repaint.
+    String GetGridCell(int ACol, int ARow) { return TStringGrid::Cells(ACol, ARow); }
+    void SetGridCell(int ACol, int ARow, const String& Value);
+    virtual void GetDisplText(int ACol, int ARow, String& Value);
+    virtual void GetDisplWideText(int ACol, int ARow, WideString& Value);
+
+    // ---- cell records and objects ----
+    bool HasCellProperties(int ACol, int ARow) { return CellRecord(ACol, ARow) != nullptr; }
+    // The cell's record, made first when the cell has none; callers that only read
+    // ask HasCellProperties first.
+    TCellProperties* GetCellProperties(int ACol, int ARow);
+    // Frees the cell's record (if any) and puts Value (owned from now on) in its place.
+    void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
+    // The application's object of a cell (kept in its record).
+    TObject* GetObjectEx(int ACol, int ARow);
+    void SetObjectEx(int ACol, int ARow, TObject* Obj);
+    TObject* Objects(int ACol, int ARow) { return GetObjectEx(ACol, ARow); }
+    void SetObjects(int ACol, int ARow, TObject* Obj) { SetObjectEx(ACol, ARow, Obj); }
+    TObject* GetGraphicObjectEx(int ACol, int ARow);
+    void SetGraphicObjectEx(int ACol, int ARow, TObject* Obj);
+    // The platform's object slot itself: the record or nothing.
+    TObject* GetGridObject(int ACol, int ARow) { return TStringGrid::Objects(ACol, ARow); }
+    void SetGridObject(int ACol, int ARow, TObject* Obj);
+    void ClearPropCell(int ACol, int ARow);
+    void ClearPropRect(int ALeft, int ATop, int ARight, int ABottom);
+    void ClearPropRow(int ARow);
+    void ClearProps();
+    // Empty the text and let go of the record without freeing it (the caller has taken
+    // the record over).
+    void NilCell(int ACol, int ARow);
+    void NilRow(int ARow);
+    void NilCol(int ACol);
+    // Copies a row's texts and makes ADest's slots refer to ASource's records (the
+    // caller then lets go of one of the two rows).
+    void CopyRows(int ADest, int ASource);
+    void CopyCols(int ADest, int ASource);
+    // A deleted row takes its cell records with it.
+    void DeleteRow(int ARow) override;
+
+    // ---- merged cells ----
+    virtual void MergeCells(int ACol, int ARow, int NumCols, int NumRows);
+    virtual void SplitCells(int ACol, int ARow);
+    TPoint BaseCell(int ACol, int ARow);
+    bool IsBaseCell(int ACol, int ARow);
+    bool IsBaseCellEx(int ACol, int ARow, int& BaseCol, int& BaseRow);
+    bool IsMergedCell(int ACol, int ARow);
+    bool IsXMergedCell(int ACol, int ARow);
+    bool IsYMergedCell(int ACol, int ARow);
+    TPoint CellSpan(int ACol, int ARow);
+    TPoint CellExt(int ACol, int ARow);
+    TGridRect FullCell(int ACol, int ARow);
+    int MinRowSpan(int ARow);
+    int MaxRowSpan(int ARow);
+    bool RowSpanIdentical(int ARow1, int ARow2);
+    bool ColSpanIdentical(int ACol1, int ACol2);
+
+    // ---- geometry and repainting ----
+    // The cell's rectangle on screen (the whole block for a merged cell; empty when
+    // the cell is out of view).
+    TRect CellRect(int ACol, int ARow);
+    // The rectangle computed from widths and heights, also for cells out of view.
+    TRect GetCellRect(int ACol, int ARow);
+    TPoint CellSize(int ACol, int ARow);
+    void RepaintCell(int ACol, int ARow);
+    int FixedColsWidth();
+    int FixedRowsHeight();
+    void RepaintFixedMergedCols();
+    void RepaintFixedMergedRows();
+    // Fixed cells never; otherwise inside the selection, or in the merged block that
+    // holds the current cell.
+    virtual bool IsSelected(int ACol, int ARow);
+    // Moves the cursor from a covered cell to its block's base cell.
+    void SelectBaseCell();
+
+    // ---- hooks the grid control answers ----
+    virtual bool IsFixed(int ACol, int ARow);
+    virtual int NodeIndent(int ARow);
+    virtual bool HasNodes();
+    // Draws a cell's content inside its grid lines: here its text on one line, centred.
+    virtual void DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, TGridDrawState AState);
+    virtual void FloatFooterUpdate();
+    virtual void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select,
+                                     bool Remap, TBrush* ABrush, TColor& AColorTo, TFont* AFont, TAlignment& HA,
+                                     TVAlignment& VA, bool& WW);
+    virtual int DisplColIndex(int ACol);
+    // A background from FromColor to ToColor in Steps strips; here a plain fill.
+    virtual void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R,
+                              bool Direction);
+
+    // ---- properties ----
+    bool DefaultDrawing() const { return FDefaultDrawing; }  // recorded only; the grid draws itself
+    void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
+    TColor GridLineColor() const { return FGridLineColor; }
+    void SetGridLineColor(TColor Value);
+    int PaintPass() const { return FPaintPass; }
+    bool LastRowIsFooter() const { return FLastRowIsFooter; }
+    void SetLastRowIsFooter(bool Value) { FLastRowIsFooter = Value; }
+    // The owner hooks of cell reads apply to rows below this one.
+    int DisplayRowLimit() const { return FDisplayRowLimit; }
+    void SetDisplayRowLimit(int Value) { FDisplayRowLimit = Value; }
+    TVerAvurUndoRedo* UndoRedo() const { return FUndoRedo; }
+    void SetUndoRedo(TVerAvurUndoRedo* Value);
+
+    TGetDisplTextEvent OnGetDisplText;
+    TGetDisplWideTextEvent OnGetDisplWideText;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Paint() override;
+    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    bool SelectCell(int ACol, int ARow) override;
+    void TopLeftChanged() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+    // The cell's record, or null when its slot is empty.
+    TCellProperties* CellRecord(int ACol, int ARow);
+
+private:
+    void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
+    // Frees every record still in a slot, each once, also in cells beyond the counts.
+    void FreeAllRecords();
+
+    bool FDefaultDrawing = false;
+    int FGridLineWidth = 1;
+    TColor FGridLineColor = 0xC0C0C0;
+    int FPaintPass = 0;
+    bool FLastRowIsFooter = false;
+    int FDisplayRowLimit = 0;
+    TVerAvurUndoRedo* FUndoRedo = nullptr;
+    // One past the largest column and row that ever held a record: the store keeps cells
+    // beyond lowered counts, and their records must still be freed.
+    int FRecordCols = 0;
+    int FRecordRows = 0;
+};

@@ -1,0 +1,60 @@
+#include "grid/BaseGridCellProperties.h"
+
+#include "grid/BaseGrid.h"
+
+void TCellProperties::Assign(TPersistent* Source) {
+    auto* src = dynamic_cast<TCellProperties*>(Source);
+    if (src == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    FIsBaseCell = src->FIsBaseCell;
+    FCellSpanX = src->FCellSpanX;
+    FCellSpanY = src->FCellSpanY;
+    FOwnerRow = src->FOwnerRow;
+    FOwnerCol = src->FOwnerCol;
+    FAlignment = src->FAlignment;
+    FBorderColor = src->FBorderColor;
+    FBorderWidth = src->FBorderWidth;
+    FBrushColor = src->FBrushColor;
+    FBrushStyle = src->FBrushStyle;
+    FFontColor = src->FFontColor;
+    FFontStyle = src->FFontStyle;
+    FFontName = src->FFontName;
+    FFontSize = src->FFontSize;
+    FReadOnly = src->FReadOnly;
+    FEditor = src->FEditor;
+    FVAlignment = src->FVAlignment;
+    SetWordWrap(src->FWordWrap);
+    FNodeLevel = src->FNodeLevel;
+    FControl = src->FControl;
+}
+
+TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
+    if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return {ACol - FCellSpanX, ARow - FCellSpanY};
+    return {ACol, ARow};
+}
+
+void TCellProperties::RepaintOwnerCell() {
+    if (FOwnerGrid != nullptr) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
+}
+
+void TCellProperties::SetBrushColor(TColor Value) {
+    FBrushColor = Value;
+    RepaintOwnerCell();
+}
+
+void TCellProperties::SetBrushColorTo(TColor Value) {
+    FBrushColorTo = Value;
+    RepaintOwnerCell();
+}
+
+void TCellProperties::SetVAlignment(TVAlignment Value) {
+    FVAlignment = Value;
+    RepaintOwnerCell();
+}
+
+void TCellProperties::SetWordWrap(bool Value) {
+    FWordWrap = Value;
+    RepaintOwnerCell();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// TCellProperties: the settings record of one grid cell (colours, font, alignment,
+// editor, read-only flag, tree level, merge state and the objects placed in the cell).
+// A cell without a record has every setting at its default. The grid owns the records;
+// freeing a record frees nothing it points to.
+#include "grid/BaseGridTypes.h"
+#include "platform/gfx/Brushes.h"
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/Font.h"
+#include "platform/rtl/Geometry.h"
+#include "platform/rtl/Object.h"
+
+class TBaseGrid;
+class TControl;
+
+class TCellProperties : public TPersistent {
+public:
+    TCellProperties(TBaseGrid* AOwner, int ACol, int ARow) : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow) {}
+
+    // Copies the settings a cell passes on (merge state, owner position, alignments,
+    // border, brush colour and style, font, read-only, editor, word wrap, node level and
+    // control); the gradient end colour, the objects, the paint stamp and the footer
+    // calculation stay this record's own.
+    void Assign(TPersistent* Source) override;
+
+    // The base cell of (ACol, ARow) as this record's merge state tells it: the cell
+    // itself unless the record marks a covered cell.
+    TPoint GetBaseCell(int ACol, int ARow) const;
+
+    TBaseGrid* OwnerGrid() const { return FOwnerGrid; }
+    int OwnerCol() const { return FOwnerCol; }
+    void SetOwnerCol(int Value) { FOwnerCol = Value; }
+    int OwnerRow() const { return FOwnerRow; }
+    void SetOwnerRow(int Value) { FOwnerRow = Value; }
+
+    // The application's object for the cell; not owned.
+    TObject* CellObject() const { return FCellObject; }
+    void SetCellObject(TObject* Value) { FCellObject = Value; }
+    // The cell's graphic (check box, button, picture...); freed by the cell-object code.
+    TObject* GraphicObject() const { return FGraphicObject; }
+    void SetGraphicObject(TObject* Value) { FGraphicObject = Value; }
+
+    TBrushStyle BrushStyle() const { return FBrushStyle; }
+    void SetBrushStyle(TBrushStyle Value) { FBrushStyle = Value; }
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor Value);    // repaints the cell
+    TColor BrushColorTo() const { return FBrushColorTo; }
+    void SetBrushColorTo(TColor Value);  // repaints the cell
+
+    int FontSize() const { return FFontSize; }  // 0: the grid's
+    void SetFontSize(int Value) { FFontSize = Value; }
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor Value) { FFontColor = Value; }
+    TFontStyles FontStyle() const { return FFontStyle; }
+    void SetFontStyle(TFontStyles Value) { FFontStyle = Value; }
+    const String& FontName() const { return FFontName; }  // empty: the grid's
+    void SetFontName(const String& Value) { FFontName = Value; }
+
+    // Merge state: a base cell of a W x H block holds spans (W - 1, H - 1); a covered
+    // cell holds its distance from the base cell and IsBaseCell false; a plain cell
+    // holds -1, -1.
+    int CellSpanX() const { return FCellSpanX; }
+    void SetCellSpanX(int Value) { FCellSpanX = Value; }
+    int CellSpanY() const { return FCellSpanY; }
+    void SetCellSpanY(int Value) { FCellSpanY = Value; }
+    bool IsBaseCell() const { return FIsBaseCell; }
+    void SetIsBaseCell(bool Value) { FIsBaseCell = Value; }
+    // The paint pass in which the merged block of this base cell was last drawn.
+    int PaintStamp() const { return FPaintStamp; }
+    void SetPaintStamp(int Value) { FPaintStamp = Value; }
+
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    TColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    TVAlignment VAlignment() const { return FVAlignment; }
+    void SetVAlignment(TVAlignment Value);  // repaints the cell
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);           // repaints the cell
+
+    // Footer calculation kind, and an object kept for it without behaviour.
+    Byte CalcType() const { return FCalcType; }
+    void SetCalcType(Byte Value) { FCalcType = Value; }
+    TObject* CalcObject() const { return FCalcObject; }
+    void SetCalcObject(TObject* Value) { FCalcObject = Value; }
+
+    int NodeLevel() const { return FNodeLevel; }
+    void SetNodeLevel(int Value) { FNodeLevel = Value; }
+    TEditorType Editor() const { return FEditor; }
+    void SetEditor(TEditorType Value) { FEditor = Value; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    // A control placed in the cell; not owned.
+    TControl* Control() const { return FControl; }
+    void SetControl(TControl* Value) { FControl = Value; }
+
+private:
+    void RepaintOwnerCell();
+
+    // Field order as the record is laid out; the binary cell format writes the
+    // published ones in this order: IsBaseCell, CellSpanX, CellSpanY, OwnerCol, OwnerRow,
+    // Alignment, BorderColor, BorderWidth, BrushColor, BrushColorTo, BrushStyle,
+    // CellObject, FontColor, FontName, FontSize, FontStyle, Editor, ReadOnly, VAlignment,
+    // WordWrap, NodeLevel, Control.
+    TBaseGrid* FOwnerGrid;
+    int FOwnerCol;
+    int FOwnerRow;
+    TObject* FCellObject = nullptr;
+    TObject* FGraphicObject = nullptr;
+    TBrushStyle FBrushStyle = bsSolid;
+    TColor FBrushColor = clNone;
+    TColor FBrushColorTo = clNone;
+    int FFontSize = 0;
+    TColor FFontColor = clNone;
+    TFontStyles FFontStyle;
+    int FCellSpanY = -1;
+    int FCellSpanX = -1;
+    int FBorderWidth = 0;
+    TColor FBorderColor = 0;
+    TAlignment FAlignment = taLeftJustify;
+    TVAlignment FVAlignment = vtaTop;
+    // -1 rather than the first pass number 0, so a block met first through a covered
+    // cell is drawn in the very first paint too.
+    int FPaintStamp = -1;
+    bool FWordWrap = false;
+    bool FIsBaseCell = true;
+    Byte FCalcType = 0;
+    TObject* FCalcObject = nullptr;
+    int FNodeLevel = 0;
+    TEditorType FEditor = edNormal;
+    String FFontName;
+    bool FReadOnly = false;
+    TControl* FControl = nullptr;
+};

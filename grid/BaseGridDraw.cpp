@@ -1,0 +1,201 @@
+// The cell drawing frame, painting passes, and the cursor's way around merged blocks
+// (selection, scrolling, keys and the wheel).
+#include "grid/BaseGrid.h"
+#include "platform/gfx/Regions.h"
+#include "platform/gfx/TextOut.h"
+#include "platform/ui/VirtualKeys.h"
+
+void TBaseGrid::Paint() {
+    TStringGrid::Paint();
+    ++FPaintPass;
+}
+
+void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    TCanvas* C = Canvas();
+    if (FLastRowIsFooter && ARow == RowCount() - 1) {
+        // The floating footer shows the last row.
+        C->Brush()->SetColor(Color());
+        C->Pen()->SetColor(Color());
+        C->Rectangle(ARect);
+        return;
+    }
+
+    // A merged block is drawn once per pass, through whichever of its cells comes first.
+    int bc, br;
+    if (!IsBaseCellEx(ACol, ARow, bc, br)) {
+        if (GetCellProperties(bc, br)->PaintStamp() == FPaintPass) return;
+        DrawCell(bc, br, ARect, AState);  // stamps the block as drawn
+        return;
+    }
+    if (IsMergedCell(ACol, ARow)) {
+        TCellProperties* base = GetCellProperties(ACol, ARow);
+        if (base->PaintStamp() == FPaintPass) return;
+        base->SetPaintStamp(FPaintPass);
+    }
+
+    if (IsFixed(ACol, ARow)) {
+        AState.include(gdFixed);
+        AState.exclude(gdSelected);
+    }
+    const bool fixed = AState.contains(gdFixed);
+    TRect R = CellRect(ACol, ARow);
+
+    // A block partly scrolled under the fixed rows or columns must not paint over them.
+    HDC dc = C->Handle();
+    HRGN savedClip = nullptr;
+    bool clipped = false;
+    const int fw = ACol >= FixedCols() ? FixedColsWidth() : 0;
+    const int fh = ARow >= FixedRows() ? FixedRowsHeight() : 0;
+    if ((ACol >= FixedCols() && FixedCols() > 0 && R.Left < fw) ||
+        (ARow >= FixedRows() && FixedRows() > 0 && R.Top < fh)) {
+        savedClip = CreateRectRgn(0, 0, 0, 0);
+        if (GetClipRgn(dc, savedClip) != 1) {
+            DeleteObject(savedClip);
+            savedClip = nullptr;
+        }
+        IntersectClipRect(dc, fw, fh, Width(), Height());
+        clipped = true;
+    }
+
+    C->Pen()->SetWidth(1);
+    C->Font()->Assign(Font());
+    // Each cell starts from the grid's own colours; the grid control's visual
+    // properties then decide.
+    if (fixed) {
+        C->Brush()->SetColor(FixedColor());
+    } else if (AState.contains(gdSelected)) {
+        C->Brush()->SetColor(clHighlight);
+        C->Font()->SetColor(clHighlightText);
+    } else {
+        C->Brush()->SetColor(Color());
+    }
+    TColor colorTo = clNone;
+    TAlignment ha = taLeftJustify;
+    TVAlignment va = vtaTop;
+    bool ww = false;
+    GetVisualProperties(ACol, ARow, AState, false, true, true, C->Brush(), colorTo, C->Font(), ha, va, ww);
+
+    C->Pen()->SetColor(C->Brush()->Color());
+    if (colorTo == clNone)
+        C->Rectangle(R);
+    else
+        DrawGradient(C, C->Brush()->Color(), colorTo, 64, R, true);
+
+    if (ACol == 0 && ARow >= FixedRows()) R.Left += NodeIndent(ARow);
+    DrawGridLines(C, R, bc, fixed);
+
+    const int inset = fixed ? 1 : FGridLineWidth;
+    InflateRect(&R, -inset, -inset);
+    DrawGridCell(C, ACol, ARow, R, AState);
+
+    if (clipped) {
+        SelectClipRgn(dc, savedClip);
+        if (savedClip != nullptr) DeleteObject(savedClip);
+    }
+}
+
+// The bottom and right lines of a cell, drawn inside its rectangle.
+void TBaseGrid::DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed) {
+    int L;
+    if (Fixed) {
+        C->Pen()->SetColor(0x808080);
+        C->Pen()->SetWidth(1);
+        L = 1;
+    } else {
+        if (FGridLineWidth <= 0) return;
+        C->Pen()->SetColor(FGridLineColor);
+        C->Pen()->SetWidth(FGridLineWidth);
+        L = (FGridLineWidth + 1) / 2;
+    }
+    const TGridOptions opts = Options();
+    // Tree grids draw no horizontal lines in the node column.
+    if (!(BaseCol == 0 && HasNodes())) {
+        if ((opts.contains(goHorzLine) && !Fixed) || (opts.contains(goFixedHorzLine) && Fixed)) {
+            C->MoveTo(R.Left - L + 1, R.Bottom - L);
+            C->LineTo(R.Right - L + 1, R.Bottom - L);
+        }
+    }
+    if ((opts.contains(goVertLine) && !Fixed) || (opts.contains(goFixedVertLine) && Fixed)) {
+        C->MoveTo(R.Right - L, R.Bottom - L);
+        C->LineTo(R.Right - L, R.Top - L);
+    }
+}
+
+void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, TGridDrawState) {
+    String text = GetCellEx(ACol, ARow);
+    HDC dc = Canvas->Handle();
+    SetBkMode(dc, TRANSPARENT);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &R, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+
+void TBaseGrid::DrawGradient(TCanvas* Canvas, TColor FromColor, TColor, int, TRect R, bool) {
+    Canvas->Brush()->SetColor(FromColor);
+    Canvas->Pen()->SetColor(FromColor);
+    Canvas->Rectangle(R);
+}
+
+// ---- the cursor and merged blocks ----
+
+bool TBaseGrid::SelectCell(int ACol, int ARow) {
+    RepaintCell(Col(), Row());
+    bool result = TStringGrid::SelectCell(ACol, ARow);
+    RepaintCell(ACol, ARow);
+    return result;
+}
+
+void TBaseGrid::TopLeftChanged() {
+    TStringGrid::TopLeftChanged();
+    // Merged header cells span scrolled and unscrolled parts.
+    RepaintFixedMergedRows();
+    RepaintFixedMergedCols();
+}
+
+void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
+    TCellProperties* cur = CellRecord(Col(), Row());
+    int bc = Col(), br = Row(), sx = 0, sy = 0;
+    if (cur != nullptr) {
+        TPoint b = cur->GetBaseCell(Col(), Row());
+        bc = b.X;
+        br = b.Y;
+        TCellProperties* base = GetCellProperties(bc, br);
+        sx = base->CellSpanX();
+        sy = base->CellSpanY();
+    }
+    // Put the cursor on the block's edge in the key's direction; the platform's key
+    // handling then moves it one cell on, out of the block.
+    switch (Key) {
+    case VK_NEXT:
+        if (TopRow() + VisibleRowCount() - FixedRows() == RowCount() - 1 && FLastRowIsFooter && RowCount() > 1)
+            SetRow(RowCount() - 2);
+        break;
+    case VK_LEFT:
+        if (cur != nullptr && Col() > bc && Col() > FixedCols() && bc > 0) SetCol(bc);
+        break;
+    case VK_UP:
+        if (cur != nullptr && Row() > br && Row() > FixedRows() && br > 0) SetRow(br);
+        break;
+    case VK_RIGHT:
+        if (cur != nullptr && bc + sx >= Col() && Col() < ColCount() - 1 && bc < ColCount() - 1) SetCol(bc + sx);
+        break;
+    case VK_DOWN:
+        if (cur != nullptr && br + sy >= Row() && Row() < RowCount() - 1 && br < RowCount() - 1) SetRow(br + sy);
+        break;
+    default:
+        break;
+    }
+    TStringGrid::KeyDown(Key, Shift);
+    SelectBaseCell();
+}
+
+bool TBaseGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    bool result = TStringGrid::DoMouseWheelDown(Shift, MousePos);
+    if (VisibleRowCount() < Row() - TopRow() && Row() < RowCount() - 1 && FLastRowIsFooter) SetTopRow(TopRow() + 1);
+    SelectBaseCell();
+    return result;
+}
+
+bool TBaseGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    bool result = TStringGrid::DoMouseWheelUp(Shift, MousePos);
+    SelectBaseCell();
+    return result;
+}
