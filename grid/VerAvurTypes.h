@@ -3,7 +3,9 @@
 // argument order: several pass the row before the column, as their names say.
 #include <functional>
 
+#include "grid/BaseGridTypes.h"
 #include "platform/gfx/Colors.h"
+#include "platform/ui/Grids.h"
 #include "platform/rtl/Geometry.h"
 #include "platform/rtl/Types.h"
 
@@ -14,14 +16,6 @@ class TFont;
 class TPen;
 class TStringList;
 class TEditLink;
-
-// The editor a cell gets; stored as one byte in the cell's properties.
-enum TEditorType : Byte {
-    edNormal, edSpinEdit, edComboEdit, edComboList, edEditBtn, edCheckBox, edDateEdit, edDateEditUpDown,
-    edTimeEdit, edButton, edDataCheckBox, edNumeric, edPositiveNumeric, edFloat, edCapital, edMixedCase,
-    edPassword, edUnitEditBtn, edLowerCase, edUpperCase, edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit,
-    edNumericEditBtn, edFloatEditBtn, edCustom, edRichEdit, edNone, edUniEdit, edUniComboEdit, edUniComboList
-};
 
 // How the fixed cells and the scroll bars look.
 enum TGridLook : int { glStandard, glSoft, glClassic, glBrio, glXP, glListView };
