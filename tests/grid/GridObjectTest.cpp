@@ -389,3 +389,14 @@ TEST(GridObject, SnapshotOfAGridWithTexts) {
     ASSERT_TRUE(App.SaveToPNG(F.Form, File));
     EXPECT_TRUE(std::filesystem::exists(File));
 }
+
+TEST(GridObject, WideCellsRoundTripThroughTheStoredForm) {
+    HeadlessApp App;
+    GridOnForm F(App);
+    const WideString Wide = u"A\u0416\u20AC";   // Latin, Cyrillic and a sign outside Windows-1251
+    F.Grid->SetWideCells(1, 1, Wide);
+    EXPECT_EQ(F.Grid->GetGridCell(1, 1), String("|\\\0A\x04\x16\x20\xAC", 8));
+    EXPECT_EQ(F.Grid->GetWideCells(1, 1), Wide);
+    F.Grid->SetCellEx(2, 1, "Да");   // plain text reads through the 8-bit conversion
+    EXPECT_EQ(F.Grid->GetWideCells(2, 1), u"Да");
+}
