@@ -1,0 +1,593 @@
+#pragma once
+// The grid control: a table of text cells with fixed rows and columns, per-cell
+// properties and objects, tree rows, sorting, filtering and in-place editing, on the
+// cell store. This header holds the class; its sources are split by topic
+// (VerAvur.cpp: construction and life cycle; VerAvurDims.cpp: dimensions;
+// VerAvurQueries.cpp: the per-cell queries that ask the owner; VerAvurPending.cpp: the
+// operations other topics fill in).
+#include <array>
+#include <memory>
+
+#include "grid/BaseGrid.h"
+#include "grid/VerAvurTypes.h"
+#include "grid/VerObjBackGround.h"
+#include "grid/VerObjBands.h"
+#include "grid/VerObjCellNode.h"
+#include "grid/VerObjColumnSize.h"
+#include "grid/VerObjControlLook.h"
+#include "grid/VerObjDragDropSettings.h"
+#include "grid/VerObjFilter.h"
+#include "grid/VerObjGrouping.h"
+#include "grid/VerObjHTMLSettings.h"
+#include "grid/VerObjIntList.h"
+#include "grid/VerObjMouseActions.h"
+#include "grid/VerObjNavigation.h"
+#include "grid/VerObjPrintSettings.h"
+#include "grid/VerObjSizeWhileTyping.h"
+#include "grid/VerObjSortSettings.h"
+
+class TArrowWindow;
+class TBitmap;
+class TCollection;
+class TControlList;
+class TFloatingFooter;
+class TFooterPanel;
+class TGridTransEdit;
+class THTMLHintWindow;
+class THTMLPictureCache;
+class TImageList;
+class TPictureContainer;
+class TPopupButton;
+class TRedIzevozUvuvCheck;
+
+// The grid's version: bytes 1, 4, 2, 0 from the high one down.
+constexpr Integer GridVersionNr = 0x01040200;
+
+class TRedIzevozUvuv : public TBaseGrid {
+public:
+    explicit TRedIzevozUvuv(TComponent* AOwner);
+    ~TRedIzevozUvuv() override;
+
+    // ---- life cycle ----
+    void Loaded() override;
+    void Invalidate() override;   // skipped once after SkipNextInvalidate
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;  // IntegralHeight
+
+    // ---- dimensions ----
+    int RowCount() const { return GetRowCountEx(); }
+    void SetRowCount(int Value) { SetRowCountEx(Value); }
+    int ColCount() const { return GetColCountEx(); }
+    void SetColCount(int Value) { SetColCountEx(Value); }
+    int FixedRows() const { return GetFixedRowsEx(); }
+    void SetFixedRows(int Value) { SetFixedRowsEx(Value); }
+    int FixedCols() const { return GetFixedColsEx(); }
+    void SetFixedCols(int Value) { SetFixedColsEx(Value); }
+    int DefaultRowHeight() const { return GetDefRowHeightEx(); }
+    void SetDefaultRowHeight(int Value) { SetDefRowHeightEx(Value); }
+
+    int GetRowCountEx() const;
+    void SetRowCountEx(int Value);
+    int GetColCountEx() const;
+    void SetColCountEx(int Value);
+    // The platform's count, but 1 for a single fixed row (column) lost while the grid
+    // had no normal row and FixedRowAlways (FixedColAlways) is on.
+    int GetFixedRowsEx() const;
+    void SetFixedRowsEx(int Value);
+    int GetFixedColsEx() const;
+    void SetFixedColsEx(int Value);
+    int GetDefRowHeightEx() const;
+    void SetDefRowHeightEx(int Value);
+    // Width of column 0; setting it acts only in a form designer.
+    int FixedColWidth() const { return GetFixedColWidth(); }
+    void SetFixedColWidth(int Value);
+    int GetFixedColWidth() const;
+    int FixedRowHeight() const { return FFixedRowHeight; }
+    void SetFixedRowHeight(int Value);
+
+    bool FixedRowAlways() const { return FFixedRowAlways; }
+    void SetFixedRowAlways(bool Value) { FFixedRowAlways = Value; }
+    bool FixedColAlways() const { return FFixedColAlways; }
+    void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
+    int FixedFooters() const { return FFixedFooters; }
+    void SetFixedFooters(int Value);
+    int FixedRightCols() const { return FFixedRightCols; }
+    void SetFixedRightCols(int Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    // Automatic sizing of rows and columns to their content.
+    bool AutoSize() const { return FAutoSizeCells; }
+    void SetAutoSize(bool Value) override { FAutoSizeCells = Value; }
+    TCursor Cursor() const { return GetCursorEx(); }
+    void SetCursor(TCursor Value) { SetCursorEx(Value); }
+    TCursor GetCursorEx() const;
+    void SetCursorEx(TCursor Value);
+    String Version() const { return GetVersion(); }
+    void SetVersion(const String& Value);
+
+    // ---- settings objects (owned; set their properties, never replace them) ----
+    TFloatingFooter* FloatingFooter() const { return FFloatingFooter; }
+    TPrintSettings* PrintSettings() const { return FPrintSettings.get(); }
+    THTMLSettings* HTMLSettings() const { return FHTMLSettings.get(); }
+    TSortSettings* SortSettings() const { return FSortSettings.get(); }
+    TDragDropSettings* DragDropSettings() const { return FDragDropSettings.get(); }
+    TControlLook* ControlLook() const { return FControlLook.get(); }
+    TNavigation* Navigation() const { return FNavigation.get(); }
+    TColumnSize* ColumnSize() const { return FColumnSize.get(); }
+    TCellNode* CellNode() const { return FCellNode.get(); }
+    TBands* Bands() const { return FBands.get(); }
+    TSizeWhileTyping* SizeWhileTyping() const { return FSizeWhileTyping.get(); }
+    TMouseActions* MouseActions() const { return FMouseActions.get(); }
+    TGrouping* Grouping() const { return FGrouping.get(); }
+    TBackGround* BackGround() const { return FBackGround.get(); }
+    TFilter* Filter() const { return FFilter.get(); }
+    TStringList* ColumnHeaders() const { return FColumnHeaders.get(); }
+    void SetColumnHeaders(TStrings* Value);
+    TStringList* RowHeaders() const { return FRowHeaders.get(); }
+    void SetRowHeaders(TStrings* Value);
+    TStringList* LookupItems() const { return FLookupItems.get(); }
+    void SetLookupItems(TStrings* Value);
+    TFont* FixedFont() const { return FFixedFont.get(); }
+    void SetFixedFont(TFont* Value);
+    TFont* ActiveCellFont() const { return FActiveCellFont.get(); }
+    void SetActiveCellFont(TFont* Value);
+    TBitmap* RowIndicator() const { return FRowIndicator.get(); }
+    void SetRowIndicator(TBitmap* Value);
+
+    // ---- plain settings ----
+    bool IntegralHeight() const { return FIntegralHeight; }
+    void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
+    bool SizeWithForm() const { return FSizeWithForm; }
+    void SetSizeWithForm(bool Value) { FSizeWithForm = Value; }
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value) { FFlat = Value; }
+    bool FixedAsButtons() const { return FFixedAsButtons; }
+    void SetFixedAsButtons(bool Value) { FFixedAsButtons = Value; }
+    bool ActiveCellShow() const { return FActiveCellShow; }
+    void SetActiveCellShow(bool Value) { FActiveCellShow = Value; }
+    TColor ActiveCellColor() const { return FActiveCellColor; }
+    void SetActiveCellColor(TColor Value) { FActiveCellColor = Value; }
+    TColor ActiveCellColorTo() const { return FActiveCellColorTo; }
+    void SetActiveCellColorTo(TColor Value) { FActiveCellColorTo = Value; }
+    TColor SelectionColor() const { return FSelectionColor; }
+    void SetSelectionColor(TColor Value) { FSelectionColor = Value; }
+    TColor SelectionTextColor() const { return FSelectionTextColor; }
+    void SetSelectionTextColor(TColor Value) { FSelectionTextColor = Value; }
+    bool SelectionRectangle() const { return FSelectionRectangle; }
+    void SetSelectionRectangle(bool Value) { FSelectionRectangle = Value; }
+    bool SelectionResizer() const { return FSelectionResizer; }
+    void SetSelectionResizer(bool Value) { FSelectionResizer = Value; }
+    bool SelectionRTFKeep() const { return FSelectionRTFKeep; }
+    void SetSelectionRTFKeep(bool Value) { FSelectionRTFKeep = Value; }
+    bool ShowSelection() const { return FShowSelection; }
+    void SetShowSelection(bool Value) { FShowSelection = Value; }
+    bool HideFocusRect() const { return FHideFocusRect; }
+    void SetHideFocusRect(bool Value) { FHideFocusRect = Value; }
+    TImageList* GridImages() const { return FGridImages; }
+    void SetGridImages(TImageList* Value) { FGridImages = Value; }
+    TPictureContainer* PictureContainer() const { return FPictureContainer; }
+    void SetPictureContainer(TPictureContainer* Value) { FPictureContainer = Value; }
+    bool EnableHTML() const { return FEnableHTML; }
+    void SetEnableHTML(bool Value) { FEnableHTML = Value; }
+    bool EnableBlink() const { return FEnableBlink; }
+    void SetEnableBlink(bool Value) { FEnableBlink = Value; }
+    bool Hovering() const { return FHovering; }
+    void SetHovering(bool Value) { FHovering = Value; }
+    bool URLShow() const { return FURLShow; }
+    void SetURLShow(bool Value) { FURLShow = Value; }
+    bool URLFull() const { return FURLFull; }
+    void SetURLFull(bool Value) { FURLFull = Value; }
+    bool URLEdit() const { return FURLEdit; }
+    void SetURLEdit(bool Value) { FURLEdit = Value; }
+    TColor URLColor() const { return FURLColor; }
+    void SetURLColor(TColor Value) { FURLColor = Value; }
+    bool AutoNumAlign() const { return FAutoNumAlign; }
+    void SetAutoNumAlign(bool Value) { FAutoNumAlign = Value; }
+    bool EnhTextSize() const { return FEnhTextSize; }
+    void SetEnhTextSize(bool Value) { FEnhTextSize = Value; }
+    bool Multilinecells() const { return FMultilinecells; }
+    void SetMultilinecells(bool Value) { FMultilinecells = Value; }
+    String FloatFormat() const { return FFloatFormat; }
+    void SetFloatFormat(const String& Value) { FFloatFormat = Value; }
+    bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
+    void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
+    TColor HintColor() const { return FHintColor; }
+    void SetHintColor(TColor Value) { FHintColor = Value; }
+    bool HintShowCells() const { return FHintShowCells; }
+    void SetHintShowCells(bool Value) { FHintShowCells = Value; }
+    bool HintShowLargeText() const { return FHintShowLargeText; }
+    void SetHintShowLargeText(bool Value) { FHintShowLargeText = Value; }
+    bool HintShowSizing() const { return FHintShowSizing; }
+    void SetHintShowSizing(bool Value) { FHintShowSizing = Value; }
+    bool HTMLHint() const { return FHTMLHint; }
+    void SetHTMLHint(bool Value) { FHTMLHint = Value; }
+    bool AnchorHint() const { return FAnchorHint; }
+    void SetAnchorHint(bool Value) { FAnchorHint = Value; }
+    TScrollType ScrollType() const { return FScrollType; }
+    void SetScrollType(TScrollType Value) { FScrollType = Value; }
+    TColor ScrollColor() const { return FScrollColor; }
+    void SetScrollColor(TColor Value) { FScrollColor = Value; }
+    int ScrollWidth() const { return FScrollWidth; }
+    void SetScrollWidth(int Value) { FScrollWidth = Value; }
+    bool ScrollProportional() const { return FScrollProportional; }
+    void SetScrollProportional(bool Value) { FScrollProportional = Value; }
+    bool ScrollSynch() const { return FScrollSynch; }
+    void SetScrollSynch(bool Value) { FScrollSynch = Value; }
+    TScrollHintType ScrollHints() const { return FScrollHints; }
+    void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
+    bool FilterActive() const { return FFilterActive; }
+    void SetFilterActive(bool Value) { FFilterActive = Value; }
+    bool Lookup() const { return FLookup; }
+    void SetLookup(bool Value) { FLookup = Value; }
+    bool LookupCaseSensitive() const { return FLookupCaseSensitive; }
+    void SetLookupCaseSensitive(bool Value) { FLookupCaseSensitive = Value; }
+    bool LookupHistory() const { return FLookupHistory; }
+    void SetLookupHistory(bool Value) { FLookupHistory = Value; }
+    bool EnableWheel() const { return FEnableWheel; }
+    void SetEnableWheel(bool Value) { FEnableWheel = Value; }
+    TIntelliPan IntelliPan() const { return FIntelliPan; }
+    void SetIntelliPan(TIntelliPan Value) { FIntelliPan = Value; }
+    bool IntelliZoom() const { return FIntelliZoom; }
+    void SetIntelliZoom(bool Value) { FIntelliZoom = Value; }
+    bool EnhRowColMove() const { return FEnhRowColMove; }
+    void SetEnhRowColMove(bool Value) { FEnhRowColMove = Value; }
+    bool EditWithTags() const { return FEditWithTags; }
+    void SetEditWithTags(bool Value) { FEditWithTags = Value; }
+    int MaxEditLength() const { return FMaxEditLength; }
+    void SetMaxEditLength(int Value) { FMaxEditLength = Value; }
+    bool ExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
+    void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
+    bool OemConvert() const { return FOemConvert; }
+    void SetOemConvert(bool Value) { FOemConvert = Value; }
+    TRedIzevozUvuvCheck* CellChecker() const { return FCellChecker; }
+    void SetCellChecker(TRedIzevozUvuvCheck* Value) { FCellChecker = Value; }
+    TVAlignment VAlignment() const { return FVAlignment; }
+    void SetVAlignment(TVAlignment Value) { FVAlignment = Value; }
+    TGridLook Look() const { return FLook; }
+    void SetLook(TGridLook Value) { FLook = Value; }
+
+    // ---- per-cell queries; each ends by asking the owner's event ----
+    virtual void GetCellHint(int ACol, int ARow, String& AHint);
+    virtual void GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+    virtual void GetCellPrintColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+    virtual void GetCellBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders);
+    virtual void GetCellPrintBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders);
+    virtual void GetCellAlign(int ACol, int ARow, TAlignment& HAlign, TVAlignment& VAlign);
+    virtual void GetColFormat(int ACol, TSortStyle& AStyle, String& APrefix, String& ASuffix);
+    virtual void GetCellEditor(int ACol, int ARow, TEditorType& AEditor);
+    virtual void GetCellFixed(int ACol, int ARow, bool& IsFixed);
+    virtual void GetCellReadOnly(int ACol, int ARow, bool& CanEdit);
+    virtual void GetCellPassword(int ACol, int ARow, bool& IsPassword);
+    virtual bool HasCombo(int ACol, int ARow);
+    virtual String GetCheckTrue(int ACol, int ARow);
+    virtual String GetCheckFalse(int ACol, int ARow);
+    virtual bool GetFilter(int ACol);
+
+    // ---- other operations ----
+    WideString GetWideCells(int ACol, int ARow);
+    void SetWideCells(int ACol, int ARow, const WideString& Value);
+    // Records the present column order; ResetColumnOrder moves the columns back to it.
+    void SetColumnOrder();
+    void ResetColumnOrder();
+    TIntList* ColumnOrder() const { return FColumnOrder.get(); }
+    virtual Integer GetVersionNr();
+    virtual String GetVersionString();
+    String GetVersion() const;
+    const String& CheckTrueText() const { return FCheckTrueText; }
+    const String& CheckFalseText() const { return FCheckFalseText; }
+    char PasswordChar() const { return FPasswordChar; }
+
+    // ---- operations the grid's other topics fill in (plain behaviour for now) ----
+    // The update lock: BeginUpdate and EndUpdate nest; painting waits for the last end.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+    // Real (storage) and displayed indexes; the same while nothing is hidden.
+    int RemapCol(int ACol) const { return ACol; }
+    int RemapColInv(int ACol) const { return ACol; }
+    int RemapRow(int ARow) const { return ARow; }
+    int RemapRowInv(int ARow) const { return ARow; }
+    virtual void CellsChanged(TRect R);
+    // Empties every cell and drops every cell object and property record.
+    void Clear();
+    // Moves the cursor to a displayed row and tells OnRowUpdate.
+    void SetRowEx(int ARow);
+    // Moves column FromIndex to position ToIndex (texts, objects, widths).
+    void MoveColumn(int FromIndex, int ToIndex);
+    void UnHideSelection();
+    void UpdateColHeaders();
+    void UpdateRowHeaders();
+    void UpdateFooter();
+    void UpdateVScrollBar();
+    void UpdateHScrollBar();
+    void ThemeAdapt();
+    void LoadColSizes();
+    void SaveColSizes();
+    void StretchColumn(int ACol);
+    void CellControlsUpdate();
+
+    // Mostly for the editing control: the next Invalidate does nothing.
+    bool SkipNextInvalidate() const { return FSkipNextInvalidate; }
+    void SetSkipNextInvalidate(bool Value) { FSkipNextInvalidate = Value; }
+    bool EditingSuspended() const { return FEditingSuspended; }
+    void SetEditingSuspended(bool Value) { FEditingSuspended = Value; }
+    bool IsWinXP() const { return FIsWinXP; }
+    bool IsComCtl6() const { return FIsComCtl6; }
+    UINT WheelMessage() const { return FWheelMessage; }
+    int WheelScrollLines() const { return FWheelScrollLines; }
+    int KeptFixedRows() const { return FKeptFixedRows; }
+    TCursor NormalCursor() const { return FNormalCursor; }
+    // Limits of the automatic sizing of rows and columns.
+    int MinRowHeight() const { return FMinRowHeight; }
+    int MinColWidth() const { return FMinColWidth; }
+    TColor BrioGradFrom() const { return FBrioGradFrom; }
+    TColor BrioGradTo() const { return FBrioGradTo; }
+    UINT_PTR TimerID() const { return FTimerID; }
+    bool ColumnVisible(int ACol) const;
+    TFooterPanel* FooterPanel() const { return FFooterPanel; }
+    TPopupButton* PopupButton() const { return FPopupButton; }
+    TGridTransEdit* FixedCellEdit() const { return FFixedCellEdit; }
+    TArrowWindow* ArrowWindow(int Dir) const { return FArrows[Dir]; }
+    TColor GetArrowColor() const;
+    void SetArrowColor(TColor Value);
+    TSortIndexList* SortIndexes() const { return FSortIndexes.get(); }
+    TControlList* ControlList() const { return FControlList.get(); }
+    TCollection* HiddenRowStore() const { return FHiddenRows.get(); }
+    THTMLHintWindow* HintWindow() const { return FHintWindow; }
+    THTMLPictureCache* PictureCache() const { return FPictureCache.get(); }
+
+    // ---- events ----
+    TGetCellColorEvent OnGetCellColor;
+    TGetCellColorEvent OnGetCellPrintColor;
+    TGetCellBorderEvent OnGetCellBorder;
+    TGetCellBorderEvent OnGetCellPrintBorder;
+    TGetCellBorderPropEvent OnGetCellBorderProp;
+    TGetAlignmentEvent OnGetAlignment;
+    TGetFormatEvent OnGetFormat;
+    TFloatFormatEvent OnGetFloatFormat;
+    TGetCheckEvent OnGetCheckTrue;
+    TGetCheckEvent OnGetCheckFalse;
+    TGridHintEvent OnGridHint;
+    TAnchorHintEvent OnAnchorHint;
+    TScrollHintEvent OnScrollHint;
+    TIsFixedCellEvent OnIsFixedCell;
+    TCanEditCellEvent OnCanEditCell;
+    TIsPasswordCellEvent OnIsPasswordCell;
+    THasComboBoxEvent OnHasComboBox;
+    TGetEditorTypeEvent OnGetEditorType;
+    TGetEditorPropEvent OnGetEditorProp;
+    TCustomCellDrawEvent OnCustomCellDraw;
+    TCustomCellSizeEvent OnCustomCellSize;
+
+    TChangingEvent OnRowChanging;
+    TChangingEvent OnColChanging;
+    TCellChangingEvent OnCellChanging;
+    TRowUpdateEvent OnRowUpdate;
+    TSelectionChangedEvent OnSelectionChanged;
+    TSelectionResizeEvent OnSelectionResize;
+    TClickCellEvent OnClickCell;
+    TClickCellEvent OnRightClickCell;
+    TClickCellEvent OnDblClickCell;
+
+    TCanAddRowEvent OnCanAddRow;
+    TRowEvent OnAutoAddRow;
+    TCanRowEvent OnCanInsertRow;
+    TRowEvent OnAutoInsertRow;
+    TColEvent OnAutoInsertCol;
+    TCanRowEvent OnCanDeleteRow;
+    TRowEvent OnAutoDeleteRow;
+
+    TCellValidateEvent OnCellValidate;
+    TCellValidateWideEvent OnCellValidateWide;
+    TNotifyEvent OnEditingDone;
+    TEditChangeEvent OnEditChange;
+    TCellsChangedEvent OnCellsChanged;
+    TEllipsClickEvent OnEllipsClick;
+    TNotifyEvent OnRichEditSelectionChange;
+
+    TButtonClickEvent OnButtonClick;
+    TCheckBoxClickEvent OnCheckBoxClick;
+    TCheckBoxClickEvent OnCheckBoxMouseUp;
+    TRadioClickEvent OnRadioClick;
+    TRadioClickEvent OnRadioMouseUp;
+    TComboChangeEvent OnComboChange;
+    TComboObjectChangeEvent OnComboObjectChange;
+    TClickCellEvent OnComboCloseUp;
+    TSpinClickEvent OnSpinClick;
+    TFloatSpinClickEvent OnFloatSpinClick;
+    TDateTimeSpinClickEvent OnTimeSpinClick;
+    TDateTimeSpinClickEvent OnDateSpinClick;
+    TControlEvent OnControlClick;
+    TControlEvent OnControlEditDone;
+    TControlComboEvent OnControlComboList;
+    TAnchorClickEvent OnAnchorClick;
+    TAnchorEvent OnAnchorEnter;
+    TAnchorEvent OnAnchorExit;
+
+    TNodeAllowEvent OnBeforeExpandNode;
+    TNodeAllowEvent OnBeforeContractNode;
+    TNodeEvent OnExpandNode;
+    TNodeEvent OnContractNode;
+    TColEvent OnClickSort;
+    TCanSortEvent OnCanSort;
+    TCustomCompareEvent OnCustomCompare;
+    TRawCompareEvent OnRawCompare;
+    TProgressEvent OnFilterProgress;
+
+    TCanSizeEvent OnColumnSize;
+    TCanSizeEvent OnColumnMove;
+    TCanSizeEvent OnRowSize;
+    TCanSizeEvent OnRowMove;
+    TColEvent OnEndColumnSize;
+    TUpdateColumnSizeEvent OnUpdateColumnSize;
+    TRowEvent OnEndRowSize;
+    // OnResize is the control's own, fired after the platform's resize handling.
+
+    TAllowEvent OnClipboardCopy;
+    TAllowEvent OnClipboardCut;
+    TAllowEvent OnClipboardPaste;
+    TBeforePasteCellEvent OnClipboardBeforePasteCell;
+    TBeforePasteWideCellEvent OnClipboardBeforePasteWideCell;
+    TProgressEvent OnFileProgress;
+    TPrintStartEvent OnPrintStart;
+    TPrintPageEvent OnPrintPage;
+    TPrintPageDoneEvent OnPrintPageDone;
+    TPrintCancelEvent OnPrintCancel;
+    TFitToPageEvent OnFitToPage;
+    TPrintNewPageEvent OnPrintNewPage;
+    TPrintSetSizeEvent OnPrintSetColumnWidth;
+    TPrintSetSizeEvent OnPrintSetRowHeight;
+
+    TOleDragStartEvent OnOleDragStart;
+    TOleDragEvent OnOleDrag;
+    TOleDragStopEvent OnOleDragStop;
+    TOleDragOverEvent OnOleDragOver;
+    TOleDragEvent OnOleDrop;
+    TOleDroppedEvent OnOleDropped;
+    TOleDropColEvent OnOleDropCol;
+    TOleDropFileEvent OnOleDropFile;
+
+    // Asks GetCellFixed, so fixed rows kept for an emptied grid and the owner count.
+    bool IsFixed(int ACol, int ARow) override;
+    void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R,
+                      bool Direction) override;
+
+protected:
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    // The handler the grid puts on its owner window's OnResize; it calls the one that
+    // was there before.
+    void GridResize(TObject* Sender);
+
+private:
+    void FontChangedRepaint(TObject* Sender);
+    void HeadersChanged(TObject* Sender);
+    void MergedColumnsChanged(TIntList* Sender, int ACol, int ARow);
+
+    // Objects created with the grid, in the order of creation.
+    TFooterPanel* FFooterPanel = nullptr;          // owned as a component
+    TFloatingFooter* FFloatingFooter = nullptr;
+    std::unique_ptr<TPrintSettings> FPrintSettings;
+    std::unique_ptr<THTMLSettings> FHTMLSettings;
+    std::unique_ptr<TSortSettings> FSortSettings;
+    std::unique_ptr<TDragDropSettings> FDragDropSettings;
+    std::unique_ptr<TControlLook> FControlLook;
+    std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TColumnSize> FColumnSize;
+    std::unique_ptr<TCellNode> FCellNode;
+    std::unique_ptr<TBands> FBands;
+    std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
+    std::unique_ptr<TMouseActions> FMouseActions;
+    std::unique_ptr<TGrouping> FGrouping;
+    std::unique_ptr<TStringList> FColumnHeaders;
+    std::unique_ptr<THTMLPictureCache> FPictureCache;
+    std::unique_ptr<TFont> FFixedFont;
+    std::unique_ptr<TFont> FActiveCellFont;
+    std::unique_ptr<TStringList> FRowHeaders;
+    std::unique_ptr<TStringList> FSortScratch;
+    std::unique_ptr<TStringList> FLookupItems;
+    std::unique_ptr<TList> FRowSelect;
+    std::unique_ptr<TList> FColSelect;
+    std::unique_ptr<TSortIndexList> FSortIndexes;
+    std::unique_ptr<TIntList> FSortCrossRef;
+    std::unique_ptr<TIntList> FSortRef;
+    std::unique_ptr<TIntList> FMergedColumns;
+    std::unique_ptr<TIntList> FSelectedCells;
+    std::unique_ptr<TBitmap> FRowIndicator;
+    std::unique_ptr<TBackGround> FBackGround;
+    THTMLHintWindow* FHintWindow = nullptr;         // owned as a component
+    std::unique_ptr<TControlList> FControlList;
+    std::unique_ptr<TCollection> FHiddenRows;
+    std::unique_ptr<TFilter> FFilter;
+    std::unique_ptr<TList> FChangeNotifiers;
+    std::unique_ptr<TIntList> FColumnOrder;
+    std::array<TArrowWindow*, 4> FArrows{};         // owned as components, not in a designer
+    TPopupButton* FPopupButton = nullptr;
+    TGridTransEdit* FFixedCellEdit = nullptr;
+
+    // State of its own.
+    bool FIsWinXP = false;
+    bool FIsComCtl6 = false;
+    UINT FWheelMessage = 0;
+    int FWheelScrollLines = 0;
+    int FKeptFixedRows = 1;
+    TCursor FNormalCursor = crDefault;
+    bool FEditingSuspended = false;
+    bool FSkipNextInvalidate = false;
+    String FCheckTrueText, FCheckFalseText;
+    char FPasswordChar = '*';
+    TNotifyEvent FOldOwnerResize;
+    bool FHadOwnerResize = false;
+    bool FResizeHooked = false;
+    int FOwnerWidth = 0, FOwnerHeight = 0;
+    std::array<bool, 512> FVisibleCol{};
+    String FGridClassName;
+    UINT_PTR FTimerID = 0;
+    TGridCoord FTopLeft{};
+    int FUpdateCount = 0;
+    int FMinRowHeight = 0, FMinColWidth = 0;
+    TColor FBrioGradFrom = clWhite;
+    TColor FBrioGradTo = clWhite;
+
+    bool FFixedRowAlways = false;
+    bool FFixedColAlways = false;
+    int FFixedFooters = 0;
+    int FFixedRightCols = 0;
+    int FFixedRowHeight = 21;
+    bool FWordWrap = true;
+    bool FAutoSizeCells = false;
+    bool FIntegralHeight = false;
+    bool FSizeWithForm = false;
+    bool FFlat = false;
+    bool FFixedAsButtons = false;
+    bool FActiveCellShow = false;
+    TColor FActiveCellColor = clGray;
+    TColor FActiveCellColorTo = clNone;
+    TColor FSelectionColor = 0xEACAB6;
+    TColor FSelectionTextColor = clBlack;
+    bool FSelectionRectangle = false;
+    bool FSelectionResizer = false;
+    bool FSelectionRTFKeep = false;
+    bool FShowSelection = true;
+    bool FHideFocusRect = false;
+    TImageList* FGridImages = nullptr;
+    TPictureContainer* FPictureContainer = nullptr;
+    bool FEnableHTML = true;
+    bool FEnableBlink = false;
+    bool FHovering = false;
+    bool FURLShow = false;
+    bool FURLFull = false;
+    bool FURLEdit = false;
+    TColor FURLColor = clBlue;
+    bool FAutoNumAlign = false;
+    bool FEnhTextSize = false;
+    bool FMultilinecells = false;
+    String FFloatFormat = "%.2f";
+    bool FAutoThemeAdapt = false;
+    TColor FHintColor = clInfoBk;
+    bool FHintShowCells = false;
+    bool FHintShowLargeText = false;
+    bool FHintShowSizing = false;
+    bool FHTMLHint = false;
+    bool FAnchorHint = false;
+    TScrollType FScrollType = ssNormal;
+    TColor FScrollColor = clNone;
+    int FScrollWidth = 0;
+    bool FScrollProportional = false;
+    bool FScrollSynch = false;
+    TScrollHintType FScrollHints = shNone;
+    bool FFilterActive = false;
+    bool FLookup = false;
+    bool FLookupCaseSensitive = false;
+    bool FLookupHistory = false;
+    bool FEnableWheel = true;
+    TIntelliPan FIntelliPan = ipVertical;
+    bool FIntelliZoom = true;
+    bool FEnhRowColMove = true;
+    bool FEditWithTags = false;
+    int FMaxEditLength = 0;
+    bool FExcelStyleDecimalSeparator = false;
+    bool FOemConvert = false;
+    TRedIzevozUvuvCheck* FCellChecker = nullptr;
+    TVAlignment FVAlignment = vtaTop;
+    TGridLook FLook = glXP;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The floating footer: a panel along the grid's bottom edge that shows the last row, a
+// preview of one column or a template, and the column totals it is asked for.
+#include "platform/gfx/Colors.h"
+#include "platform/ui/Panels.h"
+
+class TRedIzevozUvuv;
+
+enum TFooterStyle : int { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
+using TCalcFooterEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
+
+// The panel the footer is drawn on; it knows its grid.
+class TFooterPanel : public TCustomPanel {
+public:
+    TFooterPanel(TComponent* AOwner, TRedIzevozUvuv* AGrid);
+
+protected:
+    void CreateWnd() override;
+
+private:
+    TRedIzevozUvuv* FGrid;
+};
+
+class TFloatingFooter : public TPersistent {
+public:
+    explicit TFloatingFooter(TRedIzevozUvuv* AGrid) : FGrid(AGrid) {}
+
+    bool Visible() const { return FVisible; }
+    // Shows or hides the panel; a visible fixed-last-row footer fixes the last row.
+    void SetVisible(bool Value);
+    TFooterStyle FooterStyle() const { return FFooterStyle; }
+    void SetFooterStyle(TFooterStyle Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    int Column() const { return FColumn; }
+    void SetColumn(int Value) { FColumn = Value; }
+    const String& CustomTemplate() const { return FCustomTemplate; }
+    void SetCustomTemplate(const String& Value) { FCustomTemplate = Value; }
+    bool CalculateHiddenRows() const { return FCalculateHiddenRows; }
+    void SetCalculateHiddenRows(bool Value) { FCalculateHiddenRows = Value; }
+    // The panel's height follows the grid's default row height.
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+
+    TCalcFooterEvent OnCalcFooter;
+
+private:
+    void UpdateLastRowIsFooter();
+
+    TRedIzevozUvuv* FGrid;
+    bool FVisible = false;
+    TFooterStyle FFooterStyle = fsFixedLastRow;
+    TColor FColor = clBtnFace;
+    int FColumn = 0;
+    String FCustomTemplate;
+    bool FCalculateHiddenRows = false;
+    int FHeight = 0;
+};

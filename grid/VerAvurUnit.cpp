@@ -1,0 +1,52 @@
+#include "grid/VerAvurUnit.h"
+
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/HResult.h"
+#include "platform/ui/SystemInfo.h"
+
+TCursor LinkCursor = crDefault;
+
+namespace {
+
+struct TGridUnit {
+    bool DatePickerAvailable = false;
+    UINT ClipboardFormat = 0;
+
+    TGridUnit() {
+        HRESULT Result = OleInitialize(nullptr);
+        if (Result != S_OK && Result != S_FALSE)
+            throw Exception(Format("OleInitialize failed ($%x)", static_cast<Integer>(Result)) + " (VerAvur)");
+        DatePickerAvailable = QueryFileVersion("comctl32.dll") > 0x00040045;
+        ClipboardFormat = RegisterClipboardFormat("TRedIzevozUvuv Cells");
+    }
+    ~TGridUnit() { OleUninitialize(); }
+};
+
+const TGridUnit& Unit() {
+    static const TGridUnit Instance;
+    return Instance;
+}
+
+}  // namespace
+
+Integer QueryFileVersion(const String& FileName) {
+    DWORD Handle = 0;
+    DWORD Size = GetFileVersionInfoSize(FileName.c_str(), &Handle);
+    if (Size == 0) return -1;
+    std::vector<char> Block(Size);
+    if (!GetFileVersionInfo(FileName.c_str(), Handle, Size, Block.data())) return -1;
+    void* Fixed = nullptr;
+    UINT Len = 0;
+    if (!VerQueryValue(Block.data(), "\\", &Fixed, &Len) || Fixed == nullptr || Len < sizeof(VS_FIXEDFILEINFO))
+        return -1;
+    const auto* Info = static_cast<const VS_FIXEDFILEINFO*>(Fixed);
+    if (Info->dwSignature != 0xFEEF04BD) return -1;
+    return static_cast<Integer>(Info->dwFileVersionMS);
+}
+
+void StartGridUnit() { Unit(); }
+bool DatePickerAvailable() { return Unit().DatePickerAvailable; }
+UINT GridClipboardFormat() { return Unit().ClipboardFormat; }

@@ -1,0 +1,23 @@
+#pragma once
+// What the grid unit keeps for all grids: whether the date picker editor can be offered,
+// the clipboard format of grid cells and the cursor shown over links. The unit starts
+// on first use (StartGridUnit, which every grid's constructor calls) and closes when the
+// program ends.
+#include "platform/rtl/Types.h"
+#include "platform/ui/ControlTypes.h"
+
+// The high 32 bits of a file's version (major in the high word, minor in the low word),
+// or -1 when the file has no version resource.
+Integer QueryFileVersion(const String& FileName);
+
+// Starts the unit once: OLE for the thread, the date picker check and the clipboard
+// format. An OLE start-up failure raises "OleInitialize failed ($%x)".
+void StartGridUnit();
+
+// True when the common controls are 4.70 or later (decided at start-up).
+bool DatePickerAvailable();
+// The registered clipboard format "TRedIzevozUvuv Cells".
+UINT GridClipboardFormat();
+
+// The cursor over links; every grid's Loaded sets it to the hand point (-21).
+extern TCursor LinkCursor;

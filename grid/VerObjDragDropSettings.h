@@ -1,0 +1,45 @@
+#pragma once
+// What the grid accepts and offers in drag and drop between windows and programs.
+#include "platform/rtl/Object.h"
+
+class TRedIzevozUvuv;
+
+class TDragDropSettings : public TPersistent {
+public:
+    explicit TDragDropSettings(TRedIzevozUvuv* AOwner) : FOwner(AOwner) {}
+    TRedIzevozUvuv* Owner() const { return FOwner; }
+
+    bool OleAcceptFiles() const { return FOleAcceptFiles; }
+    void SetOleAcceptFiles(bool Value) { FOleAcceptFiles = Value; }
+    bool OleAcceptText() const { return FOleAcceptText; }
+    void SetOleAcceptText(bool Value) { FOleAcceptText = Value; }
+    bool OleCopyAlways() const { return FOleCopyAlways; }
+    void SetOleCopyAlways(bool Value) { FOleCopyAlways = Value; }
+    bool OleDropTarget() const { return FOleDropTarget; }
+    void SetOleDropTarget(bool Value) { FOleDropTarget = Value; }  // registering the grid as a drop target comes with drag and drop
+    bool OleDropSource() const { return FOleDropSource; }
+    void SetOleDropSource(bool Value) { FOleDropSource = Value; }
+    bool OleEntireRows() const { return FOleEntireRows; }
+    void SetOleEntireRows(bool Value) { FOleEntireRows = Value; }
+    bool OleInsertRows() const { return FOleInsertRows; }
+    void SetOleInsertRows(bool Value) { FOleInsertRows = Value; }
+    bool OleRemoveRows() const { return FOleRemoveRows; }
+    void SetOleRemoveRows(bool Value) { FOleRemoveRows = Value; }
+    bool OleDropRTF() const { return FOleDropRTF; }
+    void SetOleDropRTF(bool Value) { FOleDropRTF = Value; }
+    bool OleColumnDragDrop() const { return FOleColumnDragDrop; }
+    void SetOleColumnDragDrop(bool Value) { FOleColumnDragDrop = Value; }
+
+private:
+    TRedIzevozUvuv* FOwner;
+    bool FOleAcceptFiles = true;
+    bool FOleAcceptText = true;
+    bool FOleCopyAlways = false;
+    bool FOleDropTarget = false;
+    bool FOleDropSource = false;
+    bool FOleEntireRows = false;
+    bool FOleInsertRows = false;
+    bool FOleRemoveRows = false;
+    bool FOleDropRTF = false;
+    bool FOleColumnDragDrop = false;
+};
