@@ -13,6 +13,8 @@ String WideToAnsi(const WideString& w);           // unmappable characters becom
 std::string AnsiToUtf8(const String& s);
 String Utf8ToAnsi(const std::string& utf8);       // unmappable or malformed become '?'
 std::string WideToUtf8(const WideString& w);
+// Appends one Unicode character as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 WideString Utf8ToWide(const std::string& utf8);   // malformed sequences become U+FFFD
 
 // Windows-1251 <-> code page 866, byte by byte; characters 866 lacks become '?'.

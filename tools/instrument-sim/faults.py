@@ -40,13 +40,13 @@ class Fault:
 
 
 def parse_fault(text):
-    spec, selector, mark = text.strip(), "", ""
+    rule, selector, mark = text.strip(), "", ""
     for sign in "@%":
-        if sign in spec:
-            spec, selector = spec.split(sign, 1)
+        if sign in rule:
+            rule, selector = rule.split(sign, 1)
             mark = sign
             break
-    kind, _, argument = spec.partition("=")
+    kind, _, argument = rule.partition("=")
     if kind not in KINDS:
         raise ValueError(f"unknown fault {kind!r}; known: {', '.join(KINDS)}")
     fault = Fault(kind, int(argument) if argument else KINDS[kind])

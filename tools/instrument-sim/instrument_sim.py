@@ -116,7 +116,7 @@ def main(argv=None):
     if not (args.serial or args.tcp or args.udp or any(",tcp=" in s for s in args.instrument)):
         parser.error("nothing to serve: give --serial, --tcp, --udp or an instrument's tcp=")
     try:
-        specs = [parse_instrument(text, i) for i, text in enumerate(args.instrument or ["zuv-03.rs"])]
+        wanted = [parse_instrument(text, i) for i, text in enumerate(args.instrument or ["zuv-03.rs"])]
         plan = faults.FaultPlan([faults.parse_fault(f) for f in args.fault], args.seed)
         tcp = host_and_port(args.tcp, 502) if args.tcp else None
         udp_host = args.udp_bind
@@ -127,7 +127,7 @@ def main(argv=None):
 
     instruments = [Instrument(s["model"], s["address"], s["serial"], s["firmware"],
                               s["password"], args.still, args.seed + i)
-                   for i, s in enumerate(specs)]
+                   for i, s in enumerate(wanted)]
     out = sys.stdout
     log = transports.EventLog(open(args.log, "a", encoding="utf-8") if args.log else out)
     sim = transports.Simulator(instruments, plan, log)
@@ -146,9 +146,9 @@ def main(argv=None):
         port = transports.TcpPort(sim, tcp[0], tcp[1], instruments)
         lines.append(port)
         out.write(f"tcp {port.address[0]}:{port.address[1]}\n")
-    for spec, instrument in zip(specs, instruments):
-        if spec["tcp"]:
-            port = transports.TcpPort(sim, spec["tcp"][0], spec["tcp"][1], [instrument])
+    for described, instrument in zip(wanted, instruments):
+        if described["tcp"]:
+            port = transports.TcpPort(sim, described["tcp"][0], described["tcp"][1], [instrument])
             lines.append(port)
             out.write(f"tcp {port.address[0]}:{port.address[1]} address {instrument.address}\n")
     if args.udp:

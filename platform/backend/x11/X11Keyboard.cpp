@@ -23,24 +23,6 @@ constexpr Word CyrillicKeys[32] = {
 
 bool IsKeypadSym(KeySym s) { return s >= XK_KP_Space && s <= XK_KP_9; }
 
-void Utf8Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The left and right variants of the modifier keys, kept in the device state too.
 Word SidedModifier(KeySym s) {
     switch (s) {
@@ -225,9 +207,9 @@ String TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
             utf8.assign(buf, static_cast<size_t>(n));
         }
     } else if (n > 0) {
-        for (int i = 0; i < n; ++i) Utf8Append(utf8, static_cast<unsigned char>(buf[i]));  // Latin-1
+        for (int i = 0; i < n; ++i) AppendUtf8(utf8, static_cast<unsigned char>(buf[i]));  // Latin-1
     } else if (char32_t u = UnicodeOfSym(sym)) {
-        Utf8Append(utf8, u);
+        AppendUtf8(utf8, u);
     }
     String chars = Utf8ToAnsi(utf8);
     // Delete types nothing on the original system.
