@@ -340,22 +340,8 @@ void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 }
 
 void TCustomComboBox::CNDrawItem(DRAWITEMSTRUCT& Item) {
-    TOwnerDrawState state = OwnerDrawState(Item.itemState);
-    FCanvas->Lock();
-    FCanvas->SetHandle(Item.hDC);
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetStyle(bsSolid);
-    FCanvas->Brush()->SetColor(FColor);
-    const int index = static_cast<int>(Item.itemID);
-    if (index >= 0 && state.contains(odSelected)) {
-        FCanvas->Brush()->SetColor(SystemColor(COLOR_HIGHLIGHT));
-        FCanvas->Font()->SetColor(static_cast<Cardinal>(SystemColor(COLOR_HIGHLIGHTTEXT)));
-    }
-    if (index >= 0) DrawItem(index, Item.rcItem, state);
-    else FCanvas->FillRect(Item.rcItem);
-    if (state.contains(odFocused)) FCanvas->DrawFocusRect(Item.rcItem);
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    DrawOwnerDrawItem(FCanvas, Font(), FColor, Item,
+                      [this](int Index, TRect Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
 }
 
 // ---- geometry and painting ---------------------------------------------------------------------

@@ -16,6 +16,28 @@ TOwnerDrawState OwnerDrawState(UINT ItemState) {
     return TOwnerDrawState::fromBits(ItemState & 0x13FF);
 }
 
+void DrawOwnerDrawItem(TCanvas* Canvas, TFont* Font, TColor Color, const DRAWITEMSTRUCT& Item,
+                       const std::function<void(int Index, TRect Rect, TOwnerDrawState State)>& DrawItem) {
+    TOwnerDrawState state = OwnerDrawState(Item.itemState);
+    Canvas->Lock();
+    Canvas->SetHandle(Item.hDC);
+    Canvas->Font()->Assign(Font);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Color);
+    const int index = static_cast<int>(Item.itemID);
+    if (index >= 0 && state.contains(odSelected)) {
+        Canvas->Brush()->SetColor(SystemColor(COLOR_HIGHLIGHT));
+        Canvas->Font()->SetColor(static_cast<Cardinal>(SystemColor(COLOR_HIGHLIGHTTEXT)));
+    }
+    if (index >= 0)
+        DrawItem(index, Item.rcItem, state);
+    else
+        Canvas->FillRect(Item.rcItem);
+    if (state.contains(odFocused)) Canvas->DrawFocusRect(Item.rcItem);
+    Canvas->SetHandle(nullptr);
+    Canvas->Unlock();
+}
+
 TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
     FCanvas->SetControl(this);
     FControlStyle = TControlStyleSet{csSetCaption, csOpaque, csCaptureMouse};
@@ -429,22 +451,8 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 }
 
 void TCustomListBox::CNDrawItem(DRAWITEMSTRUCT& Item) {
-    TOwnerDrawState state = OwnerDrawState(Item.itemState);
-    FCanvas->Lock();
-    FCanvas->SetHandle(Item.hDC);
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(FColor);
-    FCanvas->Brush()->SetStyle(bsSolid);
-    const int index = static_cast<int>(Item.itemID);
-    if (index >= 0 && state.contains(odSelected)) {
-        FCanvas->Brush()->SetColor(SystemColor(COLOR_HIGHLIGHT));
-        FCanvas->Font()->SetColor(static_cast<Cardinal>(SystemColor(COLOR_HIGHLIGHTTEXT)));
-    }
-    if (index >= 0) DrawItem(index, Item.rcItem, state);
-    else FCanvas->FillRect(Item.rcItem);
-    if (state.contains(odFocused)) FCanvas->DrawFocusRect(Item.rcItem);
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    DrawOwnerDrawItem(FCanvas, Font(), FColor, Item,
+                      [this](int Index, TRect Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
 }
 
 void TCustomListBox::DrawStandardItem(HDC DC, int Index, const TRect& R, UINT State) {

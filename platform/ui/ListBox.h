@@ -30,6 +30,15 @@ using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 // The owner-draw state of an ODS_ item state.
 TOwnerDrawState OwnerDrawState(UINT ItemState);
 
+class TCanvas;
+class TFont;
+// The frame every list-like control puts around drawing one item of a WM_DRAWITEM: the
+// canvas on the item's device context with the control's font and colour (highlight
+// colours for a selected item), the item drawn by DrawItem (the rectangle only filled
+// for no item), and the focus rectangle.
+void DrawOwnerDrawItem(TCanvas* Canvas, TFont* Font, TColor Color, const DRAWITEMSTRUCT& Item,
+                       const std::function<void(int Index, TRect Rect, TOwnerDrawState State)>& DrawItem);
+
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 using TLBGetDataEvent = std::function<void(TWinControl* Control, int Index, String& Data)>;
