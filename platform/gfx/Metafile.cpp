@@ -238,6 +238,22 @@ void TMetafileCanvas::Cover(const TRect& R) {
 
 std::uint32_t TMetafileCanvas::NewObject() { return FNextObject++; }
 
+// Records the selection of a newly created object and the deletion of the one of its
+// kind that it replaces (Current, 0 for none), which becomes the new one.
+void TMetafileCanvas::SelectRecorded(std::uint32_t Index, std::uint32_t& Current) {
+    TEmfCommand select;
+    select.Type = EMR_SELECTOBJECT;
+    select.Index = Index;
+    Add(select);
+    if (Current) {
+        TEmfCommand del;
+        del.Type = EMR_DELETEOBJECT;
+        del.Index = Current;
+        Add(del);
+    }
+    Current = Index;
+}
+
 void TMetafileCanvas::UsePen() {
     TEmfCommand pen;
     pen.Type = EMR_CREATEPEN;
@@ -247,17 +263,7 @@ void TMetafileCanvas::UsePen() {
     if (FPenObject && pen.Style == FPenMade.Style && pen.Width == FPenMade.Width && pen.Color == FPenMade.Color) return;
     pen.Index = NewObject();
     Add(pen);
-    TEmfCommand select;
-    select.Type = EMR_SELECTOBJECT;
-    select.Index = pen.Index;
-    Add(select);
-    if (FPenObject) {
-        TEmfCommand del;
-        del.Type = EMR_DELETEOBJECT;
-        del.Index = FPenObject;
-        Add(del);
-    }
-    FPenObject = pen.Index;
+    SelectRecorded(pen.Index, FPenObject);
     FPenMade = pen;
 }
 
@@ -273,17 +279,7 @@ void TMetafileCanvas::UseBrush() {
         return;
     brush.Index = NewObject();
     Add(brush);
-    TEmfCommand select;
-    select.Type = EMR_SELECTOBJECT;
-    select.Index = brush.Index;
-    Add(select);
-    if (FBrushObject) {
-        TEmfCommand del;
-        del.Type = EMR_DELETEOBJECT;
-        del.Index = FBrushObject;
-        Add(del);
-    }
-    FBrushObject = brush.Index;
+    SelectRecorded(brush.Index, FBrushObject);
     FBrushMade = brush;
 }
 
@@ -295,17 +291,7 @@ void TMetafileCanvas::UseFont() {
         font.Index = NewObject();
         font.Font = lf;
         Add(font);
-        TEmfCommand select;
-        select.Type = EMR_SELECTOBJECT;
-        select.Index = font.Index;
-        Add(select);
-        if (FFontObject) {
-            TEmfCommand del;
-            del.Type = EMR_DELETEOBJECT;
-            del.Index = FFontObject;
-            Add(del);
-        }
-        FFontObject = font.Index;
+        SelectRecorded(font.Index, FFontObject);
         FFontMade = lf;
     }
     TEmfCommand c;

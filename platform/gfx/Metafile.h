@@ -69,6 +69,7 @@ private:
     void UseBrush();
     void UseFont();
     std::uint32_t NewObject();
+    void SelectRecorded(std::uint32_t Index, std::uint32_t& Current);
 
     TMetafile* FMetafile;
     TEmfDocument FDocument;
