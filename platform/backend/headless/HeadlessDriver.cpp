@@ -120,10 +120,18 @@ int THeadlessDriver::Present(const TMessageBoxRequest& Box) {
 // ---- common dialogs ------------------------------------------------------------------------------
 
 void THeadlessDriver::AnswerNextDialog(const String& Value, const String& Kind) {
-    FDialogAnswers.push_back({{true, Value}, Kind});
+    TScriptedDialog next;
+    next.Answer.Accept = true;
+    next.Answer.Value = Value;
+    next.Kind = Kind;
+    FDialogAnswers.push_back(std::move(next));
 }
 
-void THeadlessDriver::CancelNextDialog(const String& Kind) { FDialogAnswers.push_back({{false, ""}, Kind}); }
+void THeadlessDriver::CancelNextDialog(const String& Kind) {
+    TScriptedDialog next;
+    next.Kind = Kind;
+    FDialogAnswers.push_back(std::move(next));
+}
 
 std::optional<TDialogAnswer> THeadlessDriver::Respond(const TDialogQuestion& Question) {
     FDialogs.push_back(Question);

@@ -114,6 +114,3 @@ private:
     std::vector<TDialogQuestion> FDialogs;
     TDialogResponder FPreviousResponder;
 };
-
-// Writes a surface rectangle as an 8-bit RGB PNG; false when the file cannot be written.
-struct TPixelSurface;
