@@ -109,17 +109,20 @@ void TButtonGlyph::Draw(TCanvas* Canvas, TPoint At, TButtonState State) const {
     Canvas->Draw(At.X, At.Y, &cell);
 }
 
-void DrawButtonCaption(TCanvas* Canvas, const String& Caption, TRect R, unsigned Flags, bool Enabled) {
-    HDC dc = Canvas->Handle();
-    SetBkMode(dc, TRANSPARENT);
+void DrawCaptionText(HDC DC, const String& Caption, TRect R, unsigned Flags, bool Enabled, TColor TextColor) {
+    SetBkMode(DC, TRANSPARENT);
     if (!Enabled) {
         TRect lit = R;
         OffsetRect(&lit, 1, 1);
-        SetTextColor(dc, ColorToRGB(clBtnHighlight));
-        DrawText(dc, Caption.c_str(), static_cast<int>(Caption.size()), &lit, Flags);
-        SetTextColor(dc, ColorToRGB(clBtnShadow));
+        SetTextColor(DC, ColorToRGB(clBtnHighlight));
+        DrawText(DC, Caption.c_str(), static_cast<int>(Caption.size()), &lit, Flags);
+        SetTextColor(DC, ColorToRGB(clBtnShadow));
     } else {
-        SetTextColor(dc, ColorToRGB(Canvas->Font()->Color()));
+        SetTextColor(DC, ColorToRGB(TextColor));
     }
-    DrawText(dc, Caption.c_str(), static_cast<int>(Caption.size()), &R, Flags);
+    DrawText(DC, Caption.c_str(), static_cast<int>(Caption.size()), &R, Flags);
+}
+
+void DrawButtonCaption(TCanvas* Canvas, const String& Caption, TRect R, unsigned Flags, bool Enabled) {
+    DrawCaptionText(Canvas->Handle(), Caption, R, Flags, Enabled, static_cast<TColor>(Canvas->Font()->Color()));
 }

@@ -38,5 +38,8 @@ private:
     int FNumGlyphs = 1;
 };
 
-// Draws a caption with its hot key; disabled text is embossed.
+// Draws a caption with its hot key; disabled text is embossed (highlight one pixel down
+// and right, shadow on top), enabled text is in TextColor. The background is left alone.
+void DrawCaptionText(HDC DC, const String& Caption, TRect R, unsigned Flags, bool Enabled, TColor TextColor);
+// The same on a canvas, in the canvas font's colour.
 void DrawButtonCaption(TCanvas* Canvas, const String& Caption, TRect R, unsigned Flags, bool Enabled);

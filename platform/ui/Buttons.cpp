@@ -68,20 +68,7 @@ void TButton::Paint() {
 void TButton::PaintFace(TCanvas* Canvas, TRect Face, bool Down) {
     if (Down) OffsetRect(&Face, 1, 1);
     Canvas->SetFont(Font());
-    HDC dc = Canvas->Handle();
-    SetBkMode(dc, TRANSPARENT);
-    const String& text = Caption();
-    const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (!Enabled()) {
-        TRect lit = Face;
-        OffsetRect(&lit, 1, 1);
-        SetTextColor(dc, ColorToRGB(clBtnHighlight));
-        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &lit, flags);
-        SetTextColor(dc, ColorToRGB(clBtnShadow));
-    } else {
-        SetTextColor(dc, ColorToRGB(Font()->Color()));
-    }
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &Face, flags);
+    DrawButtonCaption(Canvas, Caption(), Face, DT_CENTER | DT_VCENTER | DT_SINGLELINE, Enabled());
 }
 
 void TButton::WndProc(TMessage& Message) {

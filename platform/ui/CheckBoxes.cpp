@@ -1,5 +1,7 @@
 #include "platform/ui/CheckBoxes.h"
 
+#include "platform/ui/ButtonGlyphs.h"
+
 #include "platform/gfx/Gdi.h"
 #include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
@@ -45,17 +47,7 @@ void TButtonControl::Paint() {
     DrawText(c->Handle(), text.c_str(), static_cast<int>(text.size()), &measure, DT_SINGLELINE | DT_CALCRECT);
     TRect text_r(t.Left, (Height() - measure.Height()) / 2, t.Left + measure.Width(), (Height() - measure.Height()) / 2 + measure.Height());
     if (FAlignment == taLeftJustify) OffsetRect(&text_r, t.Width() - measure.Width(), 0);
-    SetBkMode(c->Handle(), TRANSPARENT);
-    if (!Enabled()) {
-        TRect lit = text_r;
-        OffsetRect(&lit, 1, 1);
-        SetTextColor(c->Handle(), ColorToRGB(clBtnHighlight));
-        DrawText(c->Handle(), text.c_str(), static_cast<int>(text.size()), &lit, DT_SINGLELINE);
-        SetTextColor(c->Handle(), ColorToRGB(clBtnShadow));
-    } else {
-        SetTextColor(c->Handle(), ColorToRGB(Font()->Color()));
-    }
-    DrawText(c->Handle(), text.c_str(), static_cast<int>(text.size()), &text_r, DT_SINGLELINE);
+    DrawButtonCaption(c, text, text_r, DT_SINGLELINE, Enabled());
     if (Focused() && !text.empty()) {
         InflateRect(&text_r, 1, 1);
         c->DrawFocusRect(text_r);

@@ -1,5 +1,7 @@
 #include "platform/ui/Labels.h"
 
+#include "platform/ui/ButtonGlyphs.h"
+
 #include "platform/gfx/Gdi.h"
 #include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
@@ -71,19 +73,10 @@ void TCustomLabel::DoDrawText(HDC DC, TRect& Rect, unsigned Flags) {
     if (!FShowAccelChar) Flags |= DT_NOPREFIX;
     HGDIOBJ old = SelectObject(DC, Font()->Handle());
     SetBkMode(DC, TRANSPARENT);
-    if (Flags & DT_CALCRECT) {
+    if (Flags & DT_CALCRECT)
         DrawText(DC, text.c_str(), static_cast<int>(text.size()), &Rect, Flags);
-    } else if (!Enabled()) {
-        TRect lit = Rect;
-        OffsetRect(&lit, 1, 1);
-        SetTextColor(DC, ColorToRGB(clBtnHighlight));
-        DrawText(DC, text.c_str(), static_cast<int>(text.size()), &lit, Flags);
-        SetTextColor(DC, ColorToRGB(clBtnShadow));
-        DrawText(DC, text.c_str(), static_cast<int>(text.size()), &Rect, Flags);
-    } else {
-        SetTextColor(DC, ColorToRGB(Font()->Color()));
-        DrawText(DC, text.c_str(), static_cast<int>(text.size()), &Rect, Flags);
-    }
+    else
+        DrawCaptionText(DC, text, Rect, Flags, Enabled(), static_cast<TColor>(Font()->Color()));
     SelectObject(DC, old);
 }
 

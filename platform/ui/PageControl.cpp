@@ -1,5 +1,7 @@
 #include "platform/ui/PageControl.h"
 
+#include "platform/ui/ButtonGlyphs.h"
+
 #include <algorithm>
 
 #include "platform/gfx/Gdi.h"
@@ -289,16 +291,8 @@ void TPageControl::Paint() {
         const String text = tabs[static_cast<size_t>(i)]->Caption();
         TRect t = r;
         if (!isActive) t.Top += 1;
-        if (!tabs[static_cast<size_t>(i)]->Enabled()) {
-            TRect lit = t;
-            OffsetRect(&lit, 1, 1);
-            SetTextColor(dc, ColorToRGB(clBtnHighlight));
-            DrawText(dc, text.c_str(), static_cast<int>(text.size()), &lit, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            SetTextColor(dc, ColorToRGB(clBtnShadow));
-        } else {
-            SetTextColor(dc, ColorToRGB(Font()->Color()));
-        }
-        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawCaptionText(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, tabs[static_cast<size_t>(i)]->Enabled(),
+                        static_cast<TColor>(Font()->Color()));
         if (isActive && Focused()) {
             TRect f = r;
             InflateRect(&f, -3, -3);

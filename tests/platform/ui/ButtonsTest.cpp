@@ -8,7 +8,10 @@
 #include "platform/ui/ProgressBars.h"
 #include "platform/ui/SpeedButtons.h"
 #include "platform/ui/Timers.h"
+#include "platform/ui/Painting.h"
 #include "tests/platform/ui/ControlProbes.h"
+
+#include <map>
 
 using namespace probes;
 
@@ -190,4 +193,39 @@ TEST(Bars, ProgressTrackAndScrollBarsKeepTheirPositionsInRange) {
     EXPECT_EQ(scroll->Position(), 31);
     scroll->SetPosition(1000);
     EXPECT_EQ(scroll->Position(), 359);
+}
+
+// A disabled caption is embossed (a highlight beneath grey text), an enabled one is in
+// the font colour; labels, check boxes and buttons draw it alike.
+TEST(Captions, DisabledCaptionsAreEmbossedAndEnabledOnesUseTheFontColour) {
+    HeadlessApp app;
+    TForm* form = ShownForm(app, 300, 150);
+    TControl* controls[] = {Put<TLabel>(form, Bounds(10, 10, 120, 20), "Таймаут Таймаут"),
+                            Put<TCheckBox>(form, Bounds(10, 40, 140, 20), "Таймаут Таймаут"),
+                            Put<TButton>(form, Bounds(10, 70, 140, 25), "Таймаут Таймаут")};
+    struct TInk { int Dark = 0, Light = 0; };
+    auto inks = [&](TControl* c) {
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        TPixelSurface* s = WindowSurface(form->Handle());
+        TInk ink;
+        const TRect r = c->BoundsRect();
+        // Right of a check box's box and inside a button's frame: only the caption.
+        for (int y = r.Top + 3; y < r.Bottom - 3; ++y)
+            for (int x = r.Left + 20; x < r.Right - 3; ++x) {
+                const std::uint32_t p = s->At(x, y);
+                const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+                if (red < 0x40 && green < 0x40 && blue < 0x40) ++ink.Dark;
+                if (red > 0xE8 && green > 0xE8 && blue > 0xE8) ++ink.Light;  // lighter than the face
+            }
+        return ink;
+    };
+    for (TControl* c : controls) {
+        SCOPED_TRACE(c->ClassName());
+        const TInk enabled = inks(c);
+        EXPECT_GT(enabled.Dark, 10);                     // text in the font colour
+        c->SetEnabled(false);
+        const TInk disabled = inks(c);
+        EXPECT_EQ(disabled.Dark, 0);                     // none of it left
+        EXPECT_GT(disabled.Light, enabled.Light + 10);   // the highlight beneath
+    }
 }
