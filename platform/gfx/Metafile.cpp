@@ -334,16 +334,21 @@ void TMetafileCanvas::LineTo(int X, int Y) {
     FPos = {X, Y};
 }
 
+// Grows the picture's bounds by the points' box widened by the pen.
+void TMetafileCanvas::CoverStroked(const std::vector<TPoint>& Points) {
+    TRect box = PointsBox(Points);
+    const int w = std::max(1, Pen()->Width());
+    InflateRect(&box, w, w);
+    Cover(box);
+}
+
 void TMetafileCanvas::Polyline(const std::vector<TPoint>& Points) {
     UsePen();
     TEmfCommand c;
     c.Type = EMR_POLYLINE16;
     c.Points = Points;
     Add(c);
-    TRect box = PointsBox(Points);
-    const int w = std::max(1, Pen()->Width());
-    InflateRect(&box, w, w);
-    Cover(box);
+    CoverStroked(Points);
 }
 
 void TMetafileCanvas::Polygon(const std::vector<TPoint>& Points) {
@@ -353,10 +358,7 @@ void TMetafileCanvas::Polygon(const std::vector<TPoint>& Points) {
     c.Type = EMR_POLYGON16;
     c.Points = Points;
     Add(c);
-    TRect box = PointsBox(Points);
-    const int w = std::max(1, Pen()->Width());
-    InflateRect(&box, w, w);
-    Cover(box);
+    CoverStroked(Points);
 }
 
 void TMetafileCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {

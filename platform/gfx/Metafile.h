@@ -70,6 +70,7 @@ private:
     void UseFont();
     std::uint32_t NewObject();
     void SelectRecorded(std::uint32_t Index, std::uint32_t& Current);
+    void CoverStroked(const std::vector<TPoint>& Points);
 
     TMetafile* FMetafile;
     TEmfDocument FDocument;
