@@ -3,7 +3,7 @@
 #include "grid/BaseGrid.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/VirtualKeys.h"
 
 void TBaseGrid::Paint() {
     TStringGrid::Paint();

@@ -12,9 +12,9 @@
 #include "grid/VerObjTransEdit.h"
 #include "platform/gfx/Themes.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/Timers.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/Timers.h"
 
 namespace {
 

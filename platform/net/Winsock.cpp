@@ -20,7 +20,7 @@
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/MainThread.h"
-#include "platform/ui/MessageQueue.h"
+#include "platform/win/MessageQueue.h"
 
 namespace {
 std::atomic<int> gStartups{0};

@@ -5,7 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 
 namespace {
 TControl* gCaptureControl = nullptr;

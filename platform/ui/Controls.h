@@ -12,7 +12,8 @@
 #include "platform/rtl/Component.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/FormInterface.h"
-#include "platform/ui/Windows.h"
+#include "platform/win/WindowDC.h"
+#include "platform/win/Windows.h"
 
 class TCustomForm;
 class TPopupMenu;
@@ -489,13 +490,6 @@ void SetCaptureControl(TControl* Control);
 // The control of this framework under a screen point (windowless ones included).
 TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled);
 TWinControl* FindControl(HWND Handle);
-// Device contexts on windows outside painting: the client area (GetDC) or the whole
-// window (GetWindowDC, non-client area included). ReleaseDC shows what was drawn.
-HDC GetDC(HWND hWnd);
-HDC GetWindowDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC DC);
-// Makes sure painting and window regions go through the graphics core.
-void InstallPaintBridge();
 // Hooks the framework into the application object in use (keyboard routing to
 // controls, mouse enter and leave, hints).
 void InstallFrameworkHooks();

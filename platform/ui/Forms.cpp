@@ -5,10 +5,10 @@
 #include <set>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/SystemMenu.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/SystemMenu.h"
 
 namespace {
 // A thread message that frees a released form outside any of its own message handlers.

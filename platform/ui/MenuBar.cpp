@@ -3,12 +3,12 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuWindows.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 constexpr int ItemPad = 6;  // left and right of a caption on the bar

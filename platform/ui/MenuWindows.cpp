@@ -7,9 +7,9 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/Painting.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 

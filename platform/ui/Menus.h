@@ -9,7 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Hotkeys.h"
-#include "platform/ui/WinTypes.h"
+#include "platform/win/WinTypes.h"
 
 // A key with its modifiers, as a menu item's shortcut: the virtual-key code in the low
 // byte and the modifiers as high bits.

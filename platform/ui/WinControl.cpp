@@ -2,10 +2,10 @@
 // children, and the routing of window messages to the control's methods.
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Cursors.h"
+#include "platform/ui/ControlCursors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
-#include "platform/ui/ScrollBars.h"
+#include "platform/win/ScrollBars.h"
 
 namespace {
 constexpr const char* ControlProp = "FrameworkControl";

@@ -1,5 +1,5 @@
 // The cursor and merged blocks: keys and the wheel never leave it inside a block.
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/grid/BaseGridFixture.h"
 
 namespace {

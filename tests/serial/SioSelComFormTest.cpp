@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Timers.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/win/VirtualKeys.h"
 #include "serial/SioSelComForm.h"
 #include "tests/serial/SocatPorts.h"
 #include "tests/support/HeadlessApp.h"

@@ -6,10 +6,10 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/InputRouting.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/QueueInternals.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputRouting.h"
+#include "platform/win/Painting.h"
+#include "platform/win/QueueInternals.h"
 
 namespace {
 // A loop that is still busy after this many passes never gets idle (a window that

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Messages.h"
 
 // A message box as the program showed it, with the answer it got.
 struct TRecordedBox {

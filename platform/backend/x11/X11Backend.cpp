@@ -13,13 +13,14 @@
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Cursors.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/InputRouting.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/QueueInternals.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/WindowTable.h"
+#include "platform/ui/dialogs/MessageBoxForms.h"
+#include "platform/win/Cursors.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputRouting.h"
+#include "platform/win/Painting.h"
+#include "platform/win/QueueInternals.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/WindowTable.h"
 
 #include "platform/backend/x11/X11Clipboard.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -835,6 +836,8 @@ void TX11Backend::Beep() {
     XBell(F->C.Dpy, 0);
     XFlush(F->C.Dpy);
 }
+
+int TX11Backend::ShowMessageBox(const TMessageBoxRequest& Request) { return ShowMessageBoxForm(Request); }
 
 bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Put(Text); }
 

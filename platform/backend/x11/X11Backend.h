@@ -7,7 +7,7 @@
 // selection. Xlib stays out of this header.
 #include <memory>
 
-#include "platform/ui/Backend.h"
+#include "platform/win/Backend.h"
 
 struct TX11Options {
     String DisplayName;        // empty: the DISPLAY of the environment
@@ -27,6 +27,7 @@ public:
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
     void PollEvents() override;
     void Beep() override;
+    int ShowMessageBox(const TMessageBoxRequest& Request) override;
     bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
     bool GetClipboardText(String* Text) override;

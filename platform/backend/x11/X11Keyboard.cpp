@@ -6,8 +6,8 @@
 #include <map>
 
 #include "platform/rtl/CodePages.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/InputRouting.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputRouting.h"
 
 namespace x11 {
 

@@ -6,8 +6,8 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuWindows.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/VirtualKeys.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/SystemInfo.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Painting.h"
+#include "platform/win/SystemInfo.h"
+#include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
 
 using testwin::Make;

@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "platform/ui/Controls.h"
-#include "platform/ui/Painting.h"
+#include "platform/win/Painting.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,12 +1,12 @@
 // Forms of the control framework in real windows: the same pixels as headless, aligned
 // controls following a resize by the user, size limits for the window manager, the close
 // request going through the close query and the system menu, typing and clicking.
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComboBox.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/StdEdit.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/SystemMenu.h"
+#include "platform/ui/controls/StdEdit.h"
+#include "platform/win/Painting.h"
+#include "platform/win/SystemMenu.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/platform/ui/ControlProbes.h"
 

@@ -1,10 +1,10 @@
 // Real keyboard and mouse input through the X server (driven by xdotool): key messages
 // with their codes and characters, a Cyrillic layout, buttons, double clicks, the wheel,
 // capture beyond the window, focus moving to and from another program.
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageQueue.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "tests/platform/win/TestWindows.h"
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/Xlib.h>

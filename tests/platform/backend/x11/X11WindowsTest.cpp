@@ -7,11 +7,11 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/SystemInfo.h"
+#include "platform/win/Painting.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/SystemInfo.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "tests/platform/win/TestWindows.h"
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/XKBlib.h>

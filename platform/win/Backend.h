@@ -1,0 +1,35 @@
+#pragma once
+// The display behind the windows. Everything above the final blit and the event
+// source is shared: windows, messages and the pixels of each top-level window's
+// client area live in this layer; a backend shows them and feeds input in. With no
+// backend installed the windows live in memory only (the headless display).
+#include "platform/gfx/Surface.h"
+#include "platform/win/WinTypes.h"
+
+struct TMessageBoxRequest;
+
+class TDisplayBackend {
+public:
+    virtual ~TDisplayBackend() = default;
+    // A top-level window was created, shown, hidden, moved, resized or restacked.
+    virtual void WindowChanged(HWND) {}
+    virtual void WindowDestroyed(HWND) {}
+    // Pixels of a top-level window's client area changed inside Dirty.
+    virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
+    // Turns pending native events into messages; never blocks.
+    virtual void PollEvents() {}
+    virtual void Beep() {}
+    // Shows a message box as a modal window and answers the button pressed.
+    virtual int ShowMessageBox(const TMessageBoxRequest& Request) = 0;
+    // The system clipboard's text, where the display has a clipboard shared with other
+    // programs (SharesClipboard); the texts are Windows-1251. PutClipboardText: the
+    // program copied text. GetClipboardText: the text on the system clipboard (the
+    // program's own while it holds the clipboard); false when it holds no text.
+    virtual bool SharesClipboard() const { return false; }
+    virtual bool PutClipboardText(const String& /*Text*/) { return false; }
+    virtual bool GetClipboardText(String* /*Text*/) { return false; }
+};
+
+// The backend in use (null: memory only); the caller keeps ownership.
+void SetDisplayBackend(TDisplayBackend* Backend);
+TDisplayBackend* DisplayBackend();
