@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Colors.h"
 #include "tests/grid/BaseGridFixture.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 std::uint32_t Pixel(TColor c) { return ColorRefToPixel(ColorToRGB(c)); }
@@ -76,7 +77,7 @@ TEST(BaseGridDraw, MergedBlockIsDrawnOnceAsOneCell) {
     EXPECT_EQ(f.At(fixed.Left + 5, fixed.Top + 5), Pixel(clSilver));
     EXPECT_EQ(f.At(fixed.Right - 1, fixed.Top + 5), Pixel(clGray));   // fixed lines are grey
 
-    auto file = (std::filesystem::temp_directory_path() / "cell-store-merged.png").string();
+    auto file = SnapshotPath("cell-store-merged.png");
     EXPECT_TRUE(f.app.SaveToPNG(f.form, file));
 }
 
@@ -92,7 +93,7 @@ TEST(BaseGridDraw, BlockScrolledUnderTheFixedColumnIsClippedToTheScrollableArea)
     EXPECT_EQ(f.At(fw + 5, y), Pixel(clYellow));
     EXPECT_EQ(f.At(fw - 5, y), Pixel(clSilver));  // the fixed column stays as it is
 
-    auto file = (std::filesystem::temp_directory_path() / "cell-store-scrolled.png").string();
+    auto file = SnapshotPath("cell-store-scrolled.png");
     EXPECT_TRUE(f.app.SaveToPNG(f.form, file));
 }
 

@@ -8,6 +8,7 @@
 #include "grid/VerObjTransEdit.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -385,7 +386,7 @@ TEST(GridObject, SnapshotOfAGridWithTexts) {
     G->SetCellEx(4, 2, "OK");
     F.Form->Show();
     App.RunUntilIdle();
-    auto File = (std::filesystem::current_path() / "grid-object.png").string();
+    auto File = SnapshotPath("grid-object.png");
     ASSERT_TRUE(App.SaveToPNG(F.Form, File));
     EXPECT_TRUE(std::filesystem::exists(File));
 }

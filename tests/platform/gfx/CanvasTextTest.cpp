@@ -4,6 +4,8 @@
 
 #include "GfxTestSupport.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
+#include "platform/gfx/CodecPng.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -264,5 +266,5 @@ TEST(CanvasText, SnapshotOfTextOnACanvas) {
     k.C.Font()->SetName("Arial");
     k.C.Font()->SetOrientation(900);
     k.C.TextOut(180, 190, "Вверх по оси");
-    EXPECT_TRUE(WriteBmpSnapshot(k.S.Pixels, "gfx-canvas-text.bmp"));
+    SaveSurfaceToPNG(k.S.Pixels, SnapshotPath("gfx-canvas-text.png"));
 }

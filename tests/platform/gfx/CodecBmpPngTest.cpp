@@ -5,6 +5,7 @@
 #include "platform/gfx/CodecPng.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
+#include "tests/support/Snapshots.h"
 
 using namespace picture_test;
 
@@ -144,8 +145,7 @@ TEST(BmpCodec, PackedBitmapsWithoutAFileHeaderRead) {
 
 TEST(PngCodec, SnapshotsWrittenToFilesReadBack) {
     TPixelSurface s = Gradient(16, 9);
-    const String path = String(SNAPSHOT_DIR) + "/snapshot-roundtrip.png";
-    std::filesystem::create_directories(SNAPSHOT_DIR);
+    const String path = SnapshotPath("snapshot-roundtrip.png");
     SaveSurfaceToPNG(s, path);
     EXPECT_EQ(LoadSurfaceFromPNG(path).Pixels, s.Pixels);
     EXPECT_THROW(SaveSurfaceToPNG(s, "/nonexistent-folder/x.png"), EFCreateError);

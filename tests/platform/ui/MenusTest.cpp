@@ -9,6 +9,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
@@ -123,7 +124,7 @@ TEST(MenuWindows, AnOpenMenuChoosesWithTheMouseAndTheKeys) {
         ASSERT_EQ(s.Levels(), 1u);
         TMenuPopupWindow& level = s.Level(0);
         auto centre = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
-        app.SaveToPNG(level.Handle(), "menu-popup.png");
+        app.SaveToPNG(level.Handle(), SnapshotPath("menu-popup.png"));
         app.Click(level.Handle(), centre(level.ItemRect(2)));  // the disabled item
         EXPECT_FALSE(s.Finished());
         app.MouseMove(level.Handle(), centre(level.ItemRect(3)));  // hovering opens "Вид"
@@ -232,7 +233,7 @@ TEST(MainMenu, ClicksRunItemsRadioItemsUncheckTheirGroupDisabledItemsDoNothing) 
     TMenuSession* s = TMenuSession::Current();
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Levels(), 1u);
-    app.SaveToPNG(f.Form, "menu-bar-open.png");
+    app.SaveToPNG(f.Form, SnapshotPath("menu-bar-open.png"));
     app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(2)));  // disabled: stays open
     EXPECT_EQ(TMenuSession::Current(), s);
     app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(0)));

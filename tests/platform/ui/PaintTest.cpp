@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -124,6 +125,6 @@ TEST(Paint, SnapshotOfNestedPanelsAndWindowlessControls) {
     EXPECT_EQ(app.Pixel(w, 15, 15), Pixel(clRed));
     EXPECT_EQ(app.Pixel(w, 35, 35), Pixel(clLime));
     EXPECT_EQ(app.Pixel(w, 100, 80), Pixel(clWhite));
-    auto file = (std::filesystem::temp_directory_path() / "control-framework-snapshot.png").string();
+    auto file = SnapshotPath("control-framework-snapshot.png");
     EXPECT_TRUE(app.SaveToPNG(form, file));
 }

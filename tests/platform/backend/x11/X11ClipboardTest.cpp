@@ -72,7 +72,7 @@ TEST_F(X11Test, TextAnotherProgramCopiedIsPastedAsWindows1251) {
     std::atomic<bool> answered{false};
     std::thread server([&] {
         pollfd p{ConnectionNumber(other), POLLIN, 0};
-        while (!answered) {
+        for (;;) {
             while (XPending(other) > 0) {
                 XEvent e;
                 XNextEvent(other, &e);
@@ -93,6 +93,7 @@ TEST_F(X11Test, TextAnotherProgramCopiedIsPastedAsWindows1251) {
                 XSendEvent(other, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
                 XFlush(other);
             }
+            if (answered) break;  // the answer is out: nothing more to wait for
             if (poll(&p, 1, 5000) <= 0) break;
         }
     });

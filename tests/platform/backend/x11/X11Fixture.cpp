@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -112,7 +113,8 @@ int RunTool(const std::vector<std::string>& Args) {
 }
 
 bool CaptureWindow(unsigned long Window, TCapture* Capture) {
-    char name[] = "/tmp/kvr-capture-XXXXXX";
+    std::string path = (std::filesystem::temp_directory_path() / "kvr-capture-XXXXXX").string();
+    char* name = path.data();
     int fd = mkstemp(name);
     if (fd < 0) return false;
     close(fd);

@@ -15,6 +15,7 @@
 #include "platform/ui/controls/SpeedButtons.h"
 #include "platform/ui/controls/StatusBars.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -111,7 +112,7 @@ TEST(ControlGallery, OneOfEachControlOnAFormIsWrittenAsASnapshot) {
 
     form->Show();
     app.RunUntilIdle();
-    ASSERT_TRUE(app.SaveToPNG(form, "control-gallery.png"));
+    ASSERT_TRUE(app.SaveToPNG(form, SnapshotPath("control-gallery.png")));
 
     // A few pixels that only drawn controls give: the first progress block in the
     // highlight colour, the image's picture stretched, the pie's fill.

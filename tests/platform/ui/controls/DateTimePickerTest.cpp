@@ -5,6 +5,7 @@
 #include "platform/ui/controls/DateTimePickers.h"
 #include "platform/ui/controls/MonthCalendar.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -30,7 +31,7 @@ TEST(DateTimePicker, ShowsTheShortDateAndTheCalendarChoosesADayWithTheMouse) {
     TMonthCalendarPopup* cal = picker->Calendar();
     ASSERT_NE(cal, nullptr);
     EXPECT_EQ(cal->ShownMonth(), 3);
-    app.SaveToPNG(cal->Handle(), "month-calendar.png");
+    app.SaveToPNG(cal->Handle(), SnapshotPath("month-calendar.png"));
     app.Click(cal->Handle(), Centre(cal->DayRect(EncodeDate(2013, 3, 20))));
     EXPECT_FALSE(picker->DroppedDown());
     EXPECT_EQ(picker->Date(), EncodeDate(2013, 3, 20));

@@ -1,6 +1,7 @@
 // The page control: tabs shown and hidden, the active page, and the change events.
 #include "platform/ui/controls/PageControl.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -83,7 +84,7 @@ TEST(PageControl, ClickingATabAsksOnChangingThenChangesAndTellsOnChange) {
     log.clear();
     p.Pages->SetActivePageIndex(1);
     EXPECT_TRUE(log.empty());
-    app.SaveToPNG(form, "page-control.png");
+    app.SaveToPNG(form, SnapshotPath("page-control.png"));
 
     delete p.Sheets[1];  // the active sheet goes: another takes its place
     EXPECT_EQ(p.Pages->PageCount(), 2);

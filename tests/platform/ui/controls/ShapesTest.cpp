@@ -1,6 +1,7 @@
 // Shapes: the pie slice between two angles, and the square kinds kept square.
 #include "platform/ui/controls/Shapes.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -30,7 +31,7 @@ TEST(Shapes, APieFromZeroToNinetyDegreesFillsTheUpperRightQuarter) {
 
     // The scan's progress: a start angle later than the end still draws counter-clockwise.
     pie->SetAngles(89 - 500 * 359 / 1000, 90);
-    app.SaveToPNG(pie, "pie.png");
+    app.SaveToPNG(pie, SnapshotPath("pie.png"));
 }
 
 TEST(Shapes, SquareKindsStaySquareAndCentred) {

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/MaskEdit.h"
 #include "platform/ui/controls/RichEdit.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(StandardControls, SnapshotOfAFormWithOneOfEach) {
     form->Show();
     app.RunUntilIdle();
 
-    auto file = (std::filesystem::current_path() / "standard-controls.png").string();
+    auto file = SnapshotPath("standard-controls.png");
     ASSERT_TRUE(app.SaveToPNG(form, file));
     EXPECT_TRUE(std::filesystem::exists(file));
 

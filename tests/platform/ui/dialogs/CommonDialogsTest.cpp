@@ -11,6 +11,7 @@
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 TEST(SaveDialog, ScriptedPathGetsTheDefaultExtensionAndAsksBeforeOverwriting) {
     HeadlessApp app;
@@ -164,7 +165,7 @@ TEST(DialogForms, TheFileFormListsTheFolderAndTakesTheTypedName) {
         auto* folderList = dynamic_cast<TListBox*>(f->FindComponent("Folders"));
         for (int i = 0; i < fileList->Items()->Count(); ++i) files.push_back(fileList->Items()->Strings(i));
         for (int i = 0; i < folderList->Items()->Count(); ++i) folders.push_back(folderList->Items()->Strings(i));
-        app.SaveToPNG(f, "save-dialog.png");
+        app.SaveToPNG(f, SnapshotPath("save-dialog.png"));
         app.Focus(dynamic_cast<TWinControl*>(f->FindComponent("FileName")));
         app.TypeText("new");
         app.Click(f->FindComponent("OkButton"));

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TimerComponent.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -84,7 +85,7 @@ TEST(MessageBoxForms, TheFormShowsTheTextIconAndButtonsWithTheDefaultOne) {
     EXPECT_GE(form->ClientWidth(), text->Left() + text->Width());
     // The icon: yellow inside the warning triangle, left of the mark.
     EXPECT_EQ(app.Pixel(form->Handle(), 11 + 8, 11 + 26) & 0xFFFFFF, 0xFFFF00u);
-    app.SaveToPNG(form, "message-box.png");
+    app.SaveToPNG(form, SnapshotPath("message-box.png"));
     delete form;
 }
 

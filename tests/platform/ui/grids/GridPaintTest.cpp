@@ -6,6 +6,7 @@
 #include "tests/platform/ui/grids/GridFixture.h"
 
 #include "platform/gfx/Colors.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(GridTest, DefaultDrawingShowsLinesSelectionAndTheFocusedCell) {
     grid->SetSelection({2, 3, 3, 4});
     app.RunUntilIdle();
     const HWND w = Window();
-    auto file = (std::filesystem::temp_directory_path() / "grid-base-snapshot.png").string();
+    auto file = SnapshotPath("grid-base-snapshot.png");
     EXPECT_TRUE(app.SaveToPNG(grid, file));
 
     const TRect sel = grid->CellRect(2, 3);
