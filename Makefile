@@ -22,7 +22,7 @@ run: build-release
 	fi
 
 build-test: deps
-	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DSANITIZE=ON -DBUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE=ON -DBUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
 
 # Prints what the run cost at the end: the build's and the tests' wall-clock seconds.
