@@ -108,8 +108,8 @@ inline constexpr DWORD SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR =
 inline constexpr DWORD MS_CTS_ON = 0x10, MS_DSR_ON = 0x20, MS_RING_ON = 0x40, MS_RLSD_ON = 0x80;
 
 // Opens a serial port; INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND for a name that
-// is not a port of the table (or a device that is gone), ERROR_ACCESS_DENIED for one
-// that is held or may not be opened.
+// is not a port of the table (or a device that is gone, or leads to something that is
+// no terminal), ERROR_ACCESS_DENIED for one that is held or may not be opened.
 HANDLE CreateFile(const char* FileName, DWORD DesiredAccess, DWORD ShareMode, void* Security,
                   DWORD CreationDisposition, DWORD FlagsAndAttributes, HANDLE TemplateFile);
 
