@@ -115,6 +115,10 @@ HANDLE CreateFile(const char* FileName, DWORD DesiredAccess, DWORD ShareMode, vo
 
 BOOL GetCommState(HANDLE File, DCB* Dcb);
 // ERROR_INVALID_PARAMETER for sizes, parities, stop bits or speeds the line refuses.
+// RTS_CONTROL_TOGGLE raises RTS while a write sends and drops it when the last byte has
+// left; fOutxDsrFlow holds output while DSR is low; DTR_CONTROL_HANDSHAKE drops DTR
+// when the input queue is nearly full (XoffLim bytes of room) and raises it again at
+// XonLim bytes waiting.
 BOOL SetCommState(HANDLE File, const DCB* Dcb);
 // "baud=9600 parity=E data=8 stop=1" or the short "9600,E,8,1" form; fills the
 // named fields and leaves the others.
@@ -126,6 +130,9 @@ BOOL SetCommTimeouts(HANDLE File, const COMMTIMEOUTS* Timeouts);
 BOOL PurgeComm(HANDLE File, DWORD Flags);
 // The line errors since the last call (CE_ bits) and the queue counts.
 BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat);
+// Reads, writes and event waits on a line whose far end is gone (closed or hung up)
+// fail at once with ERROR_GEN_FAILURE; CloseHandle ends the calls still waiting on the
+// port with ERROR_OPERATION_ABORTED.
 BOOL ReadFile(HANDLE File, void* Buffer, DWORD ToRead, DWORD* Read, OVERLAPPED* Overlapped);
 BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, OVERLAPPED* Overlapped);
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait);
