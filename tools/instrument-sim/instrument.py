@@ -12,7 +12,7 @@ from register_map import (DISCRETE_INPUTS, HOLDING, INPUT, KVR, HUMIDITY, MODEL_
                           NETWORKED, REGULATOR, values_of_model)
 
 EXCEPTION_BIT = 0x80
-ILLEGAL_FUNCTION, ILLEGAL_ADDRESS, ILLEGAL_VALUE, WRONG_PASSWORD = 1, 2, 3, 8
+ILLEGAL_FUNCTION, ILLEGAL_ADDRESS, ILLEGAL_VALUE, DEVICE_FAILURE, WRONG_PASSWORD = 1, 2, 3, 4, 8
 
 SERVICE_MODE_REGISTER = 65520
 PASSWORD_REGISTER = 134
@@ -30,6 +30,18 @@ class ModbusError(Exception):
     def __init__(self, code):
         super().__init__(code)
         self.code = code
+
+
+# The largest finite single.
+SINGLE_MAX = struct.unpack(">f", bytes.fromhex("7F7FFFFF"))[0]
+
+
+def finite_single(value):
+    """A reading as an instrument holds it: finite and within single precision, however
+    far its characteristics carry it."""
+    if math.isnan(value):
+        return 0.0
+    return max(-SINGLE_MAX, min(SINGLE_MAX, value))
 
 
 def float_words(value):
@@ -99,8 +111,11 @@ def characteristic(measured, true1, measured1, true2, measured2):
 def dew_point(rh, t):
     if rh <= 0:
         return -50.0
-    gamma = math.log(rh / 100.0) + 17.62 * t / (243.12 + t)
-    return 243.12 * gamma / (17.62 - gamma)
+    try:
+        gamma = math.log(rh / 100.0) + 17.62 * t / (243.12 + t)
+        return 243.12 * gamma / (17.62 - gamma)
+    except ZeroDivisionError:       # a temperature the formula cannot take
+        return math.inf if t > 0 else -math.inf
 
 
 class Instrument:
@@ -307,7 +322,10 @@ class Instrument:
         values = self.readings()
         for address, (value, offset) in self._values[INPUT].items():
             if value.live is not None and offset == 0:
-                for i, word in enumerate(encode(value, values[value.live])):
+                content = values[value.live]
+                if value.coding == "float":
+                    content = finite_single(content)
+                for i, word in enumerate(encode(value, content)):
                     self._words[INPUT][address + i] = word
         self._update_relays(values)
         return values

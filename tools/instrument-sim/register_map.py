@@ -185,6 +185,13 @@ def regulator_group():
             h_float(790, 20, -1000, 1000), h_list(801, OFF_ON)]
 
 
+def relay_set_point_group():
+    """Models without relays still answer reads of the relay set points (the polling
+    client reads them from every instrument) with the defaults; writes are refused."""
+    return [h_float(784, 50, 0, 100, access="ro"), h_float(786, 40, 0, 100, access="ro"),
+            h_float(788, 30, -1000, 1000, access="ro"), h_float(790, 20, -1000, 1000, access="ro")]
+
+
 GROUPS = [
     (ALL, general_group), (ALL, network_group), (NETWORKED, mail_and_network_group),
     (NETWORKED, archive_group), (NETWORKED, mail_alarm_group),
@@ -192,6 +199,7 @@ GROUPS = [
     (HUMIDITY, humidity_group), (HUMIDITY, coefficient_access_group),
     (HUMIDITY, correction_group), (ALL - {2}, internal_coefficient_group),
     (KVR, sensor_coefficient_group), (REGULATOR, regulator_group),
+    (ALL - REGULATOR, relay_set_point_group),
 ]
 
 

@@ -20,6 +20,7 @@ import frames
 BAUDS = {1200: termios.B1200, 2400: termios.B2400, 4800: termios.B4800,
          9600: termios.B9600, 19200: termios.B19200, 38400: termios.B38400,
          57600: termios.B57600, 115200: termios.B115200}
+DEVICE_FAILURE = 0x04
 GATEWAY_TARGET_FAILED = 0x0B
 
 
@@ -48,10 +49,26 @@ class EventLog:
             return self._count
 
     def write(self, number, channel, text):
+        self._line(f"#{number} {channel} {text}")
+
+    def note(self, channel, text):
+        """A line about the channel rather than about one numbered request."""
+        self._line(f"{channel} {text}")
+
+    def _line(self, text):
         stamp = datetime.datetime.now().isoformat(sep=" ", timespec="milliseconds")
         with self._lock:
-            self._stream.write(f"{stamp} #{number} {channel} {text}\n")
+            self._stream.write(f"{stamp} {text}\n")
             self._stream.flush()
+
+
+def serve_one(log, channel, serve, *arguments):
+    """Serves one request. A fault of the simulator's own is logged and costs that
+    request only: the line goes on serving the next."""
+    try:
+        serve(*arguments)
+    except Exception as error:      # noqa: BLE001 - whatever it is, the line must live
+        log.note(channel, f"request failed: {type(error).__name__}: {error}")
 
 
 class Simulator:
@@ -78,11 +95,20 @@ class Simulator:
             self.log.write(number, channel, "no reply: nobody at that address")
             return
         for instrument in instruments:
-            pdu = instrument.handle(request)
+            pdu = self.reply_of(number, channel, instrument, request)
             if not broadcast:
                 self.deliver(number, channel, framing, build(instrument, pdu), send)
         if broadcast:
             self.log.write(number, channel, "no reply: broadcast")
+
+    def reply_of(self, number, channel, instrument, request):
+        """The instrument's reply PDU. A failure inside the instrument refuses this
+        request alone with exception 4 (device failure) and is logged."""
+        try:
+            return instrument.handle(request)
+        except Exception as error:  # noqa: BLE001 - any fault answers its own request
+            self.log.write(number, channel, f"device failure: {type(error).__name__}: {error}")
+            return bytes([request.function | 0x80, DEVICE_FAILURE])
 
     def deliver(self, number, channel, framing, frame, send):
         chosen = self.plan.faults_for(number)
@@ -188,11 +214,15 @@ class SerialLine(threading.Thread):
                 expected = frames.expected_rtu_length(buffer)
                 while expected is not None and len(buffer) >= expected:
                     frame, buffer = buffer[:expected], buffer[expected:]
-                    serve_rtu_frame(self.sim, self.channel, frame, self._send)
+                    self._serve(frame)
                     expected = frames.expected_rtu_length(buffer)
             elif buffer and time.monotonic() - last_byte >= self.gap:
                 frame, buffer = buffer, b""
-                serve_rtu_frame(self.sim, self.channel, frame, self._send)
+                self._serve(frame)
+
+    def _serve(self, frame):
+        serve_one(self.sim.log, self.channel, serve_rtu_frame, self.sim, self.channel, frame,
+                  self._send)
 
 
 class TcpPort(threading.Thread):
@@ -213,10 +243,15 @@ class TcpPort(threading.Thread):
         self.address = self.listener.getsockname()
 
     def run(self):
+        channel = f"tcp {self.address[0]}:{self.address[1]}"
         while True:
-            connection, peer = self.listener.accept()
-            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            threading.Thread(target=self._serve, args=(connection, peer), daemon=True).start()
+            try:
+                connection, peer = self.listener.accept()
+                connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                threading.Thread(target=self._serve, args=(connection, peer), daemon=True).start()
+            except OSError as error:    # out of descriptors, say: the port stays open
+                self.sim.log.note(channel, f"accept failed: {error}")
+                time.sleep(self.SILENCE)
 
     def _serve(self, connection, peer):
         channel = f"tcp {peer[0]}:{peer[1]}"
@@ -231,7 +266,8 @@ class TcpPort(threading.Thread):
                     if buffer:
                         frame, buffer = buffer, b""
                         if frames.crc_matches(frame):
-                            serve_rtu_frame(sim, channel, frame, connection.sendall)
+                            serve_one(sim.log, channel, serve_rtu_frame, sim, channel, frame,
+                                      connection.sendall)
                         else:
                             number = sim.received(channel, frame)
                             sim.log.write(number, channel, "no reply: not a frame")
@@ -248,12 +284,12 @@ class TcpPort(threading.Thread):
             expected = frames.expected_rtu_length(buffer)
             if (expected is not None and len(buffer) >= expected
                     and frames.crc_matches(buffer[:expected])):
-                serve_rtu_frame(sim, channel, buffer[:expected], send)
+                serve_one(sim.log, channel, serve_rtu_frame, sim, channel, buffer[:expected], send)
                 buffer = buffer[expected:]
                 continue
             length = frames.tcp_frame_length(buffer)
             if length is not None and len(buffer) >= length:
-                self._serve_tcp_frame(sim, channel, buffer[:length], send)
+                serve_one(sim.log, channel, self._serve_tcp_frame, sim, channel, buffer[:length], send)
                 buffer = buffer[length:]
                 continue
             break
@@ -296,8 +332,13 @@ class UdpPort(threading.Thread):
 
     def run(self):
         while True:
-            datagram, peer = self.socket.recvfrom(2048)
-            self._serve(datagram, peer)
+            try:
+                datagram, peer = self.socket.recvfrom(2048)
+            except OSError as error:    # an error the system reports on the socket
+                self.sim.log.note(f"udp {self.address[0]}:{self.address[1]}", f"receive failed: {error}")
+                time.sleep(0.01)
+                continue
+            serve_one(self.sim.log, f"udp {peer[0]}:{peer[1]}", self._serve, datagram, peer)
 
     def _serve(self, datagram, peer):
         sim = self.sim
@@ -322,7 +363,7 @@ class UdpPort(threading.Thread):
             self.sender.sendto(data, destination)
 
         for instrument in targets:
-            pdu = instrument.handle(request)
+            pdu = sim.reply_of(number, channel, instrument, request)
             reply = frames.udp_reply(instrument.serial, header.request_id,
                                      bytes([instrument.address]) + pdu)
             sim.deliver(number, channel, "udp", reply, send)
