@@ -475,13 +475,8 @@ void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
     int w = FColWidths[static_cast<size_t>(FromIndex)];
     FColWidths.erase(FColWidths.begin() + FromIndex);
     FColWidths.insert(FColWidths.begin() + ToIndex, w);
-    auto follow = [&](int& c) {
-        if (c == FromIndex) c = ToIndex;
-        else if (FromIndex < ToIndex && c > FromIndex && c <= ToIndex) --c;
-        else if (FromIndex > ToIndex && c >= ToIndex && c < FromIndex) ++c;
-    };
-    follow(FCurrent.X);
-    follow(FAnchor.X);
+    FCurrent.X = MovedLineIndex(FCurrent.X, FromIndex, ToIndex);
+    FAnchor.X = MovedLineIndex(FAnchor.X, FromIndex, ToIndex);
     ColumnMoved(FromIndex, ToIndex);
     ColWidthsChanged();
     InvalidateGrid();
@@ -496,13 +491,8 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
     int h = FRowHeights[static_cast<size_t>(FromIndex)];
     FRowHeights.erase(FRowHeights.begin() + FromIndex);
     FRowHeights.insert(FRowHeights.begin() + ToIndex, h);
-    auto follow = [&](int& r) {
-        if (r == FromIndex) r = ToIndex;
-        else if (FromIndex < ToIndex && r > FromIndex && r <= ToIndex) --r;
-        else if (FromIndex > ToIndex && r >= ToIndex && r < FromIndex) ++r;
-    };
-    follow(FCurrent.Y);
-    follow(FAnchor.Y);
+    FCurrent.Y = MovedLineIndex(FCurrent.Y, FromIndex, ToIndex);
+    FAnchor.Y = MovedLineIndex(FAnchor.Y, FromIndex, ToIndex);
     RowMoved(FromIndex, ToIndex);
     RowHeightsChanged();
     InvalidateGrid();
