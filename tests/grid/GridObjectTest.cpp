@@ -344,6 +344,51 @@ TEST(GridObject, ColumnOrderComesBackAfterAMove) {
     for (int c = 0; c < 5; ++c) EXPECT_EQ(G->GetCellEx(c, 1), String(1, char('a' + c)));
 }
 
+TEST(GridObject, ColumnOrderFollowsAMoveByTheMouse) {
+    HeadlessApp App;
+    GridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetOptions(G->Options() + TGridOptions{goColMoving}); });
+    TRedIzevozUvuv* G = F.Grid;
+    F.Form->Show();
+    App.RunUntilIdle();
+    for (int c = 0; c < 5; ++c) G->SetCellEx(c, 1, String(1, char('a' + c)));
+    G->SetColumnOrder();
+
+    auto Centre = [&](int ACol) {
+        TRect R = G->CellRect(ACol, 0);
+        return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    };
+    App.Drag(G->Handle(), Centre(1), Centre(3));
+    ASSERT_EQ(G->GetCellEx(3, 1), "b");
+    EXPECT_EQ(G->ColumnOrder()->GetStrValue(), "0,2,3,1,4");
+
+    G->ResetColumnOrder();
+    String Texts;
+    for (int c = 0; c < 5; ++c) Texts += G->GetCellEx(c, 1);
+    EXPECT_EQ(Texts, "abcde");
+}
+
+TEST(GridObject, ResetColumnOrderLeavesAListThatIsNoOrderAlone) {
+    HeadlessApp App;
+    GridOnForm F(App);
+    TRedIzevozUvuv* G = F.Grid;
+    for (int c = 0; c < 5; ++c) G->SetCellEx(c, 1, String(1, char('a' + c)));
+    int Moves = 0;
+    G->OnColumnMoved = [&](TObject*, int, int) {
+        if (++Moves > 100) throw Exception("ResetColumnOrder does not end");
+    };
+    for (const char* List : {"0,0", "1,1,0", "0,2", "0,-1", "3,0,1"}) {
+        SCOPED_TRACE(List);
+        G->ColumnOrder()->SetStrValue(List);
+        Moves = 0;
+        G->ResetColumnOrder();
+        EXPECT_EQ(Moves, 0);
+        EXPECT_EQ(G->ColumnOrder()->GetStrValue(), List);
+    }
+    String Texts;
+    for (int c = 0; c < 5; ++c) Texts += G->GetCellEx(c, 1);
+    EXPECT_EQ(Texts, "abcde");
+}
+
 TEST(GridObject, FixedCellEditorValidatesBeforeStoring) {
     HeadlessApp App;
     GridOnForm F(App);
