@@ -77,8 +77,7 @@ void TCustomGrid::SetFixedCols(int Value) {
     if (Value >= FColCount) GridError(SFixedColTooBig);
     if (Value == FFixedCols) return;
     FFixedCols = Value;
-    FTopLeft.X = Value;
-    ClampPositions();
+    ClampPositions({Value, FTopLeft.Y});  // the first scrollable column shows first
     InvalidateGrid();
 }
 
@@ -87,25 +86,23 @@ void TCustomGrid::SetFixedRows(int Value) {
     if (Value >= FRowCount) GridError(SFixedRowTooBig);
     if (Value == FFixedRows) return;
     FFixedRows = Value;
-    FTopLeft.Y = Value;
-    ClampPositions();
+    ClampPositions({FTopLeft.X, Value});  // the first scrollable row shows first
     InvalidateGrid();
 }
 
 // After a change of counts or fixed counts: the cursor, anchor and scroll position
-// return into the grid, and everything is laid out again.
-void TCustomGrid::ClampPositions() {
+// return into the grid, and everything is laid out again. The top-left cell moves to
+// TopLeft (or as near as the grid allows) through MoveTopLeft, so a change of it is
+// told through TopLeftChanged like any other.
+void TCustomGrid::ClampPositions() { ClampPositions(FTopLeft); }
+
+void TCustomGrid::ClampPositions(TGridCoord TopLeft) {
     auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
     TGridCoord current{clamp(FCurrent.X, FFixedCols, FColCount - 1), clamp(FCurrent.Y, FFixedRows, FRowCount - 1)};
     if (!(current == FCurrent)) HideEdit(true);
     FCurrent = current;
     FAnchor = {clamp(FAnchor.X, FFixedCols, FColCount - 1), clamp(FAnchor.Y, FFixedRows, FRowCount - 1)};
-    TGridCoord max = MaxTopLeft();
-    TGridCoord topLeft{clamp(FTopLeft.X, FFixedCols, max.X), clamp(FTopLeft.Y, FFixedRows, max.Y)};
-    if (!(topLeft == FTopLeft)) {
-        FTopLeft = topLeft;
-        TopLeftChanged();
-    }
+    MoveTopLeft(TopLeft.X, TopLeft.Y);
     UpdateScrollRange();
     InvalidateGrid();
     UpdateEditorPos();

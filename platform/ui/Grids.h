@@ -309,6 +309,7 @@ private:
                   int Extent) const;
     void ResizeSizes(std::vector<int>& Sizes, int Count, int Default);
     void ClampPositions();
+    void ClampPositions(TGridCoord TopLeft);
 
     void DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0, bool Fixed);
     void DrawLines(const TGridDrawInfo& Info);
