@@ -164,7 +164,8 @@ void TBaseGrid::CopyRows(int ADest, int ASource) {
 void TBaseGrid::CopyCols(int ADest, int ASource) { TStringGrid::SetCols(ADest, TStringGrid::Cols(ASource)); }
 
 void TBaseGrid::DeleteRow(int ARow) {
-    ClearPropRow(ARow);
+    // Every record of the row goes, also those kept in columns beyond a lowered count.
+    ClearPropRect(0, ARow, std::max(ColCount(), FRecordCols) - 1, ARow);
     TStringGrid::DeleteRow(ARow);
 }
 
