@@ -41,6 +41,14 @@ class TPictureContainer;
 class TPopupButton;
 class TRedIzevozUvuvCheck;
 
+// The handler a grid puts on its owner form's OnResize. A type of its own, so that a
+// grid going away can find itself in the chain of handlers that grids on one form
+// build (each keeps the handler it replaced and calls it).
+struct TGridResizeHook {
+    TRedIzevozUvuv* Grid;
+    void operator()(TObject* Sender) const;
+};
+
 // The grid's version: bytes 1, 4, 2, 0 from the high one down.
 constexpr Integer GridVersionNr = 0x01040200;
 
@@ -460,8 +468,11 @@ protected:
     // The handler the grid puts on its owner window's OnResize; it calls the one that
     // was there before.
     void GridResize(TObject* Sender);
+    friend struct TGridResizeHook;
 
 private:
+    // Takes the grid's handler out of its owner form's chain of resize handlers.
+    void UnhookOwnerResize();
     bool ColumnOrderIsPermutation() const;
     void FontChangedRepaint(TObject* Sender);
     void HeadersChanged(TObject* Sender);
