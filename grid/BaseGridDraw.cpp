@@ -1,5 +1,7 @@
 // The cell drawing frame, painting passes, and the cursor's way around merged blocks
 // (selection, scrolling, keys and the wheel).
+#include <algorithm>
+
 #include "grid/BaseGrid.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
@@ -161,18 +163,19 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
         sx = base->CellSpanX();
         sy = base->CellSpanY();
     }
-    // Put the cursor on the block's edge in the key's direction; the platform's key
-    // handling then moves it one cell on, out of the block.
+    // Put the cursor where the block is left in the key's direction (Left and Up go
+    // from the far side, never into the fixed cells); the platform's key handling then
+    // moves it one cell on.
     switch (Key) {
     case VK_NEXT:
         if (TopRow() + VisibleRowCount() - FixedRows() == RowCount() - 1 && FLastRowIsFooter && RowCount() > 1)
             SetRow(RowCount() - 2);
         break;
     case VK_LEFT:
-        if (cur != nullptr && Col() > bc && Col() > FixedCols() && bc > 0) SetCol(bc);
+        if (cur != nullptr && Col() > bc && Col() > FixedCols() && bc > 0) SetCol(std::max(bc - sx, FixedCols()));
         break;
     case VK_UP:
-        if (cur != nullptr && Row() > br && Row() > FixedRows() && br > 0) SetRow(br);
+        if (cur != nullptr && Row() > br && Row() > FixedRows() && br > 0) SetRow(std::max(br - 1, FixedRows()));
         break;
     case VK_RIGHT:
         if (cur != nullptr && bc + sx >= Col() && Col() < ColCount() - 1 && bc < ColCount() - 1) SetCol(bc + sx);
