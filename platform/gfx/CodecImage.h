@@ -106,6 +106,7 @@ private:
     TBytes& FOut;
 };
 
-// Whole files as bytes; failures raise EFOpenError / EFCreateError.
+// Whole files as bytes, through the library's file streams (its name rules and error
+// texts: EFOpenError, EFCreateError, EReadError, EWriteError).
 TBytes ReadFileBytes(const String& FileName);
 void WriteFileBytes(const String& FileName, const TBytes& Data);
