@@ -10,9 +10,8 @@ const char* const SInvalidBitmap = "Bitmap image is not valid";
 void RaiseInvalidGraphic(const char* Text) { throw EInvalidGraphic(Text); }
 
 void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text) {
-    if (Width <= 0 || Height <= 0 || Width > MaxCodecSide || Height > MaxCodecSide ||
-        Width * Height > MaxCodecPixels)
-        RaiseInvalidGraphic(Text);
+    if (Width <= 0 || Height <= 0) RaiseInvalidGraphic(Text);
+    if (!BitmapSizeAllowed(Width, Height)) RaiseOutOfResources();
 }
 
 TBytes ReadFileBytes(const String& FileName) {
