@@ -12,6 +12,8 @@
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/TextFlags.h"
 
+class TMetafileRecorder;
+
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : int {
     R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN,
@@ -132,6 +134,8 @@ public:
     int Dpi = 96;
     TSize DeviceSize;         // pixels; zero means the surface's size
     int Technology = DT_RASDISPLAY;
+    // A metafile canvas's context records its drawing here (MetafileRecorder.h).
+    TMetafileRecorder* Recorder = nullptr;
 
     std::vector<TDCState> Saved;
     // Memory device contexts own a surface of their own until a bitmap is selected.

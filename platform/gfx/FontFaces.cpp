@@ -11,28 +11,15 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <unistd.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"};
 const char* const kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
-
-bool FileExists(const String& Path) { return access(Path.c_str(), R_OK) == 0; }
-
-bool SameName(const String& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x < 0x80) x = static_cast<unsigned char>(std::tolower(x));
-        if (y < 0x80) y = static_cast<unsigned char>(std::tolower(y));
-        if (x != y) return false;
-    }
-    return true;
-}
 
 struct TFaceNameEntry {
     const char* Name;
@@ -136,7 +123,7 @@ TFaceMapping MapFaceName(const String& FaceName, Byte PitchAndFamily) {
     size_t b = FaceName.find_first_not_of(' '), e = FaceName.find_last_not_of(' ');
     String name = b == String::npos ? String() : FaceName.substr(b, e - b + 1);
     for (const auto& entry : kFaceNames)
-        if (SameName(name, entry.Name)) return {entry.Family, entry.TrueType};
+        if (SameText(name, entry.Name)) return {entry.Family, entry.TrueType};
     if ((PitchAndFamily & 0x03) == FIXED_PITCH || (PitchAndFamily & 0xF0) == FF_MODERN) return {ffMono, true};
     if ((PitchAndFamily & 0xF0) == FF_ROMAN) return {ffSerif, true};
     return {ffSans, true};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Raster.h"
 
 using namespace raster;
@@ -10,9 +11,20 @@ namespace {
 
 std::uint32_t Sys(int index) { return ColorRefToPixel(GetSysColor(index)); }
 
-void Fill(HDC DC, TRect r, std::uint32_t c) { PaintRect(DC, r, SolidInk(c)); }
-void Dot(HDC DC, int x, int y, std::uint32_t c) { PlotPixel(DC, x, y, SolidInk(c)); }
-void Shape(HDC DC, const TRegion& r, std::uint32_t c) { PaintRegion(DC, r, SolidInk(c)); }
+// Frames are drawn in plain colours on the surface; a recording context keeps each
+// piece as a fill of that colour.
+void Fill(HDC DC, TRect r, std::uint32_t c) {
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceSolid(TRegion(r), c);
+    PaintRect(DC, r, SolidInk(c));
+}
+void Dot(HDC DC, int x, int y, std::uint32_t c) {
+    if (auto* rec = RecorderOf(DC)) rec->SurfacePixel(x, y, c);
+    PlotPixel(DC, x, y, SolidInk(c));
+}
+void Shape(HDC DC, const TRegion& r, std::uint32_t c) {
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceSolid(r, c);
+    PaintRegion(DC, r, SolidInk(c));
+}
 
 // The top-left and bottom-right colours of one ring of an edge; false when the ring is
 // not drawn.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Raster.h"
 
 using namespace raster;
@@ -449,6 +450,7 @@ TRegion FloodRegion(HDC DC, int sx, int sy, F inside) {
 
 BOOL LineTo(HDC DC, int X, int Y) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->LineTo(X, Y);
     TPoint from = DC->State().CurrentPos;
     DC->State().CurrentPos = {X, Y};
     if (Recording(DC)) {
@@ -461,6 +463,7 @@ BOOL LineTo(HDC DC, int X, int Y) {
 
 BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
     if (!DC || !Points || Count < 2) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Polyline(Points, Count);
     if (Recording(DC)) {
         std::vector<TPointF> pts;
         for (int i = 0; i < Count; ++i) pts.push_back(DevicePoint(DC, Points[i]));
@@ -473,6 +476,7 @@ BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
 
 BOOL PolylineTo(HDC DC, const TPoint* Points, int Count) {
     if (!DC || !Points || Count < 1) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->PolylineTo(Points, Count);
     std::vector<TPoint> all{DC->State().CurrentPos};
     all.insert(all.end(), Points, Points + Count);
     DC->State().CurrentPos = Points[Count - 1];
@@ -495,6 +499,7 @@ BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polyl
 
 BOOL PolyBezier(HDC DC, const TPoint* Points, DWORD Count) {
     if (!DC || !Points || Count < 4 || (Count - 1) % 3 != 0) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->PolyBezier(Points, Count);
     std::vector<TPointF> pts{DevicePoint(DC, Points[0])};
     for (DWORD i = 1; i + 2 < Count; i += 3) {
         auto part = FlattenBezier(pts.back(), DevicePoint(DC, Points[i]), DevicePoint(DC, Points[i + 1]),
@@ -532,6 +537,7 @@ BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
 
 BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) {
     if (!DC || !Points || !Counts || Polygons <= 0) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->PolyPolygon(Points, Counts, Polygons);
     if (Recording(DC)) {
         for (int i = 0; i < Polygons; Points += Counts[i], ++i) {
             std::vector<TPointF> pts;
@@ -555,6 +561,7 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) 
 
 BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Box(EMR_RECTANGLE, Left, Top, Right, Bottom);
     if (Recording(DC)) {
         TPointF a = DevicePoint(DC, {Left, Top}), b = DevicePoint(DC, {Right, Bottom});
         PathFigure(DC, {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true);
@@ -581,6 +588,7 @@ BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
 
 BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, int CornerH) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->RoundRect(Left, Top, Right, Bottom, CornerW, CornerH);
     if (Recording(DC)) {
         TRect d = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
         OffsetRect(&d, -DC->Origin().X, -DC->Origin().Y);
@@ -605,6 +613,7 @@ BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, in
 
 BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Box(EMR_ELLIPSE, Left, Top, Right, Bottom);
     if (Recording(DC)) {
         TRect d = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
         OffsetRect(&d, -DC->Origin().X, -DC->Origin().Y);
@@ -619,6 +628,7 @@ BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
 }
 
 BOOL Arc(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (auto* rec = RecorderOf(DC)) rec->ArcFigure(EMR_ARC, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     return ArcFigure(DC, akArc, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
 }
 
@@ -647,10 +657,12 @@ BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int
 }
 
 BOOL Pie(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (auto* rec = RecorderOf(DC)) rec->ArcFigure(EMR_PIE, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     return ArcFigure(DC, akPie, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
 }
 
 BOOL Chord(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (auto* rec = RecorderOf(DC)) rec->ArcFigure(EMR_CHORD, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     return ArcFigure(DC, akChord, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
 }
 
@@ -670,6 +682,7 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
     if (!DC || !R || !ResolveBrush(Brush)) return 0;
     TRect r = RectToSurface(DC, *R);
     if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(TRegion(r), Brush);
     PaintRect(DC, r, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
@@ -680,31 +693,40 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
     if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
     if (IsRectEmpty(r)) return 1;
     TRegion frame = TRegion::Combine(TRegion(r), TRegion(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1)), RGN_DIFF);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(frame, Brush);
     PaintRegion(DC, frame, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
 
 BOOL InvertRect(HDC DC, const TRect* R) {
     if (!DC || !R) return 0;
-    PaintRect(DC, Ordered(RectToSurface(DC, *R)), SolidInk(0, R2_NOT));
+    const TRect r = Ordered(RectToSurface(DC, *R));
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceInvert(TRegion(r));
+    PaintRect(DC, r, SolidInk(0, R2_NOT));
     return 1;
 }
 
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
     if (!DC || !Rgn || !ResolveBrush(Brush)) return 0;
-    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), BrushInk(DC, Brush, R2_COPYPEN));
+    const TRegion area = RegionToSurface(DC, Rgn->Region);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(area, Brush);
+    PaintRegion(DC, area, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
 
 BOOL PaintRgn(HDC DC, HRGN Rgn) {
     if (!DC || !Rgn) return 0;
-    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    const TRegion area = RegionToSurface(DC, Rgn->Region);
+    if (auto* rec = RecorderOf(DC)) rec->SurfacePaint(area);
+    PaintRegion(DC, area, BrushInk(DC, DC->State().Brush, DC->State().ROP2));
     return 1;
 }
 
 BOOL InvertRgn(HDC DC, HRGN Rgn) {
     if (!DC || !Rgn) return 0;
-    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), SolidInk(0, R2_NOT));
+    const TRegion area = RegionToSurface(DC, Rgn->Region);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceInvert(area);
+    PaintRegion(DC, area, SolidInk(0, R2_NOT));
     return 1;
 }
 
@@ -718,8 +740,9 @@ BOOL FrameRgn(HDC DC, HRGN Rgn, HBRUSH Brush, int Width, int Height) {
         s.Offset(dx, dy);
         inner = TRegion::Combine(inner, s, RGN_AND);
     }
-    TRegion frame = TRegion::Combine(r, inner, RGN_DIFF);
-    PaintRegion(DC, RegionToSurface(DC, frame), BrushInk(DC, Brush, R2_COPYPEN));
+    const TRegion frame = RegionToSurface(DC, TRegion::Combine(r, inner, RGN_DIFF));
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(frame, Brush);
+    PaintRegion(DC, frame, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
 
@@ -728,8 +751,12 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
     TRect r = Ordered(RectToSurface(DC, *R));
     if (IsRectEmpty(r)) return 1;
     TInk invert = SolidInk(0xFFFFFF, R2_XORPEN);
+    TMetafileRecorder* rec = RecorderOf(DC);
+    std::vector<TRect> dots;   // what a recording inverts
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0) PlotPixel(DC, x, y, invert);
+        if (((x + y) & 1) != 0) return;
+        PlotPixel(DC, x, y, invert);
+        if (rec) dots.push_back(Rect(x, y, x + 1, y + 1));
     };
     for (int x = r.Left; x < r.Right; ++x) {
         dot(x, r.Top);
@@ -739,6 +766,7 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
         dot(r.Left, y);
         if (r.Right - 1 > r.Left) dot(r.Right - 1, y);
     }
+    if (rec) rec->SurfaceInvert(TRegion::FromRects(dots));
     return 1;
 }
 
@@ -746,6 +774,7 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
 
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
     if (!DC || !DC->Surface()) return CLR_INVALID;
+    if (auto* rec = RecorderOf(DC)) rec->SetPixel(X, Y, Color);
     TPoint p = DC->ToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return CLR_INVALID;
     DC->Surface()->At(p.X, p.Y) = ColorRefToPixel(Color);
@@ -765,6 +794,7 @@ BOOL FloodFill(HDC DC, int X, int Y, COLORREF Border) { return ExtFloodFill(DC, 
 
 BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type) {
     if (!DC || !DC->Surface()) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->FloodFill(X, Y, Color, Type);
     TPoint p = DC->ToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return 0;
     std::uint32_t key = ColorRefToPixel(Color) & 0xFFFFFF;
@@ -782,6 +812,7 @@ BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type) {
 
 BOOL BeginPath(HDC DC) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_BEGINPATH);
     PathOf(DC) = {};
     PathOf(DC).Recording = true;
     return 1;
@@ -789,6 +820,7 @@ BOOL BeginPath(HDC DC) {
 
 BOOL EndPath(HDC DC) {
     if (!DC || !Recording(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ENDPATH);
     PathOf(DC).Recording = false;
     PathOf(DC).Complete = true;
     return 1;
@@ -796,12 +828,14 @@ BOOL EndPath(HDC DC) {
 
 BOOL AbortPath(HDC DC) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ABORTPATH);
     DiscardPath(DC);
     return 1;
 }
 
 BOOL CloseFigure(HDC DC) {
     if (!DC || !Recording(DC) || PathOf(DC).Figures.empty()) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_CLOSEFIGURE);
     PathOf(DC).Figures.back().Closed = true;
     return 1;
 }
@@ -810,6 +844,7 @@ BOOL FlattenPath(HDC DC) { return DC && TakeCompletePath(DC); }  // figures are 
 
 BOOL StrokePath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_STROKEPATH);
     StrokeFigures(DC);
     DiscardPath(DC);
     return 1;
@@ -817,6 +852,7 @@ BOOL StrokePath(HDC DC) {
 
 BOOL FillPath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_FILLPATH);
     PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
     DiscardPath(DC);
     return 1;
@@ -824,6 +860,7 @@ BOOL FillPath(HDC DC) {
 
 BOOL StrokeAndFillPath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_STROKEANDFILLPATH);
     PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
     StrokeFigures(DC);
     DiscardPath(DC);
@@ -832,6 +869,8 @@ BOOL StrokeAndFillPath(HDC DC) {
 
 BOOL SelectClipPath(HDC DC, int Mode) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    // A recording keeps the clip this makes as a clip of its own; the path is dropped.
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ABORTPATH);
     auto* rgn = new TRegionObject;
     rgn->Region = PathRegion(DC);
     rgn->Region.Offset(-DC->Origin().X, -DC->Origin().Y);
@@ -843,6 +882,7 @@ BOOL SelectClipPath(HDC DC, int Mode) {
 
 HRGN PathToRegion(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return nullptr;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ABORTPATH);
     auto* rgn = new TRegionObject;
     rgn->Region = PathRegion(DC);
     rgn->Region.Offset(-DC->Origin().X, -DC->Origin().Y);

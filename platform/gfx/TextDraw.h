@@ -19,6 +19,18 @@
 #include "platform/rtl/Geometry.h"
 
 
+// Told what DrawTextOnTarget draws, in surface pixels, before it draws it: each run of
+// text and each rectangle filled in the text colour (a recording device context listens).
+class TTextRunListener {
+public:
+    virtual void TextRun(HFONT Font, int X, int Y, unsigned Align, unsigned Options, const TRect* Rect,
+                         const char* Text, int Count, int CharExtra) = 0;
+    virtual void TextFill(const TRect& Rect, std::uint32_t Color) = 0;
+
+protected:
+    ~TTextRunListener() = default;
+};
+
 struct TTextTarget {
     TPixelSurface* Surface = nullptr;
     const std::vector<TRect>* Clip = nullptr;  // null: the whole surface; empty: nothing visible
@@ -26,6 +38,7 @@ struct TTextTarget {
     std::uint32_t BkColor = 0xFFFFFF;
     bool Opaque = false;                       // background mode: fill the text's cells first
     int CharExtra = 0;
+    TTextRunListener* Listener = nullptr;
 };
 
 // Draws Count characters of Text with Font at the reference point (X, Y) placed by the

@@ -342,13 +342,19 @@ int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const String& Text, 
     const unsigned options = layout.Clip ? unsigned(ETO_CLIPPED) : 0u;
     for (const TTextLine& line : layout.Lines) {
         if (!(Format & DT_PREFIXONLY))
-            for (const TTextPiece& p : line.Pieces)
+            for (const TTextPiece& p : line.Pieces) {
+                if (Target.Listener)
+                    Target.Listener->TextRun(layout.Font, line.X + p.X, line.Y, TA_LEFT | TA_TOP, options,
+                                             &layout.ClipRect, p.Text.data(), static_cast<int>(p.Text.size()),
+                                             Target.CharExtra);
                 TextRunOut(Target, layout.Font, line.X + p.X, line.Y, TA_LEFT | TA_TOP, options, &layout.ClipRect,
                            p.Text.data(), static_cast<int>(p.Text.size()));
+            }
         for (const TTextUnderline& u : line.Underlines) {
             int top = line.Y + fi.Ascent + fi.UnderlineOffset;
             TRect r{line.X + u.X, top, line.X + u.X + u.Width, top + fi.UnderlineThickness};
             if (layout.Clip && !IntersectRect(r, r, layout.ClipRect)) continue;
+            if (Target.Listener) Target.Listener->TextFill(r, Target.TextColor & 0xFFFFFF);
             FillTargetRect(Target, r, Target.TextColor & 0xFFFFFF);
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/Colors.h"
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/TextMeasure.h"
 #include "platform/rtl/Convert.h"
 
@@ -81,6 +82,7 @@ int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Form
     if (Count < 0) Count = Text != nullptr ? static_cast<int>(std::strlen(Text)) : 0;
     const String text(Text != nullptr ? Text : "", static_cast<size_t>(Count));
     TDeviceText dt(DC);
+    dt.Target.Listener = RecorderOf(DC);   // a recording hears of every run it draws
 
     // Margins are logical lengths like everything else on the context.
     DRAWTEXTPARAMS deviceParams;
@@ -114,6 +116,7 @@ int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Form
 BOOL ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const char* Text, unsigned Count,
                 const int* Dx) {
     if (DC == nullptr || !ValidText(Text, static_cast<int>(Count))) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->ExtTextOut(X, Y, Options, Rect, Text, Count, Dx);
     TDeviceText dt(DC);
     TDCState& s = DC->State();
     const bool updateCP = s.TextAlign & TA_UPDATECP;

@@ -104,7 +104,12 @@ void TComponent::Remove(TComponent* AComponent) {
 void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
-        Remove(last);
+        // One that others asked about tells every component (and this owner) that it
+        // goes, so that no sibling keeps a pointer to it while the rest are freed.
+        if (last->FComponentState.contains(csFreeNotification))
+            RemoveComponent(last);
+        else
+            Remove(last);
         delete last;
     }
 }
@@ -123,10 +128,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (AComponent == nullptr || AComponent == this) return;
-    if (FOwner != nullptr && AComponent->FOwner == FOwner) return;  // the owner tells both already
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
-        FFreeNotifies.push_back(AComponent);
-        AComponent->FreeNotification(this);
+    // Between components of one owner the owner passes the word on (RemoveComponent
+    // and DestroyComponents); the flag below asks it to.
+    if (FOwner == nullptr || AComponent->FOwner != FOwner) {
+        if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+            FFreeNotifies.push_back(AComponent);
+            AComponent->FreeNotification(this);
+        }
     }
     FComponentState.include(csFreeNotification);
 }

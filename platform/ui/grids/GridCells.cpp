@@ -1,5 +1,7 @@
 #include "platform/ui/grids/GridCells.h"
 
+#include "platform/ui/grids/Grids.h"
+
 String TGridCellStore::Text(int ACol, int ARow) const {
     const TSlot* s = Find(ACol, ARow);
     return s ? s->Text : String();
@@ -47,7 +49,7 @@ void TGridCellStore::DeleteColumn(int ACol) {
     }
 }
 
-int TGridCellStore::MovedIndex(int Index, int FromIndex, int ToIndex) {
+int MovedLineIndex(int Index, int FromIndex, int ToIndex) {
     if (Index == FromIndex) return ToIndex;
     if (FromIndex < ToIndex && Index > FromIndex && Index <= ToIndex) return Index - 1;
     if (FromIndex > ToIndex && Index >= ToIndex && Index < FromIndex) return Index + 1;
@@ -57,7 +59,7 @@ int TGridCellStore::MovedIndex(int Index, int FromIndex, int ToIndex) {
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
     std::map<int, TRowSlots> rows;
-    for (auto& [r, slots] : FRows) rows.emplace(MovedIndex(r, FromIndex, ToIndex), std::move(slots));
+    for (auto& [r, slots] : FRows) rows.emplace(MovedLineIndex(r, FromIndex, ToIndex), std::move(slots));
     FRows = std::move(rows);
 }
 
@@ -65,7 +67,7 @@ void TGridCellStore::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
     for (auto& [r, slots] : FRows) {
         TRowSlots moved;
-        for (auto& [c, slot] : slots) moved.emplace(MovedIndex(c, FromIndex, ToIndex), std::move(slot));
+        for (auto& [c, slot] : slots) moved.emplace(MovedLineIndex(c, FromIndex, ToIndex), std::move(slot));
         slots = std::move(moved);
     }
 }

@@ -36,8 +36,6 @@ private:
     const TSlot* Find(int ACol, int ARow) const;
     TSlot& Slot(int ACol, int ARow);
     void DropIfEmpty(int ACol, int ARow);
-    // New index of a line at Index after the move FromIndex -> ToIndex.
-    static int MovedIndex(int Index, int FromIndex, int ToIndex);
 
     std::map<int, TRowSlots> FRows;
 };

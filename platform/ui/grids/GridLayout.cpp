@@ -77,8 +77,7 @@ void TCustomGrid::SetFixedCols(int Value) {
     if (Value >= FColCount) GridError(SFixedColTooBig);
     if (Value == FFixedCols) return;
     FFixedCols = Value;
-    FTopLeft.X = Value;
-    ClampPositions();
+    ClampPositions({Value, FTopLeft.Y});  // the first scrollable column shows first
     InvalidateGrid();
 }
 
@@ -87,25 +86,23 @@ void TCustomGrid::SetFixedRows(int Value) {
     if (Value >= FRowCount) GridError(SFixedRowTooBig);
     if (Value == FFixedRows) return;
     FFixedRows = Value;
-    FTopLeft.Y = Value;
-    ClampPositions();
+    ClampPositions({FTopLeft.X, Value});  // the first scrollable row shows first
     InvalidateGrid();
 }
 
 // After a change of counts or fixed counts: the cursor, anchor and scroll position
-// return into the grid, and everything is laid out again.
-void TCustomGrid::ClampPositions() {
+// return into the grid, and everything is laid out again. The top-left cell moves to
+// TopLeft (or as near as the grid allows) through MoveTopLeft, so a change of it is
+// told through TopLeftChanged like any other.
+void TCustomGrid::ClampPositions() { ClampPositions(FTopLeft); }
+
+void TCustomGrid::ClampPositions(TGridCoord TopLeft) {
     auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
     TGridCoord current{clamp(FCurrent.X, FFixedCols, FColCount - 1), clamp(FCurrent.Y, FFixedRows, FRowCount - 1)};
     if (!(current == FCurrent)) HideEdit(true);
     FCurrent = current;
     FAnchor = {clamp(FAnchor.X, FFixedCols, FColCount - 1), clamp(FAnchor.Y, FFixedRows, FRowCount - 1)};
-    TGridCoord max = MaxTopLeft();
-    TGridCoord topLeft{clamp(FTopLeft.X, FFixedCols, max.X), clamp(FTopLeft.Y, FFixedRows, max.Y)};
-    if (!(topLeft == FTopLeft)) {
-        FTopLeft = topLeft;
-        TopLeftChanged();
-    }
+    MoveTopLeft(TopLeft.X, TopLeft.Y);
     UpdateScrollRange();
     InvalidateGrid();
     UpdateEditorPos();
@@ -475,13 +472,8 @@ void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
     int w = FColWidths[static_cast<size_t>(FromIndex)];
     FColWidths.erase(FColWidths.begin() + FromIndex);
     FColWidths.insert(FColWidths.begin() + ToIndex, w);
-    auto follow = [&](int& c) {
-        if (c == FromIndex) c = ToIndex;
-        else if (FromIndex < ToIndex && c > FromIndex && c <= ToIndex) --c;
-        else if (FromIndex > ToIndex && c >= ToIndex && c < FromIndex) ++c;
-    };
-    follow(FCurrent.X);
-    follow(FAnchor.X);
+    FCurrent.X = MovedLineIndex(FCurrent.X, FromIndex, ToIndex);
+    FAnchor.X = MovedLineIndex(FAnchor.X, FromIndex, ToIndex);
     ColumnMoved(FromIndex, ToIndex);
     ColWidthsChanged();
     InvalidateGrid();
@@ -496,13 +488,8 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
     int h = FRowHeights[static_cast<size_t>(FromIndex)];
     FRowHeights.erase(FRowHeights.begin() + FromIndex);
     FRowHeights.insert(FRowHeights.begin() + ToIndex, h);
-    auto follow = [&](int& r) {
-        if (r == FromIndex) r = ToIndex;
-        else if (FromIndex < ToIndex && r > FromIndex && r <= ToIndex) --r;
-        else if (FromIndex > ToIndex && r >= ToIndex && r < FromIndex) ++r;
-    };
-    follow(FCurrent.Y);
-    follow(FAnchor.Y);
+    FCurrent.Y = MovedLineIndex(FCurrent.Y, FromIndex, ToIndex);
+    FAnchor.Y = MovedLineIndex(FAnchor.Y, FromIndex, ToIndex);
     RowMoved(FromIndex, ToIndex);
     RowHeightsChanged();
     InvalidateGrid();

@@ -39,6 +39,11 @@ struct TGridRect {
     constexpr bool operator==(const TGridRect&) const = default;
 };
 
+// Where the line at Index lands when the line at FromIndex moves to ToIndex: the moved
+// line goes to ToIndex and the lines between shift one place towards FromIndex. Every
+// index that follows a moved line (cursor, anchor, stored cells) uses this one rule.
+int MovedLineIndex(int Index, int FromIndex, int ToIndex);
+
 enum TGridOption : int {
     goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
     goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
@@ -304,6 +309,7 @@ private:
                   int Extent) const;
     void ResizeSizes(std::vector<int>& Sizes, int Count, int Default);
     void ClampPositions();
+    void ClampPositions(TGridCoord TopLeft);
 
     void DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0, bool Fixed);
     void DrawLines(const TGridDrawInfo& Info);

@@ -145,3 +145,41 @@ TEST_F(GridTest, BarsShowOnlyWhileThereIsSomethingToScroll) {
     grid->SetRowCount(40);
     EXPECT_FALSE(GetWindowLong(Window(), GWL_STYLE) & WS_VSCROLL);
 }
+
+namespace {
+struct FixedCase {
+    bool rows;         // FixedRows and TopRow, else FixedCols and LeftCol
+    int firstBefore;   // the first scrollable line shown before the change
+    int fixed;         // the new fixed count
+    int firstAfter;
+    int notices;       // OnTopLeftChanged calls
+};
+void PrintTo(const FixedCase& c, std::ostream* os) {
+    *os << (c.rows ? "rows" : "columns") << " from " << c.firstBefore << ", fixed " << c.fixed;
+}
+class GridFixedCounts : public GridTest, public ::testing::WithParamInterface<FixedCase> {};
+}  // namespace
+
+// A new fixed count puts the first scrollable line first; that moves the top-left cell
+// through its setter, so the grid's owner hears of it as of any other scrolling.
+TEST_P(GridFixedCounts, ChangingTheFixedCountMovesTheTopLeftCellWithItsNotice) {
+    const FixedCase c = GetParam();
+    grid->SetColCount(20);
+    if (c.rows) grid->SetTopRow(c.firstBefore);
+    else grid->SetLeftCol(c.firstBefore);
+    int notices = 0;
+    grid->OnTopLeftChanged = [&](TObject*) { ++notices; };
+
+    if (c.rows) grid->SetFixedRows(c.fixed);
+    else grid->SetFixedCols(c.fixed);
+    EXPECT_EQ(c.rows ? grid->TopRow() : grid->LeftCol(), c.firstAfter);
+    EXPECT_EQ(notices, c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridFixedCounts, ::testing::Values(
+    FixedCase{true, 5, 2, 2, 1},      // scrolled: back to the first scrollable row
+    FixedCase{true, 1, 3, 3, 1},
+    FixedCase{true, 1, 0, 0, 1},
+    FixedCase{true, 2, 2, 2, 0},      // already first: no notice
+    FixedCase{false, 4, 2, 2, 1},
+    FixedCase{false, 1, 0, 0, 1}));

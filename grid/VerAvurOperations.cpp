@@ -1,20 +1,13 @@
-// Operations the grid's construction, dimensions and queries call that belong to other
-// topics of the grid (updates, headers, hidden rows, footer and scroll bars, column
-// sizes, cell controls). Each has its plain behaviour here until its topic fills it in.
+// The grid's general operations: clearing, the current row with its event, the column
+// order that follows every column move, wide cell texts, and the setters of its lists,
+// fonts and arrow colour.
 #include "grid/VerAvur.h"
 
-#include "grid/VerAvurFooter.h"
+#include <algorithm>
+#include <vector>
+
 #include "grid/VerObjArrowWindow.h"
-#include "grid/VerObjControlList.h"
-#include "grid/VerUtilDraw.h"
 #include "grid/VerUtilText.h"
-
-void TRedIzevozUvuv::BeginUpdate() { ++FUpdateCount; }
-
-void TRedIzevozUvuv::EndUpdate() {
-    if (FUpdateCount == 0) return;
-    if (--FUpdateCount == 0) Invalidate();
-}
 
 void TRedIzevozUvuv::CellsChanged(TRect R) {
     if (OnCellsChanged) OnCellsChanged(this, R);
@@ -32,15 +25,15 @@ void TRedIzevozUvuv::SetRowEx(int ARow) {
     if (OnRowUpdate) OnRowUpdate(this, OldRow, ARow);
 }
 
-void TRedIzevozUvuv::MoveColumn(int FromIndex, int ToIndex) {
-    if (FromIndex == ToIndex) return;
-    TBaseGrid::MoveColumn(FromIndex, ToIndex);
-    // The recorded column order follows the move.
+void TRedIzevozUvuv::ColumnMoved(int FromIndex, int ToIndex) {
+    // Every move, whether the mouse, the owner or ResetColumnOrder made it, moves the
+    // recorded order's entry along.
     if (FColumnOrder->Count() > std::max(FromIndex, ToIndex)) {
         Integer Moved = FColumnOrder->GetInteger(FromIndex);
         FColumnOrder->Delete(FromIndex);
         FColumnOrder->Insert(ToIndex, Moved);
     }
+    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TRedIzevozUvuv::SetColumnOrder() {
@@ -48,7 +41,22 @@ void TRedIzevozUvuv::SetColumnOrder() {
     for (int i = 0; i < GetColCountEx(); ++i) FColumnOrder->Add(i);
 }
 
+// True when the list holds each of 0 .. Count - 1 once: only then do the moves below
+// end, with every entry on its own position.
+bool TRedIzevozUvuv::ColumnOrderIsPermutation() const {
+    const int Count = FColumnOrder->Count();
+    std::vector<bool> Seen(static_cast<size_t>(Count), false);
+    for (int i = 0; i < Count; ++i) {
+        const int Entry = FColumnOrder->GetInteger(i);
+        if (Entry < 0 || Entry >= Count || Seen[static_cast<size_t>(Entry)]) return false;
+        Seen[static_cast<size_t>(Entry)] = true;
+    }
+    return true;
+}
+
 void TRedIzevozUvuv::ResetColumnOrder() {
+    // A list that is no order of the columns (a damaged stored order) is left alone.
+    if (!ColumnOrderIsPermutation()) return;
     bool Moved = true;
     while (Moved) {
         Moved = false;
@@ -60,45 +68,6 @@ void TRedIzevozUvuv::ResetColumnOrder() {
             }
         }
     }
-}
-
-void TRedIzevozUvuv::UnHideSelection() {}
-
-void TRedIzevozUvuv::UpdateColHeaders() {
-    if (TBaseGrid::RowCount() == 0) return;
-    for (int i = 0; i < FColumnHeaders->Count() && i < TBaseGrid::ColCount(); ++i)
-        SetCellEx(i, 0, FColumnHeaders->Strings(i));
-}
-
-void TRedIzevozUvuv::UpdateRowHeaders() {
-    for (int i = 0; i < FRowHeaders->Count() && i < TBaseGrid::RowCount(); ++i)
-        SetCellEx(0, i, FRowHeaders->Strings(i));
-}
-
-void TRedIzevozUvuv::UpdateFooter() {
-    if (FFooterPanel != nullptr && FFloatingFooter->Visible()) FFooterPanel->Invalidate();
-}
-
-void TRedIzevozUvuv::DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R,
-                                  bool Direction) {
-    ::DrawGradient(Canvas, FromColor, ToColor, Steps, R, Direction);
-}
-
-void TRedIzevozUvuv::UpdateVScrollBar() {}
-void TRedIzevozUvuv::UpdateHScrollBar() {}
-void TRedIzevozUvuv::ThemeAdapt() {}
-void TRedIzevozUvuv::LoadColSizes() {}
-void TRedIzevozUvuv::SaveColSizes() {}
-void TRedIzevozUvuv::CellControlsUpdate() {}
-
-void TRedIzevozUvuv::StretchColumn(int ACol) {
-    int Count = TBaseGrid::ColCount();
-    if (ACol < 0 || ACol >= Count) ACol = Count - 1;
-    int Others = 0;
-    for (int c = 0; c < Count; ++c)
-        if (c != ACol) Others += ColWidths(c);
-    int Rest = ClientWidth() - Others;
-    if (Rest > 0) SetColWidths(ACol, Rest);
 }
 
 WideString TRedIzevozUvuv::GetWideCells(int ACol, int ARow) { return DecodeWideStr(GetCellEx(ACol, ARow)); }
