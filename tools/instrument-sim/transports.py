@@ -90,29 +90,36 @@ class Simulator:
     def answer(self, number, channel, request, instruments, framing, build, send,
                broadcast=False):
         """Lets each instrument answer and sends its reply through the faults in force.
-        A broadcast is carried out by every instrument, and nobody answers it."""
+        A broadcast is carried out by every instrument, and nobody answers it. A reply
+        carries the address the request reached, even when it changed the address."""
         if not instruments:
             self.log.write(number, channel, "no reply: nobody at that address")
             return
         for instrument in instruments:
+            address = instrument.address
             pdu = self.reply_of(number, channel, instrument, request)
             if not broadcast:
-                self.deliver(number, channel, framing, build(instrument, pdu), send)
+                self.deliver(number, channel, framing, build(address, pdu), send)
         if broadcast:
             self.log.write(number, channel, "no reply: broadcast")
 
     def reply_of(self, number, channel, instrument, request):
         """The instrument's reply PDU. A failure inside the instrument refuses this
         request alone with exception 4 (device failure) and is logged."""
+        name = f"instrument {instrument.serial}"      # before a change of serial number
         try:
-            return instrument.handle(request)
+            pdu = instrument.handle(request)
         except Exception as error:  # noqa: BLE001 - any fault answers its own request
             self.log.write(number, channel, f"device failure: {type(error).__name__}: {error}")
-            return bytes([request.function | 0x80, DEVICE_FAILURE])
+            pdu = bytes([request.function | 0x80, DEVICE_FAILURE])
+        for note in instrument.take_notes():
+            self.log.write(number, channel, f"{name}: {note}")
+        return pdu
 
     def deliver(self, number, channel, framing, frame, send):
         chosen = self.plan.faults_for(number)
         names = " ".join(f.describe() for f in chosen)
+        chosen.sort(key=lambda f: f.kind not in fault_rules.CONTENT_KINDS)
         for fault in chosen:
             frame = fault_rules.spoil(fault, framing, frame, self.plan)
         if any(f.kind == "no-reply" for f in chosen):
@@ -137,8 +144,9 @@ class Simulator:
             send(frame)
 
 
-def serve_rtu_frame(sim, channel, frame, send):
-    """One RTU frame from a serial line or a TCP connection."""
+def serve_rtu_frame(sim, channel, frame, send, deaf=None):
+    """One RTU frame from a serial line or a TCP connection. `deaf`, on a serial line,
+    tells why an instrument cannot hear the line as it is set (or None when it can)."""
     number = sim.received(channel, frame)
     if not frames.crc_matches(frame):
         sim.log.write(number, channel, "no reply: CRC wrong")
@@ -150,21 +158,36 @@ def serve_rtu_frame(sim, channel, frame, send):
         return
     broadcast = request.address == 0
     targets = sim.instruments if broadcast else sim.at_address(request.address)
+    if deaf is not None:
+        reasons = [deaf(instrument) for instrument in targets]
+        hearing = [t for t, reason in zip(targets, reasons) if reason is None]
+        if targets and not hearing:
+            sim.log.write(number, channel, f"no reply: {reasons[0]}")
+            return
+        targets = hearing
     sim.answer(number, channel, request, targets[:1] if not broadcast else targets, "rtu",
-               lambda inst, pdu: frames.rtu_reply(inst.address, pdu), send, broadcast)
+               frames.rtu_reply, send, broadcast)
 
 
 class SerialLine(threading.Thread):
     """Modbus RTU on a serial device. Without a device path it opens a pseudo-terminal
     and serves its far end: the program may open and close that end for every
-    transaction, and the line survives it."""
+    transaction, and the line survives it.
+
+    An instrument hears only requests sent at its own speed. On its own
+    pseudo-terminal the line reads the speed the program set on the other end (the
+    kernel keeps it, while it keeps no parity: a pseudo-terminal always carries 8 data
+    bits and no parity). On a given device the line is set to the instruments'
+    settings, and follows an instrument that changes them once its reply has gone."""
 
     def __init__(self, sim, path=None, baud=9600, parity="none"):
         super().__init__(daemon=True)
         self.sim = sim
+        self.own_terminal = path is None
         if path is None:
             self.fd, slave = os.openpty()
             tty.setraw(slave)
+            self._set_speed(slave, baud)      # the program's end starts at our speed
             self.path = os.ttyname(slave)
             os.close(slave)
             self.gap = 0.02
@@ -172,11 +195,18 @@ class SerialLine(threading.Thread):
             self.fd = os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
             self.path = path
             self._set_line(baud, parity)
-            # Silence of 3.5 characters ends a frame; never less than 20 ms here.
-            self.gap = max(0.02, 3.5 * 11 / baud)
         self.channel = f"rtu {self.path}"
 
+    @staticmethod
+    def _set_speed(fd, baud):
+        attrs = termios.tcgetattr(fd)
+        attrs[4] = attrs[5] = BAUDS[baud]
+        termios.tcsetattr(fd, termios.TCSANOW, attrs)
+
     def _set_line(self, baud, parity):
+        self.baud, self.parity = baud, parity
+        # Silence of 3.5 characters ends a frame; never less than 20 ms here.
+        self.gap = max(0.02, 3.5 * 11 / baud)
         tty.setraw(self.fd)
         attrs = termios.tcgetattr(self.fd)
         attrs[2] &= ~(termios.PARENB | termios.PARODD | termios.CSTOPB)
@@ -187,6 +217,36 @@ class SerialLine(threading.Thread):
             attrs[2] |= termios.PARODD
         attrs[4] = attrs[5] = BAUDS[baud]
         termios.tcsetattr(self.fd, termios.TCSANOW, attrs)
+
+    def _deaf(self, instrument):
+        """Why the instrument cannot hear the line as it is set now, or None."""
+        if self.own_terminal:
+            speed = termios.tcgetattr(self.fd)[5]     # the other end's, on a master
+            if speed == BAUDS[instrument.baud]:
+                return None
+            line = next((b for b, code in BAUDS.items() if code == speed), "another speed")
+            return f"the line is at {line} baud, the instrument at {instrument.baud}"
+        if (instrument.baud, instrument.parity) == (self.baud, self.parity):
+            return None
+        return (f"the line is at {self.baud} baud, parity {self.parity}; the instrument "
+                f"at {instrument.baud}, parity {instrument.parity}")
+
+    def _follow(self, before):
+        """On a given device, takes up the settings an instrument changed to. Our own
+        pseudo-terminal follows the program's speed by itself but cannot carry parity."""
+        for instrument in self.sim.instruments:
+            settings = (instrument.baud, instrument.parity)
+            if settings == before[instrument]:
+                continue
+            if self.own_terminal:
+                if instrument.parity != before[instrument][1]:
+                    self.sim.log.note(self.channel, f"parity {instrument.parity} is kept, but a "
+                                      "pseudo-terminal carries no parity")
+            elif settings != (self.baud, self.parity):
+                termios.tcdrain(self.fd)              # the reply goes out as it was
+                self._set_line(*settings)
+                self.sim.log.note(self.channel,
+                                  f"line set to {self.baud} baud, parity {self.parity}")
 
     def _send(self, data):
         try:
@@ -221,8 +281,10 @@ class SerialLine(threading.Thread):
                 self._serve(frame)
 
     def _serve(self, frame):
+        before = {i: (i.baud, i.parity) for i in self.sim.instruments}
         serve_one(self.sim.log, self.channel, serve_rtu_frame, self.sim, self.channel, frame,
-                  self._send)
+                  self._send, self._deaf)
+        serve_one(self.sim.log, self.channel, self._follow, before)
 
 
 class TcpPort(threading.Thread):
@@ -311,7 +373,7 @@ class TcpPort(threading.Thread):
             sim.deliver(number, channel, "tcp", frames.tcp_reply(transaction, unit, pdu), send)
             return
         sim.answer(number, channel, request, targets[:1], "tcp",
-                   lambda inst, pdu: frames.tcp_reply(transaction, unit, pdu), send)
+                   lambda address, pdu: frames.tcp_reply(transaction, unit, pdu), send)
 
 
 class UdpPort(threading.Thread):
@@ -363,7 +425,7 @@ class UdpPort(threading.Thread):
             self.sender.sendto(data, destination)
 
         for instrument in targets:
+            serial, address = instrument.serial, instrument.address
             pdu = sim.reply_of(number, channel, instrument, request)
-            reply = frames.udp_reply(instrument.serial, header.request_id,
-                                     bytes([instrument.address]) + pdu)
+            reply = frames.udp_reply(serial, header.request_id, bytes([address]) + pdu)
             sim.deliver(number, channel, "udp", reply, send)
