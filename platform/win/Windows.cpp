@@ -182,7 +182,7 @@ TWindow& Desktop() {
         w->Handle = reinterpret_cast<HWND>(gNextHandle);
         gNextHandle += 4;
         w->Style = WS_VISIBLE | WS_CLIPCHILDREN;
-        w->Bounds = {0, 0, ScreenWidth, ScreenHeight};
+        w->Bounds = {0, 0, ScreenSize().cx, ScreenSize().cy};
         w->Client = w->Bounds;
         TWindow* raw = w.get();
         std::lock_guard<std::mutex> g(TableLock());
