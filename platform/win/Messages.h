@@ -214,6 +214,8 @@ enum : UINT {
     BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5, BM_GETIMAGE = 0x00F6, BM_SETIMAGE = 0x00F7,
 };
 enum : int { BN_CLICKED = 0, BN_DOUBLECLICKED = 5 };
+// The kind of a button window, in the low four bits of its style.
+enum : DWORD { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF };
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2, BST_PUSHED = 4, BST_FOCUS = 8 };
 
 // Key flags of mouse messages.
