@@ -240,14 +240,14 @@ void TCustomRichEdit::SetCharFormat(WPARAM Which, const CHARFORMAT& In) {
     Reconcile();
     TRichFormat f;
     f.FontName = String(In.szFaceName, strnlen(In.szFaceName, sizeof In.szFaceName));
-    f.Size = In.yHeight / 20;
+    f.Size = std::clamp<LONG>(In.yHeight / 20, 1, 1638);
     for (const TEffectBit& e : kEffects)
         if (In.dwEffects & e.Bit) f.Style.include(e.Style);
     f.Color = (In.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<TColor>(In.crTextColor & 0xFFFFFF);
-    f.Offset = In.yOffset;
+    f.Offset = std::clamp<LONG>(In.yOffset, -32767, 32767);  // within what drawing and rich text can hold
     DWORD mask = In.dwMask;
     if ((mask & CFM_FACE) && f.FontName.empty()) mask &= ~DWORD{CFM_FACE};
-    if ((mask & CFM_SIZE) && f.Size <= 0) mask &= ~DWORD{CFM_SIZE};
+    if ((mask & CFM_SIZE) && In.yHeight <= 0) mask &= ~DWORD{CFM_SIZE};
     if (Which & SCF_ALL) {
         ApplyFormat(0, static_cast<int>(FCharFormats.size()), mask, f);
         FInsertFormat = FormatIndex(Masked(FFormats[FInsertFormat], mask, f));

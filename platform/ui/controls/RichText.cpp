@@ -168,7 +168,7 @@ private:
         else if (w == "ul") style(fsUnderline);
         else if (w == "ulnone") st.fmt.Style.exclude(fsUnderline);
         else if (w == "strike") style(fsStrikeOut);
-        else if (w == "fs") st.fmt.Size = static_cast<int>(arg / 2);
+        else if (w == "fs") st.fmt.Size = static_cast<int>(std::clamp(arg, 2L, 3276L) / 2);  // half points
         else if (w == "cf") st.fmt.Color = (arg > 0 && arg < static_cast<long>(Colors.size()) && Colors[arg] >= 0)
                                                ? TColor(Colors[arg]) : Default.Color;
         else if (w == "up") st.fmt.Offset = HalfPointsToTwips(hasArg ? arg : 6);
@@ -264,7 +264,7 @@ String WriteRichText(const TRichText& Text) {
     String body;
     for (const TRichRun& r : Text.Runs) {
         const TRichFormat& f = r.Format;
-        body += "\\plain\\f" + std::to_string(fontIndex(f.FontName)) + "\\fs" + std::to_string(f.Size * 2);
+        body += "\\plain\\f" + std::to_string(fontIndex(f.FontName)) + "\\fs" + std::to_string(2LL * f.Size);
         int cf = colorIndex(f.Color);
         if (cf) body += "\\cf" + std::to_string(cf);
         if (f.Style.contains(fsBold)) body += "\\b";
