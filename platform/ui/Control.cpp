@@ -7,6 +7,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
 
+bool NewStyleControls = true;
+
 // ---- size constraints ------------------------------------------------------------------
 
 void TSizeConstraints::SetMinWidth(int Value) {
@@ -57,8 +59,6 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     WindowProc = [this](TMessage& M) { WndProc(M); };
     FFont.OnChange = [this](TObject*) { FontChanged(); };
 }
-
-bool NewStyleControls = true;
 
 TControl::~TControl() {
     Destroying();
