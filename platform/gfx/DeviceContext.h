@@ -61,6 +61,7 @@ struct TDCPath {
     std::vector<Figure> Figures;
     bool Recording = false;  // between BeginPath and EndPath
     bool Complete = false;   // after EndPath, until used
+    bool Winding = false;    // the figures fill by the winding rule (a widened path)
 };
 
 // What SaveDC keeps and RestoreDC brings back.

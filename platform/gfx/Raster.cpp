@@ -393,7 +393,7 @@ TRegion PathRegion(HDC DC) {
         for (TPointF q : f.Points) p.push_back({q.X + o.X, q.Y + o.Y});
         if (p.size() >= 3) polys.push_back(std::move(p));
     }
-    return PolygonShape(polys, DC->State().PolyFillMode);
+    return PolygonShape(polys, PathOf(DC).Winding ? WINDING : DC->State().PolyFillMode);
 }
 
 void StrokeFigures(HDC DC) {
@@ -878,6 +878,97 @@ BOOL SelectClipPath(HDC DC, int Mode) {
     int r = ExtSelectClipRgn(DC, rgn, Mode);
     delete rgn;
     return r != RGN_ERROR;
+}
+
+namespace {
+
+// Figures of a widened path all run the same way round (negative signed area, in
+// y-down coordinates), so that under the winding rule their union is filled.
+void AddOriented(std::vector<TDCPath::Figure>& Out, std::vector<TPointF> Points) {
+    double area = 0;
+    for (size_t i = 0; i < Points.size(); ++i) {
+        const TPointF& a = Points[i];
+        const TPointF& b = Points[(i + 1) % Points.size()];
+        area += a.X * b.Y - b.X * a.Y;
+    }
+    if (area > 0) std::reverse(Points.begin(), Points.end());
+    if (area != 0) Out.push_back({std::move(Points), true});
+}
+
+void AddDisc(std::vector<TDCPath::Figure>& Out, TPointF C, double R) {
+    const int n = std::max(12, static_cast<int>(std::ceil(2 * Pi * R / 1.5)));
+    std::vector<TPointF> pts;
+    for (int k = 0; k < n; ++k) pts.push_back({C.X + R * std::cos(2 * Pi * k / n), C.Y + R * std::sin(2 * Pi * k / n)});
+    AddOriented(Out, std::move(pts));
+}
+
+// The side offset of a segment: half the pen width along its left normal.
+TPointF SideOf(TPointF a, TPointF b, double h) {
+    double len = std::hypot(b.X - a.X, b.Y - a.Y);
+    return {-(b.Y - a.Y) / len * h, (b.X - a.X) / len * h};
+}
+
+}  // namespace
+
+BOOL WidenPath(HDC DC) {
+    if (!DC || !TakeCompletePath(DC)) return 0;
+    HPEN pen = DC->State().Pen;
+    const double h = PenWidth(DC) / 2.0;
+    DWORD cap = PS_ENDCAP_ROUND, join = PS_JOIN_ROUND;
+    if (pen != nullptr && pen->Extended) {
+        cap = pen->Style & PS_ENDCAP_MASK;
+        join = pen->Style & PS_JOIN_MASK;
+    }
+    std::vector<TDCPath::Figure> out;
+    for (const auto& f : PathOf(DC).Figures) {
+        // The pen runs along the centres of the pixels the figure's points name.
+        std::vector<TPointF> pts;
+        for (TPointF p : f.Points)
+            if (pts.empty() || p.X + 0.5 != pts.back().X || p.Y + 0.5 != pts.back().Y) pts.push_back({p.X + 0.5, p.Y + 0.5});
+        const bool closed = f.Closed && pts.size() > 2;
+        if (closed && pts.front().X == pts.back().X && pts.front().Y == pts.back().Y) pts.pop_back();
+        if (pts.size() == 1) {
+            if (cap == PS_ENDCAP_ROUND) AddDisc(out, pts[0], h);
+            else if (cap == PS_ENDCAP_SQUARE)
+                AddOriented(out, {{pts[0].X - h, pts[0].Y - h}, {pts[0].X + h, pts[0].Y - h},
+                                  {pts[0].X + h, pts[0].Y + h}, {pts[0].X - h, pts[0].Y + h}});
+            continue;
+        }
+        const size_t n = pts.size(), segments = closed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            TPointF a = pts[i], b = pts[(i + 1) % n];
+            TPointF side = SideOf(a, b, h);
+            if (!closed && cap == PS_ENDCAP_SQUARE) {
+                // The ends reach half the pen's width beyond the first and last points.
+                TPointF along{side.Y, -side.X};
+                if (i == 0) a = {a.X - along.X, a.Y - along.Y};
+                if (i == segments - 1) b = {b.X + along.X, b.Y + along.Y};
+            }
+            AddOriented(out, {{a.X + side.X, a.Y + side.Y}, {b.X + side.X, b.Y + side.Y},
+                              {b.X - side.X, b.Y - side.Y}, {a.X - side.X, a.Y - side.Y}});
+        }
+        // Joins at the inner points (every point of a closed figure), round caps at the ends.
+        for (size_t i = 0; i < n; ++i) {
+            const bool end = !closed && (i == 0 || i == n - 1);
+            if (end) {
+                if (cap == PS_ENDCAP_ROUND) AddDisc(out, pts[i], h);
+                continue;
+            }
+            if (join == PS_JOIN_ROUND) {
+                AddDisc(out, pts[i], h);
+                continue;
+            }
+            // Bevel (and mitre, drawn as a bevel): the triangles between the two segments' sides.
+            TPointF v = pts[i], prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
+            TPointF s1 = SideOf(prev, v, h), s2 = SideOf(v, next, h);
+            AddOriented(out, {v, {v.X + s1.X, v.Y + s1.Y}, {v.X + s2.X, v.Y + s2.Y}});
+            AddOriented(out, {v, {v.X - s1.X, v.Y - s1.Y}, {v.X - s2.X, v.Y - s2.Y}});
+        }
+    }
+    TDCPath& path = PathOf(DC);
+    path.Figures = std::move(out);
+    path.Winding = true;
+    return 1;
 }
 
 HRGN PathToRegion(HDC DC) {

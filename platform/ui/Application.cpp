@@ -51,7 +51,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
     RegisterApplicationClass();
     FHandle = CreateWindowEx(0, "TApplication", FTitle.c_str(),
                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                             ScreenWidth / 2, ScreenHeight / 2, 0, 0, nullptr, nullptr, nullptr, nullptr);
+                             ScreenSize().cx / 2, ScreenSize().cy / 2, 0, 0, nullptr, nullptr, nullptr, nullptr);
     FInstance = MakeObjectInstance([this](TMessage& Msg) { WndProc(Msg); });
     SetWindowLongPtr(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FInstance));
 }

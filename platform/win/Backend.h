@@ -26,6 +26,11 @@ public:
     // program copied text. GetClipboardText: the text on the system clipboard (the
     // program's own while it holds the clipboard); false when it holds no text.
     virtual bool SharesClipboard() const { return false; }
+    // The display's size in pixels and the part of it left to windows (without the
+    // panels and task bars of the desktop); false where the display has no screen of
+    // its own (the memory display keeps the fixed screen of SystemInfo.h).
+    virtual bool ScreenSize(TSize* /*Size*/) { return false; }
+    virtual bool WorkArea(TRect* /*Area*/) { return false; }
     virtual bool PutClipboardText(const String& /*Text*/) { return false; }
     virtual bool GetClipboardText(String* /*Text*/) { return false; }
 };

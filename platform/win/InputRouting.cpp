@@ -4,6 +4,7 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/SizeMove.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/WindowTable.h"
 
@@ -88,6 +89,7 @@ void RouteMouseInput(TPoint Screen, UINT ClientMsg, DWORD Time, HWND TopLevel) {
     SetCursorPosition(Screen);
     if (IsButtonDown(ClientMsg)) SetAsyncKeyDown(ButtonKey(ClientMsg), true);
     if (IsButtonUp(ClientMsg)) SetAsyncKeyDown(ButtonKey(ClientMsg), false);
+    if (TrackSizeMove(Screen, ClientMsg)) return;  // a window is following the pointer
 
     HWND target = GetCapture();
     int hit = HTCLIENT;

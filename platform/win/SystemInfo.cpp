@@ -180,12 +180,30 @@ BOOL VerQueryValue(const void* Block, const char* SubBlock, void** Buffer, UINT*
 
 // ---- metrics, parameters, colours ------------------------------------------------------------
 
+TSize ScreenSize() {
+    TSize size;
+    if (TDisplayBackend* b = DisplayBackend(); b != nullptr && b->ScreenSize(&size) && size.cx > 0 && size.cy > 0)
+        return size;
+    return {ScreenWidth, ScreenHeight};
+}
+
+TRect WorkArea() {
+    TDisplayBackend* b = DisplayBackend();
+    TRect area;
+    if (b != nullptr && b->WorkArea(&area) && !IsRectEmpty(area)) return area;
+    // A display that tells its size but no work area leaves the whole screen to windows.
+    TSize size;
+    if (b != nullptr && b->ScreenSize(&size) && size.cx > 0 && size.cy > 0) return {0, 0, size.cx, size.cy};
+    return {0, 0, ScreenWidth, ScreenHeight - TaskBarHeight};
+}
+
 int GetSystemMetrics(int Index) {
     switch (Index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXVIRTUALSCREEN: case SM_CXMAXIMIZED: return ScreenWidth;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return ScreenHeight;
-    case SM_CYFULLSCREEN: return ScreenHeight - TaskBarHeight - 19;
-    case SM_CYMAXIMIZED: return ScreenHeight - TaskBarHeight;
+    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return ScreenSize().cx;
+    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return ScreenSize().cy;
+    case SM_CXFULLSCREEN: case SM_CXMAXIMIZED: return WorkArea().Width();
+    case SM_CYFULLSCREEN: return WorkArea().Height() - 19;
+    case SM_CYMAXIMIZED: return WorkArea().Height();
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return 19;
@@ -227,7 +245,7 @@ BOOL SystemParametersInfo(UINT Action, UINT, void* Param, UINT) {
     switch (Action) {
     case SPI_GETWORKAREA:
         if (Param == nullptr) return FALSE;
-        *static_cast<TRect*>(Param) = {0, 0, ScreenWidth, ScreenHeight - TaskBarHeight};
+        *static_cast<TRect*>(Param) = WorkArea();
         return TRUE;
     case SPI_GETWHEELSCROLLLINES: return setUint(3);
     case SPI_GETKEYBOARDDELAY: return setUint(1);

@@ -86,11 +86,15 @@ enum : int {
     SM_REMOTESESSION = 0x1000, SM_TABLETPC = 86, SM_MEDIACENTER = 87,
 };
 int GetSystemMetrics(int Index);
-// The screen of the headless display and of the virtual display tests run on.
+// The screen of the headless display.
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;
-// The work area leaves room for a task bar at the bottom.
+// Its work area leaves room for a task bar at the bottom.
 constexpr int TaskBarHeight = 30;
+// The screen in use: the display's own under a real display, else the one above; and
+// the part of it windows are maximised into.
+TSize ScreenSize();
+TRect WorkArea();
 
 // Parameters.
 enum : UINT {

@@ -6,7 +6,7 @@
 
 enum : UINT {
     MF_BYCOMMAND = 0x0000, MF_BYPOSITION = 0x0400, MF_ENABLED = 0x0000, MF_GRAYED = 0x0001,
-    MF_DISABLED = 0x0002, MF_SEPARATOR = 0x0800,
+    MF_DISABLED = 0x0002, MF_SEPARATOR = 0x0800, MF_STRING = 0x0000, MF_UNCHECKED = 0x0000, MF_CHECKED = 0x0008,
 };
 
 // The window's system menu, made on first use; with Revert the original commands come back.

@@ -3,12 +3,14 @@
 #include "platform/win/WindowDC.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/Gdi.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/Painting.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/WindowTable.h"
 
 namespace {
@@ -27,8 +29,21 @@ std::vector<std::pair<HDC, HWND>>& OpenDCs() {
     return list;
 }
 
+// The screen's device context (GetDC of no window or of the desktop): for measuring
+// text and asking about the device. The screen's pixels belong to the display, so what
+// is drawn on it goes to a pixel of its own and is never shown.
+HDC ScreenDC() {
+    auto surface = std::make_unique<TPixelSurface>(1, 1);
+    HDC dc = CreateSurfaceDC(surface.get());
+    dc->OwnedSurface = std::move(surface);
+    dc->DeviceSize = ScreenSize();
+    OpenDCs().emplace_back(dc, nullptr);
+    return dc;
+}
+
 HDC WindowDC(HWND hWnd, bool wholeWindow) {
     InstallPaintBridge();
+    if (hWnd == nullptr || hWnd == GetDesktopWindow()) return ScreenDC();
     TPaintTarget t;
     if (!GetPaintTarget(hWnd, &t)) return nullptr;
     if (wholeWindow) {

@@ -12,6 +12,7 @@
 #include "platform/win/PaintInternals.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
+#include "platform/win/SizeMove.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/WindowTable.h"
 
@@ -182,7 +183,7 @@ TWindow& Desktop() {
         w->Handle = reinterpret_cast<HWND>(gNextHandle);
         gNextHandle += 4;
         w->Style = WS_VISIBLE | WS_CLIPCHILDREN;
-        w->Bounds = {0, 0, ScreenWidth, ScreenHeight};
+        w->Bounds = {0, 0, ScreenSize().cx, ScreenSize().cy};
         w->Client = w->Bounds;
         TWindow* raw = w.get();
         std::lock_guard<std::mutex> g(TableLock());
@@ -1179,8 +1180,18 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             if (top != nullptr) PostMessage(top->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
+    case WM_NCLBUTTONDOWN:
+        // A press on a child's caption or border answer moves or sizes the child.
+        if (w->IsChild() && (wParam == HTCAPTION || (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)))
+            SendMessage(hWnd, WM_SYSCOMMAND,
+                        wParam == HTCAPTION ? WPARAM{SC_MOVE} + HTCAPTION : WPARAM{SC_SIZE} + (wParam - HTLEFT + 1), lParam);
+        return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hWnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_MOVE && (wParam & 0x0F) == HTCAPTION)
+            BeginSizeMove(hWnd, HTCAPTION, LParamToPoint(lParam));
+        else if ((wParam & 0xFFF0) == SC_SIZE && (wParam & 0x0F) >= 1 && (wParam & 0x0F) <= 8)
+            BeginSizeMove(hWnd, HTLEFT + static_cast<int>(wParam & 0x0F) - 1, LParamToPoint(lParam));
+        else if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hWnd, WM_CLOSE, 0, 0);
         else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(hWnd, SW_MINIMIZE);
         else if ((wParam & 0xFFF0) == SC_MAXIMIZE) ShowWindow(hWnd, SW_MAXIMIZE);
         else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(hWnd, SW_RESTORE);

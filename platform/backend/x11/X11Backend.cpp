@@ -843,6 +843,32 @@ bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Pu
 
 bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
 
+bool TX11Backend::ScreenSize(TSize* Size) {
+    if (Size == nullptr) return false;
+    *Size = {DisplayWidth(F->C.Dpy, F->C.Screen), DisplayHeight(F->C.Dpy, F->C.Screen)};
+    return true;
+}
+
+bool TX11Backend::WorkArea(TRect* Area) {
+    // The window manager publishes the area its panels leave free; without one the
+    // whole screen is free.
+    if (Area == nullptr) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(F->C.Dpy, F->C.Root, F->C.Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL,
+                                         &type, &format, &items, &after, &data) == Success;
+    bool found = false;
+    if (read && data != nullptr && type == XA_CARDINAL && format == 32 && items >= 4) {
+        const auto* v = reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
+        *Area = Bounds(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+        found = !IsRectEmpty(*Area);
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);
     return it == F->Windows.end() ? 0 : it->second.Id;

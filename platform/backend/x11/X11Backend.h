@@ -31,6 +31,9 @@ public:
     bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
     bool GetClipboardText(String* Text) override;
+    // The X screen's size, and the work area the window manager publishes.
+    bool ScreenSize(TSize* Size) override;
+    bool WorkArea(TRect* Area) override;
 
     // The X window showing a top-level window; 0 while it has none (never shown).
     unsigned long NativeWindow(HWND Window) const;

@@ -4,6 +4,7 @@
 #include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Forms.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/VirtualKeys.h"
 
 TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -15,7 +16,45 @@ TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
 void TButton::SetDefault(bool Value) {
     if (FDefault == Value) return;
     FDefault = Value;
+    // The buttons of the form settle again which one Enter presses.
+    if (TCustomForm* form = GetParentForm(); form != nullptr && HandleAllocated())
+        form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
     Invalidate();
+}
+
+void TButton::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    Params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::SetButtonStyle(bool ADefault) {
+    if (ADefault == FActive) return;
+    FActive = ADefault;
+    if (HandleAllocated()) SendMessage(Handle(), BM_SETSTYLE, ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 1);
+}
+
+bool TButton::OwnerDrawn() {
+    return HandleAllocated() && (static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+void TButton::PaintWindow(HDC DC) {
+    if (!OwnerDrawn()) {
+        TCustomControl::PaintWindow(DC);
+        return;
+    }
+    DRAWITEMSTRUCT d;
+    d.CtlType = ODT_BUTTON;
+    d.CtlID = static_cast<UINT>(GetWindowLong(Handle(), GWL_ID));
+    d.itemAction = ODA_DRAWENTIRE;
+    d.itemState = (FPushed ? UINT(ODS_SELECTED) : 0u) | (Focused() ? UINT(ODS_FOCUS) : 0u) |
+                  (Enabled() ? 0u : UINT(ODS_DISABLED));
+    d.hwndItem = Handle();
+    d.hDC = DC;
+    d.rcItem = ClientRect();
+    // The window asks its parent, whose control hands the request back as CN_DRAWITEM.
+    HWND parent = GetParent(Handle());
+    if (parent != nullptr) SendMessage(parent, WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+    else Perform(CN_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
 void TButton::Click() {
@@ -83,6 +122,20 @@ void TButton::WndProc(TMessage& Message) {
     case BM_CLICK:
         Click();
         return;
+    case BM_SETSTYLE: {
+        // The kind of button in the style's low bits; a true LParam redraws.
+        DWORD style = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE));
+        SetWindowLong(Handle(), GWL_STYLE, static_cast<LONG>((style & ~BS_TYPEMASK) | (Message.WParam & BS_TYPEMASK)));
+        if (Message.LParam != 0) Invalidate();
+        Message.Result = 0;
+        return;
+    }
+    case CM_FOCUSCHANGED: {
+        // A focused button is the one Enter presses; with the focus elsewhere the default button is.
+        auto* focused = reinterpret_cast<TWinControl*>(Message.LParam);
+        SetButtonStyle(dynamic_cast<TButton*>(focused) != nullptr ? focused == this : FDefault);
+        break;
+    }
     case WM_GETDLGCODE:
         Message.Result = ShowsAsDefault() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON;
         return;

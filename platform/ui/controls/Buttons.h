@@ -1,6 +1,7 @@
 #pragma once
 // Push buttons: the plain button (default and cancel buttons, a modal result that
-// closes its form, the pushed look that BM_SETSTATE sets), the button with a glyph
+// closes its form, the pushed look that BM_SETSTATE sets, owner drawing when its window
+// has the BS_OWNERDRAW style), the button with a glyph
 // (layout, kinds with their own captions and results) and the speed button (a
 // windowless button that can stay down, alone or in a group, flat until hovered).
 #include "platform/ui/controls/ButtonGlyphs.h"
@@ -24,6 +25,15 @@ public:
     void Click() override;
 
 protected:
+    // BS_DEFPUSHBUTTON for a default button, else BS_PUSHBUTTON; a button that draws
+    // itself adds BS_OWNERDRAW, and its window then asks for each drawing with a
+    // DRAWITEMSTRUCT (ODS_SELECTED while pushed, ODS_FOCUS, ODS_DISABLED) that comes
+    // back to the button as CN_DRAWITEM.
+    void CreateParams(TCreateParams& Params) override;
+    void PaintWindow(HDC DC) override;
+    // Called when the button becomes (ADefault) or stops being the one Enter presses:
+    // gives the window the default or plain push-button style (BM_SETSTYLE).
+    virtual void SetButtonStyle(bool ADefault);
     void Paint() override;
     // The face inside the frame: the caption; a glyph button adds its picture.
     virtual void PaintFace(TCanvas* Canvas, TRect Face, bool Down);
@@ -39,8 +49,10 @@ protected:
 
 private:
     void SetPushed(bool Value);
+    bool OwnerDrawn();
 
     bool FDefault = false, FCancel = false;
+    bool FActive = false;  // the style last given by SetButtonStyle
     bool FPushed = false, FTracking = false, FSpaceDown = false;
     TModalResult FModalResult = mrNone;
 };

@@ -329,7 +329,7 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
     if (FMultiSelect) Params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
     if (!FIntegralHeight) Params.Style |= LBS_NOINTEGRALHEIGHT;
     if (FBorderStyle == bsSingle) {
-        if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+        if (NewStyleControls && Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
         else Params.Style |= WS_BORDER;
     }
 }

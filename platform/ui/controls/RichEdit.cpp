@@ -1,6 +1,7 @@
 #include "platform/ui/controls/RichEdit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
@@ -97,7 +98,6 @@ void TTextAttributes::SetStyle(TFontStyles Value) {
 void TTextAttributes::Set(const TRichFormat& Format) {
     TCustomRichEdit& e = *FRichEdit;
     e.Reconcile();
-    const TRichFormat old = Get();
     if (FType == atDefaultText) {
         e.FFormats[0] = Format;
         e.FFonts.erase(0);
@@ -106,21 +106,15 @@ void TTextAttributes::Set(const TRichFormat& Format) {
     }
     // Only what changed is applied to each character, so a colour given to a selection
     // of several faces keeps the faces.
-    auto apply = [&](TRichFormat f) {
-        if (Format.FontName != old.FontName) f.FontName = Format.FontName;
-        if (Format.Size != old.Size) f.Size = Format.Size;
-        if (!(Format.Style == old.Style)) f.Style = Format.Style;
-        if (Format.Color != old.Color) f.Color = Format.Color;
-        return e.FormatIndex(f);
-    };
-    int start = e.Model().SelStart(), length = e.Model().SelLength();
-    if (length == 0) {
-        e.FInsertFormat = apply(e.FFormats[e.FInsertFormat]);
-        return;
-    }
-    for (int i = start; i < start + length && i < static_cast<int>(e.FCharFormats.size()); ++i)
-        e.FCharFormats[i] = apply(e.FFormats[e.FCharFormats[i]]);
-    e.Invalidate();
+    const TRichFormat old = Get();
+    DWORD mask = 0;
+    if (Format.FontName != old.FontName) mask |= CFM_FACE;
+    if (Format.Size != old.Size) mask |= CFM_SIZE;
+    if (!(Format.Style == old.Style)) mask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+    if (Format.Color != old.Color) mask |= CFM_COLOR;
+    if (Format.Offset != old.Offset) mask |= CFM_OFFSET;
+    int start = e.Model().SelStart();
+    e.ApplyFormat(start, start + e.Model().SelLength(), mask, Format);
 }
 
 void TTextAttributes::Assign(TPersistent* Source) {
@@ -162,6 +156,111 @@ int TCustomRichEdit::FormatIndex(const TRichFormat& Format) {
     return static_cast<int>(FFormats.size() - 1);
 }
 
+namespace {
+
+// The style bits of the CFM_/CFE_ effects, in the order of the font styles.
+struct TEffectBit {
+    DWORD Bit;
+    TFontStyle Style;
+};
+constexpr TEffectBit kEffects[] = {
+    {CFE_BOLD, fsBold}, {CFE_ITALIC, fsItalic}, {CFE_UNDERLINE, fsUnderline}, {CFE_STRIKEOUT, fsStrikeOut}};
+
+TRichFormat Masked(TRichFormat f, DWORD Mask, const TRichFormat& With) {
+    if (Mask & CFM_FACE) f.FontName = With.FontName;
+    if (Mask & CFM_SIZE) f.Size = With.Size;
+    for (const TEffectBit& e : kEffects)
+        if (Mask & e.Bit) {
+            if (With.Style.contains(e.Style)) f.Style.include(e.Style);
+            else f.Style.exclude(e.Style);
+        }
+    if (Mask & CFM_COLOR) f.Color = With.Color;
+    if (Mask & CFM_OFFSET) f.Offset = With.Offset;
+    return f;
+}
+
+// The fields in which two formats differ, as CFM_ bits.
+DWORD Differences(const TRichFormat& a, const TRichFormat& b) {
+    DWORD d = 0;
+    if (a.FontName != b.FontName) d |= CFM_FACE;
+    if (a.Size != b.Size) d |= CFM_SIZE;
+    for (const TEffectBit& e : kEffects)
+        if (a.Style.contains(e.Style) != b.Style.contains(e.Style)) d |= e.Bit;
+    if (a.Color != b.Color) d |= CFM_COLOR;
+    if (a.Offset != b.Offset) d |= CFM_OFFSET;
+    return d;
+}
+
+constexpr DWORD kKnownMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT |
+                             CFM_COLOR | CFM_OFFSET;
+
+}  // namespace
+
+void TCustomRichEdit::ApplyFormat(int From, int To, DWORD Mask, const TRichFormat& Format) {
+    if ((Mask & kKnownMask) == 0) return;
+    if (From >= To) {
+        FInsertFormat = FormatIndex(Masked(FFormats[FInsertFormat], Mask, Format));
+        return;
+    }
+    for (int i = std::max(From, 0); i < To && i < static_cast<int>(FCharFormats.size()); ++i)
+        FCharFormats[i] = FormatIndex(Masked(FFormats[FCharFormats[i]], Mask, Format));
+    Invalidate();
+}
+
+void TCustomRichEdit::GetCharFormat(WPARAM Which, CHARFORMAT& Out) {
+    Reconcile();
+    TRichFormat f = FFormats[0];
+    DWORD mask = kKnownMask;
+    if (Which & SCF_SELECTION) {
+        int start = Model().SelStart(), end = start + Model().SelLength();
+        if (end > start && start < static_cast<int>(FCharFormats.size())) {
+            f = FFormats[FCharFormats[start]];
+            for (int i = start + 1; i < end && i < static_cast<int>(FCharFormats.size()); ++i)
+                mask &= ~Differences(f, FFormats[FCharFormats[i]]);
+        } else {
+            f = FFormats[FInsertFormat];
+        }
+    }
+    Out.dwMask = mask;
+    Out.dwEffects = 0;
+    for (const TEffectBit& e : kEffects)
+        if (f.Style.contains(e.Style)) Out.dwEffects |= e.Bit;
+    if (f.Color < 0) Out.dwEffects |= CFE_AUTOCOLOR;
+    Out.crTextColor = ColorToRGB(f.Color);
+    Out.yHeight = f.Size * 20;
+    Out.yOffset = f.Offset;
+    Out.bCharSet = RUSSIAN_CHARSET;
+    Out.bPitchAndFamily = 0;
+    size_t n = std::min(f.FontName.size(), sizeof Out.szFaceName - 1);
+    std::memcpy(Out.szFaceName, f.FontName.data(), n);
+    Out.szFaceName[n] = '\0';
+}
+
+void TCustomRichEdit::SetCharFormat(WPARAM Which, const CHARFORMAT& In) {
+    Reconcile();
+    TRichFormat f;
+    f.FontName = String(In.szFaceName, strnlen(In.szFaceName, sizeof In.szFaceName));
+    f.Size = std::clamp<LONG>(In.yHeight / 20, 1, 1638);
+    for (const TEffectBit& e : kEffects)
+        if (In.dwEffects & e.Bit) f.Style.include(e.Style);
+    f.Color = (In.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<TColor>(In.crTextColor & 0xFFFFFF);
+    f.Offset = std::clamp<LONG>(In.yOffset, -32767, 32767);  // within what drawing and rich text can hold
+    DWORD mask = In.dwMask;
+    if ((mask & CFM_FACE) && f.FontName.empty()) mask &= ~DWORD{CFM_FACE};
+    if ((mask & CFM_SIZE) && In.yHeight <= 0) mask &= ~DWORD{CFM_SIZE};
+    if (Which & SCF_ALL) {
+        ApplyFormat(0, static_cast<int>(FCharFormats.size()), mask, f);
+        FInsertFormat = FormatIndex(Masked(FFormats[FInsertFormat], mask, f));
+    } else if (Which & SCF_SELECTION) {
+        int start = Model().SelStart();
+        ApplyFormat(start, start + Model().SelLength(), mask, f);
+    } else {
+        FFormats[0] = Masked(FFormats[0], mask, f);
+        FFonts.erase(0);
+        Invalidate();
+    }
+}
+
 HFONT TCustomRichEdit::FontOf(int Format) {
     auto it = FFonts.find(Format);
     if (it == FFonts.end()) {
@@ -173,6 +272,11 @@ HFONT TCustomRichEdit::FontOf(int Format) {
         it = FFonts.emplace(Format, std::move(font)).first;
     }
     return it->second->Handle();
+}
+
+int TCustomRichEdit::RisePixels(int Format) const {
+    const int twips = FFormats[Format].Offset;
+    return (twips >= 0 ? twips + 7 : twips - 7) / 15;  // 1440 twips to 96 pixels, rounded
 }
 
 void TCustomRichEdit::Reconcile() {
@@ -250,11 +354,15 @@ std::vector<TCustomRichEdit::Line> TCustomRichEdit::Layout(int Width, bool Wrap,
             line.Height = m.tmHeight;
             line.Ascent = m.tmAscent;
         }
+        // Raised text makes room above the baseline, lowered text below it.
+        int descent = line.Height - line.Ascent;
         for (const Segment& seg : line.Segments) {
             TEXTMETRIC m = GetFontTextMetrics(FontOf(seg.Format));
-            line.Ascent = std::max(line.Ascent, static_cast<int>(m.tmAscent));
-            line.Height = std::max(line.Height, static_cast<int>(m.tmAscent + std::max<int>(m.tmDescent, line.Height - line.Ascent)));
+            const int rise = RisePixels(seg.Format);
+            line.Ascent = std::max(line.Ascent, static_cast<int>(m.tmAscent) + rise);
+            descent = std::max(descent, static_cast<int>(m.tmDescent) - rise);
         }
+        line.Height = line.Ascent + descent;
         lines.push_back(line);
         if (next >= To) {
             if (next > end && next == To && To == static_cast<int>(t.size())) {
@@ -284,7 +392,8 @@ int TCustomRichEdit::Render(HDC DC, const TRect& Area, int From, int To) {
             HGDIOBJ old = SelectObject(DC, FontOf(seg.Format));
             TEXTMETRIC m = GetFontTextMetrics(FontOf(seg.Format));
             SetTextColor(DC, ColorToRGB(FFormats[seg.Format].Color));
-            TextOut(DC, Area.Left + seg.X, y + line.Ascent - m.tmAscent, t.data() + seg.Start, seg.Count);
+            TextOut(DC, Area.Left + seg.X, y + line.Ascent - m.tmAscent - RisePixels(seg.Format), t.data() + seg.Start,
+                    seg.Count);
             SelectObject(DC, old);
         }
         y += line.Height;
@@ -395,6 +504,22 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
     case EM_REQUESTRESIZE:
         SendRequestResize();
         return;
+    case EM_GETCHARFORMAT: {
+        auto* f = reinterpret_cast<CHARFORMAT*>(Message.LParam);
+        if (f == nullptr) return;
+        GetCharFormat(Message.WParam, *f);
+        Message.Result = static_cast<LRESULT>(f->dwMask);
+        return;
+    }
+    case EM_SETCHARFORMAT: {
+        auto* f = reinterpret_cast<const CHARFORMAT*>(Message.LParam);
+        Message.Result = 0;
+        if (f == nullptr) return;
+        SetCharFormat(Message.WParam, *f);
+        if (FEventMask & ENM_REQUESTRESIZE) SendRequestResize();
+        Message.Result = 1;
+        return;
+    }
     case EM_SETEVENTMASK:
         Message.Result = static_cast<LRESULT>(FEventMask);
         FEventMask = static_cast<DWORD>(Message.LParam);

@@ -1,7 +1,8 @@
 #pragma once
 // A minimal rich edit: a memo whose characters each have a format (face, size, style,
-// colour). Its lines load and save rich text through streams, the selection's format
-// is read and set through SelAttributes, and it renders a range of its text onto any
+// colour, vertical offset). Its lines load and save rich text through streams, the
+// selection's format is read and set through SelAttributes or EM_GETCHARFORMAT and
+// EM_SETCHARFORMAT, and it renders a range of its text onto any
 // device context (EM_FORMATRANGE) and reports the size its content needs
 // (EN_REQUESTRESIZE).
 #include <map>
@@ -27,6 +28,29 @@ struct REQRESIZE {
     TRect rc;
 };
 enum : DWORD { ENM_CHANGE = 0x00000001, ENM_REQUESTRESIZE = 0x00040000, ENM_SELCHANGE = 0x00080000 };
+
+// A character format as EM_GETCHARFORMAT and EM_SETCHARFORMAT carry it: dwMask says
+// which fields are meant (on reading: which are the same over the whole selection).
+// yHeight and yOffset are twips; a positive offset raises the text above the baseline.
+struct CHARFORMAT {
+    UINT cbSize = sizeof(CHARFORMAT);
+    DWORD dwMask = 0;
+    DWORD dwEffects = 0;
+    LONG yHeight = 0;
+    LONG yOffset = 0;
+    COLORREF crTextColor = 0;
+    Byte bCharSet = 0;
+    Byte bPitchAndFamily = 0;
+    char szFaceName[32] = {};
+};
+enum : DWORD {
+    CFM_BOLD = 0x00000001, CFM_ITALIC = 0x00000002, CFM_UNDERLINE = 0x00000004, CFM_STRIKEOUT = 0x00000008,
+    CFM_OFFSET = 0x10000000, CFM_FACE = 0x20000000, CFM_COLOR = 0x40000000, CFM_SIZE = 0x80000000,
+    CFE_BOLD = 0x00000001, CFE_ITALIC = 0x00000002, CFE_UNDERLINE = 0x00000004, CFE_STRIKEOUT = 0x00000008,
+    CFE_AUTOCOLOR = 0x40000000,
+};
+// Where EM_SETCHARFORMAT applies (EM_GETCHARFORMAT: the default format or the selection's).
+enum : WPARAM { SCF_DEFAULT = 0, SCF_SELECTION = 1, SCF_ALL = 4 };
 
 class TCustomRichEdit;
 enum TAttributeType : int { atSelected, atDefaultText };
@@ -93,8 +117,15 @@ private:
     };
     // Brings the formats in step with a text changed in one stretch.
     void Reconcile();
+    // Gives the characters From..To (or, for an empty range, the text typed next) the
+    // fields of Format that Mask names (CFM_ bits), keeping the rest of each format.
+    void ApplyFormat(int From, int To, DWORD Mask, const TRichFormat& Format);
+    void GetCharFormat(WPARAM Which, CHARFORMAT& Format);
+    void SetCharFormat(WPARAM Which, const CHARFORMAT& Format);
     int FormatIndex(const TRichFormat& Format);
     HFONT FontOf(int Format);
+    // How many pixels a format's offset moves its text up (negative: down).
+    int RisePixels(int Format) const;
     std::vector<Line> Layout(int Width, bool Wrap, int From, int To);
     int Render(HDC DC, const TRect& Area, int From, int To);
     void SendRequestResize();

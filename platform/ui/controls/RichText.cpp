@@ -1,5 +1,6 @@
 #include "platform/ui/controls/RichText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -21,6 +22,9 @@ void TRichText::Append(const String& Text, const TRichFormat& Format) {
 namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// An offset given in half points, within what a character format can hold.
+int HalfPointsToTwips(long HalfPoints) { return static_cast<int>(std::clamp(HalfPoints, -3276L, 3276L)) * 10; }
 
 // Reads the rich text by groups: each group keeps the format and destination state of
 // the group around it.
@@ -164,9 +168,11 @@ private:
         else if (w == "ul") style(fsUnderline);
         else if (w == "ulnone") st.fmt.Style.exclude(fsUnderline);
         else if (w == "strike") style(fsStrikeOut);
-        else if (w == "fs") st.fmt.Size = static_cast<int>(arg / 2);
+        else if (w == "fs") st.fmt.Size = static_cast<int>(std::clamp(arg, 2L, 3276L) / 2);  // half points
         else if (w == "cf") st.fmt.Color = (arg > 0 && arg < static_cast<long>(Colors.size()) && Colors[arg] >= 0)
                                                ? TColor(Colors[arg]) : Default.Color;
+        else if (w == "up") st.fmt.Offset = HalfPointsToTwips(hasArg ? arg : 6);
+        else if (w == "dn") st.fmt.Offset = -HalfPointsToTwips(hasArg ? arg : 6);
         else if (w == "plain") st.fmt = Default;
         else if (w == "uc") st.uc = static_cast<int>(arg);
         else if (w == "u") {
@@ -258,13 +264,16 @@ String WriteRichText(const TRichText& Text) {
     String body;
     for (const TRichRun& r : Text.Runs) {
         const TRichFormat& f = r.Format;
-        body += "\\plain\\f" + std::to_string(fontIndex(f.FontName)) + "\\fs" + std::to_string(f.Size * 2);
+        body += "\\plain\\f" + std::to_string(fontIndex(f.FontName)) + "\\fs" + std::to_string(2LL * f.Size);
         int cf = colorIndex(f.Color);
         if (cf) body += "\\cf" + std::to_string(cf);
         if (f.Style.contains(fsBold)) body += "\\b";
         if (f.Style.contains(fsItalic)) body += "\\i";
         if (f.Style.contains(fsUnderline)) body += "\\ul";
         if (f.Style.contains(fsStrikeOut)) body += "\\strike";
+        // The offset goes in half points: a twip offset that is no multiple of ten is rounded.
+        if (f.Offset > 0) body += "\\up" + std::to_string((f.Offset + 5) / 10);
+        if (f.Offset < 0) body += "\\dn" + std::to_string((-f.Offset + 5) / 10);
         body += ' ';
         body += EscapeText(r.Text);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The content of a rich edit: runs of text, each in one character format (face, size,
-// style, colour). It is read from and written to rich text (the "{\rtf1 ..." format the
+// style, colour, raised or lowered). It is read from and written to rich text (the "{\rtf1 ..." format the
 // rich edit's streams carry); the text of the runs holds CR LF at paragraph ends.
 #include <vector>
 
@@ -12,9 +12,11 @@ struct TRichFormat {
     int Size = 8;            // points
     TFontStyles Style;
     TColor Color = clBlack;  // a system colour is written as the automatic colour
+    int Offset = 0;          // vertical offset from the baseline in twips; positive raises
 
     bool operator==(const TRichFormat& o) const {
-        return FontName == o.FontName && Size == o.Size && Style == o.Style && Color == o.Color;
+        return FontName == o.FontName && Size == o.Size && Style == o.Style && Color == o.Color &&
+               Offset == o.Offset;
     }
 };
 

@@ -119,7 +119,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
     if (FModel.CharCase() == ecUpperCase) Params.Style |= ES_UPPERCASE;
     if (FModel.CharCase() == ecLowerCase) Params.Style |= ES_LOWERCASE;
     if (FBorderStyle == bsSingle) {
-        if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+        if (NewStyleControls && Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
         else Params.Style |= WS_BORDER;
     }
 }

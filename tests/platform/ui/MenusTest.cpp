@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/DialogResponder.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuHandles.h"
 #include "platform/ui/MenuWindows.h"
 #include "platform/ui/Menus.h"
 #include "platform/win/VirtualKeys.h"
@@ -327,4 +329,46 @@ TEST(PopupMenus, ARightClickOnAControlOpensItsPopupMenu) {
     app.Click(f.Form, {150, 150}, TDriverButton::Right);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(menu->PopupComponent(), f.Form);
+}
+
+TEST(PopupMenus, AMenuByHandleTellsItsOwnerTheChosenCommand) {
+    HeadlessApp app;
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    HWND owner = testwin::Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 400, 300), nullptr,
+                               [&](HWND, TMessage& m) {
+                                   if (m.Msg == WM_COMMAND) commands.emplace_back(m.WParam, m.LParam);
+                                   return false;
+                               });
+    HMENU menu = CreatePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    for (UINT id : {1u, 2u, 3u}) {
+        const char* units[] = {"кг", "г", "мг"};
+        EXPECT_TRUE(AppendMenu(menu, MF_STRING, id, units[id - 1]));
+    }
+
+    app.AnswerNextDialog("г", "menu");
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 200, 200, 0, owner, nullptr));
+    EXPECT_EQ(app.Dialogs().back().Title, "кг, г, мг");
+    app.RunUntilIdle();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].first, 2u);  // the command, notification code 0
+    EXPECT_EQ(commands[0].second, 0);
+
+    app.AnswerNextDialog("мг", "menu");
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 3);
+    app.CancelNextDialog("menu");
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 0);
+
+    // On the screen: Escape closes the menu and no command is sent.
+    TDialogResponder responder = SetDialogResponder(nullptr);
+    PostMessage(owner, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 200, 200, 0, owner, nullptr));
+    SetDialogResponder(std::move(responder));
+    app.RunUntilIdle();
+    EXPECT_EQ(commands.size(), 1u);
+
+    EXPECT_TRUE(DestroyMenu(menu));
+    EXPECT_FALSE(DestroyMenu(menu));
+    EXPECT_FALSE(AppendMenu(menu, MF_STRING, 4, "т"));
+    DestroyWindow(owner);
 }

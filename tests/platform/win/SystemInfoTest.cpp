@@ -4,8 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gfx/Gdi.h"
+#include "platform/gfx/TextOut.h"
 #include "platform/rtl/Clock.h"
+#include "platform/win/Backend.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/WindowDC.h"
 
 TEST(SystemInfo, VersionIsNtFiveOneBuild2600) {
     OSVERSIONINFO v;
@@ -115,4 +119,61 @@ TEST(SystemInfo, OleStartsOncePerThreadAndBeepsAreCounted) {
     int before = BeepCount();
     MessageBeep(0);
     EXPECT_EQ(BeepCount(), before + 1);
+}
+
+namespace {
+// A display that has a screen of its own (and, when given, a work area).
+struct TScreenDisplay : TDisplayBackend {
+    TSize Size;
+    TRect Area;
+    bool ScreenSize(TSize* S) override {
+        *S = Size;
+        return true;
+    }
+    bool WorkArea(TRect* A) override {
+        *A = Area;
+        return !IsRectEmpty(Area);
+    }
+    int ShowMessageBox(const TMessageBoxRequest&) override { return 0; }
+};
+}  // namespace
+
+TEST(SystemInfo, TheScreenIsTheDisplaysOwnAndTheScreenContextMeasuresOnIt) {
+    TScreenDisplay display;
+    display.Size = {1024, 768};
+    SetDisplayBackend(&display);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    TRect work, desktop;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work, Rect(0, 0, 1024, 768));  // no panels known: the whole screen
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop, Rect(0, 0, 1024, 768));
+    display.Area = Rect(0, 24, 1024, 768);
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work, display.Area);
+    EXPECT_EQ(GetSystemMetrics(SM_CYMAXIMIZED), 744);
+
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+    HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    SelectObject(screen, font);
+    TSize onScreen, inMemory;
+    ASSERT_TRUE(GetTextExtentPoint32(screen, "Ярен-М", 6, &onScreen));
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    HDC memory = CreateCompatibleDC(nullptr);
+    SelectObject(memory, font);
+    GetTextExtentPoint32(memory, "Ярен-М", 6, &inMemory);
+    DeleteDC(memory);
+    DeleteObject(font);
+    EXPECT_EQ(onScreen, inMemory);
+    EXPECT_GT(onScreen.cx, 20);
+
+    SetDisplayBackend(nullptr);  // the memory display keeps its fixed screen
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop, Rect(0, 0, 1280, 1024));
 }

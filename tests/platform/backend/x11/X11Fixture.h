@@ -21,6 +21,8 @@ struct TPrivateServer {
     std::string Name;  // ":N"
     std::string Why;
     static TPrivateServer& Get();
+    // A second server, with a 1024 x 768 screen, for what depends on the screen's size.
+    static TPrivateServer& Small();
 };
 
 // Runs a program (searched on the PATH) with the private display; answers its exit code,

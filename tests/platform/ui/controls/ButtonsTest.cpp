@@ -229,3 +229,73 @@ TEST(Captions, DisabledCaptionsAreEmbossedAndEnabledOnesUseTheFontColour) {
         EXPECT_GT(disabled.Light, enabled.Light + 10);   // the highlight beneath
     }
 }
+
+namespace {
+// A button that draws itself, as a control library's button does: it asks for the
+// owner-draw style, records each drawing request and keeps its style when it becomes
+// the default button.
+class TOwnerDrawnButton : public TButton {
+public:
+    using TButton::TButton;
+    std::vector<UINT> States;    // itemState of each CN_DRAWITEM
+    std::vector<bool> Defaults;  // each SetButtonStyle
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TButton::CreateParams(Params);
+        Params.Style |= BS_OWNERDRAW;
+    }
+    void SetButtonStyle(bool ADefault) override { Defaults.push_back(ADefault); }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == CN_DRAWITEM) {
+            auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+            EXPECT_EQ(d->CtlType, static_cast<UINT>(ODT_BUTTON));
+            EXPECT_EQ(d->hwndItem, Handle());
+            EXPECT_EQ(d->rcItem, ClientRect());
+            States.push_back(d->itemState);
+            Message.Result = 1;
+            return;
+        }
+        TButton::WndProc(Message);
+    }
+};
+}  // namespace
+
+TEST(Buttons, AnOwnerDrawnButtonIsAskedToDrawWithItsState) {
+    HeadlessApp app;
+    TForm* form = ShownForm(app);
+    auto* button = Put<TOwnerDrawnButton>(form, Bounds(10, 10, 75, 25), "Пуск");
+    auto* other = Put<TButton>(form, Bounds(100, 10, 75, 25), "Стоп");
+    app.RunUntilIdle();
+    ASSERT_FALSE(button->States.empty());
+    EXPECT_EQ(button->States.back() & ODS_SELECTED, 0u);
+
+    app.MouseDown(button->Handle(), {20, 12});
+    app.RunUntilIdle();
+    EXPECT_EQ(button->States.back() & (ODS_SELECTED | ODS_FOCUS), UINT(ODS_SELECTED | ODS_FOCUS));
+    app.MouseUp(button->Handle(), {20, 12});
+    app.RunUntilIdle();
+    EXPECT_EQ(button->States.back() & ODS_SELECTED, 0u);
+
+    button->Perform(BM_SETSTATE, 1, 0);
+    app.RunUntilIdle();
+    EXPECT_NE(button->States.back() & ODS_SELECTED, 0u);
+    button->Perform(BM_SETSTATE, 0, 0);
+    button->SetEnabled(false);
+    app.RunUntilIdle();
+    EXPECT_NE(button->States.back() & ODS_DISABLED, 0u);
+    button->SetEnabled(true);
+
+    // Becoming and ceasing to be the button Enter presses goes through SetButtonStyle;
+    // the window keeps drawing itself.
+    button->Defaults.clear();
+    button->SetDefault(true);
+    app.Focus(other);
+    app.Focus(button);
+    EXPECT_EQ(button->Defaults, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(GetWindowLong(button->Handle(), GWL_STYLE) & BS_TYPEMASK, LONG{BS_OWNERDRAW});
+    // A plain button takes the default push-button style while it is the one.
+    EXPECT_EQ(GetWindowLong(other->Handle(), GWL_STYLE) & BS_TYPEMASK, LONG{BS_PUSHBUTTON});
+    app.Focus(other);
+    EXPECT_EQ(GetWindowLong(other->Handle(), GWL_STYLE) & BS_TYPEMASK, LONG{BS_DEFPUSHBUTTON});
+}

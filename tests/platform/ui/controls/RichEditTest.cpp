@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/TextMeasure.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/RichEdit.h"
@@ -107,6 +108,61 @@ TEST_F(RichFixture, RendersARangeAndReportsTheSizeItNeeds) {
     int dark = 0;
     for (std::uint32_t px : surface.Pixels) dark += (px & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(dark, 10);  // the text was drawn
+}
+
+// The topmost row with ink between two columns of a surface; -1 when there is none.
+int TopInk(const TPixelSurface& s, int fromX, int toX) {
+    for (int y = 0; y < s.Height; ++y)
+        for (int x = fromX; x < toX; ++x)
+            if ((s.Pixels[static_cast<size_t>(y) * s.Width + x] & 0xFFFFFF) != 0xFFFFFF) return y;
+    return -1;
+}
+
+TEST_F(RichFixture, AVerticalOffsetReadsBackSurvivesRichTextAndRaisesTheText) {
+    edit->SetText("HH");
+    edit->SetSelStart(1);
+    edit->SetSelLength(1);
+    CHARFORMAT raise;
+    raise.dwMask = CFM_OFFSET;
+    raise.yOffset = 40;  // twips
+    raise.dwEffects = CFE_BOLD;  // not in the mask: left as it is
+    EXPECT_EQ(edit->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&raise)), 1);
+
+    CHARFORMAT read;
+    edit->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&read));
+    EXPECT_EQ(read.yOffset, 40);
+    EXPECT_TRUE(read.dwMask & CFM_OFFSET);
+    EXPECT_FALSE(read.dwEffects & CFE_BOLD);
+    edit->SetSelStart(0);
+    edit->SetSelLength(2);  // two offsets: the field is not the same over the selection
+    edit->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&read));
+    EXPECT_FALSE(read.dwMask & CFM_OFFSET);
+    EXPECT_TRUE(read.dwMask & CFM_FACE);
+
+    auto* other = new TRichEdit(form);
+    other->SetParent(form);
+    LoadLines(other, SaveLines(edit));
+    ASSERT_EQ(other->RichText().Runs.size(), 2u);
+    EXPECT_EQ(other->RichText().Runs[1].Format.Offset, 40);
+    LoadLines(other, "{\\rtf1 a{\\dn4 b}c\\par}");
+    ASSERT_EQ(other->RichText().Runs.size(), 3u);
+    EXPECT_EQ(other->RichText().Runs[1].Format.Offset, -40);
+    EXPECT_EQ(other->RichText().Runs[2].Format.Offset, 0);
+
+    // The raised "H" starts higher than the one on the baseline beside it.
+    TPixelSurface surface(60, 40);
+    HDC dc = CreateSurfaceDC(&surface);
+    FORMATRANGE fr;
+    fr.hdc = fr.hdcTarget = dc;
+    fr.rc = Rect(0, 0, 60 * 15, 40 * 15);
+    fr.rcPage = fr.rc;
+    fr.chrg = {0, -1};
+    edit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&fr));
+    DeleteDC(dc);
+    TSize first = TextExtent(edit->Font()->Handle(), "H");
+    int plain = TopInk(surface, 0, first.cx), raised = TopInk(surface, first.cx, 2 * first.cx);
+    ASSERT_GE(plain, 0);
+    EXPECT_EQ(plain - raised, 3);  // 40 twips at 96 pixels per inch
 }
 
 }  // namespace

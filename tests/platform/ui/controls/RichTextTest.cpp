@@ -65,4 +65,16 @@ TEST(RichText, TextThatIsNotRichIsPlain) {
     EXPECT_TRUE(ReadRichText(WriteRichText(TRichText{}), def).Runs.empty());
 }
 
+TEST(RichText, SizesAndOffsetsBeyondReasonAreHeldToWhatAFormatCanHold) {
+    TRichText t = ReadRichText("{\\rtf1\\fs99999999999999\\up99999999999 a\\fs-8\\dn-3 b\\par}", TRichFormat());
+    ASSERT_EQ(t.Runs.size(), 2u);
+    EXPECT_EQ(t.Runs[0].Format.Size, 1638);
+    EXPECT_EQ(t.Runs[0].Format.Offset, 32760);
+    EXPECT_EQ(t.Runs[1].Format.Size, 1);
+    EXPECT_EQ(t.Runs[1].Format.Offset, 30);  // down by minus three half points: up
+    TRichText again = ReadRichText(WriteRichText(t), TRichFormat());
+    EXPECT_EQ(again.Runs[0].Format.Size, 1638);
+    EXPECT_EQ(again.Runs[0].Format.Offset, 32760);
+}
+
 }  // namespace

@@ -166,6 +166,21 @@ TEST_F(EditFixture, LongTextScrollsToKeepTheCaretInView) {
     EXPECT_EQ(LParamToPoint(edit->Perform(EM_POSFROMCHAR, 0, 0)).X, 1);
 }
 
+TEST_F(EditFixture, TheBorderIsAClientEdgeOnlyWithNewStyleControlsAndCtl3D) {
+    auto border = [&] {
+        edit->RecreateWnd();
+        app.RunUntilIdle();
+        return std::make_pair((GetWindowLong(edit->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0,
+                              (GetWindowLong(edit->Handle(), GWL_STYLE) & WS_BORDER) != 0);
+    };
+    EXPECT_EQ(border(), std::make_pair(true, false));
+    NewStyleControls = false;
+    EXPECT_EQ(border(), std::make_pair(false, true));
+    NewStyleControls = true;
+    edit->SetCtl3D(false);
+    EXPECT_EQ(border(), std::make_pair(false, true));
+}
+
 TEST(Memo, LinesWrapScrollAndFollowTheText) {
     HeadlessApp app;
     auto* form = app.CreateForm<TForm>();
