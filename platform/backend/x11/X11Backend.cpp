@@ -843,6 +843,8 @@ bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Pu
 
 bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
 
+void TX11Backend::EmptyClipboardText() { F->Clipboard->Release(); }
+
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);
     return it == F->Windows.end() ? 0 : it->second.Id;

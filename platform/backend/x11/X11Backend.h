@@ -31,6 +31,7 @@ public:
     bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
     bool GetClipboardText(String* Text) override;
+    void EmptyClipboardText() override;
 
     // The X window showing a top-level window; 0 while it has none (never shown).
     unsigned long NativeWindow(HWND Window) const;
