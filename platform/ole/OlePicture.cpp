@@ -84,20 +84,18 @@ private:
     SmallInt FType;
 };
 
-// The whole of what the loader is to read, or false when the stream gives out early.
+// The whole of what the loader is to read, or false when the stream holds less.
 bool ReadAll(IStream* Stream, std::int32_t Size, std::vector<std::uint8_t>& Data) {
-    if (Size <= 0) {
-        STATSTG stat;
-        UInt64 position = 0;
-        if (FAILED(Stream->Stat(&stat, STATFLAG_NONAME)) || FAILED(Stream->Seek(0, STREAM_SEEK_CUR, &position)))
-            return false;
-        Size = static_cast<std::int32_t>(std::min<UInt64>(stat.cbSize > position ? stat.cbSize - position : 0,
-                                                          0x7FFFFFFF));
-    }
-    Data.resize(static_cast<std::size_t>(Size));
+    STATSTG stat;
+    UInt64 position = 0;
+    if (FAILED(Stream->Stat(&stat, STATFLAG_NONAME)) || FAILED(Stream->Seek(0, STREAM_SEEK_CUR, &position)))
+        return false;
+    const UInt64 left = stat.cbSize > position ? stat.cbSize - position : 0;
+    const UInt64 wanted = Size <= 0 ? left : static_cast<UInt64>(Size);
+    if (wanted > left || wanted > 0x7FFFFFFF) return false;
+    Data.resize(static_cast<std::size_t>(wanted));
     ULONG done = 0;
-    return SUCCEEDED(Stream->Read(Data.data(), static_cast<ULONG>(Size), &done)) &&
-           done == static_cast<ULONG>(Size);
+    return SUCCEEDED(Stream->Read(Data.data(), static_cast<ULONG>(wanted), &done)) && done == wanted;
 }
 
 } // namespace

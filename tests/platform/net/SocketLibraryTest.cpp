@@ -29,7 +29,9 @@ TEST(SocketLibrary, ResolvesAll46NamesAndStartsUp) {
     auto htons_ = reinterpret_cast<std::uint16_t (*)(std::uint16_t)>(GetProcAddress(sockets, "htons"));
     EXPECT_EQ(htons_(0x1234), 0x3412);
     auto proto = reinterpret_cast<protoent* (*)(const char*)>(GetProcAddress(sockets, "getprotobyname"));
-    if (protoent* tcp = proto("tcp")) EXPECT_EQ(tcp->p_proto, 6);  // when the system has a protocol table
+    if (protoent* tcp = proto("tcp")) {  // when the system has a protocol table
+        EXPECT_EQ(tcp->p_proto, 6);
+    }
     EXPECT_EQ(cleanup(), 0);
     EXPECT_TRUE(FreeLibrary(sockets));
 }

@@ -7,6 +7,7 @@
 #include "platform/gfx/CodecIco.h"
 #include "platform/gfx/CodecPng.h"
 #include "platform/ole/OlePicture.h"
+#include "platform/rtl/Convert.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
 
 namespace {

@@ -12,7 +12,7 @@ TEST(StreamOnGlobal, ReadsTheBlockAndGrowsItOnWriting) {
     GlobalUnlock(block);
 
     IStream* stream = nullptr;
-    ASSERT_EQ(CreateStreamOnHGlobal(block, FALSE, &stream), S_OK);
+    ASSERT_EQ(CreateStreamOnHGlobal(block, 0, &stream), S_OK);
     char text[8] = {};
     ULONG done = 0;
     EXPECT_EQ(stream->Read(text, 8, &done), S_OK);
@@ -41,7 +41,7 @@ TEST(StreamOnGlobal, ReadsTheBlockAndGrowsItOnWriting) {
 
 TEST(StreamOnGlobal, ANewBlockGoesWithTheStream) {
     IStream* stream = nullptr;
-    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, 1, &stream), S_OK);
     stream->Write("abc", 3, nullptr);
     HGLOBAL block = nullptr;
     GetHGlobalFromStream(stream, &block);
@@ -52,7 +52,7 @@ TEST(StreamOnGlobal, ANewBlockGoesWithTheStream) {
 
 TEST(StreamOnGlobal, AHandleThatIsNoBlockIsRefused) {
     IStream* stream = reinterpret_cast<IStream*>(1);
-    EXPECT_EQ(CreateStreamOnHGlobal(reinterpret_cast<HGLOBAL>(std::uintptr_t{0x99}), TRUE, &stream), E_INVALIDARG);
+    EXPECT_EQ(CreateStreamOnHGlobal(reinterpret_cast<HGLOBAL>(std::uintptr_t{0x99}), 1, &stream), E_INVALIDARG);
     EXPECT_EQ(stream, nullptr);
 }
 
