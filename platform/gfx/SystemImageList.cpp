@@ -48,7 +48,7 @@ std::unique_ptr<TImageList> MakeList(int size) {
         picture.SetSize(size, size);
         TCanvas& c = *picture.Canvas();
         c.Brush()->SetColor(Clear);
-        c.FillRect(TRect(0, 0, size, size));
+        c.FillRect(TRect{0, 0, size, size});
         draw(c, size);
         list->AddMasked(&picture, Clear);
     }

@@ -63,7 +63,7 @@ public:
             for (int x = 0; x < part.Width; ++x)
                 part.At(mirror ? part.Width - 1 - x : x, flip ? part.Height - 1 - y : y) =
                     FPixels.At(left + x, top + y);
-        BlendStraightAlpha(DC, TRect(X, Y, X + Cx, Y + Cy), part);
+        BlendStraightAlpha(DC, TRect{X, Y, X + Cx, Y + Cy}, part);
         return S_OK;
     }
 
