@@ -39,6 +39,9 @@ public:
     // The component the stream is of: the one being written or read.
     TComponent* Root() const { return FRoot; }
     void SetRoot(TComponent* Value) { FRoot = Value; }
+    // The object whose values a descendant form's would be compared with: programs here
+    // build their forms in code, so there is never one.
+    TPersistent* Ancestor() const { return nullptr; }
 
     // Data a persistent object streams besides its published properties, under Name:
     // read and written through the filer's own calls, or as a block of bytes. HasData

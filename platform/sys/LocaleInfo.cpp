@@ -39,11 +39,25 @@ LANGID CurrentLanguage() {
     return SystemFactOverrides().LanguageId.value_or(LanguageOfLocale(""));
 }
 
+// Copies a quoted part of a layout ('text' or "text") at format[i] as the platform's
+// pictures quote, in single quotes, and moves i past it; false when format[i] opens none.
+bool CopyQuoted(const String& format, std::size_t& i, String& out) {
+    const char quote = format[i];
+    if (quote != '\'' && quote != '"') return false;
+    std::size_t end = format.find(quote, i + 1);
+    if (end == String::npos) end = format.size();
+    out += '\'' + format.substr(i + 1, end - i - 1) + '\'';
+    i = end;
+    return true;
+}
+
 // A date layout in the program's letters ("dd.mm.yyyy") in the platform's picture
 // letters ("dd.MM.yyyy"), with "/" as the date separator.
 String DatePicture(const String& format, char separator) {
     String out;
-    for (char c : format) {
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (CopyQuoted(format, i, out)) continue;
         if (c == 'm' || c == 'M') out += 'M';
         else if (c == '/') out += separator;
         else out += c;
@@ -60,6 +74,7 @@ String TimePicture(const String& format, char separator) {
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (CopyQuoted(format, i, out)) continue;
         if (lower.compare(i, 5, "am/pm") == 0) { out += "tt"; i += 4; }
         else if (lower.compare(i, 4, "ampm") == 0) { out += "tt"; i += 3; }
         else if (lower.compare(i, 3, "a/p") == 0) { out += "t"; i += 2; }

@@ -176,10 +176,12 @@ TEST(LocaleItems, FollowTheFormatSettingsATestSets) {
 
     f.DecimalSeparator = ',';
     f.LongTimeFormat = "h:nn:ss AMPM";
+    f.LongDateFormat = "d mmmm yyyy \"г. m\"";
     SetFormatSettings(f);
     EXPECT_EQ(LocaleItem(LOCALE_SDECIMAL), ",");
     EXPECT_EQ(LocaleItem(LOCALE_STIMEFORMAT), "h:mm:ss tt");
     EXPECT_EQ(LocaleItem(LOCALE_ITIME), "0");
+    EXPECT_EQ(LocaleItem(LOCALE_SLONGDATE), "d MMMM yyyy 'г. m'");  // quoted text unchanged
 }
 
 TEST(LocaleItems, EveryItemOfTheLibrarysTableAnswersAndSizesAreHonest) {
