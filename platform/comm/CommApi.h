@@ -4,6 +4,7 @@
 // (another holder, in this process or another, gets ERROR_ACCESS_DENIED), and opening
 // never changes the line's settings: only SetCommState does. Handles come from the
 // layer's table and close with CloseHandle.
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/Types.h"
@@ -13,7 +14,6 @@ inline constexpr DWORD MAXDWORD = 0xFFFFFFFF;
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;
 inline constexpr DWORD OPEN_EXISTING = 3;
-inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000;
 
 // Line speeds (also the older codes 0xFEFF and 0xFF10..0xFF27 are read as speeds).

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 bool IsValidIdent(const String& s) {
@@ -179,3 +180,14 @@ void TComponent::Loaded() {
     SetComponentState(csLoading, false);
     SetComponentState(csReading, false);
 }
+
+const TPropList& TComponent::PublishedProperties() const {
+    static const TPropList list = TPublisher<TComponent>(TPersistent::PublishedProperties())
+                                      .Str("Name", &TComponent::Name, &TComponent::SetName)
+                                      .Stored(false)
+                                      .Integer("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
+                                      .List();
+    return list;
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}

@@ -33,8 +33,11 @@ public:
     virtual bool WorkArea(TRect* /*Area*/) { return false; }
     virtual bool PutClipboardText(const String& /*Text*/) { return false; }
     virtual bool GetClipboardText(String* /*Text*/) { return false; }
+    // The program emptied the clipboard: what it offered other programs goes too.
+    virtual void EmptyClipboardText() {}
 };
 
-// The backend in use (null: memory only); the caller keeps ownership.
+// The backend in use (null: memory only); the caller keeps ownership. With a backend,
+// the shell's requests start their openers (platform/sys/Shell.h).
 void SetDisplayBackend(TDisplayBackend* Backend);
 TDisplayBackend* DisplayBackend();

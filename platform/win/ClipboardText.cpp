@@ -25,4 +25,7 @@ bool GetClipboardText(String* Text) {
     return true;
 }
 
-void EmptyClipboardText() { Held().reset(); }
+void EmptyClipboardText() {
+    Held().reset();
+    if (TDisplayBackend* b = DisplayBackend()) b->EmptyClipboardText();
+}

@@ -869,6 +869,8 @@ bool TX11Backend::WorkArea(TRect* Area) {
     return found;
 }
 
+void TX11Backend::EmptyClipboardText() { F->Clipboard->Release(); }
+
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);
     return it == F->Windows.end() ? 0 : it->second.Id;

@@ -34,6 +34,7 @@ public:
     // The X screen's size, and the work area the window manager publishes.
     bool ScreenSize(TSize* Size) override;
     bool WorkArea(TRect* Area) override;
+    void EmptyClipboardText() override;
 
     // The X window showing a top-level window; 0 while it has none (never shown).
     unsigned long NativeWindow(HWND Window) const;

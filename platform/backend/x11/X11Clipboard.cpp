@@ -35,6 +35,12 @@ bool TClipboard::Put(const String& Text) {
     return FOwned;
 }
 
+void TClipboard::Release() {
+    if (Owns()) XSetSelectionOwner(C.Dpy, FClipboard, 0, C.LastEventTime);
+    FOwned = false;
+    FText.clear();
+}
+
 bool TClipboard::Get(String* Text) {
     if (Owns()) {
         if (Text != nullptr) *Text = FText;

@@ -15,6 +15,8 @@ public:
     TClipboard& operator=(const TClipboard&) = delete;
 
     bool Put(const String& Text);
+    // Gives the selection up when the program holds it, so no program gets the old text.
+    void Release();
     // Waits for the owner's answer for a short real time at most.
     bool Get(String* Text);
     // Selection events for the clipboard's window; false for any other event.
