@@ -8,6 +8,8 @@
 // windows paint into their top-level window's surface, inside their visible part.
 // Making a device context on that place is the graphics core's part, given through
 // the paint-DC provider below; until one is installed the device contexts are null.
+#include <vector>
+
 #include "platform/gfx/Surface.h"
 #include "platform/win/Windows.h"
 
@@ -42,11 +44,16 @@ BOOL RedrawWindow(HWND hWnd, const TRect* Rect, HRGN Rgn, UINT Flags);
 
 // Where a window's client area lies on its top-level window's surface: the surface,
 // the client origin on it and the visible part of the client area (surface coordinates).
+// Covered lists the parts of Clip that other windows keep for themselves: the window's
+// visible child windows when it has WS_CLIPCHILDREN, and the visible siblings above it
+// (and above each of its ancestors) where the window (or that ancestor) has
+// WS_CLIPSIBLINGS. Drawing for the window leaves them alone.
 struct TPaintTarget {
     HWND Window = nullptr;
     TPixelSurface* Surface = nullptr;
     TPoint Origin;
     TRect Clip;
+    std::vector<TRect> Covered;
 };
 bool GetPaintTarget(HWND hWnd, TPaintTarget* Target);
 // The pixels of a top-level window's client area; null for other windows and for a

@@ -12,9 +12,20 @@
 #include "platform/win/WindowTable.h"
 
 namespace {
-HDC AcquireDC(const TPaintTarget& Target) {
-    return CreateSurfaceDC(Target.Surface, Target.Origin, Target.Clip);
+// A device context on a paint target: drawing stays inside the visible part, out of
+// the windows that cover it. An empty visible part leaves nothing to draw on (an empty
+// rectangle alone would stand for the whole surface).
+HDC TargetDC(const TPaintTarget& Target, const TRect& Visible) {
+    HDC dc = CreateSurfaceDC(Target.Surface, Target.Origin, Visible);
+    if (IsRectEmpty(Visible) || !Target.Covered.empty()) {
+        TRegion shown(Visible);
+        if (!Target.Covered.empty()) shown = TRegion::Combine(shown, TRegion::FromRects(Target.Covered), RGN_DIFF);
+        dc->SetVisibleRegion(std::make_shared<const TRegion>(std::move(shown)));
+    }
+    return dc;
 }
+
+HDC AcquireDC(const TPaintTarget& Target) { return TargetDC(Target, Target.Clip); }
 void ReleasePaintDC(HDC Dc) { DeleteDC(Dc); }
 void FillWithBrush(HDC Dc, const TRect& Rect, HBRUSH Brush) { ::FillRect(Dc, &Rect, Brush); }
 
@@ -48,7 +59,7 @@ HDC WindowDC(HWND hWnd, bool wholeWindow) {
             t.Clip = whole;
         }
     }
-    HDC dc = CreateSurfaceDC(t.Surface, t.Origin, t.Clip);
+    HDC dc = TargetDC(t, t.Clip);
     OpenDCs().emplace_back(dc, hWnd);
     return dc;
 }
