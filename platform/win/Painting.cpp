@@ -147,7 +147,8 @@ void SyncSurface(TWindow& w) {
         w.Surface.reset();
         return;
     }
-    int cw = w.Client.Width(), ch = w.Client.Height();
+    const TRect box = wintable::SurfaceBox(w);
+    const int cw = box.Width(), ch = box.Height();
     if (cw <= 0 || ch <= 0) return;
     if (!w.Surface)
         w.Surface = std::make_unique<TPixelSurface>(cw, ch, NewSurfaceColour);
@@ -264,23 +265,23 @@ bool GetPaintTarget(HWND hWnd, TPaintTarget* Target) {
     if (top == nullptr) return false;
     paintint::SyncSurface(*top);
     if (!top->Surface) return false;
-    TRect topClient = wintable::ClientRectOnScreen(*top);
+    const TRect topSurface = wintable::SurfaceRectOnScreen(*top);
     TRect client = wintable::ClientRectOnScreen(*w);
     TRect clip = client;
     for (TWindow* p = w->Parent; p != nullptr && p != &wintable::Desktop(); p = p->Parent) {
         TRect pc = wintable::ClientRectOnScreen(*p);
         IntersectRect(clip, clip, pc);
     }
-    OffsetRect(&clip, -topClient.Left, -topClient.Top);
+    OffsetRect(&clip, -topSurface.Left, -topSurface.Top);
     TRect surface{0, 0, top->Surface->Width, top->Surface->Height};
     IntersectRect(clip, clip, surface);
     Target->Window = hWnd;
     Target->Surface = top->Surface.get();
-    Target->Origin = {client.Left - topClient.Left, client.Top - topClient.Top};
+    Target->Origin = {client.Left - topSurface.Left, client.Top - topSurface.Top};
     Target->Clip = clip;
     Target->Covered.clear();
     for (TRect r : CoveringWindows(*w)) {
-        OffsetRect(&r, -topClient.Left, -topClient.Top);
+        OffsetRect(&r, -topSurface.Left, -topSurface.Top);
         if (IntersectRect(r, r, surface)) Target->Covered.push_back(r);
     }
     return true;

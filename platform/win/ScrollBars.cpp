@@ -133,8 +133,9 @@ void PaintNonClient(HWND h) {
     HDC dc = GetWindowDC(h);
     if (dc == nullptr) return;
     TRect r{0, 0, w->Bounds.Width(), w->Bounds.Height()};
-    if (!w->IsTopLevel()) {
-        // The frame and edges of a child window, outside in.
+    if (!wintable::FramedByManager(*w)) {
+        // The frame and edges of a child window or of a pop-up without a caption,
+        // outside in.
         if (w->Style & WS_THICKFRAME) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         else if (w->Style & WS_BORDER) {
@@ -143,6 +144,20 @@ void PaintNonClient(HWND h) {
         }
         if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    } else if (w->ExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) {
+        // The window manager draws the frame; the edges around the client area and its
+        // scroll bars (below a menu bar) are the program's, inside out.
+        TRect e = ClientInWindow(h);
+        if (HasBar(h, SB_VERT)) e.Right += ArrowSize();
+        if (HasBar(h, SB_HORZ)) e.Bottom += ArrowSize();
+        if (w->ExStyle & WS_EX_STATICEDGE) {
+            InflateRect(&e, 1, 1);
+            DrawEdge(dc, &e, BDR_SUNKENOUTER, BF_RECT);
+        }
+        if (w->ExStyle & WS_EX_CLIENTEDGE) {
+            InflateRect(&e, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE));
+            DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
+        }
     }
     if (HasBar(h, SB_VERT)) PaintBar(dc, h, SB_VERT);
     if (HasBar(h, SB_HORZ)) PaintBar(dc, h, SB_HORZ);
@@ -285,6 +300,8 @@ BOOL EnableScrollBar(HWND hWnd, UINT Bar, UINT Arrows) {
 }
 
 bool IsTrackingScrollBar(HWND hWnd) { return hWnd != nullptr && gTracking.Window == hWnd; }
+
+void DrawNonClientArea(HWND hWnd) { PaintNonClient(hWnd); }
 
 bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
     switch (Message.Msg) {

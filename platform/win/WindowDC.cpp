@@ -45,19 +45,21 @@ HDC WindowDC(HWND hWnd, bool wholeWindow) {
     if (wholeWindow) {
         // The window's origin lies up and left of its client area by the frame; the
         // clip grows to the window's visible part (a top-level window's surface holds
-        // its client area only, so there nothing of the frame shows).
+        // what of it the window manager does not draw).
         TRect wr;
         GetWindowRect(hWnd, &wr);
         TPoint c{0, 0};
         ClientToScreen(hWnd, &c);
         t.Origin.X -= c.X - wr.Left;
         t.Origin.Y -= c.Y - wr.Top;
+        TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
         if (wintable::TWindow* w = wintable::Find(hWnd); w != nullptr && !w->IsTopLevel()) {
-            TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
             TPaintTarget parent;
             if (GetPaintTarget(GetParent(hWnd), &parent)) IntersectRect(whole, whole, parent.Clip);
-            t.Clip = whole;
+        } else {
+            IntersectRect(whole, whole, TRect{0, 0, t.Surface->Width, t.Surface->Height});
         }
+        t.Clip = whole;
     }
     HDC dc = TargetDC(t, t.Clip);
     OpenDCs().emplace_back(dc, hWnd);

@@ -237,12 +237,12 @@ struct TX11Backend::TImpl {
         return it == ByX.end() ? nullptr : it->second;
     }
 
-    static bool WantsOverrideRedirect(const wintable::TWindow& w) {
-        return (w.Style & WS_POPUP) && (w.Style & WS_CAPTION) != WS_CAPTION;
-    }
+    // A window the window manager does not frame (a pop-up without a caption) is left
+    // to the program alone.
+    static bool WantsOverrideRedirect(const wintable::TWindow& w) { return !wintable::FramedByManager(w); }
 
     static TRect Desired(const wintable::TWindow& w) {
-        TRect r = wintable::ClientRectOnScreen(w);
+        TRect r = wintable::SurfaceRectOnScreen(w);
         if (r.Width() < 1) r.Right = r.Left + 1;
         if (r.Height() < 1) r.Bottom = r.Top + 1;
         return r;
@@ -411,7 +411,8 @@ struct TX11Backend::TImpl {
 
     void SyncGeometry(TXWindow& x, const wintable::TWindow& w) {
         const TRect want = Desired(w);
-        const int frameW = w.Bounds.Width() - w.Client.Width(), frameH = w.Bounds.Height() - w.Client.Height();
+        const TRect box = wintable::SurfaceBox(w);
+        const int frameW = w.Bounds.Width() - box.Width(), frameH = w.Bounds.Height() - box.Height();
         // The smallest and largest client sizes: a window that cannot be resized keeps its
         // size; others ask the window (WM_GETMINMAXINFO, whole-window sizes).
         TPoint minSize{want.Width(), want.Height()}, maxSize = minSize;
@@ -455,6 +456,7 @@ struct TX11Backend::TImpl {
     void SyncShape(TXWindow& x, const wintable::TWindow& w) {
         if (!HasShape) return;
         std::vector<TRect> rects;
+        const TRect box = wintable::SurfaceBox(w);
         if (w.Region != nullptr) {
             const DWORD size = GetRegionData(w.Region, 0, nullptr);
             std::vector<unsigned char> bytes(std::max<DWORD>(size, sizeof(RGNDATA)));
@@ -463,7 +465,7 @@ struct TX11Backend::TImpl {
                 const auto* r = reinterpret_cast<const TRect*>(data->Buffer);
                 for (DWORD i = 0; i < data->rdh.nCount; ++i) {
                     TRect c = r[i];
-                    OffsetRect(&c, -w.Client.Left, -w.Client.Top);  // window to client coordinates
+                    OffsetRect(&c, -box.Left, -box.Top);  // window to surface coordinates
                     rects.push_back(c);
                 }
             }
@@ -692,9 +694,10 @@ struct TX11Backend::TImpl {
         pending.clear();
         x->Geometry = g;
         wintable::TWindow* w = wintable::Find(h);
-        if (w == nullptr || wintable::ClientRectOnScreen(*w) == g) return;
-        const int frameW = w->Bounds.Width() - w->Client.Width(), frameH = w->Bounds.Height() - w->Client.Height();
-        SetWindowPos(h, nullptr, g.Left - w->Client.Left, g.Top - w->Client.Top, g.Width() + frameW,
+        if (w == nullptr || wintable::SurfaceRectOnScreen(*w) == g) return;
+        const TRect box = wintable::SurfaceBox(*w);
+        const int frameW = w->Bounds.Width() - box.Width(), frameH = w->Bounds.Height() - box.Height();
+        SetWindowPos(h, nullptr, g.Left - box.Left, g.Top - box.Top, g.Width() + frameW,
                      g.Height() + frameH, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -709,10 +712,14 @@ struct TX11Backend::TImpl {
     }
 
     // The point of an event in the program's screen coordinates: the window's own idea
-    // of where its client area is, plus the event's place in it.
+    // of where its surface is, plus the event's place in it.
     TPoint ScreenPoint(HWND h, int x, int y) {
         TPoint p{x, y};
-        ClientToScreen(h, &p);
+        if (wintable::TWindow* w = wintable::Find(h)) {
+            const TRect r = wintable::SurfaceRectOnScreen(*w);
+            p.X += r.Left;
+            p.Y += r.Top;
+        }
         return p;
     }
 
