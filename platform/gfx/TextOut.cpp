@@ -90,6 +90,12 @@ int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Form
         deviceParams.iRightMargin = ToDeviceX(DC, Params->iRightMargin);
     }
     TRect device = SurfaceRect(DC, *Rect);
+    if (Format & DT_CALCRECT) {
+        // Measuring starts from the left and top given; a right or bottom edge before
+        // them is only an empty width or height.
+        const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
+        device = {a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    }
     String shown;
     int height = DrawTextOnTarget(dt.Target, dt.Font, text, device, Format, Params ? &deviceParams : nullptr, &shown);
     if (Params != nullptr) Params->uiLengthDrawn = deviceParams.uiLengthDrawn;
