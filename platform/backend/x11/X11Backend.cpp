@@ -13,6 +13,8 @@
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/dialogs/MessageBoxForms.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
@@ -268,10 +270,15 @@ struct TX11Backend::TImpl {
                              &a);
         Atom protocols[] = {WmDeleteWindow};
         XSetWMProtocols(C.Dpy, x.Id, protocols, 1);
+        // The program's own name: its file's for the instance, its title (the file's name
+        // until the program gives itself another) for the class.
+        std::string name = AnsiToUtf8(ExtractFileName(ProgramFileName()));
+        std::string klass = AnsiToUtf8(Application->Title());
+        if (name.empty()) name = klass;
+        if (klass.empty()) klass = name;
         XClassHint cls;
-        char name[] = "kvr-configurator", klass[] = "KvrConfigurator";
-        cls.res_name = name;
-        cls.res_class = klass;
+        cls.res_name = name.data();
+        cls.res_class = klass.data();
         XSetClassHint(C.Dpy, x.Id, &cls);
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
