@@ -18,6 +18,10 @@ public:
     virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}
+    // The program moved the pointer (SetCursorPos) or keeps it inside a rectangle
+    // (ClipCursor; null frees it), in screen coordinates: the display's pointer follows.
+    virtual void MovePointer(TPoint) {}
+    virtual void ConfinePointer(const TRect*) {}
     virtual void Beep() {}
     // Shows a message box as a modal window and answers the button pressed.
     virtual int ShowMessageBox(const TMessageBoxRequest& Request) = 0;

@@ -102,6 +102,9 @@ struct TX11Backend::TImpl {
     HWND Focused = nullptr;        // the window the server was asked to focus, or has focused
     bool FocusMaybeLost = false;   // a focus-out came; checked when the events are done
     HWND Grabbed = nullptr;        // the capture window whose top level holds the pointer grab
+    Window GrabWindow = 0;         // the window of the pointer grab in force (0: none)
+    Window GrabConfine = 0;        // the window it keeps the pointer in (0: none)
+    Window ConfineWindow = 0;      // an input-only window over the rectangle of ClipCursor
     HWND Raised = nullptr;         // the window last raised above the others
     int PointerShape = StockArrow;
     std::map<int, Cursor> Cursors;
@@ -538,18 +541,54 @@ struct TX11Backend::TImpl {
     }
 
     // The pointer is grabbed while a window holds the capture, so that the pointer's
-    // moves reach it wherever the pointer goes.
+    // moves reach it wherever the pointer goes, and while the program confines it (the
+    // grab keeps it inside the confining window; the program's windows still get their
+    // input as usual).
     void SyncGrab() {
         HWND capture = GetCapture();
-        if (capture == Grabbed) return;
-        if (Grabbed != nullptr) XUngrabPointer(C.Dpy, CurrentTime);
-        Grabbed = nullptr;
-        if (capture == nullptr) return;
-        TXWindow* x = Known(GetAncestor(capture, GA_ROOT));
-        if (x == nullptr || !x->Viewable) return;
-        XGrabPointer(C.Dpy, x->Id, False, PointerEvents, GrabModeAsync, GrabModeAsync, None, CursorFor(PointerShape),
-                     CurrentTime);
-        Grabbed = capture;
+        TXWindow* x = capture != nullptr ? Known(GetAncestor(capture, GA_ROOT)) : nullptr;
+        if (x != nullptr && !x->Viewable) x = nullptr;
+        const Window window = x != nullptr ? x->Id : ConfineWindow;
+        const HWND holder = x != nullptr ? capture : nullptr;
+        if (window == GrabWindow && ConfineWindow == GrabConfine && holder == Grabbed) return;
+        if (window == 0) {
+            if (GrabWindow != 0) XUngrabPointer(C.Dpy, CurrentTime);
+            GrabWindow = GrabConfine = 0;
+            Grabbed = nullptr;
+            return;
+        }
+        const int result = XGrabPointer(C.Dpy, window, x == nullptr ? True : False, PointerEvents, GrabModeAsync,
+                                        GrabModeAsync, ConfineWindow != 0 ? ConfineWindow : None,
+                                        CursorFor(PointerShape), CurrentTime);
+        if (result != GrabSuccess) return;  // asked again with the next events
+        GrabWindow = window;
+        GrabConfine = ConfineWindow;
+        Grabbed = holder;
+    }
+
+    void MovePointer(TPoint p) {
+        XWarpPointer(C.Dpy, None, C.Root, 0, 0, 0, 0, p.X, p.Y);
+        XFlush(C.Dpy);
+    }
+
+    // An input-only window over the rectangle, below every other window so that it takes
+    // no input from them, holds the pointer in through the grab.
+    void ConfinePointer(const TRect* r) {
+        const Window old = ConfineWindow;
+        ConfineWindow = 0;
+        if (r != nullptr && !IsRectEmpty(*r)) {
+            XSetWindowAttributes a{};
+            a.override_redirect = True;
+            a.event_mask = PointerEvents;
+            ConfineWindow = XCreateWindow(C.Dpy, C.Root, r->Left, r->Top, static_cast<unsigned>(r->Width()),
+                                          static_cast<unsigned>(r->Height()), 0, 0, InputOnly, CopyFromParent,
+                                          CWOverrideRedirect | CWEventMask, &a);
+            XMapWindow(C.Dpy, ConfineWindow);
+            XLowerWindow(C.Dpy, ConfineWindow);
+        }
+        SyncGrab();
+        if (old != 0) XDestroyWindow(C.Dpy, old);
+        XFlush(C.Dpy);
     }
 
     // The cursor the program set (SetCursor) shows over its windows; one of its own
@@ -564,7 +603,7 @@ struct TX11Backend::TImpl {
         PointerShape = stock;
         Cursor c = CursorFor(stock);
         for (auto& [h, x] : Windows) XDefineCursor(C.Dpy, x.Id, c);
-        if (Grabbed != nullptr) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
+        if (GrabWindow != 0) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
     }
 
     Cursor CursorFor(int stock) {
@@ -576,8 +615,9 @@ struct TX11Backend::TImpl {
     void Destroyed(HWND h) {
         auto it = Windows.find(h);
         if (it == Windows.end()) return;
-        if (Grabbed != nullptr && GetAncestor(Grabbed, GA_ROOT) == h) {
+        if (GrabWindow == it->second.Id) {
             XUngrabPointer(C.Dpy, CurrentTime);
+            GrabWindow = GrabConfine = 0;
             Grabbed = nullptr;
         }
         Keyboard->WindowDestroyed(it->second.Id);
@@ -634,6 +674,10 @@ struct TX11Backend::TImpl {
         if (Clipboard->Handle(e)) return;
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
+            return;
+        }
+        if (e.xany.window == ConfineWindow && ConfineWindow != 0) {
+            ConfinedPointer(e);
             return;
         }
         HWND h = HandleOf(e.xany.window);
@@ -768,6 +812,23 @@ struct TX11Backend::TImpl {
         RouteMouseInput(ScreenPoint(h, e.xmotion.x, e.xmotion.y), WM_MOUSEMOVE, static_cast<DWORD>(e.xmotion.time), h);
     }
 
+    // Pointer input outside the program's windows while it confines the pointer comes to
+    // the confining window: it goes on at its screen point, as over no window of ours.
+    void ConfinedPointer(XEvent& e) {
+        if (e.type == MotionNotify) {
+            SyncModifiers(e.xmotion.state);
+            RouteMouseInput({e.xmotion.x_root, e.xmotion.y_root}, WM_MOUSEMOVE, static_cast<DWORD>(e.xmotion.time));
+        } else if (e.type == ButtonPress || e.type == ButtonRelease) {
+            C.LastEventTime = e.xbutton.time;
+            const bool down = e.type == ButtonPress;
+            const TPoint at{e.xbutton.x_root, e.xbutton.y_root};
+            if (e.xbutton.button == Button1)
+                RouteMouseInput(at, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, static_cast<DWORD>(e.xbutton.time));
+            else if (e.xbutton.button == Button3)
+                RouteMouseInput(at, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, static_cast<DWORD>(e.xbutton.time));
+        }
+    }
+
     // The pointer came in or went out: the cursor position follows, so that what asks
     // where the pointer is (a control's hover, a hint) sees it outside the program.
     void Crossing(HWND h, const XCrossingEvent& e) {
@@ -845,6 +906,10 @@ void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect
 }
 
 void TX11Backend::PollEvents() { F->Poll(); }
+
+void TX11Backend::MovePointer(TPoint At) { F->MovePointer(At); }
+
+void TX11Backend::ConfinePointer(const TRect* Rect) { F->ConfinePointer(Rect); }
 
 void TX11Backend::Beep() {
     XBell(F->C.Dpy, 0);

@@ -27,6 +27,8 @@ public:
     void WindowDestroyed(HWND Window) override;
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
     void PollEvents() override;
+    void MovePointer(TPoint At) override;
+    void ConfinePointer(const TRect* Rect) override;
     void Beep() override;
     int ShowMessageBox(const TMessageBoxRequest& Request) override;
     bool SharesClipboard() const override { return true; }
