@@ -288,13 +288,21 @@ const TGlyph& TFontInstance::RotatedCharGlyph(Byte Ch, int Escapement) const {
     return *it->second;
 }
 
+bool SmoothedGlyphs(const TFaceMapping& Face, Byte Quality) {
+    if (Quality == NONANTIALIASED_QUALITY) return false;
+    // The faces that were bitmap fonts drew hard-edged pixels at the qualities that leave
+    // the choice to the font.
+    const bool fontsChoice = Quality == DEFAULT_QUALITY || Quality == DRAFT_QUALITY || Quality == PROOF_QUALITY;
+    return Face.TrueType || !fontsChoice;
+}
+
 const TFontInstance& RealiseFont(const LOGFONT& lf) {
     TFaceMapping map = MapFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
     TFontInstanceKey key;
     key.Family = map.Family;
     key.Bold = lf.lfWeight >= FW_SEMIBOLD;
     key.Italic = lf.lfItalic != 0;
-    key.AntiAliased = lf.lfQuality != NONANTIALIASED_QUALITY;
+    key.AntiAliased = SmoothedGlyphs(map, lf.lfQuality);
 
     // Sizes: a negative height is the em size, a positive one the cell (ascent plus
     // descent), 0 a cell of 16 pixels. Sizes beyond reason are clamped so that a bad

@@ -113,8 +113,7 @@ void PaintBar(HDC dc, HWND h, int bar) {
     TBarLayout l = Layout(h, bar);
     if (IsRectEmpty(l.Whole)) return;
     const TBar& b = *Find(h, bar);
-    HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
-    ::FillRect(dc, &l.Whole, track);
+    ::FillRect(dc, &l.Whole, GetScrollBarTrackBrush());
     const bool vert = bar == SB_VERT;
     const unsigned inactive = b.Disabled || MaxPos(b) <= b.Min ? unsigned{DFCS_INACTIVE} : 0u;
     TRect low = l.ArrowLow, high = l.ArrowHigh;
@@ -199,6 +198,24 @@ TPoint ClientToWindowPoint(HWND h, TPoint p) {
     return {p.X + c.Left, p.Y + c.Top};
 }
 }  // namespace
+
+HBRUSH GetScrollBarTrackBrush() {
+    const COLORREF face = GetSysColor(COLOR_3DFACE), light = GetSysColor(COLOR_3DHILIGHT);
+    if (light != GetSysColor(COLOR_WINDOW)) return GetSysColorBrush(COLOR_SCROLLBAR);
+    // The checker made for the colours in force, made again when they change.
+    static HBRUSH checker = nullptr;
+    static COLORREF madeFor[2] = {};
+    if (checker == nullptr || madeFor[0] != face || madeFor[1] != light) {
+        if (checker != nullptr) DeleteObject(checker);
+        TPixelSurface tile(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) tile.At(x, y) = ColorRefToPixel((x + y) % 2 == 0 ? face : light);
+        checker = CreatePatternBrushFromSurface(tile);
+        madeFor[0] = face;
+        madeFor[1] = light;
+    }
+    return checker;
+}
 
 TRect ScrollBarRect(HWND hWnd, int Bar) {
     if (!IsWindow(hWnd) || !HasBar(hWnd, Bar)) return {};

@@ -5,6 +5,7 @@
 // without a caption). A click on an
 // arrow or the track sends WM_HSCROLL / WM_VSCROLL with the SB_ code; dragging the
 // thumb sends SB_THUMBTRACK while it moves, then SB_THUMBPOSITION and SB_ENDSCROLL.
+#include "platform/gfx/GdiObject.h"
 #include "platform/win/Messages.h"
 
 enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
@@ -34,6 +35,11 @@ BOOL GetScrollRange(HWND hWnd, int Bar, int* Min, int* Max);
 BOOL ShowScrollBar(HWND hWnd, int Bar, BOOL Show);
 BOOL EnableScrollBar(HWND hWnd, UINT Bar, UINT Arrows);
 
+// The brush a scroll bar's track is painted with: where the button highlight is the
+// window colour (the classic scheme) the one-pixel checker of button face and highlight,
+// otherwise the scroll-bar colour. Owned by the window system; valid until the colours
+// change.
+HBRUSH GetScrollBarTrackBrush();
 // WM_NCPAINT's work: the frame, edges and scroll bars of the window.
 void DrawNonClientArea(HWND hWnd);
 // The window procedure's part: non-client painting and hit-testing, clicks on the
