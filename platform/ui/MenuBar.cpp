@@ -141,10 +141,13 @@ std::vector<int> TMenuBar::VisibleItems() const {
 
 // The top items' places: side by side from the left, a new line of the menu's height
 // for an item that would run past the bar's right end.
-std::vector<TRect> TMenuBar::Layout(int Width) const {
+const std::vector<TRect>& TMenuBar::Layout(int Width) const {
+    if (Width == FLayoutWidth) return FLayout;
     TMenuItem* root = FMenu->Items();
     const int line = GetSystemMetrics(SM_CYMENU);
-    std::vector<TRect> places(static_cast<size_t>(root->Count()));
+    std::vector<TRect>& places = FLayout;
+    places.assign(static_cast<size_t>(root->Count()), TRect());
+    FLayoutWidth = Width;
     int x = 0, y = 0;
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
@@ -177,11 +180,14 @@ TRect TMenuBar::BarRect() const {
     return TRect(inside.Left, inside.Top, inside.Right, inside.Top + HeightFor(inside.Width()));
 }
 
+int TMenuBar::CurrentWidth() const {
+    return FForm != nullptr && FForm->HandleAllocated() ? InsideFrame(FForm->Handle()).Width() : 0;
+}
+
 TRect TMenuBar::ItemRect(int Index) const {
     TMenuItem* root = FMenu->Items();
     if (Index < 0 || Index >= root->Count() || !root->Items(Index)->Visible()) return TRect();
-    const int width = FForm != nullptr && FForm->HandleAllocated() ? InsideFrame(FForm->Handle()).Width() : 0;
-    return Layout(width)[static_cast<size_t>(Index)];
+    return Layout(CurrentWidth())[static_cast<size_t>(Index)];
 }
 
 int TMenuBar::ItemAt(int X, int Y) const {
@@ -279,15 +285,16 @@ void TMenuBar::SelectBar() {
 bool TMenuBar::Active() const { return FSession && !FSession->Finished(); }
 
 void TMenuBar::Changed() {
+    const int width = CurrentWidth();
+    const int before = FLayoutWidth == width ? HeightFor(width) : -1;
+    FLayoutWidth = -1;
     HWND h = BarWindow();
     if (h == nullptr) return;
-    TRect client;
-    GetClientRect(h, &client);
     // A bar that gains or loses a line moves the client area; otherwise it is only drawn.
-    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    TRect now;
-    GetClientRect(h, &now);
-    if (now == client) Redraw();
+    if (HeightFor(width) != before)
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else
+        Redraw();
 }
 
 void TMenuBar::Redraw() {

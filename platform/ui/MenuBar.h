@@ -59,7 +59,9 @@ public:
     TRect InputBounds() override;
 
 private:
-    std::vector<TRect> Layout(int Width) const;
+    // The top items' places for a bar Width wide (kept until the width or the items change).
+    const std::vector<TRect>& Layout(int Width) const;
+    int CurrentWidth() const;
     std::vector<int> VisibleItems() const;
     void StartSession();
     void Paint(HDC DC, const TRect& Bar);
@@ -71,5 +73,7 @@ private:
     TCustomForm* FForm;
     std::unique_ptr<TMenuSession> FSession;
     int FOpen = -1;
+    mutable std::vector<TRect> FLayout;
+    mutable int FLayoutWidth = -1;
     HWND FRunner = nullptr;  // runs the chosen item once the menu is gone (posted to it)
 };
