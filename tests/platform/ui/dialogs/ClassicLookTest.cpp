@@ -108,4 +108,15 @@ TEST(ClassicLook, ScrollBarTracksAreTheCheckerOfFaceAndHighlight) {
     ScreenToClient(form->Handle(), &at);
     const std::uint32_t a = formPixels.At(at.X, at.Y), b = formPixels.At(at.X + 1, at.Y);
     EXPECT_TRUE((a == Face && b == Light) || (a == Light && b == Face)) << std::hex << a << " " << b;
+
+    // The label in the default font: ink in the text colour only, no grey fringe.
+    int ink = 0, fringe = 0;
+    const TRect r = label->BoundsRect();
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            ink += formPixels.At(x, y) == 0x000000;
+            fringe += formPixels.At(x, y) != 0x000000 && formPixels.At(x, y) != Face;
+        }
+    EXPECT_GT(ink, 30);
+    EXPECT_EQ(fringe, 0);
 }
