@@ -1,7 +1,7 @@
 #pragma once
 // The display behind the windows. Everything above the final blit and the event
 // source is shared: windows, messages and the pixels of each top-level window's
-// client area live in this layer; a backend shows them and feeds input in. With no
+// surface live in this layer; a backend shows them and feeds input in. With no
 // backend installed the windows live in memory only (the headless display).
 #include "platform/gfx/Surface.h"
 #include "platform/win/WinTypes.h"
@@ -14,10 +14,14 @@ public:
     // A top-level window was created, shown, hidden, moved, resized or restacked.
     virtual void WindowChanged(HWND) {}
     virtual void WindowDestroyed(HWND) {}
-    // Pixels of a top-level window's client area changed inside Dirty.
+    // Pixels of a top-level window's surface (Painting.h) changed inside Dirty.
     virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}
+    // The program moved the pointer (SetCursorPos) or keeps it inside a rectangle
+    // (ClipCursor; null frees it), in screen coordinates: the display's pointer follows.
+    virtual void MovePointer(TPoint) {}
+    virtual void ConfinePointer(const TRect*) {}
     virtual void Beep() {}
     // Shows a message box as a modal window and answers the button pressed.
     virtual int ShowMessageBox(const TMessageBoxRequest& Request) = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/win/Backend.h"
 #include "platform/win/InputRouting.h"
 
 #include "platform/win/Cursors.h"
@@ -88,12 +89,9 @@ BOOL GetCursorPos(TPoint* Point) {
 }
 
 BOOL SetCursorPos(int X, int Y) {
-    TRect clip;
-    if (CursorClipRect(&clip) && !IsRectEmpty(clip)) {
-        X = std::clamp(X, clip.Left, clip.Right - 1);
-        Y = std::clamp(Y, clip.Top, clip.Bottom - 1);
-    }
-    gCursor = {X, Y};
+    const TPoint p = ClampToCursorClip({X, Y});
+    gCursor = p;
+    if (TDisplayBackend* b = DisplayBackend()) b->MovePointer(p);
     return TRUE;
 }
 

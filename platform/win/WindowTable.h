@@ -67,5 +67,14 @@ bool ReallyVisible(const TWindow& W);
 TWindow* TopLevelOf(TWindow* W);
 // Hit-testing against a window's region (window coordinates).
 bool RegionContains(const TWindow& W, TPoint WindowPoint);
+// True for a top-level window whose frame and caption the window manager draws (all
+// but the pop-ups without a caption, which draw their own frame).
+bool FramedByManager(const TWindow& W);
+// The part of a top-level window whose pixels the program draws, its surface, in the
+// window's own coordinates: everything inside the frame and caption the window manager
+// draws (menu bar, edges, scroll bars and client area), or the whole window when no
+// window manager frames it.
+TRect SurfaceBox(const TWindow& W);
+TRect SurfaceRectOnScreen(const TWindow& W);
 
 }  // namespace wintable

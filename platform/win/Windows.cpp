@@ -12,6 +12,7 @@
 #include "platform/win/PaintInternals.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SizeMove.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/WindowTable.h"
@@ -61,19 +62,27 @@ void NotifyBackend(TWindow& w) {
     }
 }
 
-// The client area the window system leaves inside a window of these styles: the
-// classic frame, caption and edge widths, and the scroll bars.
-TRect ClassicClientRect(DWORD style, DWORD exStyle, bool topLevel, TRect r) {
-    int frame = 0;
-    if (style & WS_THICKFRAME)
-        frame = GetSystemMetrics(SM_CXFRAME);
-    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        frame = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (style & WS_BORDER)
-        frame = GetSystemMetrics(SM_CXBORDER);
+int FrameWidth(DWORD style, DWORD exStyle) {
+    if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+    if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+// A window rectangle less the classic frame and caption of these styles.
+TRect InsideFrameAndCaption(DWORD style, DWORD exStyle, TRect r) {
+    const int frame = FrameWidth(style, exStyle);
     InflateRect(&r, -frame, -frame);
     if ((style & WS_CAPTION) == WS_CAPTION)
         r.Top += (exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+    return r;
+}
+
+// The client area the window system leaves inside a window of these styles: the
+// classic frame, caption and edge widths, and the scroll bars.
+TRect ClassicClientRect(DWORD style, DWORD exStyle, bool topLevel, TRect r) {
+    const int frame = FrameWidth(style, exStyle);
+    r = InsideFrameAndCaption(style, exStyle, r);
     if (exStyle & WS_EX_CLIENTEDGE) InflateRect(&r, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
     if (exStyle & WS_EX_STATICEDGE) InflateRect(&r, -1, -1);
     if (!topLevel && (exStyle & WS_EX_WINDOWEDGE) && !(style & (WS_THICKFRAME | WS_DLGFRAME)) && frame == 0)
@@ -242,6 +251,27 @@ bool ReallyVisible(const TWindow& w) {
 TWindow* TopLevelOf(TWindow* w) {
     while (w != nullptr && w->Parent != nullptr && w->Parent != &Desktop()) w = w->Parent;
     return w == &Desktop() ? nullptr : w;
+}
+
+bool FramedByManager(const TWindow& w) {
+    return w.IsTopLevel() && !((w.Style & WS_POPUP) && (w.Style & WS_CAPTION) != WS_CAPTION);
+}
+
+TRect SurfaceBox(const TWindow& w) {
+    const TRect whole{0, 0, w.Bounds.Width(), w.Bounds.Height()};
+    if (!FramedByManager(w)) return whole;
+    TRect inside = InsideFrameAndCaption(w.Style, w.ExStyle, whole);
+    if (inside.Right < inside.Left) inside.Right = inside.Left;
+    if (inside.Bottom < inside.Top) inside.Bottom = inside.Top;
+    // A client area that a window procedure made larger than that is drawn all the same.
+    if (!IsRectEmpty(w.Client)) UnionRect(inside, inside, w.Client);
+    return inside;
+}
+
+TRect SurfaceRectOnScreen(const TWindow& w) {
+    TRect r = SurfaceBox(w);
+    OffsetRect(&r, w.Bounds.Left, w.Bounds.Top);
+    return r;
 }
 
 bool RegionContains(const TWindow& w, TPoint p) {
@@ -814,12 +844,12 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int Width, int Height, BOOL Repaint) {
 
 BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
-BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL, DWORD ExStyle, BOOL TopLevel) {
+BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL Menu, DWORD ExStyle, BOOL TopLevel) {
     if (Rect == nullptr) return FALSE;
     const TRect big{0, 0, 10000, 10000};
     const TRect inner = ClassicClientRect(Style, ExStyle, TopLevel != FALSE, big);
     Rect->Left -= inner.Left;
-    Rect->Top -= inner.Top;
+    Rect->Top -= inner.Top + (Menu ? GetSystemMetrics(SM_CYMENU) : 0);  // a menu bar of one line
     Rect->Right += big.Right - inner.Right;
     Rect->Bottom += big.Bottom - inner.Bottom;
     return TRUE;
@@ -1131,6 +1161,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->Text.size());
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_NCPAINT:
+        DrawNonClientArea(hWnd);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);

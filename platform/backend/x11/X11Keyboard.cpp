@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <map>
+#include <set>
 
 #include "platform/rtl/CodePages.h"
 #include "platform/win/Input.h"
@@ -114,6 +115,14 @@ char32_t UnicodeOfSym(KeySym s) {
     if ((s & 0xFF000000) == 0x01000000) return static_cast<char32_t>(s & 0x00FFFFFF);
     if (s >= 0x6C0 && s <= 0x6DF) return CyrillicLetters[s - 0x6C0];
     if (s >= 0x6E0 && s <= 0x6FF) return static_cast<char32_t>(CyrillicLetters[s - 0x6E0] - 0x20);
+    if (s >= 0x6A1 && s <= 0x6BF && s != 0x6B0) {
+        // The letters of the other Cyrillic alphabets (Ukrainian, Belarusian, Serbian,
+        // Macedonian), small ones first and the capitals 0x10 up.
+        constexpr char16_t Small[] = u"ђѓёєѕіїјљњћќґўџ";
+        const char16_t c = Small[(s - 0x6A1) & 0x0F];
+        return s < 0x6B0 ? c : static_cast<char32_t>(c == u'ґ' ? u'Ґ' : c - 0x50);
+    }
+    if (s == 0x6B0) return U'№';
     if (s >= XK_KP_0 && s <= XK_KP_9) return U'0' + static_cast<char32_t>(s - XK_KP_0);
     switch (s) {
     case XK_Cyrillic_io: return U'ё';
@@ -135,6 +144,9 @@ char32_t UnicodeOfSym(KeySym s) {
 
 struct TKeyboard::TContexts {
     std::map<Window, XIC> ByWindow;
+    // Keys down that came as VK 0: their release comes too, even when an input tool has
+    // taken the symbol off the key by then.
+    std::set<unsigned> CodelessDown;
 };
 
 TKeyboard::TKeyboard(TConnection& Connection) : C(Connection), FContexts(new TContexts) {
@@ -230,7 +242,18 @@ void TKeyboard::Handle(XKeyEvent& e) {
     }
     const KeySym base = XLookupKeysym(&e, 0);
     const TKeyInfo k = KeyInfoOf(base, typed, e.keycode);
-    if (k.VirtKey == 0) return;
+    // A key the program has no code for still comes, as VK 0, with what it typed (a
+    // letter of another alphabet, a symbol an input tool put on a spare key); a key
+    // with no symbol at all is nothing.
+    if (k.VirtKey == 0) {
+        auto& codeless = FContexts->CodelessDown;
+        const bool known = codeless.count(e.keycode) != 0;
+        if (base == NoSymbol && typed == NoSymbol && chars.empty() && !(known && !down)) return;
+        if (down)
+            codeless.insert(e.keycode);
+        else
+            codeless.erase(e.keycode);
+    }
     if (Word sided = SidedModifier(base)) SetAsyncKeyDown(sided, down);
     if (k.VirtKey == VK_TAB && down && chars.empty()) chars = "\t";  // Shift+Tab types a tab too
     MSG m = RouteKeyInput(k.VirtKey, down, k.ScanCode, k.Extended);

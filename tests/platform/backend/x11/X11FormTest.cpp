@@ -292,6 +292,26 @@ TEST_F(X11Test, CyrillicTypedIntoAnEditAndCopiedReachesOtherProgramsAsUtf8) {
     XCloseDisplay(other);
 }
 
+TEST_F(X11Test, LettersAUSKeymapHasNoKeysForArriveAsWindows1251Bytes) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TForm* form = App->CreateForm<TForm>();
+    form->SetBounds(100, 100, 300, 120);
+    auto* edit = new TEdit(form);
+    edit->SetBounds(10, 10, 200, 24);
+    edit->SetParent(form);
+    form->Show();
+    edit->SetFocus();
+    Pump();
+    // xdotool puts each letter on a spare key of the plain US map for the moment it
+    // types it: Russian, Ukrainian and Belarusian letters alike, and a letter with no
+    // Windows-1251 byte.
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"Привет їі")});
+    EXPECT_EQ(edit->Text(), "\xCF\xF0\xE8\xE2\xE5\xF2\x20\xBF\xB3");
+    edit->SetText("");
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"ўā")});
+    EXPECT_EQ(edit->Text(), "\xA2?");  // a Latin a with macron has no byte
+}
+
 TEST_F(X11Test, AComboBoxDropsItsListAsAPopupOverTheFormAndAClickInItSelects) {
     if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     TForm* form = App->CreateForm<TForm>();
