@@ -24,9 +24,18 @@ std::vector<int> DashPattern(const TPenObject& pen, int width) {
     case PS_ALTERNATE: return {1, 1};
     case PS_USERSTYLE: {
         // geometric pens count in pen widths, cosmetic ones in pixels
-        int unit = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC ? std::max(1, width) : 1;
+        const bool geometric = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC;
+        int unit = geometric ? std::max(1, width) : 1;
+        // The round or square ends of a one-pixel geometric pen reach half a pixel past
+        // each end of a dash: every dash covers one pixel more and every gap one less,
+        // so a dash of length zero is a dot.
+        const bool capped = geometric && width <= 1 && (pen.Style & PS_ENDCAP_MASK) != PS_ENDCAP_FLAT;
         std::vector<int> out;
-        for (DWORD v : pen.UserStyle) out.push_back(int(v) * unit);
+        for (size_t i = 0; i < pen.UserStyle.size(); ++i) {
+            int v = int(pen.UserStyle[i]) * unit;
+            if (capped) v += i % 2 == 0 ? 1 : -1;
+            out.push_back(std::max(0, v));
+        }
         return out;
     }
     default: return {};

@@ -134,6 +134,31 @@ TEST(Raster, PenStylesDrawDashesAndGapsInTheBackgroundColour) {
     EXPECT_TRUE(t.IsWhite(9, 6));
 }
 
+TEST(Raster, OnePixelGeometricDashesGrowByTheirEnds) {
+    // Zero-length dashes with round or square ends are dots, the gaps between their
+    // starts as the style says; flat ends leave them out.
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD dots[2] = {0, 3};
+    const DWORD dashes[2] = {2, 2};
+    struct Case {
+        DWORD Ends;
+        const DWORD* Style;
+        const char* Row;
+    } cases[] = {{PS_ENDCAP_ROUND, dots, "#..#..#..#.."},
+                 {PS_ENDCAP_SQUARE, dots, "#..#..#..#.."},
+                 {PS_ENDCAP_FLAT, dots, "............"},
+                 {PS_ENDCAP_ROUND, dashes, "###.###.###."},
+                 {PS_ENDCAP_FLAT, dashes, "##..##..##.."}};
+    for (const Case& c : cases) {
+        TestSurface s(12, 1);
+        SelectTemp(s.DC, ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | c.Ends, 1, &black, 2, c.Style));
+        SetBkMode(s.DC, TRANSPARENT);
+        MoveToEx(s.DC, 0, 0, nullptr);
+        LineTo(s.DC, 12, 0);
+        EXPECT_EQ(s.Picture(), std::string(c.Row) + "\n") << c.Ends;
+    }
+}
+
 TEST(Raster, FloodFillStopsAtTheBorderOrKeepsToTheSurfaceColour) {
     TestSurface s(20, 20);
     SelectObject(s.DC, GetStockObject(NULL_BRUSH));
