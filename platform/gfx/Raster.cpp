@@ -658,6 +658,9 @@ BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int
         auto& figs = PathOf(DC).Figures;
         if (figs.empty() || figs.back().Closed) figs.push_back({});
         figs.back().Points.insert(figs.back().Points.end(), pts.begin(), pts.end());
+        // The figure ends where the current position now is, so that the next line or
+        // arc of the path goes on with the same figure.
+        figs.back().Points.push_back(DevicePoint(DC, le));
     } else {
         Arc(DC, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     }
@@ -871,6 +874,8 @@ BOOL StrokeAndFillPath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
     if (auto* rec = RecorderOf(DC)) rec->Path(EMR_STROKEANDFILLPATH);
     PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    // The outline of a filled path closes every figure, as the fill does.
+    for (auto& figure : PathOf(DC).Figures) figure.Closed = true;
     StrokeFigures(DC);
     DiscardPath(DC);
     return 1;

@@ -227,6 +227,33 @@ TEST(Raster, FilledPathMatchesThePolygonAndStrokedPathTheLines) {
     EXPECT_EQ(lines.Pixels.Pixels, stroked.Pixels.Pixels) << lines.Picture() << stroked.Picture();
 }
 
+TEST(Raster, AnArcInAPathGoesOnIntoTheNextLine) {
+    // A quarter pie as one figure: the arc, then the line to the centre.
+    TestSurface s(60, 60);
+    SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+    SelectObject(s.DC, GetStockObject(NULL_PEN));
+    MoveToEx(s.DC, 50, 30, nullptr);
+    BeginPath(s.DC);
+    ArcTo(s.DC, 10, 10, 50, 50, 50, 30, 30, 10);
+    LineTo(s.DC, 30, 30);
+    EndPath(s.DC);
+    FillPath(s.DC);
+    EXPECT_FALSE(s.IsWhite(33, 27)) << s.Picture();   // beside the centre, inside the quarter
+    EXPECT_FALSE(s.IsWhite(44, 16));
+    EXPECT_TRUE(s.IsWhite(27, 33));
+
+    // Stroked and filled, the figure is closed first: its closing line is drawn too.
+    TestSurface t(20, 20);
+    SelectObject(t.DC, GetStockObject(NULL_BRUSH));
+    MoveToEx(t.DC, 2, 2, nullptr);
+    BeginPath(t.DC);
+    LineTo(t.DC, 16, 2);
+    LineTo(t.DC, 16, 16);
+    EndPath(t.DC);
+    StrokeAndFillPath(t.DC);
+    EXPECT_FALSE(t.IsWhite(9, 9)) << t.Picture();   // on the line from (16, 16) back to (2, 2)
+}
+
 TEST(Raster, HatchBrushesLeaveTheBackgroundWhenTransparent) {
     TestSurface s(16, 16, 0xFF00FF00u);
     UseBrush(s.DC, CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)));
