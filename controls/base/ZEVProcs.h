@@ -113,6 +113,10 @@ void ZEVCheckApplicationSysMenu(TZEVSysMenuEntry Entries);
 void ZEVExplodeFormExt(TCustomForm* Form, Integer StartX, Integer StartY, Integer Steps, Integer Delay);
 void ZEVExplodeFormExt2(TCustomForm* Form, Integer StartX, Integer StartY, Integer Steps, Integer StartWidth,
                         Integer StartHeight, Integer Delay, bool FirstStage);
+// The two animations from the mouse position in 40 steps, paced by the application
+// object's effect delay.
+void ZEVExplodeForm(TCustomForm* Form);
+void ZEVExplodeForm2(TCustomForm* Form);
 
 // ---- waiting and the shell ----
 // Blocks for Milliseconds without handling messages.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/base/ZEVClass.h"
 #include "controls/base/ZEVProcs.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/Clock.h"
@@ -249,6 +250,12 @@ void ZEVExplodeFormExt2(TCustomForm* Form, Integer StartX, Integer StartY, Integ
                               StartHeight + i * (r.Height() - StartHeight) / s.Steps));
     }
     DrawPasses(pass, s.Delay);
+}
+
+void ZEVExplodeForm(TCustomForm* Form) { ZEVExplodeFormExt(Form, -1, -1, 40, ZEVApplication->EffectDelay()); }
+
+void ZEVExplodeForm2(TCustomForm* Form) {
+    ZEVExplodeFormExt2(Form, -1, -1, 40, 20, 10, ZEVApplication->EffectDelay(), true);
 }
 
 // ---- waiting and the shell ----
