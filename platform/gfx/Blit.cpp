@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Raster.h"
 
@@ -133,6 +134,35 @@ bool SourceAt(const TPixelSurface& src, const Stretch& st, int x, int y, int mod
     return true;
 }
 
+bool HoldsMonochrome(HDC DC) {
+    if (!DC->IsMemoryDC() || DC->State().Bitmap == nullptr) return false;
+    return DC->State().Bitmap->BitsPerPixel == 1;
+}
+
+// The colour conversion between a monochrome and a colour side of a transfer, as the
+// platform does it: a monochrome source's black pixels become the destination's text
+// colour and its white ones the background colour; onto a monochrome destination, the
+// source's background colour becomes white and every other colour black.
+struct DepthConversion {
+    bool Active = false;
+    bool ToColor = false;
+    std::uint32_t Text = 0, Back = 0, Key = 0;
+
+    DepthConversion(HDC Dest, HDC Src) {
+        const bool srcMono = HoldsMonochrome(Src), dstMono = HoldsMonochrome(Dest);
+        if (srcMono == dstMono) return;
+        Active = true;
+        ToColor = srcMono;
+        Text = ColorRefToPixel(Dest->State().TextColor);
+        Back = ColorRefToPixel(Dest->State().BkColor);
+        Key = ColorRefToPixel(Src->State().BkColor) & 0xFFFFFF;
+    }
+    std::uint32_t operator()(std::uint32_t s) const {
+        if (ToColor) return (s & 0xFFFFFF) == 0xFFFFFF ? Back : Text;
+        return (s & 0xFFFFFF) == Key ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+};
+
 BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc, int WSrc, int HSrc, DWORD Rop) {
     if (!Dest || !Dest->Surface()) return 0;
     Byte code = Byte(Rop >> 16);
@@ -174,6 +204,7 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
         src = &snapshot;
     }
     bool pat = RopUsesPattern(code);
+    const DepthConversion convert(Dest, Src);
     if (st.SrcW == st.DstW && st.SrcH == st.DstH && !st.MirrorX && !st.MirrorY) {
         // One to one: whole runs of a row at a time.
         int dx = st.SrcX - st.Dst.Left, dy = st.SrcY - st.Dst.Top;
@@ -190,12 +221,15 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
                 for (const TSpan& sp : b.Spans) {
                     int x0 = std::max(sp.X0, r.Left), x1 = std::min(sp.X1, r.Right);
                     if (x0 >= x1) continue;
-                    if (code == 0xCC) {
+                    if (code == 0xCC && !convert.Active) {
                         std::copy(s + x0, s + x1, d + x0);
                         continue;
                     }
-                    for (int x = x0; x < x1; ++x)
-                        d[x] = (Rop3(code, pat ? patternAt(x, y) : 0, s[x], d[x]) & 0xFFFFFF) | 0xFF000000u;
+                    for (int x = x0; x < x1; ++x) {
+                        const std::uint32_t sv = convert.Active ? convert(s[x]) : s[x];
+                        if (code == 0xCC) d[x] = sv;
+                        else d[x] = (Rop3(code, pat ? patternAt(x, y) : 0, sv, d[x]) & 0xFFFFFF) | 0xFF000000u;
+                    }
                 }
             }
         }
@@ -204,6 +238,7 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
     ForEachClipped(Dest, st.Dst, [&](int x, int y) {
         std::uint32_t s;
         if (!SourceAt(*src, st, x, y, mode, s)) return;
+        if (convert.Active) s = convert(s);
         std::uint32_t& p = dst.At(x, y);
         if (code == 0xCC) p = s;  // a copy keeps the source's alpha
         else p = (Rop3(code, pat ? patternAt(x, y) : 0, s, p) & 0xFFFFFF) | 0xFF000000u;

@@ -694,3 +694,5 @@ HPALETTE SelectPalette(HDC DC, HPALETTE Palette, BOOL) {
 }
 
 unsigned RealizePalette(HDC DC) { return DC ? 0 : unsigned(-1); }
+
+BOOL DeleteObject(HPALETTE Palette) { return DeleteObject(static_cast<HGDIOBJ>(Palette)); }

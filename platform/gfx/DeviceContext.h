@@ -265,3 +265,5 @@ constexpr Byte PC_RESERVED = 1, PC_EXPLICIT = 2, PC_NOCOLLAPSE = 4;
 HPALETTE CreatePalette(const LOGPALETTE* Palette);
 HPALETTE SelectPalette(HDC DC, HPALETTE Palette, BOOL ForceBackground);
 unsigned RealizePalette(HDC DC);
+// A palette is freed like every drawing object (the object type is known here).
+BOOL DeleteObject(HPALETTE Palette);

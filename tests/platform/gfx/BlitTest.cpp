@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GfxTestSupport.h"
+#include "platform/gfx/BitmapObject.h"
 
 // Pattern 0xF0F0F0 (brush), source 0xCCCCCC, destination 0xAAAAAA: each operation's
 // result is the bit pattern of its truth table.
@@ -99,4 +100,32 @@ TEST(Blit, TransparentCopyAlphaBlendAndGradients) {
     EXPECT_EQ(g.At(0, 5), g.At(9, 5));
     GRADIENT_RECT bad{0, 7};
     EXPECT_FALSE(GradientFill(g.DC, v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+TEST(Blit, MonochromeAndColourConvertThroughTheContextColours) {
+    // A monochrome bitmap: black left half, white right half.
+    HDC monoDC = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(4, 1, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(monoDC, mono);
+    PatBlt(monoDC, 0, 0, 4, 1, WHITENESS);
+    PatBlt(monoDC, 0, 0, 2, 1, BLACKNESS);
+    // Onto colour: black takes the destination's text colour, white its background colour.
+    TestSurface colour(4, 1);
+    SetTextColor(colour.DC, 0x0000FF);
+    SetBkColor(colour.DC, 0x00FF00);
+    BitBlt(colour.DC, 0, 0, 4, 1, monoDC, 0, 0, SRCCOPY);
+    EXPECT_EQ(colour.At(0, 0), 0xFF0000u);  // red, as a surface pixel
+    EXPECT_EQ(colour.At(3, 0), 0x00FF00u);
+    // Onto monochrome: the source's background colour becomes white, the rest black.
+    TestSurface source(4, 1, 0xFF0000FFu);
+    source.Pixels.At(1, 0) = 0xFF00FF00u;
+    SetBkColor(source.DC, RGB(0, 0, 255));
+    BitBlt(monoDC, 0, 0, 4, 1, source.DC, 0, 0, SRCCOPY);
+    TestSurface back(4, 1);
+    BitBlt(back.DC, 0, 0, 4, 1, monoDC, 0, 0, SRCCOPY);
+    EXPECT_EQ(back.At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(back.At(1, 0), 0x000000u);
+    SelectObject(monoDC, old);
+    DeleteObject(mono);
+    DeleteDC(monoDC);
 }
