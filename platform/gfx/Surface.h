@@ -9,10 +9,11 @@
 
 // The one size limit of every bitmap, picture and surface the layer makes: room for
 // print-resolution exports (a whole A3 page at 600 dots per inch), each side at most
-// 32767 pixels. Past it, or when the memory is not there, making one raises the
-// platform's EOutOfResources ("Out of system resources"), never a bare bad_alloc.
+// 32768 pixels (the widest strip an image list keeps: 2048 images of 16). Past it, or
+// when the memory is not there, making one raises the platform's EOutOfResources ("Out
+// of system resources"), never a bare bad_alloc.
 constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
-constexpr int MaxBitmapSide = 32767;
+constexpr int MaxBitmapSide = 32768;
 constexpr bool BitmapSizeAllowed(std::int64_t Width, std::int64_t Height) {
     return Width >= 0 && Height >= 0 && Width <= MaxBitmapSide && Height <= MaxBitmapSide &&
            Width * Height <= MaxBitmapPixels;

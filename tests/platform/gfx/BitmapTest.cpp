@@ -177,7 +177,7 @@ TEST(Bitmap, DeviceIndependentBitsGoInAndOut) {
     EXPECT_EQ(PixelAt(b, 0, 0), 0xFF0000u);
 }
 
-// ---- one size limit for every bitmap: 2^28 pixels, each side at most 32767 ----
+// ---- one size limit for every bitmap: 2^28 pixels, each side at most 32768 ----
 
 namespace {
 struct SizeCase {
@@ -218,10 +218,10 @@ TEST_P(BitmapSizes, SetSizeAndCreateBitmapShareTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSizes, ::testing::Values(
     SizeCase{5000, 4000, true},       // past the old 2^24 limit: a print-resolution picture
-    SizeCase{32767, 2, true},
+    SizeCase{32768, 2, true},
     SizeCase{100000, 100000, false},
-    SizeCase{32768, 1, false},
-    SizeCase{1, 32768, false},
+    SizeCase{32769, 1, false},
+    SizeCase{1, 32769, false},
     SizeCase{16385, 16385, false}));  // both sides allowed, the pixels not
 
 TEST(Bitmap, ALargeBitmapReloadsItsOwnFile) {
