@@ -14,6 +14,8 @@ using TComponentState = TSet<TComponentStateItem>;
 
 enum TOperation : int { opInsert, opRemove };
 
+class TReader;
+
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -51,6 +53,11 @@ public:
     const TPropList& PublishedProperties() const override;
     // Calls Proc for each component this one streams as its child (Filer.h); none here.
     virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
+    // The owner of the children read into this component; null: the stream's root.
+    virtual TComponent* GetChildOwner() { return nullptr; }
+    // Reads the component's properties and children (the reader's ReadData); a class
+    // may act on what was read, or on the reader's Parent, afterwards.
+    virtual void ReadState(TReader* Reader);
 
     // The loading bracket of a form built in code: BeginLoading sets csLoading on
     // this component and what it owns; Loaded clears it and lets the component react.

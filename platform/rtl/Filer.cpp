@@ -251,7 +251,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     return Root;
 }
 
-// The rest of a component after its class name: name, properties, children.
+// The rest of a component after its class name: its name, then what its ReadState reads.
 TComponent* TReader::ReadComponentInto(TComponent* Component) {
     Enter();
     const String name = ReadStr();
@@ -259,20 +259,36 @@ TComponent* TReader::ReadComponentInto(TComponent* Component) {
     Component->SetComponentState(csReading, true);
     FLoading.push_back(Component);
     if (!name.empty()) Component->SetName(name);
-    while (!EndOfList()) ReadProperty(Component);
-    ReadListEnd();
-    while (!EndOfList()) {
-        TPersistent* object = FindClass(ReadStr())->Create(FRoot);
-        auto* child = dynamic_cast<TComponent*>(object);
-        if (child == nullptr) {
-            delete object;
-            Invalid("Invalid stream format");
-        }
-        ReadComponentInto(child);
-    }
-    ReadListEnd();
+    Component->ReadState(this);
     Leave();
     return Component;
+}
+
+void TReader::ReadData(TComponent* Instance) {
+    while (!EndOfList()) ReadProperty(Instance);
+    ReadListEnd();
+    // The children: owned by the component's child owner (the root when it names none),
+    // read with the component as the reader's parent.
+    TComponent* owner = Instance->GetChildOwner();
+    if (owner == nullptr) owner = FRoot;
+    TComponent* const parent = FParent;
+    FParent = Instance;
+    try {
+        while (!EndOfList()) {
+            TPersistent* object = FindClass(ReadStr())->Create(owner);
+            auto* child = dynamic_cast<TComponent*>(object);
+            if (child == nullptr) {
+                delete object;
+                Invalid("Invalid stream format");
+            }
+            ReadComponentInto(child);
+        }
+        ReadListEnd();
+    } catch (...) {
+        FParent = parent;
+        throw;
+    }
+    FParent = parent;
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {

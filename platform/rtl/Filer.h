@@ -106,6 +106,10 @@ public:
     // One property name and value into Instance (or one of its objects by a dotted name,
     // or its defined data).
     void ReadProperty(TPersistent* Instance);
+    // A component's properties and children, up to its end markers (TComponent::ReadState).
+    void ReadData(TComponent* Instance);
+    // The component whose children are being read; null while the root's own properties are.
+    TComponent* Parent() const { return FParent; }
 
     TValueType NextValue();
     TValueType ReadValue();
@@ -143,6 +147,7 @@ private:
         const TPropInfo* Prop;
         String Name;
     };
+    TComponent* FParent = nullptr;
     String FPropName;       // the defined property being looked for
     bool FPropHandled = false;
     int FDepth = 0;
