@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "controls/base/ZEVCont.h"
 #include "controls/base/ZEVIniCtrl.h"
 #include "controls/base/ZEVTimer.h"
 #include "controls/base/ZEVUxTheme.h"
@@ -188,6 +189,7 @@ namespace {
 struct TLibrary {
     TZEVApplication* Application = nullptr;
     TZEVXPThemeManager* ThemeManager = nullptr;
+    TZEVContainer* Container = nullptr;
 };
 
 // Kept for the whole run; what it holds is freed by ZEVFinishLibrary.
@@ -203,10 +205,13 @@ void ZEVStartLibrary() {
     ZEVLoadUxTheme();
     library.Application = new TZEVApplication(nullptr);
     library.ThemeManager = new TZEVXPThemeManager(nullptr);
+    library.Container = new TZEVContainer(nullptr);
 }
 
 void ZEVFinishLibrary() {
     TLibrary& library = Library();
+    delete library.Container;
+    library.Container = nullptr;
     delete library.ThemeManager;
     library.ThemeManager = nullptr;
     delete library.Application;
@@ -224,6 +229,12 @@ TZEVApplication* TZEVApplicationAccess::operator->() const {
     return Library().Application;
 }
 TZEVApplication& TZEVApplicationAccess::operator*() const { return *operator->(); }
+
+TZEVContainer* TZEVContainerAccess::operator->() const {
+    ZEVStartLibrary();
+    return Library().Container;
+}
+TZEVContainerAccess::operator TZEVContainer*() const { return operator->(); }
 TZEVApplicationAccess::operator TZEVApplication*() const { return operator->(); }
 
 void ZEVActivatePrevInstance() {

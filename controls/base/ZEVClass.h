@@ -181,8 +181,10 @@ struct TZEVApplicationAccess {
 };
 inline constexpr TZEVApplicationAccess ZEVApplication{};
 
-// Starts the library when it has not started; frees what the start made, in the reverse
-// order (the program calls it as it ends; a later use starts the library again).
+// Starts the library when it has not started: the visual-style library, the application
+// object, the theme manager and the global resource container (ZEVCont.h). Finishing
+// frees what the start made, in the reverse order (the program calls it as it ends; a
+// later use starts the library again).
 void ZEVStartLibrary();
 void ZEVFinishLibrary();
 // The theme manager of the running library.

@@ -1,0 +1,68 @@
+#include "controls/base/ZEVCustomImageList.h"
+
+#include "platform/gfx/Bitmap.h"
+
+void TZEVCustomImageList::SetIndex(Integer Value) {
+    if (Value == FIndex) return;
+    if (Value < 0 || Value >= GetCount())
+        throw EInvalidGraphicOperation("List index out of bounds (" + std::to_string(Value) + ")");
+    FIndex = Value;
+}
+
+void TZEVCustomImageList::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TZEVCustomImageList*>(Source);
+    if (other == nullptr || other->Kind() != Kind()) {
+        TZEVCustomContainer::Assign(Source);
+        return;
+    }
+    BeginUpdate();
+    Clear();
+    SetDefaultCompressed(other->DefaultCompressed());
+    FDefaultPixelFormat = other->FDefaultPixelFormat;
+    AddList(other);
+    EndUpdate(true);
+}
+
+bool ZEVBmpLoadFromFile(const String& FileName, Integer Ident, TBitmap* Bitmap) {
+    HMODULE module = LoadLibrary(FileName.c_str());
+    if (reinterpret_cast<std::uintptr_t>(module) < 32) return false;
+    bool loaded = false;
+    try {
+        loaded = ZEVBmpLoad(module, Ident, Bitmap);
+    } catch (...) {
+        FreeLibrary(module);
+        throw;
+    }
+    FreeLibrary(module);
+    return loaded;
+}
+
+bool ZEVBmpLoad(HMODULE, Integer, TBitmap*) { return true; }
+
+Integer ZEVColorCountOf(TZEVSavePixelFormat Format) {
+    switch (Format) {
+    case spfMono: return 2;
+    case spf4bit: return 16;
+    case spf8bit: return 256;
+    case spf16bit: return 65536;
+    default: return -1;
+    }
+}
+
+Byte ZEVPixelFormatFlag(TZEVSavePixelFormat Format) {
+    switch (Format) {
+    case spfMono: return 0x10;
+    case spf4bit: return 0x20;
+    case spf8bit: return 0x40;
+    case spf16bit: return 0x80;
+    default: return 0;
+    }
+}
+
+TZEVSavePixelFormat ZEVPixelFormatOfFlags(Byte Flags) {
+    if (Flags & 0x10) return spfMono;
+    if (Flags & 0x20) return spf4bit;
+    if (Flags & 0x40) return spf8bit;
+    if (Flags & 0x80) return spf16bit;
+    return spfDefault;
+}
