@@ -920,7 +920,13 @@ int TX11Backend::ShowMessageBox(const TMessageBoxRequest& Request) { return Show
 
 bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Put(Text); }
 
+bool TX11Backend::PutClipboardWideText(const WideString& Text) { return F->Clipboard->Put(Text); }
+
 bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
+
+bool TX11Backend::GetClipboardWideText(WideString* Text) { return F->Clipboard->Get(Text); }
+
+bool TX11Backend::HoldsClipboard() const { return F->Clipboard->Owns(); }
 
 bool TX11Backend::ScreenSize(TSize* Size) {
     if (Size == nullptr) return false;
@@ -948,7 +954,7 @@ bool TX11Backend::WorkArea(TRect* Area) {
     return found;
 }
 
-void TX11Backend::EmptyClipboardText() { F->Clipboard->Release(); }
+void TX11Backend::EmptyClipboardText() { F->Clipboard->Clear(); }
 
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);

@@ -33,7 +33,10 @@ public:
     int ShowMessageBox(const TMessageBoxRequest& Request) override;
     bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
+    bool PutClipboardWideText(const WideString& Text) override;
     bool GetClipboardText(String* Text) override;
+    bool GetClipboardWideText(WideString* Text) override;
+    bool HoldsClipboard() const override;
     // The X screen's size, and the work area the window manager publishes.
     bool ScreenSize(TSize* Size) override;
     bool WorkArea(TRect* Area) override;
