@@ -30,7 +30,9 @@ void ResetInputState();
 // A display with a real keyboard layout composes the characters of a key itself (its
 // input method knows the layout; CharForKey knows only the Latin one). It posts the
 // key-down and then tells what the key typed; TranslateMessage turns that key-down into
-// these characters (Windows-1251; empty when it typed none) instead of CharForKey's.
-void SetTypedChars(const MSG& KeyDown, const String& Chars);
+// these characters (UTF-16; empty when it typed none) instead of CharForKey's: a
+// Unicode window gets them as they are, another one as Windows-1251 ('?' for a
+// character the code page lacks).
+void SetTypedChars(const MSG& KeyDown, const WideString& Chars);
 // The characters composed for the key-down being handled; false when none were given.
-bool TypedCharsOf(const MSG& KeyDown, String* Chars);
+bool TypedCharsOf(const MSG& KeyDown, WideString* Chars);

@@ -7,6 +7,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputMethod.h"
 #include "platform/win/InputRouting.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
@@ -250,6 +251,22 @@ void THeadlessDriver::TypeText(const String& Text) {
         PostMessage(target, WM_CHAR, static_cast<unsigned char>(c), 1);
         RunUntilIdle();
     }
+}
+
+void THeadlessDriver::TypeText(const WideString& Text) {
+    for (char16_t c : Text) {
+        HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
+        if (target == nullptr) return;
+        PostMessageW(target, WM_CHAR, c, 1);
+        RunUntilIdle();
+    }
+}
+
+void THeadlessDriver::CommitComposition(const WideString& Text) {
+    HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
+    if (target == nullptr) return;
+    CommitInputMethodResult(target, Text);
+    RunUntilIdle();
 }
 
 void THeadlessDriver::Focus(HWND Window) {

@@ -82,6 +82,11 @@ public:
     void KeyPress(Word VirtKey);                  // down and up
     void KeyPress(TComponent* Control, Word VirtKey);  // after focusing the control
     void TypeText(const String& Text);            // one WM_CHAR per Windows-1251 character
+    // One WM_CHAR per UTF-16 unit: a Unicode window gets them as they are, another one
+    // as Windows-1251 ('?' for what the code page lacks).
+    void TypeText(const WideString& Text);
+    // An input method finishes composing Text for the focused window (InputMethod.h).
+    void CommitComposition(const WideString& Text);
     void Focus(HWND Window);
     void Focus(TComponent* Control);
 

@@ -46,7 +46,7 @@ struct TXWindow {
     bool Reparented = false;  // inside a window manager's frame
     TRect Geometry;           // the client area on the screen as the server has it (or was asked)
     std::vector<TRect> Pending;  // geometries asked for and not yet confirmed
-    String Title;
+    WideString Title;
     bool TitleSent = false;
     bool OverrideRedirect = false;
     Window TransientFor = 0;
@@ -405,7 +405,7 @@ struct TX11Backend::TImpl {
         if (x.TitleSent && x.Title == w.Text) return;
         x.Title = w.Text;
         x.TitleSent = true;
-        const std::string utf8 = AnsiToUtf8(w.Text);
+        const std::string utf8 = WideToUtf8(w.Text);
         for (Atom a : {NetWmName, NetWmIconName})
             XChangeProperty(C.Dpy, x.Id, a, Utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                             static_cast<int>(utf8.size()));
