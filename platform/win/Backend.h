@@ -39,6 +39,11 @@ public:
     virtual bool PutClipboardWideText(const WideString& /*Text*/) { return false; }
     virtual bool GetClipboardText(String* /*Text*/) { return false; }
     virtual bool GetClipboardWideText(WideString* /*Text*/) { return false; }
+    // The program's top-level window the display shows at a screen point, above other
+    // programs' windows; null when another program's window (or none of the program's)
+    // is there. False where the display shows no other programs (the memory display):
+    // the window table alone answers then.
+    virtual bool TopLevelAt(TPoint /*Screen*/, HWND* /*Window*/) { return false; }
     // The program emptied the clipboard: it holds the system clipboard with nothing on
     // it, so what it offered other programs goes too.
     virtual void EmptyClipboardText() {}

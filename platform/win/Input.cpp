@@ -217,3 +217,10 @@ bool TypedCharsOf(const MSG& KeyDown, WideString* Chars) {
     if (Chars != nullptr) *Chars = gTypedCurrent.Chars;
     return true;
 }
+
+TInputFeeder& InputFeeder() {
+    static TInputFeeder feeder;
+    return feeder;
+}
+
+void SetInputFeeder(TInputFeeder Feeder) { InputFeeder() = std::move(Feeder); }

@@ -2,6 +2,8 @@
 // The keyboard state and the mouse position. GetKeyState answers as of the input
 // message being handled (it follows the messages as they are taken from the queue);
 // GetAsyncKeyState answers the state the input devices are in right now.
+#include <functional>
+
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -26,6 +28,13 @@ unsigned char CharForKey(Word VirtKey);
 Byte ScanCodeOf(Word VirtKey);
 // Forgets every key and button held, the toggles and the last button press.
 void ResetInputState();
+
+// Input a test driver holds back for a loop that runs inside the handling of earlier
+// input (a drag, a modal form): when a loop of the thread would wait for a message, the
+// feeder is asked first and answers whether it gave some input. Null: none.
+using TInputFeeder = std::function<bool()>;
+void SetInputFeeder(TInputFeeder Feeder);
+TInputFeeder& InputFeeder();
 
 // A display with a real keyboard layout composes the characters of a key itself (its
 // input method knows the layout; CharForKey knows only the Latin one). It posts the

@@ -204,6 +204,12 @@ bool Wait(TMessageQueue& q) {
         q.Woken = false;
         return true;
     }
+    // Input held back for a loop like this one comes before any timer.
+    if (TInputFeeder& feeder = InputFeeder(); feeder) {
+        lk.unlock();
+        if (feeder()) return true;
+        lk.lock();
+    }
     if (due != std::numeric_limits<std::uint64_t>::max() && VirtualClock()) {
         // A test's clock: the wait for the next timer takes no real time.
         lk.unlock();

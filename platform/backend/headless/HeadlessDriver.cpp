@@ -33,9 +33,11 @@ TPoint ToScreen(HWND w, TPoint p) {
 THeadlessDriver::THeadlessDriver() {
     FPrevious = SetMessageBoxPresenter([this](const TMessageBoxRequest& b) { return Present(b); });
     FPreviousResponder = SetDialogResponder([this](const TDialogQuestion& q) { return Respond(q); });
+    SetInputFeeder([this] { return FeedInput(); });
 }
 
 THeadlessDriver::~THeadlessDriver() {
+    SetInputFeeder(nullptr);
     SetDialogResponder(std::move(FPreviousResponder));
     SetMessageBoxPresenter(std::move(FPrevious));
 }
@@ -190,6 +192,35 @@ void THeadlessDriver::Drag(HWND Window, TPoint From, TPoint To, int Steps) {
         MouseMove(Window, p);
     }
     MouseUp(Window, To);
+}
+
+bool THeadlessDriver::FeedInput() {
+    if (FInput.empty()) return false;
+    std::function<void()> next = std::move(FInput.front());
+    FInput.pop_front();
+    next();
+    return true;
+}
+
+void THeadlessDriver::DragBetween(HWND From, TPoint FromAt, HWND To, TPoint ToAt, const TDragGesture& Gesture) {
+    MouseDown(From, FromAt);
+    const TPoint from = ToScreen(From, FromAt);
+    const TPoint to = To != nullptr ? ToScreen(To, ToAt) : ToAt;
+    auto key = [this](Word vk, bool down) {
+        FInput.push_back([vk, down] { RouteKeyInput(vk, down, ScanCodeOf(vk), IsExtendedKey(vk)); });
+    };
+    auto mouse = [this](TPoint at, UINT msg) { FInput.push_back([at, msg] { RouteMouseInput(at, msg, GetTickCount()); }); };
+    for (Word vk : Gesture.Held) key(vk, true);
+    const int steps = std::max(1, Gesture.Steps);
+    for (int i = 1; i <= steps; ++i)
+        mouse({from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps}, WM_MOUSEMOVE);
+    if (Gesture.Cancel) {
+        key(VK_ESCAPE, true);
+        key(VK_ESCAPE, false);
+    }
+    mouse(to, WM_LBUTTONUP);
+    for (auto it = Gesture.Held.rbegin(); it != Gesture.Held.rend(); ++it) key(*it, false);
+    while (FeedInput()) RunUntilIdle();
 }
 
 void THeadlessDriver::Wheel(HWND Window, TPoint At, int Delta) {

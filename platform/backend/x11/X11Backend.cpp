@@ -928,6 +928,25 @@ bool TX11Backend::GetClipboardWideText(WideString* Text) { return F->Clipboard->
 
 bool TX11Backend::HoldsClipboard() const { return F->Clipboard->Owns(); }
 
+bool TX11Backend::TopLevelAt(TPoint Screen, HWND* Found) {
+    // Down the stack of windows from the root: the topmost window at each level that
+    // holds the point, until one of the program's (a window manager's frame lies between)
+    // or a window with nothing below it.
+    *Found = nullptr;
+    Window w = F->C.Root;
+    for (int depth = 0; depth < 16; ++depth) {
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(F->C.Dpy, F->C.Root, w, Screen.X, Screen.Y, &x, &y, &child) || child == 0) break;
+        if (HWND h = F->HandleOf(child)) {
+            *Found = h;
+            break;
+        }
+        w = child;
+    }
+    return true;
+}
+
 bool TX11Backend::ScreenSize(TSize* Size) {
     if (Size == nullptr) return false;
     *Size = {DisplayWidth(F->C.Dpy, F->C.Screen), DisplayHeight(F->C.Dpy, F->C.Screen)};

@@ -37,6 +37,7 @@ public:
     bool GetClipboardText(String* Text) override;
     bool GetClipboardWideText(WideString* Text) override;
     bool HoldsClipboard() const override;
+    bool TopLevelAt(TPoint Screen, HWND* Found) override;
     // The X screen's size, and the work area the window manager publishes.
     bool ScreenSize(TSize* Size) override;
     bool WorkArea(TRect* Area) override;
