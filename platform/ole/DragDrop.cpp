@@ -172,7 +172,8 @@ HRESULT DoDragDrop(IDataObject* DataObject, IDropSource* Source, DWORD OkEffects
     TInterfaceRef<IDataObject> keepData(DataObject);
     TInterfaceRef<IDropSource> keepSource(Source);
     TDrag drag(DataObject, Source, OkEffects);
-    // However the loop ends, the capture goes and no target is left entered.
+    // However the loop ends (an error escaping a message handler too), the capture goes
+    // and no target is left entered.
     struct TEnd {
         TDrag& Drag;
         bool Over = false;
@@ -207,8 +208,7 @@ HRESULT DoDragDrop(IDataObject* DataObject, IDropSource* Source, DWORD OkEffects
             DispatchMessage(&m);
         }
     }
-    end.Over = !going;
-    if (!end.Over) drag.Abandon();
+    if (going) drag.Abandon();
     end.Over = true;
     *Effect = drag.Effect();
     return drag.Result();

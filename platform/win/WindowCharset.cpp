@@ -101,14 +101,17 @@ LRESULT Converted(WNDPROC proc, bool toWide, HWND h, UINT m, WPARAM w, LPARAM l)
     }
     case WM_GETTEXT: {
         if (l == 0 || w == 0) return call(w, l);
+        // The go-between buffer holds the whole text, however large the caller's claims to be.
+        const LRESULT length = proc->Call(h, WM_GETTEXTLENGTH, 0, 0);
+        const WPARAM room = std::min<WPARAM>(w, static_cast<WPARAM>(std::max<LRESULT>(length, 0)) + 1);
         if (toWide) {
-            WideString buffer(w, u'\0');
-            call(w, reinterpret_cast<LPARAM>(buffer.data()));
+            WideString buffer(room, u'\0');
+            call(room, reinterpret_cast<LPARAM>(buffer.data()));
             buffer.resize(Length(buffer.c_str()));
             return CopyOut(WideToAnsi(buffer), reinterpret_cast<char*>(l), w);
         }
-        String buffer(w, '\0');
-        call(w, reinterpret_cast<LPARAM>(buffer.data()));
+        String buffer(room, '\0');
+        call(room, reinterpret_cast<LPARAM>(buffer.data()));
         buffer.resize(Length(buffer.c_str()));
         return CopyOut(AnsiToWide(buffer), reinterpret_cast<char16_t*>(l), w);
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputMethod.h"
+#include "platform/win/UnicodeWindows.h"
 #include "platform/win/InputRouting.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
@@ -285,10 +286,13 @@ void THeadlessDriver::TypeText(const String& Text) {
 }
 
 void THeadlessDriver::TypeText(const WideString& Text) {
-    for (char16_t c : Text) {
+    for (size_t i = 0; i < Text.size(); ++i) {
         HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
         if (target == nullptr) return;
-        PostMessageW(target, WM_CHAR, c, 1);
+        // A window of the narrow kind gets one character for a surrogate pair.
+        const bool low = Text[i] >= 0xDC00 && Text[i] <= 0xDFFF && i > 0 && Text[i - 1] >= 0xD800 && Text[i - 1] <= 0xDBFF;
+        if (low && !IsWindowUnicode(target)) continue;
+        PostMessageW(target, WM_CHAR, Text[i], 1);
         RunUntilIdle();
     }
 }
