@@ -50,12 +50,8 @@ void TPrinter::Follow() {
     for (const TPrinterSetup& p : ConfiguredPrinters()) FPrinters->Add(p.Name);
     FIndex = FPrinters->Count() > 0 ? 0 : -1;
     if (FPrinting) return;
-    if (FIndex < 0 && FDC != nullptr) {
-        // Without a printer the canvas has nothing to draw on: it asks for a context anew.
-        FCanvas->SetHandle(nullptr);
-        DeleteDC(FDC);
-        FDC = nullptr;
-    }
+    // Without a printer the canvas has nothing to draw on: it asks for its context anew.
+    if (FIndex < 0) FCanvas->SetHandle(nullptr);
     UpdateDevice();
 }
 
@@ -116,9 +112,14 @@ HDC TPrinter::Handle() {
         if (FIndex < 0) NoPrinter();
     }
     if (FDC == nullptr) {
+        // One device context for the printer's life (a handle taken once stays valid);
+        // its first state is kept for every job to start from.
         FDC = CreateSurfaceDC(&FPage);
         FDC->Technology = DT_RASPRINTER;
+        FFirstState = SaveDC(FDC);
         UpdateDevice();
+    }
+    if (!FCanvas->HandleAllocated()) {
         FitFont(FCanvas->Font(), FDC->Dpi);
         FCanvas->SetHandle(FDC);
     }
@@ -130,7 +131,6 @@ void TPrinter::BeginDoc() {
     const TPrinterSetup& printer = Current();
     const TSize size = PageSize();
     FOutput = OpenJobOutput(printer, FTitle, size, printer.Dpi);
-    FJobPrinter = std::make_unique<TPrinterSetup>(printer);
     try {
         FPage.Resize(size.cx, size.cy, 0xFFFFFFFFu);
     } catch (...) {
@@ -138,18 +138,20 @@ void TPrinter::BeginDoc() {
         FOutput.reset();
         throw;
     }
-    // Every job starts on a fresh device context: no mapping, clip or objects of the last.
-    FCanvas->SetHandle(nullptr);
-    if (FDC != nullptr) DeleteDC(FDC);
-    FDC = nullptr;
-    FPrinting = true;
-    FAborted = false;
-    FPageNumber = 1;
+    FJobPrinter = std::make_unique<TPrinterSetup>(printer);
+    // Every job starts from the context's first state: no mapping, clip or objects of the last.
     HDC dc = Handle();
+    FCanvas->SetHandle(nullptr);
+    RestoreDC(dc, FFirstState);
+    FFirstState = SaveDC(dc);
     dc->Dpi = printer.Dpi;
     dc->DeviceSize = size;
     dc->SetSurface(&FPage);
+    FPrinting = true;
+    FAborted = false;
+    FPageNumber = 1;
     FitFont(FCanvas->Font(), printer.Dpi);
+    FCanvas->SetHandle(dc);
     FOutput->PageStarted(dc);
 }
 

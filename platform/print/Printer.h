@@ -74,6 +74,7 @@ private:
     int FPageNumber = 0;
     TPixelSurface FPage;
     HDC FDC = nullptr;
+    int FFirstState = 0;   // the SaveDC level of the context's first state
     std::unique_ptr<TCanvas> FCanvas;
     std::unique_ptr<TPrintJobOutput> FOutput;
     std::unique_ptr<TPrinterSetup> FJobPrinter;   // the printer of the running job

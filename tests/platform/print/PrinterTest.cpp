@@ -140,6 +140,22 @@ TEST_F(PageRecorderPrinter, JobStepsOutOfOrderRaiseThePrintersError) {
     EXPECT_THROW(p->SetPrinterIndex(1), EPrinter);
 }
 
+TEST_F(PageRecorderPrinter, EveryJobStartsFromAFreshStateOnTheSameDeviceContext) {
+    SetPrinters({RecordingPrinter("Recorder", std::make_shared<TPageRecorder>())});
+    TPrinter* p = Printer();
+    HDC taken = p->Handle();
+    p->BeginDoc();
+    EXPECT_EQ(p->Canvas()->Handle(), taken);
+    SetMapMode(taken, MM_LOMETRIC);
+    IntersectClipRect(taken, 0, 0, 10, -10);
+    p->EndDoc();
+    p->BeginDoc();
+    EXPECT_EQ(p->Canvas()->Handle(), taken);
+    EXPECT_EQ(GetMapMode(taken), MM_TEXT);
+    EXPECT_EQ(p->Canvas()->ClipRect(), Rect(0, 0, p->PageWidth(), p->PageHeight()));
+    p->Abort();
+}
+
 TEST_F(PageRecorderPrinter, ThePrintDialogListsThePrintersAndMakesTheChosenOneCurrent) {
     HeadlessApp app;
     auto first = std::make_shared<TPageRecorder>(), second = std::make_shared<TPageRecorder>();
