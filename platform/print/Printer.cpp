@@ -49,9 +49,6 @@ void TPrinter::Follow() {
     FPrinters->Clear();
     for (const TPrinterSetup& p : ConfiguredPrinters()) FPrinters->Add(p.Name);
     FIndex = FPrinters->Count() > 0 ? 0 : -1;
-    if (FPrinting) return;
-    // Without a printer the canvas has nothing to draw on: it asks for its context anew.
-    if (FIndex < 0) FCanvas->SetHandle(nullptr);
     UpdateDevice();
 }
 
@@ -98,9 +95,14 @@ int TPrinter::PageWidth() { return PageSize().cx; }
 int TPrinter::PageHeight() { return PageSize().cy; }
 
 void TPrinter::UpdateDevice() {
-    if (FDC == nullptr || FPrinting) return;
+    if (FPrinting) return;
     Follow();
-    if (FIndex < 0) return;
+    if (FIndex < 0) {
+        // Without a printer the canvas has nothing to draw on: it asks for its context anew.
+        FCanvas->SetHandle(nullptr);
+        return;
+    }
+    if (FDC == nullptr) return;
     FDC->Dpi = Current().Dpi;
     FDC->DeviceSize = PageSize();
     FitFont(FCanvas->Font(), FDC->Dpi);

@@ -70,6 +70,7 @@ TEST(ZipPackage, APartThatUnpacksLargerThanRecordedIsRefused) {
 }
 
 struct XmlCase {
+    const char* Name;
     const char* Xml;
     bool Reads;
 };
@@ -86,19 +87,20 @@ TEST_P(XmlReading, MalformedPartsRaiseThePackageError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, XmlReading, ::testing::Values(
-    XmlCase{"<?xml version=\"1.0\"?><a x='1'><b/>text<![CDATA[<raw>]]><!-- c --></a>", true},
-    XmlCase{"<a><b></a></b>", false},
-    XmlCase{"<a>", false},
-    XmlCase{"<a></a><b></b>", false},
-    XmlCase{"<!DOCTYPE a [<!ENTITY x \"xx\">]><a>&x;</a>", false},
-    XmlCase{"<a>&unknown;</a>", false},
-    XmlCase{"<a>&#0;</a>", false},
-    XmlCase{"<a>&#x110000;</a>", false},
-    XmlCase{"<a x=\"<\"/>", false},
-    XmlCase{"<a x=1/>", false},
-    XmlCase{"text<a/>", false},
-    XmlCase{"<a><!-- unfinished </a>", false},
-    XmlCase{"<a", false}));
+    XmlCase{"WellFormed", "<?xml version=\"1.0\"?><a x='1'><b/>text<![CDATA[<raw>]]><!-- c --></a>", true},
+    XmlCase{"CrossedEnds", "<a><b></a></b>", false},
+    XmlCase{"Unclosed", "<a>", false},
+    XmlCase{"TwoRoots", "<a></a><b></b>", false},
+    XmlCase{"DocumentType", "<!DOCTYPE a [<!ENTITY x \"xx\">]><a>&x;</a>", false},
+    XmlCase{"UnknownEntity", "<a>&unknown;</a>", false},
+    XmlCase{"NullReference", "<a>&#0;</a>", false},
+    XmlCase{"ReferenceTooLarge", "<a>&#x110000;</a>", false},
+    XmlCase{"LessThanInValue", "<a x=\"<\"/>", false},
+    XmlCase{"UnquotedValue", "<a x=1/>", false},
+    XmlCase{"TextBeforeRoot", "text<a/>", false},
+    XmlCase{"UnfinishedComment", "<a><!-- unfinished </a>", false},
+    XmlCase{"UnfinishedTag", "<a", false}),
+    [](const ::testing::TestParamInfo<XmlCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(XmlReferences, ReferencesLineEndsAndDepthAreHandled) {
     const std::string xml = "<w:r xmlns:w=\"u\" w:val=\"a&amp;b\tc\"><w:t>x&lt;&#x416;&#955;\r\ny\rz</w:t></w:r>";

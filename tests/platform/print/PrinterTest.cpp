@@ -42,6 +42,7 @@ TEST_F(PrinterWithoutPrinters, ListsNothingAndRefusesPageSizesAndJobs) {
 }
 
 struct GeometryCase {
+    const char* Name;
     int PaperWidth, PaperHeight, Dpi;
     TPrinterOrientation Orientation;
     int Width, Height, WidthMm, HeightMm;
@@ -78,10 +79,11 @@ TEST_P(PrinterGeometry, PageSizeAndResolutionFollowTheSheetAndOrientation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, PrinterGeometry, ::testing::Values(
-    GeometryCase{2100, 2970, 300, poPortrait, 2480, 3508, 210, 297},
-    GeometryCase{2100, 2970, 300, poLandscape, 3508, 2480, 297, 210},
-    GeometryCase{2100, 2970, 100, poPortrait, 827, 1169, 210, 297},
-    GeometryCase{2159, 2794, 600, poLandscape, 6600, 5100, 279, 216}));
+    GeometryCase{"A4_300dpi_portrait", 2100, 2970, 300, poPortrait, 2480, 3508, 210, 297},
+    GeometryCase{"A4_300dpi_landscape", 2100, 2970, 300, poLandscape, 3508, 2480, 297, 210},
+    GeometryCase{"A4_100dpi_portrait", 2100, 2970, 100, poPortrait, 827, 1169, 210, 297},
+    GeometryCase{"Letter_600dpi_landscape", 2159, 2794, 600, poLandscape, 6600, 5100, 279, 216}),
+    [](const ::testing::TestParamInfo<GeometryCase>& Info) { return std::string(Info.param.Name); });
 
 using PageRecorderPrinter = PrinterFixture;
 
