@@ -229,13 +229,13 @@ TZEVApplication* TZEVApplicationAccess::operator->() const {
     return Library().Application;
 }
 TZEVApplication& TZEVApplicationAccess::operator*() const { return *operator->(); }
+TZEVApplicationAccess::operator TZEVApplication*() const { return operator->(); }
 
 TZEVContainer* TZEVContainerAccess::operator->() const {
     ZEVStartLibrary();
     return Library().Container;
 }
 TZEVContainerAccess::operator TZEVContainer*() const { return operator->(); }
-TZEVApplicationAccess::operator TZEVApplication*() const { return operator->(); }
 
 void ZEVActivatePrevInstance() {
     if (!ZEVApplication->IsPrevRunning()) return;

@@ -23,8 +23,9 @@ TZEVContainer::~TZEVContainer() {
 }
 
 void TZEVContainer::GetChange(TObject* Sender) {
-    TZEVContainer* global = ZEVContainer;
-    if (ComponentState().contains(csDesigning) && this != global) {
+    // Only a design-time container looks for the global one (asking for it starts the library).
+    TZEVContainer* global = ComponentState().contains(csDesigning) ? static_cast<TZEVContainer*>(ZEVContainer) : this;
+    if (this != global) {
         // The sender is a list, or an item of one.
         auto is = [&](TZEVCustomContainer* List) {
             auto* item = dynamic_cast<TZEVListItem*>(Sender);

@@ -408,7 +408,9 @@ bool ZEVListGetItemFromStream(TStream* Stream, const std::vector<Integer>* Offse
     if (OffsetList == nullptr) return false;
     if (Index < 0 || Index >= static_cast<Integer>(OffsetList->size()))
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    Stream->SetPosition((*OffsetList)[static_cast<std::size_t>(Index)]);
+    const Integer offset = (*OffsetList)[static_cast<std::size_t>(Index)];
+    if (offset < 0 || offset > Stream->Size()) ReadError();
+    Stream->SetPosition(offset);
     Item->LoadFromStream(Stream);
     return true;
 }

@@ -375,7 +375,7 @@ bool TZEVImageListItem::LoadFromBitmap(const String& FileName, Integer Count, bo
     for (Integer i = 0; i < Count; ++i) FSlots.push_back({static_cast<Word>(i * FWidth), Masked, 0});
     FUsed = Count * FWidth;
     EndUpdate(true);
-    SetDescription(ZEVExtractFileName(FileName));
+    SetDescription(ExtractFileName(FileName));
     return true;
 }
 
@@ -419,15 +419,16 @@ void TZEVImageListItem::ReadStrips(TStream* Stream, Integer ImageCount) {
 }
 
 void TZEVImageListItem::ReadData(TStream* Stream) {
-    FPixelFormat = ZEVPixelFormatOfFlags(ReadStd(Stream));
-    const Integer height = stReadInteger(Stream), width = stReadInteger(Stream), allocBy = stReadInteger(Stream);
-    const bool masked = stReadByte(Stream) != 0;
-    if (width < 1 || height < 1 || width > MaxStripWidth || height > MaxStripWidth) ReadError();
-    FHeight = height;
-    FWidth = width;
-    FAllocBy = std::max(allocBy, 1);
-    FMasked = masked;
+    // A record that does not hold what it claims leaves the item empty.
     try {
+        FPixelFormat = ZEVPixelFormatOfFlags(ReadStd(Stream));
+        const Integer height = stReadInteger(Stream), width = stReadInteger(Stream), allocBy = stReadInteger(Stream);
+        const bool masked = stReadByte(Stream) != 0;
+        if (width < 1 || height < 1 || width > MaxStripWidth || height > MaxStripWidth) ReadError();
+        FHeight = height;
+        FWidth = width;
+        FAllocBy = std::max(allocBy, 1);
+        FMasked = masked;
         ReadStrips(Stream, stReadInteger(Stream));
     } catch (...) {
         Clear();
