@@ -1,6 +1,7 @@
 #include "controls/base/ZEVCustomImageList.h"
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/rtl/TypInfo.h"
 
 void TZEVCustomImageList::SetIndex(Integer Value) {
     if (Value == FIndex) return;
@@ -21,6 +22,18 @@ void TZEVCustomImageList::Assign(TPersistent* Source) {
     FDefaultPixelFormat = other->FDefaultPixelFormat;
     AddList(other);
     EndUpdate(true);
+}
+
+const TPropList& TZEVCustomImageList::PublishedProperties() const {
+    using T = TZEVCustomImageList;
+    static const TTypeInfo* formats =
+        EnumTypeInfo("TZEVSavePixelFormat", {"spfDefault", "spfMono", "spf4bit", "spf8bit", "spf16bit"});
+    static const TPropList list =
+        TPublisher<T>(TZEVCustomContainer::PublishedProperties())
+            .Boolean("DefaultCompressed", &T::DefaultCompressed, &T::SetDefaultCompressed, 0)
+            .Ordinal("DefaultPixelFormat", formats, &T::DefaultPixelFormat, &T::SetDefaultPixelFormat, spfDefault)
+            .List();
+    return list;
 }
 
 bool ZEVBmpLoadFromFile(const String& FileName, Integer Ident, TBitmap* Bitmap) {

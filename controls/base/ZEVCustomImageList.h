@@ -43,6 +43,8 @@ public:
 
     // A list of its own class: the items and defaults copied, in one change.
     void Assign(TPersistent* Source) override;
+    // DefaultCompressed and DefaultPixelFormat.
+    const TPropList& PublishedProperties() const override;
 
 protected:
     Integer FIndex = 0;

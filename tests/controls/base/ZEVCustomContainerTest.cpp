@@ -203,6 +203,8 @@ TEST_F(ResourceList, ItemsStreamAsChildrenOfTheirList) {
     AddColoured(list, clRed, "first");
     AddColoured(list, clLime, "second");
     list.Item(1)->SetCompressed(true);
+    list.SetDefaultCompressed(true);
+    list.SetDefaultPixelFormat(spf8bit);
     TMemoryStream s;
     s.WriteComponent(&list);
 
@@ -216,6 +218,8 @@ TEST_F(ResourceList, ItemsStreamAsChildrenOfTheirList) {
     EXPECT_EQ(back.Item(1)->Owner(), &back);
     EXPECT_TRUE(back.Item(1)->Compressed());
     EXPECT_EQ(PixelAt(*back.Item(1)->GetBitmap(), 1, 1), clLime);
+    EXPECT_TRUE(back.DefaultCompressed());
+    EXPECT_EQ(back.DefaultPixelFormat(), spf8bit);
 
     // The stream form on its own: the count and the records.
     TMemoryStream plain;
