@@ -297,7 +297,6 @@ BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat) {
     if (!d) return 0;
     std::lock_guard<std::mutex> guard(d->Lock);
     d->UpdateLineErrors();
-    d->UpdateDtrHandshake();
     if (Errors != nullptr) *Errors = d->Errors;
     d->Errors = 0;
     if (Stat != nullptr) {
@@ -311,6 +310,9 @@ BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat) {
         if (d->OutxDsrFlow && !(modem & TIOCM_DSR) && s.cbOutQue > 0) s.fDsrHold = 1;
         *Stat = s;
     }
+    // After the count is read: a caller that sees the queue this full sees DTR as it
+    // follows that fill, not as it was a few bytes earlier.
+    d->UpdateDtrHandshake();
     return 1;
 }
 
