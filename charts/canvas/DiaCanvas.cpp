@@ -4,6 +4,9 @@
 #include "charts/canvas/DiaCanvas.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "charts/canvas/DiaFont.h"
 
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Convert.h"
@@ -112,15 +115,45 @@ void TDiaCanvas::InternalDark(TColor AColor, Byte Quantity) {
     else FBrush->SetColor(dark);
 }
 
-// ---- text
+// ---- fonts and text
 
-Integer TDiaCanvas::TextWidth(const String& Text) { return FCanvas->TextExtent(Text).cx; }
+void TDiaCanvas::AssignFont(TDiaFont* AFont) {
+    AFont->SetPixelsPerInch(FFont->PixelsPerInch());
+    FFont->Assign(AFont);
+    if (FFontZoom != 100) FFont->SetSize(Integer(Round(FFont->Size() * FFontZoom * 0.01)));
+    if (GetMonochrome()) FFont->SetColor(Cardinal(clBlack));
+    HDC dc = GetHandle();
+    if (GetTextCharacterExtra(dc) != AFont->InterCharSize()) SetTextCharacterExtra(dc, AFont->InterCharSize());
+    FCurrentFont = AFont;
+    AFont->SetCanvas(this);
+}
 
-Integer TDiaCanvas::TextHeight(const String& Text) { return FCanvas->TextExtent(Text).cy; }
+namespace {
+// The shadow text of the current font casts, when it casts one.
+TDiaShadow* VisibleShadow(TDiaFont* Font) {
+    return Font != nullptr && Font->HasShadow() && Font->Shadow()->Visible() ? Font->Shadow() : nullptr;
+}
+} // namespace
 
-Integer TDiaCanvas::TextWidth(const WideString& Text) { return TextExtent(Text).cx; }
+Integer TDiaCanvas::TextWidth(const String& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return FCanvas->TextExtent(Text).cx + (shadow != nullptr ? std::abs(shadow->HorizSize()) : 0);
+}
 
-Integer TDiaCanvas::TextHeight(const WideString& Text) { return TextExtent(Text).cy; }
+Integer TDiaCanvas::TextHeight(const String& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return FCanvas->TextExtent(Text).cy + (shadow != nullptr ? std::abs(shadow->VertSize()) : 0);
+}
+
+Integer TDiaCanvas::TextWidth(const WideString& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return TextExtent(Text).cx + (shadow != nullptr ? std::abs(shadow->HorizSize()) : 0);
+}
+
+Integer TDiaCanvas::TextHeight(const WideString& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return TextExtent(Text).cy + (shadow != nullptr ? std::abs(shadow->VertSize()) : 0);
+}
 
 TSize TDiaCanvas::TextExtent(const WideString& Text) {
     TSize size{0, 0};
@@ -204,6 +237,30 @@ void TDiaCanvas::Arrow(bool Filled, double HeadSizePercent, TPoint FromPoint, TP
     LineTo(ToPoint);
     LineTo(right);
     Line(ToPoint, left);
+}
+
+// ---- blending and gradients
+
+TDiaBlend* TDiaCanvas::BeginBlending(const TRect& R, Integer Transparency) {
+    FBlendTransparency = Byte(std::clamp(Transparency, 0, 100));
+    return new TDiaBlend(this, R);
+}
+
+void TDiaCanvas::EndBlending(TDiaBlend* Blend) {
+    if (Blend == nullptr) return;
+    Blend->DoBlend(FBlendTransparency);
+    delete Blend;
+}
+
+void TDiaCanvas::PolygonGradient(const TPoint* Points, Integer High, TCustomDiaGradient* Gradient) {
+    ClipPolygon(Points, High, High + 1, false);
+    Gradient->Draw(this, RectFromPolygon(Points, High + 1), 0);
+    UnClipRectangle();
+    if (FPen->Style() == psClear) return;
+    const TBrushStyle style = FBrush->Style();
+    FBrush->SetStyle(bsClear);
+    Polygon(Points, High);
+    FBrush->SetStyle(style);
 }
 
 // ---- clipping

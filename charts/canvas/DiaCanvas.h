@@ -58,9 +58,9 @@ public:
     // The canvas pen becomes APen in AColor; a hidden chart pen clears it.
     virtual void AssignVisiblePenColor(TPen* APen, TColor AColor);
     // Translucent drawing: what is drawn between the two keeps (100 - Transparency) %
-    // of its colour over the background.
-    virtual TDiaBlend* BeginBlending(const TRect& R, Integer Transparency) = 0;
-    virtual void EndBlending(TDiaBlend* Blend) = 0;
+    // of its colour over the background. EndBlending frees the blend.
+    virtual TDiaBlend* BeginBlending(const TRect& R, Integer Transparency);
+    virtual void EndBlending(TDiaBlend* Blend);
     // The elliptic arc from the ray through (X3, Y3) to the ray through (X4, Y4).
     virtual void Arc(Integer Left, Integer Top, Integer Right, Integer Bottom, Integer X3, Integer Y3, Integer X4,
                      Integer Y4) = 0;
@@ -105,7 +105,8 @@ public:
     virtual void Line(Integer X0, Integer Y0, Integer X1, Integer Y1);
     virtual void Polyline(const TPoint* Points, Integer High) = 0;
     virtual void Polygon(const TPoint* Points, Integer High) = 0;
-    virtual void PolygonGradient(const TPoint* Points, Integer High, TCustomDiaGradient* Gradient) = 0;
+    // The polygon filled with the gradient, outlined with the pen unless that is clear.
+    virtual void PolygonGradient(const TPoint* Points, Integer High, TCustomDiaGradient* Gradient);
     virtual void RotateLabel(Integer X, Integer Y, const String& Text, double Angle) = 0;
     virtual void UnClipRectangle() = 0;
 
@@ -143,6 +144,12 @@ public:
     // lines (clNone: nothing); a brush with a picture fills with the picture.
     void AssignBrushColor(TChartBrush* ABrush, TColor AColor, TColor ABackColor);
     void AssignVisiblePen(TPen* APen);
+    // The canvas font becomes AFont (scaled by FontZoom, black on a monochrome canvas)
+    // with its character spacing, and AFont's shadow, outline, gradient and picture
+    // steer the text drawn from now on.
+    void AssignFont(TDiaFont* AFont);
+    // The chart font last applied; null when none is.
+    TDiaFont* CurrentFont() const { return FCurrentFont; }
     // AColor darkened, as the brush colour, or the hatch background of a hatched brush.
     void InternalDark(TColor AColor, Byte Quantity);
     // The device's extent of a wide text.
@@ -311,6 +318,8 @@ public:
                               Integer Y4, double& StartAngle, double& EndAngle);
 
     TView3DOptions* View3DOptions() const { return FView3DOptions; }
+    // How deep FrontPlaneBegin calls are nested: 0 while 3-D drawing is in force.
+    Integer RotationDisableDepth() const { return FRotationDisableDepth; }
 
     // The projection in force: orthogonal or rotated, its centre in chart space, and the
     // shift of the centre of rotation from the chart rectangle's centre and half depth.
@@ -367,6 +376,14 @@ public:
     void RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3) override;
     using TCanvas3D::StretchDraw;
     void StretchDraw(const TRect& Rect, TGraphic* Graphic) override;
+    // Text at (X, Y) by the device's alignment, with the chart font's shadow, outline,
+    // gradient or picture.
+    void TextOut(Integer X, Integer Y, const String& Text) override;
+    // Text turned Angle degrees counter-clockwise, its font scaled with the zoom.
+    void RotateLabel(Integer X, Integer Y, const String& Text, double Angle) override;
+    // A colour ramp over Rect: band 0 (the start colour) at the bottom, or the right edge.
+    void GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
+                      Integer Balance, Integer RadialX, Integer RadialY) override;
     using TCanvas3D::ClipRectangle;
     void ClipRectangle(const TRect& Rect) override;
     void EraseBackground(const TRect& Rect) override { FillRect(Rect); }
@@ -390,6 +407,8 @@ public:
     void EnableRotation() override;
     using TCanvas3D::EllipseWithZ;
     void EllipseWithZ(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Z) override;
+    void TextOut3D(Integer X, Integer Y, Integer Z, const String& Text) override;
+    void RotateLabel3D(Integer X, Integer Y, Integer Z, const String& Text, double Angle) override;
 
     // The quadrilateral of FourPoints.
     virtual void PolygonFour();
@@ -437,6 +456,10 @@ public:
 
 private:
     void FreeBitmap();
+    // Where text at (X, Y) lies by the device's alignment, shadow included.
+    TRect TextRectangle(Integer X, Integer Y, const String& Text);
+    // The text with the outline pen, gradient or picture of the current chart font.
+    void TextWithEffects(Integer X, Integer Y, const String& Text);
 
     // Sines and cosines of -Elevation, -Rotation and Tilt, and the products the inverse
     // projection uses.

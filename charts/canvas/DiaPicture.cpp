@@ -1,0 +1,3 @@
+#include "charts/canvas/DiaPicture.h"
+
+TGraphic* TDiaPicture::Filtered() { return Graphic(); }
