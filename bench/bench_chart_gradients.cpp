@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "charts/canvas/DiaShadow.h"
-#include "tests/charts/canvas/TestCanvas3D.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ struct Painting {
         canvas.InitWindow(screen.Canvas(), nullptr, clWhite, false, {0, 0, W, H});
     }
     TBitmap screen;
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
 };
 
 void Fill(benchmark::State& state, TGradientDirection Direction) {
@@ -79,7 +78,7 @@ constexpr int BoxW = 300, BoxH = 200, ShadowSize = 6;
 void BM_SmoothShadow(benchmark::State& state) {
     TBitmap screen;
     screen.SetSize(W, H);
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
     canvas.InitWindow(screen.Canvas(), nullptr, clWhite, false, {0, 0, 640, 480});
     TDiaShadow shadow;
     shadow.SetColor(clGray);

@@ -211,32 +211,35 @@ void TDiaCanvas::Line(Integer X0, Integer Y0, Integer X1, Integer Y1) {
 
 // The arrow is laid out along its own axis (u along the arrow, v across it) and turned
 // back onto the screen.
-void TDiaCanvas::Arrow(bool Filled, double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
-                       Integer ArrowHeight) {
+bool TDiaCanvas::ArrowPoints(double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
+                             Integer ArrowHeight, std::array<TPoint, 7>& Shape) {
     const double dx = ToPoint.X - FromPoint.X, dy = FromPoint.Y - ToPoint.Y;
     const double d = DiaDistance(dx, dy);
-    if (!(d > 0)) return;
+    if (!(d > 0)) return false;
     const double head = std::min<double>(ArrowHeight, double(Round(d)));
     const double s = dy / d, c = dx / d;
     auto back = [&](double U, double V) { return TPoint{RoundInt(U * c + V * s), RoundInt(-U * s + V * c)}; };
     const double uTo = ToPoint.X * c - ToPoint.Y * s, vTo = ToPoint.X * s + ToPoint.Y * c;
-    const TPoint left = back(uTo - head, vTo - ArrowWidth * 0.5);
-    const TPoint right = back(uTo - head, vTo + ArrowWidth * 0.5);
+    const double half = ArrowWidth * HeadSizePercent * 0.005;
+    const double uFrom = FromPoint.X * c - FromPoint.Y * s;
+    Shape = {back(uFrom, vTo + half), back(uFrom, vTo - half), back(uTo - head, vTo - half),
+             back(uTo - head, vTo - ArrowWidth * 0.5), ToPoint, back(uTo - head, vTo + ArrowWidth * 0.5),
+             back(uTo - head, vTo + half)};
+    return true;
+}
+
+void TDiaCanvas::Arrow(bool Filled, double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
+                       Integer ArrowHeight) {
+    std::array<TPoint, 7> shape;
+    if (!ArrowPoints(HeadSizePercent, FromPoint, ToPoint, ArrowWidth, ArrowHeight, shape)) return;
     if (Filled) {
-        const double half = ArrowWidth * HeadSizePercent * 0.005;
-        const double uFrom = FromPoint.X * c - FromPoint.Y * s;
-        const TPoint shape[] = {back(uFrom, vTo + half), back(uFrom, vTo - half), back(uTo - head, vTo - half),
-                                left,
-                                ToPoint,
-                                right,
-                                back(uTo - head, vTo + half)};
-        Polygon(shape, 6);
+        Polygon(shape.data(), 6);
         return;
     }
     MoveTo(FromPoint);
     LineTo(ToPoint);
-    LineTo(right);
-    Line(ToPoint, left);
+    LineTo(shape[5]);
+    Line(ToPoint, shape[3]);
 }
 
 // ---- blending and gradients

@@ -170,6 +170,12 @@ public:
     // The points reduced to their convex hull, the lowest point (rightmost among equals)
     // last; false for fewer than three points, three come back as they are.
     static bool ConvexHull(TPointArray& Points);
+    // The outline of that arrow: the shaft's two tail corners, its two corners where the
+    // head starts with the head's left point between them, the tip (ToPoint) and the
+    // head's right point: left head point 3, tip 4, right head point 5. False for an
+    // arrow of no length.
+    static bool ArrowPoints(double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
+                            Integer ArrowHeight, std::array<TPoint, 7>& Shape);
 
     // Set while the owner draws into a metafile.
     bool Metafiling = false;
@@ -410,6 +416,50 @@ public:
     void TextOut3D(Integer X, Integer Y, Integer Z, const String& Text) override;
     void RotateLabel3D(Integer X, Integer Y, Integer Z, const String& Text, double Angle) override;
 
+    // ---- planes: quadrilaterals, triangles and polygons at projected corners
+    using TCanvas3D::PlaneWithZ;
+    void RectangleWithZ(const TRect& Rect, Integer Z) override;
+    void RectangleY(Integer Left, Integer Y, Integer Right, Integer Z0, Integer Z1) override;
+    void RectangleZ(Integer X, Integer Top, Integer Bottom, Integer Z0, Integer Z1) override;
+    void PlaneWithZ(TPoint P1, TPoint P2, TPoint P3, TPoint P4, Integer Z) override;
+    void Plane3D(TPoint A, TPoint B, Integer Z0, Integer Z1) override;
+    // Points 0 and 1 at Z0, 2 and 3 at Z1; the points are left projected.
+    void PlaneFour3D(TFourPoints& Points, Integer Z0, Integer Z1) override;
+    void TriangleWithZ(TPoint P1, TPoint P2, TPoint P3, Integer Z) override;
+    // Filled in the first colour, unless the brush is clear.
+    void Triangle3D(const TTrianglePoints3D& Points, const TTriangleColors3D& Colors) override;
+    void Polygon3D(const TPoint3D* Points, Integer High) override;
+    TColor GetPixel3D(Integer X, Integer Y, Integer Z) override;
+    // A pixel in Value; with a pen wider than one pixel, a dot of the pen instead.
+    void SetPixel3D(Integer X, Integer Y, Integer Z, TColor Value) override;
+    using TCanvas3D::Arrow;
+    void Arrow(bool Filled, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth, Integer ArrowHeight, Integer Z,
+               double ArrowPercent) override;
+    // Draws nothing on this canvas.
+    void Surface3D(TDiaCanvasSurfaceStyle Style, bool SameBrush, Integer NumXValues, Integer NumZValues,
+                   TDiaCanvasCalcPoints CalcPoints) override;
+
+    // ---- solids: only the faces turned toward the viewer, side faces darker
+    using TCanvas3D::Cube;
+    void Cube(Integer Left, Integer Right, Integer Top, Integer Bottom, Integer Z0, Integer Z1,
+              bool DarkSides) override;
+    void Cylinder(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom, Integer Z0, Integer Z1,
+                  bool DarkCover) override;
+    // Its far end (Top, or Right) ConePercent of the base's size; 0 takes the default.
+    void Cone(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom, Integer Z0, Integer Z1,
+              bool DarkCover, Integer ConePercent) override;
+    void Pyramid(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom, Integer Z0, Integer Z1,
+                 bool DarkSides) override;
+    // A base of R at Bottom from StartZ to EndZ, a top TruncX and TruncZ either side of
+    // its centre at Top.
+    void PyramidTrunc(const TRect& R, Integer StartZ, Integer EndZ, Integer TruncX, Integer TruncZ) override;
+    void Sphere(Integer X, Integer Y, Integer Z, double Radius) override;
+    // A slice of a pie or a ring between Z0 and Z1; angles in radians counter-clockwise
+    // from the X axis. The front face takes the gradient when one is given.
+    void Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Integer YRadius, Integer Z0, Integer Z1,
+               double StartAngle, double EndAngle, bool DarkSides, bool DrawSides, Integer DonutPercent,
+               TCustomDiaGradient* Gradient) override;
+
     // The quadrilateral of FourPoints.
     virtual void PolygonFour();
     // Draws into ABitmap from now on; the canvas does not own it.
@@ -458,6 +508,10 @@ private:
     void FreeBitmap();
     // Where text at (X, Y) lies by the device's alignment, shadow included.
     TRect TextRectangle(Integer X, Integer Y, const String& Text);
+    // The four points, projected, into FourPoints; then PolygonFour.
+    void DrawFour(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3);
+    // The colour side faces darken: the brush's, or the background of a hatched brush.
+    TColor ColorToDarken();
     // The text with the outline pen, gradient or picture of the current chart font.
     void TextWithEffects(Integer X, Integer Y, const String& Text);
 

@@ -14,36 +14,6 @@ namespace {
 
 Integer RoundInt(double Value) { return Integer(Round(Value)); }
 
-// Until the canvas draws planes and solids itself, the bitmap a turned gradient is
-// painted on gets a canvas that leaves them out; a gradient draws none of them.
-class TGradientBitmapCanvas final : public TDiaCanvas3D {
-public:
-    TColor GetPixel3D(Integer, Integer, Integer) override { return clNone; }
-    void SetPixel3D(Integer, Integer, Integer, TColor) override {}
-    using TDiaCanvas3D::Arrow;
-    void Arrow(bool, TPoint, TPoint, Integer, Integer, Integer, double) override {}
-    void Cone(bool, Integer, Integer, Integer, Integer, Integer, Integer, bool, Integer) override {}
-    using TDiaCanvas3D::Cube;
-    void Cube(Integer, Integer, Integer, Integer, Integer, Integer, bool) override {}
-    void Cylinder(bool, Integer, Integer, Integer, Integer, Integer, Integer, bool) override {}
-    void Pie3D(Integer, Integer, Integer, Integer, Integer, Integer, double, double, bool, bool, Integer,
-               TCustomDiaGradient*) override {}
-    void Plane3D(TPoint, TPoint, Integer, Integer) override {}
-    using TDiaCanvas3D::PlaneWithZ;
-    void PlaneWithZ(TPoint, TPoint, TPoint, TPoint, Integer) override {}
-    void PlaneFour3D(TFourPoints&, Integer, Integer) override {}
-    void Polygon3D(const TPoint3D*, Integer) override {}
-    void Pyramid(bool, Integer, Integer, Integer, Integer, Integer, Integer, bool) override {}
-    void PyramidTrunc(const TRect&, Integer, Integer, Integer, Integer) override {}
-    void RectangleWithZ(const TRect&, Integer) override {}
-    void RectangleY(Integer, Integer, Integer, Integer, Integer) override {}
-    void RectangleZ(Integer, Integer, Integer, Integer, Integer) override {}
-    void Sphere(Integer, Integer, Integer, double) override {}
-    void Surface3D(TDiaCanvasSurfaceStyle, bool, Integer, Integer, TDiaCanvasCalcPoints) override {}
-    void Triangle3D(const TTrianglePoints3D&, const TTriangleColors3D&) override {}
-    void TriangleWithZ(TPoint, TPoint, TPoint, Integer) override {}
-};
-
 // A colour as a monochrome canvas shows it: the grey of its components' average.
 TColor MonochromeFilter(TDiaCanvas* ACanvas, TColor Color) {
     if (!ACanvas->Monochrome()) return Color;
@@ -281,7 +251,7 @@ void TCustomDiaGradient::DrawRotated(TDiaCanvas* ACanvas, const TRect& R) {
     TBitmap bitmap;
     bitmap.SetSize(width, height);
     {
-        TGradientBitmapCanvas unturned;
+        TDiaCanvas3D unturned;
         unturned.SetUseBuffer(false);
         unturned.SetMonochrome(ACanvas->Monochrome());
         unturned.InitWindow(bitmap.Canvas(), nullptr, clWhite, false, {0, 0, width, height});

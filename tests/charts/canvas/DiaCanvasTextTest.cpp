@@ -50,7 +50,7 @@ struct TRecordingCanvas {
     TMetafile metafile;
     std::optional<TMetafileCanvas> recording;
     TView3DOptions options{nullptr};
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
 };
 
 struct ZoomCase {

@@ -112,12 +112,12 @@ TEST(GradientFill, PaintsTheSameWithOrWithoutTheDeviceContextsBrushAndPen) {
 }
 
 // Counts the ellipses of a radial gradient.
-class TEllipseCountingCanvas : public TTestCanvas3D {
+class TEllipseCountingCanvas : public TDiaCanvas3D {
 public:
-    using TTestCanvas3D::Ellipse;
+    using TDiaCanvas3D::Ellipse;
     void Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) override {
         ++Ellipses;
-        TTestCanvas3D::Ellipse(X1, Y1, X2, Y2);
+        TDiaCanvas3D::Ellipse(X1, Y1, X2, Y2);
     }
     int Ellipses = 0;
 };

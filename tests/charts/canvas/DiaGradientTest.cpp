@@ -8,7 +8,7 @@
 namespace {
 
 // Writes down the gradient fills asked of it, and paints them.
-class TFillRecordingCanvas : public TTestCanvas3D {
+class TFillRecordingCanvas : public TDiaCanvas3D {
 public:
     struct TFill {
         TRect Rect;
@@ -20,7 +20,7 @@ public:
     void GradientFill(const TRect& R, TColor Start, TColor End, TGradientDirection Direction, Integer Balance,
                       Integer RadialX, Integer RadialY) override {
         Fills.push_back({R, Start, End, Direction, Balance});
-        TTestCanvas3D::GradientFill(R, Start, End, Direction, Balance, RadialX, RadialY);
+        TDiaCanvas3D::GradientFill(R, Start, End, Direction, Balance, RadialX, RadialY);
     }
     std::vector<TFill> Fills;
 };

@@ -8,11 +8,11 @@
 namespace {
 
 // Counts the blends it starts.
-class TBlendCountingCanvas : public TTestCanvas3D {
+class TBlendCountingCanvas : public TDiaCanvas3D {
 public:
     TDiaBlend* BeginBlending(const TRect& R, Integer Transparency) override {
         ++Blends;
-        return TTestCanvas3D::BeginBlending(R, Transparency);
+        return TDiaCanvas3D::BeginBlending(R, Transparency);
     }
     int Blends = 0;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // A chart canvas drawing on a white bitmap, straight onto it or (buffered) into the
 // canvas's own off-screen bitmap, and the pixels it painted.
+#include "charts/canvas/DiaCanvas.h"
 #include "platform/gfx/Drawing.h"
-#include "tests/charts/canvas/TestCanvas3D.h"
 
-template <typename Canvas = TTestCanvas3D>
+template <typename Canvas = TDiaCanvas3D>
 struct TPaintedCanvas {
     TPaintedCanvas(int W, int H, bool Buffered = false) {
         Target.SetSize(W, H);
