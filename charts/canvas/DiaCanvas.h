@@ -514,6 +514,8 @@ private:
     TColor ColorToDarken();
     // The text with the outline pen, gradient or picture of the current chart font.
     void TextWithEffects(Integer X, Integer Y, const String& Text);
+    // Blurs a text's shadow at (X, Y) on the off-screen bitmap, Steps times.
+    void BlurShadow(Integer X, Integer Y, const String& Text, Integer Steps);
 
     // Sines and cosines of -Elevation, -Rotation and Tilt, and the products the inverse
     // projection uses.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "charts/canvas/DiaCanvas.h"
+#include "charts/canvas/DiaFilter.h"
 #include "charts/canvas/DiaFont.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/TextOut.h"
@@ -82,6 +83,7 @@ void TDiaCanvas3D::TextOut(Integer X, Integer Y, const String& Text) {
         HDC dc = GetHandle();
         SetTextColor(dc, ColorToRGB(shadow->Color()));
         PlainText(dc, shadowX, shadowY, Text);
+        if (shadow->Smooth() && shadow->SmoothBlur() > 0) BlurShadow(shadowX, shadowY, Text, shadow->SmoothBlur());
         if (blend != nullptr) EndBlending(blend);
     }
     HDC dc = GetHandle();
@@ -97,6 +99,23 @@ void TDiaCanvas3D::TextOut(Integer X, Integer Y, const String& Text) {
         }
     }
     PlainText(dc, X, Y, Text);
+}
+
+// A smooth shadow is blurred where it lies on the off-screen bitmap, over the text's
+// own extent.
+void TDiaCanvas3D::BlurShadow(Integer X, Integer Y, const String& Text, Integer Steps) {
+    if (FBitmap == nullptr || FCanvas != FBitmap->Canvas()) return;
+    const TSize extent = FCanvas->TextExtent(Text);
+    Integer align = GetTextAlign();
+    if (align > 7) align -= TA_BOTTOM;
+    if (align == TA_RIGHT) X -= extent.cx;
+    else if (align == TA_CENTER) X -= extent.cx / 2;
+    const TRect area{std::max(0, X - 1), std::max(0, Y), std::min(FBitmap->Width() - 1, X + extent.cx),
+                     std::min(FBitmap->Height() - 1, Y + extent.cy - 1)};
+    TBlurFilter blur(nullptr);
+    blur.SetSteps(Steps);
+    blur.Apply(FBitmap, area);
+    SetBackMode(cbmTransparent);
 }
 
 // The glyphs are recorded as a path: filled with the gradient or the picture through a

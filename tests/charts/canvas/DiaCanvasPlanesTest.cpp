@@ -6,17 +6,6 @@
 
 namespace {
 
-// Remembers the polygons it draws.
-class TPolygonRecordingCanvas : public TDiaCanvas3D {
-public:
-    using TDiaCanvas3D::Polygon;
-    void Polygon(const TPoint* Points, Integer High) override {
-        Polygons.emplace_back(Points, Points + High + 1);
-        TDiaCanvas3D::Polygon(Points, High);
-    }
-    std::vector<TPointArray> Polygons;
-};
-
 // An orthogonal view at 45 degrees and zoom 100 over the whole bitmap: a point at depth
 // Z shows Z pixels right of and Z above where it shows at depth 0.
 template <typename Canvas = TDiaCanvas3D>

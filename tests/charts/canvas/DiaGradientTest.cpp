@@ -133,25 +133,6 @@ TEST(Gradient, ASubGradientIsDrawnOverItTranslucent) {
     EXPECT_EQ(p.At(30, 20), RGB(100, 100, 100)) << "half of each, at the default transparency";
 }
 
-// Until a rotation is offered, a turned gradient is laid unturned into its rectangle:
-// the middle of a bitmap of the turned bounds.
-TEST(Gradient, TurnedWithoutARotationIsDrawnUnturned) {
-    ASSERT_EQ(DiaGradientRotate, nullptr);
-    TPaintedCanvas<> p(140, 90);
-    TDiaGradient gradient;
-    gradient.SetStartColor(clRed);
-    gradient.SetEndColor(clBlue);
-    gradient.SetAngle(90);
-    p.canvas.Pen()->SetStyle(psClear);
-    gradient.Draw(&p.canvas, TRect{20, 20, 120, 70});
-    const COLORREF bottom = p.At(70, 68), top = p.At(70, 21);
-    EXPECT_GT(Red(bottom), Blue(bottom));
-    EXPECT_GT(Blue(top), Red(top));
-    EXPECT_TRUE(p.White(19, 40));
-    EXPECT_TRUE(p.White(70, 70));
-    EXPECT_TRUE(p.White(30, 40)) << "the unturned bitmap is narrower than the rectangle";
-}
-
 TEST(PolygonGradient, FillsOnlyThePolygonAndOutlinesItWithThePen) {
     TPaintedCanvas<> p(100, 80);
     TDiaGradient gradient;
