@@ -46,7 +46,7 @@ struct TXWindow {
     bool Reparented = false;  // inside a window manager's frame
     TRect Geometry;           // the client area on the screen as the server has it (or was asked)
     std::vector<TRect> Pending;  // geometries asked for and not yet confirmed
-    String Title;
+    WideString Title;
     bool TitleSent = false;
     bool OverrideRedirect = false;
     Window TransientFor = 0;
@@ -405,7 +405,7 @@ struct TX11Backend::TImpl {
         if (x.TitleSent && x.Title == w.Text) return;
         x.Title = w.Text;
         x.TitleSent = true;
-        const std::string utf8 = AnsiToUtf8(w.Text);
+        const std::string utf8 = WideToUtf8(w.Text);
         for (Atom a : {NetWmName, NetWmIconName})
             XChangeProperty(C.Dpy, x.Id, a, Utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                             static_cast<int>(utf8.size()));
@@ -920,7 +920,32 @@ int TX11Backend::ShowMessageBox(const TMessageBoxRequest& Request) { return Show
 
 bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Put(Text); }
 
+bool TX11Backend::PutClipboardWideText(const WideString& Text) { return F->Clipboard->Put(Text); }
+
 bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
+
+bool TX11Backend::GetClipboardWideText(WideString* Text) { return F->Clipboard->Get(Text); }
+
+bool TX11Backend::HoldsClipboard() const { return F->Clipboard->Owns(); }
+
+bool TX11Backend::TopLevelAt(TPoint Screen, HWND* Found) {
+    // Down the stack of windows from the root: the topmost window at each level that
+    // holds the point, until one of the program's (a window manager's frame lies between)
+    // or a window with nothing below it.
+    *Found = nullptr;
+    Window w = F->C.Root;
+    for (int depth = 0; depth < 16; ++depth) {
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(F->C.Dpy, F->C.Root, w, Screen.X, Screen.Y, &x, &y, &child) || child == 0) break;
+        if (HWND h = F->HandleOf(child)) {
+            *Found = h;
+            break;
+        }
+        w = child;
+    }
+    return true;
+}
 
 bool TX11Backend::ScreenSize(TSize* Size) {
     if (Size == nullptr) return false;
@@ -948,7 +973,7 @@ bool TX11Backend::WorkArea(TRect* Area) {
     return found;
 }
 
-void TX11Backend::EmptyClipboardText() { F->Clipboard->Release(); }
+void TX11Backend::EmptyClipboardText() { F->Clipboard->Clear(); }
 
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);

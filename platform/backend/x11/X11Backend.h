@@ -33,7 +33,11 @@ public:
     int ShowMessageBox(const TMessageBoxRequest& Request) override;
     bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
+    bool PutClipboardWideText(const WideString& Text) override;
     bool GetClipboardText(String* Text) override;
+    bool GetClipboardWideText(WideString* Text) override;
+    bool HoldsClipboard() const override;
+    bool TopLevelAt(TPoint Screen, HWND* Found) override;
     // The X screen's size, and the work area the window manager publishes.
     bool ScreenSize(TSize* Size) override;
     bool WorkArea(TRect* Area) override;

@@ -199,7 +199,7 @@ void TKeyboard::WindowUnfocused(Window W) {
     if (it != FContexts->ByWindow.end()) XUnsetICFocus(it->second);
 }
 
-String TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
+WideString TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
     char buf[64];
     KeySym sym = NoSymbol;
     int n = XLookupString(&e, buf, sizeof buf, &sym, nullptr);
@@ -223,9 +223,9 @@ String TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
     } else if (char32_t u = UnicodeOfSym(sym)) {
         AppendUtf8(utf8, u);
     }
-    String chars = Utf8ToAnsi(utf8);
+    WideString chars = Utf8ToWide(utf8);
     // Delete types nothing on the original system.
-    std::erase(chars, '\x7F');
+    std::erase(chars, u'\x7F');
     return chars;
 }
 
@@ -233,7 +233,7 @@ void TKeyboard::Handle(XKeyEvent& e) {
     C.LastEventTime = e.time;
     const bool down = e.type == KeyPress;
     KeySym typed = NoSymbol;
-    String chars;
+    WideString chars;
     if (down) {
         chars = Compose(e, &typed);
     } else {
@@ -255,7 +255,7 @@ void TKeyboard::Handle(XKeyEvent& e) {
             codeless.erase(e.keycode);
     }
     if (Word sided = SidedModifier(base)) SetAsyncKeyDown(sided, down);
-    if (k.VirtKey == VK_TAB && down && chars.empty()) chars = "\t";  // Shift+Tab types a tab too
+    if (k.VirtKey == VK_TAB && down && chars.empty()) chars = u"\t";  // Shift+Tab types a tab too
     MSG m = RouteKeyInput(k.VirtKey, down, k.ScanCode, k.Extended);
     if (down && m.hwnd != nullptr) SetTypedChars(m, chars);
 }
