@@ -2,6 +2,7 @@
 // canvas, applying the chart's pens and brushes, measuring text, frames, arcs by
 // angle, arrows and the clip shapes.
 #include "charts/canvas/DiaCanvas.h"
+#include "charts/canvas/DiaCanvasProcs.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include "platform/rtl/Convert.h"
 
 namespace {
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
 } // namespace
 
 // The platform canvas keeps its own pen, brush and font change notifications: through

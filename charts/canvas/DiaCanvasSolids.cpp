@@ -2,6 +2,7 @@
 // pyramid, sphere and 3-D pie slice. Each draws only the faces turned toward the viewer,
 // its side faces darkened from the brush colour.
 #include <cmath>
+#include "charts/canvas/DiaCanvasProcs.h"
 #include <vector>
 
 #include "charts/canvas/DiaCanvas.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
-constexpr double Pi = 3.14159265358979323846;
 
 // (P3 - P2) x (P1 - P2): above 0 when the corners run clockwise on the screen, as those
 // of a face turned toward the viewer are listed.

@@ -1,6 +1,7 @@
 // Text on the device-context canvas: plain, with the chart font's shadow, outline pen,
 // gradient or picture, at a projected point, and turned.
 #include <algorithm>
+#include "charts/canvas/DiaCanvasProcs.h"
 #include <cmath>
 
 #include "charts/canvas/DiaCanvas.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
 
 void PlainText(HDC DC, Integer X, Integer Y, const String& Text) {
     ::TextOut(DC, X, Y, Text.data(), int(Text.size()));

@@ -1,6 +1,7 @@
 // The filters that move pixels or change the bitmap's size: resize, crop, zoom, rotate,
 // mirror and tile.
 #include <cmath>
+#include "charts/canvas/DiaCanvasProcs.h"
 #include <cstdlib>
 
 #include "charts/canvas/DiaChartPen.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
-constexpr double Pi = 3.14159265358979323846;
 
 // A new 24-bit bitmap of W x H in one colour.
 std::unique_ptr<TBitmap> NewBitmap(Integer W, Integer H, TColor Color = clWhite) {

@@ -8,11 +8,11 @@
 
 namespace {
 
-bool Started = false;
+bool FiltersStarted = false;
 std::vector<TPersistentClass>* Registered = nullptr;
 
-struct TUnitEnd {
-    ~TUnitEnd() { FinishDiaFiltersUnit(); }
+struct TFiltersUnitEnd {
+    ~TFiltersUnitEnd() { FinishDiaFiltersUnit(); }
 };
 
 // A gradient drawn unturned on Bitmap is turned by its angle.
@@ -44,9 +44,9 @@ void DiaUnRegisterFilters(std::initializer_list<TPersistentClass> Classes) {
 }
 
 void StartDiaFiltersUnit() {
-    if (Started) return;
-    static TUnitEnd end;
-    Started = true;
+    if (FiltersStarted) return;
+    static TFiltersUnitEnd end;
+    FiltersStarted = true;
     DiaRegisterFilters({ClassOf<TInvertFilter>(), ClassOf<TGrayScaleFilter>(), ClassOf<TMosaicFilter>(),
                         ClassOf<TFlipFilter>(), ClassOf<TReverseFilter>(), ClassOf<TBrightnessFilter>(),
                         ClassOf<TContrastFilter>(), ClassOf<TColorFilter>(), ClassOf<THueLumSatFilter>(),
@@ -58,8 +58,8 @@ void StartDiaFiltersUnit() {
 }
 
 void FinishDiaFiltersUnit() {
-    if (!Started) return;
-    Started = false;
+    if (!FiltersStarted) return;
+    FiltersStarted = false;
     DiaGradientRotate = nullptr;
     delete Registered;
     Registered = nullptr;

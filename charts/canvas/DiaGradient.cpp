@@ -1,4 +1,5 @@
 #include "charts/canvas/DiaGradient.h"
+#include "charts/canvas/DiaCanvasProcs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@
 
 namespace {
 
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
 
 // A colour as a monochrome canvas shows it: the grey of its components' average.
 TColor MonochromeFilter(TDiaCanvas* ACanvas, TColor Color) {
