@@ -4,6 +4,8 @@
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 FUZZ_RUNS ?= 1000000
+# The test build compiles each library and test folder in batches of this many files.
+UNITY_BATCH ?= 12
 
 .PHONY: deps run test bench build-release build-test fuzz clean
 
@@ -22,7 +24,8 @@ run: build-release
 	fi
 
 build-test: deps
-	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE=ON -DBUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE=ON -DBUILD_TESTS=ON \
+	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
 	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
 
 # Prints what the run cost at the end: the build's and the tests' wall-clock seconds.

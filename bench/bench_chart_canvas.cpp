@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/charts/canvas/TestCanvas3D.h"
+#include "charts/canvas/DiaCanvas.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int Points = 10000;
 void BM_ReDrawBitmap(benchmark::State& state) {
     TBitmap screen;
     screen.SetSize(W, H);
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
     canvas.InitWindow(screen.Canvas(), nullptr, clWhite, false, {0, 0, W, H});
     canvas.Brush()->SetColor(clSkyBlue);
     canvas.FillRect({0, 0, W, H});
@@ -59,7 +59,7 @@ struct Projecting {
     }
     TBitmap screen;
     TView3DOptions options{nullptr};
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
 };
 
 void Project(benchmark::State& state, bool Orthogonal) {

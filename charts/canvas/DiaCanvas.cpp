@@ -2,14 +2,17 @@
 // canvas, applying the chart's pens and brushes, measuring text, frames, arcs by
 // angle, arrows and the clip shapes.
 #include "charts/canvas/DiaCanvas.h"
+#include "charts/canvas/DiaCanvasProcs.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "charts/canvas/DiaFont.h"
 
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
 } // namespace
 
 // The platform canvas keeps its own pen, brush and font change notifications: through
@@ -112,15 +115,45 @@ void TDiaCanvas::InternalDark(TColor AColor, Byte Quantity) {
     else FBrush->SetColor(dark);
 }
 
-// ---- text
+// ---- fonts and text
 
-Integer TDiaCanvas::TextWidth(const String& Text) { return FCanvas->TextExtent(Text).cx; }
+void TDiaCanvas::AssignFont(TDiaFont* AFont) {
+    AFont->SetPixelsPerInch(FFont->PixelsPerInch());
+    FFont->Assign(AFont);
+    if (FFontZoom != 100) FFont->SetSize(Integer(Round(FFont->Size() * FFontZoom * 0.01)));
+    if (GetMonochrome()) FFont->SetColor(Cardinal(clBlack));
+    HDC dc = GetHandle();
+    if (GetTextCharacterExtra(dc) != AFont->InterCharSize()) SetTextCharacterExtra(dc, AFont->InterCharSize());
+    FCurrentFont = AFont;
+    AFont->SetCanvas(this);
+}
 
-Integer TDiaCanvas::TextHeight(const String& Text) { return FCanvas->TextExtent(Text).cy; }
+namespace {
+// The shadow text of the current font casts, when it casts one.
+TDiaShadow* VisibleShadow(TDiaFont* Font) {
+    return Font != nullptr && Font->HasShadow() && Font->Shadow()->Visible() ? Font->Shadow() : nullptr;
+}
+} // namespace
 
-Integer TDiaCanvas::TextWidth(const WideString& Text) { return TextExtent(Text).cx; }
+Integer TDiaCanvas::TextWidth(const String& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return FCanvas->TextExtent(Text).cx + (shadow != nullptr ? std::abs(shadow->HorizSize()) : 0);
+}
 
-Integer TDiaCanvas::TextHeight(const WideString& Text) { return TextExtent(Text).cy; }
+Integer TDiaCanvas::TextHeight(const String& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return FCanvas->TextExtent(Text).cy + (shadow != nullptr ? std::abs(shadow->VertSize()) : 0);
+}
+
+Integer TDiaCanvas::TextWidth(const WideString& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return TextExtent(Text).cx + (shadow != nullptr ? std::abs(shadow->HorizSize()) : 0);
+}
+
+Integer TDiaCanvas::TextHeight(const WideString& Text) {
+    const TDiaShadow* shadow = VisibleShadow(FCurrentFont);
+    return TextExtent(Text).cy + (shadow != nullptr ? std::abs(shadow->VertSize()) : 0);
+}
 
 TSize TDiaCanvas::TextExtent(const WideString& Text) {
     TSize size{0, 0};
@@ -178,32 +211,59 @@ void TDiaCanvas::Line(Integer X0, Integer Y0, Integer X1, Integer Y1) {
 
 // The arrow is laid out along its own axis (u along the arrow, v across it) and turned
 // back onto the screen.
-void TDiaCanvas::Arrow(bool Filled, double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
-                       Integer ArrowHeight) {
+bool TDiaCanvas::ArrowPoints(double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
+                             Integer ArrowHeight, std::array<TPoint, 7>& Shape) {
     const double dx = ToPoint.X - FromPoint.X, dy = FromPoint.Y - ToPoint.Y;
     const double d = DiaDistance(dx, dy);
-    if (!(d > 0)) return;
+    if (!(d > 0)) return false;
     const double head = std::min<double>(ArrowHeight, double(Round(d)));
     const double s = dy / d, c = dx / d;
     auto back = [&](double U, double V) { return TPoint{RoundInt(U * c + V * s), RoundInt(-U * s + V * c)}; };
     const double uTo = ToPoint.X * c - ToPoint.Y * s, vTo = ToPoint.X * s + ToPoint.Y * c;
-    const TPoint left = back(uTo - head, vTo - ArrowWidth * 0.5);
-    const TPoint right = back(uTo - head, vTo + ArrowWidth * 0.5);
+    const double half = ArrowWidth * HeadSizePercent * 0.005;
+    const double uFrom = FromPoint.X * c - FromPoint.Y * s;
+    Shape = {back(uFrom, vTo + half), back(uFrom, vTo - half), back(uTo - head, vTo - half),
+             back(uTo - head, vTo - ArrowWidth * 0.5), ToPoint, back(uTo - head, vTo + ArrowWidth * 0.5),
+             back(uTo - head, vTo + half)};
+    return true;
+}
+
+void TDiaCanvas::Arrow(bool Filled, double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
+                       Integer ArrowHeight) {
+    std::array<TPoint, 7> shape;
+    if (!ArrowPoints(HeadSizePercent, FromPoint, ToPoint, ArrowWidth, ArrowHeight, shape)) return;
     if (Filled) {
-        const double half = ArrowWidth * HeadSizePercent * 0.005;
-        const double uFrom = FromPoint.X * c - FromPoint.Y * s;
-        const TPoint shape[] = {back(uFrom, vTo + half), back(uFrom, vTo - half), back(uTo - head, vTo - half),
-                                left,
-                                ToPoint,
-                                right,
-                                back(uTo - head, vTo + half)};
-        Polygon(shape, 6);
+        Polygon(shape.data(), 6);
         return;
     }
     MoveTo(FromPoint);
     LineTo(ToPoint);
-    LineTo(right);
-    Line(ToPoint, left);
+    LineTo(shape[5]);
+    Line(ToPoint, shape[3]);
+}
+
+// ---- blending and gradients
+
+TDiaBlend* TDiaCanvas::BeginBlending(const TRect& R, Integer Transparency) {
+    FBlendTransparency = Byte(std::clamp(Transparency, 0, 100));
+    return new TDiaBlend(this, R);
+}
+
+void TDiaCanvas::EndBlending(TDiaBlend* Blend) {
+    if (Blend == nullptr) return;
+    Blend->DoBlend(FBlendTransparency);
+    delete Blend;
+}
+
+void TDiaCanvas::PolygonGradient(const TPoint* Points, Integer High, TCustomDiaGradient* Gradient) {
+    ClipPolygon(Points, High, High + 1, false);
+    Gradient->Draw(this, RectFromPolygon(Points, High + 1), 0);
+    UnClipRectangle();
+    if (FPen->Style() == psClear) return;
+    const TBrushStyle style = FBrush->Style();
+    FBrush->SetStyle(bsClear);
+    Polygon(Points, High);
+    FBrush->SetStyle(style);
 }
 
 // ---- clipping

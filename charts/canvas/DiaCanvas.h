@@ -58,9 +58,9 @@ public:
     // The canvas pen becomes APen in AColor; a hidden chart pen clears it.
     virtual void AssignVisiblePenColor(TPen* APen, TColor AColor);
     // Translucent drawing: what is drawn between the two keeps (100 - Transparency) %
-    // of its colour over the background.
-    virtual TDiaBlend* BeginBlending(const TRect& R, Integer Transparency) = 0;
-    virtual void EndBlending(TDiaBlend* Blend) = 0;
+    // of its colour over the background. EndBlending frees the blend.
+    virtual TDiaBlend* BeginBlending(const TRect& R, Integer Transparency);
+    virtual void EndBlending(TDiaBlend* Blend);
     // The elliptic arc from the ray through (X3, Y3) to the ray through (X4, Y4).
     virtual void Arc(Integer Left, Integer Top, Integer Right, Integer Bottom, Integer X3, Integer Y3, Integer X4,
                      Integer Y4) = 0;
@@ -105,7 +105,8 @@ public:
     virtual void Line(Integer X0, Integer Y0, Integer X1, Integer Y1);
     virtual void Polyline(const TPoint* Points, Integer High) = 0;
     virtual void Polygon(const TPoint* Points, Integer High) = 0;
-    virtual void PolygonGradient(const TPoint* Points, Integer High, TCustomDiaGradient* Gradient) = 0;
+    // The polygon filled with the gradient, outlined with the pen unless that is clear.
+    virtual void PolygonGradient(const TPoint* Points, Integer High, TCustomDiaGradient* Gradient);
     virtual void RotateLabel(Integer X, Integer Y, const String& Text, double Angle) = 0;
     virtual void UnClipRectangle() = 0;
 
@@ -143,6 +144,12 @@ public:
     // lines (clNone: nothing); a brush with a picture fills with the picture.
     void AssignBrushColor(TChartBrush* ABrush, TColor AColor, TColor ABackColor);
     void AssignVisiblePen(TPen* APen);
+    // The canvas font becomes AFont (scaled by FontZoom, black on a monochrome canvas)
+    // with its character spacing, and AFont's shadow, outline, gradient and picture
+    // steer the text drawn from now on.
+    void AssignFont(TDiaFont* AFont);
+    // The chart font last applied; null when none is.
+    TDiaFont* CurrentFont() const { return FCurrentFont; }
     // AColor darkened, as the brush colour, or the hatch background of a hatched brush.
     void InternalDark(TColor AColor, Byte Quantity);
     // The device's extent of a wide text.
@@ -163,6 +170,12 @@ public:
     // The points reduced to their convex hull, the lowest point (rightmost among equals)
     // last; false for fewer than three points, three come back as they are.
     static bool ConvexHull(TPointArray& Points);
+    // The outline of that arrow: the shaft's two tail corners, its two corners where the
+    // head starts with the head's left point between them, the tip (ToPoint) and the
+    // head's right point: left head point 3, tip 4, right head point 5. False for an
+    // arrow of no length.
+    static bool ArrowPoints(double HeadSizePercent, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth,
+                            Integer ArrowHeight, std::array<TPoint, 7>& Shape);
 
     // Set while the owner draws into a metafile.
     bool Metafiling = false;
@@ -311,6 +324,8 @@ public:
                               Integer Y4, double& StartAngle, double& EndAngle);
 
     TView3DOptions* View3DOptions() const { return FView3DOptions; }
+    // How deep FrontPlaneBegin calls are nested: 0 while 3-D drawing is in force.
+    Integer RotationDisableDepth() const { return FRotationDisableDepth; }
 
     // The projection in force: orthogonal or rotated, its centre in chart space, and the
     // shift of the centre of rotation from the chart rectangle's centre and half depth.
@@ -367,6 +382,14 @@ public:
     void RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3) override;
     using TCanvas3D::StretchDraw;
     void StretchDraw(const TRect& Rect, TGraphic* Graphic) override;
+    // Text at (X, Y) by the device's alignment, with the chart font's shadow, outline,
+    // gradient or picture.
+    void TextOut(Integer X, Integer Y, const String& Text) override;
+    // Text turned Angle degrees counter-clockwise, its font scaled with the zoom.
+    void RotateLabel(Integer X, Integer Y, const String& Text, double Angle) override;
+    // A colour ramp over Rect: band 0 (the start colour) at the bottom, or the right edge.
+    void GradientFill(const TRect& Rect, TColor StartColor, TColor EndColor, TGradientDirection Direction,
+                      Integer Balance, Integer RadialX, Integer RadialY) override;
     using TCanvas3D::ClipRectangle;
     void ClipRectangle(const TRect& Rect) override;
     void EraseBackground(const TRect& Rect) override { FillRect(Rect); }
@@ -390,6 +413,52 @@ public:
     void EnableRotation() override;
     using TCanvas3D::EllipseWithZ;
     void EllipseWithZ(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Z) override;
+    void TextOut3D(Integer X, Integer Y, Integer Z, const String& Text) override;
+    void RotateLabel3D(Integer X, Integer Y, Integer Z, const String& Text, double Angle) override;
+
+    // ---- planes: quadrilaterals, triangles and polygons at projected corners
+    using TCanvas3D::PlaneWithZ;
+    void RectangleWithZ(const TRect& Rect, Integer Z) override;
+    void RectangleY(Integer Left, Integer Y, Integer Right, Integer Z0, Integer Z1) override;
+    void RectangleZ(Integer X, Integer Top, Integer Bottom, Integer Z0, Integer Z1) override;
+    void PlaneWithZ(TPoint P1, TPoint P2, TPoint P3, TPoint P4, Integer Z) override;
+    void Plane3D(TPoint A, TPoint B, Integer Z0, Integer Z1) override;
+    // Points 0 and 1 at Z0, 2 and 3 at Z1; the points are left projected.
+    void PlaneFour3D(TFourPoints& Points, Integer Z0, Integer Z1) override;
+    void TriangleWithZ(TPoint P1, TPoint P2, TPoint P3, Integer Z) override;
+    // Filled in the first colour, unless the brush is clear.
+    void Triangle3D(const TTrianglePoints3D& Points, const TTriangleColors3D& Colors) override;
+    void Polygon3D(const TPoint3D* Points, Integer High) override;
+    TColor GetPixel3D(Integer X, Integer Y, Integer Z) override;
+    // A pixel in Value; with a pen wider than one pixel, a dot of the pen instead.
+    void SetPixel3D(Integer X, Integer Y, Integer Z, TColor Value) override;
+    using TCanvas3D::Arrow;
+    void Arrow(bool Filled, TPoint FromPoint, TPoint ToPoint, Integer ArrowWidth, Integer ArrowHeight, Integer Z,
+               double ArrowPercent) override;
+    // Draws nothing on this canvas.
+    void Surface3D(TDiaCanvasSurfaceStyle Style, bool SameBrush, Integer NumXValues, Integer NumZValues,
+                   TDiaCanvasCalcPoints CalcPoints) override;
+
+    // ---- solids: only the faces turned toward the viewer, side faces darker
+    using TCanvas3D::Cube;
+    void Cube(Integer Left, Integer Right, Integer Top, Integer Bottom, Integer Z0, Integer Z1,
+              bool DarkSides) override;
+    void Cylinder(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom, Integer Z0, Integer Z1,
+                  bool DarkCover) override;
+    // Its far end (Top, or Right) ConePercent of the base's size; 0 takes the default.
+    void Cone(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom, Integer Z0, Integer Z1,
+              bool DarkCover, Integer ConePercent) override;
+    void Pyramid(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom, Integer Z0, Integer Z1,
+                 bool DarkSides) override;
+    // A base of R at Bottom from StartZ to EndZ, a top TruncX and TruncZ either side of
+    // its centre at Top.
+    void PyramidTrunc(const TRect& R, Integer StartZ, Integer EndZ, Integer TruncX, Integer TruncZ) override;
+    void Sphere(Integer X, Integer Y, Integer Z, double Radius) override;
+    // A slice of a pie or a ring between Z0 and Z1; angles in radians counter-clockwise
+    // from the X axis. The front face takes the gradient when one is given.
+    void Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Integer YRadius, Integer Z0, Integer Z1,
+               double StartAngle, double EndAngle, bool DarkSides, bool DrawSides, Integer DonutPercent,
+               TCustomDiaGradient* Gradient) override;
 
     // The quadrilateral of FourPoints.
     virtual void PolygonFour();
@@ -437,6 +506,16 @@ public:
 
 private:
     void FreeBitmap();
+    // Where text at (X, Y) lies by the device's alignment, shadow included.
+    TRect TextRectangle(Integer X, Integer Y, const String& Text);
+    // The four points, projected, into FourPoints; then PolygonFour.
+    void DrawFour(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3);
+    // The colour side faces darken: the brush's, or the background of a hatched brush.
+    TColor ColorToDarken();
+    // The text with the outline pen, gradient or picture of the current chart font.
+    void TextWithEffects(Integer X, Integer Y, const String& Text);
+    // Blurs a text's shadow at (X, Y) on the off-screen bitmap, Steps times.
+    void BlurShadow(Integer X, Integer Y, const String& Text, Integer Steps);
 
     // Sines and cosines of -Elevation, -Rotation and Tilt, and the products the inverse
     // projection uses.

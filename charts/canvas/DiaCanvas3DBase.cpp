@@ -1,13 +1,12 @@
 // What every 3-D chart canvas does on top of its own operations: lines and polygons at
 // a depth, projected rectangles, rotated ellipses, pictures laid into planes.
 #include <cmath>
+#include "charts/canvas/DiaCanvasProcs.h"
 
 #include "charts/canvas/DiaCanvas.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
-constexpr double Pi = 3.14159265358979323846;
 } // namespace
 
 HRESULT TCanvas3D::QueryInterface(const TGUID& IID, void** Obj) {

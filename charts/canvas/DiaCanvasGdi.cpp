@@ -1,14 +1,13 @@
 // The chart canvas on the platform's device context: its state, the off-screen buffer
 // and the 2-D drawing operations.
 #include <cmath>
+#include "charts/canvas/DiaCanvasProcs.h"
 
 #include "charts/canvas/DiaCanvas.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
-constexpr double Pi = 3.14159265358979323846;
 } // namespace
 
 TDiaCanvas3D::TDiaCanvas3D() {

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Colors.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Geometry.h"
 
 // A point of chart space: X to the right, Y downwards, Z into the screen.
@@ -24,6 +25,10 @@ struct TRGB {
     Byte Red = 0;
     bool operator==(const TRGB&) const = default;
 };
+
+// Rounding as the canvas rounds every coordinate (halves to the even integer), and pi.
+inline Integer RoundInt(double Value) { return Integer(Round(Value)); }
+inline constexpr double Pi = 3.14159265358979323846;
 
 using TPointArray = std::vector<TPoint>;
 using TFourPoints = std::array<TPoint, 4>;

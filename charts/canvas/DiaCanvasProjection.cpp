@@ -1,14 +1,13 @@
 // Projection of chart space onto the screen: oblique (orthogonal) with the depth axis at
 // an angle, or rotated by elevation, rotation and tilt with optional perspective.
 #include <algorithm>
+#include "charts/canvas/DiaCanvasProcs.h"
 #include <cmath>
 
 #include "charts/canvas/DiaCanvas.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
-Integer RoundInt(double Value) { return Integer(Round(Value)); }
-constexpr double Pi = 3.14159265358979323846;
 } // namespace
 
 void TDiaCanvas3D::CalcTrigValues() {

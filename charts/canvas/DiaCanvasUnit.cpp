@@ -26,14 +26,14 @@ HRGN DiaSavedClipRegion = nullptr;
 
 namespace {
 
-bool Started = false;
+bool CanvasStarted = false;
 HMODULE ImageLibrary = nullptr;
 HMODULE GraphicsLibrary = nullptr;
 bool FreedOnce = false;
 
 // Closes the unit as the program ends, when nothing closed it before.
-struct TUnitEnd {
-    ~TUnitEnd() { FinishDiaCanvasUnit(); }
+struct TCanvasUnitEnd {
+    ~TCanvasUnitEnd() { FinishDiaCanvasUnit(); }
 };
 
 template <typename Function>
@@ -72,9 +72,9 @@ void DiaFreeLibrary(HMODULE Module) {
 }
 
 void StartDiaCanvasUnit() {
-    if (Started) return;
-    static TUnitEnd end;
-    Started = true;
+    if (CanvasStarted) return;
+    static TCanvasUnitEnd end;
+    CanvasStarted = true;
     StartDiaconst();
     IsWindowsNT = Win32Platform == VER_PLATFORM_WIN32_NT;
     ImageLibrary = DiaLoadLibrary("msimg32.dll");
@@ -88,8 +88,8 @@ void StartDiaCanvasUnit() {
 }
 
 void FinishDiaCanvasUnit() {
-    if (!Started) return;
-    Started = false;
+    if (!CanvasStarted) return;
+    CanvasStarted = false;
     if (GraphicsLibrary != nullptr) DiaFreeLibrary(GraphicsLibrary);
     if (ImageLibrary != nullptr) DiaFreeLibrary(ImageLibrary);
     GraphicsLibrary = ImageLibrary = nullptr;

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr float Pi = 3.14159265358979323846f;
+constexpr float PiF = 3.14159265358979323846f;
 
 float Sinc(float X) {
-    float y = Pi * X;
+    float y = PiF * X;
     return std::sin(y) / y;
 }
 

@@ -18,11 +18,6 @@
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return 0;
-}
-
 constexpr long long kNoLimit = LLONG_MAX;
 
 long long MsLeft(SteadyClock::time_point deadline) {
@@ -191,14 +186,14 @@ DWORD DoWrite(TSerialDevice& d, const Byte* buffer, DWORD count, DWORD& sent, co
 BOOL Finish(TSerialDevice& d, OVERLAPPED* overlapped, DWORD status, DWORD moved, DWORD* out) {
     if (out != nullptr) *out = moved;
     d.Complete(overlapped, status, moved);
-    return status == 0 ? 1 : Fail(status);
+    return status == 0 ? 1 : FailWithError(status);
 }
 }  // namespace
 
 BOOL ReadFile(HANDLE File, void* Buffer, DWORD ToRead, DWORD* Read, OVERLAPPED* Overlapped) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Buffer == nullptr && ToRead > 0) return Fail(ERROR_INVALID_PARAMETER);
+    if (Buffer == nullptr && ToRead > 0) return FailWithError(ERROR_INVALID_PARAMETER);
     if (!d->Overlapped) Overlapped = nullptr;
     COMMTIMEOUTS timeouts;
     unsigned abort;
@@ -221,13 +216,13 @@ BOOL ReadFile(HANDLE File, void* Buffer, DWORD ToRead, DWORD* Read, OVERLAPPED* 
     d->StartPending(Overlapped, [device, buffer, ToRead, plan, abort](DWORD& got) {
         return DoRead(*device, buffer, ToRead, got, plan, abort);
     });
-    return Fail(ERROR_IO_PENDING);
+    return FailWithError(ERROR_IO_PENDING);
 }
 
 BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, OVERLAPPED* Overlapped) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Buffer == nullptr && ToWrite > 0) return Fail(ERROR_INVALID_PARAMETER);
+    if (Buffer == nullptr && ToWrite > 0) return FailWithError(ERROR_INVALID_PARAMETER);
     if (!d->Overlapped) Overlapped = nullptr;
     COMMTIMEOUTS timeouts;
     unsigned abort;
@@ -263,26 +258,26 @@ BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, O
         total = sent + more;
         return status;
     });
-    return Fail(ERROR_IO_PENDING);
+    return FailWithError(ERROR_IO_PENDING);
 }
 
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Overlapped == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (Overlapped == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     if (__atomic_load_n(&Overlapped->Internal, __ATOMIC_SEQ_CST) == STATUS_PENDING) {
-        if (!Wait) return Fail(ERROR_IO_INCOMPLETE);
+        if (!Wait) return FailWithError(ERROR_IO_INCOMPLETE);
         d->AwaitCompletion(Overlapped);
     }
     if (Transferred != nullptr) *Transferred = static_cast<DWORD>(Overlapped->InternalHigh);
     DWORD status = static_cast<DWORD>(Overlapped->Internal);
-    return status == 0 ? 1 : Fail(status);
+    return status == 0 ? 1 : FailWithError(status);
 }
 
 BOOL PurgeComm(HANDLE File, DWORD Flags) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Flags & ~(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR)) return Fail(ERROR_INVALID_PARAMETER);
+    if (Flags & ~(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR)) return FailWithError(ERROR_INVALID_PARAMETER);
     {
         std::lock_guard<std::mutex> guard(d->Lock);
         if (Flags & PURGE_RXABORT) ++d->RxAbort;
@@ -302,7 +297,6 @@ BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat) {
     if (!d) return 0;
     std::lock_guard<std::mutex> guard(d->Lock);
     d->UpdateLineErrors();
-    d->UpdateDtrHandshake();
     if (Errors != nullptr) *Errors = d->Errors;
     d->Errors = 0;
     if (Stat != nullptr) {
@@ -316,6 +310,9 @@ BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat) {
         if (d->OutxDsrFlow && !(modem & TIOCM_DSR) && s.cbOutQue > 0) s.fDsrHold = 1;
         *Stat = s;
     }
+    // After the count is read: a caller that sees the queue this full sees DTR as it
+    // follows that fill, not as it was a few bytes earlier.
+    d->UpdateDtrHandshake();
     return 1;
 }
 
@@ -334,7 +331,7 @@ BOOL SetCommMask(HANDLE File, DWORD EventMask) {
 BOOL GetCommMask(HANDLE File, DWORD* EventMask) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (EventMask == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (EventMask == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     std::lock_guard<std::mutex> guard(d->Lock);
     *EventMask = d->EventMask;
     return 1;
@@ -378,12 +375,12 @@ DWORD DoWaitEvent(TSerialDevice& d, DWORD* events, unsigned generation) {
 BOOL WaitCommEvent(HANDLE File, DWORD* EventMask, OVERLAPPED* Overlapped) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (EventMask == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (EventMask == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     if (!d->Overlapped) Overlapped = nullptr;
     unsigned generation;
     {
         std::lock_guard<std::mutex> guard(d->Lock);
-        if (d->EventMask == 0) return Fail(ERROR_INVALID_PARAMETER);
+        if (d->EventMask == 0) return FailWithError(ERROR_INVALID_PARAMETER);
         DWORD happened = d->CollectEvents() & d->EventMask;
         if (happened != 0) {
             *EventMask = happened;
@@ -394,18 +391,18 @@ BOOL WaitCommEvent(HANDLE File, DWORD* EventMask, OVERLAPPED* Overlapped) {
     }
     if (d->LineGone()) {
         d->Complete(Overlapped, ERROR_GEN_FAILURE, 0);
-        return Fail(ERROR_GEN_FAILURE);
+        return FailWithError(ERROR_GEN_FAILURE);
     }
     if (Overlapped == nullptr) {
         DWORD status = DoWaitEvent(*d, EventMask, generation);
-        return status == 0 ? 1 : Fail(status);
+        return status == 0 ? 1 : FailWithError(status);
     }
     TSerialDevice* device = d.get();
     d->StartPending(Overlapped, [device, EventMask, generation](DWORD& moved) {
         moved = 0;
         return DoWaitEvent(*device, EventMask, generation);
     });
-    return Fail(ERROR_IO_PENDING);
+    return FailWithError(ERROR_IO_PENDING);
 }
 
 BOOL EscapeCommFunction(HANDLE File, DWORD Func) {
@@ -422,7 +419,7 @@ BOOL EscapeCommFunction(HANDLE File, DWORD Func) {
     case CLRBREAK: ioctl(d->Fd, TIOCCBRK); break;
     case SETXOFF: tcflow(d->Fd, TCOOFF); break;  // as if XOFF had come in
     case SETXON: tcflow(d->Fd, TCOON); break;
-    default: return Fail(ERROR_INVALID_PARAMETER);
+    default: return FailWithError(ERROR_INVALID_PARAMETER);
     }
     return 1;
 }
@@ -430,7 +427,7 @@ BOOL EscapeCommFunction(HANDLE File, DWORD Func) {
 BOOL GetCommModemStatus(HANDLE File, DWORD* ModemStat) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (ModemStat == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (ModemStat == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     const int bits = d->ModemLines();
     DWORD status = 0;
     if (bits & TIOCM_CTS) status |= MS_CTS_ON;

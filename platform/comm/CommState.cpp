@@ -53,18 +53,14 @@ DWORD ReadSpeed(int fd, const termios& t) {
     return GetLineSpeed(fd);
 }
 
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return 0;
-}
 }  // namespace
 
 BOOL GetCommState(HANDLE File, DCB* Dcb) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Dcb == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (Dcb == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     termios t{};
-    if (tcgetattr(d->Fd, &t) != 0) return Fail(ERROR_GEN_FAILURE);
+    if (tcgetattr(d->Fd, &t) != 0) return FailWithError(ERROR_GEN_FAILURE);
     std::lock_guard<std::mutex> guard(d->Lock);
     DCB r;
     r.BaudRate = ReadSpeed(d->Fd, t);
@@ -113,18 +109,18 @@ BOOL GetCommState(HANDLE File, DCB* Dcb) {
 BOOL SetCommState(HANDLE File, const DCB* Dcb) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Dcb == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (Dcb == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     const DCB& c = *Dcb;
     // What the line cannot do: odd sizes, 1.5 stop bits beyond 5 data bits (or 2 with
     // 5), unknown parities, and the same character for XON and XOFF.
     if (c.ByteSize < 5 || c.ByteSize > 8 || c.Parity > SPACEPARITY || c.StopBits > TWOSTOPBITS)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return FailWithError(ERROR_INVALID_PARAMETER);
     if ((c.StopBits == ONE5STOPBITS) != (c.ByteSize == 5 && c.StopBits != ONESTOPBIT))
-        return Fail(ERROR_INVALID_PARAMETER);
-    if ((c.fOutX || c.fInX) && c.XonChar == c.XoffChar) return Fail(ERROR_INVALID_PARAMETER);
+        return FailWithError(ERROR_INVALID_PARAMETER);
+    if ((c.fOutX || c.fInX) && c.XonChar == c.XoffChar) return FailWithError(ERROR_INVALID_PARAMETER);
 
     termios t{};
-    if (tcgetattr(d->Fd, &t) != 0) return Fail(ERROR_GEN_FAILURE);
+    if (tcgetattr(d->Fd, &t) != 0) return FailWithError(ERROR_GEN_FAILURE);
     // A raw line: bytes pass as they are, reads return what is there.
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
                                         IXANY | INPCK | IGNPAR);
@@ -154,9 +150,9 @@ BOOL SetCommState(HANDLE File, const DCB* Dcb) {
 
     const DWORD rate = RateOfCode(c.BaudRate);
     bool viaSystem = false;
-    if (!SetSpeed(d->Fd, t, rate, viaSystem)) return Fail(ERROR_INVALID_PARAMETER);
-    if (tcsetattr(d->Fd, TCSANOW, &t) != 0) return Fail(errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_GEN_FAILURE);
-    if (viaSystem && !SetLineSpeed(d->Fd, rate)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!SetSpeed(d->Fd, t, rate, viaSystem)) return FailWithError(ERROR_INVALID_PARAMETER);
+    if (tcsetattr(d->Fd, TCSANOW, &t) != 0) return FailWithError(errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_GEN_FAILURE);
+    if (viaSystem && !SetLineSpeed(d->Fd, rate)) return FailWithError(ERROR_INVALID_PARAMETER);
     termios set{};
     tcgetattr(d->Fd, &set);
     const tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR;
@@ -199,7 +195,7 @@ BOOL SetCommState(HANDLE File, const DCB* Dcb) {
 }
 
 BOOL BuildCommDCB(const char* Def, DCB* Dcb) {
-    if (Def == nullptr || Dcb == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (Def == nullptr || Dcb == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     DCB r = *Dcb;
     std::string text(Def);
     for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -236,7 +232,7 @@ BOOL BuildCommDCB(const char* Def, DCB* Dcb) {
             at = end == std::string::npos ? text.size() : end;
             if (item.empty()) continue;
             auto eq = item.find('=');
-            if (eq == std::string::npos) return Fail(ERROR_INVALID_PARAMETER);
+            if (eq == std::string::npos) return FailWithError(ERROR_INVALID_PARAMETER);
             std::string key = item.substr(0, eq), value = item.substr(eq + 1);
             DWORD n = 0;
             bool ok = true;
@@ -255,7 +251,7 @@ BOOL BuildCommDCB(const char* Def, DCB* Dcb) {
             if (key == "octs") r.fOutxCtsFlow = value == "on";
             if (key == "odsr") r.fOutxDsrFlow = value == "on";
             if (key == "idsr") r.fDsrSensitivity = value == "on";
-            if (!ok) return Fail(ERROR_INVALID_PARAMETER);
+            if (!ok) return FailWithError(ERROR_INVALID_PARAMETER);
         }
     } else {
         // "9600,e,8,1": speed, parity, data bits, stop bits; later fields may be left out.
@@ -270,10 +266,10 @@ BOOL BuildCommDCB(const char* Def, DCB* Dcb) {
             if (comma == std::string::npos) break;
             at = comma + 1;
         }
-        if (fields.size() > 4) return Fail(ERROR_INVALID_PARAMETER);
+        if (fields.size() > 4) return FailWithError(ERROR_INVALID_PARAMETER);
         const std::size_t count = fields.size();
         DWORD n = 0;
-        if (!number(fields[0], n)) return Fail(ERROR_INVALID_PARAMETER);
+        if (!number(fields[0], n)) return FailWithError(ERROR_INVALID_PARAMETER);
         // The short form's two-digit speeds are the first digits of the rate.
         static const struct { DWORD Short, Rate; } kShort[] = {{11, 110}, {15, 150}, {30, 300}, {60, 600},
                                                                {12, 1200}, {24, 2400}, {48, 4800}, {96, 9600},
@@ -281,12 +277,12 @@ BOOL BuildCommDCB(const char* Def, DCB* Dcb) {
         r.BaudRate = n;
         for (const auto& s : kShort)
             if (n == s.Short) r.BaudRate = s.Rate;
-        if (count > 1 && !fields[1].empty() && !parity(fields[1])) return Fail(ERROR_INVALID_PARAMETER);
+        if (count > 1 && !fields[1].empty() && !parity(fields[1])) return FailWithError(ERROR_INVALID_PARAMETER);
         if (count > 2 && !fields[2].empty()) {
-            if (!number(fields[2], n) || n < 5 || n > 8) return Fail(ERROR_INVALID_PARAMETER);
+            if (!number(fields[2], n) || n < 5 || n > 8) return FailWithError(ERROR_INVALID_PARAMETER);
             r.ByteSize = static_cast<Byte>(n);
         }
-        if (count > 3 && !fields[3].empty() && !stop(fields[3])) return Fail(ERROR_INVALID_PARAMETER);
+        if (count > 3 && !fields[3].empty() && !stop(fields[3])) return FailWithError(ERROR_INVALID_PARAMETER);
     }
     r.fBinary = 1;
     *Dcb = r;
@@ -305,7 +301,7 @@ BOOL SetupComm(HANDLE File, DWORD InQueue, DWORD OutQueue) {
 BOOL GetCommTimeouts(HANDLE File, COMMTIMEOUTS* Timeouts) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Timeouts == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (Timeouts == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     std::lock_guard<std::mutex> guard(d->Lock);
     *Timeouts = d->Timeouts;
     return 1;
@@ -314,7 +310,7 @@ BOOL GetCommTimeouts(HANDLE File, COMMTIMEOUTS* Timeouts) {
 BOOL SetCommTimeouts(HANDLE File, const COMMTIMEOUTS* Timeouts) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
-    if (Timeouts == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (Timeouts == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     std::lock_guard<std::mutex> guard(d->Lock);
     d->Timeouts = *Timeouts;
     return 1;

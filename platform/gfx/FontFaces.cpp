@@ -105,7 +105,7 @@ TFontEngine& Engine() {
     return engine;
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Nearest(double v) { return static_cast<int>(std::lround(v)); }
 // Metrics that bound the glyphs round outwards, as the screen fonts' cells do (less the
 // rounding of the em size to 1/64 pixel).
 int CeilPixels(double v) { return static_cast<int>(std::ceil(v - 0.02)); }
@@ -179,25 +179,25 @@ TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {
     Ascent = CeilPixels(winAscent * sy);
     Height = CeilPixels((winAscent + winDescent) * sy);
     Descent = Height - Ascent;
-    EmHeight = Round(k.EmHeight64 / 64.0);
+    EmHeight = Nearest(k.EmHeight64 / 64.0);
     InternalLeading = std::max(0, Height - EmHeight);
     if (hhea != nullptr) {
         double lineGap = hhea->Ascender - hhea->Descender + hhea->Line_Gap - winAscent - winDescent;
-        ExternalLeading = std::max(0, Round(lineGap * sy));
-        MaxCharWidth = Round(hhea->advance_Width_Max * sx);
+        ExternalLeading = std::max(0, Nearest(lineGap * sy));
+        MaxCharWidth = Nearest(hhea->advance_Width_Max * sx);
     } else {
-        MaxCharWidth = Round(main->max_advance_width * sx);
+        MaxCharWidth = Nearest(main->max_advance_width * sx);
     }
-    AveCharWidth = std::max(1, Round((os2 != nullptr ? os2->xAvgCharWidth : upem / 2) * sx));
+    AveCharWidth = std::max(1, Nearest((os2 != nullptr ? os2->xAvgCharWidth : upem / 2) * sx));
 
-    UnderlineThickness = std::max(1, Round(main->underline_thickness * sy));
-    UnderlineOffset = std::max(1, Round(-main->underline_position * sy - UnderlineThickness / 2.0));
+    UnderlineThickness = std::max(1, Nearest(main->underline_thickness * sy));
+    UnderlineOffset = std::max(1, Nearest(-main->underline_position * sy - UnderlineThickness / 2.0));
     if (os2 != nullptr) {
-        StrikeOutThickness = std::max(1, Round(os2->yStrikeoutSize * sy));
-        StrikeOutOffset = Round(os2->yStrikeoutPosition * sy);
+        StrikeOutThickness = std::max(1, Nearest(os2->yStrikeoutSize * sy));
+        StrikeOutOffset = Nearest(os2->yStrikeoutPosition * sy);
     } else {
         StrikeOutThickness = UnderlineThickness;
-        StrikeOutOffset = Round(EmHeight * 0.3);
+        StrikeOutOffset = Nearest(EmHeight * 0.3);
     }
 }
 

@@ -166,12 +166,15 @@ void TWriter::WriteSet(const TTypeInfo* Type, std::uint64_t Bits) {
     WriteStr("");
 }
 
-void TWriter::WriteCollection(TCollection* Value) {
+void TWriter::WriteCollection(TCollection* Value) { WriteCollection(Value, nullptr); }
+
+void TWriter::WriteCollection(TCollection* Value, const std::function<void(TCollectionItem* Item)>& WriteHead) {
     WriteValue(vaCollection);
     const String path = FPropPath;
     FPropPath.clear();
     for (int i = 0; i < Value->Count(); ++i) {
         WriteListBegin();
+        if (WriteHead) WriteHead(Value->Items(i));
         WriteProperties(Value->Items(i));
         WriteListEnd();
     }

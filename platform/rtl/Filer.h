@@ -77,8 +77,13 @@ public:
     void WriteWideString(const WideString& Value);
     void WriteIdent(const String& Ident);
     void WriteCollection(TCollection* Value);
+    // A collection whose items are of several classes: each item's list starts with what
+    // WriteHead writes (a property naming its class, say), then holds its properties.
+    void WriteCollection(TCollection* Value, const std::function<void(TCollectionItem* Item)>& WriteHead);
     // A short text as it is: a length byte and at most 255 characters.
     void WriteStr(const String& Value);
+    // A property's name, under the path of the object being written.
+    void WritePropName(const String& Name);
 
     void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override;
     void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
@@ -86,7 +91,6 @@ public:
 
 private:
     void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);
-    void WritePropName(const String& Name);
     void WriteValue(TValueType Value);
     void WriteSet(const TTypeInfo* Type, std::uint64_t Bits);
 

@@ -27,3 +27,10 @@ inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 
 DWORD GetLastError();
 void SetLastError(DWORD Error);
+
+// Leaves Error as the thread's last error and returns the failure value of the calls
+// that report success as a BOOL.
+inline BOOL FailWithError(DWORD Error) {
+    SetLastError(Error);
+    return 0;
+}

@@ -24,7 +24,7 @@ struct TBlockTable {
     std::uintptr_t Next = 0x1000;
 };
 
-TBlockTable& Table() {
+TBlockTable& BlockTable() {
     static TBlockTable table;
     return table;
 }
@@ -53,7 +53,7 @@ HGLOBAL GlobalAlloc(unsigned Flags, SIZE_T Bytes) {
         return nullptr;
     }
     block.Size = Bytes;
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     std::uintptr_t handle = table.Next;
     table.Next += 8;
@@ -62,7 +62,7 @@ HGLOBAL GlobalAlloc(unsigned Flags, SIZE_T Bytes) {
 }
 
 void* GlobalLock(HGLOBAL Block) {
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TBlock* b = Find(table, Block);
     if (b == nullptr || !b->Data) return nullptr;
@@ -71,7 +71,7 @@ void* GlobalLock(HGLOBAL Block) {
 }
 
 BOOL GlobalUnlock(HGLOBAL Block) {
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TBlock* b = Find(table, Block);
     if (b == nullptr) return 0;
@@ -85,14 +85,14 @@ BOOL GlobalUnlock(HGLOBAL Block) {
 }
 
 SIZE_T GlobalSize(HGLOBAL Block) {
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TBlock* b = Find(table, Block);
     return b != nullptr ? b->Size : 0;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL Block, SIZE_T Bytes, unsigned Flags) {
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TBlock* b = Find(table, Block);
     if (b == nullptr) return nullptr;
@@ -113,14 +113,14 @@ HGLOBAL GlobalReAlloc(HGLOBAL Block, SIZE_T Bytes, unsigned Flags) {
 }
 
 unsigned GlobalFlags(HGLOBAL Block) {
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TBlock* b = Find(table, Block);
     return b == nullptr ? unsigned{GMEM_INVALID_HANDLE} : static_cast<unsigned>(std::min(b->Locks, 0xFF));
 }
 
 HGLOBAL GlobalFree(HGLOBAL Block) {
-    TBlockTable& table = Table();
+    TBlockTable& table = BlockTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     if (Find(table, Block) == nullptr) return Block;
     table.Blocks.erase(reinterpret_cast<std::uintptr_t>(Block));

@@ -57,7 +57,7 @@ TModule& Enter(TModuleTable& table, const String& key, const String& name) {
 
 // The kernel's and the common controls' libraries are the layer's own; the other
 // layers add theirs when the program is linked with them.
-TModuleTable& Table() {
+TModuleTable& ModuleTable() {
     static TModuleTable table;
     static const bool builtIn = [] {
         TModule& kernel = Enter(table, "KERNEL32.DLL", "kernel32.dll");
@@ -85,7 +85,7 @@ TModule* Find(TModuleTable& table, HMODULE handle) {
 void RegisterModule(const String& Name, std::vector<TModuleExport> Exports, bool Loaded) {
     String key;
     if (!ModuleKey(Name.c_str(), key)) return;
-    TModuleTable& table = Table();
+    TModuleTable& table = ModuleTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TModule& m = Enter(table, key, Name);
     m.Exports = std::move(Exports);
@@ -94,7 +94,7 @@ void RegisterModule(const String& Name, std::vector<TModuleExport> Exports, bool
 
 HMODULE LoadLibrary(const char* FileName) {
     String key;
-    TModuleTable& table = Table();
+    TModuleTable& table = ModuleTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     auto it = ModuleKey(FileName, key) ? table.Modules.find(key) : table.Modules.end();
     if (it == table.Modules.end() || it->second.Absent) {
@@ -108,7 +108,7 @@ HMODULE LoadLibrary(const char* FileName) {
 HMODULE GetModuleHandle(const char* ModuleName) {
     if (ModuleName == nullptr) return reinterpret_cast<HMODULE>(ProgramHandle);
     String key;
-    TModuleTable& table = Table();
+    TModuleTable& table = ModuleTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     auto it = ModuleKey(ModuleName, key) ? table.Modules.find(key) : table.Modules.end();
     if (it == table.Modules.end() || !it->second.Loaded()) {
@@ -119,7 +119,7 @@ HMODULE GetModuleHandle(const char* ModuleName) {
 }
 
 FARPROC GetProcAddress(HMODULE Module, const char* ProcName) {
-    TModuleTable& table = Table();
+    TModuleTable& table = ModuleTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TModule* m = Find(table, Module);
     if (m == nullptr || !m->Loaded()) {
@@ -135,7 +135,7 @@ FARPROC GetProcAddress(HMODULE Module, const char* ProcName) {
 }
 
 BOOL FreeLibrary(HMODULE Module) {
-    TModuleTable& table = Table();
+    TModuleTable& table = ModuleTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     TModule* m = Find(table, Module);
     if (m == nullptr || m->References == 0) {
@@ -157,7 +157,7 @@ Cardinal GetErrorMode() { return ErrorMode.load(); }
 void SetModuleAbsent(const String& Name, bool Absent) {
     String key;
     if (!ModuleKey(Name.c_str(), key)) return;
-    TModuleTable& table = Table();
+    TModuleTable& table = ModuleTable();
     std::lock_guard<std::mutex> guard(table.Lock);
     auto it = table.Modules.find(key);
     if (it == table.Modules.end()) return;

@@ -21,7 +21,7 @@ struct TBar {
 struct TBars {
     TBar Bars[2];
 };
-struct TTracking {
+struct TThumbTracking {
     HWND Window = nullptr;
     int Bar = SB_VERT;
     int GrabOffset = 0;  // pointer to thumb start, along the bar
@@ -31,7 +31,7 @@ std::map<HWND, TBars>& Table() {
     static std::map<HWND, TBars> table;
     return table;
 }
-TTracking gTracking;
+TThumbTracking gThumbTracking;
 
 TBar* Find(HWND h, int bar) {
     if (!IsWindow(h) || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
@@ -77,7 +77,7 @@ TBarLayout Layout(HWND h, int bar) {
     l.ThumbLength = b.Page > 0 && range > 0 ? std::max(8, l.TrackLength * static_cast<int>(b.Page) / range) : arrow;
     l.ThumbLength = std::min(l.ThumbLength, l.TrackLength);
     const int span = MaxPos(b) - b.Min;
-    const int pos = gTracking.Window == h && gTracking.Bar == bar ? b.TrackPos : b.Pos;
+    const int pos = gThumbTracking.Window == h && gThumbTracking.Bar == bar ? b.TrackPos : b.Pos;
     const int offset = span > 0 ? (l.TrackLength - l.ThumbLength) * (std::clamp(pos, b.Min, MaxPos(b)) - b.Min) / span : 0;
     if (vert) {
         l.ArrowLow = {l.Whole.Left, l.Whole.Top, l.Whole.Right, l.Whole.Top + arrow};
@@ -180,7 +180,7 @@ void Click(HWND h, int bar, TPoint windowPoint) {
     } else if (PtInRect(l.ArrowHigh, windowPoint)) {
         Send(h, bar, SB_LINEDOWN);
     } else if (PtInRect(l.Thumb, windowPoint)) {
-        gTracking = {h, bar, along - (vert ? l.Thumb.Top : l.Thumb.Left)};
+        gThumbTracking = {h, bar, along - (vert ? l.Thumb.Top : l.Thumb.Left)};
         Find(h, bar)->TrackPos = b.Pos;
         SetCapture(h);
         return;
@@ -267,7 +267,7 @@ BOOL GetScrollInfo(HWND hWnd, int Bar, SCROLLINFO* Info) {
     }
     if (Info->fMask & SIF_PAGE) Info->nPage = b->Page;
     if (Info->fMask & SIF_POS) Info->nPos = b->Pos;
-    if (Info->fMask & SIF_TRACKPOS) Info->nTrackPos = gTracking.Window == hWnd && gTracking.Bar == Bar ? b->TrackPos : b->Pos;
+    if (Info->fMask & SIF_TRACKPOS) Info->nTrackPos = gThumbTracking.Window == hWnd && gThumbTracking.Bar == Bar ? b->TrackPos : b->Pos;
     return TRUE;
 }
 
@@ -316,7 +316,7 @@ BOOL EnableScrollBar(HWND hWnd, UINT Bar, UINT Arrows) {
     return TRUE;
 }
 
-bool IsTrackingScrollBar(HWND hWnd) { return hWnd != nullptr && gTracking.Window == hWnd; }
+bool IsTrackingScrollBar(HWND hWnd) { return hWnd != nullptr && gThumbTracking.Window == hWnd; }
 
 void DrawNonClientArea(HWND hWnd) { PaintNonClient(hWnd); }
 
@@ -348,10 +348,10 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
         if (!IsTrackingScrollBar(hWnd)) return false;
-        const int bar = gTracking.Bar;
+        const int bar = gThumbTracking.Bar;
         TPoint p = ClientToWindowPoint(hWnd, LParamToPoint(Message.LParam));
         TBarLayout l = Layout(hWnd, bar);
-        const int along = (bar == SB_VERT ? p.Y - l.Whole.Top : p.X - l.Whole.Left) - l.TrackStart - gTracking.GrabOffset;
+        const int along = (bar == SB_VERT ? p.Y - l.Whole.Top : p.X - l.Whole.Left) - l.TrackStart - gThumbTracking.GrabOffset;
         TBar* b = Find(hWnd, bar);
         const int pos = PosAt(hWnd, bar, along);
         if (Message.Msg == WM_MOUSEMOVE) {
@@ -363,7 +363,7 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
             return true;
         }
         b->TrackPos = pos;
-        gTracking = {};
+        gThumbTracking = {};
         ReleaseCapture();
         Send(hWnd, bar, SB_THUMBPOSITION, pos);
         if (IsWindow(hWnd)) Send(hWnd, bar, SB_ENDSCROLL);
@@ -373,7 +373,7 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
         if (IsTrackingScrollBar(hWnd) && Message.Msg == WM_CANCELMODE) {
-            gTracking = {};
+            gThumbTracking = {};
             ReleaseCapture();
         }
         return false;

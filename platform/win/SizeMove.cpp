@@ -7,13 +7,13 @@
 
 namespace {
 
-struct TTracking {
+struct TSizeMoveTracking {
     HWND Window = nullptr;
     int Hit = HTNOWHERE;
     TPoint Start;      // the screen point where the press was
     TRect StartRect;   // the window's bounds then, in its parent's client coordinates
 };
-TTracking gTracking;
+TSizeMoveTracking gSizeMove;
 
 // The window's bounds in its parent's client coordinates.
 TRect BoundsInParent(HWND Window) {
@@ -27,8 +27,8 @@ TRect BoundsInParent(HWND Window) {
 }
 
 void EndTracking() {
-    HWND w = gTracking.Window;
-    gTracking = {};
+    HWND w = gSizeMove.Window;
+    gSizeMove = {};
     if (GetCapture() == w) ReleaseCapture();
     if (IsWindow(w)) SendMessage(w, WM_EXITSIZEMOVE, 0, 0);
 }
@@ -38,17 +38,17 @@ void EndTracking() {
 bool BeginSizeMove(HWND Window, int HitCode, TPoint Start) {
     const bool moves = HitCode == HTCAPTION, sizes = HitCode >= HTLEFT && HitCode <= HTBOTTOMRIGHT;
     if (!IsWindow(Window) || (!moves && !sizes) || (GetWindowLong(Window, GWL_STYLE) & WS_CHILD) == 0) return false;
-    if (gTracking.Window != nullptr) EndTracking();
-    gTracking = {Window, HitCode, Start, BoundsInParent(Window)};
+    if (gSizeMove.Window != nullptr) EndTracking();
+    gSizeMove = {Window, HitCode, Start, BoundsInParent(Window)};
     SendMessage(Window, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(Window);
     return true;
 }
 
 bool TrackSizeMove(TPoint Screen, UINT ClientMsg) {
-    if (gTracking.Window == nullptr) return false;
+    if (gSizeMove.Window == nullptr) return false;
     // The window went, or something else took the mouse: the tracking is over.
-    if (!IsWindow(gTracking.Window) || GetCapture() != gTracking.Window) {
+    if (!IsWindow(gSizeMove.Window) || GetCapture() != gSizeMove.Window) {
         EndTracking();
         return false;
     }
@@ -57,20 +57,20 @@ bool TrackSizeMove(TPoint Screen, UINT ClientMsg) {
         return true;
     }
     if (ClientMsg != WM_MOUSEMOVE) return true;  // other buttons wait for the end
-    const int dx = Screen.X - gTracking.Start.X, dy = Screen.Y - gTracking.Start.Y;
-    TRect r = gTracking.StartRect;
-    switch (gTracking.Hit) {
+    const int dx = Screen.X - gSizeMove.Start.X, dy = Screen.Y - gSizeMove.Start.Y;
+    TRect r = gSizeMove.StartRect;
+    switch (gSizeMove.Hit) {
     case HTCAPTION: OffsetRect(&r, dx, dy); break;
     case HTLEFT: case HTTOPLEFT: case HTBOTTOMLEFT: r.Left = std::min(r.Left + dx, r.Right); break;
     case HTRIGHT: case HTTOPRIGHT: case HTBOTTOMRIGHT: r.Right = std::max(r.Right + dx, r.Left); break;
     default: break;
     }
-    switch (gTracking.Hit) {
+    switch (gSizeMove.Hit) {
     case HTTOP: case HTTOPLEFT: case HTTOPRIGHT: r.Top = std::min(r.Top + dy, r.Bottom); break;
     case HTBOTTOM: case HTBOTTOMLEFT: case HTBOTTOMRIGHT: r.Bottom = std::max(r.Bottom + dy, r.Top); break;
     default: break;
     }
-    SetWindowPos(gTracking.Window, nullptr, r.Left, r.Top, r.Width(), r.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | (gTracking.Hit == HTCAPTION ? UINT(SWP_NOSIZE) : 0u));
+    SetWindowPos(gSizeMove.Window, nullptr, r.Left, r.Top, r.Width(), r.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | (gSizeMove.Hit == HTCAPTION ? UINT(SWP_NOSIZE) : 0u));
     return true;
 }

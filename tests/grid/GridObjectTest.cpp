@@ -14,8 +14,8 @@ namespace {
 
 // A form built in code as the program builds its windows: components inside the
 // loading bracket, Loaded at its end.
-struct GridOnForm {
-    explicit GridOnForm(HeadlessApp& App, std::function<void(TRedIzevozUvuv*)> Configure = nullptr) {
+struct LoadedGridOnForm {
+    explicit LoadedGridOnForm(HeadlessApp& App, std::function<void(TRedIzevozUvuv*)> Configure = nullptr) {
         Form = App.CreateForm<TForm>();
         Form->SetBounds(0, 0, 400, 300);
         Form->BeginLoading();
@@ -34,7 +34,7 @@ struct GridOnForm {
 TEST(GridObject, ANewGridHasTheDocumentedDefaults) {
     HeadlessApp App;
     LinkCursor = crDefault;
-    GridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetOptions(G->Options() + TGridOptions{goAlwaysShowEditor}); });
+    LoadedGridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetOptions(G->Options() + TGridOptions{goAlwaysShowEditor}); });
     TRedIzevozUvuv* G = F.Grid;
 
     EXPECT_EQ(G->RowCount(), 5);
@@ -81,7 +81,7 @@ TEST(GridObject, ANewGridHasTheDocumentedDefaults) {
 
 TEST(GridObject, VersionIsFixed) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     F.Grid->SetVersion("1.0");
     EXPECT_EQ(F.Grid->Version(), "1.4.2.0");
     EXPECT_EQ(F.Grid->GetVersionNr(), 0x01040200);
@@ -90,7 +90,7 @@ TEST(GridObject, VersionIsFixed) {
 
 TEST(GridObject, FixedRowsAndColumnsSurviveAnEmptiedGridOnlyWhenAskedTo) {
     HeadlessApp App;
-    GridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetFixedRowAlways(true); });
+    LoadedGridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetFixedRowAlways(true); });
     TRedIzevozUvuv* G = F.Grid;
 
     G->SetRowCount(1);
@@ -115,7 +115,7 @@ TEST(GridObject, FixedRowsAndColumnsSurviveAnEmptiedGridOnlyWhenAskedTo) {
 
 TEST(GridObject, IntegralHeightSnapsToWholeRows) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     TRedIzevozUvuv* G = F.Grid;
     G->SetColCount(2);
     G->SetBounds(0, 0, 300, 150);   // wide enough for every column: no horizontal bar
@@ -152,7 +152,7 @@ class GridQueries : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(GridQueries, FireTheirEventInItsOrderAndUseTheAnswer) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     const QueryCase& C = GetParam();
     Fired Got;
     C.Hook(F.Grid, Got);
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GridObject, CellColourTakesTheActiveHeaderLookThenTheCellsOwnThenTheOwners) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     TRedIzevozUvuv* G = F.Grid;
     G->SetActiveCellShow(true);
     G->SetCol(2);
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, GridResizeChain, ::testing::Values(true, false)
 
 TEST(GridObject, SortRowMustBeAFixedRow) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     EXPECT_NO_THROW(F.Grid->SortSettings()->SetRow(0));
     for (int Row : {1, 5}) {
         try {
@@ -387,7 +387,7 @@ TEST(GridObject, SortRowMustBeAFixedRow) {
 
 TEST(GridObject, ColumnOrderComesBackAfterAMove) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     TRedIzevozUvuv* G = F.Grid;
     for (int c = 0; c < 5; ++c) G->SetCellEx(c, 1, String(1, char('a' + c)));
     G->SetColumnOrder();
@@ -401,7 +401,7 @@ TEST(GridObject, ColumnOrderComesBackAfterAMove) {
 
 TEST(GridObject, ColumnOrderFollowsAMoveByTheMouse) {
     HeadlessApp App;
-    GridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetOptions(G->Options() + TGridOptions{goColMoving}); });
+    LoadedGridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetOptions(G->Options() + TGridOptions{goColMoving}); });
     TRedIzevozUvuv* G = F.Grid;
     F.Form->Show();
     App.RunUntilIdle();
@@ -424,7 +424,7 @@ TEST(GridObject, ColumnOrderFollowsAMoveByTheMouse) {
 
 TEST(GridObject, ResetColumnOrderLeavesAListThatIsNoOrderAlone) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     TRedIzevozUvuv* G = F.Grid;
     for (int c = 0; c < 5; ++c) G->SetCellEx(c, 1, String(1, char('a' + c)));
     int Moves = 0;
@@ -446,7 +446,7 @@ TEST(GridObject, ResetColumnOrderLeavesAListThatIsNoOrderAlone) {
 
 TEST(GridObject, FixedCellEditorValidatesBeforeStoring) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     TRedIzevozUvuv* G = F.Grid;
     TGridTransEdit* Edit = G->FixedCellEdit();
     G->SetCellEx(2, 0, "old");
@@ -472,7 +472,7 @@ TEST(GridObject, FixedCellEditorValidatesBeforeStoring) {
 
 TEST(GridObject, SnapshotOfAGridWithTexts) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     TRedIzevozUvuv* G = F.Grid;
     G->SetBounds(8, 8, 360, 160);
     const char* Headers[] = {"", "Параметр", "Значение", "Ед.", "Статус"};
@@ -492,7 +492,7 @@ TEST(GridObject, SnapshotOfAGridWithTexts) {
 
 TEST(GridObject, WideCellsRoundTripThroughTheStoredForm) {
     HeadlessApp App;
-    GridOnForm F(App);
+    LoadedGridOnForm F(App);
     const WideString Wide = u"A\u0416\u20AC";   // Latin, Cyrillic and a sign outside Windows-1251
     F.Grid->SetWideCells(1, 1, Wide);
     EXPECT_EQ(F.Grid->GetGridCell(1, 1), String("|\\\0A\x04\x16\x20\xAC", 8));

@@ -14,6 +14,9 @@
 #include "platform/win/Input.h"
 #include "platform/win/QueueInternals.h"
 
+// The middle of a rectangle: where a test clicks a control or an item.
+inline TPoint Centre(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
 class HeadlessApp : public THeadlessDriver {
 public:
     HeadlessApp() {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "tests/charts/canvas/TestCanvas3D.h"
+#include "charts/canvas/DiaCanvas.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
         Canvas->FillRect(R);
     }
     TBitmap target;
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
     const TRect user{30, 20, 110, 70};
 };
 
@@ -94,7 +94,7 @@ TEST_F(CanvasBuffer, ABitmapLentToTheCanvasStaysItsOwners) {
     auto lent = std::make_unique<TBitmap>();
     lent->SetSize(10, 10);
     {
-        TTestCanvas3D borrower;
+        TDiaCanvas3D borrower;
         borrower.InitWindow(target.Canvas(), nullptr, clWhite, false, user);
         borrower.SetBitmap(lent.get());
         EXPECT_EQ(borrower.Bitmap(), lent.get());
@@ -106,7 +106,7 @@ TEST_F(CanvasBuffer, ABitmapLentToTheCanvasStaysItsOwners) {
 
 TEST_F(CanvasBuffer, AssignTakesMonochromeAndTheView) {
     TView3DOptions options(nullptr);
-    TTestCanvas3D source;
+    TDiaCanvas3D source;
     source.InitWindow(target.Canvas(), &options, clWhite, true, user);
     source.SetMonochrome(true);
     canvas.Assign(&source);

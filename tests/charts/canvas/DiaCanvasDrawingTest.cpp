@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/canvas/DiaCanvas.h"
 #include "platform/gfx/CodecPng.h"
-#include "tests/charts/canvas/TestCanvas3D.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     bool Set(Integer X, Integer Y) { return At(X, Y) != clWhite; }
 
     TBitmap target;
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
 };
 
 TEST(ConvexHull, KeepsTheOutlineWithTheLowestPointLast) {
@@ -355,7 +355,7 @@ TEST_F(CanvasDrawing3D, ClipCubeKeepsDrawingInsideTheProjectedBox) {
 TEST(CanvasSnapshot, PrimitivesArrowsDonutsAndAProjectedGrid) {
     TBitmap screen;
     screen.SetSize(480, 320);
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
     const TRect whole{0, 0, 480, 320};
     canvas.InitWindow(screen.Canvas(), nullptr, clWhite, false, whole);
     canvas.Brush()->SetColor(clWhite);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/charts/canvas/TestCanvas3D.h"
+#include "charts/canvas/DiaCanvas.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
     TPoint At(Integer X, Integer Y, Integer Z) { return canvas.Calculate3DPosition(X, Y, Z); }
 
     TBitmap target;
-    TTestCanvas3D canvas;
+    TDiaCanvas3D canvas;
     TView3DOptions options{nullptr};
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Lines = std::vector<String>;
+using TLogLines = std::vector<String>;
 
 class ApplicationLog : public ControlLibraryTest {
 protected:
@@ -26,10 +26,10 @@ protected:
         DeleteFile(log);
     }
 
-    static Lines Read(const String& FileName) {
+    static TLogLines Read(const String& FileName) {
         TStringList list;
         list.LoadFromFile(FileName);
-        Lines lines;
+        TLogLines lines;
         for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
         return lines;
     }
@@ -40,9 +40,9 @@ protected:
         Write(f, Text);
         CloseFile(f);
     }
-    static Lines Header(const std::vector<String>& Extra = {}) {
+    static TLogLines Header(const std::vector<String>& Extra = {}) {
         const TDateTime now = Now();
-        Lines lines{"", "LogFile started: " + DateToStr(now) + " " + TimeToStr(now), "Application    : Конфигуратор",
+        TLogLines lines{"", "LogFile started: " + DateToStr(now) + " " + TimeToStr(now), "Application    : Конфигуратор",
                     "Path/ExeName   : " + ProgramFileName()};
         lines.insert(lines.end(), Extra.begin(), Extra.end());
         lines.insert(lines.end(), {String(80, '*'), "", "Entries:"});
@@ -63,7 +63,7 @@ TEST_F(ApplicationLog, TheFirstWriteOfARunStartsTheFileWithAHeader) {
     const String log = ZEVApplication->LogName();
     WriteFile(log, "left from an earlier run\r\n");
     ZEVApplication->LogWrite("x");
-    Lines expected = Header();
+    TLogLines expected = Header();
     expected.push_back("00001: x");
     EXPECT_EQ(Read(log), expected);
 
@@ -77,7 +77,7 @@ TEST_F(ApplicationLog, TheFirstWriteOfARunStartsTheFileWithAHeader) {
 TEST_F(ApplicationLog, TheVersionLineFollowsThePathWhenThereIsAVersion) {
     ZEVApplication->SetVersion("1.0");
     ZEVApplication->LogWrite("x");
-    Lines expected = Header({"Version        : 1.0"});
+    TLogLines expected = Header({"Version        : 1.0"});
     expected.push_back("00001: x");
     EXPECT_EQ(Read(ZEVApplication->LogName()), expected);
 }
@@ -88,7 +88,7 @@ TEST_F(ApplicationLog, TheLineFollowsTheMaskAndTheOptions) {
     a->LogWrite("x");  // no header, no clearing
     a->SetLogMask("l#");
     a->LogWrite("y");
-    EXPECT_EQ(Read(a->LogName()), (Lines{"00001:  [" + TimeToStr(Now()) + "]x", "y00002: "}));
+    EXPECT_EQ(Read(a->LogName()), (TLogLines{"00001:  [" + TimeToStr(Now()) + "]x", "y00002: "}));
 }
 
 TEST_F(ApplicationLog, ASmallLimitIsNoLimitAndAFullLogIsBackedUp) {
@@ -106,12 +106,12 @@ TEST_F(ApplicationLog, ASmallLimitIsNoLimitAndAFullLogIsBackedUp) {
     a->SetLogMaxSize(1000);
     a->SetLogAction(laBackupLog);
     WriteFile(ChangeFileExt(log, ".l0"), "an older backup\r\n");
-    const Lines full = Read(log);
+    const TLogLines full = Read(log);
     a->LogWrite("after");
     EXPECT_EQ(limits, 1);
     EXPECT_EQ(Read(ChangeFileExt(log, ".l1")), full);
-    EXPECT_EQ(Read(ChangeFileExt(log, ".l0")), (Lines{"an older backup"}));
-    Lines fresh = Header();
+    EXPECT_EQ(Read(ChangeFileExt(log, ".l0")), (TLogLines{"an older backup"}));
+    TLogLines fresh = Header();
     fresh.push_back("00021: after");
     EXPECT_EQ(Read(log), fresh);
 }
@@ -124,10 +124,10 @@ TEST_F(ApplicationLog, ACancelledLimitDropsTheLine) {
     a->SetLogAction(laClearLog);
     a->OnMaxLogSize = [](TObject*, const String&, bool& Cancel) { Cancel = true; };
     a->LogWrite("dropped");
-    EXPECT_EQ(Read(a->LogName()), (Lines{String(300, 'z')}));
+    EXPECT_EQ(Read(a->LogName()), (TLogLines{String(300, 'z')}));
     a->OnMaxLogSize = nullptr;
     a->LogWrite("kept");
-    Lines fresh = Header();
+    TLogLines fresh = Header();
     fresh.push_back("00002: kept");
     EXPECT_EQ(Read(a->LogName()), fresh);
 }
@@ -151,7 +151,7 @@ TEST_F(ApplicationLog, ExceptionsAreLoggedWithTheSendersName) {
         a->LogException(nullptr);
     }
     a->LogException(&sender);  // nothing is being handled: nothing is logged
-    const Lines lines = Read(a->LogName());
+    const TLogLines lines = Read(a->LogName());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("TComponent (Name: Sender1): boom, Address: ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("boom, Address: ", 0), 0u) << lines[1];

@@ -9,14 +9,9 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/StringLines.h"
 
 namespace {
-
-std::vector<String> Lines(const TStrings& List) {
-    std::vector<String> lines;
-    for (int i = 0; i < List.Count(); ++i) lines.push_back(List.Strings(i));
-    return lines;
-}
 
 struct SetFieldCase {
     const char* Before;

@@ -5,10 +5,10 @@
 #include "platform/gfx/TextMeasure.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
 
-struct SizeCase {
+struct FontSizeCase {
     int size, height;  // setting either gives the other
 };
-class FontSizeRule : public ::testing::TestWithParam<SizeCase> {};
+class FontSizeRule : public ::testing::TestWithParam<FontSizeCase> {};
 
 TEST_P(FontSizeRule, SizeAndHeightConvertAt96PixelsPerInch) {
     TFont a, b;
@@ -18,8 +18,8 @@ TEST_P(FontSizeRule, SizeAndHeightConvertAt96PixelsPerInch) {
     EXPECT_EQ(b.Size(), GetParam().size);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FontSizeRule,
-                         ::testing::Values(SizeCase{8, -11}, SizeCase{10, -13}, SizeCase{12, -16},
-                                           SizeCase{-12, 16}, SizeCase{-9, 12}));
+                         ::testing::Values(FontSizeCase{8, -11}, FontSizeCase{10, -13}, FontSizeCase{12, -16},
+                                           FontSizeCase{-12, 16}, FontSizeCase{-9, 12}));
 
 TEST(Font, DefaultsAreTheScreenFont) {
     TFont f;

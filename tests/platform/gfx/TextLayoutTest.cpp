@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr std::uint32_t kBk = 0x00FF00;
+constexpr std::uint32_t kLayoutBk = 0x00FF00;
 
-struct Canvas {
+struct LayoutCanvas {
     TPixelSurface S{300, 200};
     TTextTarget T;
-    Canvas() { T.Surface = &S; }
+    LayoutCanvas() { T.Surface = &S; }
 };
 
 String LineText(const TTextLine& L) {
@@ -33,7 +33,7 @@ TEST(DrawText, CalcRectIsWhatDrawingFillsAndLinesBreakAtSpaces) {
     auto font = MakeFont("MS Sans Serif", -11);
     const String text = "Значение температуры успешно прописано в прибор";
     TRect calc = Rect(10, 10, 110, 10);
-    Canvas measure;
+    LayoutCanvas measure;
     int height = DrawTextOnTarget(measure.T, font.get(), text, calc, DT_CALCRECT | DT_WORDBREAK);
     EXPECT_EQ(InkBox(measure.S), TRect{});  // measuring draws nothing
     const int lineHeight = GetFontTextMetrics(font.get()).tmHeight;
@@ -53,12 +53,12 @@ TEST(DrawText, CalcRectIsWhatDrawingFillsAndLinesBreakAtSpaces) {
     EXPECT_EQ(joined, text);
 
     // Drawing in the calculated rectangle fills exactly it.
-    Canvas draw;
+    LayoutCanvas draw;
     draw.T.Opaque = true;
-    draw.T.BkColor = kBk;
+    draw.T.BkColor = kLayoutBk;
     TRect r = calc;
     EXPECT_EQ(DrawTextOnTarget(draw.T, font.get(), text, r, DT_WORDBREAK), height);
-    TRect filled = ColorBox(draw.S, kBk);
+    TRect filled = ColorBox(draw.S, kLayoutBk);
     EXPECT_EQ(filled.Left, calc.Left);
     EXPECT_EQ(filled.Top, calc.Top);
     EXPECT_EQ(filled.Bottom, calc.Bottom);
@@ -73,7 +73,7 @@ TEST(DrawText, WordsWiderThanTheLineOverflowOrBreakInAnEditControl) {
     ASSERT_EQ(plain.size(), 3u);
     EXPECT_EQ(plain[1], "Длинноесловобезпробелов");
     TRect calc = r;
-    Canvas k;
+    LayoutCanvas k;
     DrawTextOnTarget(k.T, font.get(), text, calc, DT_WORDBREAK | DT_CALCRECT);
     EXPECT_EQ(calc.Width(), TextExtent(font.get(), plain[1]).cx);  // widened for the word
 
@@ -118,7 +118,7 @@ TEST(DrawText, AcceleratorUnderlinesItsCharacterUnlessNoPrefix) {
     // On the pixels: a full underline under "Ф", none under "айл".
     const TFontInstance& fi = font->Instance();
     const int y = 10 + fi.Ascent + fi.UnderlineOffset;
-    Canvas a, b;
+    LayoutCanvas a, b;
     TRect ra = r, rb = r;
     DrawTextOnTarget(a.T, font.get(), "&Файл", ra, 0);
     DrawTextOnTarget(b.T, font.get(), "&Файл", rb, DT_NOPREFIX);
@@ -143,7 +143,7 @@ TEST(DrawText, EndEllipsisEndsATooLongLineInsideTheRectangle) {
     // ... and one more character would not have fitted.
     EXPECT_GT(TextExtent(font.get(), text.substr(0, shown.size() - 2) + "...").cx, r.Width());
 
-    Canvas k;
+    LayoutCanvas k;
     String modified;
     DrawTextOnTarget(k.T, font.get(), text, r, flags, nullptr, &modified);
     EXPECT_EQ(modified, shown);
@@ -241,7 +241,7 @@ TEST(DrawText, TabsExpandToStopsOfAverageCharacterWidths) {
 TEST(DrawText, ClippingUnlessNoClipAndInternalMeasuresWithTheSystemFont) {
     auto font = MakeFont("Arial", -20);
     TRect r = Rect(20, 20, 50, 60);
-    Canvas clipped, free;
+    LayoutCanvas clipped, free;
     TRect r1 = r, r2 = r;
     DrawTextOnTarget(clipped.T, font.get(), "Широкий текст", r1, DT_SINGLELINE);
     DrawTextOnTarget(free.T, font.get(), "Широкий текст", r2, DT_SINGLELINE | DT_NOCLIP);

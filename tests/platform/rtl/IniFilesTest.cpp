@@ -7,14 +7,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
-
-namespace {
-std::vector<String> Lines(const TStrings& list) {
-    std::vector<String> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-    return lines;
-}
-}  // namespace
+#include "tests/support/StringLines.h"
 
 TEST(IniFile, CyrillicNamesRoundTripInCp1251WithCrLfInWrittenOrder) {
     String name = FreshFolder() + "Конфигуратор.ini";

@@ -7,14 +7,9 @@
 #include "TempFolder.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/StringList.h"
+#include "tests/support/StringLines.h"
 
 namespace {
-std::vector<String> Lines(const TStrings& list) {
-    std::vector<String> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-    return lines;
-}
-
 // Each test starts on an empty registry folder of its own.
 class RegistryTest : public ::testing::Test {
 protected:

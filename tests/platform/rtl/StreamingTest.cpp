@@ -333,4 +333,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStream{"children_too_deep", NestedChildren(100)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Items of several classes: each item's list opens with what the caller writes (its
+// class), and the reader takes that up before the item's properties.
+TEST(CollectionStreaming, EachItemCanOpenWithAHeadOfItsOwn) {
+    TOwnedCollection marks(nullptr, TCollection::ItemClassOf<TMark>());
+    static_cast<TMark*>(marks.Add())->SetShade(shDark);
+    TMemoryStream stream;
+    TWriter writer(&stream);
+    writer.WriteCollection(&marks, [&](TCollectionItem* Item) {
+        writer.WritePropName("ItemClass");
+        writer.WriteString(Item->ClassName());
+    });
+    EXPECT_EQ(Bytes(stream), std::string("\x0E\x01", 2) + std::string("\x09" "ItemClass\x06\x05" "TMark", 17) +
+                                 std::string("\x05" "Shade\x07\x06" "shDark", 14) + std::string("\x00\x00", 2));
+
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    TOwnedCollection back(nullptr, TCollection::ItemClassOf<TMark>());
+    ASSERT_EQ(reader.ReadValue(), vaCollection);
+    reader.ReadListBegin();
+    EXPECT_EQ(reader.ReadStr(), "ItemClass");
+    EXPECT_EQ(reader.ReadString(), "TMark");
+    auto* mark = static_cast<TMark*>(back.Add());
+    while (!reader.EndOfList()) reader.ReadProperty(mark);
+    reader.ReadListEnd();
+    EXPECT_TRUE(reader.EndOfList());
+    EXPECT_EQ(mark->Shade(), shDark);
+}
+
 }  // namespace

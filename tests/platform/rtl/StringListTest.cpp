@@ -5,14 +5,7 @@
 #include "TempFolder.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
-
-namespace {
-std::vector<String> Lines(const TStrings& list) {
-    std::vector<String> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-    return lines;
-}
-}  // namespace
+#include "tests/support/StringLines.h"
 
 TEST(StringList, SortedListHandlesDuplicatesAsTold) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "platform/win/SystemMenu.h"
 #include "platform/ui/TimerComponent.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Later.h"
 
 using namespace probes;
 
@@ -25,14 +26,6 @@ private:
 };
 
 // Runs Action once, from the message loop, after Ms of the test clock.
-void Later(TComponent* owner, int ms, std::function<void()> action) {
-    auto* t = new TTimer(owner);
-    t->SetInterval(static_cast<Cardinal>(ms));
-    t->OnTimer = [t, action](TObject*) {
-        t->SetEnabled(false);
-        action();
-    };
-}
 }  // namespace
 
 TEST(Form, ShowModalReturnsTheResultOfTheButtonPressed) {

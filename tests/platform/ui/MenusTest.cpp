@@ -220,7 +220,6 @@ struct TMenuForm {
     TMenuBar* Bar() const { return Menu->Bar(); }
 };
 
-TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 }  // namespace
 
 TEST(MainMenu, ClicksRunItemsRadioItemsUncheckTheirGroupDisabledItemsDoNothing) {

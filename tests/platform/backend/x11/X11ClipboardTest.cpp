@@ -18,8 +18,6 @@
 
 namespace {
 
-const char* Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 // Asks the clipboard's owner for a target as another program would, running the
 // program's loop while it waits for the answer.
 std::string Request(Display* d, const char* target, const std::function<void()>& pump) {

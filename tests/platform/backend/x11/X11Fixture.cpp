@@ -250,10 +250,14 @@ int X11Test::DifferingPixels(HWND Window) {
     TCapture c;
     if (!CaptureWindow(Backend->NativeWindow(Window), &c)) return -1;
     const TPixelSurface* s = WindowSurface(Window);
-    if (s == nullptr || s->Width != c.Width || s->Height != c.Height) return -1;
+    return s == nullptr ? -1 : Differences(*s, c);
+}
+
+int Differences(const TPixelSurface& Surface, const TCapture& Capture) {
+    if (Surface.Width != Capture.Width || Surface.Height != Capture.Height) return -1;
     int differ = 0;
-    for (size_t i = 0; i < c.Pixels.size(); ++i)
-        if ((s->Pixels[i] & 0xFFFFFF) != c.Pixels[i]) ++differ;
+    for (size_t i = 0; i < Capture.Pixels.size(); ++i)
+        if ((Surface.Pixels[i] & 0xFFFFFF) != Capture.Pixels[i]) ++differ;
     return differ;
 }
 

@@ -36,6 +36,11 @@ struct TCapture {
     std::vector<std::uint32_t> Pixels;
 };
 bool CaptureWindow(unsigned long Window, TCapture* Capture);
+// The pixels that differ between a surface and a capture; -1 when their sizes differ.
+int Differences(const TPixelSurface& Surface, const TCapture& Capture);
+
+// A UTF-8 literal as the narrow text the X server's tools take.
+inline const char* Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The standard Russian layout on the letter keys of the server's keyboard map, as a
 // user's map has it while Russian is chosen; the old map comes back at the end.

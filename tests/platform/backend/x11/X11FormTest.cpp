@@ -69,14 +69,6 @@ TNameForm MakeNameForm(HeadlessApp& app) {
     return f;
 }
 
-int Differences(const TPixelSurface& s, const TCapture& c) {
-    if (s.Width != c.Width || s.Height != c.Height) return -1;
-    int differ = 0;
-    for (size_t i = 0; i < c.Pixels.size(); ++i)
-        if ((s.Pixels[i] & 0xFFFFFF) != c.Pixels[i]) ++differ;
-    return differ;
-}
-
 }  // namespace
 
 TEST_F(X11Test, AnEditAndAButtonLookAsHeadlessTakeCyrillicAndClickAndTheFormClosesThroughItsQuery) {

@@ -45,8 +45,6 @@ std::vector<WPARAM> KeyDowns(const std::vector<TSeen>& log) {
     return v;
 }
 
-const char* Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
 }  // namespace
 
 class X11Input : public X11Test {

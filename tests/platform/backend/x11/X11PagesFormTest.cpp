@@ -83,13 +83,6 @@ TPoint CentreOnSurface(TWinControl* Control, HWND Form) {
     return {c.X + t.Origin.X, c.Y + t.Origin.Y};
 }
 
-int Differences(const TPixelSurface& s, const TCapture& c) {
-    if (s.Width != c.Width || s.Height != c.Height) return -1;
-    int differ = 0;
-    for (size_t i = 0; i < c.Pixels.size(); ++i) differ += (s.Pixels[i] & 0xFFFFFF) != c.Pixels[i];
-    return differ;
-}
-
 }  // namespace
 
 TEST_F(X11Test, ClickingIntoAnEditAndTabbingLeavesEveryControlAsHeadlessPaintsIt) {

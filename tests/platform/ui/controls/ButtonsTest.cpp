@@ -10,21 +10,11 @@
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/platform/ui/controls/PutControl.h"
 
 #include <map>
 
 using namespace probes;
-
-namespace {
-template <class T>
-T* Put(TWinControl* parent, TRect r, const String& caption = "") {
-    auto* c = new T(parent);
-    c->SetParent(parent);
-    c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-}  // namespace
 
 TEST(Buttons, EnterPressesTheDefaultButtonEscapeTheCancelOneAndModalResultEndsTheForm) {
     HeadlessApp app;

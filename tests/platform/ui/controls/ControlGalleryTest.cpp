@@ -16,19 +16,9 @@
 #include "platform/ui/controls/StatusBars.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
+#include "tests/platform/ui/controls/PutControl.h"
 
 using namespace probes;
-
-namespace {
-template <class T>
-T* Put(TWinControl* parent, TRect r, const String& caption = "") {
-    auto* c = new T(parent->GetParentForm() != nullptr ? static_cast<TComponent*>(parent->GetParentForm()) : parent);
-    c->SetParent(parent);
-    c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-}  // namespace
 
 TEST(ControlGallery, OneOfEachControlOnAFormIsWrittenAsASnapshot) {
     HeadlessApp app;

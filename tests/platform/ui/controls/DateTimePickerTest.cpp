@@ -6,11 +6,11 @@
 #include "platform/ui/controls/MonthCalendar.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/HeadlessApp.h"
 
 using namespace probes;
 
 namespace {
-TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 }
 
 TEST(DateTimePicker, ShowsTheShortDateAndTheCalendarChoosesADayWithTheMouse) {

@@ -21,8 +21,6 @@ TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
     return i;
 }
 
-TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
-
 // The pixels of a window, frame included, on its top-level window's surface.
 std::vector<std::uint32_t> WindowPixels(HWND Window) {
     HWND top = GetAncestor(Window, GA_ROOT);

@@ -2,6 +2,7 @@
 #include "platform/ui/controls/PageControl.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/HeadlessApp.h"
 
 using namespace probes;
 
@@ -21,7 +22,6 @@ struct TPages {
         }
     }
 };
-TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 }  // namespace
 
 TEST(PageControl, AHiddenTabLeavesOneTabAndItsSheetCanStillBeShownFromCode) {

@@ -12,6 +12,7 @@
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/Later.h"
 
 TEST(SaveDialog, ScriptedPathGetsTheDefaultExtensionAndAsksBeforeOverwriting) {
     HeadlessApp app;
@@ -135,14 +136,6 @@ struct TWithoutResponder {
     ~TWithoutResponder() { SetDialogResponder(std::move(Saved)); }
 };
 
-void Later(TComponent* owner, int ms, std::function<void()> action) {
-    auto* t = new TTimer(owner);
-    t->SetInterval(static_cast<Cardinal>(ms));
-    t->OnTimer = [t, action](TObject*) {
-        t->SetEnabled(false);
-        action();
-    };
-}
 }  // namespace
 
 TEST(DialogForms, TheFileFormListsTheFolderAndTakesTheTypedName) {

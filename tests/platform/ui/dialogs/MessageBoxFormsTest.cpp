@@ -7,19 +7,11 @@
 #include "platform/ui/TimerComponent.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/Later.h"
 
 using namespace probes;
 
 namespace {
-void Later(TComponent* owner, int ms, std::function<void()> action) {
-    auto* t = new TTimer(owner);
-    t->SetInterval(static_cast<Cardinal>(ms));
-    t->OnTimer = [t, action](TObject*) {
-        t->SetEnabled(false);
-        action();
-    };
-}
-
 TMessageBoxRequest Box(const String& text, const String& caption, UINT flags) {
     TMessageBoxRequest r;
     r.Text = text;

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "charts/canvas/DiaGradient.h"
+#include "platform/gfx/CodecPng.h"
+#include "tests/charts/canvas/PaintedCanvas.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+constexpr COLORREF RedRGB = RGB(255, 0, 0), BlueRGB = RGB(0, 0, 255);
+
+TEST(GradientFill, TopBottomPaints256BandsFromTheStartColourAtTheBottom) {
+    TPaintedCanvas<> p(20, 300);
+    p.canvas.GradientFill({0, 0, 20, 300}, clRed, clBlue, gdTopBottom, 50, 0, 0);
+    EXPECT_EQ(p.At(10, 299), RedRGB);
+    EXPECT_EQ(p.At(10, 0), BlueRGB);
+    std::set<COLORREF> bands;
+    for (int y = 0; y < 300; ++y) {
+        bands.insert(p.At(3, y));
+        ASSERT_EQ(p.At(3, y), p.At(19, y)) << "a band is as wide as the rectangle";
+    }
+    EXPECT_EQ(bands.size(), 256u);
+
+    p.canvas.GradientFill({0, 0, 20, 300}, clRed, clBlue, gdBottomTop, 50, 0, 0);
+    EXPECT_EQ(p.At(10, 299), BlueRGB);
+    EXPECT_EQ(p.At(10, 0), RedRGB);
+}
+
+TEST(GradientFill, LeftRightPutsBandZeroAtTheRightEdge) {
+    TPaintedCanvas<> p(300, 10);
+    p.canvas.GradientFill({0, 0, 300, 10}, clRed, clBlue, gdLeftRight, 50, 0, 0);
+    EXPECT_EQ(p.At(299, 5), RedRGB);
+    EXPECT_EQ(p.At(0, 5), BlueRGB);
+    p.canvas.GradientFill({0, 0, 300, 10}, clRed, clBlue, gdRightLeft, 50, 0, 0);
+    EXPECT_EQ(p.At(299, 5), BlueRGB);
+    EXPECT_EQ(p.At(0, 5), RedRGB);
+}
+
+TEST(GradientFill, ARectangleOnePixelHighPaintsNothing) {
+    TPaintedCanvas<> p(40, 10);
+    p.canvas.GradientFill({0, 4, 40, 5}, clRed, clBlue, gdTopBottom, 50, 0, 0);
+    p.canvas.GradientFill({0, 4, 40, 4}, clRed, clBlue, gdFromCenter, 50, 0, 0);
+    for (int x = 0; x < 40; ++x) ASSERT_TRUE(p.White(x, 4)) << x;
+}
+
+// The blue of the middle band: early toward the end colour at balance 0, late at 100.
+TEST(GradientFill, TheBalanceBendsTheRamp) {
+    auto middleBlue = [](Integer Balance) {
+        TPaintedCanvas<> p(4, 256);
+        p.canvas.GradientFill({0, 0, 4, 256}, clRed, clBlue, gdTopBottom, Balance, 0, 0);
+        return Blue(p.At(1, 128));
+    };
+    EXPECT_EQ(middleBlue(50), 127);
+    EXPECT_GT(middleBlue(0), 170);
+    EXPECT_LT(middleBlue(100), 80);
+}
+
+// Every direction covers its rectangle, odd sizes and corner pixels included, and
+// paints nothing beside it.
+struct CoverCase {
+    TGradientDirection Direction;
+    TRect Box;
+};
+class GradientCoverage : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(GradientCoverage, PaintsEveryPixelOfTheRectangleAndNoneOutside) {
+    const CoverCase& c = GetParam();
+    TPaintedCanvas<> p(80, 60);
+    p.canvas.GradientFill(c.Box, clRed, clBlue, c.Direction, 50, 0, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= c.Box.Left && x < c.Box.Right && y >= c.Box.Top && y < c.Box.Bottom;
+            if (inside) {
+                ASSERT_EQ(Green(p.At(x, y)), 0) << x << "," << y << " left white";
+            } else {
+                ASSERT_TRUE(p.White(x, y)) << x << "," << y << " painted outside";
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, GradientCoverage,
+    ::testing::Values(CoverCase{gdTopBottom, {10, 10, 41, 27}}, CoverCase{gdRightLeft, {10, 10, 41, 27}},
+                      CoverCase{gdFromCenter, {10, 10, 41, 27}}, CoverCase{gdFromCenter, {10, 10, 50, 40}},
+                      CoverCase{gdFromTopLeft, {10, 10, 41, 27}}, CoverCase{gdFromTopLeft, {10, 10, 13, 50}},
+                      CoverCase{gdFromBottomLeft, {10, 10, 41, 27}}, CoverCase{gdFromBottomLeft, {10, 10, 70, 13}},
+                      CoverCase{gdDiagonalUp, {10, 10, 41, 27}}, CoverCase{gdDiagonalDown, {10, 10, 41, 27}},
+                      CoverCase{gdDiagonalDown, {10, 10, 20, 50}}));
+
+// The device context's own brush and pen, or objects made per colour: the same pixels.
+TEST(GradientFill, PaintsTheSameWithOrWithoutTheDeviceContextsBrushAndPen) {
+    auto paint = [](TPaintedCanvas<>& P) {
+        const TGradientDirection directions[] = {gdTopBottom, gdFromCenter, gdFromTopLeft, gdDiagonalUp,
+                                                 gdDiagonalDown, gdRadial};
+        int x = 0;
+        for (TGradientDirection d : directions) {
+            P.canvas.GradientFill({x, 0, x + 30, 40}, clRed, clBlue, d, 50, 0, 0);
+            x += 32;
+        }
+    };
+    TPaintedCanvas<> withDC(200, 40), without(200, 40);
+    paint(withDC);
+    const TDiaSetDCColor brush = DiaSetDCBrushColor, pen = DiaSetDCPenColor;
+    DiaSetDCBrushColor = DiaSetDCPenColor = nullptr;
+    paint(without);
+    DiaSetDCBrushColor = brush;
+    DiaSetDCPenColor = pen;
+    EXPECT_EQ(withDC.Painted().Surface().Pixels, without.Painted().Surface().Pixels);
+    EXPECT_EQ(withDC.canvas.Brush()->Color(), clWhite) << "the canvas's brush is untouched";
+}
+
+// Counts the ellipses of a radial gradient.
+class TEllipseCountingCanvas : public TDiaCanvas3D {
+public:
+    using TDiaCanvas3D::Ellipse;
+    void Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) override {
+        ++Ellipses;
+        TDiaCanvas3D::Ellipse(X1, Y1, X2, Y2);
+    }
+    int Ellipses = 0;
+};
+
+struct RadialCase {
+    int Width, Height, Steps;
+};
+class RadialGradient : public ::testing::TestWithParam<RadialCase> {};
+
+TEST_P(RadialGradient, TakesItsStepsFromTheLongerSideAndKeepsTheEndColourInTheCorners) {
+    const RadialCase& c = GetParam();
+    TPaintedCanvas<TEllipseCountingCanvas> p(c.Width + 20, c.Height + 20);
+    const TRect r{10, 10, 10 + c.Width, 10 + c.Height};
+    p.canvas.GradientFill(r, clRed, clBlue, gdRadial, 50, 0, 0);
+    EXPECT_EQ(p.canvas.Ellipses, c.Steps + 1) << "steps n down to 0";
+    for (TPoint corner : {TPoint{r.Left, r.Top}, TPoint{r.Right - 1, r.Top}, TPoint{r.Left, r.Bottom - 1},
+                          TPoint{r.Right - 1, r.Bottom - 1}})
+        EXPECT_EQ(p.At(corner.X, corner.Y), BlueRGB) << corner.X << "," << corner.Y;
+    EXPECT_TRUE(p.White(r.Left - 1, r.Top));
+    EXPECT_TRUE(p.White(r.Right, r.Bottom - 1));
+    if (c.Width > 20 && c.Height > 20) {
+        EXPECT_GT(Red(p.At(r.Left + c.Width / 2, r.Top + c.Height / 2)), 240) << "the start colour at the centre";
+    }
+    EXPECT_EQ(p.canvas.Pen()->Style(), psSolid);
+    EXPECT_EQ(p.canvas.Brush()->Color(), clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RadialGradient,
+                         ::testing::Values(RadialCase{101, 100, 100}, RadialCase{100, 100, 100},
+                                           RadialCase{300, 10, 255}));
+
+TEST(GradientSnapshot, TenDirectionsAndAnOffCentreRadial) {
+    TPaintedCanvas<> p(5 * 110 + 10, 3 * 90 + 10);
+    for (int d = gdTopBottom; d <= gdDiagonalDown; ++d) {
+        const int x = 10 + (d % 5) * 110, y = 10 + (d / 5) * 90;
+        p.canvas.GradientFill({x, y, x + 100, y + 80}, TColor(RGB(20, 60, 160)), TColor(RGB(250, 220, 90)),
+                              TGradientDirection(d), 50, 0, 0);
+    }
+    p.canvas.GradientFill({10, 190, 210, 270}, clNavy, clWhite, gdRadial, 50, -40, 10);
+    p.canvas.GradientFill({230, 190, 430, 270}, clMaroon, clYellow, gdTopBottom, 20, 0, 0);
+    SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-gradient-fill.png"));
+}
+
+} // namespace
