@@ -29,13 +29,13 @@ String WithDot(const char* Suffix, bool Dot) {
 // The 9 leading bytes of a file of the kind.
 String SignatureBytes(TZEVListItemClassType Kind) { return String(1, '\x08') + ZEVICGetSignature(Kind); }
 
-[[noreturn]] void ReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void DamagedList() { throw EReadError("Stream read error"); }
 
 // A count the stream gives for records or offsets that follow: never negative, never
 // more than Size bytes each of what it still holds.
 Integer ReadCount(TStream* Stream, Integer Size) {
     const Integer n = stReadInteger(Stream);
-    if (n < 0 || static_cast<Int64>(n) * Size > Stream->Size() - Stream->Position()) ReadError();
+    if (n < 0 || static_cast<Int64>(n) * Size > Stream->Size() - Stream->Position()) DamagedList();
     return n;
 }
 
@@ -340,7 +340,7 @@ void TZEVCustomContainer::ReadData(TStream* Stream, bool IsFile) {
         Clear();
         const Integer n = ReadCount(Stream, 1);  // every record has at least its flags
         if (IsFile && n > 0) {
-            if (static_cast<Int64>(n) * 4 > Stream->Size() - Stream->Position()) ReadError();
+            if (static_cast<Int64>(n) * 4 > Stream->Size() - Stream->Position()) DamagedList();
             Stream->Seek(static_cast<Int64>(n) * 4, soCurrent);
         }
         for (Integer i = 0; i < n; ++i) GetItem(Add())->ReadData(Stream);
@@ -396,7 +396,7 @@ TZEVListItemClassType ZEVListGetFileType(const String& FileName, Integer& Count,
     Count = static_cast<Integer>(count[0] | count[1] << 8 | count[2] << 16 | static_cast<std::uint32_t>(count[3]) << 24);
     if (kind != icInvalid && OffsetList != nullptr) {
         OffsetList->clear();
-        if (Count < 0 || static_cast<Int64>(Count) * 4 > stream.Size() - stream.Position()) ReadError();
+        if (Count < 0 || static_cast<Int64>(Count) * 4 > stream.Size() - stream.Position()) DamagedList();
         OffsetList->reserve(static_cast<std::size_t>(Count));
         for (Integer i = 0; i < Count; ++i) OffsetList->push_back(stReadInteger(&stream));
     }
@@ -409,7 +409,7 @@ bool ZEVListGetItemFromStream(TStream* Stream, const std::vector<Integer>* Offse
     if (Index < 0 || Index >= static_cast<Integer>(OffsetList->size()))
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
     const Integer offset = (*OffsetList)[static_cast<std::size_t>(Index)];
-    if (offset < 0 || offset > Stream->Size()) ReadError();
+    if (offset < 0 || offset > Stream->Size()) DamagedList();
     Stream->SetPosition(offset);
     Item->LoadFromStream(Stream);
     return true;

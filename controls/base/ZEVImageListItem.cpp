@@ -17,7 +17,7 @@ namespace {
 constexpr Integer MaxStripWidth = 32768;
 
 [[noreturn]] void InvalidSize() { throw EInvalidGraphicOperation("Invalid image size"); }
-[[noreturn]] void ReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void DamagedRecord() { throw EReadError("Stream read error"); }
 
 // Copies Src of From onto Dest of To with Mode. Between colour and monochrome, black
 // stays black and white stays white.
@@ -400,7 +400,7 @@ void TZEVImageListItem::SaveToFile(const String& FileName) {
 Byte TZEVImageListItem::WriteFlag() { return TZEVListItem::WriteFlag() | ZEVPixelFormatFlag(FPixelFormat); }
 
 void TZEVImageListItem::ReadStrips(TStream* Stream, Integer ImageCount) {
-    if (ImageCount < 0 || static_cast<Int64>(ImageCount) * FWidth > MaxStripWidth) ReadError();
+    if (ImageCount < 0 || static_cast<Int64>(ImageCount) * FWidth > MaxStripWidth) DamagedRecord();
     Clear();
     if (ImageCount > 0) {
         stReadBitmap(Stream, FImage.get(), Compressed());
@@ -410,8 +410,8 @@ void TZEVImageListItem::ReadStrips(TStream* Stream, Integer ImageCount) {
         }
         // The strips must hold the images they claim.
         const Integer used = ImageCount * FWidth;
-        if (FImage->Height() != FHeight || FImage->Width() < used) ReadError();
-        if (FMasked && (FMask->Height() != FHeight || FMask->Width() < used)) ReadError();
+        if (FImage->Height() != FHeight || FImage->Width() < used) DamagedRecord();
+        if (FMasked && (FMask->Height() != FHeight || FMask->Width() < used)) DamagedRecord();
     }
     if (!FMasked) FMask->SetSize(0, FHeight);
     FUsed = ImageCount * FWidth;
@@ -424,7 +424,7 @@ void TZEVImageListItem::ReadData(TStream* Stream) {
         FPixelFormat = ZEVPixelFormatOfFlags(ReadStd(Stream));
         const Integer height = stReadInteger(Stream), width = stReadInteger(Stream), allocBy = stReadInteger(Stream);
         const bool masked = stReadByte(Stream) != 0;
-        if (width < 1 || height < 1 || width > MaxStripWidth || height > MaxStripWidth) ReadError();
+        if (width < 1 || height < 1 || width > MaxStripWidth || height > MaxStripWidth) DamagedRecord();
         FHeight = height;
         FWidth = width;
         FAllocBy = std::max(allocBy, 1);

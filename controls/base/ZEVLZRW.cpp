@@ -14,7 +14,7 @@ constexpr Byte MethodCompressed = 0x40;
 constexpr Byte MethodStored = 0x80;
 constexpr Word EmptySlot = 0xFFFF;
 
-[[noreturn]] void ReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void DamagedBlock() { throw EReadError("Stream read error"); }
 
 } // namespace
 
@@ -84,20 +84,20 @@ Word ZEVLZRWCompress(const Byte* Input, Byte* Output, Word InputLength) {
 
 Word ZEVLZRWDecompress(const Byte* Input, Byte* Output, Word InputLength) {
     const int k = InputLength;
-    if (k < 1) ReadError();
+    if (k < 1) DamagedBlock();
     if (Input[0] == MethodStored) {
-        if (k - 1 > ZEVLZRWBlockSize) ReadError();
+        if (k - 1 > ZEVLZRWBlockSize) DamagedBlock();
         if (k > 1) std::memcpy(Output, Input + 1, k - 1);
         return static_cast<Word>(k - 1);
     }
-    if (k < 3) ReadError();
+    if (k < 3) DamagedBlock();
     int in = 3, out = 0, bits = 16;
     unsigned control = (Input[1] << 8) | Input[2];
     auto room = [&](int Count) {
-        if (Count > ZEVLZRWBlockSize - out) ReadError();
+        if (Count > ZEVLZRWBlockSize - out) DamagedBlock();
     };
     auto need = [&](int Count) {
-        if (Count > k - in) ReadError();
+        if (Count > k - in) DamagedBlock();
     };
     while (in < k) {
         if (bits == 0) {
@@ -119,7 +119,7 @@ Word ZEVLZRWDecompress(const Byte* Input, Byte* Output, Word InputLength) {
                 in += 4;
             } else {
                 const int length = (Input[in + 1] & 15) + 3;
-                if (offset > out) ReadError();  // before the output's start
+                if (offset > out) DamagedBlock();  // before the output's start
                 room(length);
                 for (int i = 0; i < length; ++i, ++out) Output[out] = Output[out - offset];
                 in += 2;
@@ -160,7 +160,7 @@ void LoadCompressedStream(TStream* Source, TStream* Dest) {
     while (total > 0) {
         const Integer size = stReadInteger(Source);
         // A block lies inside the total that announced it (a full stored block at most).
-        if (size <= 0 || size > ZEVLZRWPackedSize || size > total - 4) ReadError();
+        if (size <= 0 || size > ZEVLZRWPackedSize || size > total - 4) DamagedBlock();
         Source->ReadBuffer(packed.data(), size);
         const Word length = ZEVLZRWDecompress(packed.data(), output.data(), static_cast<Word>(size));
         Dest->WriteBuffer(output.data(), length);

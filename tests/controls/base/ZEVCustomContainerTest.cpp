@@ -14,13 +14,13 @@ namespace {
 
 using ResourceList = ControlLibraryTest;
 
-std::uint32_t LE(const std::string& B, std::size_t At) {
+std::uint32_t Int32At(const std::string& B, std::size_t At) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<Byte>(B[At + i])) << (8 * i);
     return v;
 }
 
-std::string Int32(std::uint32_t V) {
+std::string Int32Bytes(std::uint32_t V) {
     return {static_cast<char>(V), static_cast<char>(V >> 8), static_cast<char>(V >> 16), static_cast<char>(V >> 24)};
 }
 
@@ -50,7 +50,7 @@ TEST_F(ResourceList, EmptyAndPlainItemFilesByteForByte) {
     ASSERT_EQ(d.size(), 17u + 1 + 256 + 4);
     EXPECT_EQ(static_cast<Byte>(d[17]), 0x06);
     EXPECT_EQ(static_cast<Byte>(d[18]), 255);
-    EXPECT_EQ(LE(d, 17 + 1 + 256), 65535u);
+    EXPECT_EQ(Int32At(d, 17 + 1 + 256), 65535u);
 }
 
 TEST_F(ResourceList, FilesComeBackWithTheirBitmapsAndOffsets) {
@@ -90,7 +90,7 @@ TEST_F(ResourceList, FilesComeBackWithTheirBitmapsAndOffsets) {
 
 TEST_F(ResourceList, IdentsKeepTheirLow16Bits) {
     const String dir = FreshFolder();
-    WriteBytes(dir + "wide.bml", std::string("\x08ZEVBML30\1\0\0\0\x11\0\0\0\x04", 18) + Int32(0x10001));
+    WriteBytes(dir + "wide.bml", std::string("\x08ZEVBML30\1\0\0\0\x11\0\0\0\x04", 18) + Int32Bytes(0x10001));
     TZEVBitmapList list(nullptr);
     list.LoadFromFile(dir + "wide.bml");
     ASSERT_EQ(list.Count(), 1);
@@ -127,11 +127,11 @@ TEST_F(ResourceList, DamagedFilesAreRefused) {
         std::string Bytes;
     };
     const Case cases[] = {
-        {"count without offsets", head + Int32(1000000)},
-        {"negative count", head + Int32(0x80000000u)},
+        {"count without offsets", head + Int32Bytes(1000000)},
+        {"negative count", head + Int32Bytes(0x80000000u)},
         {"record cut short", whole.substr(0, whole.size() - 10)},
-        {"bitmap length past the end", whole.substr(0, 18) + Int32(0x7FFFFFFF) + "BM"},
-        {"description past the end", head + Int32(1) + Int32(17) + "\x02\x50" + "abc"},
+        {"bitmap length past the end", whole.substr(0, 18) + Int32Bytes(0x7FFFFFFF) + "BM"},
+        {"description past the end", head + Int32Bytes(1) + Int32Bytes(17) + "\x02\x50" + "abc"},
     };
     for (const Case& c : cases) {
         WriteBytes(dir + "bad.bml", c.Bytes);

@@ -15,11 +15,11 @@
 
 namespace {
 
-std::string Bytes(TMemoryStream& S) {
+std::string StreamBytes(TMemoryStream& S) {
     return std::string(static_cast<const char*>(S.Memory()), static_cast<std::size_t>(S.Size()));
 }
 
-std::uint32_t LE(const std::string& B, std::size_t At, int Size) {
+std::uint32_t ReadLE(const std::string& B, std::size_t At, int Size) {
     std::uint32_t v = 0;
     for (int i = 0; i < Size; ++i) v |= static_cast<std::uint32_t>(static_cast<Byte>(B[At + i])) << (8 * i);
     return v;
@@ -32,8 +32,8 @@ TEST(StreamItems, IntegersAreLittleEndianAndStringsShort) {
     stWriteByte(&s, 7);
     stWriteString(&s, String(300, 'x'));
     stWriteString(&s, "Ярен");
-    EXPECT_EQ(Bytes(s).substr(0, 7), std::string("\xFE\xFF\xFF\xFF\x34\x12\x07", 7));
-    EXPECT_EQ(static_cast<Byte>(Bytes(s)[7]), 255);
+    EXPECT_EQ(StreamBytes(s).substr(0, 7), std::string("\xFE\xFF\xFF\xFF\x34\x12\x07", 7));
+    EXPECT_EQ(static_cast<Byte>(StreamBytes(s)[7]), 255);
     EXPECT_EQ(s.Size(), 7 + 256 + 5);
 
     s.SetPosition(0);
@@ -54,7 +54,7 @@ TEST(StreamItems, StringListsComeBackPlainOrCompressed) {
         stWriteStringList(&s, &lines, compressed);
         EXPECT_EQ(s.Position(), s.Size());
         if (!compressed) {
-            EXPECT_EQ(LE(Bytes(s), 4, 4), lines.Text().size());
+            EXPECT_EQ(ReadLE(StreamBytes(s), 4, 4), lines.Text().size());
         }
         s.SetPosition(4);
         TStringList back;
@@ -108,19 +108,19 @@ TEST(DibImage, HeaderRowsAndColourTable) {
     s.WriteBuffer("xx", 2);
     ZEVBmpSaveDIBStream(&s, b.get(), 0);
     EXPECT_EQ(s.Position(), 0);
-    const std::string d = Bytes(s).substr(2);
+    const std::string d = StreamBytes(s).substr(2);
     ASSERT_EQ(d.size(), 78u);
     EXPECT_EQ(d.substr(0, 2), "BM");
-    EXPECT_EQ(LE(d, 2, 4), 78u);
-    EXPECT_EQ(LE(d, 6, 4), 0u);
-    EXPECT_EQ(LE(d, 10, 4), 54u);
-    EXPECT_EQ(LE(d, 14, 4), 40u);
-    EXPECT_EQ(LE(d, 18, 4), 3u);
-    EXPECT_EQ(LE(d, 22, 4), 2u);
-    EXPECT_EQ(LE(d, 26, 2), 1u);
-    EXPECT_EQ(LE(d, 28, 2), 24u);
-    EXPECT_EQ(LE(d, 30, 4), 0u);
-    EXPECT_EQ(LE(d, 34, 4), 24u);
+    EXPECT_EQ(ReadLE(d, 2, 4), 78u);
+    EXPECT_EQ(ReadLE(d, 6, 4), 0u);
+    EXPECT_EQ(ReadLE(d, 10, 4), 54u);
+    EXPECT_EQ(ReadLE(d, 14, 4), 40u);
+    EXPECT_EQ(ReadLE(d, 18, 4), 3u);
+    EXPECT_EQ(ReadLE(d, 22, 4), 2u);
+    EXPECT_EQ(ReadLE(d, 26, 2), 1u);
+    EXPECT_EQ(ReadLE(d, 28, 2), 24u);
+    EXPECT_EQ(ReadLE(d, 30, 4), 0u);
+    EXPECT_EQ(ReadLE(d, 34, 4), 24u);
     EXPECT_EQ(d.substr(54, 3), std::string("\x00\x00\xFF", 3));  // blue, green, red
     EXPECT_EQ(d.substr(57, 3), std::string("\xFF\xFF\xFF", 3));
 
@@ -131,10 +131,10 @@ TEST(DibImage, HeaderRowsAndColourTable) {
     for (Depth c : {Depth{2, 1, 8}, Depth{16, 4, 64}, Depth{256, 8, 1024}, Depth{65536, 24, 0}}) {
         TMemoryStream t;
         ZEVBmpSaveDIBStream(&t, b.get(), c.Colors);
-        const std::string e = Bytes(t);
+        const std::string e = StreamBytes(t);
         const std::uint32_t row = ((3u * c.Bits + 31) / 32) * 4;
-        EXPECT_EQ(LE(e, 28, 2), static_cast<std::uint32_t>(c.Bits)) << c.Colors;
-        EXPECT_EQ(LE(e, 10, 4), 54u + c.TableBytes) << c.Colors;
+        EXPECT_EQ(ReadLE(e, 28, 2), static_cast<std::uint32_t>(c.Bits)) << c.Colors;
+        EXPECT_EQ(ReadLE(e, 10, 4), 54u + c.TableBytes) << c.Colors;
         EXPECT_EQ(e.size(), 54u + c.TableBytes + 2 * row) << c.Colors;
     }
 
@@ -143,7 +143,7 @@ TEST(DibImage, HeaderRowsAndColourTable) {
     mono.SetSize(3, 2);
     TMemoryStream m;
     ZEVBmpSaveDIBStream(&m, &mono, 256);
-    EXPECT_EQ(LE(Bytes(m), 28, 2), 1u);
+    EXPECT_EQ(ReadLE(StreamBytes(m), 28, 2), 1u);
 
     TBitmap none;
     EXPECT_THROW(ZEVBmpSaveDIBStream(&m, &none, 0), EInvalidGraphic);
@@ -152,7 +152,7 @@ TEST(DibImage, HeaderRowsAndColourTable) {
 // ---- item buffers ----
 
 // Items are malloc'ed texts; their size is their length with the zero byte.
-char* Text(const char* S) {
+char* NewText(const char* S) {
     char* p = static_cast<char*>(std::malloc(std::strlen(S) + 1));
     std::strcpy(p, S);
     return p;
@@ -176,12 +176,12 @@ std::vector<std::string> Drain(TZEVBuffer& B) {
 TEST(LIFOBuffer, SavesOldestFirstAndLoadsBackInOrder) {
     TZEVDynLIFOBuffer b;
     SizeByText(b);
-    for (const char* s : {"one", "two", "three"}) b.Put(Text(s));
+    for (const char* s : {"one", "two", "three"}) b.Put(NewText(s));
     TMemoryStream s;
     b.SaveToStream(&s);
     const std::string header("\x17\0\0\0@ZEVBufferStream-V0.1@\0", 27);
-    EXPECT_EQ(Bytes(s).substr(0, 27), header);
-    EXPECT_EQ(Bytes(s).substr(27), std::string("\4\0\0\0one\0\4\0\0\0two\0\6\0\0\0three\0", 26));
+    EXPECT_EQ(StreamBytes(s).substr(0, 27), header);
+    EXPECT_EQ(StreamBytes(s).substr(27), std::string("\4\0\0\0one\0\4\0\0\0two\0\6\0\0\0three\0", 26));
 
     s.SetPosition(0);
     TZEVDynLIFOBuffer back;
@@ -191,7 +191,7 @@ TEST(LIFOBuffer, SavesOldestFirstAndLoadsBackInOrder) {
 
 TEST(LIFOBuffer, AnotherHeaderLeavesTheItems) {
     TZEVDynLIFOBuffer b;
-    b.Put(Text("kept"));
+    b.Put(NewText("kept"));
     TMemoryStream s;
     stWriteInteger(&s, 23);
     s.WriteBuffer("@ZEVBufferStream-V0.2@\0", 23);
@@ -227,12 +227,12 @@ TEST(LIFOBuffer, AFullBufferDropsTheOldestOnlyInCircleMode) {
         std::free(Item);
     };
     b.SetMaxEntries(3);
-    for (const char* s : {"1", "2", "3", "4"}) EXPECT_TRUE(b.Put(Text(s)));
+    for (const char* s : {"1", "2", "3", "4"}) EXPECT_TRUE(b.Put(NewText(s)));
     EXPECT_EQ(b.Count(), 3);
     EXPECT_EQ(released, (std::vector<std::string>{"1"}));
 
     b.SetCircle(false);
-    char* refused = Text("5");
+    char* refused = NewText("5");
     EXPECT_FALSE(b.Put(refused));
     std::free(refused);
     EXPECT_EQ(b.Count(), 3);
@@ -240,7 +240,7 @@ TEST(LIFOBuffer, AFullBufferDropsTheOldestOnlyInCircleMode) {
 
     b.SetMaxEntries(1);
     b.SetCircle(true);
-    EXPECT_TRUE(b.Put(Text("6")));  // a buffer of one starts again
+    EXPECT_TRUE(b.Put(NewText("6")));  // a buffer of one starts again
     EXPECT_EQ(b.Count(), 1);
     EXPECT_EQ(released, (std::vector<std::string>{"1", "4", "3", "2"}));
     b.Clear();
