@@ -281,6 +281,35 @@ TEST_F(OpenPort, AnOverlappedEventWaitEndsWhenCharactersArrive) {
     CloseHandle(ov.hEvent);
 }
 
+TEST_F(OpenPort, BytesArrivingWhileReportedOnesAreReadAreReportedToo) {
+    Open(FILE_FLAG_OVERLAPPED);
+    ASSERT_TRUE(SetCommMask(Port, EV_RXCHAR));
+    OVERLAPPED ov;
+    ov.hEvent = CreateEvent(nullptr, 1, 0, nullptr);
+    Pty.Send("0123456789");
+    ASSERT_EQ(WaitForInput(10), 10u);
+    DWORD mask = 0;
+    ASSERT_TRUE(WaitCommEvent(Port, &mask, &ov));
+    EXPECT_EQ(mask, EV_RXCHAR);
+    // Five more come before the ten reported ones are read: they are news.
+    Pty.Send("abcde");
+    ASSERT_EQ(WaitForInput(15), 15u);
+    char buffer[16];
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(Port, buffer, 10, &got, nullptr));
+    ASSERT_EQ(got, 10u);
+    mask = 0;
+    const BOOL atOnce = WaitCommEvent(Port, &mask, &ov);
+    if (!atOnce) {
+        DWORD moved = 0;
+        SetCommMask(Port, 0);
+        GetOverlappedResult(Port, &ov, &moved, 1);
+    }
+    EXPECT_TRUE(atOnce);
+    EXPECT_EQ(mask, EV_RXCHAR);
+    CloseHandle(ov.hEvent);
+}
+
 TEST_F(OpenPort, AnOverlappedReadCompletesLaterOrEndsWhenAborted) {
     Open(FILE_FLAG_OVERLAPPED);
     COMMTIMEOUTS t;
