@@ -145,6 +145,27 @@ TEST_F(OpenPort, SetCommStateGivesTheLineItsSettings) {
     EXPECT_EQ(back.StopBits, ONESTOPBIT);
 }
 
+TEST_F(OpenPort, ALineWithParityTakesTheSameSettingsAgain) {
+    Open();
+    DCB dcb;
+    GetCommState(Port, &dcb);
+    dcb.Parity = EVENPARITY;
+    ASSERT_TRUE(SetCommState(Port, &dcb));
+    // The same settings again, and then with a change the line can carry.
+    EXPECT_TRUE(SetCommState(Port, &dcb));
+    dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
+    dcb.BaudRate = CBR_4800;
+    EXPECT_TRUE(SetCommState(Port, &dcb));
+    DCB back;
+    GetCommState(Port, &back);
+    EXPECT_EQ(back.Parity, EVENPARITY);
+    EXPECT_EQ(back.BaudRate, 4800u);
+    EXPECT_EQ(cfgetospeed(&static_cast<const termios&>(Pty.Settings())), static_cast<speed_t>(B4800));
+    // What the line cannot take is still refused.
+    dcb.ByteSize = 9;
+    EXPECT_FALSE(SetCommState(Port, &dcb));
+}
+
 struct LineCase {
     DWORD rate;  // as set (a legacy code or a speed)
     Byte size, parity, stop;
