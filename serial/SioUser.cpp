@@ -244,10 +244,10 @@ LongInt TSioBaseDispatcher::InitPort(const char* Name, LongInt Baud, Cardinal Pa
     if (line != 0) return fail(line);
 
     RefreshStatus();
+    AbortTracing();
+    AbortDispatchLogging();
     {
         TSioLockGuard state(FStateLock);
-        FTracing = false;
-        FLogging = false;
         FTimeBase = SioTimeGetTime();
     }
     StartDispatcher();

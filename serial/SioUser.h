@@ -122,7 +122,7 @@ struct TStatusTrigger : TSioListItem {
 // Handlers: windows get the notification as a message, procedures and methods as a call
 // with the message and both values.
 using TTriggerProc = void (*)(UINT Msg, WPARAM wParam, LPARAM lParam);
-using TTriggerEvent = TSioMethod<void(UINT Msg, WPARAM wParam, LPARAM lParam)>;
+using TTriggerMethod = TSioMethod<void(UINT Msg, WPARAM wParam, LPARAM lParam)>;
 
 struct TWndTriggerHandler : TSioListItem {
     HWND Window = nullptr;
@@ -133,7 +133,7 @@ struct TProcTriggerHandler : TSioListItem {
     bool Deleted = false;
 };
 struct TEventTriggerHandler : TSioListItem {
-    TTriggerEvent Event;
+    TTriggerMethod Event;
     bool Deleted = false;
     bool Sync = false;  // called on the main thread
 };
@@ -317,12 +317,12 @@ public:
     // ---- Handlers -----------------------------------------------------------------------------
     void RegisterWndTriggerHandler(HWND Window);
     void RegisterProcTriggerHandler(TTriggerProc Proc);
-    void RegisterEventTriggerHandler(const TTriggerEvent& Event);
+    void RegisterEventTriggerHandler(const TTriggerMethod& Event);
     // The handler is called on the main thread.
-    void RegisterSyncEventTriggerHandler(const TTriggerEvent& Event);
+    void RegisterSyncEventTriggerHandler(const TTriggerMethod& Event);
     void DeregisterWndTriggerHandler(HWND Window);
     void DeregisterProcTriggerHandler(TTriggerProc Proc);
-    void DeregisterEventTriggerHandler(const TTriggerEvent& Event);
+    void DeregisterEventTriggerHandler(const TTriggerMethod& Event);
 
     // ---- Notification (the dispatch thread's work) --------------------------------------------
     // Delivers a notification to every handler; true when it was delivered completely.
@@ -333,8 +333,44 @@ public:
     bool CheckTriggers();
 
     // ---- Trace and dispatch log ---------------------------------------------------------------
+    // The trace keeps the newest bytes read by the application ("R") and placed for
+    // sending ("T"); the dispatch log the newest reads, writes and trigger events with
+    // their times. Both are written to a text file on request, which frees them. Dumps
+    // return 0 or the negated I/O error.
+    // A trace of NumEntries entries (at most 4,000,000, else -1002); an existing one is
+    // emptied. Tracing is then on.
+    LongInt InitTracing(Cardinal NumEntries);
     void AddTraceEntry(char CurEntry, char CurCh);
+    void StartTracing();
+    void StopTracing();
+    void ClearTracing();
+    void AbortTracing();
+    LongInt DumpTrace(const String& FName, bool InHex, bool AllHex) { return DumpTracePrim(FName, false, InHex, AllHex); }
+    LongInt AppendTrace(const String& FName, bool InHex, bool AllHex) { return DumpTracePrim(FName, true, InHex, AllHex); }
+    LongInt DumpTracePrim(const String& FName, bool AppendFile, bool InHex, bool AllHex);
+    bool Tracing();
+
+    // A dispatch log of Size bytes; an existing one is emptied. Logging is then on.
+    void InitDispatchLogging(Cardinal Size);
+    // Logs an entry with its data bytes, both or neither: the oldest entries make room.
     void AddDispatchEntry(Byte DT, Byte DST, Cardinal DData, const void* Buffer, Cardinal BufferLen);
+    void AddStringToLog(const String& S);
+    void StartDispatchLogging();
+    void StopDispatchLogging();
+    void ClearDispatchLogging();
+    void AbortDispatchLogging();
+    LongInt DumpDispatchLog(const String& FName, bool InHex, bool AllHex) {
+        return DumpDispatchLogPrim(FName, false, InHex, AllHex);
+    }
+    LongInt AppendDispatchLog(const String& FName, bool InHex, bool AllHex) {
+        return DumpDispatchLogPrim(FName, true, InHex, AllHex);
+    }
+    LongInt DumpDispatchLogPrim(const String& FName, bool AppendFile, bool InHex, bool AllHex);
+    bool Logging();
+    // Milliseconds since the port was opened.
+    Cardinal GetDispatchTime();
+    // The port's name in the dispatch log's header.
+    void SetDeviceName(const String& Name);
 
     // ---- Facts --------------------------------------------------------------------------------
     TObject* Owner() const { return FOwner; }
@@ -367,6 +403,11 @@ protected:
     Cardinal InUsedCount() const;
     void ResetInput();
     void FreeDeletedHandlers();
+    // The dispatch log's byte ring: bytes in at the write index, whole entries out at the
+    // read index (the oldest first); PopLastDLEntry is true when the log is empty.
+    void PushDLEntry(const void* Data, Cardinal Length);
+    bool PopLastDLEntry(Byte (&Record)[16], std::vector<char>& Data);
+    void DropOldestDLEntry();
 
     TObject* FOwner = nullptr;
     LongInt FPortListIndex = -1;
@@ -430,8 +471,14 @@ protected:
 
     // Trace and dispatch log (state lock).
     bool FTracing = false;
+    std::unique_ptr<char[]> FTrace;  // pairs of kind and byte; none: no trace
+    Cardinal FTraceMax = 0, FTraceIndex = 0;
+    bool FTraceWrapped = false;
     bool FLogging = false;
+    std::unique_ptr<Byte[]> FDLBuffer;  // whole entries, each a record and its data
+    Cardinal FDLSize = 0, FDLWrite = 0, FDLRead = 0, FDLFree = 0;
     DWORD FTimeBase = 0;
+    String FDeviceName;
 
     // Worker threads inside their run loops; changed only by interlocked calls.
     volatile LONG FActiveThreads = 0;

@@ -107,12 +107,14 @@ LongInt TSioBaseDispatcher::PeekBlockPrim(char* Block, Cardinal Offset, Cardinal
     TSioLockGuard input(FInputLock);
     // The block must lie within what was received: bytes a handler has already taken
     // during a notification (the offset) do not count.
-    if (FInBuff == nullptr || Offset > kSioInBuffSize || InUsedCount() < Offset + Len) return ecBufferIsEmpty;
+    if (FInBuff == nullptr || Offset > kSioInBuffSize || Len > kSioInBuffSize || InUsedCount() < Offset + Len)
+        return ecBufferIsEmpty;
     const Cardinal start = (FInTail + Offset) % kSioInBuffSize;
+    End = (start + Len) % kSioInBuffSize;
+    if (Len == 0) return 0;
     const Cardinal first = std::min(Len, kSioInBuffSize - start);
     std::memcpy(Block, FInBuff.get() + start, first);
     std::memcpy(Block + first, FInBuff.get(), Len - first);
-    End = (start + Len) % kSioInBuffSize;
     return static_cast<LongInt>(Len);
 }
 

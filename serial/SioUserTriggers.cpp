@@ -311,7 +311,7 @@ void TSioBaseDispatcher::RegisterProcTriggerHandler(TTriggerProc Proc) {
     AddDispatchEntry(dtTriggerHandlerAlloc, dstProcHandler, 0, nullptr, 0);
 }
 
-void TSioBaseDispatcher::RegisterEventTriggerHandler(const TTriggerEvent& Event) {
+void TSioBaseDispatcher::RegisterEventTriggerHandler(const TTriggerMethod& Event) {
     TSioLockGuard state(FStateLock);
     auto handler = std::make_unique<TEventTriggerHandler>();
     handler->Event = Event;
@@ -320,7 +320,7 @@ void TSioBaseDispatcher::RegisterEventTriggerHandler(const TTriggerEvent& Event)
     AddDispatchEntry(dtTriggerHandlerAlloc, dstEventHandler, 0, nullptr, 0);
 }
 
-void TSioBaseDispatcher::RegisterSyncEventTriggerHandler(const TTriggerEvent& Event) {
+void TSioBaseDispatcher::RegisterSyncEventTriggerHandler(const TTriggerMethod& Event) {
     TSioLockGuard state(FStateLock);
     auto handler = std::make_unique<TEventTriggerHandler>();
     handler->Event = Event;
@@ -369,7 +369,7 @@ void TSioBaseDispatcher::DeregisterProcTriggerHandler(TTriggerProc Proc) {
     if (!found || !FHandlerRunning) UpdateHandlerFlags(0);
 }
 
-void TSioBaseDispatcher::DeregisterEventTriggerHandler(const TTriggerEvent& Event) {
+void TSioBaseDispatcher::DeregisterEventTriggerHandler(const TTriggerMethod& Event) {
     TSioLockGuard state(FStateLock);
     const bool found = DropHandler<TEventTriggerHandler>(FEventTriggerHandlers, FHandlerRunning, FDeferredRemoval,
                                           [&Event](const TEventTriggerHandler& H) { return H.Event == Event; });
@@ -468,7 +468,7 @@ bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
         for (TEventTriggerHandler* h : events) {
             if (stopped) break;
             if (!live(h)) continue;
-            const TTriggerEvent event = h->Event;
+            const TTriggerMethod event = h->Event;
             if (h->Sync) TThread::Synchronize([&] { event(Msg, TriggerHandle, second); });
             else event(Msg, TriggerHandle, second);
             afterHandler();

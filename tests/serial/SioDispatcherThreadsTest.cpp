@@ -13,6 +13,7 @@
 #include "serial/SioSelCom.h"
 #include "serial/SioWin32.h"
 #include "tests/platform/win/TestWindows.h"
+#include "tests/serial/MainThreadWaits.h"
 #include "tests/serial/SocatPorts.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -46,19 +47,6 @@ std::string Pattern(size_t Length) {
     return s;
 }
 
-// Runs the main thread's messages and calls until Done holds; false when a generous
-// limit for a busy machine ran out first.
-template <class TDone>
-bool PumpUntil(TDone Done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        Application->ProcessMessages();
-        WaitForMainThreadWork(1);
-    }
-    return true;
-}
-
 // Takes every byte offered by the length trigger, on the thread that notifies.
 class Collector {
 public:
@@ -71,7 +59,7 @@ public:
         FGot += block;
         FMoreCame.notify_all();
     }
-    TTriggerEvent Event() { return TTriggerEvent(this, &Collector::Handle); }
+    TTriggerMethod Event() { return TTriggerMethod(this, &Collector::Handle); }
     // Waits until Count bytes have come (on a generous limit) and returns them.
     std::string WaitFor(size_t Count) {
         std::unique_lock<std::mutex> lock(FLock);
@@ -205,8 +193,8 @@ TEST(SioDispatcherThreads, ASynchronisedHandlerRunsOnTheMainThreadAndAPlainOneDo
     PortDispatcher d;
     ASSERT_EQ(d.Open(), 0);
     d.ChangeLengthTrigger(1);
-    d.RegisterSyncEventTriggerHandler(TTriggerEvent(&synced, &Handler::Handle));
-    d.RegisterEventTriggerHandler(TTriggerEvent(&plain, &Handler::Handle));
+    d.RegisterSyncEventTriggerHandler(TTriggerMethod(&synced, &Handler::Handle));
+    d.RegisterEventTriggerHandler(TTriggerMethod(&plain, &Handler::Handle));
 
     peer.Write("hi");
     EXPECT_TRUE(PumpUntil([&] { return synced.Calls > 0 && plain.Calls > 0; }));

@@ -23,7 +23,7 @@ struct Recorder {
         Notes.push_back({Msg, First, Second});
         if (During) During();
     }
-    TTriggerEvent Event() { return TTriggerEvent(this, &Recorder::Handle); }
+    TTriggerMethod Event() { return TTriggerMethod(this, &Recorder::Handle); }
     int Count(UINT Msg) const {
         int n = 0;
         for (const Note& note : Notes) n += note.Msg == Msg;
@@ -87,7 +87,11 @@ TEST_P(DataTriggers, APatternMatchesAtTheByteThatCompletesIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, DataTriggers,
                          ::testing::Values(MatchCase{"AAB", false, "AAAB", 4}, MatchCase{"ABAC", false, "ABABAC", 6},
                                            MatchCase{"ABC", false, "ABXABC", 6}, MatchCase{"OK", true, "xxoK", 4},
-                                           MatchCase{"OK", false, "xxoK", 0}, MatchCase{"AAB", false, "ABAAAA", 0}));
+                                           MatchCase{"OK", false, "xxoK", 0}, MatchCase{"AAB", false, "ABAAAA", 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.Pattern) + "In" + info.param.Input +
+                                    (info.param.IgnoreCase ? "IgnoringCase" : "");
+                         });
 
 TEST_F(FakeTriggers, AllBytesOfOneArrivalAreScannedAndEachMatchNotified) {
     const LongInt ok = d.AddDataTrigger("OK", false);
