@@ -123,6 +123,10 @@ void TDeviceContext::SetVisible(TRect R) {
     FVisible = R;
     FClipValid = false;
 }
+void TDeviceContext::SetVisibleRegion(std::shared_ptr<const TRegion> R) {
+    FVisibleRegion = std::move(R);
+    FClipValid = false;
+}
 void TDeviceContext::SetSurface(TPixelSurface* S) {
     FSurface = S;
     FClipValid = false;
@@ -161,12 +165,14 @@ int TDeviceContext::ScaleY(int Length) const {
 TRect TDeviceContext::ClipInSurfaceBounds() const {
     TRect area = FSurface ? Rect(0, 0, FSurface->Width, FSurface->Height) : TRect{};
     if (!IsRectEmpty(FVisible)) IntersectRect(area, area, FVisible);
+    if (FVisibleRegion) IntersectRect(area, area, FVisibleRegion->Box());
     return area;
 }
 
 const TRegion& TDeviceContext::ClipInSurface() {
     if (FClipValid) return FClip;
     FClip = TRegion(ClipInSurfaceBounds());
+    if (FVisibleRegion) FClip = TRegion::Combine(FClip, *FVisibleRegion, RGN_AND);
     if (FState.Clip) {
         TRegion c = *FState.Clip;
         c.Offset(FOrigin.X, FOrigin.Y);
@@ -657,8 +663,11 @@ int GetClipBox(HDC DC, TRect* R) {
     }
     TRect box = clip.Box();
     TPoint o = DC->Origin();
+    // The device's top-left and bottom-right corners in logical units: in a mapping whose
+    // y axis points up (the metric modes) the box's bottom lies below its top, as the
+    // page layouts that take a printer's page from the clip box expect.
     TPoint a = DC->DPtoLP({box.Left - o.X, box.Top - o.Y}), b = DC->DPtoLP({box.Right - o.X, box.Bottom - o.Y});
-    *R = Normalised({a.X, a.Y, b.X, b.Y});
+    *R = {a.X, a.Y, b.X, b.Y};
     return clip.Type();
 }
 

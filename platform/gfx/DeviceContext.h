@@ -106,6 +106,10 @@ public:
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint P);
     void SetVisible(TRect R);
+    // Narrows the visible part to a region (surface coordinates), as the window system
+    // does where other windows cover the one drawn; null gives the rectangle back alone.
+    // An empty region leaves nothing visible.
+    void SetVisibleRegion(std::shared_ptr<const TRegion> R);
     void SetSurface(TPixelSurface* S);
     bool IsMemoryDC() const { return FMemory; }
 
@@ -127,7 +131,7 @@ public:
     // The drawable pixels in surface coordinates: surface bounds, the visible part and
     // the clip region together.
     const TRegion& ClipInSurface();
-    // The surface bounds and the visible part, without the clip region.
+    // The surface bounds and the visible part (its bounding box), without the clip region.
     TRect ClipInSurfaceBounds() const;
     void ClipChanged() { FClipValid = false; }
 
@@ -147,6 +151,7 @@ private:
     TPixelSurface* FSurface;
     TPoint FOrigin;
     TRect FVisible;
+    std::shared_ptr<const TRegion> FVisibleRegion;
     bool FMemory = false;
     TDCState FState;
     TRegion FClip;

@@ -354,13 +354,21 @@ TGlyphOutline TFontInstance::Outline(char32_t Ch) const {
     return std::move(sink.Contours);
 }
 
+bool SmoothedGlyphs(const TFaceMapping& Face, Byte Quality) {
+    if (Quality == NONANTIALIASED_QUALITY) return false;
+    // The faces that were bitmap fonts drew hard-edged pixels at the qualities that leave
+    // the choice to the font.
+    const bool fontsChoice = Quality == DEFAULT_QUALITY || Quality == DRAFT_QUALITY || Quality == PROOF_QUALITY;
+    return Face.TrueType || !fontsChoice;
+}
+
 const TFontInstance& RealiseFont(const LOGFONT& lf) {
     TFaceMapping map = MapFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
     TFontInstanceKey key;
     key.Family = map.Family;
     key.Bold = lf.lfWeight >= FW_SEMIBOLD;
     key.Italic = lf.lfItalic != 0;
-    key.AntiAliased = lf.lfQuality != NONANTIALIASED_QUALITY;
+    key.AntiAliased = SmoothedGlyphs(map, lf.lfQuality);
     key.Symbol = map.Symbol;
 
     // Sizes: a negative height is the em size, a positive one the cell (ascent plus

@@ -108,6 +108,11 @@ private:
     mutable std::unordered_map<std::uint64_t, std::unique_ptr<TGlyph>> FGlyphs;
 };
 
+// Whether a face's glyphs are drawn anti-aliased at a quality (LOGFONT's lfQuality):
+// hinted and hard-edged for NONANTIALIASED_QUALITY, and for the faces that were bitmap
+// fonts ("MS Sans Serif", "System"...) at the default, draft and proof qualities, as those
+// fonts looked; smoothed otherwise.
+bool SmoothedGlyphs(const TFaceMapping& Face, Byte Quality);
 // The shared realisation of a font description (created once per distinct key).
 const TFontInstance& RealiseFont(const LOGFONT& lf);
 

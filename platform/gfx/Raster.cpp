@@ -24,9 +24,18 @@ std::vector<int> DashPattern(const TPenObject& pen, int width) {
     case PS_ALTERNATE: return {1, 1};
     case PS_USERSTYLE: {
         // geometric pens count in pen widths, cosmetic ones in pixels
-        int unit = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC ? std::max(1, width) : 1;
+        const bool geometric = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC;
+        int unit = geometric ? std::max(1, width) : 1;
+        // The round or square ends of a one-pixel geometric pen reach half a pixel past
+        // each end of a dash: every dash covers one pixel more and every gap one less,
+        // so a dash of length zero is a dot.
+        const bool capped = geometric && width <= 1 && (pen.Style & PS_ENDCAP_MASK) != PS_ENDCAP_FLAT;
         std::vector<int> out;
-        for (DWORD v : pen.UserStyle) out.push_back(int(v) * unit);
+        for (size_t i = 0; i < pen.UserStyle.size(); ++i) {
+            int v = int(pen.UserStyle[i]) * unit;
+            if (capped) v += i % 2 == 0 ? 1 : -1;
+            out.push_back(std::max(0, v));
+        }
         return out;
     }
     default: return {};
@@ -649,6 +658,9 @@ BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int
         auto& figs = PathOf(DC).Figures;
         if (figs.empty() || figs.back().Closed) figs.push_back({});
         figs.back().Points.insert(figs.back().Points.end(), pts.begin(), pts.end());
+        // The figure ends where the current position now is, so that the next line or
+        // arc of the path goes on with the same figure.
+        figs.back().Points.push_back(DevicePoint(DC, le));
     } else {
         Arc(DC, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     }
@@ -862,6 +874,8 @@ BOOL StrokeAndFillPath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
     if (auto* rec = RecorderOf(DC)) rec->Path(EMR_STROKEANDFILLPATH);
     PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    // The outline of a filled path closes every figure, as the fill does.
+    for (auto& figure : PathOf(DC).Figures) figure.Closed = true;
     StrokeFigures(DC);
     DiscardPath(DC);
     return 1;

@@ -116,6 +116,12 @@ int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format,
         deviceParams.iRightMargin = ToDeviceX(DC, Params->iRightMargin);
     }
     TRect device = SurfaceRect(DC, *Rect);
+    if (Format & DT_CALCRECT) {
+        // Measuring starts from the left and top given; a right or bottom edge before
+        // them is only an empty width or height.
+        const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
+        device = {a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    }
     std::basic_string<C> shown;
     int height = DrawTextOnTarget(dt.Target, dt.Font, text, device, Format, Params ? &deviceParams : nullptr, &shown);
     dt.AddOutlineToPath(DC);

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/LastError.h"
 #include "platform/sys/SystemFacts.h"
 
@@ -60,6 +62,25 @@ MEMORYSTATUSEX Measure() {
 
 DWORD Clamp(std::uint64_t v) { return static_cast<DWORD>(std::min<std::uint64_t>(v, 0xFFFFFFFFu)); }
 
+// The first processor's frequency in megahertz: the kernel's figure in /proc/cpuinfo,
+// else the frequency driver's highest one; 1000 when the system tells neither.
+DWORD ProcessorMHz() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.compare(0, 7, "cpu MHz") != 0) continue;
+        auto colon = line.find(':');
+        if (colon == std::string::npos) break;
+        double mhz = std::strtod(line.c_str() + colon + 1, nullptr);
+        if (mhz >= 1) return static_cast<DWORD>(mhz + 0.5);
+        break;
+    }
+    std::ifstream driver("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    std::uint64_t khz = 0;
+    if (driver >> khz && khz >= 1000) return static_cast<DWORD>(khz / 1000);
+    return 1000;
+}
+
 } // namespace
 
 void GlobalMemoryStatus(MEMORYSTATUS* Buffer) {
@@ -105,4 +126,12 @@ void GetSystemInfo(SYSTEM_INFO* Info) {
     const DWORD n = std::min<DWORD>(Info->dwNumberOfProcessors, std::numeric_limits<std::uintptr_t>::digits);
     Info->dwActiveProcessorMask = n >= std::numeric_limits<std::uintptr_t>::digits ? ~std::uintptr_t{0}
                                                                                    : (std::uintptr_t{1} << n) - 1;
+}
+
+UInt64 ReadTimeStampCounter() {
+    static const DWORD machineMHz = ProcessorMHz();
+    const UInt64 mhz = SystemFactOverrides().ProcessorMHz.value_or(machineMHz);
+    // The performance counter runs at 10 MHz: each of its ticks is mhz / 10 cycles.
+    const UInt64 ticks = Clock().PerformanceTicks();
+    return ticks / 10 * mhz + ticks % 10 * mhz / 10;
 }

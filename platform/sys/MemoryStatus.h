@@ -47,3 +47,8 @@ struct SYSTEM_INFO {
     Word wProcessorRevision = 0;
 };
 void GetSystemInfo(SYSTEM_INFO* Info);
+
+// The processor's time-stamp counter: cycles since an arbitrary start, counted at the
+// processor's rate (the first processor's frequency, or the facts' ProcessorMHz) on the
+// layer's clock, so that a test's manual clock moves it as it moves the tick count.
+UInt64 ReadTimeStampCounter();

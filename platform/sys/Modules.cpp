@@ -1,5 +1,6 @@
 #include "platform/sys/Modules.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -144,6 +145,14 @@ BOOL FreeLibrary(HMODULE Module) {
     --m->References;
     return 1;
 }
+
+namespace {
+std::atomic<Cardinal> ErrorMode{0};
+}
+
+Cardinal SetErrorMode(Cardinal Mode) { return ErrorMode.exchange(Mode); }
+
+Cardinal GetErrorMode() { return ErrorMode.load(); }
 
 void SetModuleAbsent(const String& Name, bool Absent) {
     String key;

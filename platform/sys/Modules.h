@@ -40,6 +40,16 @@ FARPROC GetProcAddress(HMODULE Module, const char* ProcName);
 // Drops a reference; FALSE with ERROR_INVALID_HANDLE for a handle that is not loaded.
 BOOL FreeLibrary(HMODULE Module);
 
+// The process's error mode: which error boxes the system may show when a library file
+// is missing or a drive is not ready. Nothing here shows such boxes, so the mode is
+// only kept and reported; SetErrorMode answers the mode it replaced.
+enum : Cardinal {
+    SEM_FAILCRITICALERRORS = 0x0001, SEM_NOGPFAULTERRORBOX = 0x0002, SEM_NOALIGNMENTFAULTEXCEPT = 0x0004,
+    SEM_NOOPENFILEERRORBOX = 0x8000,
+};
+Cardinal SetErrorMode(Cardinal Mode);
+Cardinal GetErrorMode();
+
 // Test switch: an absent library does not load and is not loaded, as on a system that
 // lacks it; switching it back makes it available again.
 void SetModuleAbsent(const String& Name, bool Absent);

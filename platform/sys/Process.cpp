@@ -153,3 +153,48 @@ BOOL GetExitCodeProcess(HANDLE Process, DWORD* ExitCode) {
 }
 
 HANDLE GetCurrentProcess() { return -1; }
+
+namespace {
+std::atomic<DWORD> gPriorityClass{NORMAL_PRIORITY_CLASS};
+} // namespace
+
+DWORD GetPriorityClass(HANDLE Process) {
+    if (Process != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return gPriorityClass;
+}
+
+BOOL SetPriorityClass(HANDLE Process, DWORD PriorityClass) {
+    if (Process != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    switch (PriorityClass) {
+    case IDLE_PRIORITY_CLASS: case BELOW_NORMAL_PRIORITY_CLASS: case NORMAL_PRIORITY_CLASS:
+    case ABOVE_NORMAL_PRIORITY_CLASS: case HIGH_PRIORITY_CLASS: case REALTIME_PRIORITY_CLASS:
+        gPriorityClass = PriorityClass;
+        return 1;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+}
+
+char* GetEnvironmentStrings() {
+    std::string block;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        block += Utf8ToAnsi(*e);
+        block += '\0';
+    }
+    block += '\0';
+    char* copy = new char[block.size()];
+    std::memcpy(copy, block.data(), block.size());
+    return copy;
+}
+
+BOOL FreeEnvironmentStrings(char* Block) {
+    delete[] Block;
+    return 1;
+}

@@ -10,7 +10,8 @@
 inline constexpr DWORD STILL_ACTIVE = 259;
 enum : DWORD {
     DEBUG_PROCESS = 0x1, CREATE_NEW_CONSOLE = 0x10, NORMAL_PRIORITY_CLASS = 0x20, IDLE_PRIORITY_CLASS = 0x40,
-    HIGH_PRIORITY_CLASS = 0x80, REALTIME_PRIORITY_CLASS = 0x100, CREATE_NO_WINDOW = 0x08000000,
+    HIGH_PRIORITY_CLASS = 0x80, REALTIME_PRIORITY_CLASS = 0x100, BELOW_NORMAL_PRIORITY_CLASS = 0x4000,
+    ABOVE_NORMAL_PRIORITY_CLASS = 0x8000, CREATE_NO_WINDOW = 0x08000000,
 };
 enum : DWORD { STARTF_USESHOWWINDOW = 0x1 };
 
@@ -40,5 +41,17 @@ BOOL CreateProcess(const char* ApplicationName, char* CommandLine, void* Process
 BOOL GetExitCodeProcess(HANDLE Process, DWORD* ExitCode);
 // The pseudo handle of this process.
 HANDLE GetCurrentProcess();
+
+// The priority class of this process (NORMAL_PRIORITY_CLASS at the start). Classes are
+// recorded, not applied: a program that asks for real-time priority for a moment gets
+// its answer back without the system's scheduler being touched. FALSE with
+// ERROR_INVALID_HANDLE for another process, ERROR_INVALID_PARAMETER for an unknown class.
+DWORD GetPriorityClass(HANDLE Process);
+BOOL SetPriorityClass(HANDLE Process, DWORD PriorityClass);
+
+// The environment of this process: "NAME=value" entries in Windows-1251, each ended by
+// a zero, one more zero after the last. Freed with FreeEnvironmentStrings.
+char* GetEnvironmentStrings();
+BOOL FreeEnvironmentStrings(char* Block);
 
 inline constexpr DWORD ERROR_DIRECTORY = 267;

@@ -12,6 +12,8 @@ struct TSystemFacts {
     std::optional<std::uint64_t> TotalPhys, AvailPhys, TotalPageFile, AvailPageFile;
     std::optional<DWORD> ProcessorCount;
     std::optional<DWORD> ProcessorType;
+    // The rate of the processor's time-stamp counter, in megahertz.
+    std::optional<DWORD> ProcessorMHz;
     std::optional<String> WindowsDirectory, SystemDirectory, TempPath;
     std::optional<String> UserName, ComputerName;
     std::optional<Word> LanguageId;

@@ -91,14 +91,13 @@ void TControl::SetClientWidth(int Value) { SetClientSize({Value, ClientHeight()}
 void TControl::SetClientHeight(int Value) { SetClientSize({ClientWidth(), Value}); }
 
 TPoint TControl::ClientOrigin() {
-    if (FParent == nullptr) {
-        if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
-            TPoint p{0, 0};
-            ::ClientToScreen(w->Handle(), &p);
-            return p;
-        }
-        return {FLeft, FTop};
+    // A windowed control's client area lies inside its frame and edges: its window knows.
+    if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
+        TPoint p{0, 0};
+        ::ClientToScreen(w->Handle(), &p);
+        return p;
     }
+    if (FParent == nullptr) return {FLeft, FTop};
     TPoint p = FParent->ClientOrigin();
     return {p.X + FLeft, p.Y + FTop};
 }

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/CodecBmp.h"
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/Picture.h"
+#include "platform/rtl/Streams.h"
+
 namespace {
 
 // Opens the clipboard for the time of one call.
@@ -15,6 +21,32 @@ public:
 private:
     TClipboard& FClipboard;
 };
+
+// The bytes of the clipboard's block of Format (the clipboard open); false when there is none.
+bool BlockBytes(UINT format, TBytes* bytes) {
+    HGLOBAL block = GetClipboardData(format);
+    const auto* data = static_cast<const std::uint8_t*>(GlobalLock(block));
+    if (data == nullptr) return false;
+    bytes->assign(data, data + GlobalSize(block));
+    GlobalUnlock(block);
+    return true;
+}
+
+TBytes MetafileBytes(TMetafile& metafile) {
+    TMemoryStream stream;
+    metafile.SaveToStream(&stream);
+    const auto* data = static_cast<const std::uint8_t*>(stream.Memory());
+    return TBytes(data, data + stream.Size());
+}
+
+void LoadMetafile(TMetafile& metafile, const TBytes& bytes) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    stream.SetPosition(0);
+    metafile.LoadFromStream(&stream);
+}
+
+[[noreturn]] void Unsupported() { throw Exception("Unsupported clipboard format"); }
 
 } // namespace
 
@@ -48,11 +80,73 @@ String TClipboard::AsText() {
 void TClipboard::SetAsText(const String& Value) {
     TOpening opening(*this);
     EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Value.size() + 1);
-    if (block == nullptr) return;
-    std::memcpy(GlobalLock(block), Value.c_str(), Value.size() + 1);
+    PutBlock(CF_TEXT, Value.c_str(), Value.size() + 1);
+}
+
+void TClipboard::PutBlock(UINT Format, const void* Data, size_t Size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Size);
+    if (block == nullptr) return;  // no memory: the clipboard stays without this format
+    if (Size != 0) std::memcpy(GlobalLock(block), Data, Size);
     GlobalUnlock(block);
-    if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
+    if (SetClipboardData(Format, block) == nullptr) GlobalFree(block);
+}
+
+void TClipboard::Assign(TPersistent* Source) {
+    if (auto* picture = dynamic_cast<TPicture*>(Source)) {
+        if (picture->Graphic() == nullptr) Unsupported();
+        Source = picture->Graphic();
+    }
+    auto* graphic = dynamic_cast<TGraphic*>(Source);
+    if (graphic == nullptr) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    TOpening opening(*this);
+    EmptyClipboard();
+    if (auto* metafile = dynamic_cast<TMetafile*>(graphic)) {
+        TBytes bytes = MetafileBytes(*metafile);
+        PutBlock(CF_ENHMETAFILE, bytes.data(), bytes.size());
+        return;
+    }
+    TBitmap drawn;
+    auto* bitmap = dynamic_cast<TBitmap*>(graphic);
+    if (bitmap == nullptr) {
+        drawn.Assign(graphic);
+        bitmap = &drawn;
+    }
+    TBytes dib = EncodeDib(bitmap->Image());
+    PutBlock(CF_DIB, dib.data(), dib.size());
+}
+
+void TClipboard::AssignTo(TPersistent* Dest) {
+    auto* picture = dynamic_cast<TPicture*>(Dest);
+    auto* bitmap = dynamic_cast<TBitmap*>(Dest);
+    auto* metafile = dynamic_cast<TMetafile*>(Dest);
+    if (picture == nullptr && bitmap == nullptr && metafile == nullptr) {
+        TPersistent::AssignTo(Dest);
+        return;
+    }
+    TOpening opening(*this);
+    TBytes bytes;
+    if ((picture != nullptr || bitmap != nullptr) && BlockBytes(CF_DIB, &bytes)) {
+        TBitmap read;
+        read.LoadFromImage(DecodeDib(bytes.data(), bytes.size()));
+        if (picture != nullptr)
+            picture->Assign(&read);
+        else
+            bitmap->Assign(&read);
+        return;
+    }
+    if ((picture != nullptr || metafile != nullptr) && BlockBytes(CF_ENHMETAFILE, &bytes)) {
+        TMetafile read;
+        LoadMetafile(read, bytes);
+        if (picture != nullptr)
+            picture->Assign(&read);
+        else
+            metafile->Assign(&read);
+        return;
+    }
+    Unsupported();
 }
 
 TClipboard* Clipboard() {

@@ -1,8 +1,10 @@
 #include "platform/win/Cursors.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 
 namespace {
@@ -65,9 +67,10 @@ HCURSOR SetCursor(HCURSOR Cursor) {
 HCURSOR GetCursor() { return gCurrent; }
 
 BOOL ClipCursor(const TRect* Rect) {
-    gClipped = Rect != nullptr;
-    if (Rect != nullptr) {
-        gClip = *Rect;
+    gClipped = Rect != nullptr && !IsRectEmpty(*Rect);
+    if (gClipped) gClip = *Rect;
+    if (TDisplayBackend* b = DisplayBackend()) b->ConfinePointer(gClipped ? &gClip : nullptr);
+    if (gClipped) {
         TPoint p;
         GetCursorPos(&p);
         SetCursorPos(p.X, p.Y);  // brings the pointer inside at once
@@ -85,4 +88,9 @@ BOOL GetClipCursor(TRect* Rect) {
 bool CursorClipRect(TRect* Rect) {
     if (gClipped && Rect != nullptr) *Rect = gClip;
     return gClipped;
+}
+
+TPoint ClampToCursorClip(TPoint Point) {
+    if (!gClipped) return Point;
+    return {std::clamp(Point.X, gClip.Left, gClip.Right - 1), std::clamp(Point.Y, gClip.Top, gClip.Bottom - 1)};
 }

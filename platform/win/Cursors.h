@@ -22,8 +22,11 @@ HCURSOR StockCursorById(int Id);
 
 HCURSOR SetCursor(HCURSOR Cursor);
 HCURSOR GetCursor();
-// Keeps the pointer inside Rect (screen coordinates); null frees it.
+// Keeps the pointer inside Rect (screen coordinates): the display's pointer cannot leave
+// it and the pointer input the program gets lies inside it; null frees it.
 BOOL ClipCursor(const TRect* Rect);
 BOOL GetClipCursor(TRect* Rect);
 // The confinement in force, for the pointer functions; false when the pointer is free.
 bool CursorClipRect(TRect* Rect);
+// A point brought inside the confinement (onto its nearest edge); unchanged when free.
+TPoint ClampToCursorClip(TPoint Point);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/win/Backend.h"
 #include "platform/win/InputRouting.h"
 
 #include "platform/win/Cursors.h"
@@ -21,7 +22,7 @@ struct TTyped {
     UINT Msg = 0;
     WPARAM WParam = 0;
     LPARAM LParam = 0;
-    String Chars;
+    WideString Chars;
     bool Matches(const MSG& m) const {
         return m.hwnd == Window && m.message == Msg && m.wParam == WParam && m.lParam == LParam;
     }
@@ -88,12 +89,9 @@ BOOL GetCursorPos(TPoint* Point) {
 }
 
 BOOL SetCursorPos(int X, int Y) {
-    TRect clip;
-    if (CursorClipRect(&clip) && !IsRectEmpty(clip)) {
-        X = std::clamp(X, clip.Left, clip.Right - 1);
-        Y = std::clamp(Y, clip.Top, clip.Bottom - 1);
-    }
-    gCursor = {X, Y};
+    const TPoint p = ClampToCursorClip({X, Y});
+    gCursor = p;
+    if (TDisplayBackend* b = DisplayBackend()) b->MovePointer(p);
     return TRUE;
 }
 
@@ -207,15 +205,22 @@ void ResetInputState() {
     ForgetLastMouseDown();
 }
 
-void SetTypedChars(const MSG& KeyDown, const String& Chars) {
+void SetTypedChars(const MSG& KeyDown, const WideString& Chars) {
     // A key-down nobody handled for a long time does not keep its characters for ever.
     constexpr size_t MaxPending = 256;
     if (gTypedPending.size() >= MaxPending) gTypedPending.pop_front();
     gTypedPending.push_back({KeyDown.hwnd, KeyDown.message, KeyDown.wParam, KeyDown.lParam, Chars});
 }
 
-bool TypedCharsOf(const MSG& KeyDown, String* Chars) {
+bool TypedCharsOf(const MSG& KeyDown, WideString* Chars) {
     if (!gHaveTypedCurrent || !gTypedCurrent.Matches(KeyDown)) return false;
     if (Chars != nullptr) *Chars = gTypedCurrent.Chars;
     return true;
 }
+
+TInputFeeder& InputFeeder() {
+    static TInputFeeder feeder;
+    return feeder;
+}
+
+void SetInputFeeder(TInputFeeder Feeder) { InputFeeder() = std::move(Feeder); }

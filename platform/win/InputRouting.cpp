@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SizeMove.h"
@@ -86,6 +87,8 @@ bool IsDoubleClick(HWND target, UINT msg, DWORD time, TPoint screen) {
 }  // namespace
 
 void RouteMouseInput(TPoint Screen, UINT ClientMsg, DWORD Time, HWND TopLevel) {
+    // While the program keeps the pointer in a rectangle, it never leaves it.
+    Screen = ClampToCursorClip(Screen);
     SetCursorPosition(Screen);
     if (IsButtonDown(ClientMsg)) SetAsyncKeyDown(ButtonKey(ClientMsg), true);
     if (IsButtonUp(ClientMsg)) SetAsyncKeyDown(ButtonKey(ClientMsg), false);
@@ -139,6 +142,7 @@ void RouteMouseInput(TPoint Screen, UINT ClientMsg, DWORD Time, HWND TopLevel) {
 }
 
 void RouteMouseWheel(TPoint Screen, int Delta, HWND Fallback) {
+    Screen = ClampToCursorClip(Screen);
     SetCursorPosition(Screen);
     // The wheel goes to the window with the keyboard focus, as on the original system.
     HWND target = GetFocus() != nullptr ? GetFocus() : Fallback;

@@ -11,6 +11,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/PaintInternals.h"
 #include "platform/win/QueueInternals.h"
+#include "platform/win/WindowCharset.h"
 #include "platform/win/WindowTable.h"
 
 // A message sent to a window of another thread, waiting for that thread to handle it.
@@ -19,6 +20,7 @@ struct TSentMessage {
     UINT Msg = 0;
     WPARAM WParam = 0;
     LPARAM LParam = 0;
+    bool Wide = false;  // sent by SendMessageW: its text is UTF-16
     LRESULT Result = 0;
     bool Done = false;  // under Sender->Lock
     std::shared_ptr<TMessageQueue> Sender;
@@ -64,10 +66,21 @@ DWORD PackedCursorPos() {
     return static_cast<DWORD>(MAKELONG(static_cast<Word>(p.X), static_cast<Word>(p.Y)));
 }
 
-LRESULT CallWindow(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT CallWindow(HWND h, UINT m, WPARAM w, LPARAM l, bool wide) {
     wintable::TWindow* win = wintable::Find(h);
     if (win == nullptr) return 0;
-    return CallWindowProc(win->Proc, h, m, w, l);
+    return wintable::Deliver(win->Proc, win->WideProc, wide, h, m, w, l);
+}
+
+// The message as posted to a window: a character for the window's kind.
+MSG PostedTo(HWND h, UINT m, WPARAM w, LPARAM l, bool wide) {
+    MSG msg;
+    msg.hwnd = h;
+    msg.message = m;
+    msg.wParam = wintable::CharParamFor(m, w, wide, wintable::IsWide(h));
+    msg.lParam = l;
+    msg.time = GetTickCount();
+    return msg;
 }
 
 void Complete(TSentMessage& s) {
@@ -92,7 +105,7 @@ bool HandleSentMessages(TMessageQueue& q) {
         any = true;
         ++q.InSend;
         try {
-            s->Result = CallWindow(s->Window, s->Msg, s->WParam, s->LParam);
+            s->Result = CallWindow(s->Window, s->Msg, s->WParam, s->LParam, s->Wide);
         } catch (...) {
             // The sender is released before the error goes on through this thread.
             --q.InSend;
@@ -191,6 +204,12 @@ bool Wait(TMessageQueue& q) {
         q.Woken = false;
         return true;
     }
+    // Input held back for a loop like this one comes before any timer.
+    if (TInputFeeder& feeder = InputFeeder(); feeder) {
+        lk.unlock();
+        if (feeder()) return true;
+        lk.lock();
+    }
     if (due != std::numeric_limits<std::uint64_t>::max() && VirtualClock()) {
         // A test's clock: the wait for the next timer takes no real time.
         lk.unlock();
@@ -206,13 +225,14 @@ bool Wait(TMessageQueue& q) {
 }
 
 LRESULT SendAcross(const std::shared_ptr<TMessageQueue>& target, HWND h, UINT m, WPARAM w, LPARAM l, long timeoutMs,
-                   bool* completed) {
+                   bool* completed, bool wide = false) {
     auto me = CurrentQueueShared();
     auto s = std::make_shared<TSentMessage>();
     s->Window = h;
     s->Msg = m;
     s->WParam = w;
     s->LParam = l;
+    s->Wide = wide;
     s->Sender = me;
     {
         std::lock_guard<std::mutex> g(target->Lock);
@@ -302,19 +322,27 @@ void ResetCurrentQueue() {
 
 // ---- posting and sending ---------------------------------------------------------------------
 
-BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+BOOL PostAs(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool wide) {
     if (hWnd == nullptr) return PostThreadMessage(GetCurrentThreadId(), Msg, wParam, lParam);
     auto q = wintable::QueueOf(hWnd);
     if (!q) return FALSE;
-    MSG m;
-    m.hwnd = hWnd;
-    m.message = Msg;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    q->Post(m);
+    q->Post(PostedTo(hWnd, Msg, wParam, lParam, wide));
     return TRUE;
 }
+
+LRESULT SendAs(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool wide) {
+    auto q = wintable::QueueOf(hWnd);
+    if (!q) return 0;
+    if (q->ThreadId == GetCurrentThreadId()) return CallWindow(hWnd, Msg, wParam, lParam, wide);
+    bool completed = false;
+    return SendAcross(q, hWnd, Msg, wParam, lParam, -1, &completed, wide);
+}
+}  // namespace
+
+BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return PostAs(hWnd, Msg, wParam, lParam, false); }
+
+BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return PostAs(hWnd, Msg, wParam, lParam, true); }
 
 BOOL PostThreadMessage(DWORD ThreadId, UINT Msg, WPARAM wParam, LPARAM lParam) {
     auto q = ThreadId == GetCurrentThreadId() ? CurrentQueueShared() : QueueOfThread(ThreadId);
@@ -328,13 +356,9 @@ BOOL PostThreadMessage(DWORD ThreadId, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    auto q = wintable::QueueOf(hWnd);
-    if (!q) return 0;
-    if (q->ThreadId == GetCurrentThreadId()) return CallWindow(hWnd, Msg, wParam, lParam);
-    bool completed = false;
-    return SendAcross(q, hWnd, Msg, wParam, lParam, -1, &completed);
-}
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return SendAs(hWnd, Msg, wParam, lParam, false); }
+
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return SendAs(hWnd, Msg, wParam, lParam, true); }
 
 LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT Timeout, UINT_PTR* Result) {
     auto q = wintable::QueueOf(hWnd);
@@ -342,7 +366,7 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UI
     LRESULT r = 0;
     bool completed = true;
     if (q->ThreadId == GetCurrentThreadId())
-        r = CallWindow(hWnd, Msg, wParam, lParam);
+        r = CallWindow(hWnd, Msg, wParam, lParam, false);
     else
         r = SendAcross(q, hWnd, Msg, wParam, lParam, static_cast<long>(Timeout), &completed);
     if (!completed) return 0;
@@ -372,22 +396,29 @@ BOOL TranslateMessage(const MSG* Msg) {
     if (Msg == nullptr || (Msg->message != WM_KEYDOWN && Msg->message != WM_SYSKEYDOWN)) return FALSE;
     // Control with a key types the control characters of the key's code whatever the
     // layout; otherwise the characters the display composed win over the Latin guess.
-    String chars;
+    WideString chars;
     const bool control = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
     if (control || !TypedCharsOf(*Msg, &chars)) {
         unsigned char ch = CharForKey(static_cast<Word>(Msg->wParam));
-        if (ch != 0) chars.assign(1, static_cast<char>(ch));
+        if (ch != 0) chars.assign(1, static_cast<char16_t>(ch));
     }
     if (chars.empty()) return FALSE;
-    MSG c = *Msg;
-    c.message = Msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    const UINT message = Msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    // A window of the narrow kind gets one character for a surrogate pair.
+    const bool wide = wintable::IsWide(Msg->hwnd);
+    std::vector<MSG> typed;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (!wide && chars[i] >= 0xDC00 && chars[i] <= 0xDFFF && i > 0 && chars[i - 1] >= 0xD800 && chars[i - 1] <= 0xDBFF)
+            continue;
+        MSG c = PostedTo(Msg->hwnd, message, chars[i], Msg->lParam, true);
+        c.time = Msg->time;
+        c.pt = Msg->pt;
+        typed.push_back(c);
+    }
     TMessageQueue& q = CurrentQueue();
     std::lock_guard<std::mutex> g(q.Lock);
     // The very next messages, in this pass too.
-    for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
-        c.wParam = static_cast<unsigned char>(*it);
-        q.Posted.push_front({c, 0});
-    }
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) q.Posted.push_front({*it, 0});
     return TRUE;
 }
 

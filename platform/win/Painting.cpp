@@ -33,6 +33,22 @@ void Accumulate(TWindow& w, const TRect& r, bool erase) {
     if (erase) w.NeedsErase = true;
 }
 
+// A rectangle of the parent's client area (its coordinates) that reaches into the
+// child's frame, edges or scroll bars has them drawn again with the child's next paint.
+void InvalidateFrame(TWindow& child, const TRect& inParent) {
+    if (!wintable::ReallyVisible(child)) return;
+    TRect r = inParent;
+    OffsetRect(&r, -child.Bounds.Left, -child.Bounds.Top);
+    const TRect whole{0, 0, child.Bounds.Width(), child.Bounds.Height()};
+    TRect inClient;
+    if (!IntersectRect(r, r, whole) || (IntersectRect(inClient, r, child.Client) && inClient == r)) return;
+    child.NeedsFramePaint = true;
+    if (!child.NeedsPaint) {
+        child.NeedsPaint = true;
+        child.Update = {};
+    }
+}
+
 void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren) {
     if (!wintable::ReallyVisible(w)) return;
     TRect client = ClientBox(w);
@@ -40,10 +56,14 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren)
     if (rect != nullptr && !IntersectRect(r, *rect, client)) return;
     if (IsRectEmpty(r)) return;
     Accumulate(w, r, erase);
-    if ((w.Style & WS_CLIPCHILDREN) && !allChildren) return;
+    const bool clipsChildren = (w.Style & WS_CLIPCHILDREN) != 0;
+    if (clipsChildren && !allChildren) return;
+    // A window that does not clip its children paints under all of them, the children
+    // of children too: every one of them paints again after it.
     for (TWindow* c : w.Children) {
+        InvalidateFrame(*c, r);
         TRect cr = IntoChild(r, *c);
-        InvalidateTree(*c, &cr, erase, allChildren);
+        InvalidateTree(*c, &cr, erase, allChildren || !clipsChildren);
     }
 }
 
@@ -57,6 +77,33 @@ void PresentPainted(HWND h, const TRect& clientRect) {
     if (!IntersectRect(r, r, t.Clip)) return;
     TWindow* top = wintable::TopLevelOf(wintable::Find(h));
     if (top != nullptr) b->Present(top->Handle, *t.Surface, r);
+}
+
+TRect WindowRectOnScreen(const TWindow& w) {
+    TRect r = w.Bounds;
+    if (!w.IsTopLevel()) {
+        TRect pc = wintable::ClientRectOnScreen(*w.Parent);
+        OffsetRect(&r, pc.Left, pc.Top);
+    }
+    return r;
+}
+
+// The windows drawn over w (screen coordinates): its visible children when it clips
+// them, and the visible siblings above it and above each of its ancestors, at each
+// level that clips its siblings. Top-level windows have surfaces of their own.
+std::vector<TRect> CoveringWindows(const TWindow& w) {
+    std::vector<TRect> out;
+    if (w.Style & WS_CLIPCHILDREN)
+        for (const TWindow* c : w.Children)
+            if (c->Style & WS_VISIBLE) out.push_back(WindowRectOnScreen(*c));
+    for (const TWindow* a = &w; !a->IsTopLevel() && a->Parent != nullptr; a = a->Parent) {
+        if (!(a->Style & WS_CLIPSIBLINGS)) continue;
+        for (const TWindow* sibling : a->Parent->Children) {
+            if (sibling == a) break;  // the rest lie below it
+            if (sibling->Style & WS_VISIBLE) out.push_back(WindowRectOnScreen(*sibling));
+        }
+    }
+    return out;
 }
 
 void UpdateTree(TWindow& w, bool children) {
@@ -89,6 +136,7 @@ void InvalidateParentArea(TWindow& w, const TRect& inParent) {
     if (!(p->Style & WS_CLIPCHILDREN)) return;
     for (TWindow* s : p->Children) {
         if (s == &w) continue;
+        InvalidateFrame(*s, inParent);
         TRect sr = IntoChild(inParent, *s);
         InvalidateTree(*s, &sr, true, false);
     }
@@ -99,7 +147,8 @@ void SyncSurface(TWindow& w) {
         w.Surface.reset();
         return;
     }
-    int cw = w.Client.Width(), ch = w.Client.Height();
+    const TRect box = wintable::SurfaceBox(w);
+    const int cw = box.Width(), ch = box.Height();
     if (cw <= 0 || ch <= 0) return;
     if (!w.Surface)
         w.Surface = std::make_unique<TPixelSurface>(cw, ch, NewSurfaceColour);
@@ -216,20 +265,25 @@ bool GetPaintTarget(HWND hWnd, TPaintTarget* Target) {
     if (top == nullptr) return false;
     paintint::SyncSurface(*top);
     if (!top->Surface) return false;
-    TRect topClient = wintable::ClientRectOnScreen(*top);
+    const TRect topSurface = wintable::SurfaceRectOnScreen(*top);
     TRect client = wintable::ClientRectOnScreen(*w);
     TRect clip = client;
     for (TWindow* p = w->Parent; p != nullptr && p != &wintable::Desktop(); p = p->Parent) {
         TRect pc = wintable::ClientRectOnScreen(*p);
         IntersectRect(clip, clip, pc);
     }
-    OffsetRect(&clip, -topClient.Left, -topClient.Top);
+    OffsetRect(&clip, -topSurface.Left, -topSurface.Top);
     TRect surface{0, 0, top->Surface->Width, top->Surface->Height};
     IntersectRect(clip, clip, surface);
     Target->Window = hWnd;
     Target->Surface = top->Surface.get();
-    Target->Origin = {client.Left - topClient.Left, client.Top - topClient.Top};
+    Target->Origin = {client.Left - topSurface.Left, client.Top - topSurface.Top};
     Target->Clip = clip;
+    Target->Covered.clear();
+    for (TRect r : CoveringWindows(*w)) {
+        OffsetRect(&r, -topSurface.Left, -topSurface.Top);
+        if (IntersectRect(r, r, surface)) Target->Covered.push_back(r);
+    }
     return true;
 }
 

@@ -4,10 +4,15 @@
 // before children, bottom of the z-order first); BeginPaint takes the rectangle,
 // sends WM_NCPAINT and WM_ERASEBKGND as needed, and EndPaint shows the result.
 //
-// The pixels: every top-level window's client area has a surface of its own; child
-// windows paint into their top-level window's surface, inside their visible part.
+// The pixels: every top-level window has a surface of its own for the part of it the
+// program draws (the client area and what of the non-client area is not the window
+// manager's: menu bar, edges, scroll bars; the whole window for a pop-up without a
+// caption); child windows paint into their top-level window's surface, inside their
+// visible part.
 // Making a device context on that place is the graphics core's part, given through
 // the paint-DC provider below; until one is installed the device contexts are null.
+#include <vector>
+
 #include "platform/gfx/Surface.h"
 #include "platform/win/Windows.h"
 
@@ -41,16 +46,22 @@ enum : UINT {
 BOOL RedrawWindow(HWND hWnd, const TRect* Rect, HRGN Rgn, UINT Flags);
 
 // Where a window's client area lies on its top-level window's surface: the surface,
-// the client origin on it and the visible part of the client area (surface coordinates).
+// the client origin on it and the visible part of the client area (surface coordinates;
+// a top-level window's surface starts at its surface box, wintable::SurfaceBox).
+// Covered lists the parts of Clip that other windows keep for themselves: the window's
+// visible child windows when it has WS_CLIPCHILDREN, and the visible siblings above it
+// (and above each of its ancestors) where the window (or that ancestor) has
+// WS_CLIPSIBLINGS. Drawing for the window leaves them alone.
 struct TPaintTarget {
     HWND Window = nullptr;
     TPixelSurface* Surface = nullptr;
     TPoint Origin;
     TRect Clip;
+    std::vector<TRect> Covered;
 };
 bool GetPaintTarget(HWND hWnd, TPaintTarget* Target);
-// The pixels of a top-level window's client area; null for other windows and for a
-// window without a size.
+// The pixels of a top-level window (its surface box); null for other windows and for
+// a window without a size.
 TPixelSurface* WindowSurface(HWND hWnd);
 
 // The graphics core's side of painting: a device context on a paint target (its clip

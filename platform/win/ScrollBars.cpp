@@ -113,8 +113,7 @@ void PaintBar(HDC dc, HWND h, int bar) {
     TBarLayout l = Layout(h, bar);
     if (IsRectEmpty(l.Whole)) return;
     const TBar& b = *Find(h, bar);
-    HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
-    ::FillRect(dc, &l.Whole, track);
+    ::FillRect(dc, &l.Whole, GetScrollBarTrackBrush());
     const bool vert = bar == SB_VERT;
     const unsigned inactive = b.Disabled || MaxPos(b) <= b.Min ? unsigned{DFCS_INACTIVE} : 0u;
     TRect low = l.ArrowLow, high = l.ArrowHigh;
@@ -133,8 +132,9 @@ void PaintNonClient(HWND h) {
     HDC dc = GetWindowDC(h);
     if (dc == nullptr) return;
     TRect r{0, 0, w->Bounds.Width(), w->Bounds.Height()};
-    if (!w->IsTopLevel()) {
-        // The frame and edges of a child window, outside in.
+    if (!wintable::FramedByManager(*w)) {
+        // The frame and edges of a child window or of a pop-up without a caption,
+        // outside in.
         if (w->Style & WS_THICKFRAME) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         else if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         else if (w->Style & WS_BORDER) {
@@ -143,6 +143,20 @@ void PaintNonClient(HWND h) {
         }
         if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    } else if (w->ExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) {
+        // The window manager draws the frame; the edges around the client area and its
+        // scroll bars (below a menu bar) are the program's, inside out.
+        TRect e = ClientInWindow(h);
+        if (HasBar(h, SB_VERT)) e.Right += ArrowSize();
+        if (HasBar(h, SB_HORZ)) e.Bottom += ArrowSize();
+        if (w->ExStyle & WS_EX_STATICEDGE) {
+            InflateRect(&e, 1, 1);
+            DrawEdge(dc, &e, BDR_SUNKENOUTER, BF_RECT);
+        }
+        if (w->ExStyle & WS_EX_CLIENTEDGE) {
+            InflateRect(&e, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE));
+            DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
+        }
     }
     if (HasBar(h, SB_VERT)) PaintBar(dc, h, SB_VERT);
     if (HasBar(h, SB_HORZ)) PaintBar(dc, h, SB_HORZ);
@@ -184,6 +198,24 @@ TPoint ClientToWindowPoint(HWND h, TPoint p) {
     return {p.X + c.Left, p.Y + c.Top};
 }
 }  // namespace
+
+HBRUSH GetScrollBarTrackBrush() {
+    const COLORREF face = GetSysColor(COLOR_3DFACE), light = GetSysColor(COLOR_3DHILIGHT);
+    if (light != GetSysColor(COLOR_WINDOW)) return GetSysColorBrush(COLOR_SCROLLBAR);
+    // The checker made for the colours in force, made again when they change.
+    static HBRUSH checker = nullptr;
+    static COLORREF madeFor[2] = {};
+    if (checker == nullptr || madeFor[0] != face || madeFor[1] != light) {
+        if (checker != nullptr) DeleteObject(checker);
+        TPixelSurface tile(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) tile.At(x, y) = ColorRefToPixel((x + y) % 2 == 0 ? face : light);
+        checker = CreatePatternBrushFromSurface(tile);
+        madeFor[0] = face;
+        madeFor[1] = light;
+    }
+    return checker;
+}
 
 TRect ScrollBarRect(HWND hWnd, int Bar) {
     if (!IsWindow(hWnd) || !HasBar(hWnd, Bar)) return {};
@@ -285,6 +317,8 @@ BOOL EnableScrollBar(HWND hWnd, UINT Bar, UINT Arrows) {
 }
 
 bool IsTrackingScrollBar(HWND hWnd) { return hWnd != nullptr && gTracking.Window == hWnd; }
+
+void DrawNonClientArea(HWND hWnd) { PaintNonClient(hWnd); }
 
 bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
     switch (Message.Msg) {

@@ -1,9 +1,11 @@
 #pragma once
 // The scroll bars of a window (WS_HSCROLL / WS_VSCROLL) and the rest of the non-client
-// area of child windows: their borders and edges, painted and hit-tested by the
-// framework (a top-level window's frame belongs to the window manager). A click on an
+// area: borders and edges, painted and hit-tested by the framework (the frame and
+// caption of a top-level window belong to the window manager, unless it is a pop-up
+// without a caption). A click on an
 // arrow or the track sends WM_HSCROLL / WM_VSCROLL with the SB_ code; dragging the
 // thumb sends SB_THUMBTRACK while it moves, then SB_THUMBPOSITION and SB_ENDSCROLL.
+#include "platform/gfx/GdiObject.h"
 #include "platform/win/Messages.h"
 
 enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
@@ -33,8 +35,15 @@ BOOL GetScrollRange(HWND hWnd, int Bar, int* Min, int* Max);
 BOOL ShowScrollBar(HWND hWnd, int Bar, BOOL Show);
 BOOL EnableScrollBar(HWND hWnd, UINT Bar, UINT Arrows);
 
-// The window procedure's part: non-client painting and hit-testing of child windows,
-// clicks on the scroll bars and thumb tracking. True when the message was handled.
+// The brush a scroll bar's track is painted with: where the button highlight is the
+// window colour (the classic scheme) the one-pixel checker of button face and highlight,
+// otherwise the scroll-bar colour. Owned by the window system; valid until the colours
+// change.
+HBRUSH GetScrollBarTrackBrush();
+// WM_NCPAINT's work: the frame, edges and scroll bars of the window.
+void DrawNonClientArea(HWND hWnd);
+// The window procedure's part: non-client painting and hit-testing, clicks on the
+// scroll bars and thumb tracking. True when the message was handled.
 bool HandleScrollBarMessage(HWND hWnd, TMessage& Message);
 // True while the thumb of one of the window's bars is being dragged.
 bool IsTrackingScrollBar(HWND hWnd);

@@ -23,6 +23,14 @@ String Upper(String s) {
     return s;
 }
 
+// A run of backslashes in a version block's path is one separator, as the platform reads it.
+String OneSeparator(const String& s) {
+    String r;
+    for (char c : s)
+        if (c != '\\' || r.empty() || r.back() != '\\') r += c;
+    return r;
+}
+
 template <class T>
 BOOL FillVersion(T* info) {
     if (info == nullptr) return FALSE;
@@ -153,7 +161,7 @@ BOOL VerQueryValue(const void* Block, const char* SubBlock, void** Buffer, UINT*
     const char* fixed = base + sizeof BlockMarker;
     const char* translation = fixed + sizeof(VS_FIXEDFILEINFO);
     const char* strings = translation + 2 * sizeof(Word);
-    String path = Upper(SubBlock);
+    String path = Upper(OneSeparator(SubBlock));
     auto answer = [&](const char* at, size_t n) {
         *Buffer = const_cast<char*>(at);
         if (Len != nullptr) *Len = static_cast<UINT>(n);
@@ -197,7 +205,28 @@ TRect WorkArea() {
     return {0, 0, ScreenWidth, ScreenHeight - TaskBarHeight};
 }
 
+namespace {
+std::mutex gMetricLock;
+std::map<int, int>& MetricOverrides() {
+    static std::map<int, int> overrides;
+    return overrides;
+}
+} // namespace
+
+void SetSystemMetricOverride(int Index, std::optional<int> Value) {
+    std::lock_guard<std::mutex> guard(gMetricLock);
+    if (Value)
+        MetricOverrides()[Index] = *Value;
+    else
+        MetricOverrides().erase(Index);
+}
+
 int GetSystemMetrics(int Index) {
+    {
+        std::lock_guard<std::mutex> guard(gMetricLock);
+        auto it = MetricOverrides().find(Index);
+        if (it != MetricOverrides().end()) return it->second;
+    }
     switch (Index) {
     case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return ScreenSize().cx;
     case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return ScreenSize().cy;

@@ -2,6 +2,7 @@
 // What the program is told about its system: version, metrics, parameters, colours,
 // file versions; OLE start-up; registered clipboard formats and window messages;
 // the beep. The values are the fixed ones the program was written against.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,8 @@ void RegisterVersionResource(const String& FileName, const TVersionResource& Res
 DWORD GetFileVersionInfoSize(const char* FileName, DWORD* Handle);
 BOOL GetFileVersionInfo(const char* FileName, DWORD Handle, DWORD Len, void* Data);
 // SubBlock: "\\" (the fixed record), "\\VarFileInfo\\Translation" (language and code
-// page words), "\\StringFileInfo\\<lang><codepage>\\<name>" (a text).
+// page words), "\\StringFileInfo\\<lang><codepage>\\<name>" (a text). A run of
+// backslashes counts as one.
 BOOL VerQueryValue(const void* Block, const char* SubBlock, void** Buffer, UINT* Len);
 
 // Metrics.
@@ -86,6 +88,9 @@ enum : int {
     SM_REMOTESESSION = 0x1000, SM_TABLETPC = 86, SM_MEDIACENTER = 87,
 };
 int GetSystemMetrics(int Index);
+// Test switch: the metric answers Value in place of its fixed one until it is given
+// std::nullopt again.
+void SetSystemMetricOverride(int Index, std::optional<int> Value);
 // The screen of the headless display.
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;

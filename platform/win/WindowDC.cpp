@@ -14,9 +14,20 @@
 #include "platform/win/WindowTable.h"
 
 namespace {
-HDC AcquireDC(const TPaintTarget& Target) {
-    return CreateSurfaceDC(Target.Surface, Target.Origin, Target.Clip);
+// A device context on a paint target: drawing stays inside the visible part, out of
+// the windows that cover it. An empty visible part leaves nothing to draw on (an empty
+// rectangle alone would stand for the whole surface).
+HDC TargetDC(const TPaintTarget& Target, const TRect& Visible) {
+    HDC dc = CreateSurfaceDC(Target.Surface, Target.Origin, Visible);
+    if (IsRectEmpty(Visible) || !Target.Covered.empty()) {
+        TRegion shown(Visible);
+        if (!Target.Covered.empty()) shown = TRegion::Combine(shown, TRegion::FromRects(Target.Covered), RGN_DIFF);
+        dc->SetVisibleRegion(std::make_shared<const TRegion>(std::move(shown)));
+    }
+    return dc;
 }
+
+HDC AcquireDC(const TPaintTarget& Target) { return TargetDC(Target, Target.Clip); }
 void ReleasePaintDC(HDC Dc) { DeleteDC(Dc); }
 void FillWithBrush(HDC Dc, const TRect& Rect, HBRUSH Brush) { ::FillRect(Dc, &Rect, Brush); }
 
@@ -49,21 +60,23 @@ HDC WindowDC(HWND hWnd, bool wholeWindow) {
     if (wholeWindow) {
         // The window's origin lies up and left of its client area by the frame; the
         // clip grows to the window's visible part (a top-level window's surface holds
-        // its client area only, so there nothing of the frame shows).
+        // what of it the window manager does not draw).
         TRect wr;
         GetWindowRect(hWnd, &wr);
         TPoint c{0, 0};
         ClientToScreen(hWnd, &c);
         t.Origin.X -= c.X - wr.Left;
         t.Origin.Y -= c.Y - wr.Top;
+        TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
         if (wintable::TWindow* w = wintable::Find(hWnd); w != nullptr && !w->IsTopLevel()) {
-            TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
             TPaintTarget parent;
             if (GetPaintTarget(GetParent(hWnd), &parent)) IntersectRect(whole, whole, parent.Clip);
-            t.Clip = whole;
+        } else {
+            IntersectRect(whole, whole, TRect{0, 0, t.Surface->Width, t.Surface->Height});
         }
+        t.Clip = whole;
     }
-    HDC dc = CreateSurfaceDC(t.Surface, t.Origin, t.Clip);
+    HDC dc = TargetDC(t, t.Clip);
     OpenDCs().emplace_back(dc, hWnd);
     return dc;
 }

@@ -14,7 +14,9 @@ namespace wintable {
 
 struct TWindowClass {
     String Name;
+    WideString WideName;  // the name as GetClassInfoW hands it out
     WNDCLASS Info;
+    bool Wide = false;    // registered with RegisterClassW: its procedure is wide
 };
 
 struct TWindow {
@@ -23,13 +25,14 @@ struct TWindow {
     std::shared_ptr<TMessageQueue> Queue;
     TWindowClass* Class = nullptr;
     WNDPROC Proc = nullptr;
+    bool WideProc = false;            // Proc takes UTF-16 text: the window is Unicode
     DWORD Style = 0;
     DWORD ExStyle = 0;
     LONG_PTR Id = 0;
     LONG_PTR UserData = 0;
     HINSTANCE Instance = nullptr;
     std::vector<unsigned char> Extra;
-    String Text;
+    WideString Text;
     std::map<String, HANDLE> Props;  // names kept upper-cased: lookups ignore case
 
     TWindow* Parent = nullptr;        // the desktop for top-level windows
@@ -57,6 +60,15 @@ struct TWindow {
 TWindow* Find(HWND hWnd);           // null for a handle that is not (or no longer) a window
 TWindow& Desktop();
 TWindowClass* FindClass(const String& Name);
+// RegisterClass and RegisterClassW: a class whose procedure is of the kind Wide.
+ATOM RegisterClassAs(const WNDCLASS& Class, bool Wide);
+// CreateWindowEx and CreateWindowExW: the creation messages go out as a caller of the
+// kind CallerWide sends them, with the window's name in that kind's text.
+HWND CreateWindowAs(bool CallerWide, DWORD ExStyle, const char* ClassName, const void* WindowName, DWORD Style,
+                    int X, int Y, int Width, int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, void* Param);
+// GetWindowLong(Ptr) and SetWindowLong(Ptr) for a caller of the kind Wide.
+LONG_PTR WindowLongAs(HWND hWnd, int Index, bool Wide);
+LONG_PTR SetWindowLongAs(HWND hWnd, int Index, LONG_PTR NewLong, bool Wide);
 std::shared_ptr<TMessageQueue> QueueOf(HWND hWnd);  // any thread; null when not a window
 // Every window of a thread, parents before children, bottom of the z-order first.
 std::vector<TWindow*> WindowsOfThread(DWORD ThreadId);
@@ -67,5 +79,14 @@ bool ReallyVisible(const TWindow& W);
 TWindow* TopLevelOf(TWindow* W);
 // Hit-testing against a window's region (window coordinates).
 bool RegionContains(const TWindow& W, TPoint WindowPoint);
+// True for a top-level window whose frame and caption the window manager draws (all
+// but the pop-ups without a caption, which draw their own frame).
+bool FramedByManager(const TWindow& W);
+// The part of a top-level window whose pixels the program draws, its surface, in the
+// window's own coordinates: everything inside the frame and caption the window manager
+// draws (menu bar, edges, scroll bars and client area), or the whole window when no
+// window manager frames it.
+TRect SurfaceBox(const TWindow& W);
+TRect SurfaceRectOnScreen(const TWindow& W);
 
 }  // namespace wintable

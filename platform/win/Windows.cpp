@@ -8,12 +8,18 @@
 
 #include <unordered_map>
 
+#include "platform/rtl/CodePages.h"
+#include "platform/win/Atoms.h"
 #include "platform/win/Backend.h"
 #include "platform/win/PaintInternals.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SizeMove.h"
+#include "platform/win/SystemControls.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/UnicodeWindows.h"
+#include "platform/win/WindowCharset.h"
 #include "platform/win/WindowTable.h"
 
 using wintable::TWindow;
@@ -35,8 +41,23 @@ std::unordered_map<std::uintptr_t, std::unique_ptr<TWindow>>& Table() {
 }
 std::uintptr_t gNextHandle = 0x10010;
 
+// The classes, the system's own edit and combo box first.
+std::vector<std::unique_ptr<TWindowClass>> SystemClasses() {
+    std::vector<std::unique_ptr<TWindowClass>> list;
+    for (const WNDCLASS& wc : {SystemEditClass(), SystemComboBoxClass()}) {
+        auto c = std::make_unique<TWindowClass>();
+        c->Name = wc.lpszClassName;
+        c->WideName = AnsiToWide(c->Name);
+        c->Info = wc;
+        c->Info.lpszClassName = c->Name.c_str();
+        c->Wide = true;
+        list.push_back(std::move(c));
+    }
+    return list;
+}
+
 std::vector<std::unique_ptr<TWindowClass>>& Classes() {
-    static std::vector<std::unique_ptr<TWindowClass>> c;
+    static std::vector<std::unique_ptr<TWindowClass>> c = SystemClasses();
     return c;
 }
 
@@ -61,19 +82,27 @@ void NotifyBackend(TWindow& w) {
     }
 }
 
-// The client area the window system leaves inside a window of these styles: the
-// classic frame, caption and edge widths, and the scroll bars.
-TRect ClassicClientRect(DWORD style, DWORD exStyle, bool topLevel, TRect r) {
-    int frame = 0;
-    if (style & WS_THICKFRAME)
-        frame = GetSystemMetrics(SM_CXFRAME);
-    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        frame = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (style & WS_BORDER)
-        frame = GetSystemMetrics(SM_CXBORDER);
+int FrameWidth(DWORD style, DWORD exStyle) {
+    if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+    if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+// A window rectangle less the classic frame and caption of these styles.
+TRect InsideFrameAndCaption(DWORD style, DWORD exStyle, TRect r) {
+    const int frame = FrameWidth(style, exStyle);
     InflateRect(&r, -frame, -frame);
     if ((style & WS_CAPTION) == WS_CAPTION)
         r.Top += (exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+    return r;
+}
+
+// The client area the window system leaves inside a window of these styles: the
+// classic frame, caption and edge widths, and the scroll bars.
+TRect ClassicClientRect(DWORD style, DWORD exStyle, bool topLevel, TRect r) {
+    const int frame = FrameWidth(style, exStyle);
+    r = InsideFrameAndCaption(style, exStyle, r);
     if (exStyle & WS_EX_CLIENTEDGE) InflateRect(&r, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
     if (exStyle & WS_EX_STATICEDGE) InflateRect(&r, -1, -1);
     if (!topLevel && (exStyle & WS_EX_WINDOWEDGE) && !(style & (WS_THICKFRAME | WS_DLGFRAME)) && frame == 0)
@@ -244,6 +273,27 @@ TWindow* TopLevelOf(TWindow* w) {
     return w == &Desktop() ? nullptr : w;
 }
 
+bool FramedByManager(const TWindow& w) {
+    return w.IsTopLevel() && !((w.Style & WS_POPUP) && (w.Style & WS_CAPTION) != WS_CAPTION);
+}
+
+TRect SurfaceBox(const TWindow& w) {
+    const TRect whole{0, 0, w.Bounds.Width(), w.Bounds.Height()};
+    if (!FramedByManager(w)) return whole;
+    TRect inside = InsideFrameAndCaption(w.Style, w.ExStyle, whole);
+    if (inside.Right < inside.Left) inside.Right = inside.Left;
+    if (inside.Bottom < inside.Top) inside.Bottom = inside.Top;
+    // A client area that a window procedure made larger than that is drawn all the same.
+    if (!IsRectEmpty(w.Client)) UnionRect(inside, inside, w.Client);
+    return inside;
+}
+
+TRect SurfaceRectOnScreen(const TWindow& w) {
+    TRect r = SurfaceBox(w);
+    OffsetRect(&r, w.Bounds.Left, w.Bounds.Top);
+    return r;
+}
+
 bool RegionContains(const TWindow& w, TPoint p) {
     if (w.Region == nullptr || gRegionOps.Contains == nullptr) return true;
     return gRegionOps.Contains(w.Region, p.X, p.Y);
@@ -267,28 +317,39 @@ WNDPROC MakeWndProc(WNDPROCFN Proc) {
 
 WNDPROC MakeObjectInstance(TWndMethod Method) { return new TMethodProc(std::move(Method)); }
 
-void FreeObjectInstance(WNDPROC Instance) { delete dynamic_cast<TMethodProc*>(Instance); }
+void FreeObjectInstance(WNDPROC Instance) {
+    auto* method = dynamic_cast<TMethodProc*>(Instance);
+    if (method == nullptr) return;
+    wintable::ForgetStandIns(method);
+    delete method;
+}
 
 LRESULT CallWindowProc(WNDPROC Proc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (Proc == nullptr) return DefWindowProc(hWnd, Msg, wParam, lParam);
-    return Proc->Call(hWnd, Msg, wParam, lParam);
+    return wintable::CallAs(Proc, false, hWnd, Msg, wParam, lParam);
 }
 
 WNDPROC DefWindowProcInstance() { return MakeWndProc(&DefWindowProc); }
 
 // ---- classes -----------------------------------------------------------------------
 
-ATOM RegisterClass(const WNDCLASS* WndClass) {
-    if (WndClass == nullptr || WndClass->lpszClassName == nullptr || *WndClass->lpszClassName == 0) return 0;
-    if (wintable::FindClass(WndClass->lpszClassName) != nullptr) return 0;
+ATOM wintable::RegisterClassAs(const WNDCLASS& WndClass, bool Wide) {
+    if (WndClass.lpszClassName == nullptr || *WndClass.lpszClassName == 0) return 0;
+    if (wintable::FindClass(WndClass.lpszClassName) != nullptr) return 0;
     auto c = std::make_unique<TWindowClass>();
-    c->Name = WndClass->lpszClassName;
-    c->Info = *WndClass;
+    c->Name = WndClass.lpszClassName;
+    c->WideName = AnsiToWide(c->Name);
+    c->Info = WndClass;
     c->Info.lpszMenuName = nullptr;
+    c->Wide = Wide;
     Classes().push_back(std::move(c));
     TWindowClass* added = Classes().back().get();
     added->Info.lpszClassName = added->Name.c_str();
     return static_cast<ATOM>(0xC000 + Classes().size());
+}
+
+ATOM RegisterClass(const WNDCLASS* WndClass) {
+    return WndClass != nullptr ? wintable::RegisterClassAs(*WndClass, false) : 0;
 }
 
 BOOL UnregisterClass(const char* ClassName, HINSTANCE) {
@@ -307,7 +368,10 @@ BOOL UnregisterClass(const char* ClassName, HINSTANCE) {
 BOOL GetClassInfo(HINSTANCE, const char* ClassName, WNDCLASS* WndClass) {
     TWindowClass* c = wintable::FindClass(ClassName != nullptr ? ClassName : "");
     if (c == nullptr) return FALSE;
-    if (WndClass != nullptr) *WndClass = c->Info;
+    if (WndClass != nullptr) {
+        *WndClass = c->Info;
+        WndClass->lpfnWndProc = wintable::HandOut(c->Info.lpfnWndProc, c->Wide, false);
+    }
     return TRUE;
 }
 
@@ -324,6 +388,13 @@ int GetClassName(HWND hWnd, char* ClassName, int MaxCount) {
 
 HWND CreateWindowEx(DWORD ExStyle, const char* ClassName, const char* WindowName, DWORD Style, int X, int Y,
                     int Width, int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, void* Param) {
+    return wintable::CreateWindowAs(false, ExStyle, ClassName, WindowName, Style, X, Y, Width, Height, Parent, Menu,
+                                    Instance, Param);
+}
+
+HWND wintable::CreateWindowAs(bool CallerWide, DWORD ExStyle, const char* ClassName, const void* WindowName,
+                              DWORD Style, int X, int Y, int Width, int Height, HWND Parent, HMENU Menu,
+                              HINSTANCE Instance, void* Param) {
     TWindowClass* cls = wintable::FindClass(ClassName != nullptr ? ClassName : "");
     if (cls == nullptr) return nullptr;
     bool child = (Style & WS_CHILD) != 0;
@@ -344,7 +415,10 @@ HWND CreateWindowEx(DWORD ExStyle, const char* ClassName, const char* WindowName
     w.ThreadId = GetCurrentThreadId();
     w.Queue = CurrentQueueShared();
     w.Class = cls;
-    w.Proc = cls->Info.lpfnWndProc != nullptr ? cls->Info.lpfnWndProc : DefWindowProcInstance();
+    w.Proc = cls->Info.lpfnWndProc != nullptr ? cls->Info.lpfnWndProc
+             : cls->Wide                       ? DefWindowProcWInstance()
+                                               : DefWindowProcInstance();
+    w.WideProc = cls->Wide;
     w.Style = Style & ~WS_VISIBLE;
     w.ExStyle = ExStyle;
     w.Id = child ? reinterpret_cast<LONG_PTR>(Menu) : 0;
@@ -364,22 +438,32 @@ HWND CreateWindowEx(DWORD ExStyle, const char* ClassName, const char* WindowName
     parent->Children.insert(parent->Children.begin(), &w);
     if (w.IsTopLevel()) std::stable_partition(parent->Children.begin(), parent->Children.end(), IsTopmost);
 
+    // The creation record in the caller's kind of text.
+    const WideString wideClass = AnsiToWide(ClassName);
     CREATESTRUCT cs;
-    cs.lpCreateParams = Param;
-    cs.hInstance = Instance;
-    cs.hMenu = Menu;
-    cs.hwndParent = Parent;
-    cs.x = X; cs.y = Y; cs.cx = Width; cs.cy = Height;
-    cs.style = static_cast<LONG>(Style);
-    cs.lpszName = WindowName;
+    CREATESTRUCTW csw;
+    cs.lpCreateParams = csw.lpCreateParams = Param;
+    cs.hInstance = csw.hInstance = Instance;
+    cs.hMenu = csw.hMenu = Menu;
+    cs.hwndParent = csw.hwndParent = Parent;
+    cs.x = csw.x = X;
+    cs.y = csw.y = Y;
+    cs.cx = csw.cx = Width;
+    cs.cy = csw.cy = Height;
+    cs.style = csw.style = static_cast<LONG>(Style);
+    cs.lpszName = static_cast<const char*>(WindowName);
+    csw.lpszName = static_cast<const char16_t*>(WindowName);
     cs.lpszClass = ClassName;
-    cs.dwExStyle = ExStyle;
-    if (SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == 0) {
+    csw.lpszClass = wideClass.c_str();
+    cs.dwExStyle = csw.dwExStyle = ExStyle;
+    const LPARAM record = CallerWide ? reinterpret_cast<LPARAM>(&csw) : reinterpret_cast<LPARAM>(&cs);
+    auto send = [&](UINT m) { return CallerWide ? SendMessageW(h, m, 0, record) : SendMessage(h, m, 0, record); };
+    if (send(WM_NCCREATE) == 0) {
         DestroyWindow(h);
         return nullptr;
     }
     if (TWindow* again = wintable::Find(h)) RecalcClient(*again);
-    if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    if (send(WM_CREATE) == -1) {
         DestroyWindow(h);
         return nullptr;
     }
@@ -513,11 +597,13 @@ void DeallocateHWnd(HWND hWnd) {
 
 // ---- longs, text, properties ------------------------------------------------------------
 
-LONG_PTR GetWindowLongPtr(HWND hWnd, int Index) {
+LONG_PTR GetWindowLongPtr(HWND hWnd, int Index) { return wintable::WindowLongAs(hWnd, Index, false); }
+
+LONG_PTR wintable::WindowLongAs(HWND hWnd, int Index, bool Wide) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr) return 0;
     switch (Index) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->Proc);
+    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(wintable::HandOut(w->Proc, w->WideProc, Wide));
     case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->Instance);
     case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->IsTopLevel() ? w->Owner : w->Parent->Handle);
     case GWL_ID: return w->Id;
@@ -535,11 +621,15 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int Index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND hWnd, int Index, LONG_PTR NewLong) {
+    return wintable::SetWindowLongAs(hWnd, Index, NewLong, false);
+}
+
+LONG_PTR wintable::SetWindowLongAs(HWND hWnd, int Index, LONG_PTR NewLong, bool Wide) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr) return 0;
-    LONG_PTR old = GetWindowLongPtr(hWnd, Index);
+    LONG_PTR old = wintable::WindowLongAs(hWnd, Index, Wide);
     switch (Index) {
-    case GWL_WNDPROC: w->Proc = reinterpret_cast<WNDPROC>(NewLong); break;
+    case GWL_WNDPROC: wintable::TakeIn(reinterpret_cast<WNDPROC>(NewLong), Wide, &w->Proc, &w->WideProc); break;
     case GWL_HINSTANCE: w->Instance = reinterpret_cast<HINSTANCE>(NewLong); break;
     case GWL_HWNDPARENT:
         if (w->IsTopLevel()) w->Owner = reinterpret_cast<HWND>(NewLong);
@@ -594,24 +684,48 @@ String GetWindowTextString(HWND hWnd) {
     return s;
 }
 
+namespace {
+// The key of a property: its name, upper-cased, whether given as text or as the atom of
+// that text; an integer atom is "#n". False for an atom that names nothing.
+bool PropKey(const char* Name, String* Key) {
+    if (Name == nullptr) return false;
+    if (!IsIntAtomName(Name)) {
+        *Key = Upper(Name);
+        return true;
+    }
+    const ATOM atom = AtomOfName(Name);
+    if (atom < 0xC000) {
+        *Key = "#" + std::to_string(atom);
+        return atom != 0;
+    }
+    char name[256];
+    if (GlobalGetAtomName(atom, name, sizeof name) == 0) return false;
+    *Key = Upper(name);
+    return true;
+}
+}  // namespace
+
 BOOL SetProp(HWND hWnd, const char* Name, HANDLE Data) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return FALSE;
-    w->Props[Upper(Name)] = Data;
+    String key;
+    if (w == nullptr || !PropKey(Name, &key)) return FALSE;
+    w->Props[key] = Data;
     return TRUE;
 }
 
 HANDLE GetProp(HWND hWnd, const char* Name) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return 0;
-    auto it = w->Props.find(Upper(Name));
+    String key;
+    if (w == nullptr || !PropKey(Name, &key)) return 0;
+    auto it = w->Props.find(key);
     return it == w->Props.end() ? 0 : it->second;
 }
 
 HANDLE RemoveProp(HWND hWnd, const char* Name) {
     TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || Name == nullptr) return 0;
-    auto it = w->Props.find(Upper(Name));
+    String key;
+    if (w == nullptr || !PropKey(Name, &key)) return 0;
+    auto it = w->Props.find(key);
     if (it == w->Props.end()) return 0;
     HANDLE v = it->second;
     w->Props.erase(it);
@@ -705,7 +819,7 @@ HWND FindWindow(const char* ClassName, const char* WindowName) {
     for (TWindow* t : wintable::Desktop().Children) {
         if (ClassName != nullptr && (t->Class == nullptr || Upper(t->Class->Name.c_str()) != Upper(ClassName)))
             continue;
-        if (WindowName != nullptr && t->Text != WindowName) continue;
+        if (WindowName != nullptr && t->Text != AnsiToWide(WindowName)) continue;
         return t->Handle;
     }
     return nullptr;
@@ -814,12 +928,12 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int Width, int Height, BOOL Repaint) {
 
 BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
-BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL, DWORD ExStyle, BOOL TopLevel) {
+BOOL AdjustWindowRectEx(TRect* Rect, DWORD Style, BOOL Menu, DWORD ExStyle, BOOL TopLevel) {
     if (Rect == nullptr) return FALSE;
     const TRect big{0, 0, 10000, 10000};
     const TRect inner = ClassicClientRect(Style, ExStyle, TopLevel != FALSE, big);
     Rect->Left -= inner.Left;
-    Rect->Top -= inner.Top;
+    Rect->Top -= inner.Top + (Menu ? GetSystemMetrics(SM_CYMENU) : 0);  // a menu bar of one line
     Rect->Right += big.Right - inner.Right;
     Rect->Bottom += big.Bottom - inner.Bottom;
     return TRUE;
@@ -1098,7 +1212,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     switch (Msg) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        if (cs != nullptr && cs->lpszName != nullptr) w->Text = cs->lpszName;
+        if (cs != nullptr && cs->lpszName != nullptr) w->Text = AnsiToWide(cs->lpszName);
         return TRUE;
     }
     case WM_NCCALCSIZE: {
@@ -1118,19 +1232,25 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return HTBORDER;
     }
     case WM_SETTEXT:
-        w->Text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+        w->Text = AnsiToWide(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
         return TRUE;
     case WM_GETTEXT: {
         auto* buf = reinterpret_cast<char*>(lParam);
         int max = static_cast<int>(wParam);
         if (buf == nullptr || max <= 0) return 0;
-        int n = std::min<int>(static_cast<int>(w->Text.size()), max - 1);
-        std::memcpy(buf, w->Text.data(), static_cast<size_t>(n));
+        const String text = WideToAnsi(w->Text);
+        int n = std::min<int>(static_cast<int>(text.size()), max - 1);
+        std::memcpy(buf, text.data(), static_cast<size_t>(n));
         buf[n] = 0;
         return n;
     }
+    // One Windows-1251 byte stands for each UTF-16 unit, so both kinds count the same.
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->Text.size());
+    case WM_IME_COMPOSITION: return DefWindowProcW(hWnd, Msg, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_NCPAINT:
+        DrawNonClientArea(hWnd);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);

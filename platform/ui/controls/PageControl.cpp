@@ -69,7 +69,8 @@ void TTabSheet::WndProc(TMessage& Message) {
 // ---- page control ----------------------------------------------------------------------------------
 
 TPageControl::TPageControl(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetControlStyle(TControlStyleSet{csDoubleClicks, csOpaque});
+    // Its pages are windows inside it: it draws around them (WS_CLIPCHILDREN).
+    SetControlStyle(TControlStyleSet{csAcceptsControls, csDoubleClicks, csOpaque});
     SetBounds(Left(), Top(), 289, 193);
     SetTabStop(true);
 }

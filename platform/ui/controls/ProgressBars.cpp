@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Gdi.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -433,10 +434,9 @@ TRect TScrollBar::ThumbRect() {
 void TScrollBar::Paint() {
     TCanvas* c = Canvas();
     HDC dc = c->Handle();
-    // The track: the classic checker of face and highlight.
-    c->Brush()->SetColor(clScrollBar);
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(ClientRect());
+    // The track: the classic checker of face and highlight, as the window system paints it.
+    TRect track = ClientRect();
+    FillRect(dc, &track, GetScrollBarTrackBrush());
     TRect a = ArrowRect(false), b = ArrowRect(true);
     const unsigned inactive = Enabled() ? 0u : unsigned(DFCS_INACTIVE);
     DrawFrameControl(dc, &a, DFC_SCROLL, (FKind == sbHorizontal ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | inactive);

@@ -7,14 +7,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/controls/EditModel.h"
 #include "platform/ui/Forms.h"
+#include "platform/win/SystemControls.h"  // the ES_ styles
 
-// Edit window styles.
-enum : DWORD {
-    ES_LEFT = 0x0000, ES_CENTER = 0x0001, ES_RIGHT = 0x0002, ES_MULTILINE = 0x0004, ES_UPPERCASE = 0x0008,
-    ES_LOWERCASE = 0x0010, ES_PASSWORD = 0x0020, ES_AUTOVSCROLL = 0x0040, ES_AUTOHSCROLL = 0x0080,
-    ES_NOHIDESEL = 0x0100, ES_OEMCONVERT = 0x0400, ES_READONLY = 0x0800, ES_WANTRETURN = 0x1000,
-    ES_NUMBER = 0x2000,
-};
 // EM_SETMARGINS flags.
 enum : WPARAM { EC_LEFTMARGIN = 1, EC_RIGHTMARGIN = 2 };
 

@@ -79,10 +79,11 @@ void Information(HDC dc, int x, int y) {
 void Question(HDC dc, int x, int y) {
     Bubble(dc, x, y);
     const COLORREF blue = RGBOf(0, 0, 255);
-    // The hook of the mark: a thick arc, then the stem and the dot.
+    // The hook of the mark: a thick arc from the left over the top and down the right to
+    // the bottom (counter-clockwise from the bottom to the left), then the stem and the dot.
     {
         TInk ink(dc, blue, blue, 3);
-        Arc(dc, x + 10, y + 5, x + 22, y + 17, x + 10, y + 11, x + 16, y + 17);
+        Arc(dc, x + 10, y + 5, x + 22, y + 17, x + 16, y + 17, x + 10, y + 11);
     }
     Box(dc, x + 15, y + 16, 3, 5, blue);
     Box(dc, x + 15, y + 23, 3, 3, blue);

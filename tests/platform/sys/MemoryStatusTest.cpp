@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/LastError.h"
 #include "platform/sys/MemoryStatus.h"
 #include "platform/sys/SystemFacts.h"
@@ -66,6 +67,21 @@ TEST(MemoryStatus, ATestMaySetTheProcessors) {
     EXPECT_EQ(info.dwNumberOfProcessors, 3u);
     EXPECT_EQ(info.dwProcessorType, 486u);
     EXPECT_EQ(info.dwActiveProcessorMask, 7u);
+}
+
+TEST(MemoryStatus, TheTimeStampCounterRunsAtTheProcessorsRateOnTheLayersClock) {
+    ManualClock clock;
+    SetClock(&clock);
+    TSystemFacts facts;
+    facts.ProcessorMHz = 2400;
+    SetSystemFactOverrides(facts);
+    const UInt64 start = ReadTimeStampCounter();
+    clock.Advance(500);
+    EXPECT_EQ(ReadTimeStampCounter() - start, UInt64{2400} * 500000);
+    SetSystemFactOverrides(TSystemFacts{});
+    SetClock(nullptr);
+    const UInt64 machine = ReadTimeStampCounter();
+    EXPECT_GE(ReadTimeStampCounter(), machine);
 }
 
 }  // namespace

@@ -79,4 +79,12 @@ TEST(Modules, AnAbsentLibraryNeitherLoadsNorStaysLoaded) {
     EXPECT_TRUE(FreeLibrary(again));
 }
 
+TEST(Modules, TheErrorModeIsKeptAndTheOldOneAnswered) {
+    const Cardinal before = GetErrorMode();
+    EXPECT_EQ(SetErrorMode(SEM_NOOPENFILEERRORBOX), before);
+    EXPECT_EQ(GetErrorMode(), Cardinal(SEM_NOOPENFILEERRORBOX));
+    EXPECT_EQ(SetErrorMode(before), Cardinal(SEM_NOOPENFILEERRORBOX));
+    EXPECT_EQ(GetErrorMode(), before);
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Sync.h"
@@ -116,6 +119,29 @@ TEST(Process, AProgramThatIsNotThereDoesNotStart) {
     char folder[] = "sh";
     EXPECT_FALSE(CreateProcess(nullptr, folder, nullptr, nullptr, 0, 0, nullptr, "/no/such/folder", &si, &pi));
     EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
+}
+
+TEST(Process, PriorityClassesAreRecordedForThisProcessOnly) {
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+    EXPECT_TRUE(SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS));
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(REALTIME_PRIORITY_CLASS));
+    EXPECT_FALSE(SetPriorityClass(GetCurrentProcess(), 0x12345));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(SetPriorityClass(42, NORMAL_PRIORITY_CLASS));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS));
+}
+
+TEST(Process, TheEnvironmentBlockHoldsEveryVariableInTheProgramsCodePage) {
+    setenv("PROCESS_TEST_ENV", "\xD0\xBF\xD1\x80\xD0\xB8", 1);  // "при" in UTF-8
+    char* block = GetEnvironmentStrings();
+    std::vector<std::string> entries;
+    for (const char* p = block; *p != '\0'; p += std::strlen(p) + 1) entries.emplace_back(p);
+    EXPECT_TRUE(FreeEnvironmentStrings(block));
+    unsetenv("PROCESS_TEST_ENV");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), std::string("PROCESS_TEST_ENV=") + "при"), entries.end());
+    EXPECT_NE(std::find_if(entries.begin(), entries.end(), [](const std::string& e) { return e.rfind("PATH=", 0) == 0; }),
+              entries.end());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/MenuHandles.h"
 #include "platform/ui/MenuWindows.h"
 #include "platform/ui/Menus.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
@@ -229,7 +230,8 @@ TEST(MainMenu, ClicksRunItemsRadioItemsUncheckTheirGroupDisabledItemsDoNothing) 
     f.Open->OnClick = [&](TObject*) { ++opened; };
     f.Save->OnClick = [&](TObject*) { ++saved; };
     ASSERT_NE(f.Bar(), nullptr);
-    EXPECT_EQ(f.Bar()->BoundsRect(), Bounds(0, 0, f.Form->ClientWidth(), f.Bar()->Height()));
+    // The bar lies right above the client area.
+    EXPECT_EQ(f.Bar()->InputBounds(), Rect(0, -GetSystemMetrics(SM_CYMENU), f.Form->ClientWidth(), 0));
 
     app.Click(f.Bar(), Centre(f.Bar()->ItemRect(0)));
     TMenuSession* s = TMenuSession::Current();

@@ -97,8 +97,19 @@ TEST(SystemInfo, FileVersionsComeFromTheVersionTable) {
     ASSERT_TRUE(VerQueryValue(block.data(), "\\StringFileInfo\\041904E3\\CompanyName", &p, &len));
     EXPECT_STREQ(static_cast<char*>(p), "НПП");
     EXPECT_FALSE(VerQueryValue(block.data(), "\\StringFileInfo\\041904E3\\Missing", &p, &len));
+    // A doubled separator is one, as the platform reads paths written with doubled ones.
+    ASSERT_TRUE(VerQueryValue(block.data(), "\\\\StringFileInfo\\\\041904E3\\\\CompanyName", &p, &len));
+    EXPECT_STREQ(static_cast<char*>(p), "НПП");
     EXPECT_FALSE(GetFileVersionInfo("configurator.exe", 0, size - 1, block.data()));  // too small a buffer
     EXPECT_EQ(GetFileVersionInfoSize("nothing.dll", &handle), 0u);
+}
+
+TEST(SystemInfo, ATestMaySetAMetricForAWhile) {
+    SetSystemMetricOverride(SM_CYICON, 48);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 48);
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    SetSystemMetricOverride(SM_CYICON, std::nullopt);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
 }
 
 TEST(SystemInfo, TheMultimediaClockIsTheLayersClock) {

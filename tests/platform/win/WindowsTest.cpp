@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win/Painting.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Timers.h"
 #include "tests/platform/win/TestWindows.h"
@@ -35,6 +36,40 @@ TEST(Windows, ClientAreaAndCoordinatesFollowTheFrameStyles) {
     TPoint pts[2] = {{0, 0}, {5, 5}};
     MapWindowPoints(child, top, pts, 2);
     EXPECT_EQ(pts[1], Point(16, 26));
+
+    // The window rectangle for a client area: a menu bar adds one line above it.
+    TRect plain = Rect(0, 0, 200, 100), withMenu = plain;
+    AdjustWindowRectEx(&plain, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    AdjustWindowRectEx(&withMenu, WS_OVERLAPPEDWINDOW, TRUE, 0);
+    EXPECT_EQ(plain, Rect(-frame, -frame - caption, 200 + frame, 100 + frame));
+    EXPECT_EQ(withMenu, Rect(-frame, -frame - caption - GetSystemMetrics(SM_CYMENU), 200 + frame, 100 + frame));
+}
+
+TEST(Windows, ATopLevelSurfaceHoldsWhatTheWindowManagerDoesNotDraw) {
+    HeadlessApp app;
+    // A framed window's scroll bar lies on its surface, right of the client area; a
+    // pop-up without a caption is drawn whole, its border included.
+    HWND framed = Make(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    HWND popup = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, Bounds(400, 100, 80, 60));
+    SetScrollRange(framed, SB_VERT, 0, 100, TRUE);
+    app.RunUntilIdle();
+    TRect client;
+    GetClientRect(framed, &client);
+    const TPixelSurface* s = WindowSurface(framed);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, client.Width() + GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(s->Height, client.Height());
+    EXPECT_EQ(s->At(client.Width() + 1, 1) & 0xFFFFFF, 0xD4D0C8u);  // the up arrow's face
+
+    s = WindowSurface(popup);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, 80);
+    EXPECT_EQ(s->Height, 60);
+    TPaintTarget t;
+    ASSERT_TRUE(GetPaintTarget(popup, &t));
+    EXPECT_EQ(t.Origin, Point(1, 1));
+    EXPECT_EQ(s->At(0, 0) & 0xFFFFFF, 0x000000u);  // the window frame colour
+    EXPECT_EQ(s->At(79, 30) & 0xFFFFFF, 0x000000u);
 }
 
 TEST(Windows, SetWindowPosReportsMovesAndSizesAndKeepsTopmostWindowsAbove) {

@@ -7,13 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/ui/Controls.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
 #include <X11/Xlib.h>
@@ -208,6 +211,30 @@ void X11Test::Xdotool(const std::vector<std::string>& Args) {
     all.insert(all.end(), Args.begin(), Args.end());
     ASSERT_EQ(RunTool(all), 0) << "xdotool failed";
     Pump();
+}
+
+void X11Test::XdotoolWhilePumping(const std::vector<std::string>& Args) {
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), Args.begin(), Args.end());
+    const pid_t pid = Spawn(all, nullptr);
+    ASSERT_GT(pid, 0) << "xdotool could not be started";
+    // A thread waits for the tool and wakes the loop when it has ended; the loop wakes
+    // for every event the server sends meanwhile.
+    std::atomic<bool> ended{false};
+    int status = 0;
+    const DWORD ui = GetCurrentThreadId();
+    std::thread waiter([&] {
+        waitpid(pid, &status, 0);
+        ended = true;
+        WakeThread(ui);
+    });
+    while (!ended) {
+        Pump();
+        if (!ended) WaitMessage();
+    }
+    waiter.join();
+    Pump();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
 }
 
 TRect X11Test::ServerGeometry(unsigned long Window) {

@@ -167,6 +167,21 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
     XWindowAttributes a;
     XGetWindowAttributes(Dpy, xpopup, &a);
     EXPECT_TRUE(a.override_redirect);
+
+    // The class is the program's own: its file's name, and its title as the class.
+    XClassHint cls{};
+    ASSERT_TRUE(XGetClassHint(Dpy, xmain, &cls));
+    EXPECT_STREQ(cls.res_name, "test_platform_backend_x11");
+    EXPECT_STREQ(cls.res_class, App->App().Title().c_str());
+    XFree(cls.res_name);
+    XFree(cls.res_class);
+    App->App().SetTitle("Konfigurator");
+    HWND later = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(120, 120, 200, 100));
+    Pump();
+    ASSERT_TRUE(XGetClassHint(Dpy, Backend->NativeWindow(later), &cls));
+    EXPECT_STREQ(cls.res_class, "Konfigurator");
+    XFree(cls.res_name);
+    XFree(cls.res_class);
     XGetWindowAttributes(Dpy, xmain, &a);
     EXPECT_FALSE(a.override_redirect);
 

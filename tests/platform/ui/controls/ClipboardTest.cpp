@@ -36,7 +36,7 @@ TEST_F(ClipboardFixture, TextSetThroughTheCallsReachesTheObjectAndAnEditsPaste) 
 
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
-    EXPECT_FALSE(Clipboard()->HasFormat(CF_UNICODETEXT));
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_DIB));
     EXPECT_EQ(Clipboard()->AsText(), "Привет, прибор");
 
     auto* form = app.CreateForm<TForm>();
@@ -74,9 +74,10 @@ TEST_F(ClipboardFixture, TheCallsWantTheClipboardOpenAndHandOutABlockTheyOwn) {
     EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "copied");
     GlobalUnlock(block);
     EXPECT_EQ(GetClipboardData(CF_TEXT), block);  // the same block while the text is the same
-    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+    EXPECT_EQ(GetClipboardData(CF_DIB), nullptr);
     HGLOBAL other = TextBlock("x");
-    EXPECT_EQ(SetClipboardData(0xC123, other), nullptr);  // formats other than text are not held
+    EXPECT_EQ(SetClipboardData(0, other), nullptr);  // no format 0
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     GlobalFree(other);
     CloseClipboard();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/Forms.h"
+#include "platform/win/Painting.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -124,6 +125,30 @@ TEST_F(ComboFixture, ClickingAnItemOfTheDroppedListSelectsIt) {
     app.Click(list, awayInList);
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
+TEST_F(ComboFixture, TheDroppedListShowsItsOnePixelWindowFrame) {
+    Make(csDropDownList);
+    app.Click(combo);
+    ASSERT_TRUE(combo->DroppedDown());
+    HWND list = WindowFromPoint(combo->ClientToScreen({20, combo->Height() + 5}));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(GetAncestor(list, GA_ROOT), list);  // a pop-up of its own
+    // The frame lies outside the list's client area: one pixel of the window-frame
+    // colour all round, on the pop-up's own pixels.
+    const TPixelSurface* s = WindowSurface(list);
+    ASSERT_NE(s, nullptr);
+    TRect r, box;
+    GetWindowRect(list, &r);
+    GetWindowRect(combo->Handle(), &box);
+    EXPECT_EQ(r.TopLeft(), (TPoint{box.Left, box.Bottom}));  // right under the combo's frame
+    ASSERT_EQ(s->Width, r.Width());
+    ASSERT_EQ(s->Height, r.Height());
+    const std::uint32_t frame = ColorRefToPixel(GetSysColor(COLOR_WINDOWFRAME)) & 0xFFFFFF;
+    for (TPoint p : {TPoint{0, 0}, TPoint{r.Width() / 2, 0}, TPoint{r.Width() - 1, r.Height() / 2},
+                     TPoint{r.Width() / 2, r.Height() - 1}, TPoint{0, r.Height() - 1}})
+        EXPECT_EQ(s->At(p.X, p.Y) & 0xFFFFFF, frame) << p.X << "," << p.Y;
+    EXPECT_NE(s->At(1, r.Height() - 2) & 0xFFFFFF, frame);  // inside it, the list
 }
 
 TEST_F(ComboFixture, DropDownStyleEditsItsTextAndSelectsMatchingItems) {
