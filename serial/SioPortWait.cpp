@@ -16,22 +16,24 @@ struct TMatch {
     size_t Matched = 0;
 };
 
-// Advances a match by one received byte; true when the byte completes the text.
+// Advances a match by one received byte; true when the byte completes the text. After a
+// mismatch the match goes on from the longest start of the text that the latest bytes
+// still form, so "AAB" is found in "AAAB" and "ABAC" in "ABABAC".
 bool Advance(TMatch& M, char C, bool IgnoreCase) {
-    if (Same(C, M.Text[M.Matched], IgnoreCase)) {
-        if (++M.Matched == M.Text.size()) {
-            M.Matched = 0;
-            return true;
-        }
-        return false;
+    const String& t = M.Text;
+    // The latest bytes are the matched part of the text followed by C.
+    size_t next = M.Matched + 1;
+    for (; next > 0; --next) {
+        if (!Same(C, t[next - 1], IgnoreCase)) continue;
+        const size_t from = M.Matched + 1 - next;  // where this start would begin in the matched part
+        size_t i = 0;
+        while (i + 1 < next && Same(t[from + i], t[i], IgnoreCase)) ++i;
+        if (i + 1 == next) break;
     }
-    // A mismatch starts again, with this byte when it begins the text.
-    M.Matched = Same(C, M.Text[0], IgnoreCase) ? 1 : 0;
-    if (M.Matched == M.Text.size()) {
-        M.Matched = 0;
-        return true;
-    }
-    return false;
+    M.Matched = next;
+    if (M.Matched < t.size()) return false;
+    M.Matched = 0;
+    return true;
 }
 }  // namespace
 

@@ -154,6 +154,39 @@ TEST(SioComPort, APortStreamedOpenOpensWhenLoadingEndsAndAFailureThereIsShown) {
     EXPECT_EQ(PortListCount(), 1);
 }
 
+namespace {
+struct StringCase {
+    const char* Name;
+    const char* Text;
+    bool IgnoreCase;
+    const char* Input;
+    std::vector<int> CompletedAt;  // 1-based positions of the bytes that complete the text
+};
+class StringSteps : public ::testing::TestWithParam<StringCase> {};
+}  // namespace
+
+// The match that waits use, fed one byte at a time: a text is found wherever it ends,
+// also when it starts inside a part that looked like a match.
+TEST_P(StringSteps, ATextIsFoundAtEveryByteThatCompletesIt) {
+    const StringCase& c = GetParam();
+    Byte index = 0;
+    std::vector<int> completed;
+    const std::string input = c.Input;
+    for (size_t i = 0; i < input.size(); ++i)
+        if (TSioCustomComPort::CheckForString(index, input[i], c.Text, c.IgnoreCase))
+            completed.push_back(static_cast<int>(i) + 1);
+    EXPECT_EQ(completed, c.CompletedAt);
+    EXPECT_EQ(index, 0);  // each input ends on a completed text or a mismatch
+}
+INSTANTIATE_TEST_SUITE_P(Cases, StringSteps,
+                         ::testing::Values(StringCase{"Overlapping", "AAB", false, "AAAB", {4}},
+                                           StringCase{"RepeatedStart", "ABAC", false, "ABABAC", {6}},
+                                           StringCase{"Twice", "OK", false, "xOKOKx", {3, 5}},
+                                           StringCase{"IgnoringCase", "ok", true, "xxOK", {4}},
+                                           StringCase{"CaseMatters", "ok", false, "xxOK", {}},
+                                           StringCase{"OneCharacter", "A", false, "AbA", {1, 3}}),
+                         [](const auto& info) { return info.param.Name; });
+
 TEST(SioComPort, SettingsWhileClosed) {
     TSioComPort port(nullptr);
     EXPECT_EQ(port.Baud(), 19200);
@@ -288,6 +321,12 @@ TEST(SioComPort, AnOpenPortTellsOfDataTriggersAndWaits) {
     peer.Write("zzEND");
     ASSERT_TRUE(PumpUntil([&] { return port.InBuffUsed() >= 5; }));
     EXPECT_TRUE(port.WaitForString("END", 18, true, false));
+    EXPECT_EQ(port.InBuffUsed(), 0);
+    // A text that begins inside a false start, and one of several texts.
+    peer.Write("AAAB");
+    EXPECT_TRUE(port.WaitForString("AAB", 18, true, false));
+    peer.Write("xxno");
+    EXPECT_EQ(port.WaitForMultiString("OK|NO|", 18, true, true, '|'), 2);
     EXPECT_EQ(port.InBuffUsed(), 0);
     // One that does not: the wait ends after its ticks.
     const std::uint64_t start = app.TestClock().Milliseconds();
