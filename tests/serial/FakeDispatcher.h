@@ -10,7 +10,8 @@
 
 class FakeDispatcher : public TSioBaseDispatcher {
 public:
-    FakeDispatcher() : TSioBaseDispatcher(nullptr) {
+    // Owned by a port component when one opens it.
+    explicit FakeDispatcher(TObject* Owner = nullptr) : TSioBaseDispatcher(Owner) {
         Device.BaudRate = 19200;
         Device.ByteSize = 8;
         Device.Parity = NOPARITY;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/Buttons.h"
@@ -16,6 +17,7 @@
 #include "platform/win/Windows.h"
 #include "serial/SioPort.h"
 #include "serial/SioSelComForm.h"
+#include "tests/serial/FakeDispatcher.h"
 #include "tests/serial/MainThreadWaits.h"
 #include "tests/serial/SocatPorts.h"
 #include "tests/support/HeadlessApp.h"
@@ -324,8 +326,10 @@ TEST(SioComPort, AnOpenPortTellsOfDataTriggersAndWaits) {
     EXPECT_EQ(port.InBuffUsed(), 0);
     // A text that begins inside a false start, and one of several texts.
     peer.Write("AAAB");
+    ASSERT_TRUE(PumpUntil([&] { return port.InBuffUsed() >= 4; }));
     EXPECT_TRUE(port.WaitForString("AAB", 18, true, false));
     peer.Write("xxno");
+    ASSERT_TRUE(PumpUntil([&] { return port.InBuffUsed() >= 4; }));
     EXPECT_EQ(port.WaitForMultiString("OK|NO|", 18, true, true, '|'), 2);
     EXPECT_EQ(port.InBuffUsed(), 0);
     // One that does not: the wait ends after its ticks.
@@ -355,6 +359,38 @@ TEST(SioComPort, AnOpenPortTellsOfDataTriggersAndWaits) {
     EXPECT_TRUE(PumpUntil([&] { return port.PortState() == psClosed; }));
     EXPECT_EQ(PortListCount(), 0);
     EXPECT_EQ(WindowsOfClass("sioComWindow"), 0);
+}
+
+// Over a device the test plays, whose dispatch work the test runs on the main thread.
+TEST(SioComPort, AStatusTriggerRaisesTheEventOfItsKind) {
+    HeadlessApp app;
+    TSioComPort port(nullptr);
+    port.CustomDispatcher = [](TObject* Owner) { return new FakeDispatcher(Owner); };
+    port.SetComNumber(9);
+    std::vector<std::string> told;
+    port.OnTrigger = [&](TObject*, Word Msg, Word, Word) { told.push_back(Format("any %x", Msg)); };
+    port.OnTriggerStatus = [&](TObject*, Word) { told.push_back("status"); };
+    port.OnTriggerLineError = [&](TObject*, Word Error, bool Break) {
+        told.push_back("line " + std::to_string(Error) + (Break ? " break" : ""));
+    };
+    port.OnTriggerOutSent = [&](TObject*) { told.push_back("sent"); };
+    port.SetOpen(true);
+    auto& d = static_cast<FakeDispatcher&>(*port.Dispatcher());
+
+    const Word framing = port.AddStatusTrigger(stLine);
+    port.SetStatusTrigger(framing, 4, true);
+    d.Errors = CE_FRAME | CE_BREAK;
+    d.RefreshStatus();
+    EXPECT_TRUE(d.CheckStatusTriggers());
+    EXPECT_EQ(told, (std::vector<std::string>{"any 7E04", "status", "line 4 break"}));
+
+    told.clear();
+    const Word sent = port.AddStatusTrigger(stOutSent);
+    port.SetStatusTrigger(sent, 0, true);
+    port.PutString("x");
+    EXPECT_TRUE(d.CheckStatusTriggers());
+    EXPECT_EQ(told, (std::vector<std::string>{"any 7E04", "status", "sent"}));
+    port.SetOpen(false);
 }
 
 TEST(SioComPort, ClosingFromAHandlerFinishesAfterItAndCanOpenAgain) {

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         std::filesystem::remove(trace);
         std::filesystem::remove(log);
-        port.CustomDispatcher = [](TObject*) { return new FakeDispatcher(); };
+        port.CustomDispatcher = [](TObject* Owner) { return new FakeDispatcher(Owner); };
         port.SetComNumber(9);
         port.SetTraceName(trace.string());
         port.SetLogName(log.string());
