@@ -156,6 +156,19 @@ TEST(SioComPort, APortStreamedOpenOpensWhenLoadingEndsAndAFailureThereIsShown) {
     EXPECT_EQ(PortListCount(), 1);
 }
 
+TEST(SioComPort, TheFirstUseOfTheDispatcherOpensAnAutoOpenPort) {
+    HeadlessApp app;
+    SocatPorts ports({{3, true}});
+    PeerEnd peer(ports.Device(3) + "-peer");
+    TSioComPort port(nullptr);
+    port.SetComNumber(3);
+    EXPECT_EQ(port.InBuffFree(), 8192);  // reading a value opens nothing
+    EXPECT_FALSE(port.Open());
+    port.PutString("hi");
+    EXPECT_TRUE(port.Open());
+    EXPECT_EQ(peer.Read(2), "hi");
+}
+
 namespace {
 struct StringCase {
     const char* Name;
