@@ -225,3 +225,14 @@ TEST_F(FakePort, AnEmptyOrAbsentLogWritesNoFile) {
     EXPECT_EQ(d.DumpDispatchLog(path, false, false), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST_F(FakePort, ALogWhoseFileCannotBeMadeStaysToBeWrittenElsewhere) {
+    d.InitDispatchLogging(1000);
+    d.AddStringToLog("kept");
+    EXPECT_LT(d.DumpDispatchLog(DumpPath("no/such/folder/x.log"), false, false), 0);
+    const std::string path = DumpPath("second.log");
+    ASSERT_EQ(d.DumpDispatchLog(path, false, false), 0);
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[7].substr(44), "kept");
+}
