@@ -663,8 +663,11 @@ int GetClipBox(HDC DC, TRect* R) {
     }
     TRect box = clip.Box();
     TPoint o = DC->Origin();
+    // The device's top-left and bottom-right corners in logical units: in a mapping whose
+    // y axis points up (the metric modes) the box's bottom lies below its top, as the
+    // page layouts that take a printer's page from the clip box expect.
     TPoint a = DC->DPtoLP({box.Left - o.X, box.Top - o.Y}), b = DC->DPtoLP({box.Right - o.X, box.Bottom - o.Y});
-    *R = Normalised({a.X, a.Y, b.X, b.Y});
+    *R = {a.X, a.Y, b.X, b.Y};
     return clip.Type();
 }
 

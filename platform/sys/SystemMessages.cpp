@@ -42,6 +42,18 @@ constexpr TSystemMessage Messages[] = {
     {ERROR_INVALID_FLAGS, "Недопустимые флаги."},
     {ERROR_TIMEOUT, "Операция не завершена за отведенное время."},
     {ERROR_RESOURCE_NAME_NOT_FOUND, "Не удается найти указанный ресурс."},
+    // The result codes of the automation calls.
+    {0x80010108u, "Объект отключен от своих клиентов."},            // RPC_E_DISCONNECTED
+    {0x80020003u, "Элемент не найден."},                             // DISP_E_MEMBERNOTFOUND
+    {0x80020004u, "Параметр не найден."},                            // DISP_E_PARAMNOTFOUND
+    {0x80020005u, "Несоответствие типа."},                           // DISP_E_TYPEMISMATCH
+    {0x80020006u, "Неизвестное имя."},                               // DISP_E_UNKNOWNNAME
+    {0x80020009u, "Исключение."},                                    // DISP_E_EXCEPTION
+    {0x8002000Bu, "Недопустимый индекс."},                           // DISP_E_BADINDEX
+    {0x8002000Eu, "Недопустимое число параметров."},                 // DISP_E_BADPARAMCOUNT
+    {0x8002000Fu, "Не указан обязательный параметр."},               // DISP_E_PARAMNOTOPTIONAL
+    {0x800401E3u, "Операция недоступна."},                           // MK_E_UNAVAILABLE
+    {0x800401F3u, "Недопустимая строка с указанием класса."},        // CO_E_CLASSSTRING
 };
 
 const char* Find(DWORD id) {

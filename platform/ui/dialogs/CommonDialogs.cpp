@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
@@ -14,6 +15,24 @@ namespace {
 TPrinterListSource& PrinterSource() {
     static TPrinterListSource s;
     return s;
+}
+
+TPrinterSelection& Selection() {
+    static TPrinterSelection s;
+    return s;
+}
+
+// The printer a dialog starts from: the current one, else the first.
+String StartingPrinter(const std::vector<String>& Printers) {
+    if (Selection().Current) {
+        String current = Selection().Current();
+        if (std::find(Printers.begin(), Printers.end(), current) != Printers.end()) return current;
+    }
+    return Printers.front();
+}
+
+void ChoosePrinter(const String& Name) {
+    if (Selection().Choose) Selection().Choose(Name);
 }
 
 // The glob match of one mask, with * and ? over Windows-1251 upper case.
@@ -157,6 +176,7 @@ bool SelectDirectory(const String& Caption, const String& Root, String& Director
 // ---- printing ----------------------------------------------------------------------------
 
 void SetPrinterListSource(TPrinterListSource Source) { PrinterSource() = std::move(Source); }
+void SetPrinterSelection(TPrinterSelection Value) { Selection() = std::move(Value); }
 
 std::vector<String> PrinterNames() {
     if (PrinterSource()) return PrinterSource()();
@@ -166,7 +186,7 @@ std::vector<String> PrinterNames() {
 bool TPrintDialog::Execute() {
     std::vector<String> printers = PrinterNames();
     if (printers.empty()) return false;
-    if (FPrinterName.empty()) FPrinterName = printers.front();
+    if (FPrinterName.empty()) FPrinterName = StartingPrinter(printers);
     if (OnShow) OnShow(this);
     bool ok;
     std::optional<TDialogAnswer> answer = AskDialogResponder({"print", "Печать"});
@@ -181,6 +201,7 @@ bool TPrintDialog::Execute() {
             if (space != String::npos) FPrinterName = Trim(v.substr(space + 1));
         }
     }
+    if (ok) ChoosePrinter(FPrinterName);
     if (OnClose) OnClose(this);
     return ok;
 }
@@ -188,7 +209,7 @@ bool TPrintDialog::Execute() {
 bool TPrinterSetupDialog::Execute() {
     std::vector<String> printers = PrinterNames();
     if (printers.empty()) return false;
-    if (FPrinterName.empty()) FPrinterName = printers.front();
+    if (FPrinterName.empty()) FPrinterName = StartingPrinter(printers);
     if (OnShow) OnShow(this);
     bool ok;
     std::optional<TDialogAnswer> answer = AskDialogResponder({"printer setup", "Настройка печати"});
@@ -199,6 +220,7 @@ bool TPrinterSetupDialog::Execute() {
         ok = answer->Accept;
         if (ok && !Trim(answer->Value).empty()) FPrinterName = Trim(answer->Value);
     }
+    if (ok) ChoosePrinter(FPrinterName);
     if (OnClose) OnClose(this);
     return ok;
 }

@@ -105,6 +105,13 @@ bool SelectDirectory(const String& Caption, const String& Root, String& Director
 using TPrinterListSource = std::function<std::vector<String>()>;
 void SetPrinterListSource(TPrinterListSource Source);
 std::vector<String> PrinterNames();
+// The printing layer's current printer: the dialogs start from it, and the one the user
+// chooses becomes current.
+struct TPrinterSelection {
+    std::function<String()> Current;
+    std::function<void(const String&)> Choose;
+};
+void SetPrinterSelection(TPrinterSelection Selection);
 
 class TPrintDialog : public TCommonDialog {
 public:
