@@ -12,7 +12,13 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Themes.h"
+#include "platform/gfx/Resources.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Forms.h"
+#include "tests/platform/gfx/PictureTestHelpers.h"
+#include "tests/support/HeadlessApp.h"
 
 namespace {
 
@@ -145,13 +151,73 @@ TEST(DrawingUtilities, PieAndColours) {
     EXPECT_EQ(Pie.At(10, 30), clWhite);    // the rest stays as it was
     EXPECT_EQ(Pie.At(0, 0), clWhite);      // outside the disc
 
+    // A printed bitmap is stretched to its rectangle the right way up.
     TBitmap Small;
     Small.SetSize(2, 2);
     Small.Canvas()->Brush()->SetColor(clBlue);
-    Small.Canvas()->FillRect(TRect{0, 0, 2, 2});
+    Small.Canvas()->FillRect(TRect{0, 0, 2, 1});
+    Small.Canvas()->Brush()->SetColor(clRed);
+    Small.Canvas()->FillRect(TRect{0, 1, 2, 2});
     Paper Page(20, 20, clWhite);
     PrintBitmap(Page.C(), TRect{4, 4, 12, 12}, &Small);
     EXPECT_EQ(Page.At(4, 4), clBlue);
-    EXPECT_EQ(Page.At(11, 11), clBlue);
+    EXPECT_EQ(Page.At(11, 7), clBlue);
+    EXPECT_EQ(Page.At(4, 8), clRed);
+    EXPECT_EQ(Page.At(11, 11), clRed);
     EXPECT_EQ(Page.At(12, 12), clWhite);
 }
+
+TEST(DrawingUtilities, BitmapResourcesDrawOverTheBackgroundOrRaiseWhenMissing) {
+    // A 3 x 2 bitmap: white (the colour shown as background) with one blue pixel.
+    static const TBytes Dib = [] {
+        TBytes File = picture_test::HandBmp(3, 2, 24, {}, {{255, 255, 255, 255, 0, 0, 255, 255, 255},
+                                                           {255, 255, 255, 255, 255, 255, 255, 255, 255}},
+                                            false);
+        return TBytes(File.begin() + 14, File.end());  // a resource holds the bitmap without its file header
+    }();
+    RegisterResource(RT_BITMAP, "CELLGLYPH", Dib.data(), Dib.size());
+    Paper P(8, 8, clWhite);
+    DrawBitmapResourceTransp(P.C(), clGray, TRect{2, 2, 8, 8}, "CELLGLYPH");
+    EXPECT_EQ(P.At(2, 2), clGray);
+    EXPECT_EQ(P.At(3, 2), clBlue);
+    EXPECT_EQ(P.At(4, 3), clGray);
+    EXPECT_EQ(P.At(5, 2), clWhite);  // the rest of the rectangle is untouched
+    EXPECT_THROW(DrawBitmapResourceTransp(P.C(), clGray, TRect{0, 0, 8, 8}, "NOSUCHGLYPH"), Exception);
+}
+
+TEST(DrawingUtilities, ErrorLinesZigzagUnderTheMarkedCharacters) {
+    HeadlessApp App;
+    TForm* Form = App.CreateForm<TForm>();
+    Form->SetBounds(0, 0, 300, 100);
+    // The red columns and rows of one call on a white strip.
+    struct Extent {
+        int Left = 1000, Right = -1, Top = 1000, Bottom = -1;
+    };
+    auto Zigzag = [&](int First, int Count) {
+        Paper P(300, 40, clWhite);
+        DrawErrorLines(Form, P.C(), "abcdef", TRect{10, 5, 290, 25}, 2, First, Count);
+        Extent E;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (P.At(x, y) == TColor(0x0000FF)) {
+                    E.Left = std::min(E.Left, x);
+                    E.Right = std::max(E.Right, x);
+                    E.Top = std::min(E.Top, y);
+                    E.Bottom = std::max(E.Bottom, y);
+                }
+        return E;
+    };
+    const Extent Second = Zigzag(2, 1), Third = Zigzag(3, 1), TwoToFour = Zigzag(2, 3);
+    ASSERT_GE(Second.Right, Second.Left);
+    EXPECT_GT(Third.Left, Second.Left);              // later characters, further right
+    EXPECT_EQ(TwoToFour.Left, Second.Left);
+    EXPECT_GT(TwoToFour.Right, Third.Right);
+    EXPECT_LE(Second.Bottom - Second.Top, 6);        // three pixels high, with a pen of 2
+    // A count running past the text's end: on the same line, at least 4 pixels past the
+    // last character's start.
+    const Extent PastEnd = Zigzag(2, 50), UpToE = Zigzag(2, 4);
+    EXPECT_EQ(PastEnd.Top, Second.Top);
+    EXPECT_GE(PastEnd.Right, UpToE.Right + 4);
+    EXPECT_LT(PastEnd.Right, 100);
+}
+

@@ -162,3 +162,129 @@ TEST(MarkupEngine, LinesBreakAtBlanksOrEndInAnEllipsis) {
     EXPECT_FALSE(M.Measure(""));
     EXPECT_EQ(M.YSize, Line);
 }
+
+TEST(MarkupEngine, OnlyTheEnclosedTextIsDrawnBold) {
+    Markup M;
+    M.Draw("a<B>b</B>c");
+    // The same runs drawn one by one as the engine lays them: bottom-aligned on one line
+    // starting one pixel in, b in bold.
+    Markup Reference;
+    const int Line = Reference.LineHeight();
+    TFont Normal;
+    Normal.Assign(Reference.C->Font());
+    int X = 1;
+    for (auto [Run, IsBold] : {std::pair{"a", false}, std::pair{"b", true}, std::pair{"c", false}}) {
+        Reference.C->Font()->Assign(&Normal);
+        if (IsBold) Reference.C->Font()->SetStyle({fsBold});
+        TRect R{X, 0, 400, Line};
+        SetBkMode(Reference.C->Handle(), TRANSPARENT);
+        DrawTextEx(Reference.C->Handle(), Run, 1, &R, 0xA68, nullptr);
+        X += Reference.C->TextWidth(Run);
+    }
+    for (int y = 0; y < Line; ++y)
+        for (int x = 0; x < X + 4; ++x) ASSERT_EQ(M.C->Pixels(x, y), Reference.C->Pixels(x, y)) << x << "," << y;
+}
+
+TEST(MarkupEngine, FontSizesFromOneToFiveAreSteps) {
+    Markup M;
+    M.C->Font()->SetSize(8);
+    struct Case {
+        const char* Tag;
+        int Points;
+    };
+    for (Case C : {Case{"<FONT SIZE=\"3\">", 12}, Case{"<FONT SIZE=2>", 10}, Case{"<FONT SIZE=\"20\">", 20},
+                   Case{"<FONT SIZE=\"1\">", 8}, Case{"<FONT face=\"Courier New\" size=\"5\">", 16}}) {
+        M.Measure(String(C.Tag) + "MMMM</FONT>");
+        const bool Courier = String(C.Tag).find("Courier") != String::npos;
+        EXPECT_EQ(M.XSize, M.Width("MMMM", [&](TFont* F) {
+            F->SetSize(C.Points);
+            if (Courier) F->SetName("Courier New");
+        })) << C.Tag;
+    }
+    // The closing tag goes back to the call's font.
+    M.Measure("<FONT SIZE=\"5\">M</FONT>M");
+    EXPECT_EQ(M.XSize, M.Width("M", [](TFont* F) { F->SetSize(16); }) + M.Width("M"));
+}
+
+TEST(MarkupEngine, ListItemsStandOnLinesOfTheirOwnIndentedPastTheirBullets) {
+    Markup M;
+    const int Line = M.LineHeight();
+    M.Measure("<UL><LI>one<LI>two</UL>");
+    EXPECT_EQ(M.StripVal, "onetwo");
+    EXPECT_EQ(M.YSize, 3 * Line);  // the list's own line, then one line per item
+    EXPECT_EQ(M.XSize, 12 + std::max(M.Width("one"), M.Width("two")));
+
+    M.Draw("<UL><LI>one<LI>two</UL>");
+    for (int Item = 1; Item <= 2; ++Item) {
+        const TRect Band{0, Item * Line, 200, (Item + 1) * Line};
+        // A bullet inside the first 12 pixels of the line, the text after them.
+        const auto [BulletLeft, BulletRight] = M.Inked(TRect{0, Band.Top, 13, Band.Bottom});
+        EXPECT_LE(BulletLeft, BulletRight) << "no bullet on item " << Item;
+        const auto [TextLeft, TextRight] = M.Inked(TRect{13, Band.Top, 200, Band.Bottom});
+        EXPECT_GE(TextLeft, 13);
+        EXPECT_LE(TextRight, 13 + M.Width(Item == 1 ? "one" : "two"));
+    }
+    EXPECT_EQ(M.Inked(TRect{0, 0, 200, Line}).second, -1);  // the list's first line is empty
+}
+
+TEST(MarkupEngine, ARightAlignedParagraphAlignsItsLineAndTheLinesAfter) {
+    Markup M(200, 100);
+    const int Line = M.LineHeight();
+    M.Draw("xx<BR>y<P ALIGN=\"RIGHT\">y<BR>zz</P>");
+    const auto First = M.Inked(TRect{0, 0, 200, Line});
+    EXPECT_LT(First.second, M.Width("xx") + 2);
+    for (auto [Row, Text] : {std::pair{1, "yy"}, std::pair{2, "zz"}}) {
+        const auto [Left, Right] = M.Inked(TRect{0, Row * Line, 200, (Row + 1) * Line});
+        EXPECT_GE(Left, 200 - M.Width(Text)) << Row;
+        EXPECT_GT(Right, 200 - 4) << Row;
+    }
+}
+
+TEST(MarkupEngine, HitTestsFindAnchorsAndControls) {
+    Markup M;
+    const int Line = M.LineHeight();
+    const String Text = "ab <A HREF=\"x\">link</A> cd";
+    const int LinkX = 1 + M.Width("ab ") + M.Width("link") / 2;
+    EXPECT_TRUE(M.Hit(Text, LinkX, Line / 2));
+    EXPECT_EQ(M.AnchorVal, "x");
+    EXPECT_EQ(M.MouseLink, 1);
+    EXPECT_EQ(M.Links, 1);
+    const int OutsideX = 1 + M.Width("ab link ") + M.Width("cd") / 2;
+    EXPECT_FALSE(M.Hit(Text, OutsideX, Line / 2));
+    EXPECT_EQ(M.AnchorVal, "");
+    EXPECT_EQ(M.MouseLink, -1);
+
+    // A control without a width is not there: nothing drawn, nothing hit, not even by id.
+    const String NoWidth = "<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"v\">";
+    M.Draw(NoWidth);
+    EXPECT_EQ(M.Inked(TRect{0, 0, 400, 200}).second, -1);
+    M.ControlID = "e1";
+    EXPECT_FALSE(M.Hit(NoWidth, 5, 5));
+    EXPECT_EQ(M.ControlType, "");
+
+    const String Edit = "<CONTROL TYPE=\"edit\" WIDTH=\"60\" ID=\"e1\" VALUE=\"a&lt;b\">";
+    M.Draw(Edit);
+    EXPECT_GT(M.Pixels(TColor(0x808080), TRect{0, 0, 70, 40}), 60);  // its grey frame
+    M.ControlID = "";
+    EXPECT_TRUE(M.Hit(Edit, 30, 5));
+    EXPECT_EQ(M.AnchorVal, "ctrl");
+    EXPECT_EQ(M.ControlType, "EDIT");
+    EXPECT_EQ(M.ControlValue, "a<b");
+    EXPECT_EQ(M.ControlID, "e1");
+    EXPECT_EQ(M.ControlRect, (TRect{1, 0, 61, Line + 6}));
+    // Hit-testing looks a control up by its id wherever the point is.
+    M.ControlID = "e1";
+    EXPECT_TRUE(M.Hit(Edit, 300, 150));
+    M.ControlID = "e2";
+    EXPECT_FALSE(M.Hit(Edit, 300, 150));
+}
+
+TEST(MarkupEngine, ARotatedFontLeftOpenIsGoneAfterTheCall) {
+    Markup M;
+    for (const char* Text : {"<R>x", "<R 90>x", "<R 90>x</R>y"}) {
+        M.Draw(Text);
+        // The canvas draws with its own font again (the leak check covers the rest).
+        EXPECT_EQ(GetCurrentObject(M.C->Handle(), OBJ_FONT), M.C->Font()->Handle()) << Text;
+        EXPECT_EQ(M.C->Font()->Name(), "Arial");
+    }
+}
