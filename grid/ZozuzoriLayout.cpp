@@ -162,8 +162,10 @@ void THTMLEngine::Pass(THTMLPassState& S, String& Text, const TRect& L, THTMLLin
                 Work.Left += W;
             }
             // Whether the run still fits the line: a line's first run longer than the line
-            // stands on it alone, and a word going on after a tag is never broken.
-            const bool Fits = Painting || P < L.Width() || (W >= L.Width() && LineText.empty()) ||
+            // stands on it alone, and a word going on after a tag is never broken. The
+            // drawing pass lays out what the measuring pass put on the line, so there
+            // every run fits (a hit test on a right-aligned line reaches its last word).
+            const bool Fits = Drawing || P < L.Width() || (W >= L.Width() && LineText.empty()) ||
                               (!LineText.empty() && LineText.back() != ' ');
             const bool FirstRun = LineText.empty();
             LineText += Shown;

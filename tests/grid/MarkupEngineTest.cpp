@@ -254,6 +254,13 @@ TEST(MarkupEngine, HitTestsFindAnchorsAndControls) {
     EXPECT_EQ(M.AnchorVal, "");
     EXPECT_EQ(M.MouseLink, -1);
 
+    // The last word of a right-aligned line is an anchor like any other.
+    const String Right = "<P ALIGN=\"RIGHT\">ab <A HREF=\"y\">link</A>";
+    EXPECT_TRUE(M.Hit(Right, 400 - M.Width("link") / 2, Line / 2));
+    EXPECT_EQ(M.AnchorVal, "y");
+    EXPECT_EQ(M.MouseLink, 1);
+    EXPECT_EQ(M.HoverRect.Right, 400);
+
     // A control without a width is not there: nothing drawn, nothing hit, not even by id.
     const String NoWidth = "<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"v\">";
     M.Draw(NoWidth);
