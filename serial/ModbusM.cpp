@@ -375,9 +375,14 @@ void TModbusM::TimerWndProc(TMessage& Message) {
     }
     if (!Connected()) return;
     try {
+        // Only what has arrived is read, so the poll never waits on the line, whatever
+        // time-outs a handle taken from elsewhere carries.
+        DWORD lineErrors = 0;
+        COMSTAT stat;
+        if (!ClearCommError(FComHandle, &lineErrors, &stat) || stat.cbInQue == 0) return;
+        const DWORD want = std::min<DWORD>(stat.cbInQue, static_cast<DWORD>(FReadBuffer.size()));
         DWORD got = 0;
-        if (ReadFile(FComHandle, FReadBuffer.data(), static_cast<DWORD>(FReadBuffer.size()), &got, nullptr) &&
-            got > 0)
+        if (ReadFile(FComHandle, FReadBuffer.data(), want, &got, nullptr) && got > 0)
             Response(this, FReadBuffer.data(), static_cast<Integer>(got));
     } catch (...) {
         Application->HandleException(this);

@@ -338,20 +338,55 @@ TEST_F(ModbusFixture, OneTransactionAtATimeAndOnlyOnAnOpenPort) {
     EXPECT_EQ(Master().Timeout(), 11);
 }
 
-TEST_F(ModbusFixture, EveryRateOfTheListReachesTheLine) {
+TEST_F(ModbusFixture, TheLineTakesTheSettingsAndEveryRateOfTheList) {
+    Make();
+    Master().SetComPortDataBits(db7BITS);
+    Master().SetComPortParity(ptEVEN);
+    Master().SetComPortStopBits(sb2BITS);
+    Master().SetComPortHwHandshaking(hhRTSCTS);
+    ASSERT_TRUE(Master().Connect());
+    DCB dcb;
+    ASSERT_TRUE(GetCommState(Master().ComHandle(), &dcb));
+    EXPECT_EQ(dcb.BaudRate, 9600u);
+    EXPECT_EQ(dcb.ByteSize, 7);
+    EXPECT_EQ(dcb.Parity, EVENPARITY);
+    EXPECT_EQ(dcb.StopBits, TWOSTOPBITS);
+    EXPECT_EQ(dcb.fOutxCtsFlow, 1u);
+
     struct Case {
         TComPortBaudRate rate;
         DWORD bitsPerSecond;
     };
-    Make();
-    ASSERT_TRUE(Master().Connect());
-    for (const Case& c : {Case{br9600, 9600}, Case{br110, 110}, Case{br115200, 115200}, Case{br128000, 128000},
+    for (const Case& c : {Case{br110, 110}, Case{br56000, 56000}, Case{br115200, 115200}, Case{br128000, 128000},
                           Case{br256000, 256000}}) {
         Master().SetComPortSpeed(c.rate);
-        DCB dcb;
         ASSERT_TRUE(GetCommState(Master().ComHandle(), &dcb));
         EXPECT_EQ(dcb.BaudRate, c.bitsPerSecond);
     }
+}
+
+TEST_F(ModbusFixture, AHandleOpenedElsewhereIsPolledUntilItIsLetGo) {
+    Make();
+    EXPECT_EQ(Master().OutFreeSpace(), -1);
+    const Bytes frame(8, 0x55);
+    EXPECT_EQ(Master().SendData(frame.data(), 8), 0);
+
+    const HANDLE port = CreateFile("COM2", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    Master().SetComHandle(port);
+    EXPECT_TRUE(Master().Connected());
+    EXPECT_EQ(Master().OutFreeSpace(), 1028);
+    Ask(1, 10);
+    Sent(8);
+    Reply(WithCrc({0x01, 0x01, 0x02, 0xA5, 0x01}));
+    EXPECT_EQ(responses.size(), 1u);
+
+    // The failure value of an open forgets the handle without closing it.
+    Master().SetComHandle(INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Master().Connected());
+    DCB dcb;
+    EXPECT_TRUE(GetCommState(port, &dcb));
+    CloseHandle(port);
 }
 
 namespace {
