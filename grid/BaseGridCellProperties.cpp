@@ -2,6 +2,19 @@
 
 #include "grid/BaseGrid.h"
 
+TCellProperties::~TCellProperties() { SetGraphicObject(nullptr); }
+
+void TCellProperties::SetGraphicObject(TObject* Value, bool Owned) {
+    if (Value == FGraphicObject) {
+        FOwnsGraphicObject = Owned;
+        return;
+    }
+    TObject* Old = FOwnsGraphicObject ? FGraphicObject : nullptr;
+    FGraphicObject = Value;
+    FOwnsGraphicObject = Value != nullptr && Owned;
+    delete Old;
+}
+
 void TCellProperties::Assign(TPersistent* Source) {
     auto* src = dynamic_cast<TCellProperties*>(Source);
     if (src == nullptr) {

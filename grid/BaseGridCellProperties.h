@@ -2,7 +2,7 @@
 // TCellProperties: the settings record of one grid cell (colours, font, alignment,
 // editor, read-only flag, tree level, merge state and the objects placed in the cell).
 // A cell without a record has every setting at its default. The grid owns the records;
-// freeing a record frees nothing it points to.
+// freeing a record frees the cell's graphic object with it and nothing else it points to.
 #include "grid/BaseGridTypes.h"
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
@@ -16,6 +16,7 @@ class TControl;
 class TCellProperties : public TPersistent {
 public:
     TCellProperties(TBaseGrid* AOwner, int ACol, int ARow) : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow) {}
+    ~TCellProperties() override;
 
     // Copies the settings a cell passes on (merge state, owner position, alignments,
     // border, brush colour and style, font, read-only, editor, word wrap, node level and
@@ -36,9 +37,10 @@ public:
     // The application's object for the cell; not owned.
     TObject* CellObject() const { return FCellObject; }
     void SetCellObject(TObject* Value) { FCellObject = Value; }
-    // The cell's graphic (check box, button, picture...); freed by the cell-object code.
+    // The cell's graphic (check box, button, picture...). The record owns it unless it was
+    // handed in with Owned false: replacing it or freeing the record frees it.
     TObject* GraphicObject() const { return FGraphicObject; }
-    void SetGraphicObject(TObject* Value) { FGraphicObject = Value; }
+    void SetGraphicObject(TObject* Value, bool Owned = true);
 
     TBrushStyle BrushStyle() const { return FBrushStyle; }
     void SetBrushStyle(TBrushStyle Value) { FBrushStyle = Value; }
@@ -110,6 +112,7 @@ private:
     int FOwnerRow;
     TObject* FCellObject = nullptr;
     TObject* FGraphicObject = nullptr;
+    bool FOwnsGraphicObject = false;
     TBrushStyle FBrushStyle = bsSolid;
     TColor FBrushColor = clNone;
     TColor FBrushColorTo = clNone;

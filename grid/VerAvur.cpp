@@ -10,7 +10,7 @@
 #include "grid/VerObjGridItem.h"
 #include "grid/VerObjPopupButton.h"
 #include "grid/VerObjTransEdit.h"
-#include "platform/gfx/Themes.h"
+#include "grid/VerXPVS.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
@@ -108,7 +108,8 @@ TRedIzevozUvuv::TRedIzevozUvuv(TComponent* AOwner) : TBaseGrid(AOwner) {
     OSVERSIONINFO Version;
     GetVersionEx(&Version);
     bool XPOrLater = Version.dwMajorVersion > 5 || (Version.dwMajorVersion == 5 && Version.dwMinorVersion >= 1);
-    FIsWinXP = XPOrLater && IsThemeActive();
+    const TThemeAPI& Themes = VerXPVS::ThemeAPI();
+    FIsWinXP = XPOrLater && Themes.Loaded && Themes.IsThemeActive != nullptr && Themes.IsThemeActive();
     FIsComCtl6 = (QueryFileVersion("COMCTL32.DLL") >> 16) > 5;
 
     // Wheel: the old systems' wheel driver is never there; every later system reports

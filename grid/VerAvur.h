@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "grid/BaseGrid.h"
+#include "grid/VerAvurCellGraphic.h"
 #include "grid/VerAvurTypes.h"
 #include "grid/VerObjBackGround.h"
 #include "grid/VerObjBands.h"
@@ -30,6 +31,9 @@
 class TArrowWindow;
 class TBitmap;
 class TCollection;
+class TFilePicture;
+class TIcon;
+class TPicture;
 class TControlList;
 class TFloatingFooter;
 class TFooterPanel;
@@ -287,6 +291,122 @@ public:
     const String& CheckFalseText() const { return FCheckFalseText; }
     char PasswordChar() const { return FPasswordChar; }
 
+    // ---- cell objects (VerAvurCellObjects.cpp) ----
+    // Columns are real (storage) columns and rows cell-store rows unless a method says
+    // it takes a display column. Every Add or Create replaces the cell's object but
+    // AddMarker and SetRotated, which reuse it.
+    TCellGraphic* CreateCellGraphic(int ACol, int ARow);
+    virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
+    bool FreeCellGraphic(int ACol, int ARow);
+    bool RemoveCellGraphic(int ACol, int ARow, TCellType CellType);
+    // ctEmpty for a cell without an object and for negative indexes.
+    virtual TCellType GetCellType(int ACol, int ARow);
+    // These look at the base cell of a merged block.
+    bool HasCheckBox(int ACol, int ARow);
+    bool HasDataCheckBox(int ACol, int ARow);
+    bool HasDataCell(int ACol, int ARow);
+    bool HasStaticEdit(int ACol, int ARow);
+    bool HasButton(int ACol, int ARow);
+    bool HasDataImage(int ACol, int ARow);
+    bool IsRadio(int ACol, int ARow);
+
+    // Check boxes: a plain one keeps its state, a data one shows it as the cell text
+    // (CheckTrueText / CheckFalseText).
+    void AddCheckBox(int ACol, int ARow, bool State, bool Data);
+    void RemoveCheckBox(int ACol, int ARow);
+    // False, State untouched, for a cell without a check box.
+    bool GetCheckBoxState(int ACol, int ARow, bool& State);
+    bool SetCheckBoxState(int ACol, int ARow, bool State);
+    virtual bool ToggleCheck(int ACol, int ARow, bool CheckReadOnly);
+    void ToggleCheckBox(int ACol, int ARow) { ToggleCheck(ACol, ARow, false); }
+    void CheckAll(int ACol);
+    void UnCheckAll(int ACol);
+    bool IsInCheckBox(int ACol, int ARow, int X, int Y);
+
+    // Radio groups: CellIndex is the selected item, -1 for the item equal to the text.
+    void AddRadio(int ACol, int ARow, int Direction, int Index, TStrings* Strings);
+    TStringList* CreateRadio(int ACol, int ARow, int Direction, int Index);
+    bool GetRadioIdx(int ACol, int ARow, int& Index);
+    bool SetRadioIdx(int ACol, int ARow, int Index);
+    TStrings* GetRadioStrings(int ACol, int ARow);
+    void ToggleRadio(int ACol, int ARow, bool CheckReadOnly);
+    bool RemoveRadio(int ACol, int ARow);
+
+    // Push buttons.
+    void AddButton(int ACol, int ARow, int Width, int Height, const String& Caption, TCellHAlign HAlign,
+                   TCellVAlign VAlign);
+    void AddBitButton(int ACol, int ARow, int Width, int Height, const String& Caption, TBitmap* Glyph,
+                      TCellHAlign HAlign, TCellVAlign VAlign);
+    TBitmap* CreateBitButton(int ACol, int ARow, int Width, int Height, const String& Caption, TCellHAlign HAlign,
+                             TCellVAlign VAlign);
+    // These three take a display column.
+    void SetButtonText(int ACol, int ARow, const String& Caption);
+    void PushButton(int ACol, int ARow, bool Down);
+    TRect ButtonRect(int ACol, int ARow);
+    void RemoveButton(int ACol, int ARow);
+
+    // Comments and markers.
+    void AddComment(int ACol, int ARow, const String& Text);
+    void AddColorComment(int ACol, int ARow, const String& Text, TColor Color);
+    bool IsComment(int ACol, int ARow, String& Text);
+    bool RemoveComment(int ACol, int ARow);
+    void AddMarker(int ACol, int ARow, int From, int Length);
+    void RemoveMarker(int ACol, int ARow);
+    void GetMarker(int ACol, int ARow, int& From, int& Length);
+
+    // Progress bars (the cell's integer value in percent) and pies.
+    void AddProgress(int ACol, int ARow, TColor Color, TColor BackColor);
+    void AddProgressEx(int ACol, int ARow, TColor Color, TColor TextColor, TColor BackColor, TColor BackTextColor);
+    bool RemoveProgress(int ACol, int ARow);
+    void AddProgressPie(int ACol, int ARow, TColor Color, int Value);
+    void SetProgressPie(int ACol, int ARow, int Value);
+    bool RemoveProgressPie(int ACol, int ARow);
+
+    // Pictures, icons and images: Add refers to the caller's object, Create makes one
+    // that dies with the cell object.
+    void AddBitmap(int ACol, int ARow, TBitmap* ABitmap, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign);
+    TBitmap* CreateBitmap(int ACol, int ARow, bool Transparent, TCellHAlign HAlign, TCellVAlign VAlign);
+    void AddPicture(int ACol, int ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode, int Margin,
+                    TCellHAlign HAlign, TCellVAlign VAlign);
+    TPicture* CreatePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Margin,
+                            TCellHAlign HAlign, TCellVAlign VAlign);
+    void AddFilePicture(int ACol, int ARow, TFilePicture* APicture, bool Transparent, TStretchMode StretchMode,
+                        int Margin, TCellHAlign HAlign, TCellVAlign VAlign);
+    TFilePicture* CreateFilePicture(int ACol, int ARow, bool Transparent, TStretchMode StretchMode, int Margin,
+                                    TCellHAlign HAlign, TCellVAlign VAlign);
+    void AddIcon(int ACol, int ARow, TIcon* AIcon, TCellHAlign HAlign, TCellVAlign VAlign);
+    TIcon* CreateIcon(int ACol, int ARow, TCellHAlign HAlign, TCellVAlign VAlign);
+    // These need GridImages.
+    void AddImageIdx(int ACol, int ARow, int Index, TCellHAlign HAlign, TCellVAlign VAlign);
+    void AddDataImage(int ACol, int ARow, int Index, TCellHAlign HAlign, TCellVAlign VAlign);
+    void AddMultiImage(int ACol, int ARow, int Direction, TCellHAlign HAlign, TCellVAlign VAlign);
+    TBitmap* GetBitmap(int ACol, int ARow);
+    TPicture* GetPicture(int ACol, int ARow);
+    TFilePicture* GetFilePicture(int ACol, int ARow);
+    bool GetImageIdx(int ACol, int ARow, int& Index);
+    TIntList* GetCellImages(int ACol, int ARow);
+    bool RemoveBitmap(int ACol, int ARow);
+    bool RemovePicture(int ACol, int ARow);
+    bool RemoveFilePicture(int ACol, int ARow);
+    bool RemoveIcon(int ACol, int ARow);
+    bool RemoveImageIdx(int ACol, int ARow);
+    bool RemoveDataImage(int ACol, int ARow);
+    void RemoveMultiImage(int ACol, int ARow);
+    void SetImages(TImageList* Value) { FGridImages = Value; }
+    // The sort key of an image cell: the image index, the identity of the bitmap or
+    // icon object, or -1.
+    Int64 GetCellImageIdx(int ACol, int ARow);
+
+    // Rotated text (angle in degrees).
+    void AddRotated(int ACol, int ARow, SmallInt Angle, const String& Text);
+    void SetRotated(int ACol, int ARow, SmallInt Angle);
+    bool IsRotated(int ACol, int ARow, int& Angle);
+    bool RemoveRotated(int ACol, int ARow);
+
+    // The room the cell object takes in its cell, on screen and on a printed page.
+    virtual TPoint GetCellGraphicSize(int ACol, int ARow);
+    virtual TPoint GetPrintGraphicSize(int ACol, int ARow, int Width, int Height, double Factor);
+
     // ---- operations the grid's other topics fill in (plain behaviour for now) ----
     // The update lock: BeginUpdate and EndUpdate nest; painting waits for the last end.
     void BeginUpdate();
@@ -477,6 +597,9 @@ private:
     void FontChangedRepaint(TObject* Sender);
     void HeadersChanged(TObject* Sender);
     void MergedColumnsChanged(TIntList* Sender, int ACol, int ARow);
+    void MultiImageChanged(TIntList* Sender, int ACol, int ARow);
+    // The cell's horizontal alignment as the cell and the owner decide it.
+    TAlignment ResolvedAlignment(int ACol, int ARow);
 
     // Objects created with the grid, in the order of creation.
     TFooterPanel* FFooterPanel = nullptr;          // owned as a component

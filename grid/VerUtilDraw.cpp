@@ -1,7 +1,69 @@
 #include "grid/VerUtilDraw.h"
 
+#include <cmath>
+#include <memory>
+
+#include "grid/VerXPVS.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/FrameDraw.h"
 #include "platform/rtl/Convert.h"
+#include "platform/sys/Modules.h"
+#include "platform/ui/controls/StdEdit.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
+
+void DrawProgressLin(TCanvas* Canvas, TRect R, TColor Color, TColor TextColor, TColor BackColor,
+                     TColor BackTextColor, int Value, int XMargin, int YMargin) {
+    const TColor Saved = Canvas->Brush()->Color();
+    Canvas->Brush()->SetColor(Color);
+    Canvas->Pen()->SetColor(Color);
+    Canvas->Font()->SetColor(TextColor);
+    R.Left += XMargin;
+    R.Right -= XMargin;
+    R.Top += YMargin;
+    R.Bottom -= YMargin;
+
+    TRect Filled = R;
+    Filled.Right = R.Left + int(Round(double(R.Right - R.Left) * Value / 100));
+    const String Text = IntToStr(Value) + "%";
+    const TSize Size = Canvas->TextExtent(Text);
+    const int X = R.Left + (R.Right - R.Left - Size.cx) / 2;
+    const int Y = R.Top + (R.Bottom - R.Top - Size.cy) / 2;
+    // Each part is painted and the same text written clipped to it, so the text changes
+    // colour where the bar ends.
+    Canvas->FillRect(Filled);
+    Canvas->TextRect(Filled, X, Y, Text);
+
+    Canvas->Brush()->SetColor(BackColor);
+    Canvas->Pen()->SetColor(BackColor);
+    Canvas->Font()->SetColor(BackTextColor);
+    const TRect Rest{Filled.Right, R.Top, R.Right, R.Bottom};
+    Canvas->FillRect(Rest);
+    Canvas->TextRect(Rest, X, Y, Text);
+
+    Canvas->Brush()->SetColor(clBlack);
+    Canvas->Pen()->SetColor(Saved);
+    InflateRect(&R, 1, 1);
+    Canvas->FrameRect(R);
+    Canvas->Brush()->SetColor(Saved);
+    InflateRect(&R, 1, 1);
+    Canvas->FrameRect(R);
+}
+
+void DrawProgressPie(TCanvas* Canvas, const TRect& R, TColor Color, int Value) {
+    Canvas->Pen()->SetColor(TColor(0x808080));
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Ellipse(R);
+    const int W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int CX = R.Left + W / 2, CY = R.Top + H / 2;
+    Canvas->MoveTo(CX, R.Top);
+    Canvas->LineTo(CX, CY);
+    const double A = Value / 100.0 * 2 * M_PI;
+    Canvas->LineTo(CX + int(Round(W * 0.5 * std::sin(A))), CY - int(Round((H + 1) * 0.5 * std::cos(A))));
+    Canvas->Brush()->SetColor(Color);
+    Canvas->FloodFill(CX + 1, R.Top + 1, TColor(0x808080), fsBorder);
+}
 
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal) {
     if (ToColor == clNone) {
@@ -28,4 +90,81 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, 
         else
             Canvas->Rectangle(R.Left, R.Top + Start, R.Right, R.Top + Start + Size);
     }
+}
+
+void DrawComboButton(TCanvas* Canvas, HWND Window, const TRect& R, bool Themed, bool) {
+    TRect Button{R.Right - 18, R.Top + 1, R.Right - 2, R.Bottom - 1};
+    const TThemeAPI& Themes = VerXPVS::ThemeAPI();
+    if (Themed && Themes.Loaded && Themes.OpenThemeData && Themes.DrawThemeBackground && Themes.CloseThemeData) {
+        // Without a theme to open the classic button is drawn.
+        if (HTHEME Theme = Themes.OpenThemeData(Window, u"combobox")) {
+            Themes.DrawThemeBackground(Theme, Canvas->Handle(), 1, 1, &Button, nullptr);
+            Themes.CloseThemeData(Theme);
+            return;
+        }
+    }
+    DrawFrameControl(Canvas->Handle(), &Button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+}
+
+void DrawBitmapTransp(TCanvas* Canvas, TBitmap* Bitmap, TColor BackColor, const TRect& R) {
+    const int W = Bitmap->Width(), H = Bitmap->Height();
+    const TRect Whole{0, 0, W, H};
+    auto Work = std::make_unique<TBitmap>();
+    Work->SetSize(W, H);
+    Work->Canvas()->Brush()->SetColor(BackColor);
+    Work->Canvas()->BrushCopy(Whole, Bitmap->Canvas(), Whole, Bitmap->Canvas()->Pixels(0, 0));
+    Canvas->CopyRect(TRect{R.Left, R.Top, R.Left + W, R.Top + H}, Work->Canvas(), Whole);
+}
+
+void DrawBitmapResourceTransp(TCanvas* Canvas, TColor BackColor, const TRect& R, const String& ResName) {
+    TBitmap Bitmap;
+    Bitmap.LoadFromResourceName(GetModuleHandle(nullptr), ResName);
+    DrawBitmapTransp(Canvas, &Bitmap, BackColor, R);
+}
+
+void DrawErrorLines(TWinControl* Control, TCanvas* Canvas, const String& Text, const TRect& R, int Offset,
+                    int First, int Count) {
+    const int Length = int(Text.size());
+    TPoint P1, P2;
+    {
+        // An invisible edit of the control, over R, tells where the characters stand.
+        TEdit Edit(nullptr);
+        Edit.SetVisible(false);
+        Edit.SetParent(Control);
+        Edit.SetBounds(R.Left, R.Top, R.Width(), R.Height());
+        Edit.SetText(Text);
+        auto PosOf = [&](int Index) {
+            const auto Answer = static_cast<DWORD>(SendMessage(Edit.Handle(), EM_POSFROMCHAR, WPARAM(Index), 0));
+            return TPoint{SmallInt(Answer & 0xFFFF), SmallInt(Answer >> 16)};
+        };
+        if (First - 1 >= Length) {
+            P1 = PosOf(Length);
+            P1.X += 4;
+        } else {
+            P1 = PosOf(First - 1);
+        }
+        if (First + Count - 1 >= Length) {
+            P2 = PosOf(Length > 0 ? Length - 1 : 0);
+            P2.X += 4;
+            P2.Y = P1.Y;
+        } else {
+            P2 = PosOf(First + Count - 2);
+        }
+    }
+    Canvas->Pen()->SetColor(TColor(0x0000FF));
+    Canvas->Pen()->SetWidth(2);
+    int X = P1.X, D = 3;
+    Canvas->MoveTo(R.Left + X, R.Top + P1.Y + Offset + 3);
+    while (P2.X >= X) {
+        D = D == 3 ? 0 : 3;
+        Canvas->LineTo(R.Left + X + 3, R.Top + P2.Y + Offset + D);
+        X += 3;
+    }
+    D = D == 3 ? 0 : 3;
+    Canvas->LineTo(R.Left + X + 3, R.Top + P2.Y + Offset + D);
+}
+
+TColor DarkenColor(TColor Color) {
+    const COLORREF C = ColorToRGB(Color);
+    return TColor(RGB(Byte(GetRValue(C) / 2), Byte(GetGValue(C) / 2), Byte(GetBValue(C) / 2)));
 }

@@ -99,6 +99,11 @@ String JustName(const String& PathName);
 bool IsWinNT();
 bool IsWin2000();
 
+// Runs Path followed by Params (when given) as a new process with the window state Show,
+// waits for it to end without a time limit and returns its exit code; -1 when it cannot
+// be started.
+LongInt SioWinExecAndWait32(const char* Path, const char* Params, Word Show);
+
 // ---- Component bases ------------------------------------------------------------------
 
 // The library version every component of the serial library publishes.

@@ -4,11 +4,19 @@
 // ignored. Kept apart from SioMisc.h so that the dispatcher's units do not pull in the
 // control framework.
 #include "platform/ui/Forms.h"
+#include "platform/ui/OleControl.h"
 #include "serial/SioMisc.h"
 
 class TSioBaseWinControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
+    String Version() const { return SioVersion; }
+    void SetVersion(const String&) {}
+};
+
+class TSioBaseOleControl : public TOleControl {
+public:
+    using TOleControl::TOleControl;
     String Version() const { return SioVersion; }
     void SetVersion(const String&) {}
 };

@@ -1,7 +1,10 @@
 #include "serial/SioUser.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "platform/rtl/MainThread.h"
 #include "platform/rtl/Threads.h"
 #include "serial/SioMisc.h"
 
@@ -87,6 +90,7 @@ TSioBaseDispatcher::TSioBaseDispatcher(TObject* AOwner) : FOwner(AOwner) {
     InitializeCriticalSection(&FStateLock);
     InitializeCriticalSection(&FOutputLock);
     InitializeCriticalSection(&FInputLock);
+    InitializeCriticalSection(&FReleaseLock);
     FNextTriggerHandle = 1;
 }
 
@@ -111,6 +115,7 @@ TSioBaseDispatcher::~TSioBaseDispatcher() {
     DeleteCriticalSection(&FStateLock);
     DeleteCriticalSection(&FOutputLock);
     DeleteCriticalSection(&FInputLock);
+    DeleteCriticalSection(&FReleaseLock);
 }
 
 void TSioBaseDispatcher::ShutDown() {
@@ -119,7 +124,15 @@ void TSioBaseDispatcher::ShutDown() {
     if (FDeferredDone) DonePortPrim();
     else DonePort();
     // Window messages keep flowing while the worker threads end.
-    while (FActiveThreads > 0) SafeYield();
+    for (;;) {
+        {
+            TSioLockGuard state(FStateLock);
+            if (FActiveThreads == 0) break;
+        }
+        YieldWhileWaiting();
+    }
+    // A dispatch thread that outlasted the stop has ended now; what it waited on goes.
+    CloseSignals();
 }
 
 void TSioBaseDispatcher::ForgetCachedHandle() {
@@ -131,8 +144,167 @@ void TSioBaseDispatcher::ForgetCachedHandle() {
     }
 }
 
+void TSioBaseDispatcher::YieldWhileWaiting() {
+    if (SafeYield() != 0) return;
+    if (IsMainThread()) {
+        if (RunMainThreadQueue() == 0) WaitForMainThreadWork(1);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void TSioBaseDispatcher::CloseSignals() {
+    for (HANDLE* signal : {&FComEvent, &FGoAheadEvent, &FReadyEvent, &FOutputEvent, &FWriteDoneEvent, &FOutStopEvent}) {
+        if (*signal != -1 && CloseHandle(*signal)) *signal = -1;
+    }
+}
+
+// ---- Opening and closing ------------------------------------------------------------------
+
+LongInt TSioBaseDispatcher::InitPort(const char* Name, LongInt Baud, Cardinal Parity, ShortInt DataBits,
+                                     ShortInt StopBits, Cardinal InSize, Cardinal OutSize, Cardinal Options) {
+    FRingFlag = false;
+    FOutBuff.reset();
+    FInBuff.reset();
+    FHandlerRunning = false;
+    FDeferredRemoval = false;
+
+    // The comm-event, go-ahead, ready and output-ready signals reset as a wait takes
+    // them; write-done is the output thread's overlapped event and stays set until reset.
+    FComEvent = CreateEvent(nullptr, 0, 0, nullptr);
+    FGoAheadEvent = CreateEvent(nullptr, 0, 0, nullptr);
+    FReadyEvent = CreateEvent(nullptr, 0, 0, nullptr);
+    FOutputEvent = CreateEvent(nullptr, 0, 0, nullptr);
+    FWriteDoneEvent = CreateEvent(nullptr, 1, 0, nullptr);
+    FOutStopEvent = CreateEvent(nullptr, 0, 0, nullptr);
+    for (HANDLE* signal : {&FComEvent, &FGoAheadEvent, &FReadyEvent, &FOutputEvent, &FWriteDoneEvent, &FOutStopEvent})
+        if (*signal == 0) *signal = -1;
+    auto fail = [this](LongInt Result) {
+        DonePort();
+        return Result;
+    };
+    if (FComEvent == -1 || FGoAheadEvent == -1 || FReadyEvent == -1 || FOutputEvent == -1 || FWriteDoneEvent == -1 ||
+        FOutStopEvent == -1)
+        return fail(ecOutOfMemory);
+
+    const LongInt opened = OpenCom(Name, InSize, OutSize);
+    if (opened < 0) {
+        const LongInt reason = opened == ecOutOfMemory ? ecOutOfMemory : -static_cast<LongInt>(GetLastError());
+        return fail(reason);
+    }
+    FComHandle = opened;
+    const LongInt buffers = SetCommBuffers(static_cast<LongInt>(InSize), static_cast<LongInt>(OutSize));
+    if (buffers != 0) return fail(buffers);
+
+    {
+        TSioLockGuard input(FInputLock);
+        TSioLockGuard output(FOutputLock);
+        FInBuff = std::make_unique<char[]>(kSioInBuffSize);
+        FInBuffSize = kSioInBuffSize;
+        FOutBuff = std::make_unique<char[]>(OutSize > 0 ? OutSize : 1);
+        FOutBuffSize = OutSize;
+        FOutHead = FOutTail = 0;
+        FOutBuffFull = false;
+        FInHead = FInTail = 0;
+        FInBuffFull = false;
+        FGetCount = FMaxGetCount = 0;
+    }
+    {
+        TSioLockGuard state(FStateLock);
+        FInQueue = InSize;
+        FOutQueue = OutSize;
+        FLastError = 0;
+        FOutSent = false;
+        FDeferredDone = false;
+        FRS485Mode = false;
+        FBaseAddress = 0;
+        FDTRAuto = FRTSAuto = false;
+        GetComState(FDCB);
+    }
+    if (Options & ipDTRFlow) FDTRAuto = true;
+    else SetDtr((Options & ipDTROn) != 0);
+    if (Options & ipRTSFlow) FRTSAuto = true;
+    else SetRts((Options & ipRTSOn) != 0);
+
+    {
+        TSioLockGuard state(FStateLock);
+        FLastTail = 0;
+    }
+    RemoveAllTriggers();
+    ResetInput();
+    ResetStatusHits();
+    {
+        TSioLockGuard state(FStateLock);
+        FModemStatus = 0;
+    }
+    GetModemStatusPrim(0xF0);
+    FLastBaud = 115200;
+
+    const LongInt line = SetLine(Baud, Parity, DataBits, StopBits);
+    if (line != 0) return fail(line);
+
+    RefreshStatus();
+    AbortTracing();
+    AbortDispatchLogging();
+    {
+        TSioLockGuard state(FStateLock);
+        FTimeBase = SioTimeGetTime();
+    }
+    StartDispatcher();
+    return ecOK;
+}
+
+LongInt TSioBaseDispatcher::InitSocket(Cardinal InSize, Cardinal OutSize) {
+    const LongInt opened = OpenCom(nullptr, InSize, OutSize);
+    if (opened < 0) {
+        DonePort();
+        return opened;
+    }
+    FComHandle = opened;
+    if (!SetupCom(0, 0)) {
+        COMSTAT stat;
+        const LongInt result = -GetComError(stat);
+        DonePort();
+        return result;
+    }
+    {
+        TSioLockGuard input(FInputLock);
+        FInBuff = std::make_unique<char[]>(kSioInBuffSize);
+        FInBuffSize = kSioInBuffSize;
+        FInHead = FInTail = 0;
+        FInBuffFull = false;
+    }
+    {
+        TSioLockGuard state(FStateLock);
+        FInQueue = InSize;
+        FOutQueue = OutSize;
+        FModemStatus = 0;
+    }
+    RefreshStatus();
+    {
+        TSioLockGuard state(FStateLock);
+        FTimeBase = SioTimeGetTime();
+    }
+    StartDispatcher();
+    return ecOK;
+}
+
+void TSioBaseDispatcher::ResetInput() {
+    TSioLockGuard input(FInputLock);
+    FInHead = FInTail = 0;
+    FInBuffFull = false;
+    FEventBusy = false;
+    FGetCount = FMaxGetCount = 0;
+    TSioLockGuard state(FStateLock);
+    FNotifyTail = 0;
+}
+
 void TSioBaseDispatcher::DonePort() {
-    if (FComHandle >= 0) CloseCom();
+    if (FComHandle >= 0) {
+        FlushOutBuffer();
+        FlushInBuffer();
+        CloseCom();
+    }
     if (FHandlerRunning) {
         FDeferredDone = true;
         return;
@@ -141,40 +313,57 @@ void TSioBaseDispatcher::DonePort() {
 }
 
 void TSioBaseDispatcher::DonePortPrim() {
-    EnterCriticalSection(&FStateLock);
-    FDoDonePortPrim = false;
-    if (FDispActive) StopDispatcher();
+    TSioLockGuard release(FReleaseLock);
+    bool running;
+    {
+        TSioLockGuard state(FStateLock);
+        FDoDonePortPrim = false;
+        running = FDispActive;
+    }
+    // The threads are waited for without the state lock: they may need it to end.
+    if (running) StopDispatcher();
+    // A dispatch thread that outlasted the stop still reads the rings, and overlapped
+    // work on a port still open may still use the output ring: the rings go when both
+    // are over (the dispatch thread, or the destructor, comes back here).
+    if (FDispThread != nullptr || FComHandle >= 0) return;
+    CloseSignals();
+    TSioLockGuard input(FInputLock);
+    TSioLockGuard output(FOutputLock);
     FOutBuff.reset();
     FOutBuffSize = FOutHead = FOutTail = 0;
     FOutBuffFull = false;
     FInBuff.reset();
     FInBuffSize = 0;
-    LeaveCriticalSection(&FStateLock);
+    FInHead = FInTail = 0;
+    FInBuffFull = false;
 }
 
 LongInt TSioBaseDispatcher::ThreadGone(TThread* Thread) {
-    if (Thread == FComThread) FComThread = nullptr;
-    if (Thread == FOutThread) FOutThread = nullptr;
-    if (Thread == FDispThread) {
-        FDispThread = nullptr;
-        if (FDoDonePortPrim) {
-            DonePortPrim();
-            FDoDonePortPrim = false;
-        }
+    TThread* expected = Thread;
+    FComThread.compare_exchange_strong(expected, nullptr);
+    expected = Thread;
+    FOutThread.compare_exchange_strong(expected, nullptr);
+    expected = Thread;
+    if (FDispThread.compare_exchange_strong(expected, nullptr) && FDoDonePortPrim) {
+        DonePortPrim();
+        FDoDonePortPrim = false;
     }
-    LONG left = InterlockedDecrement(&FActiveThreads);
+    // Under the state lock, which the destructor takes before it goes on: the last thread
+    // is done with the dispatcher once it lets go of the lock.
+    TSioLockGuard state(FStateLock);
+    const LONG left = InterlockedDecrement(&FActiveThreads);
     if (left == 0) FDispActive = false;
     return left;
+}
+
+LongInt TSioBaseDispatcher::SetCommBuffers(LongInt InSize, LongInt OutSize) {
+    return SetupCom(InSize, OutSize) ? ecOK : -static_cast<LongInt>(GetLastError());
 }
 
 void TSioBaseDispatcher::SetThreadBoost(Byte Boost) {
     if (Boost == FThreadBoost) return;
     FThreadBoost = Boost;
-    if (FComThread) FComThread->SetPriority(Boosted(tpNormal, Boost));
-    if (FDispThread) FDispThread->SetPriority(Boosted(tpNormal, Boost));
-    if (FOutThread) FOutThread->SetPriority(Boosted(tpNormal, Boost + (FRS485Mode ? 1 : 0)));
+    if (TThread* t = FComThread) t->SetPriority(Boosted(tpNormal, Boost));
+    if (TThread* t = FDispThread) t->SetPriority(Boosted(tpNormal, Boost));
+    if (TThread* t = FOutThread) t->SetPriority(Boosted(tpNormal, Boost + (FRS485Mode ? 1 : 0)));
 }
-
-// The handler bookkeeping comes with the triggers; a dispatcher without them has
-// nothing to update.
-void TSioBaseDispatcher::UpdateHandlerFlags(LongInt) {}

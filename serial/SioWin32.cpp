@@ -11,17 +11,6 @@ LongInt NegatedLastError() { return -static_cast<LongInt>(GetLastError()); }
 
 constexpr DWORD kTapiNoPortHandle = 2007;
 
-// Holds a critical section for a scope.
-class TLockGuard {
-public:
-    explicit TLockGuard(CRITICAL_SECTION& Section) : FSection(Section) { EnterCriticalSection(&FSection); }
-    ~TLockGuard() { LeaveCriticalSection(&FSection); }
-    TLockGuard(const TLockGuard&) = delete;
-    TLockGuard& operator=(const TLockGuard&) = delete;
-
-private:
-    CRITICAL_SECTION& FSection;
-};
 }  // namespace
 
 TSioWin32Dispatcher::~TSioWin32Dispatcher() {
@@ -67,7 +56,11 @@ LongInt TSioWin32Dispatcher::OpenCom(const char* ComName, Cardinal, Cardinal) {
 }
 
 LongInt TSioWin32Dispatcher::CloseCom() {
-    ClosePortEvents();
+    {
+        // Not while the dispatch thread reads with the read event.
+        TSioLockGuard input(FInputLock);
+        ClosePortEvents();
+    }
     if (FDispActive) {
         // Tell the worker threads to end; they are not waited for here.
         FKillThreads = true;
@@ -93,9 +86,11 @@ LongInt TSioWin32Dispatcher::FlushCom(LongInt Queue) {
     if (Queue != 0 || FOutThread == nullptr) {
         purged = PurgeComm(FComHandle, PURGE_RXABORT | PURGE_RXCLEAR);
     } else {
+        // A ready signal left from earlier is not the output thread's answer.
+        ResetEvent(FReadyEvent);
         SetEvent(FOutStopEvent);
         WaitForSingleObject(FReadyEvent, 5000);
-        TLockGuard lock(FOutputLock);
+        TSioLockGuard lock(FOutputLock);
         FOutHead = FOutTail = 0;
         FOutBuffFull = false;
         purged = PurgeComm(FComHandle, PURGE_TXABORT | PURGE_TXCLEAR);
@@ -106,7 +101,7 @@ LongInt TSioWin32Dispatcher::FlushCom(LongInt Queue) {
 LongInt TSioWin32Dispatcher::GetComError(COMSTAT& Stat) {
     DWORD errors = 0;
     if (!ClearCommError(FComHandle, &errors, &Stat)) errors = 0;
-    TLockGuard lock(FOutputLock);
+    TSioLockGuard lock(FOutputLock);
     if (FOutBuffFull) Stat.cbOutQue = FOutBuffSize;
     else if (FOutTail < FOutHead) Stat.cbOutQue = FOutHead - FOutTail;
     else if (FOutHead < FOutTail) Stat.cbOutQue = FOutHead - FOutTail + FOutBuffSize;
@@ -135,7 +130,7 @@ LongInt TSioWin32Dispatcher::ReadCom(char* Buf, LongInt Size) {
 LongInt TSioWin32Dispatcher::WriteCom(const char* Buf, LongInt Size) {
     Cardinal count = 0;
     {
-        TLockGuard lock(FOutputLock);
+        TSioLockGuard lock(FOutputLock);
         Cardinal room = FOutBuffFull ? 0
                         : FOutHead >= FOutTail ? FOutBuffSize - (FOutHead - FOutTail)
                                                : FOutTail - FOutHead;
@@ -162,15 +157,56 @@ bool TSioWin32Dispatcher::SetupCom(LongInt InSize, LongInt OutSize) {
     return SetupComm(FComHandle, static_cast<DWORD>(InSize), static_cast<DWORD>(OutSize)) != 0;
 }
 
-// The worker threads come with the port's buffers and triggers; until a port is set up
-// for them a dispatcher does not run, and there is nothing to start or stop.
-void TSioWin32Dispatcher::StartDispatcher() {}
+void TSioWin32Dispatcher::StartDispatcher() {
+    {
+        TSioLockGuard state(FStateLock);
+        if (FDispActive) throw Exception("Dispatcher already started");
+        FDispActive = true;
+        FKillThreads = false;
+    }
+    // Each thread signals ready once it runs; one that is slow to start is not an error.
+    new TComThread(this);
+    WaitForSingleObject(FReadyEvent, 3000);
+    new TDispThread(this);
+    WaitForSingleObject(FReadyEvent, 3000);
+    new TOutThread(this);
+    WaitForSingleObject(FReadyEvent, 3000);
+}
 
-void TSioWin32Dispatcher::StopDispatcher() {}
+void TSioWin32Dispatcher::StopDispatcher() {
+    {
+        TSioLockGuard state(FStateLock);
+        if (!FDispActive) return;
+        FKillThreads = true;
+    }
+    if (FOutStopEvent != -1) SetEvent(FOutStopEvent);
+    while (FOutThread != nullptr) YieldWhileWaiting();
+
+    // An empty mask ends the comm-event thread's wait for the device.
+    SetCommMask(FComHandle, 0);
+    if (FGoAheadEvent != -1) SetEvent(FGoAheadEvent);
+    if (FReadyEvent != -1) ResetEvent(FReadyEvent);
+    while (FComThread != nullptr) YieldWhileWaiting();
+
+    // The dispatch thread is woken at once rather than at its next look; it gets two
+    // spells of 36 ticks, and a second wake-up, to end (a handler it runs may block).
+    for (int spell = 0; spell < 2 && FDispThread != nullptr; ++spell) {
+        if (FComEvent != -1) SetEvent(FComEvent);
+        EventTimer et;
+        NewTimer(et, 36);
+        while (FDispThread != nullptr && !TimerExpired(et)) YieldWhileWaiting();
+    }
+    // A dispatch thread still running keeps its signals; it releases them as it ends.
+    if (FDispThread == nullptr) CloseSignals();
+}
 
 LongInt TSioWin32Dispatcher::ProcessCommunications() {
     Sleep(0);
     return 0;
+}
+
+LongInt TSioWin32Dispatcher::GetComModemStatus(DWORD& ModemStat) {
+    return GetCommModemStatus(FComHandle, &ModemStat) ? 0 : -static_cast<LongInt>(GetLastError());
 }
 
 TSioTAPI32Dispatcher::TSioTAPI32Dispatcher(TObject* AOwner, HANDLE AHandle) : TSioWin32Dispatcher(AOwner) {

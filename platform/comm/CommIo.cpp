@@ -70,9 +70,11 @@ bool ReadWaiting(TSerialDevice& d, Byte* buffer, DWORD count, DWORD& got) {
     return true;
 }
 
-void NoteRead(TSerialDevice& d) {
+// The bytes read were the oldest: the ones already reported go first. What arrived
+// meanwhile stays unreported, so the next event wait tells of it.
+void NoteRead(TSerialDevice& d, DWORD got) {
     std::lock_guard<std::mutex> guard(d.Lock);
-    d.InSeen = std::min<DWORD>(d.InSeen, static_cast<DWORD>(d.InputCount()));
+    d.InSeen -= std::min(d.InSeen, got);
     d.UpdateDtrHandshake();
 }
 
@@ -113,7 +115,7 @@ DWORD DoRead(TSerialDevice& d, Byte* buffer, DWORD count, DWORD& got, const Read
             break;
         }
     }
-    NoteRead(d);
+    NoteRead(d, got);
     return status;
 }
 

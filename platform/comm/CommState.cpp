@@ -151,11 +151,22 @@ BOOL SetCommState(HANDLE File, const DCB* Dcb) {
     const DWORD rate = RateOfCode(c.BaudRate);
     bool viaSystem = false;
     if (!SetSpeed(d->Fd, t, rate, viaSystem)) return FailWithError(ERROR_INVALID_PARAMETER);
-    if (tcsetattr(d->Fd, TCSANOW, &t) != 0) return FailWithError(errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_GEN_FAILURE);
+    const tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR;
+    if (tcsetattr(d->Fd, TCSANOW, &t) != 0) {
+        // A pseudo-terminal drops the parity and size it cannot carry, and the C library
+        // then reports EINVAL although the line took everything else: that is success
+        // here (the framing asked for is kept below).
+        const int error = errno;
+        termios now{};
+        const bool onlyFramingDropped = error == EINVAL && tcgetattr(d->Fd, &now) == 0 &&
+                                        (now.c_cflag & ~framing) == (t.c_cflag & ~framing) &&
+                                        now.c_iflag == t.c_iflag && now.c_oflag == t.c_oflag &&
+                                        now.c_lflag == t.c_lflag && cfgetospeed(&now) == cfgetospeed(&t);
+        if (!onlyFramingDropped) return FailWithError(error == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_GEN_FAILURE);
+    }
     if (viaSystem && !SetLineSpeed(d->Fd, rate)) return FailWithError(ERROR_INVALID_PARAMETER);
     termios set{};
     tcgetattr(d->Fd, &set);
-    const tcflag_t framing = CSIZE | PARENB | PARODD | CMSPAR;
 
     {
         std::lock_guard<std::mutex> guard(d->Lock);

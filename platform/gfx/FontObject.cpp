@@ -67,6 +67,11 @@ HFONT StockGuiFont() {
     return &font;
 }
 
+HFONT StockGuiBoldFont() {
+    static TFontObject font(StockDescription(-11, FW_BOLD, DEFAULT_PITCH, "MS Sans Serif"));
+    return &font;
+}
+
 HFONT StockFixedFont() {
     static TFontObject font(StockDescription(-13, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier"));
     return &font;

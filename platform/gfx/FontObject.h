@@ -118,8 +118,10 @@ int GetFontObject(HFONT Font, int Size, LOGFONT* Out);
 // not be deleted.
 HFONT StockSystemFont();
 // The other stock fonts, as long-lived as the system font: the default font of the
-// user interface ("MS Sans Serif", 8 points) and a fixed-pitch one ("Courier").
+// user interface ("MS Sans Serif", 8 points), its bold cut (menus' default items,
+// calendars' headings) and a fixed-pitch one ("Courier").
 HFONT StockGuiFont();
+HFONT StockGuiBoldFont();
 HFONT StockFixedFont();
 
 // The text metrics of a font as the screen (96 pixels per inch) reports them.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/CodecDetect.h"
+#include "platform/gfx/CodecGif.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
@@ -98,6 +100,22 @@ bool ReadAll(IStream* Stream, std::int32_t Size, std::vector<std::uint8_t>& Data
     return SUCCEEDED(Stream->Read(Data.data(), static_cast<ULONG>(wanted), &done)) && done == wanted;
 }
 
+// A GIF's first image at its own size: its rectangle of the logical screen, as the
+// first frame leaves the screen (nothing drawn before it shows through as transparent).
+TPixelSurface FirstGifImage(const std::vector<std::uint8_t>& Data) {
+    TGifImage gif = DecodeGif(Data.data(), Data.size());
+    if (gif.Frames.empty()) throw std::runtime_error("no image");
+    const TGifFrame& first = gif.Frames.front();
+    const TPixelSurface& screen = first.Image;
+    const int left = std::clamp(first.Left, 0, screen.Width), top = std::clamp(first.Top, 0, screen.Height);
+    const int right = std::clamp(first.Left + first.Width, left, screen.Width);
+    const int bottom = std::clamp(first.Top + first.Height, top, screen.Height);
+    TPixelSurface image(right - left, bottom - top, 0);
+    for (int y = 0; y < image.Height; ++y)
+        std::copy_n(screen.Row(top + y) + left, image.Width, image.Row(y));
+    return image;
+}
+
 } // namespace
 
 HRESULT OleLoadPicture(IStream* Stream, std::int32_t Size, BOOL, const TGUID& IID, void** Obj) {
@@ -110,13 +128,13 @@ HRESULT OleLoadPicture(IStream* Stream, std::int32_t Size, BOOL, const TGUID& II
     // The formats of the platform's loader; it reads no PNG and this layer no metafile.
     const TPictureKind kind = DetectPictureKind(data.data(), data.size());
     if (kind != pkBitmap && kind != pkIcon && kind != pkGif && kind != pkJpeg) return CTL_E_INVALIDPICTURE;
-    TCodecImage image;
+    TPixelSurface pixels;
     try {
-        image = DecodePicture(data.data(), data.size());
+        pixels = kind == pkGif ? FirstGifImage(data) : DecodePicture(data.data(), data.size()).Pixels;
     } catch (const std::exception&) {
         return CTL_E_INVALIDPICTURE;
     }
-    auto* picture = new TOlePicture(std::move(image.Pixels), kind == pkIcon ? PICTYPE_ICON : PICTYPE_BITMAP);
+    auto* picture = new TOlePicture(std::move(pixels), kind == pkIcon ? PICTYPE_ICON : PICTYPE_BITMAP);
     *Obj = static_cast<IPicture*>(picture);
     picture->_AddRef();
     return S_OK;

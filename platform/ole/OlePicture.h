@@ -1,8 +1,9 @@
 #pragma once
 // Pictures decoded from a stream the way OLE's picture loader does it: a bitmap, an
-// icon, a GIF (its first image) or a JPEG becomes a picture object that tells its size in
-// hundredths of a millimetre at 96 pixels per inch and renders into any rectangle of a
-// device context. Other data (PNG, metafiles, text) is refused with a failure result.
+// icon, a GIF (its first image, at that image's own size, not the logical screen's) or
+// a JPEG becomes a picture object that tells its size in hundredths of a millimetre at
+// 96 pixels per inch and renders into any rectangle of a device context. Other data
+// (PNG, metafiles, text) is refused with a failure result.
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ole/StreamOnGlobal.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/FontObject.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextOut.h"
@@ -52,19 +53,7 @@ void RegisterPopupClass() {
 
 // ---- drawing helpers -----------------------------------------------------------------------
 
-HFONT MenuFont(bool Bold) {
-    static HFONT normal = nullptr, bold = nullptr;
-    HFONT& f = Bold ? bold : normal;
-    if (f == nullptr) {
-        LOGFONT lf;
-        lf.lfHeight = -11;
-        lf.lfWeight = Bold ? FW_BOLD : FW_NORMAL;
-        lf.lfCharSet = RUSSIAN_CHARSET;
-        std::strcpy(lf.lfFaceName, "MS Sans Serif");
-        f = CreateFontIndirect(&lf);
-    }
-    return f;
-}
+HFONT MenuFont(bool Bold) { return Bold ? StockGuiBoldFont() : StockGuiFont(); }
 
 int MenuTextWidth(const String& Text) {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -23,11 +23,11 @@ std::vector<String> ReadAll(TLineReader& reader) {
     return lines;
 }
 
-struct LineCase {
+struct ReaderCase {
     const char* text;
     std::vector<String> lines;
 };
-const LineCase kCases[] = {
+const ReaderCase kCases[] = {
     {"A\r\nB\rC\r\n\r\nD", {"A", "B", "C", "", "D"}},
     {"A\r\n\x1A", {"A"}},
     {"A\x1A" "B\x1A", {"A\x1A" "B"}},
@@ -38,7 +38,7 @@ const LineCase kCases[] = {
 
 TEST(LineReader, LinesEndAtCRAndCRLFWhateverTheReadSizes) {
     for (int chunk : {1, 2, 3, TLineReader::PageSize}) {
-        for (const LineCase& c : kCases) {
+        for (const ReaderCase& c : kCases) {
             TLineReader reader(new TrickleStream(c.text, chunk));
             EXPECT_EQ(ReadAll(reader), c.lines) << "chunk " << chunk << " text " << c.text;
             EXPECT_EQ(reader.NextLine(), "");

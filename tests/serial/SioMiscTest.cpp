@@ -174,8 +174,22 @@ TEST(SioVersion, EveryComponentBaseReportsTheLibraryVersionAndIgnoresWrites) {
     TSioBaseWinControl winControl(nullptr);
     TSioBaseGraphicControl graphicControl(nullptr);
     TSioBaseScrollingWinControl scrollingControl(nullptr);
+    TSioBaseOleControl oleControl(nullptr);
     check(component);
+    check(oleControl);
     check(winControl);
     check(graphicControl);
     check(scrollingControl);
+}
+
+TEST(SioExec, ARunCommandIsWaitedForAndGivesItsExitCode) {
+    const std::filesystem::path marker = std::filesystem::path(std::getenv("PROGRAM_DIR")) / "ran-to-the-end";
+    // The marker is the command's last act before it exits: it is there once the call
+    // returns, so the call waited for the end.
+    const std::string params = "-c \"touch '" + marker.string() + "'; exit 3\"";
+    EXPECT_EQ(SioWinExecAndWait32("/bin/sh", params.c_str(), 0), 3);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(SioWinExecAndWait32("/bin/sh", "-c true", 0), 0);
+    EXPECT_EQ(SioWinExecAndWait32("/no/such/program", nullptr, 0), -1);
+    EXPECT_EQ(SioWinExecAndWait32("no-such-program-anywhere", "a b", 0), -1);
 }

@@ -20,10 +20,6 @@ protected:
     }
 };
 
-bool SameLine(const termios& a, const termios& b) {
-    return a.c_cflag == b.c_cflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           cfgetospeed(&a) == cfgetospeed(&b);
-}
 }  // namespace
 
 TEST_P(ProbeRoads, NumbersWithoutAPortNameOpenNothing) {

@@ -1,9 +1,11 @@
 #pragma once
 // Serial ports for tests: each is one end of a pseudo-terminal pair that socat joins to
-// another, entered in the port table under the COM number the test asks for. Also a
-// second process that holds a port the way the platform does, and a count of this
-// process's open descriptors.
+// another, entered in the port table under the COM number the test asks for; the test
+// plays the device at the other end through a PeerEnd. Also a second process that holds
+// a port the way the platform does, and counts of this process's open descriptors and
+// threads.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -12,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,4 +140,69 @@ inline int OpenDescriptorCount() {
         ++n;
     }
     return n;
+}
+
+inline int ThreadCount() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// The far end of a port: what it writes arrives at the port, what the port sends it
+// reads. Waits sleep on the descriptor, with a generous limit for a busy machine.
+class PeerEnd {
+public:
+    explicit PeerEnd(const std::string& device)
+        : FFd(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+        EXPECT_GE(FFd, 0) << device;
+    }
+    ~PeerEnd() {
+        if (FFd >= 0) close(FFd);
+    }
+    PeerEnd(const PeerEnd&) = delete;
+    PeerEnd& operator=(const PeerEnd&) = delete;
+
+    void Write(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = write(FFd, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+                continue;
+            }
+            pollfd p{FFd, POLLOUT, 0};
+            if (poll(&p, 1, kLimitMs) <= 0) {
+                ADD_FAILURE() << "the port took no more bytes";
+                return;
+            }
+        }
+    }
+    // Reads until Count bytes have come (fewer when the limit ran out).
+    std::string Read(size_t count) {
+        std::string got;
+        char buffer[4096];
+        while (got.size() < count) {
+            ssize_t n = read(FFd, buffer, std::min(sizeof buffer, count - got.size()));
+            if (n > 0) {
+                got.append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            pollfd p{FFd, POLLIN, 0};
+            if (poll(&p, 1, kLimitMs) <= 0) break;
+        }
+        return got;
+    }
+
+private:
+    static constexpr int kLimitMs = 60000;
+    int FFd = -1;
+};
+
+// Two line settings are the same line: flags and speed alike.
+inline bool SameLine(const termios& A, const termios& B) {
+    return A.c_cflag == B.c_cflag && A.c_iflag == B.c_iflag && A.c_oflag == B.c_oflag && A.c_lflag == B.c_lflag &&
+           cfgetospeed(&A) == cfgetospeed(&B);
 }

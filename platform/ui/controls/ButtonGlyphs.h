@@ -5,6 +5,7 @@
 // glyph and caption by layout, margin and spacing.
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/win/Messages.h"
 
 enum TButtonLayout : int { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 enum TButtonState : int { bsUp, bsDisabled, bsDown, bsExclusive };
@@ -43,3 +44,10 @@ private:
 void DrawCaptionText(HDC DC, const String& Caption, TRect R, unsigned Flags, bool Enabled, TColor TextColor);
 // The same on a canvas, in the canvas font's colour.
 void DrawButtonCaption(TCanvas* Canvas, const String& Caption, TRect R, unsigned Flags, bool Enabled);
+
+// The messages after which a button looks different: its focus mark, caption, enabled
+// state or font changed.
+inline bool ChangesButtonLook(UINT Msg) {
+    return Msg == WM_SETFOCUS || Msg == WM_KILLFOCUS || Msg == CM_TEXTCHANGED || Msg == CM_ENABLEDCHANGED ||
+           Msg == CM_FONTCHANGED;
+}

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/Buttons.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/controls/ButtonGlyphs.h"
 #include "platform/ui/Hotkeys.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Forms.h"
@@ -158,15 +159,7 @@ void TButton::WndProc(TMessage& Message) {
         break;
     }
     TCustomControl::WndProc(Message);
-    switch (Message.Msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case CM_TEXTCHANGED:
-    case CM_ENABLEDCHANGED:
-    case CM_FONTCHANGED:
-        Invalidate();
-        break;
-    }
+    if (ChangesButtonLook(Message.Msg)) Invalidate();
 }
 
 void TButton::KeyDown(Word& Key, TShiftState Shift) {

@@ -69,15 +69,7 @@ void TButtonControl::WndProc(TMessage& Message) {
         return;
     }
     TCustomControl::WndProc(Message);
-    switch (Message.Msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case CM_TEXTCHANGED:
-    case CM_ENABLEDCHANGED:
-    case CM_FONTCHANGED:
-        Invalidate();
-        break;
-    }
+    if (ChangesButtonLook(Message.Msg)) Invalidate();
 }
 
 void TButtonControl::KeyDown(Word& Key, TShiftState Shift) {

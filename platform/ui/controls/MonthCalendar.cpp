@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/FontObject.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/DateTime.h"
@@ -18,19 +19,7 @@ const char* const DayNames[7] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб",
 const char* const MonthNames[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
-HFONT CalendarFont(bool Bold) {
-    static HFONT fonts[2] = {nullptr, nullptr};
-    HFONT& f = fonts[Bold ? 1 : 0];
-    if (f == nullptr) {
-        LOGFONT lf;
-        lf.lfHeight = -11;
-        lf.lfWeight = Bold ? FW_BOLD : FW_NORMAL;
-        lf.lfCharSet = RUSSIAN_CHARSET;
-        std::strcpy(lf.lfFaceName, "MS Sans Serif");
-        f = CreateFontIndirect(&lf);
-    }
-    return f;
-}
+HFONT CalendarFont(bool Bold) { return Bold ? StockGuiBoldFont() : StockGuiFont(); }
 
 void Fill(HDC dc, const TRect& r, COLORREF c) {
     HBRUSH b = CreateSolidBrush(c);

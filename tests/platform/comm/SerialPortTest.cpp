@@ -145,6 +145,27 @@ TEST_F(OpenPort, SetCommStateGivesTheLineItsSettings) {
     EXPECT_EQ(back.StopBits, ONESTOPBIT);
 }
 
+TEST_F(OpenPort, ALineWithParityTakesTheSameSettingsAgain) {
+    Open();
+    DCB dcb;
+    GetCommState(Port, &dcb);
+    dcb.Parity = EVENPARITY;
+    ASSERT_TRUE(SetCommState(Port, &dcb));
+    // The same settings again, and then with a change the line can carry.
+    EXPECT_TRUE(SetCommState(Port, &dcb));
+    dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
+    dcb.BaudRate = CBR_4800;
+    EXPECT_TRUE(SetCommState(Port, &dcb));
+    DCB back;
+    GetCommState(Port, &back);
+    EXPECT_EQ(back.Parity, EVENPARITY);
+    EXPECT_EQ(back.BaudRate, 4800u);
+    EXPECT_EQ(cfgetospeed(&static_cast<const termios&>(Pty.Settings())), static_cast<speed_t>(B4800));
+    // What the line cannot take is still refused.
+    dcb.ByteSize = 9;
+    EXPECT_FALSE(SetCommState(Port, &dcb));
+}
+
 struct LineCase {
     DWORD rate;  // as set (a legacy code or a speed)
     Byte size, parity, stop;
@@ -278,6 +299,35 @@ TEST_F(OpenPort, AnOverlappedEventWaitEndsWhenCharactersArrive) {
     SetCommMask(Port, 0);
     EXPECT_TRUE(GetOverlappedResult(Port, &ov, &moved, 1));
     EXPECT_EQ(mask, 0u);
+    CloseHandle(ov.hEvent);
+}
+
+TEST_F(OpenPort, BytesArrivingWhileReportedOnesAreReadAreReportedToo) {
+    Open(FILE_FLAG_OVERLAPPED);
+    ASSERT_TRUE(SetCommMask(Port, EV_RXCHAR));
+    OVERLAPPED ov;
+    ov.hEvent = CreateEvent(nullptr, 1, 0, nullptr);
+    Pty.Send("0123456789");
+    ASSERT_EQ(WaitForInput(10), 10u);
+    DWORD mask = 0;
+    ASSERT_TRUE(WaitCommEvent(Port, &mask, &ov));
+    EXPECT_EQ(mask, EV_RXCHAR);
+    // Five more come before the ten reported ones are read: they are news.
+    Pty.Send("abcde");
+    ASSERT_EQ(WaitForInput(15), 15u);
+    char buffer[16];
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(Port, buffer, 10, &got, nullptr));
+    ASSERT_EQ(got, 10u);
+    mask = 0;
+    const BOOL atOnce = WaitCommEvent(Port, &mask, &ov);
+    if (!atOnce) {
+        DWORD moved = 0;
+        SetCommMask(Port, 0);
+        GetOverlappedResult(Port, &ov, &moved, 1);
+    }
+    EXPECT_TRUE(atOnce);
+    EXPECT_EQ(mask, EV_RXCHAR);
     CloseHandle(ov.hEvent);
 }
 

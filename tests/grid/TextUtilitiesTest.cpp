@@ -1,0 +1,172 @@
+// The grid's text routines: telling numbers and markup apart, tokens, neutral number
+// texts, names, cell names, limits, colours, unpaired quotes, the exchange formats'
+// line breaks and the short-date parsers.
+#include <gtest/gtest.h>
+
+#include "grid/VerUtilText.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/grids/Grids.h"
+
+namespace {
+
+// Decimal ".", thousands ",", short dates "dd.MM.yyyy", restored afterwards.
+struct EnglishNumbers {
+    TSavedFormatSettings Saved;
+    EnglishNumbers() {
+        TFormatSettings F = GetFormatSettings();
+        F.DecimalSeparator = '.';
+        F.ThousandSeparator = ',';
+        F.DateSeparator = '.';
+        F.ShortDateFormat = "dd.MM.yyyy";
+        SetFormatSettings(F);
+    }
+};
+
+}  // namespace
+
+TEST(TextUtilities, IsTypeTellsIntegersFloatsAndText) {
+    EnglishNumbers Locale;
+    struct Case {
+        const char* Text;
+        TAutoType Expected;
+    };
+    for (Case C : {Case{"", atString}, Case{"5", atNumeric}, Case{"-5", atNumeric}, Case{"5-", atString},
+                   Case{"--5", atString}, Case{"1.5", atFloat}, Case{"1.5.5", atString}, Case{",5", atString},
+                   Case{"1,234.5", atFloat}, Case{"12a", atString}})
+        EXPECT_EQ(IsType(C.Text), C.Expected) << '"' << C.Text << '"';
+}
+
+TEST(TextUtilities, TextTypeFindsFormulasMarkupWideAndRichText) {
+    struct Case {
+        const char* Text;
+        bool Markup;
+        TTextType Expected;
+    };
+    for (Case C : {Case{"=A1+1", false, ttFormula}, Case{"<b>x</b>", false, ttText}, Case{"<b>x</b>", true, ttHTML},
+                   Case{"<b>x", true, ttText}, Case{"<B>x", true, ttHTML}, Case{"|\\\x01", true, ttUnicode},
+                   Case{"{\\rtf1}", true, ttRTF}, Case{"", true, ttText}})
+        EXPECT_EQ(TextType(C.Text, C.Markup), C.Expected) << '"' << C.Text << '"' << " markup " << C.Markup;
+}
+
+TEST(TextUtilities, SmallRoutinesAnswerAsTheGridExpects) {
+    EnglishNumbers Locale;
+    String S = "x, y";
+    EXPECT_EQ(GetToken(S, ", "), "x");
+    EXPECT_EQ(S, " y");
+    String NoSeparator = "xy";
+    EXPECT_EQ(GetToken(NoSeparator, ", "), "");
+    EXPECT_EQ(NoSeparator, "xy");
+
+    EXPECT_EQ(RemoveSeps("($1,234.50)"), "-1234.50");
+    EXPECT_EQ(RemoveSeps("-12"), "-12");
+    EXPECT_EQ(RemoveSeps("12 kg"), "12");
+
+    EXPECT_EQ(ShiftCase("mcdonald"), "McDonald");
+    EXPECT_EQ(ShiftCase("henry iii"), "Henry III");
+    EXPECT_EQ(ShiftCase("JOHN o'neil-SMITH"), "John O'Neil-Smith");
+
+    TPoint Cell{-1, -1};
+    EXPECT_TRUE(NameToCell("R2C3", Cell));
+    EXPECT_EQ(Cell.X, 3);
+    EXPECT_EQ(Cell.Y, 2);
+    EXPECT_FALSE(NameToCell("RxC3", Cell));
+    EXPECT_EQ(Cell.X, 3);  // left as it was
+    EXPECT_FALSE(NameToCell("R2C", Cell));
+
+    EXPECT_EQ(CheckLimits(50, 10, 10), 50);
+    EXPECT_EQ(CheckLimits(50, 0, 40), 40);
+    EXPECT_EQ(CheckLimits(5, 10, 0), 10);
+    EXPECT_EQ(HTMLColor(0x0000FF), "FF0000");
+    EXPECT_EQ(HTMLColor(0x123456), "563412");
+
+    Integer P = -1;
+    EXPECT_EQ(SinglePos('"', "ab\"c", P), 3);
+    EXPECT_EQ(P, 3);
+    EXPECT_EQ(SinglePos('"', "a\"\"b", P), 0);
+    EXPECT_EQ(P, 0);
+    EXPECT_EQ(SinglePos('"', "a\"\"", P), 3);  // a text ending in the character
+    EXPECT_EQ(NumSingleChar('"', "\"a\"b"), 2);
+
+    EXPECT_EQ(RectString(TRect{1, 2, 3, 4}), "[1:2][3:4]");
+    EXPECT_TRUE(IsInGridRect(TGridRect{1, 1, 2, 3}, 2, 3));
+    EXPECT_FALSE(IsInGridRect(TGridRect{1, 1, 2, 3}, 3, 3));
+    EXPECT_EQ(StrPosWide(u"c", u"abc"), 3);
+    EXPECT_EQ(StrPosWide(u"", u"abc"), 0);
+    EXPECT_EQ(DoubleToSingleChar('"', "a\"\"b\"c"), "a\"bc");
+}
+
+TEST(TextUtilities, ExchangeFormatsConvertLineBreaksBothWays) {
+    String CSV = "a\r\nb\"";
+    LineFeedsToCSV(CSV);
+    EXPECT_EQ(CSV, "\"a\x0B" "b\"\"");
+    String Back = "a\x0B" "b";
+    CSVToLineFeeds(Back);
+    EXPECT_EQ(Back, "a\r\nb");
+
+    String Tilde = "a\r\nb";
+    LineFeedsToJava(Tilde);
+    EXPECT_EQ(Tilde, "a~b");
+    JavaToLineFeeds(Tilde);
+    EXPECT_EQ(Tilde, "a\r\nb");
+    String Caret = "^";
+    JavaToLineFeeds(Caret);
+    EXPECT_EQ(Caret, "");
+
+    EXPECT_EQ(LFToCLF("a\r\nb"), "a\\nb");
+    EXPECT_EQ(CLFToLF("a\\nb"), "a\rb");
+    EXPECT_EQ(CRToLF("a\r\nb"), "a\nb");
+    EXPECT_EQ(HTMLLineBreaks("a\r\nb"), "a<br>\nb");
+    EXPECT_EQ(LfToFile("a\r\nb"), "a\x09\x08" "b");
+    EXPECT_EQ(FileToLf("a\x09\x08" "b", true), "a\r\nb");
+    EXPECT_EQ(FileToLf("a\x09\x08" "b", false), "a");
+
+    String Lines = "one\r\ntwo\r\nthree";
+    EXPECT_EQ(GetNextLine(Lines, true), "one");
+    EXPECT_EQ(Lines, "two\r\nthree");
+    EXPECT_EQ(LinesInText(Lines, true), 2);
+    EXPECT_EQ(LinesInText(Lines, false), 1);
+}
+
+TEST(TextUtilities, ShortDatesTakeTheCenturyOnlyForShortYearsAndNeverRaise) {
+    struct Case {
+        const char* Text;
+        TDateTime Expected;
+    };
+    for (Case C : {Case{"15.03.2005", EncodeDate(2005, 3, 15)}, Case{"15.03.05", EncodeDate(2005, 3, 15)},
+                   Case{"15.03.99", EncodeDate(1999, 3, 15)}, Case{"15/03/25", EncodeDate(2025, 3, 15)},
+                   Case{"31.04.2005", 0}, Case{"29.02.2023", 0}, Case{"15.13.2005", 0}, Case{"15.03", 0},
+                   Case{"15 March", 0}, Case{"a.b.c", 0}}) {
+        TDateTime D = -1;
+        EXPECT_NO_THROW(D = StrToShortDateEU(C.Text)) << C.Text;
+        EXPECT_EQ(D, C.Expected) << C.Text;
+    }
+    EXPECT_EQ(StrToShortdateUS("03/15/2005"), EncodeDate(2005, 3, 15));
+    EXPECT_EQ(StrToShortdateUS("15/03/2005"), 0);
+}
+
+TEST(TextUtilities, GetNextDateStepsByOneUnitAndKeepsToTheMonthsLength) {
+    const TDateTime Jan31 = EncodeDate(2024, 1, 31);
+    TDateTime D = 0;
+    EXPECT_NO_THROW(D = GetNextDate(Jan31, 0, 1, 0, 7));
+    EXPECT_EQ(D, EncodeDate(2024, 2, 29));
+    EXPECT_EQ(GetNextDate(EncodeDate(2024, 2, 29), 1, 0, 0, 7), EncodeDate(2025, 2, 28));
+    EXPECT_EQ(GetNextDate(EncodeDate(2024, 11, 15), 0, 3, 0, 7), EncodeDate(2025, 2, 15));
+    EXPECT_EQ(GetNextDate(Jan31, 0, 0, 2, 7), Jan31 + 2);
+    EXPECT_EQ(GetNextDate(Jan31, 1, 1, 0, 7), Jan31 + 7);  // several units: the step
+    EXPECT_EQ(GetNextDate(Jan31, 0, 0, 0, 7), Jan31 + 7);
+}
+
+TEST(TextUtilities, WideTextAndPasswordsAndLists) {
+    const WideString W = u"A\u0416";
+    EXPECT_EQ(EncodeWideStr(u"A"), String("|\\\0A", 4));
+    EXPECT_EQ(DecodeWideStr(EncodeWideStr(W)), W);
+    String Secret = "abc";
+    StringToPassword(Secret, '*');
+    EXPECT_EQ(Secret, "***");
+    TStringList List;
+    List.Add("a");
+    List.Add("b");
+    EXPECT_EQ(StringListToText(&List), "ab");
+}
