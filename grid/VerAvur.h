@@ -291,6 +291,53 @@ public:
     const String& CheckFalseText() const { return FCheckFalseText; }
     char PasswordChar() const { return FPasswordChar; }
 
+    // ---- typed values and cell properties (VerAvurCellValues.cpp) ----
+    // Real columns, cell-store rows. Each read parses the cell text as it is now; a text
+    // that is no such value raises EVerAvurError and leaves the cell as it was. An empty
+    // text and "-" read 0.
+    Integer Ints(int ACol, int ARow);
+    void SetInts(int ACol, int ARow, Integer Value);
+    // The whole text must be one number: blanks around it, the locale's thousands
+    // separators, parentheses or a leading "-" for negative numbers are allowed.
+    double Floats(int ACol, int ARow);
+    // Written with FloatFormat.
+    void SetFloats(int ACol, int ARow, double Value);
+    TDateTime Dates(int ACol, int ARow);
+    void SetDates(int ACol, int ARow, TDateTime Value);
+    TDateTime Times(int ACol, int ARow);
+    void SetTimes(int ACol, int ARow, TDateTime Value);
+    // The value of the markup control Name in the cell text (empty when there is none);
+    // writing changes the cell only when the control exists.
+    String CtrlVal(int ACol, int ARow, const String& Name);
+    void SetCtrlVal(int ACol, int ARow, const String& Name, const String& Value);
+    // The cell text without markup tags; and whether it holds wide text.
+    String StrippedCell(int ACol, int ARow);
+    bool IsWideCell(int ACol, int ARow);
+
+    // The cell's own settings; clNone, empty or 0 mean "the grid's". Writers make the
+    // cell's record when it has none and repaint the cell.
+    TColor Colors(int ACol, int ARow);
+    void SetColors(int ACol, int ARow, TColor Value);
+    TColor ColorsTo(int ACol, int ARow);
+    void SetColorsTo(int ACol, int ARow, TColor Value);
+    TColor FontColors(int ACol, int ARow);
+    void SetFontColors(int ACol, int ARow, TColor Value);
+    TFontStyles FontStyles(int ACol, int ARow);
+    void SetFontStyles(int ACol, int ARow, TFontStyles Value);
+    String FontNames(int ACol, int ARow);
+    void SetFontNames(int ACol, int ARow, const String& Value);
+    int FontSizes(int ACol, int ARow);
+    void SetFontSizes(int ACol, int ARow, int Value);
+    TAlignment Alignments(int ACol, int ARow);
+    void SetAlignments(int ACol, int ARow, TAlignment Value);
+    // Reading makes the cell's record; writing does not repaint.
+    bool ReadOnly(int ACol, int ARow);
+    void SetReadOnly(int ACol, int ARow, bool Value);
+    // Every non-fixed cell of the row, hidden columns too. clNone clears only the brush
+    // colour (a record left with nothing else set goes).
+    void SetRowColor(int ARow, TColor Color);
+    void SetRowFontColor(int ARow, TColor Color);
+
     // ---- cell objects (VerAvurCellObjects.cpp) ----
     // Columns are real (storage) columns and rows cell-store rows unless a method says
     // it takes a display column. Every Add or Create replaces the cell's object but
