@@ -202,7 +202,8 @@ public:
     String FloatFormat() const { return FFloatFormat; }
     void SetFloatFormat(const String& Value) { FFloatFormat = Value; }
     bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
-    void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
+    // Setting it on adapts the colours at once and repaints.
+    void SetAutoThemeAdapt(bool Value);
     TColor HintColor() const { return FHintColor; }
     void SetHintColor(TColor Value) { FHintColor = Value; }
     bool HintShowCells() const { return FHintShowCells; }
@@ -337,6 +338,37 @@ public:
     // colour (a record left with nothing else set goes).
     void SetRowColor(int ARow, TColor Color);
     void SetRowFontColor(int ARow, TColor Color);
+
+    // ---- cell appearance and measuring (VerAvurAppearance.cpp) ----
+    // Brush, gradient end colour, font and alignments of a cell in display column ACol;
+    // AState may gain gdFixed or gdSelected. Print takes the print fonts and the print
+    // colour event and never fixed or selection colours; Select lets selection colours
+    // apply; Remap maps ACol to the real column. The last argument is not written.
+    void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                             TBrush* ABrush, TColor& AColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
+                             bool& WW) override;
+    // The text a cell shows: numbers formatted when OnGetFloatFormat asks for it.
+    virtual String GetFormattedCell(int ACol, int ARow);
+    // The value of a formula cell; here the cell's text.
+    virtual void CalcCell(int ACol, int ARow, String& S);
+    // The text the file formats write and read for a cell: the shown text, or for an
+    // empty cell with a check box the check box's state as text.
+    virtual void SaveCell(int ACol, int ARow, String& S);
+    virtual void LoadCell(int ACol, int ARow, const String& S);
+    // The horizontal alignment in the low byte, the vertical one in the high byte.
+    int GetCellAlignment(int ACol, int ARow);
+    // The cell's graphic (or null), the room it takes, whether the cell text shows
+    // beside it, and its alignments.
+    TCellGraphic* GetGraphicDetails(int ACol, int ARow, int& W, int& H, bool& DisplText, TCellHAlign& HA,
+                                    TCellVAlign& VA);
+    // The width and height the cell's content needs; WordWrapped breaks the text into the
+    // cell's width.
+    TPoint GetCellTextSize(int ACol, int ARow, bool WordWrapped);
+    // The margin between a cell's edge and its text, on each side.
+    TPoint XYOffset() const { return FXYOffset; }
+    void SetXYOffset(TPoint Value);
+    void SetBrioGradFrom(TColor Value);
+    void SetBrioGradTo(TColor Value);
 
     // ---- cell objects (VerAvurCellObjects.cpp) ----
     // Columns are real (storage) columns and rows cell-store rows unless a method says
@@ -712,6 +744,7 @@ private:
     int FMinRowHeight = 0, FMinColWidth = 0;
     TColor FBrioGradFrom = clWhite;
     TColor FBrioGradTo = clWhite;
+    TPoint FXYOffset{2, 2};
 
     bool FFixedRowAlways = false;
     bool FFixedColAlways = false;
