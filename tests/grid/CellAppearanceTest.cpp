@@ -163,6 +163,41 @@ TEST(CellAppearance, MeasuredSizesCountLinesMarginsAndRotation) {
     EXPECT_EQ(Turned.Y, Flat.X + 12);
 }
 
+TEST(CellAppearance, GraphicDetailsGiveTheRoomAndWhetherTextShows) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->AddCheckBox(1, 1, true, false);
+    G->AddCheckBox(1, 2, true, true);
+    G->AddButton(1, 3, 40, 18, "Go", haRight, vaCenter);
+    G->AddProgressPie(1, 4, clRed, 50);
+    G->AddRadio(1, 5, 0, 0, nullptr);
+    struct Case {
+        int Row, W, H;
+        bool Text;
+    };
+    for (Case C : {Case{1, 15, 15, true}, Case{2, 15, 15, false}, Case{3, 40, 18, true}, Case{4, 20, 20, true},
+                   Case{5, 0, 0, false}}) {
+        int W = -1, H = -1;
+        bool Text = !C.Text;
+        TCellHAlign HA = haFull;
+        TCellVAlign VA = vaFull;
+        EXPECT_NE(G->GetGraphicDetails(1, C.Row, W, H, Text, HA, VA), nullptr);
+        EXPECT_EQ(W, C.W) << C.Row;
+        EXPECT_EQ(H, C.H) << C.Row;
+        EXPECT_EQ(Text, C.Text) << C.Row;
+        if (C.Row == 3) {
+            EXPECT_EQ(HA, haRight);
+            EXPECT_EQ(VA, vaCenter);
+        }
+    }
+    int W = -1, H = -1;
+    bool Text = false;
+    TCellHAlign HA = haFull;
+    TCellVAlign VA = vaFull;
+    EXPECT_EQ(G->GetGraphicDetails(2, 2, W, H, Text, HA, VA), nullptr);
+    EXPECT_TRUE(W == 0 && H == 0 && Text && HA == 0 && VA == 0);
+}
+
 TEST(CellAppearance, ThemeAdaptFollowsTheColourScheme) {
     AppearanceGrid F;
     TRedIzevozUvuv* G = F.grid;
