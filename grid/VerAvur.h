@@ -186,13 +186,13 @@ public:
     bool Hovering() const { return FHovering; }
     void SetHovering(bool Value) { FHovering = Value; }
     bool URLShow() const { return FURLShow; }
-    void SetURLShow(bool Value) { FURLShow = Value; }
+    void SetURLShow(bool Value);  // repaints
     bool URLFull() const { return FURLFull; }
-    void SetURLFull(bool Value) { FURLFull = Value; }
+    void SetURLFull(bool Value);  // repaints while URLShow
     bool URLEdit() const { return FURLEdit; }
     void SetURLEdit(bool Value) { FURLEdit = Value; }
     TColor URLColor() const { return FURLColor; }
-    void SetURLColor(TColor Value) { FURLColor = Value; }
+    void SetURLColor(TColor Value);  // repaints while URLShow
     bool AutoNumAlign() const { return FAutoNumAlign; }
     void SetAutoNumAlign(bool Value) { FAutoNumAlign = Value; }
     bool EnhTextSize() const { return FEnhTextSize; }
@@ -257,7 +257,7 @@ public:
     TVAlignment VAlignment() const { return FVAlignment; }
     void SetVAlignment(TVAlignment Value) { FVAlignment = Value; }
     TGridLook Look() const { return FLook; }
-    void SetLook(TGridLook Value) { FLook = Value; }
+    void SetLook(TGridLook Value);  // repaints and updates the floating footer
 
     // ---- per-cell queries; each ends by asking the owner's event ----
     virtual void GetCellHint(int ACol, int ARow, String& AHint);
@@ -334,6 +334,14 @@ public:
     // Reading makes the cell's record; writing does not repaint.
     bool ReadOnly(int ACol, int ARow);
     void SetReadOnly(int ACol, int ARow, bool Value);
+    // A control kept on the cell: parented to the grid and sized to the cell less one
+    // pixel each way; null takes the cell's control away (the control stays).
+    TControl* CellControls(int ACol, int ARow);
+    void SetCellControls(int ACol, int ARow, TControl* Value);
+    // The text of the current cell: read as stored (no merge redirection), written
+    // through the cell store.
+    String CurrentCell();
+    void SetCurrentCell(const String& Value);
     // Every non-fixed cell of the row, hidden columns too. clNone clears only the brush
     // colour (a record left with nothing else set goes).
     void SetRowColor(int ARow, TColor Color);

@@ -293,6 +293,30 @@ void TRedIzevozUvuv::SetXYOffset(TPoint Value) {
     Invalidate();
 }
 
+// ---- settings that change how cells look ----
+
+void TRedIzevozUvuv::SetURLShow(bool Value) {
+    FURLShow = Value;
+    Invalidate();
+}
+
+void TRedIzevozUvuv::SetURLFull(bool Value) {
+    FURLFull = Value;
+    if (FURLShow) Invalidate();
+}
+
+void TRedIzevozUvuv::SetURLColor(TColor Value) {
+    FURLColor = Value;
+    if (FURLShow) Invalidate();
+}
+
+void TRedIzevozUvuv::SetLook(TGridLook Value) {
+    if (FLook == Value) return;
+    FLook = Value;
+    Invalidate();
+    if (!ComponentState().contains(csLoading)) UpdateFooter();
+}
+
 // ---- colours of the fixed cells ----
 
 void TRedIzevozUvuv::SetBrioGradFrom(TColor Value) {

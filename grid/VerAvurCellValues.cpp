@@ -1,6 +1,7 @@
 // Typed views of cell texts (integers, numbers, dates, times, markup control values) and
 // the per-cell settings kept in a cell's record, with the row-wide colour setters.
 #include "grid/VerAvur.h"
+#include "grid/VerObjControlList.h"
 #include "grid/VerUtilText.h"
 #include "grid/Zozuzori.h"
 #include "platform/rtl/Convert.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 
@@ -170,6 +172,28 @@ void TRedIzevozUvuv::SetAlignments(int ACol, int ARow, TAlignment Value) {
 bool TRedIzevozUvuv::ReadOnly(int ACol, int ARow) { return GetCellProperties(ACol, ARow)->ReadOnly(); }
 
 void TRedIzevozUvuv::SetReadOnly(int ACol, int ARow, bool Value) { GetCellProperties(ACol, ARow)->SetReadOnly(Value); }
+
+TControl* TRedIzevozUvuv::CellControls(int ACol, int ARow) {
+    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->Control() : nullptr;
+}
+
+void TRedIzevozUvuv::SetCellControls(int ACol, int ARow, TControl* Value) {
+    const int Index = FControlList->ControlIndex(ACol, ARow);
+    if (Index >= 0) FControlList->RemoveControl(Index);
+    if (Value == nullptr) {
+        if (HasCellProperties(ACol, ARow)) GetCellProperties(ACol, ARow)->SetControl(nullptr);
+        return;
+    }
+    FControlList->AddControl(ACol, ARow, Value);
+    GetCellProperties(ACol, ARow)->SetControl(Value);
+    Value->SetParent(this);
+    const TRect R = CellRect(ACol, ARow);
+    Value->SetBounds(R.Left, R.Top, R.Width() - 1, R.Height() - 1);
+}
+
+String TRedIzevozUvuv::CurrentCell() { return GetGridCell(RemapCol(Col()), Row()); }
+
+void TRedIzevozUvuv::SetCurrentCell(const String& Value) { SetCellEx(RemapCol(Col()), Row(), Value); }
 
 namespace {
 

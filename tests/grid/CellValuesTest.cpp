@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "grid/VerAvur.h"
+#include "grid/VerObjControlList.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/ui/controls/StdEdit.h"
 #include "tests/grid/BaseGridFixture.h"
 
 namespace {
@@ -122,4 +124,36 @@ TEST(CellValues, CtrlValWritesOnlyWhenTheControlExists) {
     G->SetCtrlVal(1, 1, "n", "a&b");
     EXPECT_EQ(G->CtrlVal(1, 1, "n"), "a&b");
     EXPECT_EQ(G->StrippedCell(1, 1), "");
+}
+
+TEST(CellValues, CellControlsSitOnTheirCellAndLeaveIt) {
+    CellValuesGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    auto* Edit = new TEdit(F.form);
+    G->SetCellControls(2, 2, Edit);
+    EXPECT_EQ(G->CellControls(2, 2), Edit);
+    EXPECT_EQ(Edit->Parent(), G);
+    const TRect R = G->CellRect(2, 2);
+    EXPECT_EQ(Edit->BoundsRect(), (TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}));
+    EXPECT_EQ(G->ControlList()->Count(), 1);
+    G->SetCellControls(2, 2, Edit);  // again: still one entry
+    EXPECT_EQ(G->ControlList()->Count(), 1);
+    G->SetCellControls(2, 2, nullptr);
+    EXPECT_EQ(G->CellControls(2, 2), nullptr);
+    EXPECT_EQ(G->ControlList()->Count(), 0);
+    EXPECT_EQ(G->CellControls(3, 3), nullptr);
+    EXPECT_FALSE(G->HasCellProperties(3, 3));
+}
+
+TEST(CellValues, CurrentCellReadsTheStoredTextOfTheCursorCell) {
+    CellValuesGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetRow(2);
+    G->SetCol(3);
+    G->SetCurrentCell("here");
+    EXPECT_EQ(G->GetGridCell(3, 2), "here");
+    // The owner's display hook changes what the cell shows, not what is stored.
+    G->OnGetDisplText = [](TObject*, int, int, String& Value) { Value = "shown"; };
+    EXPECT_EQ(G->Cells(3, 2), "shown");
+    EXPECT_EQ(G->CurrentCell(), "here");
 }
