@@ -186,13 +186,13 @@ public:
     bool Hovering() const { return FHovering; }
     void SetHovering(bool Value) { FHovering = Value; }
     bool URLShow() const { return FURLShow; }
-    void SetURLShow(bool Value) { FURLShow = Value; }
+    void SetURLShow(bool Value);  // repaints
     bool URLFull() const { return FURLFull; }
-    void SetURLFull(bool Value) { FURLFull = Value; }
+    void SetURLFull(bool Value);  // repaints while URLShow
     bool URLEdit() const { return FURLEdit; }
     void SetURLEdit(bool Value) { FURLEdit = Value; }
     TColor URLColor() const { return FURLColor; }
-    void SetURLColor(TColor Value) { FURLColor = Value; }
+    void SetURLColor(TColor Value);  // repaints while URLShow
     bool AutoNumAlign() const { return FAutoNumAlign; }
     void SetAutoNumAlign(bool Value) { FAutoNumAlign = Value; }
     bool EnhTextSize() const { return FEnhTextSize; }
@@ -202,7 +202,8 @@ public:
     String FloatFormat() const { return FFloatFormat; }
     void SetFloatFormat(const String& Value) { FFloatFormat = Value; }
     bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
-    void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
+    // Setting it on adapts the colours at once and repaints.
+    void SetAutoThemeAdapt(bool Value);
     TColor HintColor() const { return FHintColor; }
     void SetHintColor(TColor Value) { FHintColor = Value; }
     bool HintShowCells() const { return FHintShowCells; }
@@ -256,7 +257,7 @@ public:
     TVAlignment VAlignment() const { return FVAlignment; }
     void SetVAlignment(TVAlignment Value) { FVAlignment = Value; }
     TGridLook Look() const { return FLook; }
-    void SetLook(TGridLook Value) { FLook = Value; }
+    void SetLook(TGridLook Value);  // repaints and updates the floating footer
 
     // ---- per-cell queries; each ends by asking the owner's event ----
     virtual void GetCellHint(int ACol, int ARow, String& AHint);
@@ -290,6 +291,92 @@ public:
     const String& CheckTrueText() const { return FCheckTrueText; }
     const String& CheckFalseText() const { return FCheckFalseText; }
     char PasswordChar() const { return FPasswordChar; }
+
+    // ---- typed values and cell properties (VerAvurCellValues.cpp) ----
+    // Real columns, cell-store rows. Each read parses the cell text as it is now; a text
+    // that is no such value raises EVerAvurError and leaves the cell as it was. An empty
+    // text and "-" read 0.
+    Integer Ints(int ACol, int ARow);
+    void SetInts(int ACol, int ARow, Integer Value);
+    // The whole text must be one number: blanks around it, the locale's thousands
+    // separators, parentheses or a leading "-" for negative numbers are allowed.
+    double Floats(int ACol, int ARow);
+    // Written with FloatFormat.
+    void SetFloats(int ACol, int ARow, double Value);
+    TDateTime Dates(int ACol, int ARow);
+    void SetDates(int ACol, int ARow, TDateTime Value);
+    TDateTime Times(int ACol, int ARow);
+    void SetTimes(int ACol, int ARow, TDateTime Value);
+    // The value of the markup control Name in the cell text (empty when there is none);
+    // writing changes the cell only when the control exists.
+    String CtrlVal(int ACol, int ARow, const String& Name);
+    void SetCtrlVal(int ACol, int ARow, const String& Name, const String& Value);
+    // The cell text without markup tags; and whether it holds wide text.
+    String StrippedCell(int ACol, int ARow);
+    bool IsWideCell(int ACol, int ARow);
+
+    // The cell's own settings; clNone, empty or 0 mean "the grid's". Writers make the
+    // cell's record when it has none and repaint the cell.
+    TColor Colors(int ACol, int ARow);
+    void SetColors(int ACol, int ARow, TColor Value);
+    TColor ColorsTo(int ACol, int ARow);
+    void SetColorsTo(int ACol, int ARow, TColor Value);
+    TColor FontColors(int ACol, int ARow);
+    void SetFontColors(int ACol, int ARow, TColor Value);
+    TFontStyles FontStyles(int ACol, int ARow);
+    void SetFontStyles(int ACol, int ARow, TFontStyles Value);
+    String FontNames(int ACol, int ARow);
+    void SetFontNames(int ACol, int ARow, const String& Value);
+    int FontSizes(int ACol, int ARow);
+    void SetFontSizes(int ACol, int ARow, int Value);
+    TAlignment Alignments(int ACol, int ARow);
+    void SetAlignments(int ACol, int ARow, TAlignment Value);
+    // Reading makes the cell's record; writing does not repaint.
+    bool ReadOnly(int ACol, int ARow);
+    void SetReadOnly(int ACol, int ARow, bool Value);
+    // A control kept on the cell: parented to the grid and sized to the cell less one
+    // pixel each way; null takes the cell's control away (the control stays).
+    TControl* CellControls(int ACol, int ARow);
+    void SetCellControls(int ACol, int ARow, TControl* Value);
+    // The text of the current cell: read as stored (no merge redirection), written
+    // through the cell store.
+    String CurrentCell();
+    void SetCurrentCell(const String& Value);
+    // Every non-fixed cell of the row, hidden columns too. clNone clears only the brush
+    // colour (a record left with nothing else set goes).
+    void SetRowColor(int ARow, TColor Color);
+    void SetRowFontColor(int ARow, TColor Color);
+
+    // ---- cell appearance and measuring (VerAvurAppearance.cpp) ----
+    // Brush, gradient end colour, font and alignments of a cell in display column ACol;
+    // AState may gain gdFixed or gdSelected. Print takes the print fonts and the print
+    // colour event and never fixed or selection colours; Select lets selection colours
+    // apply; Remap maps ACol to the real column. The last argument is not written.
+    void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                             TBrush* ABrush, TColor& AColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
+                             bool& WW) override;
+    // The text a cell shows: numbers formatted when OnGetFloatFormat asks for it.
+    virtual String GetFormattedCell(int ACol, int ARow);
+    // The value of a formula cell; here the cell's text.
+    virtual void CalcCell(int ACol, int ARow, String& S);
+    // The text the file formats write and read for a cell: the shown text, or for an
+    // empty cell with a check box the check box's state as text.
+    virtual void SaveCell(int ACol, int ARow, String& S);
+    virtual void LoadCell(int ACol, int ARow, const String& S);
+    // The horizontal alignment in the low byte, the vertical one in the high byte.
+    int GetCellAlignment(int ACol, int ARow);
+    // The cell's graphic (or null), the room it takes, whether the cell text shows
+    // beside it, and its alignments.
+    TCellGraphic* GetGraphicDetails(int ACol, int ARow, int& W, int& H, bool& DisplText, TCellHAlign& HA,
+                                    TCellVAlign& VA);
+    // The width and height the cell's content needs; WordWrapped breaks the text into the
+    // cell's width.
+    TPoint GetCellTextSize(int ACol, int ARow, bool WordWrapped);
+    // The margin between a cell's edge and its text, on each side.
+    TPoint XYOffset() const { return FXYOffset; }
+    void SetXYOffset(TPoint Value);
+    void SetBrioGradFrom(TColor Value);
+    void SetBrioGradTo(TColor Value);
 
     // ---- cell objects (VerAvurCellObjects.cpp) ----
     // Columns are real (storage) columns and rows cell-store rows unless a method says
@@ -665,6 +752,7 @@ private:
     int FMinRowHeight = 0, FMinColWidth = 0;
     TColor FBrioGradFrom = clWhite;
     TColor FBrioGradTo = clWhite;
+    TPoint FXYOffset{2, 2};
 
     bool FFixedRowAlways = false;
     bool FFixedColAlways = false;

@@ -150,11 +150,7 @@ void TRedIzevozUvuv::UnCheckAll(int ACol) {
 }
 
 TAlignment TRedIzevozUvuv::ResolvedAlignment(int ACol, int ARow) {
-    TAlignment HA = taLeftJustify;
-    TVAlignment VA = FVAlignment;
-    if (HasCellProperties(ACol, ARow)) HA = GetCellProperties(ACol, ARow)->Alignment();
-    GetCellAlign(ACol, ARow, HA, VA);
-    return HA;
+    return TAlignment(GetCellAlignment(ACol, ARow) & 0xFF);
 }
 
 bool TRedIzevozUvuv::IsInCheckBox(int ACol, int ARow, int X, int Y) {

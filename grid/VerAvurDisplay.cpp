@@ -37,7 +37,6 @@ void TRedIzevozUvuv::DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToCo
 
 void TRedIzevozUvuv::UpdateVScrollBar() {}
 void TRedIzevozUvuv::UpdateHScrollBar() {}
-void TRedIzevozUvuv::ThemeAdapt() {}
 void TRedIzevozUvuv::LoadColSizes() {}
 void TRedIzevozUvuv::SaveColSizes() {}
 void TRedIzevozUvuv::CellControlsUpdate() {}

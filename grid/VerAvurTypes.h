@@ -6,6 +6,7 @@
 #include "grid/BaseGridTypes.h"
 #include "platform/gfx/Colors.h"
 #include "platform/ui/grids/Grids.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Geometry.h"
 #include "platform/rtl/Types.h"
 
@@ -16,6 +17,9 @@ class TFont;
 class TPen;
 class TStringList;
 class TEditLink;
+
+// The error the grid raises for a value a cell cannot give or take.
+RTL_EXCEPTION_CLASS(EVerAvurError, Exception)
 
 // How the fixed cells and the scroll bars look.
 enum TGridLook : int { glStandard, glSoft, glClassic, glBrio, glXP, glListView };

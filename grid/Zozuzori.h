@@ -62,3 +62,28 @@ void ParseControlTag(const String& Tag, String& Type, String& Width, String& ID,
 // A colour attribute: "#RRGGBB" (missing digits read as 0) or a colour name such as
 // "clRed" (an unknown name gives black).
 TColor HTMLColorValue(const String& Value);
+
+// ---- markup texts as plain strings (no canvas; each routine keeps no state) ----
+// The visible text: tags dropped, "<BR>" and "<HR>" (any case) made line breaks; an
+// unclosed "<" and what follows stay as they are.
+String HTMLStrip(const String& S);
+// Every find of Search in the visible text wrapped in "<Tag>" and "</Tag>"; the search
+// goes on at the first character after a find, so adjacent finds are all wrapped.
+// Without CaseSensitive the letters a to z match either case.
+String HiLight(const String& S, const String& Search, const String& Tag, bool CaseSensitive);
+// Every "<Tag>" and "</Tag>", in any case, removed.
+String UnHiLight(const String& S, const String& Tag);
+// "&", double quote, "<" and ">" as entities, so that the text is safe inside markup.
+String FixMarkup(const String& S);
+// Every blank as "&nbsp;".
+String FixNonBreaking(const String& S);
+bool HasHTMLControl(const String& S);
+// The ID of the first control after the control ID (the first of all for an empty ID)
+// that takes typed input (no button, check box or radio button); empty when none.
+String GetNextControlID(const String& S, const String& ID);
+// The value of the first control with the ID, entities decoded; False, Value untouched,
+// when there is none.
+bool GetControlValue(const String& S, const String& ID, String& Value);
+String GetControlProp(const String& S, const String& ID);
+// Rewrites the first control with the ID to hold Value; False, S untouched, when none.
+bool SetControlValue(String& S, const String& ID, const String& Value);
