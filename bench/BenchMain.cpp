@@ -29,19 +29,24 @@ struct TValue {
     std::map<std::string, double> Counters;
 };
 
-// Passes everything to the console and keeps one value per benchmark: the median when
-// the runs are repeated, else the run itself.
+// Shows and keeps one value per benchmark: the median when the runs are repeated, else
+// the run itself.
 class TCollector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, TValue> Values;
 
     void ReportRuns(const std::vector<Run>& Runs) override {
-        benchmark::ConsoleReporter::ReportRuns(Runs);
+        std::vector<Run> kept;
         for (const Run& r : Runs) {
-            if (r.error_occurred) continue;
             const bool repeated = r.repetitions > 1;
             if (repeated && !(r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")) continue;
             if (!repeated && r.run_type != Run::RT_Iteration) continue;
+            kept.push_back(r);
+        }
+        if (kept.empty()) return;
+        benchmark::ConsoleReporter::ReportRuns(kept);
+        for (const Run& r : kept) {
+            if (r.error_occurred) continue;
             std::string name = r.run_name.function_name;
             if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
             TValue& v = Values[name];
