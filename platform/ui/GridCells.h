@@ -1,8 +1,12 @@
 #pragma once
 // The cell slots of a string grid: a text and an object per cell, kept sparsely so
 // that cells written beyond the grid's current row and column counts stay stored and
-// show once the counts grow. Only cells holding a text or an object take memory.
+// show once the counts grow. Only cells holding a text or an object take memory, and
+// little of it: a row is a sorted array of its texts (short ones kept in place, longer
+// ones in a block of their own) and, apart, of its objects, which few cells have.
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/rtl/Object.h"
 
@@ -26,18 +30,41 @@ public:
     int StoredCells() const;
 
 private:
-    struct TSlot {
-        String Text;
-        TObject* Object = nullptr;
-        bool Empty() const { return Text.empty() && Object == nullptr; }
-    };
-    using TRowSlots = std::map<int, TSlot>;
+    // A column's text in 16 bytes: up to 8 bytes of it in place, a longer one on the heap.
+    class TTextCell {
+    public:
+        TTextCell(int ACol, const String& Value);
+        TTextCell(TTextCell&& Other) noexcept;
+        TTextCell& operator=(TTextCell&& Other) noexcept;
+        ~TTextCell() { Release(); }
 
-    const TSlot* Find(int ACol, int ARow) const;
-    TSlot& Slot(int ACol, int ARow);
-    void DropIfEmpty(int ACol, int ARow);
+        std::int32_t Col;
+        const char* Data() const { return FSize <= kInline ? FInline : FHeap; }
+        std::uint32_t Size() const { return FSize; }
+        void Assign(const String& Value);
+
+    private:
+        static constexpr std::uint32_t kInline = 8;
+        void Release();
+        std::uint32_t FSize = 0;
+        union {
+            char FInline[kInline];
+            char* FHeap;
+        };
+    };
+    struct TObjectCell {
+        std::int32_t Col;
+        TObject* Object;
+    };
+    struct TRow {
+        std::vector<TTextCell> Texts;      // by column, no empty texts
+        std::vector<TObjectCell> Objects;  // by column, no null objects
+        bool Empty() const { return Texts.empty() && Objects.empty(); }
+    };
+
+    const TRow* FindRow(int ARow) const;
     // New index of a line at Index after the move FromIndex -> ToIndex.
     static int MovedIndex(int Index, int FromIndex, int ToIndex);
 
-    std::map<int, TRowSlots> FRows;
+    std::map<int, TRow> FRows;
 };
