@@ -63,6 +63,8 @@ protected:
 
 private:
     void ReleaseHandle();
+    // Other has the properties a handle is made from (all but the colour) as this font.
+    bool SameHandleDescription(const TFont& Other) const;
 
     HFONT FHandle = nullptr;
     TFontName FName = "MS Sans Serif";
