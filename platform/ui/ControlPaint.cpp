@@ -186,15 +186,31 @@ void TWinControl::PaintHandler(TMessage& Message) {
     if (dc != nullptr && FDoubleBuffered) {
         // The whole update is drawn into a buffer first, so the window never shows a
         // half-painted state, then copied in one piece.
+        // The buffer is taken while in use, so a paint nested in this one gets one of its own.
+        std::unique_ptr<TPixelSurface> buffer = std::move(FBackBuffer);
         TRect client = ClientRect();
-        TPixelSurface buffer(std::max(1, client.Width()), std::max(1, client.Height()));
-        HDC mem = CreateSurfaceDC(&buffer);
+        const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+        if (!buffer || buffer->Width != w || buffer->Height != h) {
+            buffer = std::make_unique<TPixelSurface>(w, h);
+        } else {
+            // What the paint leaves untouched shows the white of a new buffer.
+            TRect r;
+            if (IntersectRect(r, ps.rcPaint, Rect(0, 0, w, h)))
+                for (int y = r.Top; y < r.Bottom; ++y) FillPixels(buffer->Row(y) + r.Left, r.Width(), 0xFFFFFFFFu);
+        }
+        HDC mem = CreateSurfaceDC(buffer.get());
         IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
-        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-        PaintWindowAndControls(this, mem, opaque, paintWindow);
+        try {
+            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+            PaintWindowAndControls(this, mem, opaque, paintWindow);
+        } catch (...) {
+            DeleteDC(mem);
+            throw;
+        }
         BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
                ps.rcPaint.Top, SRCCOPY);
         DeleteDC(mem);
+        if (!FBackBuffer) FBackBuffer = std::move(buffer);
     } else if (dc != nullptr) {
         PaintWindowAndControls(this, dc, opaque, paintWindow);
     }
