@@ -166,11 +166,15 @@ TRect TDeviceContext::ClipInSurfaceBounds() const {
 
 const TRegion& TDeviceContext::ClipInSurface() {
     if (FClipValid) return FClip;
-    FClip = TRegion(ClipInSurfaceBounds());
+    const TRect bounds = ClipInSurfaceBounds();
     if (FState.Clip) {
-        TRegion c = *FState.Clip;
-        c.Offset(FOrigin.X, FOrigin.Y);
-        FClip = TRegion::Combine(FClip, c, RGN_AND);
+        // The clip region is in device units: its part over the surface, moved onto it.
+        TRect device = bounds;
+        OffsetRect(&device, -FOrigin.X, -FOrigin.Y);
+        FClip = FState.Clip->Within(device);
+        FClip.Offset(FOrigin.X, FOrigin.Y);
+    } else {
+        FClip = TRegion(bounds);
     }
     FClipValid = true;
     return FClip;

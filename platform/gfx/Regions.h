@@ -52,6 +52,28 @@ public:
     // Builds a region from one list of spans per row, starting at row Top.
     static TRegion FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows);
     static TRegion FromRects(const std::vector<TRect>& Rects);
+    // Builds a region of the rows Top .. Bottom-1 with at most one span each: Row(y)
+    // gives it (none when X1 <= X0).
+    template <typename F>
+    static TRegion FromRowSpans(int Top, int Bottom, F&& Row) {
+        TRegion out;
+        for (int y = Top; y < Bottom; ++y) {
+            const TSpan s = Row(y);
+            if (s.X1 <= s.X0) continue;
+            if (!out.FBands.empty()) {
+                Band& last = out.FBands.back();
+                if (last.Bottom == y && last.Spans.size() == 1 && last.Spans[0] == s) {
+                    ++last.Bottom;
+                    continue;
+                }
+            }
+            out.FBands.push_back({y, y + 1, {s}});
+        }
+        return out;
+    }
+
+    // The part of the region inside Box; costs what that part costs.
+    TRegion Within(const TRect& Box) const;
 
     // The band holding row Y, or null.
     const Band* BandAt(int Y) const;
@@ -72,15 +94,18 @@ private:
     std::vector<Band> FBands;
 };
 
-// Pixel shapes shared by the drawing functions and the region constructors.
+// Pixel shapes shared by the drawing functions and the region constructors. Given a
+// Limit, a shape is made only inside it (the pixels there are the whole shape's), so a
+// shape far larger than the surface it is drawn on costs what its visible part costs.
 // A rectangle with corners rounded by an ellipse of CornerW x CornerH; with the corner
 // ellipse as large as the rectangle it is the ellipse inside (Left, Top, Right, Bottom).
-TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH);
-inline TRegion EllipseShape(int Left, int Top, int Right, int Bottom) {
-    return RoundRectShape(Left, Top, Right, Bottom, Right - Left, Bottom - Top);
+TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH,
+                       const TRect* Limit = nullptr);
+inline TRegion EllipseShape(int Left, int Top, int Right, int Bottom, const TRect* Limit = nullptr) {
+    return RoundRectShape(Left, Top, Right, Bottom, Right - Left, Bottom - Top, Limit);
 }
 // The pixels whose centres (x + 0.5, y + 0.5) lie inside the polygons, by the fill rule.
-TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int FillMode);
+TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int FillMode, const TRect* Limit = nullptr);
 // The outer line of pixels of a shape (each pixel with a neighbour outside it).
 TRegion ShapeBorder(const TRegion& Shape);
 // The shape without its outer Width lines of pixels.

@@ -5,7 +5,19 @@
 // to bottom. Alpha is used only by the operations that blend.
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <vector>
+
+// Sets Count pixels from Pixels on to Pixel. Long runs go through the C library's
+// widest stores: its wide-character fill writes 32-bit units here.
+inline void FillPixels(std::uint32_t* Pixels, std::size_t Count, std::uint32_t Pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wide characters are 32-bit units");
+    if (Count < 16) {
+        for (std::size_t i = 0; i < Count; ++i) Pixels[i] = Pixel;
+        return;
+    }
+    std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
+}
 
 struct TPixelSurface {
     int Width = 0;
