@@ -1,5 +1,5 @@
 // The main of every bench program: Google Benchmark's run, by default five repetitions
-// reported as medians, then the table of each figure against its floor. With the
+// in random order reported as medians, then the table of each figure against its floor. With the
 // environment variable BENCH_RATIOS naming a file, the table's rows are also appended
 // there, so `make bench` can show one table for all programs.
 #include <cstdio>
@@ -23,7 +23,8 @@ std::vector<TPair>& Pairs() {
     return pairs;
 }
 
-// One measured value: seconds per iteration, or a counter's value.
+// One measured value: CPU seconds per iteration (on a shared machine the time the
+// program ran, not the time it waited for the processor), or a counter's value.
 struct TValue {
     double Seconds = 0;
     std::map<std::string, double> Counters;
@@ -50,7 +51,7 @@ public:
             std::string name = r.run_name.function_name;
             if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
             TValue& v = Values[name];
-            v.Seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            v.Seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [key, counter] : r.counters) v.Counters[key] = counter.value;
         }
     }
@@ -119,9 +120,13 @@ bool CompareWithFloor(const char* Figure, const char* Floor, double Goal, const 
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", medians = "--benchmark_report_aggregates_only=true";
+    // Repetitions of different benchmarks are interleaved, so a figure and its floor
+    // meet the same load on the machine.
+    std::string repetitions = "--benchmark_repetitions=5", medians = "--benchmark_report_aggregates_only=true",
+                interleaving = "--benchmark_enable_random_interleaving=true";
     if (!HasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(repetitions.data());
     if (!HasFlag(argc, argv, "--benchmark_report_aggregates_only")) args.push_back(medians.data());
+    if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving")) args.push_back(interleaving.data());
     int n = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&n, args.data());

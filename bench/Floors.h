@@ -6,7 +6,7 @@
 // ratio aimed at.
 #include <benchmark/benchmark.h>
 
-// Compares Figure with Floor (benchmark names) by real time per iteration, or by the
+// Compares Figure with Floor (benchmark names) by CPU time per iteration, or by the
 // user counter Counter when one is given (both must report it). Goal is the ratio
 // aimed at; 0 for none. Answers true, so it can initialise a static.
 bool CompareWithFloor(const char* Figure, const char* Floor, double Goal = 0, const char* Counter = nullptr);
