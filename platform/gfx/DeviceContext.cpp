@@ -329,6 +329,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
     auto swap = [&](auto& slot) -> HGDIOBJ {
         using T = std::remove_reference_t<decltype(slot)>;
         HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
+        if (old == Object) return old;  // already selected: nothing changes hands
         GdiAddRef(Object);
         slot = reinterpret_cast<T>(Object);
         GdiRelease(old);

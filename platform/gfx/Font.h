@@ -24,6 +24,7 @@ public:
 
     // The font handle, made on first use and owned by this font.
     HFONT Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
     // Adopts a handle the program made: the font takes its description and frees it.
     void SetHandle(HFONT Value);
 
