@@ -67,7 +67,7 @@ void TRegion::Offset(int dx, int dy) {
 }
 
 // Adds a band below the last one, joining it to the last when they touch and match.
-void TRegion::Append(int Top, int Bottom, std::vector<TSpan> Spans) {
+void TRegion::Append(int Top, int Bottom, TSpanList Spans) {
     if (Spans.empty() || Bottom <= Top) return;
     if (!FBands.empty() && FBands.back().Bottom == Top && FBands.back().Spans == Spans) {
         FBands.back().Bottom = Bottom;
@@ -89,17 +89,29 @@ bool Apply(int mode, bool a, bool b) {
 }
 
 // Combines two sorted span lists of one row.
-std::vector<TSpan> CombineSpans(const std::vector<TSpan>& a, const std::vector<TSpan>& b, int mode) {
-    std::vector<int> xs;
-    xs.reserve(2 * (a.size() + b.size()));
-    for (const TSpan& s : a) { xs.push_back(s.X0); xs.push_back(s.X1); }
-    for (const TSpan& s : b) { xs.push_back(s.X0); xs.push_back(s.X1); }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<TSpan> out;
+TSpanList CombineSpans(const TSpanList& a, const TSpanList& b, int mode) {
+    // Every edge of either list, in order, once.
+    const size_t n = 2 * (a.size() + b.size());
+    int small[32];
+    std::vector<int> large;
+    int* xs = small;
+    if (n > std::size(small)) {
+        large.resize(n);
+        xs = large.data();
+    }
+    size_t count = 0, i = 0, j = 0;
+    auto edgeA = [&](size_t k) { return k % 2 == 0 ? a[k / 2].X0 : a[k / 2].X1; };
+    auto edgeB = [&](size_t k) { return k % 2 == 0 ? b[k / 2].X0 : b[k / 2].X1; };
+    while (i < 2 * a.size() || j < 2 * b.size()) {
+        int x;
+        if (j >= 2 * b.size() || (i < 2 * a.size() && edgeA(i) <= edgeB(j))) x = edgeA(i++);
+        else x = edgeB(j++);
+        if (count == 0 || xs[count - 1] != x) xs[count++] = x;
+    }
+    TSpanList out;
     size_t ia = 0, ib = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        int x0 = xs[i], x1 = xs[i + 1];
+    for (size_t k = 0; k + 1 < count; ++k) {
+        int x0 = xs[k], x1 = xs[k + 1];
         while (ia < a.size() && a[ia].X1 <= x0) ++ia;
         while (ib < b.size() && b[ib].X1 <= x0) ++ib;
         bool inA = ia < a.size() && a[ia].X0 <= x0;
@@ -143,7 +155,7 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
     ys.resize(ya.size() + yb.size());
     std::merge(ya.begin(), ya.end(), yb.begin(), yb.end(), ys.begin());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    static const std::vector<TSpan> none;
+    static const TSpanList none;
     TRegion out;
     TBands ia = a0, ib = b0;
     for (size_t i = 0; i + 1 < ys.size(); ++i) {
@@ -163,7 +175,7 @@ TRegion TRegion::Within(const TRect& Box) const {
     if (IsRectEmpty(Box)) return out;
     auto b = std::upper_bound(FBands.begin(), FBands.end(), Box.Top, [](int y, const Band& band) { return y < band.Bottom; });
     for (; b != FBands.end() && b->Top < Box.Bottom; ++b) {
-        std::vector<TSpan> spans;
+        TSpanList spans;
         for (const TSpan& s : b->Spans) {
             int x0 = std::max(s.X0, Box.Left), x1 = std::min(s.X1, Box.Right);
             if (x0 < x1) spans.push_back({x0, x1});
@@ -181,7 +193,7 @@ TRegion TRegion::FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows) 
         for (const TSpan& s : Rows[i])
             if (s.X1 > s.X0) row.push_back(s);
         std::sort(row.begin(), row.end(), [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; });
-        std::vector<TSpan> merged;
+        TSpanList merged;
         for (const TSpan& s : row) {
             if (!merged.empty() && s.X0 <= merged.back().X1) merged.back().X1 = std::max(merged.back().X1, s.X1);
             else merged.push_back(s);

@@ -1,6 +1,10 @@
 #pragma once
 // Regions: sets of pixels kept as horizontal bands of disjoint spans. TRegion is the
 // value type the rasteriser and the clipping work with; HRGN is the GDI object around it.
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/Colors.h"
@@ -19,6 +23,73 @@ struct TSpan {
     bool operator==(const TSpan&) const = default;
 };
 
+// The spans of one band, in order. Nearly every band has one or two: those are kept in
+// place, so regions (clips, shapes) are made and combined without an allocation per band.
+class TSpanList {
+public:
+    TSpanList() = default;
+    TSpanList(std::initializer_list<TSpan> Spans) {
+        for (const TSpan& s : Spans) push_back(s);
+    }
+    TSpanList(const TSpanList& Other) { *this = Other; }
+    TSpanList(TSpanList&& Other) noexcept { *this = std::move(Other); }
+    TSpanList& operator=(const TSpanList& Other) {
+        if (this != &Other) {
+            clear();
+            reserve(Other.FSize);
+            std::copy(Other.begin(), Other.end(), data());
+            FSize = Other.FSize;
+        }
+        return *this;
+    }
+    TSpanList& operator=(TSpanList&& Other) noexcept {
+        if (this != &Other) {
+            FHeap = std::move(Other.FHeap);
+            FCapacity = Other.FCapacity;
+            FSize = Other.FSize;
+            if (!FHeap) std::copy(Other.FInline, Other.FInline + FSize, FInline);
+            Other.FCapacity = kInline;
+            Other.FSize = 0;
+        }
+        return *this;
+    }
+
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    TSpan* data() { return FHeap ? FHeap.get() : FInline; }
+    const TSpan* data() const { return FHeap ? FHeap.get() : FInline; }
+    TSpan* begin() { return data(); }
+    TSpan* end() { return data() + FSize; }
+    const TSpan* begin() const { return data(); }
+    const TSpan* end() const { return data() + FSize; }
+    TSpan& operator[](std::size_t i) { return data()[i]; }
+    const TSpan& operator[](std::size_t i) const { return data()[i]; }
+    const TSpan& front() const { return data()[0]; }
+    const TSpan& back() const { return data()[FSize - 1]; }
+    TSpan& back() { return data()[FSize - 1]; }
+    void clear() { FSize = 0; }
+    void push_back(const TSpan& s) {
+        if (FSize == FCapacity) reserve(FCapacity * 2);
+        data()[FSize++] = s;
+    }
+    void reserve(std::uint32_t n) {
+        if (n <= FCapacity) return;
+        auto grown = std::make_unique<TSpan[]>(n);
+        std::copy(begin(), end(), grown.get());
+        FHeap = std::move(grown);
+        FCapacity = n;
+    }
+    bool operator==(const TSpanList& Other) const {
+        return FSize == Other.FSize && std::equal(begin(), end(), Other.begin());
+    }
+
+private:
+    static constexpr std::uint32_t kInline = 2;
+    TSpan FInline[kInline];
+    std::unique_ptr<TSpan[]> FHeap;
+    std::uint32_t FSize = 0, FCapacity = kInline;
+};
+
 enum : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
 enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
 enum : int { ALTERNATE = 1, WINDING = 2 };
@@ -29,7 +100,7 @@ public:
     struct Band {
         int Top = 0;
         int Bottom = 0;
-        std::vector<TSpan> Spans;
+        TSpanList Spans;
         bool operator==(const Band&) const = default;
     };
 
@@ -57,6 +128,17 @@ public:
     template <typename F>
     static TRegion FromRowSpans(int Top, int Bottom, F&& Row) {
         TRegion out;
+        if (Bottom - Top > 4096) {
+            // A tall shape: its bands are counted first, so their array is made once.
+            size_t bands = 0;
+            TSpan last{};
+            for (int y = Top; y < Bottom; ++y) {
+                const TSpan s = Row(y);
+                if (s.X1 > s.X0 && (bands == 0 || !(s == last))) ++bands;
+                last = s.X1 > s.X0 ? s : TSpan{};
+            }
+            out.FBands.reserve(bands);
+        }
         for (int y = Top; y < Bottom; ++y) {
             const TSpan s = Row(y);
             if (s.X1 <= s.X0) continue;
@@ -90,7 +172,7 @@ public:
     }
 
 private:
-    void Append(int Top, int Bottom, std::vector<TSpan> Spans);
+    void Append(int Top, int Bottom, TSpanList Spans);
     std::vector<Band> FBands;
 };
 
