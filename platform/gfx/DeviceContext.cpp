@@ -124,8 +124,27 @@ void TDeviceContext::SetVisible(TRect R) {
     FClipValid = false;
 }
 void TDeviceContext::SetSurface(TPixelSurface* S) {
+    if (FPendingFill) MakePendingFill();
     FSurface = S;
     FClipValid = false;
+}
+
+void TDeviceContext::SetPendingFill(const TRect& R, std::uint32_t Pixel) {
+    if (FPendingFill) MakePendingFill();
+    FPendingRect = R;
+    FPendingPixel = Pixel;
+    FPendingFill = FSurface != nullptr && IntersectRect(FPendingRect, R, Rect(0, 0, FSurface->Width, FSurface->Height));
+}
+
+void TDeviceContext::CoverPendingFill(const TRect& R) {
+    TRect both;
+    if (FPendingFill && IntersectRect(both, FPendingRect, R) && both == FPendingRect) FPendingFill = false;
+}
+
+void TDeviceContext::MakePendingFill() const {
+    FPendingFill = false;
+    for (int y = FPendingRect.Top; y < FPendingRect.Bottom; ++y)
+        FillPixels(FSurface->Row(y) + FPendingRect.Left, static_cast<size_t>(FPendingRect.Width()), FPendingPixel);
 }
 
 TPoint TDeviceContext::LPtoDP(TPoint P) const {

@@ -190,15 +190,12 @@ void TWinControl::PaintHandler(TMessage& Message) {
         std::unique_ptr<TPixelSurface> buffer = std::move(FBackBuffer);
         TRect client = ClientRect();
         const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
-        if (!buffer || buffer->Width != w || buffer->Height != h) {
-            buffer = std::make_unique<TPixelSurface>(w, h);
-        } else {
-            // What the paint leaves untouched shows the white of a new buffer.
-            TRect r;
-            if (IntersectRect(r, ps.rcPaint, Rect(0, 0, w, h)))
-                for (int y = r.Top; y < r.Bottom; ++y) FillPixels(buffer->Row(y) + r.Left, r.Width(), 0xFFFFFFFFu);
-        }
+        const bool reused = buffer && buffer->Width == w && buffer->Height == h;
+        if (!reused) buffer = std::make_unique<TPixelSurface>(w, h);
         HDC mem = CreateSurfaceDC(buffer.get());
+        // What the paint leaves untouched shows the white of a new buffer; an erase that
+        // covers it all makes that fill needless.
+        if (reused) mem->SetPendingFill(ps.rcPaint, 0xFFFFFFFFu);
         IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
         try {
             Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
@@ -225,6 +222,7 @@ void TWinControl::EraseBackground(TMessage& Message) {
     const bool bufferErase = Message.LParam != 0 && Message.LParam == static_cast<LPARAM>(Message.WParam);
     if (dc != nullptr && (!FDoubleBuffered || bufferErase) && !FControlStyle.contains(csOpaque)) {
         TRect r = ClientRect();
+        if (bufferErase) dc->CoverPendingFill(r);  // the buffer's device and client coordinates agree
         HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
         ::FillRect(dc, &r, b);
         DeleteObject(reinterpret_cast<HGDIOBJ>(b));

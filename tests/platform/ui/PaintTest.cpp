@@ -127,3 +127,62 @@ TEST(Paint, SnapshotOfNestedPanelsAndWindowlessControls) {
     auto file = (std::filesystem::temp_directory_path() / "control-framework-snapshot.png").string();
     EXPECT_TRUE(app.SaveToPNG(form, file));
 }
+
+namespace {
+// A control that paints one square where it is told and leaves the rest of its client
+// area alone, opaque or erasing as asked.
+class TSquare : public TCustomControl {
+public:
+    TSquare(TWinControl* parent, bool opaque, bool ownErase) : TCustomControl(parent), FOwnErase(ownErase) {
+        SetBoundsRect(Bounds(10, 10, 60, 40));
+        SetColor(clYellow);
+        if (opaque) FControlStyle.include(csOpaque);
+        SetParent(parent);
+    }
+    TPoint At{5, 5};
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(Bounds(At.X, At.Y, 10, 10));
+    }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_ERASEBKGND && FOwnErase) {  // handled, nothing drawn
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+    }
+
+private:
+    bool FOwnErase;
+};
+
+struct BackBufferCase {
+    const char* name;
+    bool opaque, ownErase;
+    TColor untouched;  // what the pixels the paint leaves show
+};
+class BackBuffer : public ::testing::TestWithParam<BackBufferCase> {};
+}  // namespace
+
+// The back buffer is kept from paint to paint: what one paint drew must not show
+// through where the next one draws nothing.
+TEST_P(BackBuffer, APaintStartsFromAFreshBackground) {
+    const BackBufferCase& c = GetParam();
+    HeadlessApp app;
+    TForm* form = ShownForm(app);
+    auto* square = new TSquare(form, c.opaque, c.ownErase);
+    app.RunUntilIdle();
+    EXPECT_EQ(app.Pixel(square->Handle(), 8, 8), Pixel(clRed)) << c.name;
+    square->At = {40, 20};
+    square->Invalidate();
+    app.RunUntilIdle();
+    EXPECT_EQ(app.Pixel(square->Handle(), 8, 8), Pixel(c.untouched)) << c.name;
+    EXPECT_EQ(app.Pixel(square->Handle(), 45, 25), Pixel(clRed)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BackBuffer,
+                         ::testing::Values(BackBufferCase{"erased by the window", false, false, clYellow},
+                                           BackBufferCase{"opaque", true, false, clWhite},
+                                           BackBufferCase{"erase handled without drawing", false, true, clWhite}));
