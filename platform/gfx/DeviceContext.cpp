@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/gfx/FontObject.h"
 
@@ -15,15 +13,10 @@ struct TPaletteObject : TGdiObject {
 
 namespace {
 
-// Who holds which object: device contexts (and their saved states) count as holders,
-// so deleting a selected object is deferred until the last holder lets go.
+// The stock objects and the hooks of other modules. Device contexts (and their saved
+// states) hold the objects selected into them (TGdiObject::Holds), so deleting a
+// selected object is deferred until the last holder lets go.
 struct ObjectTable {
-    std::mutex Lock;
-    struct Entry {
-        int Holders = 0;
-        bool DeletePending = false;
-    };
-    std::unordered_map<const TGdiObject*, Entry> Entries;
     HGDIOBJ Stock[22] = {};
     TGetObjectHandler Handlers[8] = {};
     TBitmapSurfaceResolver BitmapSurface = nullptr;
@@ -60,15 +53,16 @@ ObjectTable& Table() {
         table->Stock[DEFAULT_GUI_FONT] = table->Stock[ANSI_VAR_FONT] = StockGuiFont();
         table->Stock[ANSI_FIXED_FONT] = table->Stock[OEM_FIXED_FONT] = table->Stock[SYSTEM_FIXED_FONT] =
             StockFixedFont();
+        for (HGDIOBJ o : table->Stock)
+            if (o) o->Stock = true;
         return table;
     }();
     return *t;
 }
 
 bool IsStock(const TGdiObject* o) {
-    for (HGDIOBJ s : Table().Stock)
-        if (s == o) return true;
-    return false;
+    Table();  // the stock objects are marked when first made
+    return o->Stock;
 }
 
 template <typename F>
@@ -300,44 +294,29 @@ HGDIOBJ GetStockObject(int Index) {
 }
 
 void SetStockObject(int Index, HGDIOBJ Object) {
-    if (Index >= 0 && Index < int(std::size(Table().Stock))) Table().Stock[Index] = Object;
+    if (Index < 0 || Index >= int(std::size(Table().Stock))) return;
+    Table().Stock[Index] = Object;
+    if (Object) Object->Stock = true;
 }
 
 void GdiAddRef(HGDIOBJ Object) {
     if (!Object || IsStock(Object)) return;
-    ObjectTable& t = Table();
-    std::lock_guard<std::mutex> g(t.Lock);
-    ++t.Entries[Object].Holders;
+    Object->Holds.fetch_add(2);
 }
 
 void GdiRelease(HGDIOBJ Object) {
     if (!Object || IsStock(Object)) return;
-    ObjectTable& t = Table();
-    bool free = false;
-    {
-        std::lock_guard<std::mutex> g(t.Lock);
-        auto it = t.Entries.find(Object);
-        if (it == t.Entries.end()) return;
-        if (--it->second.Holders <= 0) {
-            free = it->second.DeletePending;
-            t.Entries.erase(it);
-        }
-    }
-    if (free) delete Object;
+    int held = Object->Holds.load();
+    do {
+        if (held < 2) return;  // not held
+    } while (!Object->Holds.compare_exchange_weak(held, held - 2));
+    if (held - 2 == 1) delete Object;  // deleted while held, and this was the last holder
 }
 
 BOOL DeleteObject(HGDIOBJ Object) {
     if (!Object) return 0;
     if (IsStock(Object)) return 1;
-    ObjectTable& t = Table();
-    {
-        std::lock_guard<std::mutex> g(t.Lock);
-        auto it = t.Entries.find(Object);
-        if (it != t.Entries.end() && it->second.Holders > 0) {
-            it->second.DeletePending = true;
-            return 1;
-        }
-    }
+    if (Object->Holds.fetch_or(1) >= 2) return 1;  // freed when the last holder lets go
     delete Object;
     return 1;
 }
