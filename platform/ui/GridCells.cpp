@@ -76,8 +76,12 @@ void RenumberColumns(TCells& Cells, F NewIndex) {
 }  // namespace
 
 const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
+    if (FFoundRow != nullptr && FFoundRowIndex == ARow) return FFoundRow;
     auto it = FRows.find(ARow);
-    return it == FRows.end() ? nullptr : &it->second;
+    if (it == FRows.end()) return nullptr;
+    FFoundRow = &it->second;
+    FFoundRowIndex = ARow;
+    return FFoundRow;
 }
 
 String TGridCellStore::Text(int ACol, int ARow) const {
@@ -108,7 +112,10 @@ void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
             return;
         }
         texts.erase(it);
-        if (rowIt->second.Empty()) FRows.erase(rowIt);
+        if (rowIt->second.Empty()) {
+            ForgetFoundRow();
+            FRows.erase(rowIt);
+        }
         return;
     }
     if (Value.empty()) return;
@@ -131,7 +138,10 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
             return;
         }
         objects.erase(it);
-        if (rowIt->second.Empty()) FRows.erase(rowIt);
+        if (rowIt->second.Empty()) {
+            ForgetFoundRow();
+            FRows.erase(rowIt);
+        }
         return;
     }
     if (Value == nullptr) return;
@@ -139,6 +149,7 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
 }
 
 void TGridCellStore::DeleteRow(int ARow) {
+    ForgetFoundRow();
     FRows.erase(ARow);
     // The rows below keep their cells and take new numbers; the order stays as it was.
     for (auto it = FRows.upper_bound(ARow); it != FRows.end();) {
@@ -151,6 +162,7 @@ void TGridCellStore::DeleteRow(int ARow) {
 }
 
 void TGridCellStore::DeleteColumn(int ACol) {
+    ForgetFoundRow();
     for (auto it = FRows.begin(); it != FRows.end();) {
         DropColumn(it->second.Texts, ACol);
         DropColumn(it->second.Objects, ACol);
@@ -167,6 +179,7 @@ int TGridCellStore::MovedIndex(int Index, int FromIndex, int ToIndex) {
 
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
+    ForgetFoundRow();
     std::map<int, TRow> rows;
     while (!FRows.empty()) {
         auto node = FRows.extract(FRows.begin());

@@ -12,6 +12,10 @@
 
 class TGridCellStore {
 public:
+    TGridCellStore() = default;
+    TGridCellStore(const TGridCellStore&) = delete;
+    TGridCellStore& operator=(const TGridCellStore&) = delete;
+
     String Text(int ACol, int ARow) const;
     TObject* Object(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& Value);
@@ -24,7 +28,10 @@ public:
     // shift by one towards FromIndex.
     void MoveRow(int FromIndex, int ToIndex);
     void MoveColumn(int FromIndex, int ToIndex);
-    void Clear() { FRows.clear(); }
+    void Clear() {
+        ForgetFoundRow();
+        FRows.clear();
+    }
 
     // Number of cells holding something (for tests and diagnostics).
     int StoredCells() const;
@@ -63,8 +70,13 @@ private:
     };
 
     const TRow* FindRow(int ARow) const;
+    // Forgets the row FindRow found last; every change that can take a row out calls it.
+    void ForgetFoundRow() const { FFoundRow = nullptr; }
     // New index of a line at Index after the move FromIndex -> ToIndex.
     static int MovedIndex(int Index, int FromIndex, int ToIndex);
 
     std::map<int, TRow> FRows;
+    // The row found last: painting reads a row's cells one after another.
+    mutable const TRow* FFoundRow = nullptr;
+    mutable int FFoundRowIndex = 0;
 };

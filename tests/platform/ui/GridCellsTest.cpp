@@ -108,3 +108,24 @@ TEST(GridCells, ACellWithATextAndAnObjectIsOneCellUntilBothGo) {
     store.SetObject(4, 7, nullptr);
     EXPECT_EQ(store.StoredCells(), 0);
 }
+
+// Reading a row's cells one after another is served from the row found last: every
+// change that takes a row out or renumbers rows must be seen by the next read.
+TEST(GridCells, AReadAfterEachChangeSeesTheChange) {
+    Block b;
+    EXPECT_EQ(b.store.Text(0, 1), "0,1");
+    b.store.DeleteRow(1);
+    EXPECT_EQ(b.store.Text(0, 1), "0,2");
+    b.store.MoveRow(1, 3);
+    EXPECT_EQ(b.store.Text(0, 1), "0,3");
+    EXPECT_EQ(b.store.Text(0, 3), "0,2");
+    for (int c = 0; c < 4; ++c) b.store.SetText(c, 3, "");
+    b.store.SetObject(2, 3, nullptr);
+    EXPECT_EQ(b.store.Text(1, 3), "");
+    b.store.SetText(1, 3, "again");
+    EXPECT_EQ(b.store.Text(1, 3), "again");
+    b.store.DeleteColumn(0);
+    EXPECT_EQ(b.store.Text(0, 3), "again");
+    b.store.Clear();
+    EXPECT_EQ(b.store.Text(0, 3), "");
+}
