@@ -98,10 +98,19 @@ void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
 namespace {
 // Paints the span x0 .. x1-1 of the rows y0 .. y1-1.
 void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink) {
-    if (x0 == 0 && x1 == S.Width && Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
-        // Whole rows lie one after another: one fill for all of them.
-        FillPixels(S.Row(y0), static_cast<size_t>(y1 - y0) * S.Width, Ink.Color);
-        return;
+    if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
+        if (x0 == 0 && x1 == S.Width) {
+            // Whole rows lie one after another: one fill for all of them.
+            FillPixels(S.Row(y0), static_cast<size_t>(y1 - y0) * S.Width, Ink.Color);
+            return;
+        }
+        if (x1 - x0 <= 4) {
+            // A narrow column (a grid or frame line): down the rows, no call per row.
+            std::uint32_t* p = S.Row(y0) + x0;
+            for (int y = y0; y < y1; ++y, p += S.Width)
+                for (int x = 0; x < x1 - x0; ++x) p[x] = Ink.Color;
+            return;
+        }
     }
     for (int y = y0; y < y1; ++y) PaintSpan(S, y, x0, x1, Ink);
 }
