@@ -254,3 +254,34 @@ TEST(DrawText, ClippingUnlessNoClipAndInternalMeasuresWithTheSystemFont) {
     EXPECT_EQ(internal.LineHeight, GetFontTextMetrics(StockSystemFont()).tmHeight);
     EXPECT_EQ(internal.LineHeight, 16);
 }
+
+// A plain single line is drawn without building the general layout: every flag it
+// takes must give what the general layout (taken whenever DrawTextEx parameters come
+// along) gives - the pixels, the height and the measured rectangle.
+TEST(DrawText, APlainLineIsDrawnAsTheGeneralLayoutDrawsIt) {
+    auto font = MakeFont("MS Sans Serif", -11);
+    const String texts[] = {"", "Порт COM1", "Tab\there", "Нет & да", "A much longer caption than fits in"};
+    const unsigned formats[] = {DT_SINGLELINE,
+                                DT_SINGLELINE | DT_VCENTER | DT_CENTER,
+                                DT_SINGLELINE | DT_BOTTOM | DT_RIGHT | DT_NOPREFIX,
+                                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP,
+                                DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING,
+                                DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_WORDBREAK | DT_INTERNAL,
+                                DT_SINGLELINE | DT_CALCRECT,
+                                DT_SINGLELINE | DT_CALCRECT | DT_VCENTER | DT_NOPREFIX};
+    for (const String& text : texts)
+        for (unsigned format : formats)
+            for (TRect box : {Rect(20, 10, 150, 40), Rect(30, 50, 60, 58)}) {
+                Canvas plain, general;
+                plain.T.TextColor = general.T.TextColor = 0x102030;
+                plain.T.CharExtra = general.T.CharExtra = 1;
+                TRect r1 = box, r2 = box;
+                DRAWTEXTPARAMS none;
+                int h1 = DrawTextOnTarget(plain.T, font.get(), text, r1, format);
+                int h2 = DrawTextOnTarget(general.T, font.get(), text, r2, format, &none);
+                SCOPED_TRACE(text + " format " + std::to_string(format));
+                EXPECT_EQ(h1, h2);
+                EXPECT_EQ(r1, r2);
+                EXPECT_TRUE(plain.S.Pixels == general.S.Pixels);
+            }
+}
