@@ -127,6 +127,9 @@ TSpanList CombineSpans(const TSpanList& a, const TSpanList& b, int mode) {
 
 TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
     if (Mode == RGN_COPY) return A;
+    // Most clips are one rectangle: the intersection with it is the part inside it.
+    if (Mode == RGN_AND && B.Type() == SIMPLEREGION) return A.Within(B.Box());
+    if (Mode == RGN_AND && A.Type() == SIMPLEREGION) return B.Within(A.Box());
     using TBands = std::vector<Band>::const_iterator;
     TBands a0 = A.FBands.begin(), a1 = A.FBands.end(), b0 = B.FBands.begin(), b1 = B.FBands.end();
     // The bands of rows Top .. Bottom-1 only.
