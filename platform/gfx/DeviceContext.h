@@ -104,9 +104,11 @@ public:
         if (FPendingFill) MakePendingFill();
         return FSurface;
     }
+    bool HasSurface() const { return FSurface != nullptr; }
     // Fills R (surface pixels) with Pixel the first time the pixels are used, unless a
     // drawing that covers R comes first (CoverPendingFill). A back buffer starts white
-    // this way without being filled twice when its window erases it all.
+    // this way without being filled twice when its window erases it, or paints its
+    // background, all in one fill.
     void SetPendingFill(const TRect& R, std::uint32_t Pixel);
     // What is drawn next covers R: a pending fill inside R is not needed.
     void CoverPendingFill(const TRect& R);

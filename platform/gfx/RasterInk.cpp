@@ -117,8 +117,13 @@ void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& In
 }  // namespace
 
 void PaintRect(HDC DC, TRect R, const TInk& Ink) {
-    if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->Surface()) return;
+    if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->HasSurface()) return;
     const TRegion& clip = DC->ClipInSurface();
+    if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN && clip.Type() == SIMPLEREGION) {
+        // Every pixel of R inside the clip gets the colour: a fill still pending there is needless.
+        TRect painted;
+        if (IntersectRect(painted, R, clip.Box())) DC->CoverPendingFill(painted);
+    }
     TPixelSurface& s = *DC->Surface();
     const auto& bands = clip.Bands();
     auto b = std::upper_bound(bands.begin(), bands.end(), R.Top, [](int y, const TRegion::Band& band) { return y < band.Bottom; });

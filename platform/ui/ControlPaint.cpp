@@ -233,7 +233,6 @@ void TWinControl::EraseBackground(TMessage& Message) {
     const bool bufferErase = Message.LParam != 0 && Message.LParam == static_cast<LPARAM>(Message.WParam);
     if (dc != nullptr && (!FDoubleBuffered || bufferErase) && !FControlStyle.contains(csOpaque)) {
         TRect r = ClientRect();
-        if (bufferErase) dc->CoverPendingFill(r);  // the buffer's device and client coordinates agree
         HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
         ::FillRect(dc, &r, b);
         DeleteObject(reinterpret_cast<HGDIOBJ>(b));
