@@ -22,13 +22,22 @@ run: build-release
 	fi
 
 build-test: deps
-	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DSANITIZE=ON -DBUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE=ON -DBUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
 
-test: build-test
-	@cd $(BUILD_DIR)/test && NET_LOOPBACK_ONLY=1 COM_PORTS= \
+# Prints what the run cost at the end: the build's and the tests' wall-clock seconds.
+test: deps
+	@start=$$(date +%s); \
+	$(MAKE) --no-print-directory build-test || exit $$?; \
+	built=$$(date +%s); \
+	python3 scripts/check-layers.py; layers=$$?; \
+	mkdir -p $(BUILD_DIR)/test/tmp; \
+	cd $(BUILD_DIR)/test && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS)
+	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS); tests=$$?; \
+	end=$$(date +%s); \
+	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
+	[ $$layers -eq 0 ] && [ $$tests -eq 0 ]
 
 # Each figure runs beside its floor; the table at the end gives every figure's ratio to
 # its floor. BENCH_CPU=n keeps the runs on one core (taskset).

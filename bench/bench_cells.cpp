@@ -6,7 +6,7 @@
 
 #include "bench/Floors.h"
 #include "platform/rtl/Format.h"
-#include "platform/ui/GridCells.h"
+#include "platform/ui/grids/GridCells.h"
 
 namespace {
 

@@ -18,6 +18,12 @@ function(project_tests name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # Snapshots and other output a person may look at stay in the build folder.
+  # Test code itself needs no optimisation: the libraries under test keep theirs.
+  if(SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  target_compile_definitions(${name} PRIVATE SNAPSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/snapshots")
   set(props TIMEOUT 300)
   if(ARG_LOCKS)
     list(APPEND props RESOURCE_LOCK "${ARG_LOCKS}")

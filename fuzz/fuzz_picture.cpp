@@ -1,6 +1,7 @@
 // Fuzz target for the picture readers: any input either decodes or raises the
-// platform's invalid-graphic error; anything else (a crash, a sanitizer report, another
-// exception) is a fault.
+// platform's invalid-graphic error (or its out-of-resources error for a picture past the
+// bitmap size limit); anything else (a crash, a sanitizer report, another exception) is
+// a fault.
 #include <cstdlib>
 
 #include "platform/gfx/CodecDetect.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: DecodePicture(data, size); break;
         }
     } catch (const EInvalidGraphic&) {
+    } catch (const EOutOfResources&) {
     } catch (...) {
         std::abort();
     }

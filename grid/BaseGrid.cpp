@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "grid/VerUtilText.h"
 #include "platform/rtl/CodePages.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
@@ -38,20 +39,6 @@ void TBaseGrid::FreeAllRecords() {
 
 // ---- cell text ----
 
-namespace {
-// The wide-cell form of a text: the marker "|\" and then each wide character as two
-// bytes, high byte first.
-String EncodeWideCellText(const WideString& W) {
-    String s = "|\\";
-    s.reserve(2 + 2 * W.size());
-    for (char16_t c : W) {
-        s.push_back(static_cast<char>(c >> 8));
-        s.push_back(static_cast<char>(c & 0xFF));
-    }
-    return s;
-}
-}  // namespace
-
 String TBaseGrid::GetCellEx(int ACol, int ARow) {
     int bc = ACol, br = ARow;
     if (TCellProperties* p = CellRecord(ACol, ARow)) {
@@ -65,7 +52,7 @@ String TBaseGrid::GetCellEx(int ACol, int ARow) {
         if (OnGetDisplWideText) {
             WideString w = AnsiToWide(value);
             GetDisplWideText(bc, br, w);
-            value = EncodeWideCellText(w);
+            value = EncodeWideStr(w);
         }
     }
     return value;
@@ -177,7 +164,8 @@ void TBaseGrid::CopyRows(int ADest, int ASource) {
 void TBaseGrid::CopyCols(int ADest, int ASource) { TStringGrid::SetCols(ADest, TStringGrid::Cols(ASource)); }
 
 void TBaseGrid::DeleteRow(int ARow) {
-    ClearPropRow(ARow);
+    // Every record of the row goes, also those kept in columns beyond a lowered count.
+    ClearPropRect(0, ARow, std::max(ColCount(), FRecordCols) - 1, ARow);
     TStringGrid::DeleteRow(ARow);
 }
 

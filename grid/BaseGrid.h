@@ -14,7 +14,7 @@
 
 #include "grid/BaseGridCellProperties.h"
 #include "grid/BaseGridUndoRedo.h"
-#include "platform/ui/Grids.h"
+#include "platform/ui/grids/Grids.h"
 
 using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value)>;

@@ -1,9 +1,8 @@
-// The cell drawing frame, painting passes, and the cursor's way around merged blocks
-// (selection, scrolling, keys and the wheel).
+// The cell drawing frame and painting passes: backgrounds, grid lines drawn inside the
+// cells, clipping against the fixed area, and merged blocks drawn once per pass.
 #include "grid/BaseGrid.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
-#include "platform/ui/VirtualKeys.h"
 
 void TBaseGrid::Paint() {
     TStringGrid::Paint();
@@ -132,70 +131,4 @@ void TBaseGrid::DrawGradient(TCanvas* Canvas, TColor FromColor, TColor, int, TRe
     Canvas->Brush()->SetColor(FromColor);
     Canvas->Pen()->SetColor(FromColor);
     Canvas->Rectangle(R);
-}
-
-// ---- the cursor and merged blocks ----
-
-bool TBaseGrid::SelectCell(int ACol, int ARow) {
-    RepaintCell(Col(), Row());
-    bool result = TStringGrid::SelectCell(ACol, ARow);
-    RepaintCell(ACol, ARow);
-    return result;
-}
-
-void TBaseGrid::TopLeftChanged() {
-    TStringGrid::TopLeftChanged();
-    // Merged header cells span scrolled and unscrolled parts.
-    RepaintFixedMergedRows();
-    RepaintFixedMergedCols();
-}
-
-void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
-    TCellProperties* cur = CellRecord(Col(), Row());
-    int bc = Col(), br = Row(), sx = 0, sy = 0;
-    if (cur != nullptr) {
-        TPoint b = cur->GetBaseCell(Col(), Row());
-        bc = b.X;
-        br = b.Y;
-        TCellProperties* base = GetCellProperties(bc, br);
-        sx = base->CellSpanX();
-        sy = base->CellSpanY();
-    }
-    // Put the cursor on the block's edge in the key's direction; the platform's key
-    // handling then moves it one cell on, out of the block.
-    switch (Key) {
-    case VK_NEXT:
-        if (TopRow() + VisibleRowCount() - FixedRows() == RowCount() - 1 && FLastRowIsFooter && RowCount() > 1)
-            SetRow(RowCount() - 2);
-        break;
-    case VK_LEFT:
-        if (cur != nullptr && Col() > bc && Col() > FixedCols() && bc > 0) SetCol(bc);
-        break;
-    case VK_UP:
-        if (cur != nullptr && Row() > br && Row() > FixedRows() && br > 0) SetRow(br);
-        break;
-    case VK_RIGHT:
-        if (cur != nullptr && bc + sx >= Col() && Col() < ColCount() - 1 && bc < ColCount() - 1) SetCol(bc + sx);
-        break;
-    case VK_DOWN:
-        if (cur != nullptr && br + sy >= Row() && Row() < RowCount() - 1 && br < RowCount() - 1) SetRow(br + sy);
-        break;
-    default:
-        break;
-    }
-    TStringGrid::KeyDown(Key, Shift);
-    SelectBaseCell();
-}
-
-bool TBaseGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-    bool result = TStringGrid::DoMouseWheelDown(Shift, MousePos);
-    if (VisibleRowCount() < Row() - TopRow() && Row() < RowCount() - 1 && FLastRowIsFooter) SetTopRow(TopRow() + 1);
-    SelectBaseCell();
-    return result;
-}
-
-bool TBaseGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-    bool result = TStringGrid::DoMouseWheelUp(Shift, MousePos);
-    SelectBaseCell();
-    return result;
 }

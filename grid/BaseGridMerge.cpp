@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "grid/BaseGrid.h"
-#include "platform/ui/Painting.h"
+#include "platform/win/Painting.h"
 
 // ---- merging ----
 

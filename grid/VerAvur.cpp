@@ -12,9 +12,9 @@
 #include "grid/VerObjTransEdit.h"
 #include "platform/gfx/Themes.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/Timers.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/Timers.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TRedIzevozUvuv::TRedIzevozUvuv(TComponent* AOwner) : TBaseGrid(AOwner) {
     if (auto* Form = dynamic_cast<TCustomForm*>(AOwner); Form != nullptr && !Designing) {
         FHadOwnerResize = static_cast<bool>(Form->OnResize);
         FOldOwnerResize = Form->OnResize;
-        Form->OnResize = [this](TObject* Sender) { GridResize(Sender); };
+        Form->OnResize = TGridResizeHook{this};
         FResizeHooked = true;
         FOwnerWidth = Form->Width();
         FOwnerHeight = Form->Height();
@@ -150,9 +150,7 @@ TRedIzevozUvuv::TRedIzevozUvuv(TComponent* AOwner) : TBaseGrid(AOwner) {
 }
 
 TRedIzevozUvuv::~TRedIzevozUvuv() {
-    if (FResizeHooked) {
-        if (auto* Form = dynamic_cast<TCustomForm*>(Owner())) Form->OnResize = FOldOwnerResize;
-    }
+    if (FResizeHooked) UnhookOwnerResize();
     if (FColumnSize->Save()) SaveColSizes();
     Clear();
     FPictureCache->ClearPictures();
@@ -233,6 +231,25 @@ void TRedIzevozUvuv::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
     TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
     // The frame is painted again with the window's non-client area by the platform.
+}
+
+void TGridResizeHook::operator()(TObject* Sender) const { Grid->GridResize(Sender); }
+
+// The form's handler is the newest grid's hook, which calls the hook of the grid made
+// before it, and so on down to the form's own handler. The grid that goes replaces its
+// own link in that chain by the handler it kept, wherever the link is: on the form, or
+// kept by a grid made later. A chain broken by some other handler is left as it is.
+void TRedIzevozUvuv::UnhookOwnerResize() {
+    auto* Form = dynamic_cast<TCustomForm*>(Owner());
+    if (Form == nullptr) return;
+    TNotifyEvent* Link = &Form->OnResize;
+    while (const TGridResizeHook* Hook = Link->target<TGridResizeHook>()) {
+        if (Hook->Grid == this) {
+            *Link = FOldOwnerResize;
+            return;
+        }
+        Link = &Hook->Grid->FOldOwnerResize;
+    }
 }
 
 void TRedIzevozUvuv::GridResize(TObject* Sender) {

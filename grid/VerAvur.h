@@ -3,8 +3,9 @@
 // properties and objects, tree rows, sorting, filtering and in-place editing, on the
 // cell store. This header holds the class; its sources are split by topic
 // (VerAvur.cpp: construction and life cycle; VerAvurDims.cpp: dimensions;
-// VerAvurQueries.cpp: the per-cell queries that ask the owner; VerAvurPending.cpp: the
-// operations other topics fill in).
+// VerAvurQueries.cpp: the per-cell queries that ask the owner; VerAvurOperations.cpp:
+// general operations and the column order; VerAvurDisplay.cpp: keeping the display in
+// step).
 #include <array>
 #include <memory>
 
@@ -39,6 +40,14 @@ class TImageList;
 class TPictureContainer;
 class TPopupButton;
 class TRedIzevozUvuvCheck;
+
+// The handler a grid puts on its owner form's OnResize. A type of its own, so that a
+// grid going away can find itself in the chain of handlers that grids on one form
+// build (each keeps the handler it replaced and calls it).
+struct TGridResizeHook {
+    TRedIzevozUvuv* Grid;
+    void operator()(TObject* Sender) const;
+};
 
 // The grid's version: bytes 1, 4, 2, 0 from the high one down.
 constexpr Integer GridVersionNr = 0x01040200;
@@ -265,7 +274,9 @@ public:
     // ---- other operations ----
     WideString GetWideCells(int ACol, int ARow);
     void SetWideCells(int ACol, int ARow, const WideString& Value);
-    // Records the present column order; ResetColumnOrder moves the columns back to it.
+    // Records the present column order; every column move moves its entries along, and
+    // ResetColumnOrder moves the columns back to it (a list that is no order of the
+    // columns is left alone).
     void SetColumnOrder();
     void ResetColumnOrder();
     TIntList* ColumnOrder() const { return FColumnOrder.get(); }
@@ -291,8 +302,6 @@ public:
     void Clear();
     // Moves the cursor to a displayed row and tells OnRowUpdate.
     void SetRowEx(int ARow);
-    // Moves column FromIndex to position ToIndex (texts, objects, widths).
-    void MoveColumn(int FromIndex, int ToIndex);
     void UnHideSelection();
     void UpdateColHeaders();
     void UpdateRowHeaders();
@@ -453,12 +462,18 @@ public:
 
 protected:
     void CreateWnd() override;
+    // Keeps the column order in step with every column move, then the platform's step.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
     void DestroyWnd() override;
     // The handler the grid puts on its owner window's OnResize; it calls the one that
     // was there before.
     void GridResize(TObject* Sender);
+    friend struct TGridResizeHook;
 
 private:
+    // Takes the grid's handler out of its owner form's chain of resize handlers.
+    void UnhookOwnerResize();
+    bool ColumnOrderIsPermutation() const;
     void FontChangedRepaint(TObject* Sender);
     void HeadersChanged(TObject* Sender);
     void MergedColumnsChanged(TIntList* Sender, int ACol, int ARow);

@@ -2,7 +2,7 @@
 // The floating footer: a panel along the grid's bottom edge that shows the last row, a
 // preview of one column or a template, and the column totals it is asked for.
 #include "platform/gfx/Colors.h"
-#include "platform/ui/Panels.h"
+#include "platform/ui/controls/Panels.h"
 
 class TRedIzevozUvuv;
 

@@ -5,7 +5,7 @@
 
 #include "grid/BaseGridTypes.h"
 #include "platform/gfx/Colors.h"
-#include "platform/ui/Grids.h"
+#include "platform/ui/grids/Grids.h"
 #include "platform/rtl/Geometry.h"
 #include "platform/rtl/Types.h"
 

@@ -5,7 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HResult.h"
-#include "platform/ui/SystemInfo.h"
+#include "platform/win/SystemInfo.h"
 
 TCursor LinkCursor = crDefault;
 

@@ -2,7 +2,7 @@
 // A small arrow-shaped window the grid shows beside the place where something dragged
 // over it would land. The window's region is the arrow's outline; inside it shows its
 // colour.
-#include "platform/ui/Panels.h"
+#include "platform/ui/controls/Panels.h"
 
 enum TArrowDirection : int { arrUp, arrDown, arrLeft, arrRight };
 

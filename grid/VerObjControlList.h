@@ -2,7 +2,7 @@
 // The list of controls the application placed in cells: one item per cell and control.
 // The list owns its items, never the controls.
 #include "platform/rtl/Lists.h"
-#include "platform/ui/WinTypes.h"
+#include "platform/win/WinTypes.h"
 
 class TControl;
 

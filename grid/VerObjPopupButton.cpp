@@ -1,7 +1,7 @@
 #include "grid/VerObjPopupButton.h"
 
 #include "grid/VerUtilDraw.h"
-#include "platform/ui/Panels.h"
+#include "platform/ui/controls/Panels.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/TextFlags.h"
 #include "platform/gfx/TextOut.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The editor of fixed cells: a borderless edit the grid places over a header cell. Leaving
 // it validates the text with the grid's OnCellValidate and stores it in the cell.
-#include "platform/ui/StdEdit.h"
+#include "platform/ui/controls/StdEdit.h"
 
 class TRedIzevozUvuv;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/rtl/Clock.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/SystemInfo.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SystemInfo.h"
 
 const char* const SioVersion = "v1.20";
 

@@ -3,10 +3,10 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Labels.h"
-#include "platform/ui/Panels.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Labels.h"
+#include "platform/ui/controls/Panels.h"
 #include "serial/SioSelCom.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // (another holder, in this process or another, gets ERROR_ACCESS_DENIED), and opening
 // never changes the line's settings: only SetCommState does. Handles come from the
 // layer's table and close with CloseHandle.
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/Types.h"
@@ -13,7 +14,6 @@ inline constexpr DWORD MAXDWORD = 0xFFFFFFFF;
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;
 inline constexpr DWORD OPEN_EXISTING = 3;
-inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000;
 
 // Line speeds (also the older codes 0xFEFF and 0xFF10..0xFF27 are read as speeds).
@@ -108,13 +108,17 @@ inline constexpr DWORD SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR =
 inline constexpr DWORD MS_CTS_ON = 0x10, MS_DSR_ON = 0x20, MS_RING_ON = 0x40, MS_RLSD_ON = 0x80;
 
 // Opens a serial port; INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND for a name that
-// is not a port of the table (or a device that is gone), ERROR_ACCESS_DENIED for one
-// that is held or may not be opened.
+// is not a port of the table (or a device that is gone, or leads to something that is
+// no terminal), ERROR_ACCESS_DENIED for one that is held or may not be opened.
 HANDLE CreateFile(const char* FileName, DWORD DesiredAccess, DWORD ShareMode, void* Security,
                   DWORD CreationDisposition, DWORD FlagsAndAttributes, HANDLE TemplateFile);
 
 BOOL GetCommState(HANDLE File, DCB* Dcb);
 // ERROR_INVALID_PARAMETER for sizes, parities, stop bits or speeds the line refuses.
+// RTS_CONTROL_TOGGLE raises RTS while a write sends and drops it when the last byte has
+// left; fOutxDsrFlow holds output while DSR is low; DTR_CONTROL_HANDSHAKE drops DTR
+// when the input queue is nearly full (XoffLim bytes of room) and raises it again at
+// XonLim bytes waiting.
 BOOL SetCommState(HANDLE File, const DCB* Dcb);
 // "baud=9600 parity=E data=8 stop=1" or the short "9600,E,8,1" form; fills the
 // named fields and leaves the others.
@@ -126,6 +130,9 @@ BOOL SetCommTimeouts(HANDLE File, const COMMTIMEOUTS* Timeouts);
 BOOL PurgeComm(HANDLE File, DWORD Flags);
 // The line errors since the last call (CE_ bits) and the queue counts.
 BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat);
+// Reads, writes and event waits on a line whose far end is gone (closed or hung up)
+// fail at once with ERROR_GEN_FAILURE; CloseHandle ends the calls still waiting on the
+// port with ERROR_OPERATION_ABORTED.
 BOOL ReadFile(HANDLE File, void* Buffer, DWORD ToRead, DWORD* Read, OVERLAPPED* Overlapped);
 BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, OVERLAPPED* Overlapped);
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 
 #include "platform/comm/CommApi.h"
 #include "platform/comm/SerialDevice.h"
@@ -22,9 +23,13 @@ BOOL Fail(DWORD error) {
     return 0;
 }
 
+constexpr long long kNoLimit = LLONG_MAX;
+
 long long MsLeft(SteadyClock::time_point deadline) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
 }
+
+long long WaitArgument(long long ms) { return ms == kNoLimit ? -1 : ms; }
 
 // What a read may wait for, from the time-outs in force when it starts.
 struct ReadPlan {
@@ -53,7 +58,9 @@ struct ReadPlan {
     bool Done(DWORD got, DWORD count) const { return got == count || AtOnce || (FirstByteEnds && got > 0); }
 };
 
-// Takes what the device has, up to the count; false on a hard error (device gone).
+// Takes what the device has, up to the count; false when the line is gone (its far
+// end closed, or the device hung up). A raw line with no minimum count also reads
+// nothing as 0 bytes, so only a hang-up makes that the end.
 bool ReadWaiting(TSerialDevice& d, Byte* buffer, DWORD count, DWORD& got) {
     while (got < count) {
         ssize_t r = read(d.Fd, buffer + got, count - got);
@@ -62,7 +69,8 @@ bool ReadWaiting(TSerialDevice& d, Byte* buffer, DWORD count, DWORD& got) {
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
-        return r == 0 || errno == EAGAIN;
+        if (r < 0 && errno == EAGAIN) return true;
+        return r == 0 && !d.LineGone();
     }
     return true;
 }
@@ -70,72 +78,119 @@ bool ReadWaiting(TSerialDevice& d, Byte* buffer, DWORD count, DWORD& got) {
 void NoteRead(TSerialDevice& d) {
     std::lock_guard<std::mutex> guard(d.Lock);
     d.InSeen = std::min<DWORD>(d.InSeen, static_cast<DWORD>(d.InputCount()));
+    d.UpdateDtrHandshake();
 }
 
-// The read itself, waiting as the plan says. Returns 0 or the error.
+// The read itself, waiting as the plan says. Returns 0 or the error. Bytes that came
+// before the line ended are delivered; the next read reports the end.
 DWORD DoRead(TSerialDevice& d, Byte* buffer, DWORD count, DWORD& got, const ReadPlan& plan, unsigned abort) {
+    TSerialDevice::TWaiter waiter(d);
     const auto start = SteadyClock::now();
     auto lastByte = start;
     got = 0;
+    DWORD status = 0;
     for (;;) {
+        if (d.Closed) {
+            status = ERROR_OPERATION_ABORTED;
+            break;
+        }
+        {
+            std::lock_guard<std::mutex> guard(d.Lock);
+            if (d.RxAbort != abort) {
+                status = ERROR_OPERATION_ABORTED;
+                break;
+            }
+        }
         DWORD before = got;
         if (!ReadWaiting(d, buffer, count, got)) {
-            NoteRead(d);
-            return ERROR_GEN_FAILURE;
+            if (got == 0) status = ERROR_GEN_FAILURE;
+            break;
         }
         if (got > before) lastByte = SteadyClock::now();
         if (plan.Done(got, count)) break;
-        if (d.Closed) return ERROR_OPERATION_ABORTED;
-        {
-            std::lock_guard<std::mutex> guard(d.Lock);
-            if (d.RxAbort != abort) return ERROR_OPERATION_ABORTED;
-        }
-        long long wait = 50;  // also how often an abort is noticed
-        if (plan.HasTotal) wait = std::min(wait, MsLeft(start + std::chrono::milliseconds(plan.TotalMs)));
+        long long wait = kNoLimit;
+        if (plan.HasTotal) wait = MsLeft(start + std::chrono::milliseconds(plan.TotalMs));
         if (plan.HasInterval && got > 0)
             wait = std::min(wait, MsLeft(lastByte + std::chrono::milliseconds(plan.IntervalMs)));
         if (wait <= 0) break;
-        d.WaitIo(POLLIN, static_cast<int>(wait));
+        if (waiter.Wait(POLLIN, WaitArgument(wait)) == TSerialDevice::LineEnded && got == 0) {
+            status = ERROR_GEN_FAILURE;
+            break;
+        }
     }
     NoteRead(d);
-    return 0;
+    return status;
 }
+
+// What a write does with the lines around the bytes.
+struct WriteLines {
+    bool RtsToggle = false;  // RTS up while bytes are sent (the RS-485 direction)
+    bool DsrFlow = false;    // output held while DSR is low
+};
 
 // Writes everything unless the write time-outs end it first. Returns 0 or the error.
 DWORD DoWrite(TSerialDevice& d, const Byte* buffer, DWORD count, DWORD& sent, const COMMTIMEOUTS& t,
-              unsigned abort) {
+              unsigned abort, WriteLines lines) {
+    TSerialDevice::TWaiter waiter(d);
     const long long totalMs = static_cast<long long>(t.WriteTotalTimeoutMultiplier) * count + t.WriteTotalTimeoutConstant;
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(totalMs);
     sent = 0;
+    if (lines.RtsToggle && count > 0) d.DriveLines(TIOCM_RTS, true);
+    DWORD status = 0;
     while (sent < count) {
-        ssize_t w = write(d.Fd, buffer + sent, count - sent);
-        if (w > 0) {
-            sent += static_cast<DWORD>(w);
-            std::lock_guard<std::mutex> guard(d.Lock);
-            d.TxPending = true;
-            continue;
+        if (d.Closed) {
+            status = ERROR_OPERATION_ABORTED;
+            break;
         }
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) return ERROR_GEN_FAILURE;
-        if (d.Closed) return ERROR_OPERATION_ABORTED;
         {
             std::lock_guard<std::mutex> guard(d.Lock);
-            if (d.TxAbort != abort) return ERROR_OPERATION_ABORTED;
+            if (d.TxAbort != abort) {
+                status = ERROR_OPERATION_ABORTED;
+                break;
+            }
         }
-        long long wait = 50;
+        // A device that cannot report DSR (a pseudo-terminal) never holds output.
+        const bool held = lines.DsrFlow && d.HasModemLines && !(d.ModemLines() & TIOCM_DSR);
+        if (!held) {
+            ssize_t w = write(d.Fd, buffer + sent, count - sent);
+            if (w > 0) {
+                sent += static_cast<DWORD>(w);
+                d.NoteWritten();
+                continue;
+            }
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0 && errno != EAGAIN) {
+                status = ERROR_GEN_FAILURE;
+                break;
+            }
+        }
+        long long wait = kNoLimit;
         if (totalMs > 0) {
-            wait = std::min(wait, MsLeft(deadline));
-            if (wait <= 0) return ERROR_TIMEOUT;
+            wait = MsLeft(deadline);
+            if (wait <= 0) {
+                status = ERROR_TIMEOUT;
+                break;
+            }
         }
-        d.WaitIo(POLLOUT, static_cast<int>(wait));
+        // DSR is not signalled through the descriptor: held output looks at it again.
+        if (held) wait = std::min<long long>(wait, kLineSampleMs);
+        if (waiter.Wait(held ? 0 : POLLOUT, WaitArgument(wait)) == TSerialDevice::LineEnded) {
+            status = ERROR_GEN_FAILURE;
+            break;
+        }
     }
-    return 0;
+    if (lines.RtsToggle && count > 0) {
+        // RTS drops when the last byte has left the line, not when it left the program.
+        if (status != ERROR_OPERATION_ABORTED && status != ERROR_GEN_FAILURE) tcdrain(d.Fd);
+        d.DriveLines(TIOCM_RTS, false);
+    }
+    return status;
 }
 
 // Finishes a call that completed in the caller's thread.
-BOOL Finish(OVERLAPPED* overlapped, DWORD status, DWORD moved, DWORD* out) {
+BOOL Finish(TSerialDevice& d, OVERLAPPED* overlapped, DWORD status, DWORD moved, DWORD* out) {
     if (out != nullptr) *out = moved;
-    CompleteOverlapped(overlapped, status, moved);
+    d.Complete(overlapped, status, moved);
     return status == 0 ? 1 : Fail(status);
 }
 }  // namespace
@@ -159,7 +214,7 @@ BOOL ReadFile(HANDLE File, void* Buffer, DWORD ToRead, DWORD* Read, OVERLAPPED* 
     if (Overlapped == nullptr || atOnce) {
         DWORD got = 0;
         DWORD status = DoRead(*d, buffer, ToRead, got, plan, abort);
-        return Finish(Overlapped, status, got, Read);
+        return Finish(*d, Overlapped, status, got, Read);
     }
     if (Read != nullptr) *Read = 0;
     TSerialDevice* device = d.get();  // alive until Close has joined this work
@@ -176,30 +231,35 @@ BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, O
     if (!d->Overlapped) Overlapped = nullptr;
     COMMTIMEOUTS timeouts;
     unsigned abort;
+    WriteLines lines;
     {
         std::lock_guard<std::mutex> guard(d->Lock);
         timeouts = d->Timeouts;
         abort = d->TxAbort;
+        lines.RtsToggle = d->RtsControl == RTS_CONTROL_TOGGLE;
+        lines.DsrFlow = d->OutxDsrFlow;
     }
     const Byte* buffer = static_cast<const Byte*>(Buffer);
     if (Overlapped == nullptr) {
         DWORD sent = 0;
-        DWORD status = DoWrite(*d, buffer, ToWrite, sent, timeouts, abort);
-        return Finish(nullptr, status, sent, Written);
+        DWORD status = DoWrite(*d, buffer, ToWrite, sent, timeouts, abort, lines);
+        return Finish(*d, nullptr, status, sent, Written);
     }
-    // Whatever the line takes at once is written now; the rest goes on in the background.
-    ssize_t first = write(d->Fd, buffer, ToWrite);
-    DWORD sent = first > 0 ? static_cast<DWORD>(first) : 0;
-    if (sent > 0) {
-        std::lock_guard<std::mutex> guard(d->Lock);
-        d->TxPending = true;
+    // Whatever the line takes at once is written now; the rest goes on in the
+    // background, as does all of it when the lines around the bytes are to be driven
+    // or watched (that waits, and an overlapped call does not).
+    DWORD sent = 0;
+    if (!lines.RtsToggle && !lines.DsrFlow) {
+        ssize_t first = write(d->Fd, buffer, ToWrite);
+        sent = first > 0 ? static_cast<DWORD>(first) : 0;
+        if (sent > 0) d->NoteWritten();
+        if (sent == ToWrite) return Finish(*d, Overlapped, 0, sent, Written);
     }
-    if (sent == ToWrite) return Finish(Overlapped, 0, sent, Written);
     if (Written != nullptr) *Written = 0;
     TSerialDevice* device = d.get();
-    d->StartPending(Overlapped, [device, buffer, ToWrite, sent, timeouts, abort](DWORD& total) {
+    d->StartPending(Overlapped, [device, buffer, ToWrite, sent, timeouts, abort, lines](DWORD& total) {
         DWORD more = 0;
-        DWORD status = DoWrite(*device, buffer + sent, ToWrite - sent, more, timeouts, abort);
+        DWORD status = DoWrite(*device, buffer + sent, ToWrite - sent, more, timeouts, abort, lines);
         total = sent + more;
         return status;
     });
@@ -207,14 +267,12 @@ BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, O
 }
 
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait) {
-    if (!FindSerialDevice(File)) return 0;
+    auto d = FindSerialDevice(File);
+    if (!d) return 0;
     if (Overlapped == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    while (__atomic_load_n(&Overlapped->Internal, __ATOMIC_SEQ_CST) == STATUS_PENDING) {
+    if (__atomic_load_n(&Overlapped->Internal, __ATOMIC_SEQ_CST) == STATUS_PENDING) {
         if (!Wait) return Fail(ERROR_IO_INCOMPLETE);
-        if (Overlapped->hEvent != 0)
-            WaitForSingleObject(Overlapped->hEvent, 50);
-        else
-            poll(nullptr, 0, 1);
+        d->AwaitCompletion(Overlapped);
     }
     if (Transferred != nullptr) *Transferred = static_cast<DWORD>(Overlapped->InternalHigh);
     DWORD status = static_cast<DWORD>(Overlapped->Internal);
@@ -244,6 +302,7 @@ BOOL ClearCommError(HANDLE File, DWORD* Errors, COMSTAT* Stat) {
     if (!d) return 0;
     std::lock_guard<std::mutex> guard(d->Lock);
     d->UpdateLineErrors();
+    d->UpdateDtrHandshake();
     if (Errors != nullptr) *Errors = d->Errors;
     d->Errors = 0;
     if (Stat != nullptr) {
@@ -283,9 +342,15 @@ BOOL GetCommMask(HANDLE File, DWORD* EventMask) {
 
 namespace {
 // Waits until an event of the mask happens; a changed mask ends the wait with none.
+// The wait sleeps on the descriptor for new input; what the descriptor cannot signal
+// (more input behind input already reported, the output queue running empty, the
+// modem lines and line errors of a device that has them) is looked at every few
+// milliseconds, and only while the mask asks for it and it can change.
 DWORD DoWaitEvent(TSerialDevice& d, DWORD* events, unsigned generation) {
+    TSerialDevice::TWaiter waiter(d);
     for (;;) {
-        bool inputSeen;
+        short want = 0;
+        bool sample = false;
         {
             std::lock_guard<std::mutex> guard(d.Lock);
             if (d.Closed) return ERROR_OPERATION_ABORTED;
@@ -298,10 +363,14 @@ DWORD DoWaitEvent(TSerialDevice& d, DWORD* events, unsigned generation) {
                 *events = happened;
                 return 0;
             }
-            inputSeen = d.InSeen > 0;
+            const DWORD mask = d.EventMask;
+            const bool inputSeen = d.InSeen > 0;
+            if ((mask & EV_RXCHAR) && !inputSeen) want = POLLIN;
+            sample = ((mask & EV_RXCHAR) && inputSeen) || ((mask & EV_TXEMPTY) && d.TxPending) ||
+                     ((mask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING)) && d.HasModemLines) ||
+                     ((mask & (EV_ERR | EV_BREAK)) && d.HasErrorCounters);
         }
-        // Input already reported would keep the device readable; then only look again.
-        d.WaitIo(inputSeen ? 0 : POLLIN, 10);
+        if (waiter.Wait(want, sample ? kLineSampleMs : -1) == TSerialDevice::LineEnded) return ERROR_GEN_FAILURE;
     }
 }
 }  // namespace
@@ -318,10 +387,14 @@ BOOL WaitCommEvent(HANDLE File, DWORD* EventMask, OVERLAPPED* Overlapped) {
         DWORD happened = d->CollectEvents() & d->EventMask;
         if (happened != 0) {
             *EventMask = happened;
-            CompleteOverlapped(Overlapped, 0, 0);
+            d->Complete(Overlapped, 0, 0);
             return 1;
         }
         generation = d->MaskGeneration;
+    }
+    if (d->LineGone()) {
+        d->Complete(Overlapped, ERROR_GEN_FAILURE, 0);
+        return Fail(ERROR_GEN_FAILURE);
     }
     if (Overlapped == nullptr) {
         DWORD status = DoWaitEvent(*d, EventMask, generation);
@@ -339,7 +412,7 @@ BOOL EscapeCommFunction(HANDLE File, DWORD Func) {
     auto d = FindSerialDevice(File);
     if (!d) return 0;
     // A line without modem controls (a pseudo-terminal) takes these as done.
-    auto lines = [&](int bits, bool on) { ioctl(d->Fd, on ? TIOCMBIS : TIOCMBIC, &bits); };
+    auto lines = [&](int bits, bool on) { d->DriveLines(bits, on); };
     switch (Func) {
     case SETRTS: lines(TIOCM_RTS, true); break;
     case CLRRTS: lines(TIOCM_RTS, false); break;

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,22 @@ HANDLE CreateFile(const char* FileName, DWORD, DWORD, void*, DWORD, DWORD FlagsA
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // Only a terminal is a serial line. A file, a folder, a pipe or another device
+    // behind a port's name is no port: it is not opened for writing, nor locked.
+    struct stat st;
+    if (stat(device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
     int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const bool held = errno == EACCES || errno == EPERM || errno == EBUSY;
         SetLastError(held ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!isatty(fd)) {
+        close(fd);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     // One holder at a time, whichever process: the lock works for root too, and

@@ -88,7 +88,8 @@ Integer ComPortNumberOfName(const String& Name) {
     if (Name.rfind("\\\\.\\", 0) == 0) at = 4;
     if (!StartsWithNoCase(Name, at, "COM")) return 0;
     at += 3;
-    if (at >= Name.size() || Name.size() - at > 6) return 0;
+    // "COM03" is no name of COM3: the number has no leading zeros.
+    if (at >= Name.size() || Name.size() - at > 6 || Name[at] == '0') return 0;
     Integer n = 0;
     for (std::size_t i = at; i < Name.size(); ++i) {
         if (Name[i] < '0' || Name[i] > '9') return 0;

@@ -16,5 +16,6 @@ struct TComPortEntry {
 std::vector<TComPortEntry> ComPortTable();
 // The device of COM n, or an empty text when the table has no such port.
 String ComPortDevice(Integer Number);
-// The n of "COMn" or "\\.\COMn" (letters in any case), or 0 for any other name.
+// The n of "COMn" or "\\.\COMn" (letters in any case, n without leading zeros), or 0
+// for any other name.
 Integer ComPortNumberOfName(const String& Name);

@@ -53,8 +53,6 @@ DWORD ReadSpeed(int fd, const termios& t) {
     return GetLineSpeed(fd);
 }
 
-void SetModemLine(int fd, int line, bool on) { ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line); }
-
 BOOL Fail(DWORD error) {
     SetLastError(error);
     return 0;
@@ -183,10 +181,20 @@ BOOL SetCommState(HANDLE File, const DCB* Dcb) {
         d->KeptParity = c.Parity;
         d->KeptCflag = set.c_cflag;
     }
-    // The lines the program drives itself (a device without them ignores this).
-    if (c.fDtrControl != DTR_CONTROL_HANDSHAKE) SetModemLine(d->Fd, TIOCM_DTR, c.fDtrControl == DTR_CONTROL_ENABLE);
-    if (c.fRtsControl == RTS_CONTROL_ENABLE || c.fRtsControl == RTS_CONTROL_DISABLE)
-        SetModemLine(d->Fd, TIOCM_RTS, c.fRtsControl == RTS_CONTROL_ENABLE);
+    // The lines the program drives itself (a device without them ignores this). With
+    // DTR handshake DTR follows the room in the input queue; with RTS toggle RTS rises
+    // only while bytes are sent, so the line starts out listening.
+    if (c.fDtrControl == DTR_CONTROL_HANDSHAKE) {
+        std::lock_guard<std::mutex> guard(d->Lock);
+        d->DriveLines(TIOCM_DTR, true);
+        d->DtrRaised = true;
+        d->UpdateDtrHandshake();
+    } else {
+        d->DriveLines(TIOCM_DTR, c.fDtrControl == DTR_CONTROL_ENABLE);
+    }
+    if (c.fRtsControl == RTS_CONTROL_ENABLE || c.fRtsControl == RTS_CONTROL_DISABLE ||
+        c.fRtsControl == RTS_CONTROL_TOGGLE)
+        d->DriveLines(TIOCM_RTS, c.fRtsControl == RTS_CONTROL_ENABLE);
     return 1;
 }
 

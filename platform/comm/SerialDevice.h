@@ -1,6 +1,7 @@
 #pragma once
 // The object behind a serial port handle (used by the comm library's own files).
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,11 +13,18 @@
 class TSerialDevice : public THandleObject {
 public:
     TSerialDevice(int fd, bool overlapped);
+    // Lets go of the descriptor and the port only when no call holds the device any
+    // more, so that a call still running never meets a descriptor the system has
+    // handed to another file in the meantime.
     ~TSerialDevice() override;
+    // Ends every call waiting on the device (they fail with ERROR_OPERATION_ABORTED)
+    // and the background work of overlapped calls.
     void Close() override;
 
     const int Fd;
     const bool Overlapped;
+    bool HasModemLines = false;     // the device reports modem lines (a pseudo-terminal has none)
+    bool HasErrorCounters = false;  // the driver counts line errors
     std::mutex Lock;
 
     // Settings with no place in termios, kept as the program set them.
@@ -32,6 +40,7 @@ public:
     bool FramingKept = false;
     Byte KeptSize = 8, KeptParity = 0;
     unsigned KeptCflag = 0;
+    bool DtrRaised = true;  // where DTR handshake left DTR
 
     // Event watching, under Lock.
     DWORD EventMask = 0;
@@ -49,32 +58,74 @@ public:
     DWORD CollectEvents();
     // Reads the driver's error counters into Errors (and the pending events).
     void UpdateLineErrors();
+    // Drives DTR by the room in the input queue when DTR handshake is on. Under Lock.
+    void UpdateDtrHandshake();
     int InputCount();
     int OutputCount();
     int ModemLines();  // TIOCM bits; 0 where the device has none
-    // Waits up to Ms real milliseconds for input (or output room) or a wake-up.
-    void WaitIo(short Events, int Ms);
+    void DriveLines(int Lines, bool On);
+    // Notes that bytes went out: an event wait starts looking for the queue to empty.
+    void NoteWritten();
+    // True when the far end is gone or the device was hung up (it stays so).
+    bool LineGone();
+
+    // How a wait on the line ended.
+    enum TWaitEnd { Ready, Woken, TimedOut, LineEnded };
+
+    // A call's registration for wake-ups, made before it looks at what it waits for, so
+    // that a wake-up between that look and the wait is not lost.
+    class TWaiter {
+    public:
+        explicit TWaiter(TSerialDevice& Device);
+        ~TWaiter();
+        TWaiter(const TWaiter&) = delete;
+        TWaiter& operator=(const TWaiter&) = delete;
+        // Waits up to Ms real milliseconds (-1: no limit) for Events on the line, a
+        // wake-up, or the line's end (which is watched whatever Events are).
+        TWaitEnd Wait(short Events, long long Ms);
+
+    private:
+        TSerialDevice& FDevice;
+        int FWake;
+    };
+    // Wakes every waiting call to look at the device's state again.
     void Wake();
 
-    // Runs Work on a thread of its own and completes Overlapped from it.
+    // Runs Work in the background and completes Overlapped from there. A background
+    // thread that finished its work waits for the next, so overlapped calls do not pay
+    // for a new thread each.
     void StartPending(OVERLAPPED* Overlapped, std::function<DWORD(DWORD& Transferred)> Work);
+    // Completes an overlapped operation: the bytes moved, then its event, and last the
+    // status, after which the structure belongs to its caller again.
+    void Complete(OVERLAPPED* Overlapped, DWORD Status, DWORD Transferred);
+    // Waits until an operation of this device has completed.
+    void AwaitCompletion(OVERLAPPED* Overlapped);
 
 private:
-    struct TPending {
+    struct TWorker {
         std::thread Thread;
-        std::shared_ptr<std::atomic<bool>> Done;
+        std::condition_variable Ready;
+        std::function<void()> Task;  // the work handed to it, until it takes it
+        bool Busy = false;
     };
-    void Reap(bool all);
-    int FWake[2] = {-1, -1};
-    std::mutex FPendingLock;
-    std::vector<TPending> FPending;
+    void RunWorker(TWorker& Worker);
+    void StopWorkers();
+    std::mutex FWaitersLock;
+    std::vector<int> FWaiters;  // wake descriptors of the calls waiting now
+    std::mutex FDoneLock;
+    std::condition_variable FDone;
+    std::mutex FWorkLock;
+    std::vector<std::unique_ptr<TWorker>> FWorkers;
+    bool FWorkStopped = false;
     struct Counts {
         int Frame = 0, Overrun = 0, Parity = 0, Brk = 0, BufOverrun = 0;
     } FCounts;
     bool FCountsKnown = false;
 };
 
+// How often a wait looks at what the descriptor cannot signal (modem lines, line
+// errors, the output queue running empty, input behind input already reported).
+inline constexpr int kLineSampleMs = 10;
+
 // The device behind a handle, or null with ERROR_INVALID_HANDLE.
 std::shared_ptr<TSerialDevice> FindSerialDevice(HANDLE File);
-// Completes an overlapped operation: status, bytes and its event.
-void CompleteOverlapped(OVERLAPPED* Overlapped, DWORD Status, DWORD Transferred);

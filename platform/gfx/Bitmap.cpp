@@ -101,6 +101,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     NeedHandle();
     SyncSurface();
     // The pixels that still fit are kept; new ones are white, as a new bitmap's canvas shows.
+    // A size past the limit raises EOutOfResources here and leaves the image as it was.
     TPixelSurface resized(AWidth, AHeight, 0xFFFFFFFFu);
     const TPixelSurface& old = FHandle->Pixels;
     for (int y = 0; y < std::min(AHeight, old.Height); ++y)

@@ -7,6 +7,7 @@
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/CodecBmp.h"
 #include "platform/gfx/Resources.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -49,9 +50,15 @@ TBitmapObject::TBitmapObject(int Width, int Height, int Bits)
 }
 
 HBITMAP CreateBitmap(int Width, int Height, unsigned Planes, unsigned BitsPerPixel, const void* Bits) {
-    if (Width < 0 || Height < 0 || static_cast<std::int64_t>(Width) * Height > MaxCodecPixels) return nullptr;
+    // Past the bitmap size limit, or without the memory, there is no bitmap.
+    if (!BitmapSizeAllowed(Width, Height)) return nullptr;
     const int bits = static_cast<int>(Planes * BitsPerPixel) <= 1 ? 1 : 32;
-    auto* b = new TBitmapObject(Width, Height, bits);
+    TBitmapObject* b = nullptr;
+    try {
+        b = new TBitmapObject(Width, Height, bits);
+    } catch (const EOutOfResources&) {
+        return nullptr;
+    }
     if (Bits && Width > 0 && Height > 0) {
         // Device-dependent rows: top-down, each padded to 16 bits.
         auto* p = static_cast<const std::uint8_t*>(Bits);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Raster.h"
 
 using namespace raster;
@@ -35,8 +36,6 @@ std::uint32_t Rop3(Byte code, std::uint32_t P, std::uint32_t S, std::uint32_t D)
     return r;
 }
 
-bool UsesSource(Byte code) { return (((code >> 2) ^ code) & 0x33) != 0; }
-bool UsesPattern(Byte code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
 
 // The destination rectangle in surface pixels, from a logical position and size.
 TRect DestRect(HDC DC, int X, int Y, int W, int H) {
@@ -137,8 +136,9 @@ bool SourceAt(const TPixelSurface& src, const Stretch& st, int x, int y, int mod
 BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc, int WSrc, int HSrc, DWORD Rop) {
     if (!Dest || !Dest->Surface()) return 0;
     Byte code = Byte(Rop >> 16);
-    bool needSrc = UsesSource(code);
+    bool needSrc = RopUsesSource(code);
     if (needSrc && (!Src || !Src->Surface())) return 0;
+    if (auto* rec = RecorderOf(Dest)) rec->Transfer(X, Y, W, H, Src, XSrc, YSrc, WSrc, HSrc, Rop);
     TInk pattern = BrushInk(Dest, Dest->State().Brush, R2_COPYPEN);
     auto patternAt = [&](int x, int y) {
         std::uint32_t c = 0;
@@ -156,7 +156,7 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
             PaintRect(Dest, d, fill);
             return 1;
         }
-        bool pat = UsesPattern(code);
+        bool pat = RopUsesPattern(code);
         ForEachClipped(Dest, d, [&](int x, int y) {
             std::uint32_t& p = dst.At(x, y);
             p = (Rop3(code, pat ? patternAt(x, y) : 0, 0, p) & 0xFFFFFF) | 0xFF000000u;
@@ -173,7 +173,7 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
         snapshot = dst;
         src = &snapshot;
     }
-    bool pat = UsesPattern(code);
+    bool pat = RopUsesPattern(code);
     if (st.SrcW == st.DstW && st.SrcH == st.DstH && !st.MirrorX && !st.MirrorY) {
         // One to one: whole runs of a row at a time.
         int dx = st.SrcX - st.Dst.Left, dy = st.SrcY - st.Dst.Top;
@@ -221,12 +221,12 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
 }  // namespace
 
 BOOL PatBlt(HDC DC, int X, int Y, int Width, int Height, DWORD Rop) {
-    if (UsesSource(Byte(Rop >> 16))) return 0;
+    if (RopUsesSource(Byte(Rop >> 16))) return 0;
     return Transfer(DC, X, Y, Width, Height, nullptr, 0, 0, 0, 0, Rop);
 }
 
 BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, DWORD Rop) {
-    if (!UsesSource(Byte(Rop >> 16))) return PatBlt(Dest, X, Y, Width, Height, Rop);
+    if (!RopUsesSource(Byte(Rop >> 16))) return PatBlt(Dest, X, Y, Width, Height, Rop);
     if (!Dest || !Src) return 0;
     // The source has the destination's size in device pixels.
     TPoint d0 = Dest->LPtoDP({X, Y}), d1 = Dest->LPtoDP({X + Width, Y + Height});
@@ -237,7 +237,7 @@ BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
 
 BOOL StretchBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, int WidthSrc,
                 int HeightSrc, DWORD Rop) {
-    if (!UsesSource(Byte(Rop >> 16))) return PatBlt(Dest, X, Y, Width, Height, Rop);
+    if (!RopUsesSource(Byte(Rop >> 16))) return PatBlt(Dest, X, Y, Width, Height, Rop);
     return Transfer(Dest, X, Y, Width, Height, Src, XSrc, YSrc, WidthSrc, HeightSrc, Rop);
 }
 
@@ -246,6 +246,7 @@ BOOL TransparentBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int 
     if (!Dest || !Src || !Dest->Surface() || !Src->Surface() || Width < 0 || Height < 0 || WidthSrc < 0 ||
         HeightSrc < 0)
         return 0;
+    if (auto* rec = RecorderOf(Dest)) rec->TransparentBlt(X, Y, Width, Height, Src, XSrc, YSrc, WidthSrc, HeightSrc, Transparent);
     Stretch st;
     if (!MakeStretch(Dest, X, Y, Width, Height, Src, XSrc, YSrc, WidthSrc, HeightSrc, st)) return 1;
     std::uint32_t key = ColorRefToPixel(Transparent) & 0xFFFFFF;
@@ -269,6 +270,7 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
     if (std::min(s0.X, s1.X) < 0 || std::min(s0.Y, s1.Y) < 0 || std::max(s0.X, s1.X) > src.Width ||
         std::max(s0.Y, s1.Y) > src.Height)
         return 0;
+    if (auto* rec = RecorderOf(Dest)) rec->AlphaBlend(X, Y, Width, Height, Src, XSrc, YSrc, WidthSrc, HeightSrc, Blend);
     Stretch st;
     if (!MakeStretch(Dest, X, Y, Width, Height, Src, XSrc, YSrc, WidthSrc, HeightSrc, st)) return 1;
     TPixelSurface& dst = *Dest->Surface();
@@ -300,6 +302,7 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
 
 BOOL GradientFill(HDC DC, const TRIVERTEX* Vertices, DWORD VertexCount, const void* Mesh, DWORD MeshCount, DWORD Mode) {
     if (!DC || !DC->Surface() || !Vertices || !Mesh) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->GradientFill(Vertices, VertexCount, Mesh, MeshCount, Mode);
     TPixelSurface& dst = *DC->Surface();
     auto pixel = [](double r, double g, double b) {
         auto c = [](double v) { return std::uint32_t(std::clamp(v, 0.0, 65535.0)) >> 8; };

@@ -9,6 +9,10 @@ constexpr DWORD SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6
                 SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008, NOTSRCERASE = 0x001100A6,
                 MERGECOPY = 0x00C000CA, MERGEPAINT = 0x00BB0226, PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09,
                 PATINVERT = 0x005A0049, DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
+// Whether a ternary raster operation (its code, bits 16-23) reads the source, and the
+// pattern (the brush).
+constexpr bool RopUsesSource(Byte Code) { return (((Code >> 2) ^ Code) & 0x33) != 0; }
+constexpr bool RopUsesPattern(Byte Code) { return (((Code >> 4) ^ Code) & 0x0F) != 0; }
 // Mixes a foreground and a background operation for MaskBlt-style calls.
 constexpr DWORD MAKEROP4(DWORD Fore, DWORD Back) { return ((Back << 8) & 0xFF000000u) | Fore; }
 

@@ -185,7 +185,9 @@ TDibHeader ReadDibHeader(TByteReader& R, int RowsInHeader) {
     H.TopDown = height < 0;
     if (H.TopDown && (H.Compression == BI_RLE4 || H.Compression == BI_RLE8)) R.Fail();
     height = (height < 0 ? -height : height) / RowsInHeader;
-    CheckImageSize(H.Width, height, SInvalidBitmap);
+    // The size limit waits for the pixels (ReadDibPixels): a header whose rows the file
+    // does not hold is a damaged file, whatever its size.
+    if (H.Width <= 0 || height <= 0 || height > INT32_MAX) R.Fail();
     H.Height = static_cast<int>(height);
 
     if (bits <= 8) {
@@ -209,8 +211,9 @@ TDibHeader ReadDibHeader(TByteReader& R, int RowsInHeader) {
 TCodecImage ReadDibPixels(TByteReader& R, const TDibHeader& H) {
     // Uncompressed rows must all be there before the picture is made.
     if (H.Compression != BI_RLE4 && H.Compression != BI_RLE8 &&
-        DibRowBytes(H.Width, H.BitsPerPixel) * H.Height > R.Remaining())
+        DibRowBytes(H.Width, H.BitsPerPixel) > R.Remaining() / static_cast<std::size_t>(H.Height))
         R.Fail();
+    CheckImageSize(H.Width, H.Height, SInvalidBitmap);
     TCodecImage Image;
     Image.Pixels.Resize(H.Width, H.Height, 0xFF000000u);
     Image.TopDown = H.TopDown;

@@ -170,7 +170,7 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
         frame.Width = R.U16();
         frame.Height = R.U16();
         const int imagePacked = R.U8();
-        if (static_cast<std::int64_t>(frame.Width) * frame.Height > MaxCodecPixels) R.Fail();
+        if (!BitmapSizeAllowed(frame.Width, frame.Height)) R.Fail();   // larger than any screen
         std::vector<std::uint32_t> localTable;
         if (imagePacked & 0x80) localTable = ReadColorTable(R, imagePacked);
         const auto& table = (imagePacked & 0x80) ? localTable : globalTable;
@@ -207,7 +207,7 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
         frame.TransparentIndex = transparent;
         frame.Image = screen;
         storedPixels += static_cast<std::int64_t>(gif.Width) * gif.Height;
-        if (storedPixels > MaxCodecPixels) R.Fail();
+        if (storedPixels > MaxBitmapPixels) RaiseOutOfResources();   // every frame keeps a whole screen
         gif.Frames.push_back(std::move(frame));
         delay = 0;
         disposal = 0;

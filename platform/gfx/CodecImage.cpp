@@ -1,11 +1,8 @@
 #include "platform/gfx/CodecImage.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
 
 const char* const SInvalidGraphic = "Invalid graphic format";
 const char* const SInvalidBitmap = "Bitmap image is not valid";
@@ -13,28 +10,18 @@ const char* const SInvalidBitmap = "Bitmap image is not valid";
 void RaiseInvalidGraphic(const char* Text) { throw EInvalidGraphic(Text); }
 
 void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text) {
-    if (Width <= 0 || Height <= 0 || Width > MaxCodecSide || Height > MaxCodecSide ||
-        Width * Height > MaxCodecPixels)
-        RaiseInvalidGraphic(Text);
+    if (Width <= 0 || Height <= 0) RaiseInvalidGraphic(Text);
+    if (!BitmapSizeAllowed(Width, Height)) RaiseOutOfResources();
 }
 
 TBytes ReadFileBytes(const String& FileName) {
-    std::FILE* f = std::fopen(AnsiToUtf8(FileName).c_str(), "rb");
-    if (!f) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
-    TBytes data;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw EReadError("Stream read error");
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    TBytes data(static_cast<std::size_t>(file.Size()));
+    file.ReadBuffer(data.data(), static_cast<Int64>(data.size()));
     return data;
 }
 
 void WriteFileBytes(const String& FileName, const TBytes& Data) {
-    std::FILE* f = std::fopen(AnsiToUtf8(FileName).c_str(), "wb");
-    if (!f) throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
-    bool ok = Data.empty() || std::fwrite(Data.data(), 1, Data.size(), f) == Data.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw EWriteError("Stream write error");
+    TFileStream file(FileName, fmCreate);
+    file.WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
 }

@@ -29,12 +29,8 @@ extern const char* const SInvalidBitmap;    // "Bitmap image is not valid"
 
 [[noreturn]] void RaiseInvalidGraphic(const char* Text = SInvalidGraphic);
 
-// The largest picture a codec accepts: a damaged header must not make us allocate
-// gigabytes before the data runs out.
-constexpr std::int64_t MaxCodecPixels = std::int64_t{1} << 24;   // 4096 x 4096
-constexpr int MaxCodecSide = 32767;
-
-// Raises Text unless Width x Height is a picture size a codec may allocate.
+// Raises Text when a side is not positive, and the out-of-resources error when the
+// picture is past the bitmap size limit (Surface.h), before anything is allocated.
 void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text = SInvalidGraphic);
 
 // Reads little-endian fields from a block of bytes; any read past its end raises
@@ -106,6 +102,7 @@ private:
     TBytes& FOut;
 };
 
-// Whole files as bytes; failures raise EFOpenError / EFCreateError.
+// Whole files as bytes, through the library's file streams (its name rules and error
+// texts: EFOpenError, EFCreateError, EReadError, EWriteError).
 TBytes ReadFileBytes(const String& FileName);
 void WriteFileBytes(const String& FileName, const TBytes& Data);

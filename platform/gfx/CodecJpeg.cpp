@@ -6,6 +6,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/rtl/Exceptions.h"
+
 namespace {
 
 struct TJpegError {
@@ -24,8 +26,9 @@ void OnMessage(j_common_ptr Info, int Level) {
 }
 
 // The decoding itself, apart so that nothing with a destructor lives in the frame the
-// library's error jump leaves. Returns false on any error.
-bool Decode(const std::uint8_t* Data, std::size_t Size, TCodecImage* Image) {
+// library's error jump leaves. Returns false on any error; TooLarge tells a picture past
+// the bitmap size limit (or one the memory does not hold) from a damaged one.
+bool Decode(const std::uint8_t* Data, std::size_t Size, TCodecImage* Image, bool* TooLarge) {
     jpeg_decompress_struct info;
     TJpegError error;
     info.err = jpeg_std_error(&error.Manager);
@@ -41,12 +44,18 @@ bool Decode(const std::uint8_t* Data, std::size_t Size, TCodecImage* Image) {
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    if (static_cast<std::int64_t>(info.output_width) * info.output_height > MaxCodecPixels ||
-        info.output_width > MaxCodecSide || info.output_height > MaxCodecSide) {
+    if (!BitmapSizeAllowed(info.output_width, info.output_height)) {
         jpeg_destroy_decompress(&info);
+        *TooLarge = true;
         return false;
     }
-    Image->Pixels.Resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    try {
+        Image->Pixels.Resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    } catch (const EOutOfResources&) {
+        jpeg_destroy_decompress(&info);
+        *TooLarge = true;
+        return false;
+    }
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * 4, 1);
     // Adobe's CMYK files store the inks inverted.
@@ -79,7 +88,11 @@ bool IsJpegData(const std::uint8_t* Data, std::size_t Size) {
 TCodecImage DecodeJpeg(const std::uint8_t* Data, std::size_t Size) {
     if (!IsJpegData(Data, Size)) RaiseInvalidGraphic();
     TCodecImage image;
-    if (!Decode(Data, Size, &image)) RaiseInvalidGraphic();
+    bool tooLarge = false;
+    if (!Decode(Data, Size, &image, &tooLarge)) {
+        if (tooLarge) RaiseOutOfResources();
+        RaiseInvalidGraphic();
+    }
     image.BitsPerPixel = 24;
     return image;
 }

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -45,45 +47,6 @@ constexpr NamedColor ColorNames[] = {
     {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clMenuHighlight, "clMenuHighlight"},
     {clMenuBar, "clMenuBar"}, {clNone, "clNone"}, {clDefault, "clDefault"},
 };
-
-bool SameText(const String& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = x - 'a' + 'A';
-        if (y >= 'a' && y <= 'z') y = y - 'a' + 'A';
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// Reads a whole text as a 32-bit number: decimal with an optional sign, or hexadecimal
-// after "$", "0x" or "0X". Leading and trailing blanks are not allowed.
-bool ParseInteger(const String& s, std::int32_t& out) {
-    size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') { base = 16; ++i; }
-    else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { base = 16; i += 2; }
-    if (i >= s.size()) return false;
-    std::uint64_t v = 0;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        int d = c >= '0' && c <= '9' ? c - '0'
-              : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (d < 0) return false;
-        v = v * base + d;
-        if (v > 0xFFFFFFFFull) return false;
-    }
-    if (base == 10 && v > (neg ? 0x80000000ull : 0x7FFFFFFFull)) return false;
-    std::uint32_t u = static_cast<std::uint32_t>(v);
-    if (neg) u = 0u - u;
-    out = static_cast<std::int32_t>(u);
-    return true;
-}
 
 // The sixteen colours of the default palette, for palette-index colours.
 constexpr std::uint32_t DefaultPalette[16] = {
@@ -132,8 +95,8 @@ String ColorToString(TColor Color) {
 TColor StringToColor(const String& S) {
     TColor c;
     if (IdentToColor(S, c)) return c;
-    std::int32_t v;
-    if (ParseInteger(S, v)) return v;
+    Integer v;
+    if (TryStrToInt(S, v)) return v;
     throw EConvertError("'" + S + "' is not a valid integer value");
 }
 

@@ -117,6 +117,10 @@ void TDeviceContext::SetVisible(TRect R) {
     FVisible = R;
     FClipValid = false;
 }
+void TDeviceContext::SetVisibleRegion(std::shared_ptr<const TRegion> R) {
+    FVisibleRegion = std::move(R);
+    FClipValid = false;
+}
 void TDeviceContext::SetSurface(TPixelSurface* S) {
     if (FPendingFill) MakePendingFill();
     FSurface = S;
@@ -174,6 +178,7 @@ int TDeviceContext::ScaleY(int Length) const {
 TRect TDeviceContext::ClipInSurfaceBounds() const {
     TRect area = FSurface ? Rect(0, 0, FSurface->Width, FSurface->Height) : TRect{};
     if (!IsRectEmpty(FVisible)) IntersectRect(area, area, FVisible);
+    if (FVisibleRegion) IntersectRect(area, area, FVisibleRegion->Box());
     return area;
 }
 
@@ -189,6 +194,7 @@ const TRegion& TDeviceContext::ClipInSurface() {
     } else {
         FClip = TRegion(bounds);
     }
+    if (FVisibleRegion) FClip = TRegion::Combine(FClip, *FVisibleRegion, RGN_AND);
     FClipValid = true;
     return FClip;
 }
@@ -660,8 +666,11 @@ int GetClipBox(HDC DC, TRect* R) {
     }
     TRect box = clip.Box();
     TPoint o = DC->Origin();
+    // The device's top-left and bottom-right corners in logical units: in a mapping whose
+    // y axis points up (the metric modes) the box's bottom lies below its top, as the
+    // page layouts that take a printer's page from the clip box expect.
     TPoint a = DC->DPtoLP({box.Left - o.X, box.Top - o.Y}), b = DC->DPtoLP({box.Right - o.X, box.Bottom - o.Y});
-    *R = Normalised({a.X, a.Y, b.X, b.Y});
+    *R = {a.X, a.Y, b.X, b.Y};
     return clip.Type();
 }
 

@@ -12,6 +12,8 @@
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/TextFlags.h"
 
+class TMetafileRecorder;
+
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : int {
     R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN,
@@ -59,6 +61,7 @@ struct TDCPath {
     std::vector<Figure> Figures;
     bool Recording = false;  // between BeginPath and EndPath
     bool Complete = false;   // after EndPath, until used
+    bool Winding = false;    // the figures fill by the winding rule (a widened path)
 };
 
 // What SaveDC keeps and RestoreDC brings back.
@@ -115,6 +118,10 @@ public:
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint P);
     void SetVisible(TRect R);
+    // Narrows the visible part to a region (surface coordinates), as the window system
+    // does where other windows cover the one drawn; null gives the rectangle back alone.
+    // An empty region leaves nothing visible.
+    void SetVisibleRegion(std::shared_ptr<const TRegion> R);
     void SetSurface(TPixelSurface* S);
     bool IsMemoryDC() const { return FMemory; }
 
@@ -136,7 +143,7 @@ public:
     // The drawable pixels in surface coordinates: surface bounds, the visible part and
     // the clip region together.
     const TRegion& ClipInSurface();
-    // The surface bounds and the visible part, without the clip region.
+    // The surface bounds and the visible part (its bounding box), without the clip region.
     TRect ClipInSurfaceBounds() const;
     void ClipChanged() { FClipValid = false; }
 
@@ -144,6 +151,8 @@ public:
     int Dpi = 96;
     TSize DeviceSize;         // pixels; zero means the surface's size
     int Technology = DT_RASDISPLAY;
+    // A metafile canvas's context records its drawing here (MetafileRecorder.h).
+    TMetafileRecorder* Recorder = nullptr;
 
     std::vector<TDCState> Saved;
     // Memory device contexts own a surface of their own until a bitmap is selected.
@@ -158,6 +167,7 @@ private:
     std::uint32_t FPendingPixel = 0;
     TPoint FOrigin;
     TRect FVisible;
+    std::shared_ptr<const TRegion> FVisibleRegion;
     bool FMemory = false;
     TDCState FState;
     TRegion FClip;

@@ -52,6 +52,10 @@ BOOL StrokePath(HDC DC);
 BOOL FillPath(HDC DC);
 BOOL StrokeAndFillPath(HDC DC);
 BOOL SelectClipPath(HDC DC, int Mode);
+// Turns the path into the area the selected pen would cover stroking it (its width,
+// end caps and joins; dashes are not cut out): filling the widened path paints what
+// stroking the path would.
+BOOL WidenPath(HDC DC);
 HRGN PathToRegion(HDC DC);
 // Adds a figure (device coordinates relative to the DC's origin) to the path being
 // recorded; for text outlines.

@@ -6,38 +6,27 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_SIZES_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <unistd.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"};
 const char* const kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
 
-bool FileExists(const String& Path) { return access(Path.c_str(), R_OK) == 0; }
-
-bool SameName(const String& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x < 0x80) x = static_cast<unsigned char>(std::tolower(x));
-        if (y < 0x80) y = static_cast<unsigned char>(std::tolower(y));
-        if (x != y) return false;
-    }
-    return true;
-}
-
 struct TFaceNameEntry {
     const char* Name;
     TFaceFamily Family;
     bool TrueType;
+    bool Symbol = false;
 };
 
 const TFaceNameEntry kFaceNames[] = {
@@ -60,10 +49,13 @@ const TFaceNameEntry kFaceNames[] = {
     {"Courier", ffMono, false},
     {"Terminal", ffMono, false},
     {"Fixedsys", ffMono, false},
+    // Its Greek letters, signs and bullets are drawn from the sans faces by their codes.
+    {"Symbol", ffSans, true, true},
 };
 
 std::size_t HashKey(const TFontInstanceKey& k) {
-    std::size_t h = static_cast<std::size_t>(k.Family) | (k.Bold << 2) | (k.Italic << 3) | (k.AntiAliased << 4);
+    std::size_t h = static_cast<std::size_t>(k.Family) | (k.Bold << 2) | (k.Italic << 3) | (k.AntiAliased << 4) |
+                    (k.Symbol << 5);
     h = h * 1000003u ^ static_cast<std::size_t>(k.EmHeight64);
     h = h * 1000003u ^ static_cast<std::size_t>(k.EmWidth64);
     return h;
@@ -136,7 +128,7 @@ TFaceMapping MapFaceName(const String& FaceName, Byte PitchAndFamily) {
     size_t b = FaceName.find_first_not_of(' '), e = FaceName.find_last_not_of(' ');
     String name = b == String::npos ? String() : FaceName.substr(b, e - b + 1);
     for (const auto& entry : kFaceNames)
-        if (SameName(name, entry.Name)) return {entry.Family, entry.TrueType};
+        if (SameText(name, entry.Name)) return {entry.Family, entry.TrueType, entry.Symbol};
     if ((PitchAndFamily & 0x03) == FIXED_PITCH || (PitchAndFamily & 0xF0) == FF_MODERN) return {ffMono, true};
     if ((PitchAndFamily & 0xF0) == FF_ROMAN) return {ffSerif, true};
     return {ffSans, true};
@@ -219,7 +211,7 @@ TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {
 
 TFontInstance::~TFontInstance() = default;
 
-TGlyph TFontInstance::Render(char32_t Ch, int Escapement) const {
+TFaceSize* TFontInstance::FaceFor(char32_t Ch, unsigned* Index) const {
     TFaceSize* fs = FMain.get();
     FT_UInt index = Ch != 0 ? FT_Get_Char_Index(fs->Face, Ch) : 0;
     if (index == 0 && Ch != 0) {
@@ -230,6 +222,13 @@ TGlyph TFontInstance::Render(char32_t Ch, int Escapement) const {
         }
     }
     FT_Activate_Size(fs->Size);
+    *Index = index;
+    return fs;
+}
+
+TGlyph TFontInstance::Render(char32_t Ch, int Escapement) const {
+    unsigned index = 0;
+    TFaceSize* fs = FaceFor(Ch, &index);
     if (Escapement != 0) {
         double a = Escapement / 10.0 * std::numbers::pi / 180.0;
         FT_Matrix m;
@@ -276,24 +275,99 @@ const TGlyph& TFontInstance::UnicodeGlyph(char32_t Ch) const {
 }
 
 const TGlyph& TFontInstance::LoadByteGlyph(Byte Ch) const {
-    const TGlyph& g = UnicodeGlyph(Cp1251ToUnicode(Ch));
+    const TGlyph& g = UnicodeGlyph(ByteToUnicode(Ch));
     FByteGlyphs[Ch] = &g;
     return g;
 }
 
 const TGlyph& TFontInstance::RotatedCharGlyph(Byte Ch, int Escapement) const {
+    return RotatedUnicodeGlyph(ByteToUnicode(Ch), Escapement);
+}
+
+const TGlyph& TFontInstance::RotatedUnicodeGlyph(char32_t Ch, int Escapement) const {
     Escapement %= 3600;
     if (Escapement < 0) Escapement += 3600;
-    if (Escapement == 0) return CharGlyph(Ch);
-    char32_t code = Cp1251ToUnicode(Ch);
-    std::uint64_t key = (static_cast<std::uint64_t>(Escapement) << 32) | code;
+    if (Escapement == 0) return UnicodeGlyph(Ch);
+    std::uint64_t key = (static_cast<std::uint64_t>(Escapement) << 32) | Ch;
     auto it = FGlyphs.find(key);
     if (it == FGlyphs.end()) {
-        auto g = std::make_unique<TGlyph>(Render(code, Escapement));
-        g->Advance = CharAdvance(Ch);
+        auto g = std::make_unique<TGlyph>(Render(Ch, Escapement));
+        g->Advance = UnicodeGlyph(Ch).Advance;
         it = FGlyphs.emplace(key, std::move(g)).first;
     }
     return *it->second;
+}
+
+namespace {
+
+// Collects an outline's contours, flattening its curves: conic and cubic arcs become
+// eight straight pieces each, fine enough at the sizes text is drawn in.
+struct TOutlineSink {
+    TGlyphOutline Contours;
+    TPointF Last;
+    static TPointF P(const FT_Vector* v) { return {v->x / 64.0, -v->y / 64.0}; }
+    static TOutlineSink& Of(void* user) { return *static_cast<TOutlineSink*>(user); }
+
+    static int MoveTo(const FT_Vector* to, void* user) {
+        TOutlineSink& s = Of(user);
+        s.Last = P(to);
+        s.Contours.push_back({s.Last});
+        return 0;
+    }
+    static int LineTo(const FT_Vector* to, void* user) {
+        TOutlineSink& s = Of(user);
+        s.Last = P(to);
+        if (!s.Contours.empty()) s.Contours.back().push_back(s.Last);
+        return 0;
+    }
+    static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+        TOutlineSink& s = Of(user);
+        TPointF a = s.Last, c = P(control), b = P(to);
+        for (int i = 1; i <= 8 && !s.Contours.empty(); ++i) {
+            double t = i / 8.0, u = 1 - t;
+            s.Contours.back().push_back({u * u * a.X + 2 * u * t * c.X + t * t * b.X, u * u * a.Y + 2 * u * t * c.Y + t * t * b.Y});
+        }
+        s.Last = b;
+        return 0;
+    }
+    static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        TOutlineSink& s = Of(user);
+        TPointF a = s.Last, p = P(c1), q = P(c2), b = P(to);
+        for (int i = 1; i <= 8 && !s.Contours.empty(); ++i) {
+            double t = i / 8.0, u = 1 - t;
+            double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+            s.Contours.back().push_back({w0 * a.X + w1 * p.X + w2 * q.X + w3 * b.X, w0 * a.Y + w1 * p.Y + w2 * q.Y + w3 * b.Y});
+        }
+        s.Last = b;
+        return 0;
+    }
+};
+
+}  // namespace
+
+TGlyphOutline TFontInstance::Outline(char32_t Ch) const {
+    unsigned index = 0;
+    TFaceSize* fs = FaceFor(Ch, &index);
+    FT_Set_Transform(fs->Face, nullptr, nullptr);
+    TOutlineSink sink;
+    if (FT_Load_Glyph(fs->Face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+        fs->Face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return {};
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = &TOutlineSink::MoveTo;
+    funcs.line_to = &TOutlineSink::LineTo;
+    funcs.conic_to = &TOutlineSink::ConicTo;
+    funcs.cubic_to = &TOutlineSink::CubicTo;
+    FT_Outline_Decompose(&fs->Face->glyph->outline, &funcs, &sink);
+    return std::move(sink.Contours);
+}
+
+bool SmoothedGlyphs(const TFaceMapping& Face, Byte Quality) {
+    if (Quality == NONANTIALIASED_QUALITY) return false;
+    // The faces that were bitmap fonts drew hard-edged pixels at the qualities that leave
+    // the choice to the font.
+    const bool fontsChoice = Quality == DEFAULT_QUALITY || Quality == DRAFT_QUALITY || Quality == PROOF_QUALITY;
+    return Face.TrueType || !fontsChoice;
 }
 
 const TFontInstance& RealiseFont(const LOGFONT& lf) {
@@ -302,7 +376,8 @@ const TFontInstance& RealiseFont(const LOGFONT& lf) {
     key.Family = map.Family;
     key.Bold = lf.lfWeight >= FW_SEMIBOLD;
     key.Italic = lf.lfItalic != 0;
-    key.AntiAliased = lf.lfQuality != NONANTIALIASED_QUALITY;
+    key.AntiAliased = SmoothedGlyphs(map, lf.lfQuality);
+    key.Symbol = map.Symbol;
 
     // Sizes: a negative height is the em size, a positive one the cell (ascent plus
     // descent), 0 a cell of 16 pixels. Sizes beyond reason are clamped so that a bad

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/gfx/FontObject.h"
+#include "platform/gfx/Regions.h"  // TPointF
 
 enum TFaceFamily : int { ffSans, ffSerif, ffMono };
 
 struct TFaceMapping {
     TFaceFamily Family = ffSans;
     bool TrueType = true;  // false for the names that were bitmap fonts on the original platform
+    bool Symbol = false;   // the bytes of the text are Symbol codes, not Windows-1251
 };
 
 // The installed family a face name is drawn with; names the table does not know go by
@@ -28,6 +30,13 @@ String FallbackFaceFilePath(bool Bold, bool Italic);
 
 // The Unicode character of a Windows-1251 byte; 0 for the one byte that has none (0x98).
 char32_t Cp1251ToUnicode(Byte Ch);
+// The Unicode character of a byte of the "Symbol" face (0xB7 the bullet U+2022); 0 for
+// the bytes the face leaves empty.
+char32_t SymbolToUnicode(Byte Ch);
+
+// A glyph's outline: closed contours in pixels, relative to the pen position on the
+// baseline, y growing downwards; curves are flattened into short lines.
+using TGlyphOutline = std::vector<std::vector<TPointF>>;
 
 // One rendered glyph: its advance and its coverage bitmap relative to the pen position.
 struct TGlyph {
@@ -44,6 +53,7 @@ struct TFontInstanceKey {
     bool Bold = false;
     bool Italic = false;
     bool AntiAliased = true;
+    bool Symbol = false;
     int EmHeight64 = 0;  // em size, 1/64 pixel
     int EmWidth64 = 0;
     bool operator==(const TFontInstanceKey&) const = default;
@@ -65,28 +75,50 @@ public:
     int UnderlineOffset = 0, UnderlineThickness = 1;  // top of the line, below the baseline
     int StrikeOutOffset = 0, StrikeOutThickness = 1;  // top of the line, above the baseline
 
-    // The glyph of a Windows-1251 character (replacement glyph for a byte with no
-    // character) and of a Unicode character; the face's own, else the fallback face's,
-    // else the face's replacement glyph.
+    // The glyph of a byte of text (a Windows-1251 character, or a Symbol code for the
+    // "Symbol" face; the replacement glyph for a byte with no character) and of a
+    // Unicode character; the face's own, else the fallback face's, else the face's
+    // replacement glyph.
     const TGlyph& CharGlyph(Byte Ch) const {
         const TGlyph* g = FByteGlyphs[Ch];
         return g != nullptr ? *g : LoadByteGlyph(Ch);
     }
     const TGlyph& UnicodeGlyph(char32_t Ch) const;
     int CharAdvance(Byte Ch) const { return CharGlyph(Ch).Advance; }
+    // The Unicode character a byte of text stands for in this face.
+    char32_t ByteToUnicode(Byte Ch) const { return Key.Symbol ? SymbolToUnicode(Ch) : Cp1251ToUnicode(Ch); }
 
     // The same character rendered with its baseline turned by Escapement (tenths of a
     // degree, counter-clockwise); Advance is the unrotated one.
     const TGlyph& RotatedCharGlyph(Byte Ch, int Escapement) const;
+    const TGlyph& RotatedUnicodeGlyph(char32_t Ch, int Escapement) const;
+
+    // The outline of a Unicode character, unrotated (text put in a path).
+    TGlyphOutline Outline(char32_t Ch) const;
 
 private:
     const TGlyph& LoadByteGlyph(Byte Ch) const;
     TGlyph Render(char32_t Ch, int Escapement) const;
+    // The face that has the character (the fallback face when the main one lacks it)
+    // and its glyph index there, with that face's size made current.
+    TFaceSize* FaceFor(char32_t Ch, unsigned* Index) const;
 
     std::unique_ptr<TFaceSize> FMain, FFallback;
     mutable const TGlyph* FByteGlyphs[256] = {};
     mutable std::unordered_map<std::uint64_t, std::unique_ptr<TGlyph>> FGlyphs;
 };
 
+// Whether a face's glyphs are drawn anti-aliased at a quality (LOGFONT's lfQuality):
+// hinted and hard-edged for NONANTIALIASED_QUALITY, and for the faces that were bitmap
+// fonts ("MS Sans Serif", "System"...) at the default, draft and proof qualities, as those
+// fonts looked; smoothed otherwise.
+bool SmoothedGlyphs(const TFaceMapping& Face, Byte Quality);
 // The shared realisation of a font description (created once per distinct key).
 const TFontInstance& RealiseFont(const LOGFONT& lf);
+
+// The glyph and advance of one character of a text: a byte of narrow text goes through
+// the face's byte codes, a UTF-16 unit of wide text is a Unicode character.
+inline const TGlyph& TextGlyph(const TFontInstance& Fi, char Ch) { return Fi.CharGlyph(static_cast<Byte>(Ch)); }
+inline const TGlyph& TextGlyph(const TFontInstance& Fi, char16_t Ch) { return Fi.UnicodeGlyph(Ch); }
+inline char32_t TextCharCode(const TFontInstance& Fi, char Ch) { return Fi.ByteToUnicode(static_cast<Byte>(Ch)); }
+inline char32_t TextCharCode(const TFontInstance&, char16_t Ch) { return Ch; }

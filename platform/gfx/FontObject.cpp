@@ -100,6 +100,6 @@ TEXTMETRIC GetFontTextMetrics(HFONT Font) {
     if (map.Family != ffMono) tm.tmPitchAndFamily |= TMPF_FIXED_PITCH;  // the bit means variable pitch
     if (map.TrueType) tm.tmPitchAndFamily |= TMPF_VECTOR | TMPF_TRUETYPE;
     // The user's locale is Russian: a font that asks for the default character set gets Cyrillic.
-    tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? RUSSIAN_CHARSET : lf.lfCharSet;
+    tm.tmCharSet = map.Symbol ? SYMBOL_CHARSET : lf.lfCharSet == DEFAULT_CHARSET ? RUSSIAN_CHARSET : lf.lfCharSet;
     return tm;
 }

@@ -45,6 +45,14 @@ struct LOGFONT {
 };
 using LOGFONTA = LOGFONT;
 using TLogFont = LOGFONT;
+// The wide form, as the visual-style calls take it.
+struct LOGFONTW {
+    Integer lfHeight = 0, lfWidth = 0, lfEscapement = 0, lfOrientation = 0, lfWeight = FW_NORMAL;
+    Byte lfItalic = 0, lfUnderline = 0, lfStrikeOut = 0, lfCharSet = DEFAULT_CHARSET;
+    Byte lfOutPrecision = OUT_DEFAULT_PRECIS, lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    Byte lfQuality = DEFAULT_QUALITY, lfPitchAndFamily = DEFAULT_PITCH;
+    char16_t lfFaceName[LF_FACESIZE] = {};
+};
 
 struct TEXTMETRIC {
     Integer tmHeight = 0;            // ascent + descent
@@ -70,6 +78,14 @@ struct TEXTMETRIC {
 };
 using TEXTMETRICA = TEXTMETRIC;
 using TTextMetric = TEXTMETRIC;
+// The wide form, as the visual-style calls take it.
+struct TEXTMETRICW {
+    Integer tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0;
+    Integer tmAveCharWidth = 0, tmMaxCharWidth = 0, tmWeight = 0, tmOverhang = 0;
+    Integer tmDigitizedAspectX = 0, tmDigitizedAspectY = 0;
+    char16_t tmFirstChar = 0, tmLastChar = 0, tmDefaultChar = 0, tmBreakChar = 0;
+    Byte tmItalic = 0, tmUnderlined = 0, tmStruckOut = 0, tmPitchAndFamily = 0, tmCharSet = 0;
+};
 
 class TFontInstance;
 

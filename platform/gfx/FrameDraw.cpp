@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Raster.h"
 
 using namespace raster;
@@ -10,9 +11,20 @@ namespace {
 
 std::uint32_t Sys(int index) { return ColorRefToPixel(GetSysColor(index)); }
 
-void Fill(HDC DC, TRect r, std::uint32_t c) { PaintRect(DC, r, SolidInk(c)); }
-void Dot(HDC DC, int x, int y, std::uint32_t c) { PlotPixel(DC, x, y, SolidInk(c)); }
-void Shape(HDC DC, const TRegion& r, std::uint32_t c) { PaintRegion(DC, r, SolidInk(c)); }
+// Frames are drawn in plain colours on the surface; a recording context keeps each
+// piece as a fill of that colour.
+void Fill(HDC DC, TRect r, std::uint32_t c) {
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceSolid(TRegion(r), c);
+    PaintRect(DC, r, SolidInk(c));
+}
+void Dot(HDC DC, int x, int y, std::uint32_t c) {
+    if (auto* rec = RecorderOf(DC)) rec->SurfacePixel(x, y, c);
+    PlotPixel(DC, x, y, SolidInk(c));
+}
+void Shape(HDC DC, const TRegion& r, std::uint32_t c) {
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceSolid(r, c);
+    PaintRegion(DC, r, SolidInk(c));
+}
 
 // The top-left and bottom-right colours of one ring of an edge; false when the ring is
 // not drawn.
@@ -78,10 +90,14 @@ BOOL DrawDiagonalEdge(HDC DC, TRect r, unsigned edge, unsigned flags) {
 // The classic 7 x 7 check mark.
 constexpr const char* CheckMark[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
 
-void Glyph(HDC DC, int x, int y, const char* const* rows, int n, std::uint32_t c) {
+// A glyph of n rows at (x, y), each of its pixels Scale x Scale pixels large.
+void Glyph(HDC DC, int x, int y, const char* const* rows, int n, std::uint32_t c, int Scale = 1) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; rows[j][i]; ++i)
-            if (rows[j][i] == '#') Dot(DC, x + i, y + j, c);
+            if (rows[j][i] == '#') {
+                if (Scale == 1) Dot(DC, x + i, y + j, c);
+                else Fill(DC, {x + i * Scale, y + j * Scale, x + (i + 1) * Scale, y + (j + 1) * Scale}, c);
+            }
 }
 
 // A filled triangle pointing in a direction (0 up, 1 down, 2 left, 3 right), centred in r.
@@ -98,10 +114,13 @@ void Arrow(HDC DC, TRect r, int dir, int size, std::uint32_t c) {
     }
 }
 
+// The square centred in r, in r's own direction: in a mapping whose y axis points up
+// (a printer page in tenths of a millimetre) a rectangle's bottom lies below its top.
 TRect SquareIn(TRect r) {
-    int s = std::min(r.Width(), r.Height());
-    int l = r.Left + (r.Width() - s) / 2, t = r.Top + (r.Height() - s) / 2;
-    return {l, t, l + s, t + s};
+    const int w = std::abs(r.Width()), h = std::abs(r.Height()), s = std::min(w, h);
+    const int sx = r.Width() < 0 ? -1 : 1, sy = r.Height() < 0 ? -1 : 1;
+    const int l = r.Left + sx * ((w - s) / 2), t = r.Top + sy * ((h - s) / 2);
+    return {l, t, l + sx * s, t + sy * s};
 }
 
 void PushButton(HDC DC, TRect& r, unsigned state) {
@@ -138,7 +157,10 @@ void CheckBox(HDC DC, TRect box, unsigned state) {
     Fill(DC, inner, Sys(dim || threeState ? COLOR_BTNFACE : COLOR_WINDOW));
     if (state & DFCS_CHECKED) {
         std::uint32_t c = Sys(state & DFCS_INACTIVE || threeState ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
-        Glyph(DC, inner.Left + (inner.Width() - 7) / 2, inner.Top + (inner.Height() - 7) / 2, CheckMark, 7, c);
+        // The mark grows with a box larger than a screen's (a check box on a printer page).
+        const int scale = std::max(1, std::min(inner.Width(), inner.Height()) / 9);
+        Glyph(DC, inner.Left + (inner.Width() - 7 * scale) / 2, inner.Top + (inner.Height() - 7 * scale) / 2, CheckMark, 7,
+              c, scale);
     }
 }
 

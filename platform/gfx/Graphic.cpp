@@ -1,5 +1,6 @@
 #include "platform/gfx/Graphic.h"
 
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 
 void TGraphic::SetTransparent(bool Value) {
@@ -11,6 +12,12 @@ void TGraphic::SetTransparent(bool Value) {
 void TGraphic::SetModified(bool Value) {
     if (Value) Changed(this);
     else FModified = false;
+}
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* Stream) { LoadFromStream(Stream); }, [this](TStream* Stream) { SaveToStream(Stream); },
+        !Empty());
 }
 
 void TGraphic::Changed(TObject*) {

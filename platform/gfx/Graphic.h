@@ -31,6 +31,10 @@ public:
     // Draws the picture stretched into Rect (what TCanvas::Draw and StretchDraw call).
     virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
 
+    // Streams the picture as the defined property "Data": the bytes SaveToStream
+    // writes, read back with LoadFromStream (Filer.h). An empty picture writes none.
+    void DefineProperties(TFiler* Filer) override;
+
     TNotifyEvent OnChange;
 
 protected:

@@ -10,25 +10,15 @@
 #include "platform/gfx/CodecBmp.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/TextMeasure.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Convert.h"
 
 namespace {
 
 constexpr int ScreenDpi = 96;
-
-TRect Normalised(int X1, int Y1, int X2, int Y2) {
-    return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
-}
-
-TRect PointsBox(const std::vector<TPoint>& Points) {
-    TRect r{0, 0, 0, 0};
-    if (Points.empty()) return r;
-    r = {Points[0].X, Points[0].Y, Points[0].X + 1, Points[0].Y + 1};
-    for (TPoint p : Points) UnionRect(r, r, Rect(p.X, p.Y, p.X + 1, p.Y + 1));
-    return r;
-}
 
 HBRUSH BrushOf(const TEmfCommand& C) {
     LOGBRUSH lb;
@@ -59,6 +49,35 @@ void PlayEnhMetaFile(HDC DC, const TEmfDocument& Document, const TRect& Rect) {
         DeleteObject(it->second);   // freed once no device context holds it
         objects.erase(it);
     };
+    auto objectAt = [&](std::uint32_t index) -> HGDIOBJ {
+        if (index & EmfStockObject) return GetStockObject(int(index & ~EmfStockObject));
+        auto it = objects.find(index);
+        return it == objects.end() ? nullptr : it->second;
+    };
+    // The clip the context had when playing began: the picture's own clips lie inside it.
+    const std::shared_ptr<const TRegion> outerClip = DC->State().Clip;
+    // A region of the picture's units on this context's device.
+    auto deviceRegion = [&](const std::vector<TRect>& Rects) {
+        std::vector<TRect> out;
+        for (const TRect& r : Rects) {
+            TPoint p[2] = {r.TopLeft(), r.BottomRight()};
+            LPtoDP(DC, p, 2);
+            out.push_back({std::min(p[0].X, p[1].X), std::min(p[0].Y, p[1].Y), std::max(p[0].X, p[1].X),
+                           std::max(p[0].Y, p[1].Y)});
+        }
+        return TRegion::FromRects(out);
+    };
+    // Runs Draw with a device context on the record's bitmap and the source rectangle's
+    // top in that bitmap's rows.
+    auto withSource = [](const TEmfCommand& C, auto Draw) {
+        try {
+            TCodecImage image = DecodeDib(C.Dib.data(), C.Dib.size());
+            HDC source = CreateSurfaceDC(&image.Pixels);
+            Draw(source, image.TopDown ? C.Source.Top : image.Height() - C.Source.Bottom);
+            DeleteDC(source);
+        } catch (const Exception&) {
+        }
+    };
     for (const TEmfRecord& record : Document.Records) {
         TEmfCommand C;
         try {
@@ -74,8 +93,7 @@ void PlayEnhMetaFile(HDC DC, const TEmfDocument& Document, const TRect& Rect) {
             objects[C.Index] = CreateFontIndirect(&C.Font);
             break;
         case EMR_SELECTOBJECT:
-            if (C.Index & EmfStockObject) SelectObject(DC, GetStockObject(int(C.Index & ~EmfStockObject)));
-            else if (objects.count(C.Index)) SelectObject(DC, objects[C.Index]);
+            if (HGDIOBJ object = objectAt(C.Index)) SelectObject(DC, object);
             break;
         case EMR_DELETEOBJECT: forget(C.Index); break;
         case EMR_SETTEXTCOLOR: SetTextColor(DC, C.Color); break;
@@ -118,15 +136,122 @@ void PlayEnhMetaFile(HDC DC, const TEmfDocument& Document, const TRect& Rect) {
                        static_cast<unsigned>(text.size()), dx.empty() ? nullptr : dx.data());
             break;
         }
-        case EMR_STRETCHDIBITS: {
-            try {
-                TCodecImage image = DecodeDib(C.Dib.data(), C.Dib.size());
-                HDC source = CreateSurfaceDC(&image.Pixels);
-                const int top = image.TopDown ? C.Source.Top : image.Height() - C.Source.Bottom;
+        case EMR_STRETCHDIBITS:
+            withSource(C, [&](HDC source, int top) {
                 StretchBlt(DC, C.Box.Left, C.Box.Top, C.Box.Width(), C.Box.Height(), source, C.Source.Left, top,
                            C.Source.Width(), C.Source.Height(), DWORD(C.Value));
-                DeleteDC(source);
+            });
+            break;
+        case EMR_TRANSPARENTBLT:
+            withSource(C, [&](HDC source, int top) {
+                TransparentBlt(DC, C.Box.Left, C.Box.Top, C.Box.Width(), C.Box.Height(), source, C.Source.Left, top,
+                               C.Source.Width(), C.Source.Height(), C.Color);
+            });
+            break;
+        case EMR_ALPHABLEND:
+            withSource(C, [&](HDC source, int top) {
+                const auto v = static_cast<std::uint32_t>(C.Value);
+                BLENDFUNCTION blend;
+                blend.BlendOp = Byte(v);
+                blend.BlendFlags = Byte(v >> 8);
+                blend.SourceConstantAlpha = Byte(v >> 16);
+                blend.AlphaFormat = Byte(v >> 24);
+                AlphaBlend(DC, C.Box.Left, C.Box.Top, C.Box.Width(), C.Box.Height(), source, C.Source.Left, top,
+                           C.Source.Width(), C.Source.Height(), blend);
+            });
+            break;
+        case EMR_EXTCREATEPEN: {
+            forget(C.Index);
+            LOGBRUSH lb;
+            lb.lbStyle = unsigned(C.Value);
+            lb.lbColor = C.Color;
+            lb.lbHatch = C.Hatch;
+            std::vector<DWORD> dashes(C.Counts.begin(), C.Counts.end());
+            objects[C.Index] = ExtCreatePen(C.Style, DWORD(C.Width), &lb, DWORD(dashes.size()),
+                                            dashes.empty() ? nullptr : dashes.data());
+            break;
+        }
+        case EMR_CREATEDIBPATTERNBRUSHPT:
+            forget(C.Index);
+            try {
+                TCodecImage tile = DecodeDib(C.Dib.data(), C.Dib.size());
+                objects[C.Index] = CreatePatternBrushFromSurface(tile.Pixels, tile.BitsPerPixel == 1);
             } catch (const Exception&) {
+            }
+            break;
+        case EMR_SETARCDIRECTION: SetArcDirection(DC, C.Value); break;
+        case EMR_SETBRUSHORGEX: {
+            // The picture's origin for patterns lands where its units land on this device.
+            TPoint p = C.Points[0];
+            LPtoDP(DC, &p, 1);
+            SetBrushOrgEx(DC, p.X, p.Y, nullptr);
+            break;
+        }
+        case EMR_EXTFLOODFILL: ExtFloodFill(DC, C.Points[0].X, C.Points[0].Y, C.Color, unsigned(C.Value)); break;
+        case EMR_POLYBEZIER:
+        case EMR_POLYBEZIER16: PolyBezier(DC, C.Points.data(), DWORD(C.Points.size())); break;
+        case EMR_POLYPOLYGON:
+        case EMR_POLYPOLYGON16: {
+            std::vector<int> counts(C.Counts.begin(), C.Counts.end());
+            PolyPolygon(DC, C.Points.data(), counts.data(), int(counts.size()));
+            break;
+        }
+        case EMR_BEGINPATH: BeginPath(DC); break;
+        case EMR_ENDPATH: EndPath(DC); break;
+        case EMR_CLOSEFIGURE: CloseFigure(DC); break;
+        case EMR_FILLPATH: FillPath(DC); break;
+        case EMR_STROKEPATH: StrokePath(DC); break;
+        case EMR_STROKEANDFILLPATH: StrokeAndFillPath(DC); break;
+        case EMR_FLATTENPATH: FlattenPath(DC); break;
+        case EMR_ABORTPATH: AbortPath(DC); break;
+        case EMR_SELECTCLIPPATH: SelectClipPath(DC, C.Value); break;
+        case EMR_EXTSELECTCLIPRGN: {
+            TRegionObject rgn;
+            if (C.HasRegion) {
+                rgn.Region = deviceRegion(C.Rects);
+                if (C.Value == RGN_COPY && outerClip) rgn.Region = TRegion::Combine(rgn.Region, *outerClip, RGN_AND);
+                ExtSelectClipRgn(DC, &rgn, C.Value);
+            } else if (C.Value == RGN_COPY) {
+                if (outerClip) rgn.Region = *outerClip;
+                SelectClipRgn(DC, outerClip ? &rgn : nullptr);
+            }
+            break;
+        }
+        case EMR_FILLRGN:
+        case EMR_PAINTRGN:
+        case EMR_INVERTRGN: {
+            TRegionObject rgn;
+            rgn.Region = TRegion::FromRects(C.Rects);
+            if (C.Type == EMR_FILLRGN) {
+                if (HGDIOBJ brush = objectAt(C.Index); brush && brush->Kind == gokBrush)
+                    FillRgn(DC, &rgn, static_cast<HBRUSH>(brush));
+            } else if (C.Type == EMR_PAINTRGN) {
+                PaintRgn(DC, &rgn);
+            } else {
+                InvertRgn(DC, &rgn);
+            }
+            break;
+        }
+        case EMR_GRADIENTFILL: {
+            std::vector<TRIVERTEX> vertices;
+            for (const TEmfVertex& v : C.Vertices) {
+                TRIVERTEX t;
+                t.x = v.X;
+                t.y = v.Y;
+                t.Red = v.Red;
+                t.Green = v.Green;
+                t.Blue = v.Blue;
+                t.Alpha = v.Alpha;
+                vertices.push_back(t);
+            }
+            if (C.Value == GRADIENT_FILL_TRIANGLE) {
+                std::vector<GRADIENT_TRIANGLE> mesh;
+                for (std::size_t i = 0; i + 2 < C.Mesh.size(); i += 3) mesh.push_back({C.Mesh[i], C.Mesh[i + 1], C.Mesh[i + 2]});
+                GradientFill(DC, vertices.data(), DWORD(vertices.size()), mesh.data(), DWORD(mesh.size()), DWORD(C.Value));
+            } else {
+                std::vector<GRADIENT_RECT> mesh;
+                for (std::size_t i = 0; i + 1 < C.Mesh.size(); i += 2) mesh.push_back({C.Mesh[i], C.Mesh[i + 1]});
+                GradientFill(DC, vertices.data(), DWORD(vertices.size()), mesh.data(), DWORD(mesh.size()), DWORD(C.Value));
             }
             break;
         }
@@ -193,252 +318,56 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) { PlayEnhMetaFile(ACan
 
 // ---- TMetafileCanvas ----
 
+namespace {
+// The largest drawing area a metafile canvas keeps pixels for: what its context reports
+// and clips to. The recording itself is not limited by it.
+constexpr int MaxCanvasSide = 4096;
+}  // namespace
+
 TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice)
     : TMetafileCanvas(AMetafile, ReferenceDevice, "", "") {}
 
-TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC, const String& CreatedBy, const String& Description)
+TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, const String& CreatedBy,
+                                 const String& Description)
     : FMetafile(AMetafile) {
     if (!CreatedBy.empty() || !Description.empty()) {
-        FDocument.Header.Description = AnsiToWide(CreatedBy);
-        FDocument.Header.Description.push_back(0);
-        FDocument.Header.Description += AnsiToWide(Description);
+        FDescription = AnsiToWide(CreatedBy);
+        FDescription.push_back(0);
+        FDescription += AnsiToWide(Description);
     }
+    // A metafile given a size beforehand keeps it as the picture's extent; otherwise the
+    // extent is what the drawing covers.
+    if (FMetafile && !IsRectEmpty(FMetafile->Document().Header.Bounds)) FPresetBounds = FMetafile->Document().Header.Bounds;
+    TSize device{1024, 768};
+    int dpi = ScreenDpi;
+    if (ReferenceDevice) {
+        device = {GetDeviceCaps(ReferenceDevice, HORZRES), GetDeviceCaps(ReferenceDevice, VERTRES)};
+        dpi = ReferenceDevice->Dpi;
+    }
+    FDevicePixels = device;
+    FDeviceMillimetres = {MulDiv(device.cx, 254, dpi * 10), MulDiv(device.cy, 254, dpi * 10)};
+    const TSize area = FPresetBounds ? TSize{FPresetBounds->Right, FPresetBounds->Bottom} : device;
+    FSurface = std::make_unique<TPixelSurface>(std::clamp(area.cx, 1, MaxCanvasSide), std::clamp(area.cy, 1, MaxCanvasSide));
+    FDC = CreateSurfaceDC(FSurface.get());
+    FDC->Dpi = dpi;
+    FDC->DeviceSize = device;
+    FRecorder = std::make_unique<TMetafileRecorder>(FDC);
+    FDC->Recorder = FRecorder.get();
+    SetHandle(FDC);
 }
 
 TMetafileCanvas::~TMetafileCanvas() {
-    // Leave nothing of ours selected, then free what was made.
-    TEmfCommand select;
-    select.Type = EMR_SELECTOBJECT;
-    for (std::uint32_t stock : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT}) {
-        select.Index = EmfStockObject | stock;
-        Add(select);
-    }
-    for (std::uint32_t index : {FPenObject, FBrushObject, FFontObject})
-        if (index) {
-            TEmfCommand del;
-            del.Type = EMR_DELETEOBJECT;
-            del.Index = index;
-            Add(del);
-        }
-    FDocument.Header.Bounds = FCoveredAny ? FCovered : TRect{};
-    const TRect& b = FDocument.Header.Bounds;
-    FDocument.Header.Frame = {b.Left * 2540 / ScreenDpi, b.Top * 2540 / ScreenDpi, b.Right * 2540 / ScreenDpi,
-                              b.Bottom * 2540 / ScreenDpi};
-    if (FMetafile) FMetafile->SetDocument(std::move(FDocument));
-}
-
-void TMetafileCanvas::Add(const TEmfCommand& Command) { FDocument.Records.push_back(EncodeEmfCommand(Command)); }
-
-void TMetafileCanvas::Cover(const TRect& R) {
-    if (IsRectEmpty(R)) return;
-    if (FCoveredAny) UnionRect(FCovered, FCovered, R);
-    else FCovered = R;
-    FCoveredAny = true;
-}
-
-std::uint32_t TMetafileCanvas::NewObject() { return FNextObject++; }
-
-// Records the selection of a newly created object and the deletion of the one of its
-// kind that it replaces (Current, 0 for none), which becomes the new one.
-void TMetafileCanvas::SelectRecorded(std::uint32_t Index, std::uint32_t& Current) {
-    TEmfCommand select;
-    select.Type = EMR_SELECTOBJECT;
-    select.Index = Index;
-    Add(select);
-    if (Current) {
-        TEmfCommand del;
-        del.Type = EMR_DELETEOBJECT;
-        del.Index = Current;
-        Add(del);
-    }
-    Current = Index;
-}
-
-void TMetafileCanvas::UsePen() {
-    TEmfCommand pen;
-    pen.Type = EMR_CREATEPEN;
-    pen.Style = static_cast<std::uint32_t>(Pen()->Style());
-    pen.Width = Pen()->Width();
-    pen.Color = ColorToRGB(Pen()->Color());
-    if (FPenObject && pen.Style == FPenMade.Style && pen.Width == FPenMade.Width && pen.Color == FPenMade.Color) return;
-    pen.Index = NewObject();
-    Add(pen);
-    SelectRecorded(pen.Index, FPenObject);
-    FPenMade = pen;
-}
-
-void TMetafileCanvas::UseBrush() {
-    TEmfCommand brush;
-    brush.Type = EMR_CREATEBRUSHINDIRECT;
-    const TBrushStyle style = Brush()->Style();
-    brush.Style = style == bsSolid ? BS_SOLID : style == bsClear ? BS_NULL : BS_HATCHED;
-    brush.Hatch = style >= bsHorizontal ? static_cast<std::uint32_t>(style - bsHorizontal) : 0;
-    brush.Color = ColorToRGB(Brush()->Color());
-    if (FBrushObject && brush.Style == FBrushMade.Style && brush.Hatch == FBrushMade.Hatch &&
-        brush.Color == FBrushMade.Color)
-        return;
-    brush.Index = NewObject();
-    Add(brush);
-    SelectRecorded(brush.Index, FBrushObject);
-    FBrushMade = brush;
-}
-
-void TMetafileCanvas::UseFont() {
-    const LOGFONT lf = Font()->LogFont();
-    if (!FFontObject || std::memcmp(&lf, &FFontMade, sizeof lf) != 0) {
-        TEmfCommand font;
-        font.Type = EMR_EXTCREATEFONTINDIRECTW;
-        font.Index = NewObject();
-        font.Font = lf;
-        Add(font);
-        SelectRecorded(font.Index, FFontObject);
-        FFontMade = lf;
-    }
-    TEmfCommand c;
-    const COLORREF text = ColorToRGB(static_cast<TColor>(Font()->Color()));
-    if (text != FTextColor) {
-        c.Type = EMR_SETTEXTCOLOR;
-        c.Color = FTextColor = text;
-        Add(c);
-    }
-    const int mode = Brush()->Style() == bsClear ? TRANSPARENT : OPAQUE;
-    if (mode != FBkMode) {
-        c.Type = EMR_SETBKMODE;
-        c.Value = FBkMode = mode;
-        Add(c);
-    }
-    const COLORREF back = ColorToRGB(Brush()->Color());
-    if (mode == OPAQUE && back != FBkColor) {
-        c.Type = EMR_SETBKCOLOR;
-        c.Color = FBkColor = back;
-        Add(c);
-    }
-}
-
-void TMetafileCanvas::MoveTo(int X, int Y) {
-    TEmfCommand c;
-    c.Type = EMR_MOVETOEX;
-    c.Points = {{X, Y}};
-    Add(c);
-    FPos = {X, Y};
-}
-
-void TMetafileCanvas::LineTo(int X, int Y) {
-    UsePen();
-    TEmfCommand c;
-    c.Type = EMR_LINETO;
-    c.Points = {{X, Y}};
-    Add(c);
-    const int w = std::max(1, Pen()->Width());
-    Cover(Normalised(FPos.X - w, FPos.Y - w, X + w + 1, Y + w + 1));
-    FPos = {X, Y};
-}
-
-// Grows the picture's bounds by the points' box widened by the pen.
-void TMetafileCanvas::CoverStroked(const std::vector<TPoint>& Points) {
-    TRect box = PointsBox(Points);
-    const int w = std::max(1, Pen()->Width());
-    InflateRect(&box, w, w);
-    Cover(box);
-}
-
-void TMetafileCanvas::Polyline(const std::vector<TPoint>& Points) {
-    UsePen();
-    TEmfCommand c;
-    c.Type = EMR_POLYLINE16;
-    c.Points = Points;
-    Add(c);
-    CoverStroked(Points);
-}
-
-void TMetafileCanvas::Polygon(const std::vector<TPoint>& Points) {
-    UsePen();
-    UseBrush();
-    TEmfCommand c;
-    c.Type = EMR_POLYGON16;
-    c.Points = Points;
-    Add(c);
-    CoverStroked(Points);
-}
-
-void TMetafileCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    UsePen();
-    UseBrush();
-    TEmfCommand c;
-    c.Type = EMR_RECTANGLE;
-    c.Box = {X1, Y1, X2, Y2};
-    Add(c);
-    Cover(Normalised(X1, Y1, X2, Y2));
-}
-
-void TMetafileCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-    UsePen();
-    UseBrush();
-    TEmfCommand c;
-    c.Type = EMR_ELLIPSE;
-    c.Box = {X1, Y1, X2, Y2};
-    Add(c);
-    Cover(Normalised(X1, Y1, X2, Y2));
-}
-
-void TMetafileCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
-    UsePen();
-    UseBrush();
-    TEmfCommand c;
-    c.Type = EMR_ROUNDRECT;
-    c.Box = {X1, Y1, X2, Y2};
-    c.Corner = {X3, Y3};
-    Add(c);
-    Cover(Normalised(X1, Y1, X2, Y2));
-}
-
-void TMetafileCanvas::FillRect(const TRect& R) {
-    UseBrush();
-    TEmfCommand c;
-    c.Type = EMR_BITBLT;
-    c.Box = R;
-    c.Value = static_cast<std::int32_t>(PATCOPY);
-    Add(c);
-    Cover(R);
-}
-
-void TMetafileCanvas::SetPixels(int X, int Y, TColor Value) {
-    TEmfCommand c;
-    c.Type = EMR_SETPIXELV;
-    c.Points = {{X, Y}};
-    c.Color = ColorToRGB(Value);
-    Add(c);
-    Cover(Rect(X, Y, X + 1, Y + 1));
-}
-
-void TMetafileCanvas::TextOut(int X, int Y, const String& Text) {
-    UseFont();
-    TEmfCommand c;
-    c.Type = EMR_EXTTEXTOUTW;
-    c.Points = {{X, Y}};
-    c.Text = AnsiToWide(Text);
-    Add(c);
-    const TSize size = ::TextExtent(Font()->Handle(), Text);
-    Cover(Rect(X, Y, X + size.cx, Y + size.cy));
-}
-
-void TMetafileCanvas::Draw(int X, int Y, TGraphic* Graphic) {
-    if (Graphic && !Graphic->Empty()) StretchDraw(Bounds(X, Y, Graphic->Width(), Graphic->Height()), Graphic);
-}
-
-void TMetafileCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
-    if (!Graphic || Graphic->Empty()) return;
-    TBitmap picture;
-    if (auto* bitmap = dynamic_cast<TBitmap*>(Graphic)) picture.Assign(bitmap);
-    else picture.Assign(Graphic);   // drawn onto white at its own size
-    TCodecImage image = picture.Image();
-    if (image.BitsPerPixel == 32) image.BitsPerPixel = 24;
-    TEmfCommand c;
-    c.Type = EMR_STRETCHDIBITS;
-    c.Box = R;
-    c.Source = Rect(0, 0, image.Width(), image.Height());
-    c.Value = static_cast<std::int32_t>(SRCCOPY);
-    c.Dib = EncodeDib(image);
-    Add(c);
-    Cover(R);
+    SetHandle(nullptr);   // the canvas's pen, brush and font leave the context first
+    TEmfDocument document;
+    document.Header.Description = FDescription;
+    document.Records = FRecorder->Finish();
+    const TRect b = FPresetBounds ? *FPresetBounds : FRecorder->Covered().value_or(TRect{});
+    document.Header.Bounds = b;
+    document.Header.Frame = {b.Left * 2540 / ScreenDpi, b.Top * 2540 / ScreenDpi, b.Right * 2540 / ScreenDpi,
+                             b.Bottom * 2540 / ScreenDpi};
+    document.Header.DevicePixels = FDevicePixels;
+    document.Header.DeviceMillimetres = FDeviceMillimetres;
+    FDC->Recorder = nullptr;
+    DeleteDC(FDC);
+    if (FMetafile) FMetafile->SetDocument(std::move(document));
 }

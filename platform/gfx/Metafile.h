@@ -2,15 +2,14 @@
 // Metafiles: a recording of drawing that plays back onto any canvas, at any size, and
 // is kept in the enhanced metafile format (MetafileFormat.h).
 //
-// TMetafileCanvas records the drawing done through it: its pen, brush and font at each
-// call, lines, shapes, text and pictures. The recording goes into the metafile when the
-// canvas is destroyed. The calls it records are its own: drawing through a plain
-// TCanvas pointer to it finds no device context and raises "Canvas does not allow
-// drawing", rather than being lost.
+// TMetafileCanvas is a canvas on a recording device context (MetafileRecorder.h).
 #include <memory>
+#include <optional>
 
 #include "platform/gfx/Graphic.h"
 #include "platform/gfx/MetafileFormat.h"
+
+class TMetafileRecorder;
 
 class TMetafile : public TGraphic {
 public:
@@ -42,48 +41,25 @@ private:
     bool FEnhanced = true;
 };
 
+// A canvas whose device context records: everything drawn on it, through the canvas or
+// on its handle with the drawing functions, goes into the metafile when the canvas is
+// destroyed, and playing the metafile back draws the same. A metafile that has a size
+// when the canvas is made keeps it as the picture's extent; otherwise the extent is
+// what the drawing covers.
 class TMetafileCanvas : public TCanvas {
 public:
     TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice);
     TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, const String& CreatedBy, const String& Description);
     ~TMetafileCanvas() override;
 
-    void MoveTo(int X, int Y);
-    void LineTo(int X, int Y);
-    void Polyline(const std::vector<TPoint>& Points);
-    void Polygon(const std::vector<TPoint>& Points);
-    void Rectangle(int X1, int Y1, int X2, int Y2);
-    void Ellipse(int X1, int Y1, int X2, int Y2);
-    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
-    void FillRect(const TRect& R);
-    void SetPixels(int X, int Y, TColor Value);
-    // Text in the font's colour; the background is the brush's unless the brush is clear.
-    void TextOut(int X, int Y, const String& Text);
-    void Draw(int X, int Y, TGraphic* Graphic);
-    void StretchDraw(const TRect& R, TGraphic* Graphic);
-
 private:
-    void Add(const TEmfCommand& Command);
-    void Cover(const TRect& R);            // grows the picture's bounds
-    void UsePen();
-    void UseBrush();
-    void UseFont();
-    std::uint32_t NewObject();
-    void SelectRecorded(std::uint32_t Index, std::uint32_t& Current);
-    void CoverStroked(const std::vector<TPoint>& Points);
-
     TMetafile* FMetafile;
-    TEmfDocument FDocument;
-    TRect FCovered;
-    bool FCoveredAny = false;
-    std::uint32_t FNextObject = 1;
-    std::uint32_t FPenObject = 0, FBrushObject = 0, FFontObject = 0;
-    TEmfCommand FPenMade, FBrushMade;
-    LOGFONT FFontMade;
-    COLORREF FTextColor = CLR_INVALID;
-    int FBkMode = 0;
-    COLORREF FBkColor = CLR_INVALID;
-    TPoint FPos;
+    WideString FDescription;
+    std::optional<TRect> FPresetBounds;
+    TSize FDevicePixels, FDeviceMillimetres;
+    std::unique_ptr<TPixelSurface> FSurface;   // what the context draws on besides recording
+    std::unique_ptr<TMetafileRecorder> FRecorder;
+    HDC FDC = nullptr;
 };
 
 // Plays Document onto DC with its bounds mapped onto Rect.

@@ -14,6 +14,9 @@ constexpr std::uint32_t EmfSignature = 0x464D4520;   // " EMF"
 constexpr std::uint32_t HeaderBytes = 108;
 constexpr std::uint32_t TextRecordFixedBytes = 76;
 constexpr std::uint32_t StretchRecordFixedBytes = 80;
+constexpr std::uint32_t BlendRecordFixedBytes = 108;     // ALPHABLEND, TRANSPARENTBLT
+constexpr std::uint32_t PatternBrushFixedBytes = 32;
+constexpr std::uint32_t RegionHeaderBytes = 32;
 constexpr std::size_t LogFontBytes = 92;
 
 class TParams : public TByteWriter {
@@ -113,6 +116,44 @@ std::size_t DibInfoBytes(const TBytes& Dib) {
     return R.Pos();
 }
 
+void WritePoints(TParams& W, const std::vector<TPoint>& Points, bool Small) {
+    for (TPoint p : Points) {
+        if (Small) {
+            W.U16(static_cast<std::uint16_t>(p.X));
+            W.U16(static_cast<std::uint16_t>(p.Y));
+        } else {
+            W.Point(p);
+        }
+    }
+}
+
+void ReadPoints(TParamReader& R, std::uint32_t Count, bool Small, std::vector<TPoint>& Points) {
+    if (Count > R.Remaining() / (Small ? 4 : 8)) R.Fail();
+    for (std::uint32_t i = 0; i < Count; ++i) {
+        if (Small) {
+            int x = R.I16();
+            Points.push_back({x, R.I16()});
+        } else {
+            Points.push_back(R.Point());
+        }
+    }
+}
+
+// A packed bitmap as a record keeps it: its info block and its pixels, each at an
+// offset from the record's start. Writes the offsets and sizes at the writer's place.
+void WriteDibOffsets(TParams& W, const TBytes& Dib, std::uint32_t FixedBytes) {
+    const std::uint32_t info = static_cast<std::uint32_t>(DibInfoBytes(Dib));
+    W.U32(FixedBytes);
+    W.U32(info);
+    W.U32(FixedBytes + info);
+    W.U32(static_cast<std::uint32_t>(Dib.size()) - info);
+}
+
+void WriteDibBytes(TParams& W, const TBytes& Dib) {
+    W.Bytes(Dib.data(), Dib.size());
+    W.Zeros((4 - Dib.size() % 4) % 4);
+}
+
 // Reads a block of Count bytes at record offset Offset (offsets count the 8-byte
 // type and size too).
 TBytes Block(const TEmfRecord& Record, std::uint32_t Offset, std::uint32_t Count) {
@@ -122,6 +163,45 @@ TBytes Block(const TEmfRecord& Record, std::uint32_t Offset, std::uint32_t Count
     auto begin = Record.Params.begin() + (Offset - 8);
     return TBytes(begin, begin + Count);
 }
+
+TBytes ReadDib(const TEmfRecord& Record, std::uint32_t OffInfo, std::uint32_t InfoBytes, std::uint32_t OffBits,
+               std::uint32_t BitsBytes) {
+    TBytes dib = Block(Record, OffInfo, InfoBytes);
+    TBytes bits = Block(Record, OffBits, BitsBytes);
+    dib.insert(dib.end(), bits.begin(), bits.end());
+    return dib;
+}
+
+// A region as records keep it: a header and its rectangles.
+std::uint32_t RegionBytes(const std::vector<TRect>& Rects) { return RegionHeaderBytes + 16 * static_cast<std::uint32_t>(Rects.size()); }
+
+TRect RegionBound(const std::vector<TRect>& Rects) {
+    TRect bound{};
+    for (const TRect& r : Rects) UnionRect(bound, bound, r);
+    return bound;
+}
+
+void WriteRegion(TParams& W, const std::vector<TRect>& Rects) {
+    W.U32(RegionHeaderBytes);
+    W.U32(1);   // rectangles
+    W.U32(static_cast<std::uint32_t>(Rects.size()));
+    W.U32(16 * static_cast<std::uint32_t>(Rects.size()));
+    W.PlainRect(RegionBound(Rects));
+    for (const TRect& r : Rects) W.PlainRect(r);
+}
+
+void ReadRegion(TParamReader& R, std::uint32_t Bytes, std::vector<TRect>& Rects) {
+    if (Bytes < RegionHeaderBytes || Bytes > R.Remaining()) R.Fail();
+    R.U32();
+    R.U32();
+    const std::uint32_t count = R.U32();
+    R.U32();
+    R.PlainRect();
+    if (count > (Bytes - RegionHeaderBytes) / 16) R.Fail();
+    for (std::uint32_t i = 0; i < count; ++i) Rects.push_back(R.PlainRect());
+}
+
+std::uint32_t MeshWidth(std::uint32_t Mode) { return Mode == 2 ? 3 : 2; }   // triangles, else rectangles
 
 } // namespace
 
@@ -176,21 +256,17 @@ TEmfRecord EncodeEmfCommand(const TEmfCommand& C) {
         break;
     case EMR_POLYGON:
     case EMR_POLYLINE:
+    case EMR_POLYBEZIER:
     case EMR_POLYGON16:
-    case EMR_POLYLINE16: {
-        const bool polygon = C.Type == EMR_POLYGON || C.Type == EMR_POLYGON16;
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIER16: {
         const bool small = FitsIn16Bits(C.Points);
-        record.Type = polygon ? (small ? EMR_POLYGON16 : EMR_POLYGON) : (small ? EMR_POLYLINE16 : EMR_POLYLINE);
+        if (C.Type == EMR_POLYGON || C.Type == EMR_POLYGON16) record.Type = small ? EMR_POLYGON16 : EMR_POLYGON;
+        else if (C.Type == EMR_POLYLINE || C.Type == EMR_POLYLINE16) record.Type = small ? EMR_POLYLINE16 : EMR_POLYLINE;
+        else record.Type = small ? EMR_POLYBEZIER16 : EMR_POLYBEZIER;
         W.InclusiveRect(PointBounds(C.Points));
         W.U32(static_cast<std::uint32_t>(C.Points.size()));
-        for (TPoint p : C.Points) {
-            if (small) {
-                W.U16(static_cast<std::uint16_t>(p.X));
-                W.U16(static_cast<std::uint16_t>(p.Y));
-            } else {
-                W.Point(p);
-            }
-        }
+        WritePoints(W, C.Points, small);
         break;
     }
     case EMR_RECTANGLE:
@@ -263,6 +339,102 @@ TEmfRecord EncodeEmfCommand(const TEmfCommand& C) {
         W.U32(static_cast<std::uint32_t>(C.Value));
         W.Zeros(8 + 24 + 4 + 4 + 16);   // no source: position, transform, colour, usage, bitmap
         break;
+    case EMR_EXTCREATEPEN:
+        W.U32(C.Index);
+        W.Zeros(16);   // no brush bitmap
+        W.U32(C.Style);
+        W.I32(C.Width);
+        W.U32(static_cast<std::uint32_t>(C.Value));
+        W.U32(C.Color);
+        W.U32(C.Hatch);
+        W.U32(static_cast<std::uint32_t>(C.Counts.size()));
+        for (std::uint32_t v : C.Counts) W.U32(v);
+        break;
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+        W.U32(C.Index);
+        W.U32(0);   // colours are RGB values
+        WriteDibOffsets(W, C.Dib, PatternBrushFixedBytes);
+        WriteDibBytes(W, C.Dib);
+        break;
+    case EMR_SETARCDIRECTION:
+    case EMR_SELECTCLIPPATH:
+        W.I32(C.Value);
+        break;
+    case EMR_SETBRUSHORGEX:
+        W.Point(C.Points.at(0));
+        break;
+    case EMR_EXTFLOODFILL:
+        W.Point(C.Points.at(0));
+        W.U32(C.Color);
+        W.U32(static_cast<std::uint32_t>(C.Value));
+        break;
+    case EMR_BEGINPATH:
+    case EMR_ENDPATH:
+    case EMR_CLOSEFIGURE:
+    case EMR_FLATTENPATH:
+    case EMR_ABORTPATH:
+        break;
+    case EMR_FILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_STROKEANDFILLPATH:
+        W.PlainRect({});   // bounds: not computed
+        break;
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYGON16: {
+        const bool small = FitsIn16Bits(C.Points);
+        record.Type = small ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON;
+        W.InclusiveRect(PointBounds(C.Points));
+        W.U32(static_cast<std::uint32_t>(C.Counts.size()));
+        W.U32(static_cast<std::uint32_t>(C.Points.size()));
+        for (std::uint32_t n : C.Counts) W.U32(n);
+        WritePoints(W, C.Points, small);
+        break;
+    }
+    case EMR_EXTSELECTCLIPRGN:
+        W.U32(C.HasRegion ? RegionBytes(C.Rects) : 0);
+        W.I32(C.Value);
+        if (C.HasRegion) WriteRegion(W, C.Rects);
+        break;
+    case EMR_FILLRGN:
+    case EMR_INVERTRGN:
+    case EMR_PAINTRGN:
+        W.InclusiveRect(RegionBound(C.Rects));
+        W.U32(RegionBytes(C.Rects));
+        if (C.Type == EMR_FILLRGN) W.U32(C.Index);
+        WriteRegion(W, C.Rects);
+        break;
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT:
+        W.InclusiveRect(C.Box);
+        W.I32(C.Box.Left);
+        W.I32(C.Box.Top);
+        W.I32(C.Box.Width());
+        W.I32(C.Box.Height());
+        W.U32(C.Type == EMR_TRANSPARENTBLT ? C.Color : static_cast<std::uint32_t>(C.Value));
+        W.I32(C.Source.Left);
+        W.I32(C.Source.Top);
+        for (std::uint32_t f : {0x3F800000u, 0u, 0u, 0x3F800000u, 0u, 0u}) W.U32(f);   // identity transform
+        W.U32(0);   // background colour of the source
+        W.U32(0);   // colours are RGB values
+        WriteDibOffsets(W, C.Dib, BlendRecordFixedBytes);
+        W.I32(C.Source.Width());
+        W.I32(C.Source.Height());
+        WriteDibBytes(W, C.Dib);
+        break;
+    case EMR_GRADIENTFILL: {
+        const std::uint32_t width = MeshWidth(static_cast<std::uint32_t>(C.Value));
+        W.PlainRect({});   // bounds: not computed
+        W.U32(static_cast<std::uint32_t>(C.Vertices.size()));
+        W.U32(static_cast<std::uint32_t>(C.Mesh.size() / width));
+        W.U32(static_cast<std::uint32_t>(C.Value));
+        for (const TEmfVertex& v : C.Vertices) {
+            W.I32(v.X);
+            W.I32(v.Y);
+            for (std::uint16_t c : {v.Red, v.Green, v.Blue, v.Alpha}) W.U16(c);
+        }
+        for (std::size_t i = 0; i < C.Mesh.size() / width * width; ++i) W.U32(C.Mesh[i]);
+        break;
+    }
     default:
         RaiseInvalidGraphic();
     }
@@ -319,20 +491,14 @@ TEmfCommand DecodeEmfCommand(const TEmfRecord& Record) {
         break;
     case EMR_POLYGON:
     case EMR_POLYLINE:
+    case EMR_POLYBEZIER:
     case EMR_POLYGON16:
-    case EMR_POLYLINE16: {
-        const bool small = Record.Type == EMR_POLYGON16 || Record.Type == EMR_POLYLINE16;
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIER16: {
+        const bool small = Record.Type == EMR_POLYGON16 || Record.Type == EMR_POLYLINE16 || Record.Type == EMR_POLYBEZIER16;
         R.PlainRect();
         const std::uint32_t count = R.U32();
-        if (count > R.Remaining() / (small ? 4 : 8)) R.Fail();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (small) {
-                int x = R.I16();
-                C.Points.push_back({x, R.I16()});
-            } else {
-                C.Points.push_back(R.Point());
-            }
-        }
+        ReadPoints(R, count, small, C.Points);
         break;
     }
     case EMR_RECTANGLE:
@@ -385,9 +551,7 @@ TEmfCommand DecodeEmfCommand(const TEmfRecord& Record) {
         const int cxDest = R.I32(), cyDest = R.I32();
         C.Box = Bounds(xDest, yDest, cxDest, cyDest);
         C.Source = Bounds(xSrc, ySrc, cxSrc, cySrc);
-        C.Dib = Block(Record, offInfo, cbInfo);
-        TBytes bits = Block(Record, offBits, cbBits);
-        C.Dib.insert(C.Dib.end(), bits.begin(), bits.end());
+        C.Dib = ReadDib(Record, offInfo, cbInfo, offBits, cbBits);
         break;
     }
     case EMR_BITBLT: {
@@ -395,6 +559,105 @@ TEmfCommand DecodeEmfCommand(const TEmfRecord& Record) {
         const int x = R.I32(), y = R.I32(), cx = R.I32(), cy = R.I32();
         C.Box = Bounds(x, y, cx, cy);
         C.Value = R.I32();
+        break;
+    }
+    case EMR_EXTCREATEPEN: {
+        C.Index = R.U32();
+        R.Skip(16);
+        C.Style = R.U32();
+        C.Width = R.I32();
+        C.Value = R.I32();
+        C.Color = R.U32();
+        C.Hatch = R.U32();
+        const std::uint32_t entries = R.U32();
+        if (entries > R.Remaining() / 4) R.Fail();
+        for (std::uint32_t i = 0; i < entries; ++i) C.Counts.push_back(R.U32());
+        break;
+    }
+    case EMR_CREATEDIBPATTERNBRUSHPT: {
+        C.Index = R.U32();
+        R.U32();
+        const std::uint32_t offInfo = R.U32(), cbInfo = R.U32(), offBits = R.U32(), cbBits = R.U32();
+        C.Dib = ReadDib(Record, offInfo, cbInfo, offBits, cbBits);
+        break;
+    }
+    case EMR_SETARCDIRECTION:
+    case EMR_SELECTCLIPPATH:
+        C.Value = R.I32();
+        break;
+    case EMR_SETBRUSHORGEX:
+        C.Points.push_back(R.Point());
+        break;
+    case EMR_EXTFLOODFILL:
+        C.Points.push_back(R.Point());
+        C.Color = R.U32();
+        C.Value = R.I32();
+        break;
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYGON16: {
+        R.PlainRect();
+        const std::uint32_t polygons = R.U32(), count = R.U32();
+        if (polygons > R.Remaining() / 4) R.Fail();
+        std::uint64_t total = 0;
+        for (std::uint32_t i = 0; i < polygons; ++i) {
+            C.Counts.push_back(R.U32());
+            total += C.Counts.back();
+        }
+        if (total != count) R.Fail();
+        ReadPoints(R, count, Record.Type == EMR_POLYPOLYGON16, C.Points);
+        break;
+    }
+    case EMR_EXTSELECTCLIPRGN: {
+        const std::uint32_t bytes = R.U32();
+        C.Value = R.I32();
+        C.HasRegion = bytes != 0;
+        if (C.HasRegion) ReadRegion(R, bytes, C.Rects);
+        break;
+    }
+    case EMR_FILLRGN:
+    case EMR_INVERTRGN:
+    case EMR_PAINTRGN: {
+        R.PlainRect();
+        const std::uint32_t bytes = R.U32();
+        if (Record.Type == EMR_FILLRGN) C.Index = R.U32();
+        C.HasRegion = true;
+        ReadRegion(R, bytes, C.Rects);
+        break;
+    }
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT: {
+        R.PlainRect();
+        const int xDest = R.I32(), yDest = R.I32(), cxDest = R.I32(), cyDest = R.I32();
+        const std::uint32_t rop = R.U32();
+        const int xSrc = R.I32(), ySrc = R.I32();
+        R.Skip(24 + 4 + 4);   // transform, background colour, colour usage
+        const std::uint32_t offInfo = R.U32(), cbInfo = R.U32(), offBits = R.U32(), cbBits = R.U32();
+        const int cxSrc = R.I32(), cySrc = R.I32();
+        if (Record.Type == EMR_TRANSPARENTBLT) C.Color = rop;
+        else C.Value = static_cast<std::int32_t>(rop);
+        C.Box = Bounds(xDest, yDest, cxDest, cyDest);
+        C.Source = Bounds(xSrc, ySrc, cxSrc, cySrc);
+        C.Dib = ReadDib(Record, offInfo, cbInfo, offBits, cbBits);
+        break;
+    }
+    case EMR_GRADIENTFILL: {
+        R.PlainRect();
+        const std::uint32_t vertices = R.U32(), pieces = R.U32();
+        C.Value = R.I32();
+        const std::uint32_t width = MeshWidth(static_cast<std::uint32_t>(C.Value));
+        if (vertices > R.Remaining() / 16) R.Fail();
+        for (std::uint32_t i = 0; i < vertices; ++i) {
+            TEmfVertex v;
+            v.X = R.I32();
+            v.Y = R.I32();
+            v.Red = R.U16();
+            v.Green = R.U16();
+            v.Blue = R.U16();
+            v.Alpha = R.U16();
+            C.Vertices.push_back(v);
+        }
+        if (pieces > R.Remaining() / (4 * width)) R.Fail();
+        for (std::uint32_t i = 0; i < pieces * width; ++i) C.Mesh.push_back(R.U32());
         break;
     }
     default:
@@ -459,7 +722,8 @@ TBytes WriteEmf(const TEmfDocument& Document) {
 
     std::uint32_t handles = 1;
     for (const TEmfRecord& r : Document.Records)
-        if ((r.Type == EMR_CREATEPEN || r.Type == EMR_CREATEBRUSHINDIRECT || r.Type == EMR_EXTCREATEFONTINDIRECTW) &&
+        if ((r.Type == EMR_CREATEPEN || r.Type == EMR_CREATEBRUSHINDIRECT || r.Type == EMR_EXTCREATEFONTINDIRECTW ||
+             r.Type == EMR_EXTCREATEPEN || r.Type == EMR_CREATEDIBPATTERNBRUSHPT) &&
             r.Params.size() >= 4) {
             std::uint32_t index = r.Params[0] | (r.Params[1] << 8) | (r.Params[2] << 16) | (std::uint32_t(r.Params[3]) << 24);
             if (index < 0xFFFF) handles = std::max(handles, index + 1);

@@ -4,6 +4,7 @@
 #include "platform/gfx/CodecJpeg.h"
 #include "platform/gfx/CodecPng.h"
 #include "platform/gfx/Metafile.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 
 #include <typeinfo>
@@ -161,6 +162,29 @@ void TPicture::LoadFromStream(TStream* Stream) {
     memory.SetPosition(0);
     graphic->LoadFromStream(&memory);
     Take(std::move(graphic));
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+    Filer->DefineBinaryProperty(
+        "Data",
+        [this](TStream* Stream) {
+            Byte n = 0;
+            Stream->ReadBuffer(&n, 1);
+            Stream->Seek(n, soCurrent);  // the class name: the bytes say which graphic they are
+            if (Stream->Position() >= Stream->Size()) {
+                SetGraphic(nullptr);
+                return;
+            }
+            LoadFromStream(Stream);
+        },
+        [this](TStream* Stream) {
+            const String name = FGraphic->ClassName();
+            const Byte n = static_cast<Byte>(name.size());
+            Stream->WriteBuffer(&n, 1);
+            Stream->WriteBuffer(name.data(), n);
+            FGraphic->SaveToStream(Stream);
+        },
+        FGraphic != nullptr && !FGraphic->Empty());
 }
 
 void TPicture::LoadFromFile(const String& FileName) {

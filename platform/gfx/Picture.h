@@ -87,6 +87,9 @@ public:
     void SaveToStream(TStream* Stream);
 
     void Assign(TPersistent* Source) override;
+    // Streams the graphic as the defined property "Data": its class name as a short
+    // text, then its bytes; reading makes the graphic the bytes call for.
+    void DefineProperties(TFiler* Filer) override;
 
     TNotifyEvent OnChange;
 

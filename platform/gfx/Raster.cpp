@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Raster.h"
 
 using namespace raster;
@@ -24,9 +25,18 @@ std::vector<int> DashPattern(const TPenObject& pen, int width) {
     case PS_ALTERNATE: return {1, 1};
     case PS_USERSTYLE: {
         // geometric pens count in pen widths, cosmetic ones in pixels
-        int unit = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC ? std::max(1, width) : 1;
+        const bool geometric = (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC;
+        int unit = geometric ? std::max(1, width) : 1;
+        // The round or square ends of a one-pixel geometric pen reach half a pixel past
+        // each end of a dash: every dash covers one pixel more and every gap one less,
+        // so a dash of length zero is a dot.
+        const bool capped = geometric && width <= 1 && (pen.Style & PS_ENDCAP_MASK) != PS_ENDCAP_FLAT;
         std::vector<int> out;
-        for (DWORD v : pen.UserStyle) out.push_back(int(v) * unit);
+        for (size_t i = 0; i < pen.UserStyle.size(); ++i) {
+            int v = int(pen.UserStyle[i]) * unit;
+            if (capped) v += i % 2 == 0 ? 1 : -1;
+            out.push_back(std::max(0, v));
+        }
         return out;
     }
     default: return {};
@@ -383,7 +393,7 @@ TRegion PathRegion(HDC DC) {
         for (TPointF q : f.Points) p.push_back({q.X + o.X, q.Y + o.Y});
         if (p.size() >= 3) polys.push_back(std::move(p));
     }
-    return PolygonShape(polys, DC->State().PolyFillMode);
+    return PolygonShape(polys, PathOf(DC).Winding ? WINDING : DC->State().PolyFillMode);
 }
 
 void StrokeFigures(HDC DC) {
@@ -440,6 +450,7 @@ TRegion FloodRegion(HDC DC, int sx, int sy, F inside) {
 
 BOOL LineTo(HDC DC, int X, int Y) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->LineTo(X, Y);
     TPoint from = DC->State().CurrentPos;
     DC->State().CurrentPos = {X, Y};
     if (Recording(DC)) {
@@ -452,6 +463,7 @@ BOOL LineTo(HDC DC, int X, int Y) {
 
 BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
     if (!DC || !Points || Count < 2) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Polyline(Points, Count);
     if (Recording(DC)) {
         std::vector<TPointF> pts;
         for (int i = 0; i < Count; ++i) pts.push_back(DevicePoint(DC, Points[i]));
@@ -464,6 +476,7 @@ BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
 
 BOOL PolylineTo(HDC DC, const TPoint* Points, int Count) {
     if (!DC || !Points || Count < 1) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->PolylineTo(Points, Count);
     std::vector<TPoint> all{DC->State().CurrentPos};
     all.insert(all.end(), Points, Points + Count);
     DC->State().CurrentPos = Points[Count - 1];
@@ -486,6 +499,7 @@ BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polyl
 
 BOOL PolyBezier(HDC DC, const TPoint* Points, DWORD Count) {
     if (!DC || !Points || Count < 4 || (Count - 1) % 3 != 0) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->PolyBezier(Points, Count);
     std::vector<TPointF> pts{DevicePoint(DC, Points[0])};
     for (DWORD i = 1; i + 2 < Count; i += 3) {
         auto part = FlattenBezier(pts.back(), DevicePoint(DC, Points[i]), DevicePoint(DC, Points[i + 1]),
@@ -523,6 +537,7 @@ BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
 
 BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) {
     if (!DC || !Points || !Counts || Polygons <= 0) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->PolyPolygon(Points, Counts, Polygons);
     if (Recording(DC)) {
         for (int i = 0; i < Polygons; Points += Counts[i], ++i) {
             std::vector<TPointF> pts;
@@ -548,6 +563,7 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) 
 
 BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Box(EMR_RECTANGLE, Left, Top, Right, Bottom);
     if (Recording(DC)) {
         TPointF a = DevicePoint(DC, {Left, Top}), b = DevicePoint(DC, {Right, Bottom});
         PathFigure(DC, {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true);
@@ -574,6 +590,7 @@ BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
 
 BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, int CornerH) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->RoundRect(Left, Top, Right, Bottom, CornerW, CornerH);
     if (Recording(DC)) {
         TRect d = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
         OffsetRect(&d, -DC->Origin().X, -DC->Origin().Y);
@@ -600,6 +617,7 @@ BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, in
 
 BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Box(EMR_ELLIPSE, Left, Top, Right, Bottom);
     if (Recording(DC)) {
         TRect d = Ordered(RectToSurface(DC, {Left, Top, Right, Bottom}));
         OffsetRect(&d, -DC->Origin().X, -DC->Origin().Y);
@@ -615,6 +633,7 @@ BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
 }
 
 BOOL Arc(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (auto* rec = RecorderOf(DC)) rec->ArcFigure(EMR_ARC, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     return ArcFigure(DC, akArc, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
 }
 
@@ -635,6 +654,9 @@ BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int
         auto& figs = PathOf(DC).Figures;
         if (figs.empty() || figs.back().Closed) figs.push_back({});
         figs.back().Points.insert(figs.back().Points.end(), pts.begin(), pts.end());
+        // The figure ends where the current position now is, so that the next line or
+        // arc of the path goes on with the same figure.
+        figs.back().Points.push_back(DevicePoint(DC, le));
     } else {
         Arc(DC, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     }
@@ -643,10 +665,12 @@ BOOL ArcTo(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int
 }
 
 BOOL Pie(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (auto* rec = RecorderOf(DC)) rec->ArcFigure(EMR_PIE, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     return ArcFigure(DC, akPie, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
 }
 
 BOOL Chord(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int X2, int Y2) {
+    if (auto* rec = RecorderOf(DC)) rec->ArcFigure(EMR_CHORD, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
     return ArcFigure(DC, akChord, Left, Top, Right, Bottom, X1, Y1, X2, Y2);
 }
 
@@ -666,6 +690,7 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
     if (!DC || !R || !ResolveBrush(Brush)) return 0;
     TRect r = RectToSurface(DC, *R);
     if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(TRegion(r), Brush);
     PaintRect(DC, r, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
@@ -676,31 +701,40 @@ int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
     if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
     if (IsRectEmpty(r)) return 1;
     TRegion frame = TRegion::Combine(TRegion(r), TRegion(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1)), RGN_DIFF);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(frame, Brush);
     PaintRegion(DC, frame, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
 
 BOOL InvertRect(HDC DC, const TRect* R) {
     if (!DC || !R) return 0;
-    PaintRect(DC, Ordered(RectToSurface(DC, *R)), SolidInk(0, R2_NOT));
+    const TRect r = Ordered(RectToSurface(DC, *R));
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceInvert(TRegion(r));
+    PaintRect(DC, r, SolidInk(0, R2_NOT));
     return 1;
 }
 
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
     if (!DC || !Rgn || !ResolveBrush(Brush)) return 0;
-    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), BrushInk(DC, Brush, R2_COPYPEN));
+    const TRegion area = RegionToSurface(DC, Rgn->Region);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(area, Brush);
+    PaintRegion(DC, area, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
 
 BOOL PaintRgn(HDC DC, HRGN Rgn) {
     if (!DC || !Rgn) return 0;
-    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    const TRegion area = RegionToSurface(DC, Rgn->Region);
+    if (auto* rec = RecorderOf(DC)) rec->SurfacePaint(area);
+    PaintRegion(DC, area, BrushInk(DC, DC->State().Brush, DC->State().ROP2));
     return 1;
 }
 
 BOOL InvertRgn(HDC DC, HRGN Rgn) {
     if (!DC || !Rgn) return 0;
-    PaintRegion(DC, RegionToSurface(DC, Rgn->Region), SolidInk(0, R2_NOT));
+    const TRegion area = RegionToSurface(DC, Rgn->Region);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceInvert(area);
+    PaintRegion(DC, area, SolidInk(0, R2_NOT));
     return 1;
 }
 
@@ -714,8 +748,9 @@ BOOL FrameRgn(HDC DC, HRGN Rgn, HBRUSH Brush, int Width, int Height) {
         s.Offset(dx, dy);
         inner = TRegion::Combine(inner, s, RGN_AND);
     }
-    TRegion frame = TRegion::Combine(r, inner, RGN_DIFF);
-    PaintRegion(DC, RegionToSurface(DC, frame), BrushInk(DC, Brush, R2_COPYPEN));
+    const TRegion frame = RegionToSurface(DC, TRegion::Combine(r, inner, RGN_DIFF));
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(frame, Brush);
+    PaintRegion(DC, frame, BrushInk(DC, Brush, R2_COPYPEN));
     return 1;
 }
 
@@ -724,8 +759,12 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
     TRect r = Ordered(RectToSurface(DC, *R));
     if (IsRectEmpty(r)) return 1;
     TInk invert = SolidInk(0xFFFFFF, R2_XORPEN);
+    TMetafileRecorder* rec = RecorderOf(DC);
+    std::vector<TRect> dots;   // what a recording inverts
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0) PlotPixel(DC, x, y, invert);
+        if (((x + y) & 1) != 0) return;
+        PlotPixel(DC, x, y, invert);
+        if (rec) dots.push_back(Rect(x, y, x + 1, y + 1));
     };
     for (int x = r.Left; x < r.Right; ++x) {
         dot(x, r.Top);
@@ -735,6 +774,7 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
         dot(r.Left, y);
         if (r.Right - 1 > r.Left) dot(r.Right - 1, y);
     }
+    if (rec) rec->SurfaceInvert(TRegion::FromRects(dots));
     return 1;
 }
 
@@ -742,6 +782,7 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
 
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
     if (!DC || !DC->Surface()) return CLR_INVALID;
+    if (auto* rec = RecorderOf(DC)) rec->SetPixel(X, Y, Color);
     TPoint p = DC->ToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return CLR_INVALID;
     DC->Surface()->At(p.X, p.Y) = ColorRefToPixel(Color);
@@ -761,6 +802,7 @@ BOOL FloodFill(HDC DC, int X, int Y, COLORREF Border) { return ExtFloodFill(DC, 
 
 BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type) {
     if (!DC || !DC->Surface()) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->FloodFill(X, Y, Color, Type);
     TPoint p = DC->ToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return 0;
     std::uint32_t key = ColorRefToPixel(Color) & 0xFFFFFF;
@@ -778,6 +820,7 @@ BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type) {
 
 BOOL BeginPath(HDC DC) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_BEGINPATH);
     PathOf(DC) = {};
     PathOf(DC).Recording = true;
     return 1;
@@ -785,6 +828,7 @@ BOOL BeginPath(HDC DC) {
 
 BOOL EndPath(HDC DC) {
     if (!DC || !Recording(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ENDPATH);
     PathOf(DC).Recording = false;
     PathOf(DC).Complete = true;
     return 1;
@@ -792,12 +836,14 @@ BOOL EndPath(HDC DC) {
 
 BOOL AbortPath(HDC DC) {
     if (!DC) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ABORTPATH);
     DiscardPath(DC);
     return 1;
 }
 
 BOOL CloseFigure(HDC DC) {
     if (!DC || !Recording(DC) || PathOf(DC).Figures.empty()) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_CLOSEFIGURE);
     PathOf(DC).Figures.back().Closed = true;
     return 1;
 }
@@ -806,6 +852,7 @@ BOOL FlattenPath(HDC DC) { return DC && TakeCompletePath(DC); }  // figures are 
 
 BOOL StrokePath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_STROKEPATH);
     StrokeFigures(DC);
     DiscardPath(DC);
     return 1;
@@ -813,6 +860,7 @@ BOOL StrokePath(HDC DC) {
 
 BOOL FillPath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_FILLPATH);
     PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
     DiscardPath(DC);
     return 1;
@@ -820,7 +868,10 @@ BOOL FillPath(HDC DC) {
 
 BOOL StrokeAndFillPath(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_STROKEANDFILLPATH);
     PaintRegion(DC, PathRegion(DC), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    // The outline of a filled path closes every figure, as the fill does.
+    for (auto& figure : PathOf(DC).Figures) figure.Closed = true;
     StrokeFigures(DC);
     DiscardPath(DC);
     return 1;
@@ -828,6 +879,8 @@ BOOL StrokeAndFillPath(HDC DC) {
 
 BOOL SelectClipPath(HDC DC, int Mode) {
     if (!DC || !TakeCompletePath(DC)) return 0;
+    // A recording keeps the clip this makes as a clip of its own; the path is dropped.
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ABORTPATH);
     auto* rgn = new TRegionObject;
     rgn->Region = PathRegion(DC);
     rgn->Region.Offset(-DC->Origin().X, -DC->Origin().Y);
@@ -837,8 +890,100 @@ BOOL SelectClipPath(HDC DC, int Mode) {
     return r != RGN_ERROR;
 }
 
+namespace {
+
+// Figures of a widened path all run the same way round (negative signed area, in
+// y-down coordinates), so that under the winding rule their union is filled.
+void AddOriented(std::vector<TDCPath::Figure>& Out, std::vector<TPointF> Points) {
+    double area = 0;
+    for (size_t i = 0; i < Points.size(); ++i) {
+        const TPointF& a = Points[i];
+        const TPointF& b = Points[(i + 1) % Points.size()];
+        area += a.X * b.Y - b.X * a.Y;
+    }
+    if (area > 0) std::reverse(Points.begin(), Points.end());
+    if (area != 0) Out.push_back({std::move(Points), true});
+}
+
+void AddDisc(std::vector<TDCPath::Figure>& Out, TPointF C, double R) {
+    const int n = std::max(12, static_cast<int>(std::ceil(2 * Pi * R / 1.5)));
+    std::vector<TPointF> pts;
+    for (int k = 0; k < n; ++k) pts.push_back({C.X + R * std::cos(2 * Pi * k / n), C.Y + R * std::sin(2 * Pi * k / n)});
+    AddOriented(Out, std::move(pts));
+}
+
+// The side offset of a segment: half the pen width along its left normal.
+TPointF SideOf(TPointF a, TPointF b, double h) {
+    double len = std::hypot(b.X - a.X, b.Y - a.Y);
+    return {-(b.Y - a.Y) / len * h, (b.X - a.X) / len * h};
+}
+
+}  // namespace
+
+BOOL WidenPath(HDC DC) {
+    if (!DC || !TakeCompletePath(DC)) return 0;
+    HPEN pen = DC->State().Pen;
+    const double h = PenWidth(DC) / 2.0;
+    DWORD cap = PS_ENDCAP_ROUND, join = PS_JOIN_ROUND;
+    if (pen != nullptr && pen->Extended) {
+        cap = pen->Style & PS_ENDCAP_MASK;
+        join = pen->Style & PS_JOIN_MASK;
+    }
+    std::vector<TDCPath::Figure> out;
+    for (const auto& f : PathOf(DC).Figures) {
+        // The pen runs along the centres of the pixels the figure's points name.
+        std::vector<TPointF> pts;
+        for (TPointF p : f.Points)
+            if (pts.empty() || p.X + 0.5 != pts.back().X || p.Y + 0.5 != pts.back().Y) pts.push_back({p.X + 0.5, p.Y + 0.5});
+        const bool closed = f.Closed && pts.size() > 2;
+        if (closed && pts.front().X == pts.back().X && pts.front().Y == pts.back().Y) pts.pop_back();
+        if (pts.size() == 1) {
+            if (cap == PS_ENDCAP_ROUND) AddDisc(out, pts[0], h);
+            else if (cap == PS_ENDCAP_SQUARE)
+                AddOriented(out, {{pts[0].X - h, pts[0].Y - h}, {pts[0].X + h, pts[0].Y - h},
+                                  {pts[0].X + h, pts[0].Y + h}, {pts[0].X - h, pts[0].Y + h}});
+            continue;
+        }
+        const size_t n = pts.size(), segments = closed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            TPointF a = pts[i], b = pts[(i + 1) % n];
+            TPointF side = SideOf(a, b, h);
+            if (!closed && cap == PS_ENDCAP_SQUARE) {
+                // The ends reach half the pen's width beyond the first and last points.
+                TPointF along{side.Y, -side.X};
+                if (i == 0) a = {a.X - along.X, a.Y - along.Y};
+                if (i == segments - 1) b = {b.X + along.X, b.Y + along.Y};
+            }
+            AddOriented(out, {{a.X + side.X, a.Y + side.Y}, {b.X + side.X, b.Y + side.Y},
+                              {b.X - side.X, b.Y - side.Y}, {a.X - side.X, a.Y - side.Y}});
+        }
+        // Joins at the inner points (every point of a closed figure), round caps at the ends.
+        for (size_t i = 0; i < n; ++i) {
+            const bool end = !closed && (i == 0 || i == n - 1);
+            if (end) {
+                if (cap == PS_ENDCAP_ROUND) AddDisc(out, pts[i], h);
+                continue;
+            }
+            if (join == PS_JOIN_ROUND) {
+                AddDisc(out, pts[i], h);
+                continue;
+            }
+            // Bevel (and mitre, drawn as a bevel): the triangles between the two segments' sides.
+            TPointF v = pts[i], prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
+            TPointF s1 = SideOf(prev, v, h), s2 = SideOf(v, next, h);
+            AddOriented(out, {v, {v.X + s1.X, v.Y + s1.Y}, {v.X + s2.X, v.Y + s2.Y}});
+            AddOriented(out, {v, {v.X - s1.X, v.Y - s1.Y}, {v.X - s2.X, v.Y - s2.Y}});
+        }
+    }
+    TDCPath& path = PathOf(DC);
+    path.Figures = std::move(out);
+    path.Winding = true;
+    return 1;
+}
+
 HRGN PathToRegion(HDC DC) {
     if (!DC || !TakeCompletePath(DC)) return nullptr;
+    if (auto* rec = RecorderOf(DC)) rec->Path(EMR_ABORTPATH);
     auto* rgn = new TRegionObject;
     rgn->Region = PathRegion(DC);
     rgn->Region.Offset(-DC->Origin().X, -DC->Origin().Y);

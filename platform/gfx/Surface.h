@@ -40,20 +40,29 @@ inline void FillPixels(std::uint32_t* Pixels, std::size_t Count, std::uint32_t P
     std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
 }
 
+// The one size limit of every bitmap, picture and surface the layer makes: room for
+// print-resolution exports (a whole A3 page at 600 dots per inch), each side at most
+// 32767 pixels. Past it, or when the memory is not there, making one raises the
+// platform's EOutOfResources ("Out of system resources"), never a bare bad_alloc.
+constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
+constexpr int MaxBitmapSide = 32767;
+constexpr bool BitmapSizeAllowed(std::int64_t Width, std::int64_t Height) {
+    return Width >= 0 && Height >= 0 && Width <= MaxBitmapSide && Height <= MaxBitmapSide &&
+           Width * Height <= MaxBitmapPixels;
+}
+[[noreturn]] void RaiseOutOfResources();
+
 struct TPixelSurface {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint32_t> Pixels;  // Width * Height, row after row
 
     TPixelSurface() = default;
-    TPixelSurface(int w, int h, std::uint32_t fill = 0xFFFFFFFFu)
-        : Width(w > 0 ? w : 0), Height(h > 0 ? h : 0), Pixels(static_cast<size_t>(Width) * Height, fill) {}
+    // Negative sizes count as 0; a size past the limit raises EOutOfResources.
+    TPixelSurface(int w, int h, std::uint32_t fill = 0xFFFFFFFFu) { Resize(w, h, fill); }
 
-    void Resize(int w, int h, std::uint32_t fill = 0xFFFFFFFFu) {
-        Width = w > 0 ? w : 0;
-        Height = h > 0 ? h : 0;
-        Pixels.assign(static_cast<size_t>(Width) * Height, fill);
-    }
+    // Every pixel becomes fill. On EOutOfResources the surface is left as it was.
+    void Resize(int w, int h, std::uint32_t fill = 0xFFFFFFFFu);
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
     std::uint32_t* Row(int y) { return Pixels.data() + static_cast<size_t>(y) * Width; }
     const std::uint32_t* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * Width; }

@@ -98,7 +98,15 @@ struct TTextFrame {
         return {static_cast<int>(std::lround(OriginX + u * Cos + v * Sin)),
                 static_cast<int>(std::lround(OriginY - u * Sin + v * Cos))};
     }
+    TPointF AtF(double u, double v) const { return {OriginX + u * Cos + v * Sin, OriginY - u * Sin + v * Cos}; }
 };
+
+// A rectangle of the text's frame as a closed figure, for text put in a path.
+void AddFrameRect(std::vector<std::vector<TPointF>>& Out, const TTextFrame& f, double u0, double v0, double u1,
+                  double v1) {
+    if (u1 <= u0 || v1 <= v0) return;
+    Out.push_back({f.AtF(u0, v0), f.AtF(u1, v0), f.AtF(u1, v1), f.AtF(u0, v1)});
+}
 
 void FillFrameRect(TPixelSurface& S, const std::vector<TRect>& clip, const TTextFrame& f, double u0, double v0,
                    double u1, double v1, std::uint32_t color) {
@@ -139,6 +147,10 @@ void FillFrameRect(TPixelSurface& S, const std::vector<TRect>& clip, const TText
 }  // namespace
 
 void FillTargetRect(const TTextTarget& Target, const TRect& Rect, std::uint32_t Color) {
+    if (Target.Outline != nullptr) {
+        AddFrameRect(*Target.Outline, TTextFrame{0, 0, 1, 0}, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+        return;
+    }
     if (Target.Surface == nullptr) return;
     TRectScratch clip;
     EffectiveClip(Target, &Rect, clip.List());
@@ -147,14 +159,17 @@ void FillTargetRect(const TTextTarget& Target, const TRect& Rect, std::uint32_t 
             FillPixels(Target.Surface->Row(y) + r.Left, static_cast<size_t>(r.Width()), Color | kOpaqueAlpha);
 }
 
-TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Align, unsigned Options,
-                  const TRect* Rect, const char* Text, int Count, const int* Dx) {
+namespace {
+
+template <typename C>
+TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Align, unsigned Options, const TRect* Rect,
+              const C* Text, int Count, const int* Dx) {
     if (Font == nullptr || Count < 0) return {X, Y};
     const TFontInstance& fi = Font->Instance();
     const LOGFONT& lf = Font->LogFont;
 
     // Advances along the baseline, and the run's width.
-    auto advance = [&](int i) { return Dx != nullptr ? Dx[i] : fi.CharAdvance(static_cast<Byte>(Text[i])) + Target.CharExtra; };
+    auto advance = [&](int i) { return Dx != nullptr ? Dx[i] : TextGlyph(fi, Text[i]).Advance + Target.CharExtra; };
     int width = 0;
     for (int i = 0; i < Count; ++i) width += advance(i);
 
@@ -182,6 +197,29 @@ TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned 
     case TA_RIGHT: next = {static_cast<int>(std::lround(X - width * c)), static_cast<int>(std::lround(Y + width * s))}; break;
     default: break;
     }
+
+    if (Target.Outline != nullptr) {
+        // Text in a path: the glyphs' outlines, placed as the glyphs would be drawn.
+        int pen = 0;
+        for (int i = 0; i < Count; ++i) {
+            for (const auto& contour : fi.Outline(TextCharCode(fi, Text[i]))) {
+                std::vector<TPointF> figure;
+                figure.reserve(contour.size());
+                for (TPointF p : contour) figure.push_back(frame.AtF(pen + p.X, fi.Ascent + p.Y));
+                Target.Outline->push_back(std::move(figure));
+            }
+            pen += advance(i);
+        }
+        if (lf.lfUnderline) {
+            double top = fi.Ascent + fi.UnderlineOffset;
+            AddFrameRect(*Target.Outline, frame, 0, top, width, top + fi.UnderlineThickness);
+        }
+        if (lf.lfStrikeOut) {
+            double top = fi.Ascent - fi.StrikeOutOffset;
+            AddFrameRect(*Target.Outline, frame, 0, top, width, top + fi.StrikeOutThickness);
+        }
+        return next;
+    }
     if (Target.Surface == nullptr) return next;
 
     const bool filled = (Options & ETO_OPAQUE) && Rect != nullptr;
@@ -200,10 +238,10 @@ TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned 
     const std::uint32_t color = Target.TextColor & 0xFFFFFF;
     int pen = 0;
     for (int i = 0; i < Count; ++i) {
-        Byte ch = static_cast<Byte>(Text[i]);
         // Unturned text sits on whole pixels.
         TPoint p = escapement == 0 ? TPoint{X + u + pen, Y + v + fi.Ascent} : frame.At(pen, fi.Ascent);
-        const TGlyph& g = escapement == 0 ? fi.CharGlyph(ch) : fi.RotatedCharGlyph(ch, escapement);
+        const TGlyph& g = escapement == 0 ? TextGlyph(fi, Text[i])
+                                          : fi.RotatedUnicodeGlyph(TextCharCode(fi, Text[i]), escapement);
         BlendGlyph(S, clip, g, p.X, p.Y, color);
         pen += advance(i);
     }
@@ -216,4 +254,16 @@ TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned 
         FillFrameRect(S, clip, frame, 0, top, width, top + fi.StrikeOutThickness, color);
     }
     return next;
+}
+
+}  // namespace
+
+TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Align, unsigned Options,
+                  const TRect* Rect, const char* Text, int Count, const int* Dx) {
+    return RunOut(Target, Font, X, Y, Align, Options, Rect, Text, Count, Dx);
+}
+
+TPoint TextRunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Align, unsigned Options,
+                  const TRect* Rect, const char16_t* Text, int Count, const int* Dx) {
+    return RunOut(Target, Font, X, Y, Align, Options, Rect, Text, Count, Dx);
 }

@@ -8,10 +8,11 @@
 
 namespace {
 
-// A character as displayed, with where it came from in the source text (the first
-// byte of it, so an accelerator's "&" belongs to the character it marks).
+// A character as displayed (a byte of narrow text or a UTF-16 unit of wide text), with
+// where it came from in the source text (the first unit of it, so an accelerator's "&"
+// belongs to the character it marks).
 struct TShownChar {
-    Byte Ch = 0;
+    char32_t Ch = 0;
     int SrcStart = 0;
     bool Accel = false;
 };
@@ -23,23 +24,23 @@ struct TWorkLine {
     bool ForceEllipsis = false;  // text below the rectangle was dropped after this line
 };
 
-// A stretch of the source replaced in the displayed text.
+// A stretch of the source replaced in the displayed text (by "..." or by nothing).
 struct TReplacement {
     int Start = 0, End = 0;
-    const char* With = "";
+    bool Ellipsis = false;
 };
 
-constexpr const char* kEllipsis = "...";
-
+template <typename C>
 class TLayoutBuilder {
 public:
     TLayoutBuilder(const TFontInstance& Fi, int CharExtra, bool ExpandTabs, int TabWidth, int Avail)
         : FFi(Fi), FCharExtra(CharExtra), FExpandTabs(ExpandTabs), FTabWidth(TabWidth), FAvail(Avail) {}
 
-    int Advance(Byte Ch, int X) const {
+    int Advance(char32_t Ch, int X) const {
         if (Ch == '\t' && FExpandTabs) return (X / FTabWidth + 1) * FTabWidth - X;
-        return FFi.CharAdvance(Ch) + FCharExtra;
+        return CharAdvance(Ch) + FCharExtra;
     }
+    int CharAdvance(char32_t Ch) const { return TextGlyph(FFi, static_cast<C>(Ch)).Advance; }
     int Width(const TShownText& T, size_t From = 0, size_t To = SIZE_MAX) const {
         int x = 0;
         for (size_t i = From; i < std::min(To, T.size()); ++i) x += Advance(T[i].Ch, x);
@@ -122,14 +123,14 @@ public:
                 // Keep the last part of the path whole for as long as anything of it fits.
                 for (size_t k = slash + 1; k-- > 0;)
                     if (auto t = fits(k, slash, n)) {
-                        Repl.push_back({src(k), src(slash), kEllipsis});
+                        Repl.push_back({src(k), src(slash), true});
                         c = std::move(*t);
                         return;
                     }
                 for (size_t m = n; m > slash; --m)
                     if (auto t = fits(0, slash, m - 1)) {
-                        Repl.push_back({src(0), src(slash), kEllipsis});
-                        Repl.push_back({src(m - 1), L.SrcEnd, ""});
+                        Repl.push_back({src(0), src(slash), true});
+                        Repl.push_back({src(m - 1), L.SrcEnd, false});
                         c = std::move(*t);
                         return;
                     }
@@ -137,7 +138,7 @@ public:
                 for (size_t r = 1; r <= n; ++r) {
                     size_t a = (n - r) / 2, b = a + r;
                     if (auto t = fits(a, b, n)) {
-                        Repl.push_back({src(a), src(b), kEllipsis});
+                        Repl.push_back({src(a), src(b), true});
                         c = std::move(*t);
                         return;
                     }
@@ -146,32 +147,32 @@ public:
         } else {
             for (size_t k = n + 1; k-- > 0;)
                 if (auto t = fits(k, n, n)) {
-                    Repl.push_back({src(k), L.SrcEnd, kEllipsis});
+                    Repl.push_back({src(k), L.SrcEnd, true});
                     c = std::move(*t);
                     return;
                 }
         }
         // Not even "..." fits: show it, clipped.
-        Repl.push_back({src(0), L.SrcEnd, kEllipsis});
+        Repl.push_back({src(0), L.SrcEnd, true});
         c.assign(3, TShownChar{'.', -1, false});
     }
 
-    TTextLine Place(const TShownText& C, bool Underlines) const {
-        TTextLine line;
+    TBasicTextLine<C> Place(const TShownText& Chars, bool Underlines) const {
+        TBasicTextLine<C> line;
         int x = 0;
         bool open = false;
-        for (const TShownChar& ch : C) {
+        for (const TShownChar& ch : Chars) {
             if (ch.Ch == '\t' && FExpandTabs) {
                 x += Advance('\t', x);
                 open = false;
                 continue;
             }
             if (!open) {
-                line.Pieces.push_back({x, String()});
+                line.Pieces.push_back({x, std::basic_string<C>()});
                 open = true;
             }
-            line.Pieces.back().Text.push_back(static_cast<char>(ch.Ch));
-            if (ch.Accel && Underlines) line.Underlines.push_back({x, FFi.CharAdvance(ch.Ch)});
+            line.Pieces.back().Text.push_back(static_cast<C>(ch.Ch));
+            if (ch.Accel && Underlines) line.Underlines.push_back({x, CharAdvance(ch.Ch)});
             x += Advance(ch.Ch, x);
         }
         line.Width = x;
@@ -188,13 +189,18 @@ private:
 
 // The characters shown for a stretch of the source: "&x" marks x as the accelerator,
 // "&&" shows one "&", a lone "&" at the end shows nothing.
-TShownText ShownChars(const String& Text, int From, int To, bool Prefix) {
+// The unit value of a character of either kind of text.
+char32_t Unit(char Ch) { return static_cast<Byte>(Ch); }
+char32_t Unit(char16_t Ch) { return Ch; }
+
+template <typename C>
+TShownText ShownChars(const std::basic_string<C>& Text, int From, int To, bool Prefix) {
     TShownText out;
     for (int i = From; i < To; ++i) {
-        Byte ch = static_cast<Byte>(Text[i]);
+        char32_t ch = Unit(Text[i]);
         if (Prefix && ch == '&') {
             if (i + 1 >= To) break;
-            Byte next = static_cast<Byte>(Text[i + 1]);
+            char32_t next = Unit(Text[i + 1]);
             out.push_back({next, i, next != '&'});
             ++i;
             continue;
@@ -206,12 +212,13 @@ TShownText ShownChars(const String& Text, int From, int To, bool Prefix) {
 
 // Source ranges of the paragraphs: CR, LF, CR LF and LF CR each end one. A break at
 // the very end of the text starts no further line.
-std::vector<std::pair<int, int>> Paragraphs(const String& Text) {
+template <typename C>
+std::vector<std::pair<int, int>> Paragraphs(const std::basic_string<C>& Text) {
     std::vector<std::pair<int, int>> out;
     const int n = static_cast<int>(Text.size());
     int start = 0;
     for (int i = 0; i < n; ++i) {
-        char ch = Text[i];
+        C ch = Text[i];
         if (ch != '\r' && ch != '\n') continue;
         out.push_back({start, i});
         if (i + 1 < n && (Text[i + 1] == '\r' || Text[i + 1] == '\n') && Text[i + 1] != ch) ++i;
@@ -221,25 +228,25 @@ std::vector<std::pair<int, int>> Paragraphs(const String& Text) {
     return out;
 }
 
-String ApplyReplacements(const String& Text, std::vector<TReplacement> Repl) {
+template <typename C>
+std::basic_string<C> ApplyReplacements(const std::basic_string<C>& Text, std::vector<TReplacement> Repl) {
     std::sort(Repl.begin(), Repl.end(), [](const TReplacement& a, const TReplacement& b) { return a.Start < b.Start; });
-    String out;
+    std::basic_string<C> out;
     int pos = 0;
     for (const TReplacement& r : Repl) {
         if (r.Start < pos) continue;
         out.append(Text, pos, r.Start - pos);
-        out += r.With;
+        if (r.Ellipsis) out.append(3, C('.'));
         pos = std::max(pos, r.End);
     }
-    if (pos < static_cast<int>(Text.size())) out.append(Text, pos, String::npos);
+    if (pos < static_cast<int>(Text.size())) out.append(Text, pos, std::basic_string<C>::npos);
     return out;
 }
 
-}  // namespace
-
-TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsigned Format,
-                       const DRAWTEXTPARAMS* Params, int CharExtra) {
-    TTextLayout layout;
+template <typename C>
+TBasicTextLayout<C> Layout(HFONT Font, const std::basic_string<C>& Text, const TRect& Rect, unsigned Format,
+                           const DRAWTEXTPARAMS* Params, int CharExtra) {
+    TBasicTextLayout<C> layout;
     // DT_TABSTOP puts the tab length in bits 8-15, in place of the flags kept there.
     int tabChars = 8;
     if (Format & DT_TABSTOP) {
@@ -257,7 +264,7 @@ TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsign
     const bool singleLine = Format & DT_SINGLELINE;
     const bool prefix = !(Format & DT_NOPREFIX);
     const bool calcOnly = Format & DT_CALCRECT;
-    TLayoutBuilder b(fi, CharExtra, Format & DT_EXPANDTABS, tabChars * fi.AveCharWidth, avail);
+    TLayoutBuilder<C> b(fi, CharExtra, Format & DT_EXPANDTABS, tabChars * fi.AveCharWidth, avail);
 
     // Lines
     std::vector<TWorkLine> lines;
@@ -305,7 +312,7 @@ TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsign
     int maxWidth = 0;
     const bool underlines = prefix && !(Format & DT_HIDEPREFIX);
     for (const TWorkLine& l : lines) {
-        TTextLine line = b.Place(l.Chars, underlines);
+        TBasicTextLine<C> line = b.Place(l.Chars, underlines);
         if (Format & DT_CENTER)
             line.X = Rect.Left + leftMargin + (avail - line.Width) / 2;
         else if (Format & DT_RIGHT)
@@ -327,26 +334,25 @@ TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsign
     return layout;
 }
 
-namespace {
-
 // The one line most captions are: a single line with no tab to expand, no accelerator
 // and no ellipsis needed, no extra parameters. It is laid out and drawn here as
 // LayoutText would lay it out, without building its lists. False when the text is not
 // such a line.
-bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const String& Text, TRect& Rect, unsigned Format,
-                   const DRAWTEXTPARAMS* Params, String* Modified, int& Result) {
+template <typename C>
+bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_string<C>& Text, TRect& Rect,
+                   unsigned Format, const DRAWTEXTPARAMS* Params, std::basic_string<C>* Modified, int& Result) {
     const unsigned handled = DT_SINGLELINE | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_NOCLIP | DT_WORDBREAK |
                              DT_EDITCONTROL |
                              DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_INTERNAL | DT_PATH_ELLIPSIS |
                              DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_HIDEPREFIX | DT_RTLREADING | DT_EXPANDTABS;
     if (!(Format & DT_SINGLELINE) || (Format & ~handled) || Params != nullptr) return false;
-    if (!(Format & DT_NOPREFIX) && Text.find('&') != String::npos) return false;
-    if ((Format & DT_EXPANDTABS) && Text.find('\t') != String::npos) return false;
+    if (!(Format & DT_NOPREFIX) && Text.find(C('&')) != std::basic_string<C>::npos) return false;
+    if ((Format & DT_EXPANDTABS) && Text.find(C('\t')) != std::basic_string<C>::npos) return false;
     HFONT font = (Format & DT_INTERNAL) ? StockSystemFont() : Font;
     if (font == nullptr) return false;
     const TFontInstance& fi = font->Instance();
     int width = 0;
-    for (char ch : Text) width += fi.CharAdvance(static_cast<Byte>(ch)) + Target.CharExtra;
+    for (C ch : Text) width += TextGlyph(fi, ch).Advance + Target.CharExtra;
     if ((Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > Rect.Width()) return false;
 
     const int lineHeight = fi.Height + ((Format & DT_EXTERNALLEADING) ? fi.ExternalLeading : 0);
@@ -364,19 +370,23 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const String& Text, TR
     else if (Format & DT_RIGHT) x = Rect.Right - width;
     if (!Text.empty()) {
         const unsigned options = (Format & DT_NOCLIP) ? 0u : unsigned(ETO_CLIPPED);
+        if (Target.Listener) {
+            const auto text = RecordedText(Text);
+            Target.Listener->TextRun(font, x, y, TA_LEFT | TA_TOP, options, &Rect, text.data(),
+                                     static_cast<int>(text.size()), Target.CharExtra);
+        }
         TextRunOut(Target, font, x, y, TA_LEFT | TA_TOP, options, &Rect, Text.data(), static_cast<int>(Text.size()));
     }
     Result = (Format & (DT_VCENTER | DT_BOTTOM)) ? y + lineHeight - Rect.Top : lineHeight;
     return true;
 }
 
-}  // namespace
-
-int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const String& Text, TRect& Rect, unsigned Format,
-                     DRAWTEXTPARAMS* Params, String* Modified) {
+template <typename C>
+int DrawOnTarget(const TTextTarget& Target, HFONT Font, const std::basic_string<C>& Text, TRect& Rect, unsigned Format,
+                 DRAWTEXTPARAMS* Params, std::basic_string<C>* Modified) {
     int plain = 0;
     if (DrawPlainLine(Target, Font, Text, Rect, Format, Params, Modified, plain)) return plain;
-    TTextLayout layout = LayoutText(Font, Text, Rect, Format, Params, Target.CharExtra);
+    TBasicTextLayout<C> layout = Layout(Font, Text, Rect, Format, Params, Target.CharExtra);
     if (layout.Font == nullptr) return 0;
     if (Params != nullptr) Params->uiLengthDrawn = layout.LengthDrawn;
     if ((Format & DT_MODIFYSTRING) && Modified != nullptr) *Modified = layout.Modified;
@@ -387,17 +397,47 @@ int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const String& Text, 
     }
     const TFontInstance& fi = layout.Font->Instance();
     const unsigned options = layout.Clip ? unsigned(ETO_CLIPPED) : 0u;
-    for (const TTextLine& line : layout.Lines) {
+    for (const TBasicTextLine<C>& line : layout.Lines) {
         if (!(Format & DT_PREFIXONLY))
-            for (const TTextPiece& p : line.Pieces)
+            for (const TBasicTextPiece<C>& p : line.Pieces) {
+                if (Target.Listener) {
+                    const auto text = RecordedText(p.Text);
+                    Target.Listener->TextRun(layout.Font, line.X + p.X, line.Y, TA_LEFT | TA_TOP, options,
+                                             &layout.ClipRect, text.data(), static_cast<int>(text.size()),
+                                             Target.CharExtra);
+                }
                 TextRunOut(Target, layout.Font, line.X + p.X, line.Y, TA_LEFT | TA_TOP, options, &layout.ClipRect,
                            p.Text.data(), static_cast<int>(p.Text.size()));
+            }
         for (const TTextUnderline& u : line.Underlines) {
             int top = line.Y + fi.Ascent + fi.UnderlineOffset;
             TRect r{line.X + u.X, top, line.X + u.X + u.Width, top + fi.UnderlineThickness};
             if (layout.Clip && !IntersectRect(r, r, layout.ClipRect)) continue;
+            if (Target.Listener) Target.Listener->TextFill(r, Target.TextColor & 0xFFFFFF);
             FillTargetRect(Target, r, Target.TextColor & 0xFFFFFF);
         }
     }
     return layout.Result;
+}
+
+}  // namespace
+
+TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsigned Format,
+                       const DRAWTEXTPARAMS* Params, int CharExtra) {
+    return Layout(Font, Text, Rect, Format, Params, CharExtra);
+}
+
+TWideTextLayout LayoutText(HFONT Font, const WideString& Text, const TRect& Rect, unsigned Format,
+                           const DRAWTEXTPARAMS* Params, int CharExtra) {
+    return Layout(Font, Text, Rect, Format, Params, CharExtra);
+}
+
+int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const String& Text, TRect& Rect, unsigned Format,
+                     DRAWTEXTPARAMS* Params, String* Modified) {
+    return DrawOnTarget(Target, Font, Text, Rect, Format, Params, Modified);
+}
+
+int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const WideString& Text, TRect& Rect, unsigned Format,
+                     DRAWTEXTPARAMS* Params, WideString* Modified) {
+    return DrawOnTarget(Target, Font, Text, Rect, Format, Params, Modified);
 }

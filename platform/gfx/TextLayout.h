@@ -2,6 +2,7 @@
 // DrawText's layout: how a text with DT_ flags falls into lines inside a rectangle,
 // apart from the drawing, so that measuring (DT_CALCRECT) and drawing share one
 // answer.
+#include <string>
 #include <vector>
 
 #include "platform/gfx/TextDraw.h"
@@ -26,10 +27,12 @@ struct DRAWTEXTPARAMS {
     unsigned uiLengthDrawn = 0;
 };
 
-// A stretch of a line between tab stops, X from the line's left edge.
-struct TTextPiece {
+// A stretch of a line between tab stops, X from the line's left edge. Layouts of
+// narrow (Windows-1251) text hold String pieces, those of wide text WideString ones.
+template <typename C>
+struct TBasicTextPiece {
     int X = 0;
-    String Text;
+    std::basic_string<C> Text;
 };
 
 struct TTextUnderline {
@@ -37,28 +40,37 @@ struct TTextUnderline {
     int Width = 0;
 };
 
-struct TTextLine {
+template <typename C>
+struct TBasicTextLine {
     int X = 0, Y = 0;  // the line's top-left corner
     int Width = 0;
-    std::vector<TTextPiece> Pieces;
+    std::vector<TBasicTextPiece<C>> Pieces;
     std::vector<TTextUnderline> Underlines;  // accelerator characters
 };
 
-struct TTextLayout {
+template <typename C>
+struct TBasicTextLayout {
     HFONT Font = nullptr;  // the font measured with (the system font for DT_INTERNAL)
-    std::vector<TTextLine> Lines;
+    std::vector<TBasicTextLine<C>> Lines;
     int LineHeight = 0;
     TRect CalcRect;         // what DT_CALCRECT gives back
     int Result = 0;         // DrawText's return value
     bool Clip = true;       // drawing is clipped to ClipRect
     TRect ClipRect;
-    String Modified;        // the text as displayed, for DT_MODIFYSTRING
+    std::basic_string<C> Modified;  // the text as displayed, for DT_MODIFYSTRING
     unsigned LengthDrawn = 0;
 };
+
+using TTextPiece = TBasicTextPiece<char>;
+using TTextLine = TBasicTextLine<char>;
+using TTextLayout = TBasicTextLayout<char>;
+using TWideTextLayout = TBasicTextLayout<char16_t>;
 
 // Lays out Count characters of Text in Rect with the DT_ flags of Format.
 TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsigned Format,
                        const DRAWTEXTPARAMS* Params = nullptr, int CharExtra = 0);
+TWideTextLayout LayoutText(HFONT Font, const WideString& Text, const TRect& Rect, unsigned Format,
+                           const DRAWTEXTPARAMS* Params = nullptr, int CharExtra = 0);
 
 // DrawText/DrawTextEx onto a target: lays the text out and, unless DT_CALCRECT asks
 // only for the rectangle (written back into Rect), draws it with accelerator
@@ -67,3 +79,5 @@ TTextLayout LayoutText(HFONT Font, const String& Text, const TRect& Rect, unsign
 // offset from Rect's top to the text's bottom).
 int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const String& Text, TRect& Rect, unsigned Format,
                      DRAWTEXTPARAMS* Params = nullptr, String* Modified = nullptr);
+int DrawTextOnTarget(const TTextTarget& Target, HFONT Font, const WideString& Text, TRect& Rect, unsigned Format,
+                     DRAWTEXTPARAMS* Params = nullptr, WideString* Modified = nullptr);

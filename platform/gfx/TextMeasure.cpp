@@ -6,12 +6,30 @@
 
 #include "platform/gfx/FontFaces.h"
 
-TSize TextExtent(HFONT Font, const char* Text, int Count, int CharExtra) {
+namespace {
+
+template <typename C>
+TSize ExtentOf(HFONT Font, const C* Text, int Count, int MaxExtent, int* Fit, int* Dx, int CharExtra) {
     if (Font == nullptr) return {};
     const TFontInstance& fi = Font->Instance();
-    int width = 0;
-    for (int i = 0; i < Count; ++i) width += fi.CharAdvance(static_cast<Byte>(Text[i])) + CharExtra;
+    int width = 0, fit = 0;
+    for (int i = 0; i < Count; ++i) {
+        width += TextGlyph(fi, Text[i]).Advance + CharExtra;
+        if (Dx != nullptr) Dx[i] = width;
+        if (width <= MaxExtent && fit == i) fit = i + 1;
+    }
+    if (Fit != nullptr) *Fit = fit;
     return {width, fi.Height};
+}
+
+}  // namespace
+
+TSize TextExtent(HFONT Font, const char* Text, int Count, int CharExtra) {
+    return ExtentOf(Font, Text, Count, 0, nullptr, nullptr, CharExtra);
+}
+
+TSize TextExtent(HFONT Font, const char16_t* Text, int Count, int CharExtra) {
+    return ExtentOf(Font, Text, Count, 0, nullptr, nullptr, CharExtra);
 }
 
 TSize TextExtent(HFONT Font, const String& Text, int CharExtra) {
@@ -19,16 +37,11 @@ TSize TextExtent(HFONT Font, const String& Text, int CharExtra) {
 }
 
 TSize TextExtentEx(HFONT Font, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, int CharExtra) {
-    if (Font == nullptr) return {};
-    const TFontInstance& fi = Font->Instance();
-    int width = 0, fit = 0;
-    for (int i = 0; i < Count; ++i) {
-        width += fi.CharAdvance(static_cast<Byte>(Text[i])) + CharExtra;
-        if (Dx != nullptr) Dx[i] = width;
-        if (width <= MaxExtent && fit == i) fit = i + 1;
-    }
-    if (Fit != nullptr) *Fit = fit;
-    return {width, fi.Height};
+    return ExtentOf(Font, Text, Count, MaxExtent, Fit, Dx, CharExtra);
+}
+
+TSize TextExtentEx(HFONT Font, const char16_t* Text, int Count, int MaxExtent, int* Fit, int* Dx, int CharExtra) {
+    return ExtentOf(Font, Text, Count, MaxExtent, Fit, Dx, CharExtra);
 }
 
 bool CharWidths(HFONT Font, unsigned First, unsigned Last, int* Widths) {

@@ -6,13 +6,16 @@
 #include "platform/rtl/Geometry.h"
 
 // Width of the run (advances plus CharExtra per character) and the font's cell height.
+// Wide text (UTF-16) is measured by its Unicode characters.
 TSize TextExtent(HFONT Font, const char* Text, int Count, int CharExtra = 0);
+TSize TextExtent(HFONT Font, const char16_t* Text, int Count, int CharExtra = 0);
 TSize TextExtent(HFONT Font, const String& Text, int CharExtra = 0);
 
 // As GetTextExtentExPoint: the extent of the whole run; Fit (when not null) receives
 // how many leading characters fit within MaxExtent, and Dx (when not null, room for
 // Count values) the extent from the run's start to the end of each character.
 TSize TextExtentEx(HFONT Font, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, int CharExtra = 0);
+TSize TextExtentEx(HFONT Font, const char16_t* Text, int Count, int MaxExtent, int* Fit, int* Dx, int CharExtra = 0);
 
 // The advance widths of the characters First..Last (Windows-1251 codes), as GetCharWidth.
 bool CharWidths(HFONT Font, unsigned First, unsigned Last, int* Widths);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/gfx/Colors.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/TextMeasure.h"
 #include "platform/rtl/Convert.h"
 
@@ -62,6 +64,8 @@ public:
         Target.BkColor = ColorRefToPixel(s.BkColor) & 0xFFFFFF;
         Target.Opaque = s.BkMode == OPAQUE;
         Target.CharExtra = ToDeviceX(DC, s.CharExtra);
+        // Text drawn while a path is recorded becomes the outlines of its glyphs.
+        if (s.Path.Recording) Target.Outline = &FOutline;
     }
     TDeviceText(const TDeviceText&) = delete;
     TDeviceText& operator=(const TDeviceText&) = delete;
@@ -69,19 +73,41 @@ public:
     HFONT Font = nullptr;
     TTextTarget Target;
 
+    // Hands the outlines collected while recording to the context's path.
+    void AddOutlineToPath(HDC DC) {
+        const TPoint o = DC->Origin();
+        for (auto& figure : FOutline) {
+            for (TPointF& p : figure) p = {p.X - o.X, p.Y - o.Y};
+            AddPathFigure(DC, figure, true);
+        }
+        FOutline.clear();
+    }
+
 private:
     std::optional<TFontObject> FScaled;
     TRectScratch FClip;
+    std::vector<std::vector<TPointF>> FOutline;
 };
 
-bool ValidText(const char* Text, int Count) { return Text != nullptr || Count == 0; }
+template <typename C>
+bool ValidText(const C* Text, int Count) { return Text != nullptr || Count == 0; }
 
-int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params,
-                 char* Writable) {
+template <typename C>
+size_t Length(const C* Text) {
+    size_t n = 0;
+    while (Text[n] != 0) ++n;
+    return n;
+}
+
+template <typename C>
+int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params,
+                 C* Writable) {
     if (DC == nullptr || Rect == nullptr || (Text == nullptr && Count > 0)) return 0;
-    if (Count < 0) Count = Text != nullptr ? static_cast<int>(std::strlen(Text)) : 0;
-    const String text(Text != nullptr ? Text : "", static_cast<size_t>(Count));
+    if (Count < 0) Count = Text != nullptr ? static_cast<int>(Length(Text)) : 0;
+    const std::basic_string<C> text = Text != nullptr ? std::basic_string<C>(Text, static_cast<size_t>(Count))
+                                                      : std::basic_string<C>();
     TDeviceText dt(DC);
+    dt.Target.Listener = RecorderOf(DC);   // a recording hears of every run it draws
 
     // Margins are logical lengths like everything else on the context.
     DRAWTEXTPARAMS deviceParams;
@@ -91,8 +117,15 @@ int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Form
         deviceParams.iRightMargin = ToDeviceX(DC, Params->iRightMargin);
     }
     TRect device = SurfaceRect(DC, *Rect);
-    String shown;
+    if (Format & DT_CALCRECT) {
+        // Measuring starts from the left and top given; a right or bottom edge before
+        // them is only an empty width or height.
+        const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
+        device = {a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    }
+    std::basic_string<C> shown;
     int height = DrawTextOnTarget(dt.Target, dt.Font, text, device, Format, Params ? &deviceParams : nullptr, &shown);
+    dt.AddOutlineToPath(DC);
     if (Params != nullptr) Params->uiLengthDrawn = deviceParams.uiLengthDrawn;
 
     // Only measuring: the rectangle the text needs, back in logical units with the
@@ -104,17 +137,20 @@ int DrawTextOnDC(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Form
     }
     if (Writable != nullptr && (Format & DT_MODIFYSTRING) && (Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
         size_t n = std::min(shown.size(), static_cast<size_t>(Count) + 3);
-        std::memcpy(Writable, shown.data(), n);
-        Writable[n] = '\0';
+        std::copy(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(n), Writable);
+        Writable[n] = 0;
     }
     return ToLogicalY(DC, height);
 }
 
-}  // namespace
-
-BOOL ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const char* Text, unsigned Count,
-                const int* Dx) {
+template <typename C>
+BOOL TextOutOnDC(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const C* Text, unsigned Count,
+                 const int* Dx) {
     if (DC == nullptr || !ValidText(Text, static_cast<int>(Count))) return 0;
+    if (auto* rec = RecorderOf(DC)) {
+        const auto text = RecordedText(Text != nullptr ? std::basic_string_view<C>(Text, Count) : std::basic_string_view<C>());
+        rec->ExtTextOut(X, Y, Options, Rect, text.data(), static_cast<unsigned>(text.size()), Dx);
+    }
     TDeviceText dt(DC);
     TDCState& s = DC->State();
     const bool updateCP = s.TextAlign & TA_UPDATECP;
@@ -133,29 +169,13 @@ BOOL ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const
     }
     TPoint next = TextRunOut(dt.Target, dt.Font, at.X, at.Y, s.TextAlign, Options, rectOnSurface, Text,
                              static_cast<int>(Count), Dx != nullptr ? dx.data() : nullptr);
+    dt.AddOutlineToPath(DC);
     if (updateCP) s.CurrentPos = SurfaceToLogical(DC, next);
     return 1;
 }
 
-BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) {
-    if (Count < 0) return 0;
-    return ExtTextOut(DC, X, Y, 0, nullptr, Text, static_cast<unsigned>(Count), nullptr);
-}
-
-int DrawText(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format) {
-    return DrawTextOnDC(DC, Text, Count, Rect, Format, nullptr, nullptr);
-}
-int DrawText(HDC DC, char* Text, int Count, TRect* Rect, unsigned Format) {
-    return DrawTextOnDC(DC, Text, Count, Rect, Format, nullptr, Text);
-}
-int DrawTextEx(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
-    return DrawTextOnDC(DC, Text, Count, Rect, Format, Params, nullptr);
-}
-int DrawTextEx(HDC DC, char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
-    return DrawTextOnDC(DC, Text, Count, Rect, Format, Params, Text);
-}
-
-BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
+template <typename C>
+BOOL ExtentOnDC(HDC DC, const C* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
     if (DC == nullptr || Size == nullptr || Count < 0 || !ValidText(Text, Count)) return 0;
     TDeviceText dt(DC);
     TSize device = TextExtentEx(dt.Font, Text, Count, ToDeviceX(DC, MaxExtent), Fit, Dx, dt.Target.CharExtra);
@@ -165,11 +185,53 @@ BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, in
     return 1;
 }
 
+}  // namespace
+
+BOOL ExtTextOut(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const char* Text, unsigned Count,
+                const int* Dx) {
+    return TextOutOnDC(DC, X, Y, Options, Rect, Text, Count, Dx);
+}
+BOOL ExtTextOutW(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, const char16_t* Text, unsigned Count,
+                 const int* Dx) {
+    return TextOutOnDC(DC, X, Y, Options, Rect, Text, Count, Dx);
+}
+
+BOOL TextOut(HDC DC, int X, int Y, const char* Text, int Count) {
+    if (Count < 0) return 0;
+    return ExtTextOut(DC, X, Y, 0, nullptr, Text, static_cast<unsigned>(Count), nullptr);
+}
+
+int DrawText(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format) {
+    return DrawTextOnDC<char>(DC, Text, Count, Rect, Format, nullptr, nullptr);
+}
+int DrawText(HDC DC, char* Text, int Count, TRect* Rect, unsigned Format) {
+    return DrawTextOnDC<char>(DC, Text, Count, Rect, Format, nullptr, Text);
+}
+int DrawTextEx(HDC DC, const char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
+    return DrawTextOnDC<char>(DC, Text, Count, Rect, Format, Params, nullptr);
+}
+int DrawTextEx(HDC DC, char* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
+    return DrawTextOnDC<char>(DC, Text, Count, Rect, Format, Params, Text);
+}
+int DrawTextExW(HDC DC, const char16_t* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
+    return DrawTextOnDC<char16_t>(DC, Text, Count, Rect, Format, Params, nullptr);
+}
+int DrawTextExW(HDC DC, char16_t* Text, int Count, TRect* Rect, unsigned Format, DRAWTEXTPARAMS* Params) {
+    return DrawTextOnDC<char16_t>(DC, Text, Count, Rect, Format, Params, Text);
+}
+
+BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
+    return ExtentOnDC(DC, Text, Count, MaxExtent, Fit, Dx, Size);
+}
+
 BOOL GetTextExtentPoint32(HDC DC, const char* Text, int Count, TSize* Size) {
     return GetTextExtentExPoint(DC, Text, Count, 0, nullptr, nullptr, Size);
 }
 BOOL GetTextExtentPoint(HDC DC, const char* Text, int Count, TSize* Size) {
     return GetTextExtentPoint32(DC, Text, Count, Size);
+}
+BOOL GetTextExtentPoint32W(HDC DC, const char16_t* Text, int Count, TSize* Size) {
+    return ExtentOnDC(DC, Text, Count, 0, nullptr, nullptr, Size);
 }
 
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {

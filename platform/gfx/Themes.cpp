@@ -115,3 +115,25 @@ HRESULT GetThemeBool(HTHEME, int, int, int, BOOL*) { return E_FAIL; }
 BOOL IsThemePartDefined(HTHEME Theme, int, int) { return Theme != nullptr; }
 BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) { return 0; }
 COLORREF GetThemeSysColor(HTHEME, int ColorId) { return GetSysColor(ColorId); }
+
+HRESULT GetThemeBackgroundExtent(HTHEME, HDC, int, int, const TRect*, TRect*) { return E_FAIL; }
+HRESULT GetThemeTextExtent(HTHEME, HDC, int, int, const char16_t*, int, DWORD, const TRect*, TRect*) { return E_FAIL; }
+HRESULT GetThemeTextMetrics(HTHEME, HDC, int, int, TEXTMETRICW*) { return E_FAIL; }
+HRESULT GetThemeBackgroundRegion(HTHEME, HDC, int, int, const TRect*, HRGN*) { return E_FAIL; }
+HRESULT HitTestThemeBackground(HTHEME, HDC, int, int, DWORD, const TRect*, HRGN, TPoint, Word*) { return E_FAIL; }
+HRESULT DrawThemeIcon(HTHEME, HDC, int, int, const TRect*, TCustomImageList*, int) { return E_FAIL; }
+HRESULT GetThemeString(HTHEME, int, int, int, char16_t*, int) { return E_FAIL; }
+HRESULT GetThemeEnumValue(HTHEME, int, int, int, int*) { return E_FAIL; }
+HRESULT GetThemePosition(HTHEME, int, int, int, TPoint*) { return E_FAIL; }
+HRESULT GetThemeFont(HTHEME, HDC, int, int, int, LOGFONTW*) { return E_FAIL; }
+HRESULT GetThemeRect(HTHEME, int, int, int, TRect*) { return E_FAIL; }
+HRESULT GetThemeMargins(HTHEME, HDC, int, int, int, TRect*, MARGINS*) { return E_FAIL; }
+HRESULT GetThemeIntList(HTHEME, int, int, int, INTLIST*) { return E_FAIL; }
+HRESULT GetThemeFilename(HTHEME, int, int, int, char16_t*, int) { return E_FAIL; }
+HBRUSH GetThemeSysColorBrush(HTHEME, int ColorId) { return GetSysColorBrush(ColorId); }
+BOOL GetThemeSysBool(HTHEME, int) { return 0; }
+int GetThemeSysSize(HTHEME, int) { return 0; }
+HRESULT GetThemeSysFont(HTHEME, int, LOGFONTW*) { return E_FAIL; }
+HRESULT GetThemeSysString(HTHEME, int, char16_t*, int) { return E_FAIL; }
+HRESULT GetThemeSysInt(HTHEME, int, int*) { return E_FAIL; }
+HRESULT GetThemeDocumentationProperty(const char16_t*, const char16_t*, char16_t*, int) { return E_FAIL; }

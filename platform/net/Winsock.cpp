@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/net/Address.h"
@@ -20,7 +21,7 @@
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/MainThread.h"
-#include "platform/ui/MessageQueue.h"
+#include "platform/win/MessageQueue.h"
 
 namespace {
 std::atomic<int> gStartups{0};
@@ -39,30 +40,52 @@ TSocketMessagePoster& Poster() {
 // program treats as blocking waits in the layer.
 class TSocketObject : public THandleObject {
 public:
-    explicit TSocketObject(int fd) : Fd(fd) {}
+    explicit TSocketObject(int fd, bool connected = false) : Fd(fd), Connected(connected) {
+        int type = 0;
+        socklen_t len = sizeof type;
+        Stream = ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) == 0 && type == SOCK_STREAM;
+    }
     ~TSocketObject() override { Close(); }
     void Close() override;
 
     int Fd;
     SOCKET Handle = 0;
-    bool NonBlocking = false;
+    bool Stream = false;  // a connection that can end (TCP), not datagrams
+    std::atomic<bool> NonBlocking{false};
+    std::atomic<bool> Listening{false};
     std::atomic<bool> Connecting{false};
-    int ConnectError = 0;  // errno of a failed non-blocking connect, kept for SO_ERROR
+
+    // The connect's outcome, under Lock: whichever thread first sees a non-blocking
+    // connect finish (the watcher, select, getsockopt) takes the system's error once
+    // and keeps it here for the others.
+    std::mutex Lock;
+    bool Connected = false;    // a connection was made (or accepted)
+    int ConnectError = 0;      // errno of a failed connect, until SO_ERROR is read
+    int ResetError = 0;        // errno of a reset that came before the connect was seen
+    bool ConnectUnreported = false;  // an outcome the watcher has yet to report...
+    int ConnectOutcome = 0;          // ...and its errno (SO_ERROR does not clear this one)
 
     // WSAAsyncSelect state, under Lock.
-    std::mutex Lock;
     std::uintptr_t Window = 0;
     DWORD Msg = 0;
     long Events = 0;
     long Enabled = 0;  // events that may be reported now (a report disables until re-enabled)
     bool InputParked = false;  // input is waiting that nobody may be told of yet
+    bool Ended = false;        // the connection ended or never came: nothing more to report
     int Wake[2] = {-1, -1};
     std::thread Watcher;
     bool StopWatching = false;
 
+    // Finishes a connect in progress when the socket shows it is done. Under Lock.
+    void SettleConnect();
     void Reenable(long event);
+    // A connect or listen began: the watcher looks at the socket again.
+    void Restart(long event);
     void StopWatcher();
     void Watch();
+
+private:
+    void WakeWatcher();  // under Lock
 };
 
 void TSocketObject::Close() {
@@ -73,24 +96,53 @@ void TSocketObject::Close() {
     }
 }
 
+void TSocketObject::SettleConnect() {
+    if (!Connecting) return;
+    pollfd p{Fd, POLLOUT, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return;
+    int error = 0;
+    socklen_t len = sizeof error;
+    ::getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &len);
+    Connecting = false;
+    ConnectUnreported = true;
+    ConnectOutcome = error == ECONNRESET || error == EPIPE ? 0 : error;
+    // A reset means the connection was made first; it ends the connection, not the connect.
+    if (error == 0 || error == ECONNRESET || error == EPIPE) {
+        Connected = true;
+        ResetError = error;
+    } else {
+        ConnectError = error;
+    }
+}
+
+void TSocketObject::WakeWatcher() {
+    char c = 1;
+    if (Wake[1] >= 0 && ::write(Wake[1], &c, 1) < 0) {
+        // the pipe is full: a wake-up is pending anyway
+    }
+}
+
 void TSocketObject::Reenable(long event) {
     std::lock_guard<std::mutex> guard(Lock);
     if ((Events & event) == 0) return;
     if ((Enabled & event) != 0 && !InputParked) return;
     Enabled |= event;
     InputParked = false;
-    char c = 1;
-    if (Wake[1] >= 0 && ::write(Wake[1], &c, 1) < 0) {
-    }
+    WakeWatcher();
+}
+
+void TSocketObject::Restart(long event) {
+    std::lock_guard<std::mutex> guard(Lock);
+    Ended = false;
+    Enabled |= Events & event;
+    WakeWatcher();
 }
 
 void TSocketObject::StopWatcher() {
     {
         std::lock_guard<std::mutex> guard(Lock);
         StopWatching = true;
-        char c = 1;
-        if (Wake[1] >= 0 && ::write(Wake[1], &c, 1) < 0) {
-        }
+        WakeWatcher();
     }
     if (Watcher.joinable() && Watcher.get_id() != std::this_thread::get_id()) Watcher.join();
     std::lock_guard<std::mutex> guard(Lock);
@@ -114,15 +166,19 @@ void Post(std::uintptr_t window, DWORD msg, std::uintptr_t wparam, long event, i
 }
 
 // The watcher reports each enabled event once, until the call that consumes it
-// (recv, send, accept) enables it again.
+// (recv, send, accept) enables it again. It asks the system only for what can still be
+// reported: a hang-up or an error is signalled whatever is asked for and lasts, so a
+// socket with nothing left to ask about is not polled at all until a call changes that.
+// The end of a connection is reported once, after the input that came before it, and
+// then the socket is left alone.
 void TSocketObject::Watch() {
+    bool hungUp = false;  // the peer is gone: only waiting input and the close are left
     for (;;) {
-        short want = 0;
         std::uintptr_t window;
         DWORD msg;
         long enabled;
-        int wakeFd;
-        bool parked;
+        int wakeFd, resetErrno;
+        bool parked, ended, connected, unreported;
         {
             std::lock_guard<std::mutex> guard(Lock);
             if (StopWatching) return;
@@ -131,67 +187,106 @@ void TSocketObject::Watch() {
             msg = Msg;
             wakeFd = Wake[0];
             parked = InputParked;
+            ended = Ended;
+            connected = Connected;
+            unreported = ConnectUnreported;  // another call saw the connect finish
+            resetErrno = ResetError;
         }
-        if (!parked && (enabled & (FD_READ | FD_ACCEPT | FD_CLOSE))) want |= POLLIN;
-        if ((enabled & FD_WRITE) || (Connecting && (enabled & FD_CONNECT))) want |= POLLOUT;
-        pollfd p[2] = {{Fd, want, 0}, {wakeFd, POLLIN, 0}};
-        int rc = ::poll(p, 2, -1);
-        if (rc < 0 && errno == EINTR) continue;
-        if (rc < 0) return;
-        if (p[1].revents) {
-            char drain[16];
-            if (::read(wakeFd, drain, sizeof drain) < 0) {
+        short got = 0;
+        if (!unreported) {
+            const bool connecting = Connecting;
+            // A stream socket that is neither connected, connecting nor listening has
+            // nothing to tell (the system calls it hung up) until connect or listen.
+            const bool idle = Stream && !connecting && !connected && !Listening;
+            short want = 0;
+            if (!ended && !idle) {
+                if (!parked && (enabled & (FD_READ | FD_ACCEPT | FD_CLOSE))) want |= POLLIN;
+                if (connecting || (!hungUp && (enabled & FD_WRITE))) want |= POLLOUT;
             }
-            continue;
+            pollfd p[2] = {{want != 0 ? Fd : -1, want, 0}, {wakeFd, POLLIN, 0}};
+            int rc = ::poll(p, 2, -1);
+            if (rc < 0 && errno == EINTR) continue;
+            if (rc < 0) return;
+            if (p[1].revents) {
+                char drain[16];
+                if (::read(wakeFd, drain, sizeof drain) < 0) {
+                }
+                continue;
+            }
+            got = p[0].revents;
+            if (got == 0) continue;
         }
         long report = 0;
-        int error = 0;
-        // Input on a socket still marked connecting means the connect is done: it is
-        // reported before the input, in the order it happened.
-        if ((p[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLIN)) && Connecting) {
-            int soError = 0;
-            socklen_t len = sizeof soError;
-            ::getsockopt(Fd, SOL_SOCKET, SO_ERROR, &soError, &len);
-            Connecting = false;
-            ConnectError = soError;
-            if (enabled & FD_CONNECT) {
-                report |= FD_CONNECT;
-                error = SocketErrorFromErrno(soError);
+        int connectCode = 0;
+        bool finished = false, waiting = false;
+        {
+            std::lock_guard<std::mutex> guard(Lock);
+            SettleConnect();
+            // Input on a socket that was still connecting means the connect is done: it
+            // is reported before the input, in the order it happened.
+            if (ConnectUnreported) {
+                ConnectUnreported = false;
+                if (enabled & FD_CONNECT) {
+                    report |= FD_CONNECT;
+                    connectCode = SocketErrorFromErrno(ConnectOutcome);
+                }
+                if (!Connected) {
+                    finished = true;  // a failed connect is all there is to tell
+                } else {
+                    resetErrno = ResetError;
+                    if (ResetError != 0) {
+                        hungUp = true;
+                        got |= POLLHUP;  // look for the end at once
+                    } else if (enabled & FD_WRITE) {
+                        report |= FD_WRITE;
+                    }
+                }
+            } else if ((got & POLLOUT) && !hungUp && (enabled & FD_WRITE)) {
+                report |= FD_WRITE;
             }
-            if (soError == 0 && (enabled & FD_WRITE)) report |= FD_WRITE;
-        } else if (p[0].revents & POLLOUT) {
-            if (enabled & FD_WRITE) report |= FD_WRITE;
         }
-        if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            int listening = 0;
-            socklen_t len = sizeof listening;
-            ::getsockopt(Fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len);
-            if (listening) {
-                if (enabled & FD_ACCEPT) report |= FD_ACCEPT;
+        if (Stream && (got & (POLLHUP | POLLERR))) hungUp = true;
+        int closeErrno = resetErrno;
+        if (!finished && (got & (POLLIN | POLLHUP | POLLERR))) {
+            if (Listening) {
+                if (enabled & FD_ACCEPT)
+                    report |= FD_ACCEPT;
+                else
+                    waiting = (got & POLLIN) != 0;
             } else {
                 char probe;
-                ssize_t got = ::recv(Fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-                if (got > 0 && (enabled & FD_READ)) report |= FD_READ;
-                if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                ssize_t n = ::recv(Fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+                const int peekErrno = n < 0 ? errno : 0;
+                // A datagram, even an empty one, is input; a datagram socket's error (a
+                // refusal from the peer's host) is consumed by the look and ends nothing.
+                if (n > 0 || (n == 0 && !Stream)) {
+                    if (enabled & FD_READ)
+                        report |= FD_READ;
+                    else
+                        waiting = true;
+                } else if (Stream && (n == 0 || peekErrno != EAGAIN)) {
+                    if (peekErrno != 0) closeErrno = peekErrno;
                     if (enabled & FD_CLOSE) report |= FD_CLOSE;
-                    if (got < 0) error = SocketErrorFromErrno(errno);
-                    std::lock_guard<std::mutex> guard(Lock);
-                    Enabled &= ~FD_READ;  // nothing more will arrive
+                    finished = true;
+                    hungUp = true;
                 }
             }
         }
-        if (report == 0) {
-            // Input waits that may not be reported yet; look again after a re-enable.
-            std::lock_guard<std::mutex> guard(Lock);
-            if (p[0].revents & POLLIN) InputParked = true;
-            continue;
-        }
+        if (hungUp) report &= ~FD_WRITE;
         {
             std::lock_guard<std::mutex> guard(Lock);
             Enabled &= ~report;
+            if (waiting) InputParked = true;  // look again after a re-enable
+            if (finished) {
+                Enabled &= ~(FD_READ | FD_WRITE | FD_ACCEPT);
+                Ended = true;
+            }
         }
-        for (long event : {FD_CONNECT, FD_ACCEPT, FD_READ, FD_WRITE, FD_CLOSE})
-            if (report & event) Post(window, msg, Handle, event, event == FD_READ ? 0 : error);
+        for (long event : {FD_CONNECT, FD_ACCEPT, FD_READ, FD_WRITE, FD_CLOSE}) {
+            if ((report & event) == 0) continue;
+            const int code = event == FD_CONNECT ? connectCode : event == FD_CLOSE ? SocketErrorFromErrno(closeErrno) : 0;
+            Post(window, msg, Handle, event, code);
+        }
     }
 }
 
@@ -298,7 +393,10 @@ int bind(SOCKET S, const sockaddr* Name, int NameLen) {
 int listen(SOCKET S, int Backlog) {
     auto o = Find(S);
     if (!o) return SOCKET_ERROR;
-    return ::listen(o->Fd, Backlog) == 0 ? 0 : FailErrno();
+    if (::listen(o->Fd, Backlog) != 0) return FailErrno();
+    o->Listening = true;
+    o->Restart(FD_ACCEPT);
+    return 0;
 }
 
 SOCKET accept(SOCKET S, sockaddr* Addr, int* AddrLen) {
@@ -310,7 +408,7 @@ SOCKET accept(SOCKET S, sockaddr* Addr, int* AddrLen) {
         if (fd >= 0) {
             o->Reenable(FD_ACCEPT);
             if (AddrLen != nullptr) *AddrLen = static_cast<int>(len);
-            auto object = std::make_shared<TSocketObject>(fd);
+            auto object = std::make_shared<TSocketObject>(fd, true);
             SOCKET s = static_cast<SOCKET>(AddHandle(object));
             object->Handle = s;
             return s;
@@ -333,25 +431,29 @@ int connect(SOCKET S, const sockaddr* Name, int NameLen) {
     std::uint32_t address = DestinationOf(Name);
     if (CheckDestination(address) != 0) return Fail(WSAEACCES);
     to.sin_addr.s_addr = htonl(GuardedDestination(address));
-    o->ConnectError = 0;
-    // Marked before the call: a watcher thread may see the socket writable (and even
-    // readable) before ::connect returns, and the connect must be reported first.
-    o->Connecting = true;
+    {
+        std::lock_guard<std::mutex> guard(o->Lock);
+        o->ConnectError = o->ResetError = o->ConnectOutcome = 0;
+        o->ConnectUnreported = false;
+        // Marked before the call: a watcher thread may see the socket writable (and
+        // even readable) before ::connect returns, and the connect must be reported first.
+        o->Connecting = true;
+    }
     if (::connect(o->Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
-        o->Reenable(FD_CONNECT);  // reported by the watcher, as an asynchronous connect is
+        o->Restart(FD_CONNECT);  // reported by the watcher, as an asynchronous connect is
         return 0;
     }
     if (errno != EINPROGRESS) {
         o->Connecting = false;
         return FailErrno();
     }
-    o->Reenable(FD_CONNECT);
+    o->Restart(FD_CONNECT);
     if (o->NonBlocking) return Fail(WSAEWOULDBLOCK);
     if (!WaitBlocking(*o, POLLOUT)) return SOCKET_ERROR;
-    int error = 0;
-    socklen_t len = sizeof error;
-    ::getsockopt(o->Fd, SOL_SOCKET, SO_ERROR, &error, &len);
-    o->Connecting = false;
+    std::lock_guard<std::mutex> guard(o->Lock);
+    o->SettleConnect();
+    o->ConnectUnreported = false;
+    const int error = std::exchange(o->ConnectError, 0);
     return error == 0 ? 0 : Fail(SocketErrorFromErrno(error));
 }
 
@@ -440,12 +542,17 @@ int getsockopt(SOCKET S, int Level, int OptName, char* OptVal, int* OptLen) {
     if (!o) return SOCKET_ERROR;
     if (Level == SOL_SOCKET && OptName == SO_ERROR && OptVal != nullptr && OptLen != nullptr &&
         *OptLen >= static_cast<int>(sizeof(int))) {
-        int error = o->ConnectError;
-        if (error == 0) {
-            socklen_t len = sizeof error;
-            ::getsockopt(o->Fd, SOL_SOCKET, SO_ERROR, &error, &len);
+        int error = 0;
+        {
+            std::lock_guard<std::mutex> guard(o->Lock);
+            o->SettleConnect();
+            error = std::exchange(o->ConnectError, 0);
+            // While a connect is under way its error belongs to whoever sees it finish.
+            if (error == 0 && !o->Connecting) {
+                socklen_t len = sizeof error;
+                ::getsockopt(o->Fd, SOL_SOCKET, SO_ERROR, &error, &len);
+            }
         }
-        o->ConnectError = 0;
         int code = SocketErrorFromErrno(error);
         std::memcpy(OptVal, &code, sizeof code);
         *OptLen = sizeof code;
@@ -532,14 +639,12 @@ int select(int, fd_set* ReadFds, fd_set* WriteFds, fd_set* ExceptFds, const time
             is = (got & (POLLIN | POLLHUP | POLLERR)) != 0;
         } else {
             bool done = (got & (POLLOUT | POLLERR | POLLHUP)) != 0;
-            if (done && o.Connecting) {
-                int error = 0;
-                socklen_t len = sizeof error;
-                ::getsockopt(o.Fd, SOL_SOCKET, SO_ERROR, &error, &len);
-                o.Connecting = false;
-                o.ConnectError = error;
+            bool failed;
+            {
+                std::lock_guard<std::mutex> guard(o.Lock);
+                if (done) o.SettleConnect();
+                failed = o.ConnectError != 0;
             }
-            const bool failed = o.ConnectError != 0;
             if (entries[i].Events == POLLOUT)
                 is = (got & POLLOUT) != 0 && !failed;
             else

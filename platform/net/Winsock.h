@@ -15,7 +15,9 @@
 #include <functional>
 
 #include "platform/net/SocketErrors.h"
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/Types.h"
+#include "platform/sys/Modules.h"
 
 using SOCKET = std::uintptr_t;
 inline constexpr SOCKET INVALID_SOCKET = ~SOCKET(0);
@@ -91,6 +93,34 @@ char* inet_ntoa(in_addr In);
 // Reports Events on S as message Msg to Window: the message is handed to the poster on
 // the main thread. Events 0 stops the reports. Makes the socket non-blocking.
 int WSAAsyncSelect(SOCKET S, std::uintptr_t Window, DWORD Msg, long Events);
+
+// Byte order between the host and the network. The names are in parentheses because
+// the system headers may define them as macros.
+std::uint32_t (htonl)(std::uint32_t HostLong);
+std::uint16_t (htons)(std::uint16_t HostShort);
+std::uint32_t (ntohl)(std::uint32_t NetLong);
+std::uint16_t (ntohs)(std::uint16_t NetShort);
+// Protocols by name and number, from the system's protocol table; the result lives until
+// the thread's next call of either.
+protoent* getprotobyname(const char* Name);
+protoent* getprotobynumber(int Number);
+
+// The blocking hooks and the asynchronous look-ups of the old socket interface. Blocking
+// calls here keep the message loop running themselves and look-ups answer at once, so
+// none of these is offered: a hook cannot be set (nothing is unhooked), and each
+// asynchronous look-up fails at once with WSAEOPNOTSUPP, answering 0.
+FARPROC WSASetBlockingHook(FARPROC BlockFunc);
+int WSAUnhookBlockingHook();
+HANDLE WSAAsyncGetServByName(std::uintptr_t Window, DWORD Msg, const char* Name, const char* Proto, char* Buf,
+                             int BufLen);
+HANDLE WSAAsyncGetServByPort(std::uintptr_t Window, DWORD Msg, int Port, const char* Proto, char* Buf, int BufLen);
+HANDLE WSAAsyncGetProtoByName(std::uintptr_t Window, DWORD Msg, const char* Name, char* Buf, int BufLen);
+HANDLE WSAAsyncGetProtoByNumber(std::uintptr_t Window, DWORD Msg, int Number, char* Buf, int BufLen);
+HANDLE WSAAsyncGetHostByName(std::uintptr_t Window, DWORD Msg, const char* Name, char* Buf, int BufLen);
+HANDLE WSAAsyncGetHostByAddr(std::uintptr_t Window, DWORD Msg, const char* Addr, int Len, int Type, char* Buf,
+                             int BufLen);
+// No request is ever pending: SOCKET_ERROR with WSAEINVAL.
+int WSACancelAsyncRequest(HANDLE AsyncTaskHandle);
 
 }  // namespace Winsock
 

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 bool IsValidIdent(const String& s) {
@@ -104,7 +105,12 @@ void TComponent::Remove(TComponent* AComponent) {
 void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
-        Remove(last);
+        // One that others asked about tells every component (and this owner) that it
+        // goes, so that no sibling keeps a pointer to it while the rest are freed.
+        if (last->FComponentState.contains(csFreeNotification))
+            RemoveComponent(last);
+        else
+            Remove(last);
         delete last;
     }
 }
@@ -123,10 +129,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (AComponent == nullptr || AComponent == this) return;
-    if (FOwner != nullptr && AComponent->FOwner == FOwner) return;  // the owner tells both already
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
-        FFreeNotifies.push_back(AComponent);
-        AComponent->FreeNotification(this);
+    // Between components of one owner the owner passes the word on (RemoveComponent
+    // and DestroyComponents); the flag below asks it to.
+    if (FOwner == nullptr || AComponent->FOwner != FOwner) {
+        if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+            FFreeNotifies.push_back(AComponent);
+            AComponent->FreeNotification(this);
+        }
     }
     FComponentState.include(csFreeNotification);
 }
@@ -171,3 +180,14 @@ void TComponent::Loaded() {
     SetComponentState(csLoading, false);
     SetComponentState(csReading, false);
 }
+
+const TPropList& TComponent::PublishedProperties() const {
+    static const TPropList list = TPublisher<TComponent>(TPersistent::PublishedProperties())
+                                      .Str("Name", &TComponent::Name, &TComponent::SetName)
+                                      .Stored(false)
+                                      .Integer("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
+                                      .List();
+    return list;
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}

@@ -1,6 +1,7 @@
 #pragma once
 // TComponent: an object with an owner that frees it, a name, and notification of
 // the components that refer to it when it goes away.
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/Object.h"
@@ -46,6 +47,11 @@ public:
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
 
+    // The published Name (not stored: a stream carries it apart) and Tag (default 0).
+    const TPropList& PublishedProperties() const override;
+    // Calls Proc for each component this one streams as its child (Filer.h); none here.
+    virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
+
     // The loading bracket of a form built in code: BeginLoading sets csLoading on
     // this component and what it owns; Loaded clears it and lets the component react.
     void BeginLoading();
@@ -55,6 +61,7 @@ public:
     virtual void Loaded();
 
 protected:
+    friend class TReader;  // marks the components it reads as loading
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     void SetComponentState(TComponentStateItem Item, bool On);
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);

@@ -22,6 +22,12 @@ String IntToStr(Int64 Value) {
     return String(buf, r.ptr);
 }
 
+String UIntToStr(UInt64 Value) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, Value);
+    return String(buf, r.ptr);
+}
+
 String IntToHexBits(UInt64 Bits, Integer Digits) {
     static const char kHex[] = "0123456789ABCDEF";
     String s;

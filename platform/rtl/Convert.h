@@ -9,6 +9,7 @@
 enum TFloatFormat : Byte { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
 String IntToStr(Int64 Value);
+String UIntToStr(UInt64 Value);
 
 // Upper-case hexadecimal of the value's bits at its own width (IntToHex(-1, 2) is
 // "FFFFFFFF"), padded with zeros to at least Digits characters.

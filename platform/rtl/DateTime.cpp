@@ -427,8 +427,11 @@ Word DayOfWeek(TDateTime Date) { return MomentOf(Date).dayOfWeek; }
 TDateTime IncMonth(TDateTime Date, Integer NumberOfMonths) {
     Word y, m, d;
     DecodeDate(Date, y, m, d);
-    Int64 months = static_cast<Int64>(y) * 12 + (m - 1) + NumberOfMonths;
-    Word year = static_cast<Word>(months / 12), month = static_cast<Word>(months % 12 + 1);
+    const Int64 months = static_cast<Int64>(y) * 12 + (m - 1) + NumberOfMonths;
+    // A year outside the calendar is the encode error, never a year wrapped to 16 bits.
+    const Int64 years = months >= 0 ? months / 12 : (months - 11) / 12;
+    if (years < 1 || years > 9999) throw EConvertError("Invalid argument to date encode");
+    const Word year = static_cast<Word>(years), month = static_cast<Word>(months - years * 12 + 1);
     Word last = DaysInAMonth(year, month);
     TDateTime result = EncodeDate(year, month, d > last ? last : d);
     double time = std::fabs(Date - std::trunc(Date));

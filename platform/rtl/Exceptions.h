@@ -31,7 +31,6 @@ RTL_EXCEPTION_CLASS(EStringListError, Exception)
 RTL_EXCEPTION_CLASS(EInvalidOperation, Exception)
 RTL_EXCEPTION_CLASS(EInvalidPointer, Exception)
 RTL_EXCEPTION_CLASS(EOutOfResources, Exception)
-RTL_EXCEPTION_CLASS(EOSError, Exception)
 RTL_EXCEPTION_CLASS(EStreamError, Exception)
 RTL_EXCEPTION_CLASS(EReadError, EStreamError)
 RTL_EXCEPTION_CLASS(EWriteError, EStreamError)
@@ -58,6 +57,14 @@ public:
     explicit EInOutError(String Msg, int Code = 0) : Exception(std::move(Msg)), ErrorCode(Code) {}
     String ClassName() const override { return "EInOutError"; }
     int ErrorCode;
+};
+
+// A failed call of the system; ErrorCode is the call's last error (0 when not known).
+class EOSError : public Exception {
+public:
+    explicit EOSError(String Msg, DWORD Code = 0) : Exception(std::move(Msg)), ErrorCode(Code) {}
+    String ClassName() const override { return "EOSError"; }
+    DWORD ErrorCode;
 };
 
 // A silent error: it unwinds the current operation and the application's default

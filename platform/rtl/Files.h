@@ -66,6 +66,11 @@ bool SetCurrentDir(const String& Dir);
 String ProgramFileName();
 String ProgramDir();
 
+// File attributes as the system's calls give and take them.
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
 // File attributes for FindFirst.
 constexpr int faReadOnly = 0x01;
 constexpr int faHidden = 0x02;    // names starting with "."

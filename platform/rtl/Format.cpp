@@ -111,7 +111,7 @@ private:
             bool negative = !unsignedValue && v < 0;
             if (type == 'x') digits = IntToHexBits(bits, 0);
             else if (negative) digits = IntToStr(v).substr(1);
-            else digits = UnsignedToStr(bits);
+            else digits = UIntToStr(bits);
             if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
             return negative ? "-" + digits : digits;
         }
@@ -144,15 +144,6 @@ private:
         default:
             Invalid();
         }
-    }
-
-    static String UnsignedToStr(UInt64 v) {
-        String s;
-        do {
-            s.insert(s.begin(), static_cast<char>('0' + v % 10));
-            v /= 10;
-        } while (v != 0);
-        return s;
     }
 
     const String& FFmt;

@@ -204,23 +204,48 @@ const char* EnvironmentLocale(const char* category) {
     }
     return nullptr;
 }
-}  // namespace
+// A locale for the categories in Mask (with its character set), or none for C, POSIX
+// or a locale this system does not have. Freed when it goes out of scope.
+class TCategoryLocale {
+public:
+    TCategoryLocale(const char* Name, int Mask) {
+        if (!IsPlainLocale(Name)) FLocale = newlocale(Mask | LC_CTYPE_MASK, Name, static_cast<locale_t>(0));
+        if (FLocale != static_cast<locale_t>(0)) {
+            const char* codeset = nl_langinfo_l(CODESET, FLocale);
+            FUtf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+        }
+    }
+    ~TCategoryLocale() {
+        if (FLocale != static_cast<locale_t>(0)) freelocale(FLocale);
+    }
+    TCategoryLocale(const TCategoryLocale&) = delete;
+    TCategoryLocale& operator=(const TCategoryLocale&) = delete;
 
-TFormatSettings LocaleFormatSettings(const char* LocaleName) {
-    const char* name = (LocaleName != nullptr && *LocaleName != 0) ? LocaleName : EnvironmentLocale("LC_TIME");
-    if (IsPlainLocale(name)) return RussianFormatSettings();
-    locale_t loc = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) return RussianFormatSettings();
+    explicit operator bool() const { return FLocale != static_cast<locale_t>(0); }
+    const char* Info(nl_item Item) const { return nl_langinfo_l(Item, FLocale); }
+    String Text(nl_item Item) const { return LocaleText(Info(Item), FUtf8); }
+    char Separator(nl_item Item, char Fallback) const { return LocaleSeparator(Info(Item), FUtf8, Fallback); }
 
-    TFormatSettings s;
-    const char* codeset = nl_langinfo_l(CODESET, loc);
-    bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    s.DecimalSeparator = LocaleSeparator(nl_langinfo_l(RADIXCHAR, loc), utf8, '.');
-    s.ThousandSeparator = LocaleSeparator(nl_langinfo_l(THOUSEP, loc), utf8, s.DecimalSeparator == ',' ? '\xA0' : ',');
+private:
+    locale_t FLocale = static_cast<locale_t>(0);
+    bool FUtf8 = false;
+};
+
+// Decimal, thousands and list separators of LC_NUMERIC.
+void ReadNumeric(TFormatSettings& s, const char* name) {
+    TCategoryLocale loc(name, LC_NUMERIC_MASK);
+    if (!loc) return;
+    s.DecimalSeparator = loc.Separator(RADIXCHAR, '.');
+    s.ThousandSeparator = loc.Separator(THOUSEP, s.DecimalSeparator == ',' ? '\xA0' : ',');
     s.ListSeparator = s.DecimalSeparator == ',' ? ';' : ',';
+}
 
-    s.ShortDateFormat = LocalePatternToFormat(nl_langinfo_l(D_FMT, loc));
-    s.LongTimeFormat = LocalePatternToFormat(nl_langinfo_l(T_FMT, loc));
+// Date and time layouts, their separators and the names of LC_TIME.
+void ReadTime(TFormatSettings& s, const char* name) {
+    TCategoryLocale loc(name, LC_TIME_MASK);
+    if (!loc) return;
+    s.ShortDateFormat = LocalePatternToFormat(loc.Info(D_FMT));
+    s.LongTimeFormat = LocalePatternToFormat(loc.Info(T_FMT));
     if (s.ShortDateFormat.empty()) s.ShortDateFormat = "dd.mm.yyyy";
     if (s.LongTimeFormat.empty()) s.LongTimeFormat = "hh:nn:ss";
     s.ShortTimeFormat = WithoutSeconds(s.LongTimeFormat);
@@ -228,46 +253,57 @@ TFormatSettings LocaleFormatSettings(const char* LocaleName) {
     s.TimeSeparator = FirstSeparator(s.LongTimeFormat, ':');
 
     // The long date keeps the short date's field order with the month written out.
-    switch (s.ShortDateFormat.empty() ? 'd' : s.ShortDateFormat[0]) {
+    switch (s.ShortDateFormat[0]) {
     case 'm': case 'M': s.LongDateFormat = "mmmm d, yyyy"; break;
     case 'y': case 'Y': s.LongDateFormat = "yyyy mmmm d"; break;
     default: s.LongDateFormat = "d mmmm yyyy"; break;
     }
 
-    s.TimeAMString = LocaleText(nl_langinfo_l(AM_STR, loc), utf8);
-    s.TimePMString = LocaleText(nl_langinfo_l(PM_STR, loc), utf8);
+    s.TimeAMString = loc.Text(AM_STR);
+    s.TimePMString = loc.Text(PM_STR);
     for (int m = 1; m <= 12; ++m) {
 #ifdef ALTMON_1
         // The nominative month names, where the locale has a genitive MON_ form.
-        s.LongMonthNames[m] = LocaleText(nl_langinfo_l(static_cast<nl_item>(ALTMON_1 + m - 1), loc), utf8);
+        s.LongMonthNames[m] = loc.Text(static_cast<nl_item>(ALTMON_1 + m - 1));
 #else
-        s.LongMonthNames[m] = LocaleText(nl_langinfo_l(static_cast<nl_item>(MON_1 + m - 1), loc), utf8);
+        s.LongMonthNames[m] = loc.Text(static_cast<nl_item>(MON_1 + m - 1));
 #endif
-        s.ShortMonthNames[m] = LocaleText(nl_langinfo_l(static_cast<nl_item>(ABMON_1 + m - 1), loc), utf8);
+        s.ShortMonthNames[m] = loc.Text(static_cast<nl_item>(ABMON_1 + m - 1));
     }
     for (int d = 1; d <= 7; ++d) {
-        s.LongDayNames[d] = LocaleText(nl_langinfo_l(static_cast<nl_item>(DAY_1 + d - 1), loc), utf8);
-        s.ShortDayNames[d] = LocaleText(nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + d - 1), loc), utf8);
+        s.LongDayNames[d] = loc.Text(static_cast<nl_item>(DAY_1 + d - 1));
+        s.ShortDayNames[d] = loc.Text(static_cast<nl_item>(ABDAY_1 + d - 1));
     }
-    freelocale(loc);
+}
 
-    // The currency of the monetary category, when the environment sets one.
-    s.CurrencyString = "";
+// The currency of LC_MONETARY.
+void ReadMonetary(TFormatSettings& s, const char* name) {
+    TCategoryLocale loc(name, LC_MONETARY_MASK);
+    if (!loc) return;
+    s.CurrencyString = loc.Text(CRNCYSTR);
     s.CurrencyFormat = 0;
     s.NegCurrFormat = 1;
     s.CurrencyDecimals = 2;
-    if (locale_t mon = newlocale(LC_MONETARY_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0))) {
-        s.CurrencyString = LocaleText(nl_langinfo_l(CRNCYSTR, mon), utf8);
-        // CRNCYSTR is prefixed '-' (before), '+' (after) or '.' (in place of the radix).
-        if (!s.CurrencyString.empty()) {
-            char where = s.CurrencyString[0];
-            s.CurrencyString.erase(0, 1);
-            if (where == '+') {
-                s.CurrencyFormat = 3;
-                s.NegCurrFormat = 8;
-            }
+    // CRNCYSTR is prefixed '-' (before), '+' (after) or '.' (in place of the radix).
+    if (!s.CurrencyString.empty()) {
+        char where = s.CurrencyString[0];
+        s.CurrencyString.erase(0, 1);
+        if (where == '+') {
+            s.CurrencyFormat = 3;
+            s.NegCurrFormat = 8;
         }
-        freelocale(mon);
     }
+}
+}  // namespace
+
+TFormatSettings LocaleFormatSettings(const char* LocaleName) {
+    // Each category comes from its own locale, as the environment chooses them; what
+    // comes from C, POSIX or a missing locale keeps the Russian profile.
+    const bool named = LocaleName != nullptr && *LocaleName != 0;
+    auto category = [&](const char* var) { return named ? LocaleName : EnvironmentLocale(var); };
+    TFormatSettings s = RussianFormatSettings();
+    ReadNumeric(s, category("LC_NUMERIC"));
+    ReadTime(s, category("LC_TIME"));
+    ReadMonetary(s, category("LC_MONETARY"));
     return s;
 }

@@ -23,6 +23,14 @@ struct TRect {
     int Right = 0;
     int Bottom = 0;
 
+    // Built with parentheses or braces alike (not every compiler builds an aggregate
+    // from parentheses).
+    constexpr TRect() = default;
+    constexpr TRect(int ALeft, int ATop, int ARight, int ABottom)
+        : Left(ALeft), Top(ATop), Right(ARight), Bottom(ABottom) {}
+    constexpr TRect(TPoint ATopLeft, TPoint ABottomRight)
+        : Left(ATopLeft.X), Top(ATopLeft.Y), Right(ABottomRight.X), Bottom(ABottomRight.Y) {}
+
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
     constexpr TPoint TopLeft() const { return {Left, Top}; }

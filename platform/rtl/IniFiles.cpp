@@ -7,6 +7,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileText.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 
 
@@ -132,13 +133,6 @@ public:
     bool ChangedOnDisk(const String& fileName) const { return !(TFileStamp::Of(fileName) == Stamp); }
 
 private:
-    static String Trim(const String& s) {
-        size_t b = 0, e = s.size();
-        while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-        return s.substr(b, e - b);
-    }
-
     void AddLine(const String& raw) {
         String t = Trim(raw);
         if (!t.empty() && t[0] == '[') {

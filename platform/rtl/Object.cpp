@@ -1,5 +1,7 @@
 #include "platform/rtl/Object.h"
 
+#include "platform/rtl/TypInfo.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -15,6 +17,13 @@ String TObject::ClassName() const {
     auto colon = result.rfind("::");
     return colon == String::npos ? result : result.substr(colon + 2);
 }
+
+const TPropList& TPersistent::PublishedProperties() const {
+    static const TPropList none;
+    return none;
+}
+
+void TPersistent::DefineProperties(TFiler*) {}
 
 void TPersistent::Assign(TPersistent* Source) {
     if (Source != nullptr)

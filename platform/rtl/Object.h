@@ -1,7 +1,13 @@
 #pragma once
 // The root of the object model: TObject and TPersistent.
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
+
+class TFiler;
+struct TPropInfo;
+using TPropList = std::vector<TPropInfo>;
 
 class TObject {
 public:
@@ -25,6 +31,13 @@ public:
     // The object this one belongs to (a component's owner, a collection's owner,
     // an item's collection); null for none.
     virtual TPersistent* GetOwner() const { return nullptr; }
+
+    // The published properties of the object's class, its bases' first (TypInfo.h);
+    // none here.
+    virtual const TPropList& PublishedProperties() const;
+    // Declares the data the object streams besides its published properties, through
+    // the filer's DefineProperty and DefineBinaryProperty (Filer.h); none here.
+    virtual void DefineProperties(TFiler* Filer);
 
 protected:
     // Copies this object's state into Dest; the default raises "Cannot assign".

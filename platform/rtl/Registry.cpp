@@ -566,8 +566,12 @@ bool TRegistry::ReadValueText(const String& Path, const String& Name, String& Te
 
 // ---- TRegIniFile
 
-TRegIniFile::TRegIniFile(const String& AFileName, DWORD AAccess) : TRegistry(AAccess), FFileName(AFileName) {
-    OpenKey(AFileName, true);
+TRegIniFile::TRegIniFile(const String& AFileName, DWORD AAccess) : TRegIniFile(HKEY_CURRENT_USER, AFileName, AAccess) {}
+
+TRegIniFile::TRegIniFile(HKEY ARootKey, const String& AFileName, DWORD AAccess)
+    : TRegistry(AAccess), FFileName(AFileName) {
+    SetRootKey(ARootKey);
+    OpenKey(AFileName, (AAccess & KEY_CREATE_SUB_KEY) != 0);
 }
 
 String TRegIniFile::SectionPath(const String& Section) const {
@@ -583,10 +587,9 @@ bool TRegIniFile::ReadTyped(const String& Section, const String& Ident, String& 
 
 void TRegIniFile::WriteTyped(const String& Section, const String& Ident, TRegDataType Type, const void* Data,
                              int Size) {
-    if (CurrentKey() == 0 || (Access() & KEY_SET_VALUE) == 0)
-        throw ERegistryException("Failed to set data for '" + Ident + "'");
+    if (!Writable()) throw ERegistryException("Failed to set data for '" + Ident + "'");
     String path = SectionPath(Section);
-    TRegistry writer(Access());
+    TRegistry writer(CurrentAccess());
     writer.SetRootKey(RootKey());
     if (!writer.OpenKey("\\" + path, true)) throw ERegistryException("Failed to set data for '" + Ident + "'");
     switch (Type) {
@@ -650,7 +653,7 @@ void TRegIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
 }
 
 void TRegIniFile::EraseSection(const String& Section) {
-    if (CurrentKey() == 0) return;
+    if (!Writable()) return;
     if (!SplitPath(Section).empty()) {
         TRegistry::DeleteKey(Section);
         return;
@@ -659,15 +662,15 @@ void TRegIniFile::EraseSection(const String& Section) {
     // keeps the key and the sections below it.
     TStringList names;
     GetValueNames(&names);
-    TRegistry writer(Access());
+    TRegistry writer(CurrentAccess());
     writer.SetRootKey(RootKey());
     if (writer.OpenKey("\\" + CurrentPath(), false))
         for (int i = 0; i < names.Count(); ++i) writer.DeleteValue(names[i]);
 }
 
 void TRegIniFile::DeleteKey(const String& Section, const String& Ident) {
-    if (CurrentKey() == 0) return;
-    TRegistry writer(Access());
+    if (!Writable()) return;
+    TRegistry writer(CurrentAccess());
     writer.SetRootKey(RootKey());
     if (writer.OpenKey("\\" + SectionPath(Section), false)) writer.DeleteValue(Ident);
 }

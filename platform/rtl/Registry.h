@@ -56,7 +56,12 @@ public:
     void SetAccess(DWORD Value) { FAccess = Value; }
     // Non-zero while a key is open.
     HKEY CurrentKey() const { return FKeyOpen ? 1u : 0u; }
+    // The access the open key was opened with (KEY_READ after OpenKeyReadOnly); 0 when
+    // no key is open.
+    DWORD CurrentAccess() const { return FCurrentAccess; }
     const String& CurrentPath() const { return FCurrentPath; }
+    // Kept for the callers that set it; every change reaches the file at once either way,
+    // which is what a lazy write promises at the latest.
     bool LazyWrite() const { return FLazyWrite; }
     void SetLazyWrite(bool Value) { FLazyWrite = Value; }
 
@@ -123,11 +128,15 @@ private:
 };
 
 // The registry read and written like a settings file: sections are subkeys of the
-// open key (made from FileName under HKEY_CURRENT_USER at creation), names are
-// values. Integers and booleans are stored as text.
+// open key, names are values. Integers and booleans are stored as text. The key
+// FileName is opened at creation, under HKEY_CURRENT_USER or the hive given: made when
+// missing if the access allows creating keys, opened for reading only (and not made)
+// when it does not, as with KEY_READ. Through a key opened for reading only, writes
+// raise and erasing or deleting does nothing.
 class TRegIniFile : public TRegistry {
 public:
     explicit TRegIniFile(const String& AFileName, DWORD AAccess = KEY_ALL_ACCESS);
+    TRegIniFile(HKEY ARootKey, const String& AFileName, DWORD AAccess);
     const String& FileName() const { return FFileName; }
 
     String ReadString(const String& Section, const String& Ident, const String& Default);
@@ -149,6 +158,7 @@ public:
 
 private:
     String SectionPath(const String& Section) const;
+    bool Writable() const { return CurrentKey() != 0 && (CurrentAccess() & KEY_SET_VALUE) != 0; }
     String FFileName;
 };
 

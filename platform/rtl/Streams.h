@@ -12,6 +12,8 @@ constexpr TSeekOrigin soFromBeginning = soBeginning;
 constexpr TSeekOrigin soFromCurrent = soCurrent;
 constexpr TSeekOrigin soFromEnd = soEnd;
 
+class TComponent;
+
 RTL_EXCEPTION_CLASS(EResNotFound, Exception)
 
 class TStream : public TObject {
@@ -28,6 +30,11 @@ public:
     // Copies Count bytes from Source's position; Count 0 copies the whole of Source
     // from its start. Returns the number of bytes copied.
     Int64 CopyFrom(TStream* Source, Int64 Count);
+
+    // A component and what it streams, in the platform's binary form (Filer.h). Reading
+    // into Instance, or into a new component of the stream's registered class for null.
+    void WriteComponent(TComponent* Instance);
+    TComponent* ReadComponent(TComponent* Instance);
 
     Int64 Position() { return Seek(0, soCurrent); }
     void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }

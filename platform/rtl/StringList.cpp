@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Collation.h"
@@ -18,6 +19,25 @@ bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= ' '; }
 }  // namespace
 
 // ---- TStrings
+
+void TStrings::DefineProperties(TFiler* Filer) {
+    Filer->DefineProperty(
+        "Strings",
+        [this](TReader* Reader) {
+            Reader->ReadListBegin();
+            BeginUpdate();
+            Clear();
+            while (!Reader->EndOfList()) Add(Reader->ReadString());
+            EndUpdate();
+            Reader->ReadListEnd();
+        },
+        [this](TWriter* Writer) {
+            Writer->WriteListBegin();
+            for (int i = 0; i < Count(); ++i) Writer->WriteString(Get(i));
+            Writer->WriteListEnd();
+        },
+        Count() > 0);
+}
 
 void TStrings::Error(const char* Msg, int Data) {
     throw EStringListError(Format(Msg, Data));

@@ -34,6 +34,8 @@ public:
     int IndexOfObject(TObject* AObject) const;
     bool Equals(TStrings* Strings) const;
     void Assign(TPersistent* Source) override;
+    // Streams its lines as the defined property "Strings", a list of texts (Filer.h).
+    void DefineProperties(TFiler* Filer) override;
 
     // Every line followed by CR LF; setting splits at CR LF, LF or CR.
     virtual String Text() const;

@@ -151,7 +151,18 @@ void TThread::Synchronize(const std::function<void()>& Method) {
     if (call->Error) std::rethrow_exception(call->Error);
 }
 
+namespace {
+// The priority the calling thread gave itself through its pseudo handle.
+thread_local int gOwnPriority = THREAD_PRIORITY_NORMAL;
+} // namespace
+
+HANDLE GetCurrentThread() { return -2; }
+
 BOOL SetThreadPriority(HANDLE Thread, int Priority) {
+    if (Thread == GetCurrentThread()) {
+        gOwnPriority = Priority;
+        return 1;
+    }
     auto object = FindHandleOf<TThreadObject>(Thread);
     if (!object) return 0;
     std::lock_guard<std::mutex> guard(WaitLock());
@@ -160,6 +171,7 @@ BOOL SetThreadPriority(HANDLE Thread, int Priority) {
 }
 
 int GetThreadPriority(HANDLE Thread) {
+    if (Thread == GetCurrentThread()) return gOwnPriority;
     auto object = FindHandleOf<TThreadObject>(Thread);
     if (!object) return 0x7FFFFFFF;
     std::lock_guard<std::mutex> guard(WaitLock());

@@ -73,6 +73,8 @@ inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
 inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
 inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 
+// The pseudo handle of the calling thread.
+HANDLE GetCurrentThread();
 // Priorities are recorded, not applied.
 BOOL SetThreadPriority(HANDLE Thread, int Priority);
 int GetThreadPriority(HANDLE Thread);

@@ -1,12 +1,12 @@
 #include "platform/ui/Application.h"
-#include "platform/ui/MainThreadLink.h"
+#include "platform/win/MainThreadLink.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/SystemInfo.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/SystemInfo.h"
 
 namespace {
 TApplication* gInstalled = nullptr;
@@ -42,7 +42,7 @@ TApplicationAccess::operator TApplication*() const { return &Current(); }
 void SetApplicationInstance(TApplication* App) { gInstalled = App; }
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
-    LinkMainThreadToMessageLoop();
+    LinkMainThreadToMessageLoop([] { Application->ProcessMessages(); });
     String exe = ExeName();
     // The title starts as the program's file name without its extension.
     String name = exe.substr(exe.find_last_of('/') + 1);
@@ -51,7 +51,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
     RegisterApplicationClass();
     FHandle = CreateWindowEx(0, "TApplication", FTitle.c_str(),
                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                             ScreenWidth / 2, ScreenHeight / 2, 0, 0, nullptr, nullptr, nullptr, nullptr);
+                             ScreenSize().cx / 2, ScreenSize().cy / 2, 0, 0, nullptr, nullptr, nullptr, nullptr);
     FInstance = MakeObjectInstance([this](TMessage& Msg) { WndProc(Msg); });
     SetWindowLongPtr(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FInstance));
 }

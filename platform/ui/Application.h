@@ -7,8 +7,8 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/ui/FormInterface.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/Windows.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Windows.h"
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/ControlActions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
+
+bool NewStyleControls = true;
 
 // ---- size constraints ------------------------------------------------------------------
 
@@ -59,6 +62,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 TControl::~TControl() {
     Destroying();
+    FActionLink.reset();
     if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     ControlDestroyed(this);
     if (FParent != nullptr) FParent->RemoveControl(this);
@@ -87,14 +91,13 @@ void TControl::SetClientWidth(int Value) { SetClientSize({Value, ClientHeight()}
 void TControl::SetClientHeight(int Value) { SetClientSize({ClientWidth(), Value}); }
 
 TPoint TControl::ClientOrigin() {
-    if (FParent == nullptr) {
-        if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
-            TPoint p{0, 0};
-            ::ClientToScreen(w->Handle(), &p);
-            return p;
-        }
-        return {FLeft, FTop};
+    // A windowed control's client area lies inside its frame and edges: its window knows.
+    if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
+        TPoint p{0, 0};
+        ::ClientToScreen(w->Handle(), &p);
+        return p;
     }
+    if (FParent == nullptr) return {FLeft, FTop};
     TPoint p = FParent->ClientOrigin();
     return {p.X + FLeft, p.Y + FTop};
 }
@@ -368,6 +371,36 @@ void TControl::Loaded() {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && reinterpret_cast<TComponent*>(FPopupMenu) == AComponent) FPopupMenu = nullptr;
+    // A freed action has already left its links; the link goes with it.
+    if (Operation == opRemove && FActionLink != nullptr && FActionLink->Action() == nullptr) FActionLink.reset();
+}
+
+// ---- actions --------------------------------------------------------------------------------
+
+TBasicAction* TControl::Action() const { return FActionLink != nullptr ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+    if (Value == nullptr) {
+        FActionLink.reset();
+        return;
+    }
+    if (FActionLink == nullptr) FActionLink.reset(GetActionLinkClass()(this));
+    FActionLink->SetAction(Value);
+    ActionChange(Value, Value->ComponentState().contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+TControlActionLinkClass TControl::GetActionLinkClass() const {
+    return [](TControl* Client) -> TControlActionLink* { return new TControlActionLink(Client); };
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (action == nullptr) return;
+    if (!CheckDefaults || Caption().empty() || Caption() == Name()) SetCaption(action->Caption());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || Hint().empty()) SetHint(action->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
 }
 
 void TControl::BringToFront() { SetZOrder(true); }

@@ -2,10 +2,11 @@
 // synthesis, capture, the wheel, the key events with a form's key preview, dialog keys
 // and accelerators, and the application-level routing that feeds them.
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlActions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 
 namespace {
 TControl* gCaptureControl = nullptr;
@@ -57,7 +58,9 @@ TPopupMenuHandler& PopupMenuHandler() {
 // ---- mouse ----------------------------------------------------------------------------------
 
 void TControl::Click() {
+    // The control's own OnClick comes first; without one the click runs the action.
     if (OnClick) OnClick(this);
+    else if (FActionLink != nullptr) FActionLink->Execute(this);
 }
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);

@@ -1,94 +1,11 @@
 // Painting of controls: invalidation, WM_PAINT with a back buffer per window, the
-// windowless children painted over their parent in z-order, control canvases, and the
-// device contexts of windows (the graphics core's side of the window system's painting).
+// windowless children painted over their parent in z-order, and control canvases.
 #include "platform/gfx/Gdi.h"
-#include "platform/ui/Backend.h"
-#include "platform/ui/Caret.h"
+#include "platform/win/Caret.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Cursors.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/WindowTable.h"
-
-// ---- the bridge to the graphics core ------------------------------------------------------------
-
-namespace {
-HDC AcquireDC(const TPaintTarget& Target) {
-    return CreateSurfaceDC(Target.Surface, Target.Origin, Target.Clip);
-}
-void ReleasePaintDC(HDC Dc) { DeleteDC(Dc); }
-void FillWithBrush(HDC Dc, const TRect& Rect, HBRUSH Brush) { ::FillRect(Dc, &Rect, Brush); }
-
-bool RegionHas(HRGN Rgn, int X, int Y) { return PtInRegion(Rgn, X, Y) != FALSE; }
-void RegionFree(HRGN Rgn) { DeleteObject(reinterpret_cast<HGDIOBJ>(Rgn)); }
-
-// Device contexts handed out by GetDC and GetWindowDC, with their windows.
-std::vector<std::pair<HDC, HWND>>& OpenDCs() {
-    static std::vector<std::pair<HDC, HWND>> list;
-    return list;
-}
-
-HDC WindowDC(HWND hWnd, bool wholeWindow) {
-    InstallPaintBridge();
-    TPaintTarget t;
-    if (!GetPaintTarget(hWnd, &t)) return nullptr;
-    if (wholeWindow) {
-        // The window's origin lies up and left of its client area by the frame; the
-        // clip grows to the window's visible part (a top-level window's surface holds
-        // its client area only, so there nothing of the frame shows).
-        TRect wr;
-        GetWindowRect(hWnd, &wr);
-        TPoint c{0, 0};
-        ClientToScreen(hWnd, &c);
-        t.Origin.X -= c.X - wr.Left;
-        t.Origin.Y -= c.Y - wr.Top;
-        if (wintable::TWindow* w = wintable::Find(hWnd); w != nullptr && !w->IsTopLevel()) {
-            TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
-            TPaintTarget parent;
-            if (GetPaintTarget(GetParent(hWnd), &parent)) IntersectRect(whole, whole, parent.Clip);
-            t.Clip = whole;
-        }
-    }
-    HDC dc = CreateSurfaceDC(t.Surface, t.Origin, t.Clip);
-    OpenDCs().emplace_back(dc, hWnd);
-    return dc;
-}
-}  // namespace
-
-void InstallPaintBridge() {
-    static bool done = [] {
-        TPaintDCProvider p;
-        p.Acquire = AcquireDC;
-        p.Release = ReleasePaintDC;
-        p.FillRect = FillWithBrush;
-        SetPaintDCProvider(p);
-        TWindowRegionOps ops;
-        ops.Contains = RegionHas;
-        ops.Free = RegionFree;
-        SetWindowRegionOps(ops);
-        InstallStockCursors();
-        return true;
-    }();
-    (void)done;
-}
-
-HDC GetDC(HWND hWnd) { return WindowDC(hWnd, false); }
-HDC GetWindowDC(HWND hWnd) { return WindowDC(hWnd, true); }
-
-int ReleaseDC(HWND hWnd, HDC DC) {
-    auto& list = OpenDCs();
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == DC; });
-    if (it == list.end()) return 0;
-    list.erase(it);
-    // What was drawn outside painting is shown at once.
-    if (TDisplayBackend* b = DisplayBackend()) {
-        TPaintTarget t;
-        wintable::TWindow* w = wintable::Find(hWnd);
-        wintable::TWindow* top = w != nullptr ? wintable::TopLevelOf(w) : nullptr;
-        if (top != nullptr && GetPaintTarget(hWnd, &t)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
-    }
-    DeleteDC(DC);
-    return 1;
-}
+#include "platform/ui/ControlCursors.h"
+#include "platform/win/Painting.h"
+#include "platform/win/WindowTable.h"
 
 // ---- invalidation -----------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "platform/ui/ControlTypes.h"
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 
 TShiftState KeysToShiftState(WPARAM Keys) {
     TShiftState s;

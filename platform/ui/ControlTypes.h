@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/rtl/Geometry.h"
-#include "platform/ui/Messages.h"
+#include "platform/win/Messages.h"
 
 class TObject;
 class TControl;

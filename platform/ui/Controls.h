@@ -5,6 +5,7 @@
 // control. Messages reach a control through WindowProc (WndProc unless replaced);
 // what a control does not handle goes to DefaultHandler, which for a windowed control
 // is the window system's default procedure.
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/Canvas.h"
@@ -12,11 +13,20 @@
 #include "platform/rtl/Component.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/FormInterface.h"
-#include "platform/ui/Windows.h"
+#include "platform/win/WindowDC.h"
+#include "platform/win/Windows.h"
 
 class TCustomForm;
 class TPopupMenu;
 class TControlCanvas;
+class TBasicAction;
+class TControlActionLink;
+// How a control makes its link to an action (the class of the link it uses).
+using TControlActionLinkClass = TControlActionLink* (*)(TControl* Client);
+
+// The platform offers the 3-D control borders (client edges rather than flat frames):
+// true; a test may switch it off to see the older look.
+extern bool NewStyleControls;
 
 // Limits on a control's size; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -121,6 +131,10 @@ public:
     unsigned DrawTextBiDiModeFlags(unsigned Flags) const;
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+    // The action the control shows and runs (null: none). Linking takes over the
+    // action's caption, enabling, hint and visibility; a click without OnClick runs it.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
 
     TControlStyleSet ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyleSet Value) { FControlStyle = Value; }
@@ -192,6 +206,11 @@ protected:
 
     virtual void Click();
     virtual void DblClick();
+    // The action (Sender) changed, or was just linked (CheckDefaults: while loading,
+    // when only the control's values still at their defaults take the action's).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    virtual TControlActionLinkClass GetActionLinkClass() const;
+    TControlActionLink* ActionLink() const { return FActionLink.get(); }
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -260,6 +279,7 @@ protected:
     bool FFontChanging = false;
     bool FAnchorMove = false;       // the move comes from the anchors: keep the rules
     int FLastResizeW = -1, FLastResizeH = -1;  // OnResize fires once per size
+    std::unique_ptr<TControlActionLink> FActionLink;
 };
 
 struct TCreateParams {
@@ -369,6 +389,7 @@ protected:
     friend struct TWinControlAccess;
 
     virtual void CreateParams(TCreateParams& Params);
+    TControlActionLinkClass GetActionLinkClass() const override;
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
     virtual void DestroyWnd();
@@ -406,6 +427,8 @@ protected:
     // go to the form unless the control wants them itself.
     void DialogKeyDown(TMessage& Message);
     void DialogChar(TMessage& Message);
+    // WM_NEXTDLGCTL: the focus to a given window, or to the next or previous tab stop.
+    void NextDialogControl(TMessage& Message);
     void EraseBackground(TMessage& Message);
 
     HWND FHandle = nullptr;
@@ -492,13 +515,6 @@ void SetCaptureControl(TControl* Control);
 // The control of this framework under a screen point (windowless ones included).
 TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled);
 TWinControl* FindControl(HWND Handle);
-// Device contexts on windows outside painting: the client area (GetDC) or the whole
-// window (GetWindowDC, non-client area included). ReleaseDC shows what was drawn.
-HDC GetDC(HWND hWnd);
-HDC GetWindowDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC DC);
-// Makes sure painting and window regions go through the graphics core.
-void InstallPaintBridge();
 // Hooks the framework into the application object in use (keyboard routing to
 // controls, mouse enter and leave, hints).
 void InstallFrameworkHooks();

@@ -1,5 +1,7 @@
 // Keyboard focus of windowed controls: tab stops and tab order, whether a control can
 // take the focus, and moving the focus to the next control.
+#include <cstdint>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
@@ -91,4 +93,26 @@ void TWinControl::DoEnter() {
 
 void TWinControl::DoExit() {
     if (OnExit) OnExit(this);
+}
+
+// WM_NEXTDLGCTL, answered as a dialog answers it wherever it is sent on a form: with
+// the low word of LParam set, WParam is the window to focus; otherwise the focus moves
+// from the focused control to the next tab stop of the form (the previous one when
+// WParam is not 0).
+void TWinControl::NextDialogControl(TMessage& Message) {
+    Message.Result = 0;
+    if (LOWORD(static_cast<std::uintptr_t>(Message.LParam)) != 0) {
+        HWND target = reinterpret_cast<HWND>(Message.WParam);
+        if (TWinControl* c = FindControl(target); c != nullptr) {
+            if (c->CanFocus()) c->SetFocus();
+        } else if (IsWindow(target)) {
+            ::SetFocus(target);
+        }
+        return;
+    }
+    TWinControl* root = GetParentForm();
+    if (root == nullptr) root = this;
+    TWinControl* current = FindControl(::GetFocus());
+    if (current != nullptr && !root->ContainsControl(current)) current = nullptr;
+    root->SelectNext(current, Message.WParam == 0, true);
 }

@@ -3,7 +3,7 @@
 // control framework's form and control classes implement these; nothing in the
 // window core knows more about them.
 #include "platform/rtl/Component.h"
-#include "platform/ui/WinTypes.h"
+#include "platform/win/WinTypes.h"
 
 // A form: a component that owns its controls and has a top-level window.
 class IFormWindow {

@@ -5,10 +5,11 @@
 #include <set>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/win/Input.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/SystemMenu.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/SystemMenu.h"
 
 namespace {
 // A thread message that frees a released form outside any of its own message handlers.
@@ -45,6 +46,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+    if (FMenuBar != nullptr) FMenuBar->FormGone();
+    FMenuBar = nullptr;
     DoDestroy();
     PendingReleases().erase(this);
     Screen->RemoveForm(this);
@@ -100,6 +103,38 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         }
     }
     if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+int TCustomForm::MenuBarHeight() {
+    if (FMenuBar == nullptr || FParent != nullptr || FParentWindow != nullptr) return 0;
+    if (FHandle != nullptr) {
+        TRect window;
+        GetWindowRect(FHandle, &window);
+        return FMenuBar->HeightInWindow(window.Width(), static_cast<DWORD>(GetWindowLongPtr(FHandle, GWL_STYLE)),
+                                        static_cast<DWORD>(GetWindowLongPtr(FHandle, GWL_EXSTYLE)));
+    }
+    TCreateParams p;
+    CreateParams(p);
+    return FMenuBar->HeightInWindow(FWidth, p.Style, p.ExStyle);
+}
+
+void TCustomForm::SetMenuBar(TMenuBar* Bar) {
+    if (Bar == FMenuBar) return;
+    const int before = MenuBarHeight();
+    FMenuBar = Bar;
+    if (ComponentState().contains(csDestroying)) return;
+    const int after = MenuBarHeight();
+    if (FHandle != nullptr)
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (after != before) SetBounds(FLeft, FTop, FWidth, FHeight + after - before);
+}
+
+TRect TCustomForm::ClientRect() {
+    TRect r = TScrollingWinControl::ClientRect();
+    // Without a window yet the bar is reckoned as the window will have it.
+    if (FHandle == nullptr) r.Bottom = std::max(r.Top, r.Bottom - MenuBarHeight());
+    return r;
 }
 
 void TCustomForm::CreateWnd() {
@@ -467,6 +502,28 @@ void TCustomForm::WndProc(TMessage& Message) {
     case CM_RELEASE:
         Release();
         return;
+    case WM_NCCALCSIZE:
+        // The menu bar lies between the frame and the client area.
+        if (Message.WParam != 0 && FMenuBar != nullptr && FParent == nullptr && FParentWindow == nullptr) {
+            auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam);
+            const int width = p->rgrc[0].Width();
+            TScrollingWinControl::WndProc(Message);
+            const int bar = FMenuBar->HeightInWindow(width, static_cast<DWORD>(GetWindowLongPtr(FHandle, GWL_STYLE)),
+                                                     static_cast<DWORD>(GetWindowLongPtr(FHandle, GWL_EXSTYLE)));
+            p->rgrc[0].Top = std::min(p->rgrc[0].Top + bar, p->rgrc[0].Bottom);
+            return;
+        }
+        break;
+    case WM_NCPAINT:
+        TScrollingWinControl::WndProc(Message);
+        if (MenuBarHeight() > 0) FMenuBar->Redraw();
+        return;
+    case WM_NCHITTEST:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCMOUSEMOVE:
+        if (MenuBarHeight() > 0 && FMenuBar->HandleFormMessage(Message)) return;
+        break;
     default:
         break;
     }

@@ -23,6 +23,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 enum TScrollBarKind : int { sbHorizontal, sbVertical };
 
 class TScrollingWinControl;
+class TMenuBar;
 
 // One of the two scroll bars of a scrolling control: the range it scrolls over and
 // the position, shown on the window's own scroll bar.
@@ -152,6 +153,13 @@ public:
     HWND InputWindow() override { return Handle(); }
     TRect InputBounds() override { return ClientRect(); }
 
+    // The bar of the form's main menu (null: none), in the window's frame above the
+    // client area; the main menu sets it. The form grows or shrinks by the bar's
+    // height as it comes and goes, so that its client area keeps its size.
+    TMenuBar* MenuBar() const { return FMenuBar; }
+    void SetMenuBar(TMenuBar* Bar);
+    TRect ClientRect() override;
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -172,6 +180,8 @@ private:
     void CloseModal();
     void PlaceOnScreen();
     TCanvas* Canvas();
+    // The menu bar's height in the form's window (0 without a bar or inside another control).
+    int MenuBarHeight();
 
     TModalResult FModalResult = mrNone;
     TWinControl* FActiveControl = nullptr;
@@ -189,6 +199,7 @@ private:
     bool FDestroyed = false;
     bool FPlaced = false;
     TControlCanvas* FCanvas = nullptr;
+    TMenuBar* FMenuBar = nullptr;
 };
 
 class TForm : public TCustomForm {

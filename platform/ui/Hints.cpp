@@ -4,9 +4,9 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/Timers.h"
+#include "platform/win/Input.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/Timers.h"
 
 namespace {
 THintWindowClass gHintClass;

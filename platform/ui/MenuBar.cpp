@@ -3,17 +3,19 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuWindows.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowDC.h"
 
 namespace {
 constexpr int ItemPad = 6;  // left and right of a caption on the bar
-// Posted to the bar when a session ends with an item chosen (WParam: its command), so
-// that the item runs after the menu is gone and outside the menu's own handlers.
+// Posted to the bar's runner window when a session ends with an item chosen (WParam:
+// its command), so that the item runs after the menu is gone and outside the menu's
+// own handlers.
 constexpr UINT WM_RUNMENUITEM = WM_APP + 0x31;
 }
 
@@ -30,7 +32,7 @@ std::vector<TMenuBar*>& Bars() {
 TMenuBar* BarFor(HWND Window) {
     HWND top = GetAncestor(Window, GA_ROOT);
     for (TMenuBar* bar : Bars())
-        if (bar->HandleAllocated() && GetAncestor(bar->Handle(), GA_ROOT) == top && bar->Visible()) return bar;
+        if (HWND w = bar->BarWindow(); w != nullptr && GetAncestor(w, GA_ROOT) == top && IsWindowVisible(w)) return bar;
     return nullptr;
 }
 
@@ -89,11 +91,34 @@ void HookKeys() {
 
 // ---- the bar ------------------------------------------------------------------------------------
 
-TMenuBar::TMenuBar(TComponent* AOwner, TMainMenu* Menu) : TCustomControl(AOwner), FMenu(Menu) {
-    SetControlStyle(TControlStyleSet{csOpaque});
-    SetAlign(alTop);
-    SetHeight(GetSystemMetrics(SM_CYMENU));
-    SetTabStop(false);
+namespace {
+// How far the frame and caption of a top-level window of these styles reach in from
+// each side (Left, Top, Right, Bottom): the bar lies right inside them.
+TRect FrameInsets(DWORD Style, DWORD ExStyle) {
+    TRect r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, Style & ~DWORD{WS_HSCROLL | WS_VSCROLL}, FALSE,
+                       ExStyle & ~DWORD{WS_EX_CLIENTEDGE | WS_EX_STATICEDGE}, TRUE);
+    return {-r.Left, -r.Top, r.Right, r.Bottom};
+}
+
+// The inside of a window's frame and caption, in its window coordinates.
+TRect InsideFrame(HWND Window) {
+    TRect w;
+    GetWindowRect(Window, &w);
+    const TRect in = FrameInsets(static_cast<DWORD>(GetWindowLongPtr(Window, GWL_STYLE)),
+                                 static_cast<DWORD>(GetWindowLongPtr(Window, GWL_EXSTYLE)));
+    return {in.Left, in.Top, w.Width() - in.Right, w.Height() - in.Bottom};
+}
+}  // namespace
+
+TMenuBar::TMenuBar(TComponent* AOwner, TMainMenu* Menu, TCustomForm* Form)
+    : TComponent(AOwner), FMenu(Menu), FForm(Form) {
+    FRunner = AllocateHWnd([this](TMessage& m) {
+        if (m.Msg == WM_RUNMENUITEM)
+            RunChosenItem(FMenu, FMenu->FindItem(static_cast<Word>(m.WParam)));
+        else
+            m.Result = DefWindowProc(FRunner, m.Msg, m.WParam, m.LParam);
+    });
     Bars().push_back(this);
     HookKeys();
 }
@@ -101,6 +126,9 @@ TMenuBar::TMenuBar(TComponent* AOwner, TMainMenu* Menu) : TCustomControl(AOwner)
 TMenuBar::~TMenuBar() {
     Bars().erase(std::remove(Bars().begin(), Bars().end(), this), Bars().end());
     if (FSession) FSession->Finish(nullptr);
+    FSession.reset();
+    if (FForm != nullptr) FForm->SetMenuBar(nullptr);
+    DeallocateHWnd(FRunner);
 }
 
 std::vector<int> TMenuBar::VisibleItems() const {
@@ -111,18 +139,55 @@ std::vector<int> TMenuBar::VisibleItems() const {
     return v;
 }
 
-TRect TMenuBar::ItemRect(int Index) const {
+// The top items' places: side by side from the left, a new line of the menu's height
+// for an item that would run past the bar's right end.
+const std::vector<TRect>& TMenuBar::Layout(int Width) const {
+    if (Width == FLayoutWidth) return FLayout;
     TMenuItem* root = FMenu->Items();
-    if (Index < 0 || Index >= root->Count() || !root->Items(Index)->Visible()) return TRect();
-    int x = 0;
+    const int line = GetSystemMetrics(SM_CYMENU);
+    std::vector<TRect>& places = FLayout;
+    places.assign(static_cast<size_t>(root->Count()), TRect());
+    FLayoutWidth = Width;
+    int x = 0, y = 0;
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
         if (!item->Visible()) continue;
         const int w = MenuTextWidth(item->Caption()) + 2 * ItemPad;
-        if (i == Index) return TRect(x, 0, x + w, Height());
+        if (x > 0 && x + w > Width) {
+            x = 0;
+            y += line;
+        }
+        places[static_cast<size_t>(i)] = TRect(x, y, x + w, y + line);
         x += w;
     }
-    return TRect();
+    return places;
+}
+
+int TMenuBar::HeightFor(int Width) const {
+    int bottom = GetSystemMetrics(SM_CYMENU);
+    for (const TRect& r : Layout(Width)) bottom = std::max(bottom, r.Bottom);
+    return bottom;
+}
+
+int TMenuBar::HeightInWindow(int WindowWidth, DWORD Style, DWORD ExStyle) const {
+    const TRect in = FrameInsets(Style, ExStyle);
+    return HeightFor(WindowWidth - in.Left - in.Right);
+}
+
+TRect TMenuBar::BarRect() const {
+    if (FForm == nullptr || !FForm->HandleAllocated()) return TRect();
+    const TRect inside = InsideFrame(FForm->Handle());
+    return TRect(inside.Left, inside.Top, inside.Right, inside.Top + HeightFor(inside.Width()));
+}
+
+int TMenuBar::CurrentWidth() const {
+    return FForm != nullptr && FForm->HandleAllocated() ? InsideFrame(FForm->Handle()).Width() : 0;
+}
+
+TRect TMenuBar::ItemRect(int Index) const {
+    TMenuItem* root = FMenu->Items();
+    if (Index < 0 || Index >= root->Count() || !root->Items(Index)->Visible()) return TRect();
+    return Layout(CurrentWidth())[static_cast<size_t>(Index)];
 }
 
 int TMenuBar::ItemAt(int X, int Y) const {
@@ -131,18 +196,42 @@ int TMenuBar::ItemAt(int X, int Y) const {
     return -1;
 }
 
-HWND TMenuBar::BarWindow() { return Handle(); }
+HWND TMenuBar::BarWindow() { return FForm != nullptr && FForm->HandleAllocated() ? FForm->Handle() : nullptr; }
+
+HWND TMenuBar::InputWindow() { return BarWindow(); }
+
+TRect TMenuBar::InputBounds() {
+    HWND h = BarWindow();
+    if (h == nullptr) return TRect();
+    // Window coordinates to client coordinates: the client area's place in the window.
+    TRect bar = BarRect(), window;
+    GetWindowRect(h, &window);
+    TPoint client{0, 0};
+    ClientToScreen(h, &client);
+    OffsetRect(&bar, window.Left - client.X, window.Top - client.Y);
+    return bar;
+}
+
+TPoint TMenuBar::ToBar(TPoint Screen) const {
+    TRect window;
+    GetWindowRect(FForm->Handle(), &window);
+    const TRect bar = BarRect();
+    return {Screen.X - window.Left - bar.Left, Screen.Y - window.Top - bar.Top};
+}
 
 void TMenuBar::ShowOpen(int Index) {
     if (FOpen == Index) return;
     FOpen = Index;
-    Invalidate();
-    Update();
+    Redraw();
 }
 
 TPoint TMenuBar::DropPoint(int Index) {
-    TRect r = ItemRect(Index);
-    return ClientToScreen(TPoint{r.Left, r.Bottom});
+    HWND h = BarWindow();
+    if (h == nullptr) return {};
+    TRect window, r = ItemRect(Index);
+    GetWindowRect(h, &window);
+    const TRect bar = BarRect();
+    return {window.Left + bar.Left + r.Left, window.Top + bar.Top + r.Bottom};
 }
 
 int TMenuBar::NextTop(int From, int Direction) {
@@ -159,8 +248,8 @@ void TMenuBar::StartSession() {
     FSession = std::make_unique<TMenuSession>(FMenu, this);
     FSession->OnFinish = [this](TMenuItem* chosen) {
         FOpen = -1;
-        Invalidate();
-        if (chosen != nullptr) PostMessage(Handle(), WM_RUNMENUITEM, chosen->Command(), 0);
+        Redraw();
+        if (chosen != nullptr) PostMessage(FRunner, WM_RUNMENUITEM, chosen->Command(), 0);
     };
 }
 
@@ -195,34 +284,54 @@ void TMenuBar::SelectBar() {
 
 bool TMenuBar::Active() const { return FSession && !FSession->Finished(); }
 
-void TMenuBar::Paint() {
-    TCanvas* c = Canvas();
-    HDC dc = c->Handle();
-    c->Brush()->SetColor(clMenu);
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(ClientRect());
-    HGDIOBJ old = SelectObject(dc, MenuFont(false));
+void TMenuBar::Changed() {
+    const int width = CurrentWidth();
+    const int before = FLayoutWidth == width ? HeightFor(width) : -1;
+    FLayoutWidth = -1;
+    HWND h = BarWindow();
+    if (h == nullptr) return;
+    // A bar that gains or loses a line moves the client area; otherwise it is only drawn.
+    if (HeightFor(width) != before)
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else
+        Redraw();
+}
+
+void TMenuBar::Redraw() {
+    HWND h = BarWindow();
+    if (h == nullptr || !IsWindowVisible(h)) return;
+    HDC dc = GetWindowDC(h);
+    if (dc == nullptr) return;
+    Paint(dc, BarRect());
+    ReleaseDC(h, dc);
+}
+
+void TMenuBar::Paint(HDC DC, const TRect& Bar) {
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_MENU));
+    FillRect(DC, &Bar, face);
+    DeleteObject(face);
+    HGDIOBJ old = SelectObject(DC, MenuFont(false));
     for (int i : VisibleItems()) {
         TMenuItem* item = FMenu->Items()->Items(i);
         TRect r = ItemRect(i);
+        OffsetRect(&r, Bar.Left, Bar.Top);
         const bool open = i == FOpen;
         if (open) {
             // The open item looks pressed in; a highlighted one (keyboard) looks raised.
             TRect e = r;
             const bool dropped = FSession && FSession->Levels() > 0;
-            DrawEdge(dc, &e, dropped ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+            DrawEdge(DC, &e, dropped ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
         }
         TRect t = r;
         if (open && FSession && FSession->Levels() > 0) OffsetRect(&t, 1, 1);
-        DrawMenuCaption(dc, item->Caption(), t, DT_SINGLELINE | DT_VCENTER | DT_CENTER, item->Enabled(), false);
+        DrawMenuCaption(DC, item->Caption(), t, DT_SINGLELINE | DT_VCENTER | DT_CENTER, item->Enabled(), false);
     }
-    SelectObject(dc, old);
+    SelectObject(DC, old);
 }
 
-void TMenuBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
-    const int i = ItemAt(X, Y);
+void TMenuBar::MouseDown(TPoint Screen) {
+    const TPoint p = ToBar(Screen);
+    const int i = ItemAt(p.X, p.Y);
     if (i < 0) return;
     if (Active() && FSession->OpenTopIndex() == i && FSession->Levels() > 0) {
         FSession->Finish(nullptr);  // a second press on the open item closes it
@@ -231,32 +340,46 @@ void TMenuBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     Open(i, false);
 }
 
-void TMenuBar::MouseMove(TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseMove(Shift, X, Y);
+void TMenuBar::MouseMove(TPoint Screen) {
     // While a menu is dropped, moving along the bar opens the item under the pointer.
     if (!Active() || FSession->Levels() == 0) return;
-    const int i = ItemAt(X, Y);
+    const TPoint p = ToBar(Screen);
+    const int i = ItemAt(p.X, p.Y);
     if (i >= 0 && i != FSession->OpenTopIndex()) Open(i, false);
 }
 
-void TMenuBar::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_RUNMENUITEM) {
-        RunChosenItem(FMenu, FMenu->FindItem(static_cast<Word>(Message.WParam)));
-        return;
+bool TMenuBar::HandleFormMessage(TMessage& Message) {
+    if (FForm == nullptr) return false;
+    switch (Message.Msg) {
+    case WM_NCHITTEST: {
+        TRect bar = BarRect(), window;
+        GetWindowRect(FForm->Handle(), &window);
+        OffsetRect(&bar, window.Left, window.Top);
+        if (!PtInRect(bar, LParamToPoint(Message.LParam))) return false;
+        Message.Result = HTMENU;
+        return true;
     }
-    TCustomControl::WndProc(Message);
-    if (Message.Msg == WM_SIZE) Invalidate();
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (Message.WParam != HTMENU) return false;
+        MouseDown(LParamToPoint(Message.LParam));
+        Message.Result = 0;
+        return true;
+    case WM_NCMOUSEMOVE:
+        if (Message.WParam != HTMENU) return false;
+        MouseMove(LParamToPoint(Message.LParam));
+        Message.Result = 0;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- the main menu -------------------------------------------------------------------------------
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {
     // A form takes the first main menu made on it.
-    if (auto* form = dynamic_cast<TCustomForm*>(AOwner)) {
-        for (int i = 0; i < form->ControlCount(); ++i)
-            if (dynamic_cast<TMenuBar*>(form->Controls(i)) != nullptr) return;
-        AttachTo(form);
-    }
+    if (auto* form = dynamic_cast<TCustomForm*>(AOwner); form != nullptr && form->MenuBar() == nullptr) AttachTo(form);
 }
 
 TMainMenu::~TMainMenu() {
@@ -265,19 +388,19 @@ TMainMenu::~TMainMenu() {
 }
 
 void TMainMenu::AttachTo(TCustomForm* Form) {
-    // The bar belongs to the menu (so it goes with it) and stands on the form.
+    // The bar belongs to the menu (so it goes with it) and stands in the form's frame.
     delete FBar;
     FBar = nullptr;
     SetWindowHandle(nullptr);
     if (Form == nullptr) return;
-    FBar = new TMenuBar(this, this);
-    FBar->SetParent(Form);
-    FBar->SendToBack();  // the first of the top-aligned controls
+    if (Form->MenuBar() != nullptr) Form->MenuBar()->Menu()->AttachTo(nullptr);
+    FBar = new TMenuBar(this, this, Form);
+    Form->SetMenuBar(FBar);
     if (Form->HandleAllocated()) SetWindowHandle(Form->Handle());
 }
 
 void TMainMenu::MenuChanged(TMenuItem*) {
-    if (FBar != nullptr) FBar->Invalidate();
+    if (FBar != nullptr) FBar->Changed();
 }
 
 void TMainMenu::Loaded() { TMenu::Loaded(); }

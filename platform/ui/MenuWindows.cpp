@@ -7,9 +7,9 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/Painting.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 
@@ -321,7 +321,12 @@ TMenuSession* TMenuSession::Current() { return CurrentSession(); }
 bool TMenuSession::IsMenuWindow(HWND h) const {
     for (const auto& lv : FLevels)
         if (lv->Handle() == h) return true;
-    return FBar != nullptr && FBar->BarWindow() == h;
+    return false;
+}
+
+bool TMenuSession::IsBarPress(const MSG& Msg) const {
+    return FBar != nullptr && Msg.hwnd == FBar->BarWindow() &&
+           (Msg.message == WM_NCLBUTTONDOWN || Msg.message == WM_NCLBUTTONDBLCLK) && Msg.wParam == HTMENU;
 }
 
 void TMenuSession::Open(TMenuItem* Parent, TPoint ScreenAt) {
@@ -402,8 +407,9 @@ bool TMenuSession::Filter(MSG& Msg) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
     case WM_NCRBUTTONDOWN:
-        if (IsMenuWindow(Msg.hwnd)) return false;
+        if (IsMenuWindow(Msg.hwnd) || IsBarPress(Msg)) return false;
         Finish(nullptr);  // a press outside the menu closes it and goes nowhere else
         return true;
     default:

@@ -58,6 +58,8 @@ int MenuTextWidth(const String& Text);
 class IMenuBarSite {
 public:
     virtual ~IMenuBarSite() = default;
+    // The window whose non-client area holds the bar (a press on the bar comes to it as
+    // WM_NCLBUTTONDOWN with HTMENU).
     virtual HWND BarWindow() = 0;
     // The top item shown open (-1: none) while the session runs.
     virtual void ShowOpen(int Index) = 0;
@@ -93,6 +95,7 @@ public:
     void Pick(TMenuPopupWindow& Level, int Index);
     size_t Levels() const { return FLevels.size(); }
     TMenuPopupWindow& Level(size_t I) { return *FLevels[I]; }
+    // One of the open levels' windows.
     bool IsMenuWindow(HWND h) const;
 
     // A message for the application while the session runs; true when the menu took it.
@@ -105,6 +108,8 @@ public:
 private:
     bool Key(Word VirtKey);
     bool Char(char C);
+    // A press on the bar of the menu (which the bar handles itself).
+    bool IsBarPress(const MSG& Msg) const;
 
     TMenu* FMenu;
     IMenuBarSite* FBar;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/StrUtils.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 // Menus: items in a tree (captions with "&" hot keys, "-" separators, check marks,
 // radio groups, enabling, visibility, hints, shortcuts, a default item, sub-items made
-// and removed at run time), the main menu a form shows as a bar across the top of its
-// client area, and popup menus shown at a screen point.
+// and removed at run time), the main menu a form shows as a bar above its client area,
+// and popup menus shown at a screen point.
 #include <vector>
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Hotkeys.h"
-#include "platform/ui/WinTypes.h"
+#include "platform/win/WinTypes.h"
 
 // A key with its modifiers, as a menu item's shortcut: the virtual-key code in the low
 // byte and the modifiers as high bits.
@@ -133,8 +133,8 @@ private:
 class TMenuBar;
 class TCustomForm;
 
-// The form's main menu: a bar across the top of the form's client area, opened by a
-// click, by Alt and a hot key, or by F10.
+// The form's main menu: a bar in the form window's frame above the client area, opened
+// by a click, by Alt and a hot key, or by F10.
 class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(TComponent* AOwner);

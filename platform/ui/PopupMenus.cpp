@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogResponder.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MenuWindows.h"
 

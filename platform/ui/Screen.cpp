@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/SystemInfo.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SystemInfo.h"
 
 namespace {
 TScreen& Current() {

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/Cursors.h"
+#include "platform/ui/ControlCursors.h"
 #include "platform/ui/Forms.h"
 
 class TScreen : public TComponent {

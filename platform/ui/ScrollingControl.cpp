@@ -1,7 +1,7 @@
 // Scrolling controls: the two scroll bars of a scrolling control, the ranges they
 // cover (with AutoScroll the extent of the children) and moving the children.
 #include "platform/ui/Forms.h"
-#include "platform/ui/ScrollBars.h"
+#include "platform/win/ScrollBars.h"
 
 // ---- one bar ---------------------------------------------------------------------------------
 

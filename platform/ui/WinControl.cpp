@@ -1,11 +1,12 @@
 // TWinControl: the window of a control (parameters, creation, destruction), its
 // children, and the routing of window messages to the control's methods.
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlActions.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Cursors.h"
+#include "platform/ui/ControlCursors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
-#include "platform/ui/ScrollBars.h"
+#include "platform/win/ScrollBars.h"
 
 namespace {
 constexpr const char* ControlProp = "FrameworkControl";
@@ -361,6 +362,12 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     Message.Result = CallWindowProc(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
+TControlActionLinkClass TWinControl::GetActionLinkClass() const {
+    return [](TControl* Client) -> TControlActionLink* {
+        return new TWinControlActionLink(static_cast<TWinControl*>(Client));
+    };
+}
+
 // A child window's notification goes back to the child's own control as the matching
 // CN_ message, so that a control handles what its window reports about itself.
 static bool ReflectToChild(TMessage& Message) {
@@ -448,6 +455,9 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_DRAWITEM:
         if (ReflectToChild(Message)) return;
         break;
+    case WM_NEXTDLGCTL:
+        NextDialogControl(Message);
+        return;
     case CM_ENTER:
         DoEnter();
         return;
@@ -501,6 +511,9 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
         Broadcast(Message);
+        return;
+    case CM_FOCUSCHANGED:
+        Broadcast(Message);  // down to the controls inside panels and groups
         return;
     case CM_RECREATEWND:
         RecreateWnd();

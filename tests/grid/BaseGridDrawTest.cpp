@@ -1,10 +1,12 @@
 // The cell drawing frame: backgrounds, grid lines inside the cells, merged blocks drawn
 // once, and the fixed area kept clear of scrolled blocks.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "platform/gfx/Colors.h"
 #include "tests/grid/BaseGridFixture.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 std::uint32_t Pixel(TColor c) { return ColorRefToPixel(ColorToRGB(c)); }
@@ -76,7 +78,7 @@ TEST(BaseGridDraw, MergedBlockIsDrawnOnceAsOneCell) {
     EXPECT_EQ(f.At(fixed.Left + 5, fixed.Top + 5), Pixel(clSilver));
     EXPECT_EQ(f.At(fixed.Right - 1, fixed.Top + 5), Pixel(clGray));   // fixed lines are grey
 
-    auto file = (std::filesystem::temp_directory_path() / "cell-store-merged.png").string();
+    auto file = SnapshotPath("cell-store-merged.png");
     EXPECT_TRUE(f.app.SaveToPNG(f.form, file));
 }
 
@@ -92,9 +94,41 @@ TEST(BaseGridDraw, BlockScrolledUnderTheFixedColumnIsClippedToTheScrollableArea)
     EXPECT_EQ(f.At(fw + 5, y), Pixel(clYellow));
     EXPECT_EQ(f.At(fw - 5, y), Pixel(clSilver));  // the fixed column stays as it is
 
-    auto file = (std::filesystem::temp_directory_path() / "cell-store-scrolled.png").string();
+    auto file = SnapshotPath("cell-store-scrolled.png");
     EXPECT_TRUE(f.app.SaveToPNG(f.form, file));
 }
+
+namespace {
+class BaseGridFirstPaint : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+// The very first paint draws a merged block too, whether its base cell shows or only a
+// covered cell of it does (the base scrolled out of view).
+TEST_P(BaseGridFirstPaint, DrawsTheMergedBlock) {
+    const int leftCol = GetParam();
+    HeadlessApp app;
+    TForm* form = app.CreateForm<TForm>();
+    form->SetClientWidth(420);
+    form->SetClientHeight(220);
+    auto* grid = new TProbeGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 220);
+    grid->SetColCount(30);
+    grid->SetRowCount(8);
+    grid->MergeCells(1, 1, 2, 2);  // columns 1..2, rows 1..2
+    grid->SetLeftCol(leftCol);
+    ASSERT_EQ(grid->PaintPass(), 0);
+    form->Show();
+    app.RunUntilIdle();
+
+    EXPECT_EQ(grid->PaintPass(), 1);
+    EXPECT_EQ((grid->Drawn[{1, 1}]), 1);
+    const TRect block = grid->CellRect(2, 2);  // the whole block, cut by the fixed column
+    const int x = std::max(block.Left, grid->FixedColsWidth()) + 5;
+    EXPECT_EQ(app.Pixel(grid->Handle(), x, block.Top + 5), Pixel(clYellow));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftColumns, BaseGridFirstPaint, ::testing::Values(1, 2));
 
 TEST(BaseGridDraw, FooterRowIsLeftEmptyInTheGridColour) {
     DrawFixture f;

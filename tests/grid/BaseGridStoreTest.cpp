@@ -155,6 +155,31 @@ TEST(BaseGridStore, RecordsComeOnlyWithSettingsAndNeverFreeWhatTheyPointTo) {
     EXPECT_EQ(alive, 1);  // the application's object outlives the grid
 }
 
+namespace {
+// A cell record that counts its end.
+class TCountedRecord : public TCellProperties {
+public:
+    TCountedRecord(TBaseGrid* Grid, int ACol, int ARow, int* Freed) : TCellProperties(Grid, ACol, ARow), FFreed(Freed) {}
+    ~TCountedRecord() override { ++*FFreed; }
+    int* FFreed;
+};
+}  // namespace
+
+// A deleted row frees every record it holds, also in columns beyond a lowered count.
+TEST(BaseGridStore, DeletedRowFreesItsRecordsBeyondTheColumnCount) {
+    GridOnForm<> f;
+    TBaseGrid* g = f.grid;
+    int freed = 0;
+    g->SetCellProperties(2, 3, new TCountedRecord(g, 2, 3, &freed));
+    g->SetCellProperties(5, 3, new TCountedRecord(g, 5, 3, &freed));
+    g->SetCellProperties(5, 4, new TCountedRecord(g, 5, 4, &freed));
+    g->SetColCount(4);  // column 5 stays stored beyond the count
+    g->DeleteRow(3);
+    EXPECT_EQ(freed, 2);
+    g->SetColCount(6);
+    EXPECT_TRUE(g->HasCellProperties(5, 3));  // the next row's record moved up
+}
+
 TEST(BaseGridStore, NilCellLetsGoOfTheRecordWithoutFreeingIt) {
     GridOnForm<> f;
     TBaseGrid* g = f.grid;

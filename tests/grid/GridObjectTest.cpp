@@ -8,6 +8,7 @@
 #include "grid/VerObjTransEdit.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -298,22 +299,76 @@ TEST(GridObject, WindowTimerOwnerResizeAndSkippedRepaint) {
     EXPECT_EQ(Ticks, 4);
 
     // The grid's handler sits on the form's OnResize and calls the earlier one.
+    const TGridResizeHook* Hook = Form->OnResize.target<TGridResizeHook>();
+    ASSERT_NE(Hook, nullptr);
+    EXPECT_EQ(Hook->Grid, Grid);
     int Before = FormResizes;
     Form->SetBounds(0, 0, 333, 222);
     App.RunUntilIdle();
-    EXPECT_GT(FormResizes, Before);
+    EXPECT_EQ(FormResizes, Before + 1);
 
+    // One repaint is swallowed, the next is not.
+    App.RunUntilIdle();
+    const int Passes = Grid->PaintPass();
     Grid->SetSkipNextInvalidate(true);
     Grid->Invalidate();
-    EXPECT_FALSE(Grid->SkipNextInvalidate());   // one Invalidate swallowed the flag
+    App.RunUntilIdle();
+    EXPECT_EQ(Grid->PaintPass(), Passes);
+    EXPECT_FALSE(Grid->SkipNextInvalidate());
+    Grid->Invalidate();
+    App.RunUntilIdle();
+    EXPECT_EQ(Grid->PaintPass(), Passes + 1);
 
     Grid->WindowProc = Original;
     delete Grid;
+    EXPECT_EQ(Form->OnResize.target<TGridResizeHook>(), nullptr);
     Before = FormResizes;
     Form->SetBounds(0, 0, 300, 200);
     App.RunUntilIdle();
-    EXPECT_GT(FormResizes, Before);   // the form's own handler is back
+    EXPECT_EQ(FormResizes, Before + 1);   // the form's own handler is back
 }
+
+namespace {
+class GridResizeChain : public ::testing::TestWithParam<bool> {};
+}  // namespace
+
+// Grids on one form chain their resize handlers; whichever goes first, the chain stays
+// whole and no handler is left on a freed grid.
+TEST_P(GridResizeChain, FreeingGridsInEitherOrderKeepsTheFormsHandler) {
+    const bool FirstGoesFirst = GetParam();
+    HeadlessApp App;
+    int FormResizes = 0;
+    TForm* Form = App.CreateForm<TForm>();
+    Form->OnResize = [&](TObject*) { ++FormResizes; };
+    auto* First = new TRedIzevozUvuv(Form);
+    First->SetParent(Form);
+    auto* Second = new TRedIzevozUvuv(Form);
+    Second->SetParent(Form);
+    Form->Show();
+    App.RunUntilIdle();
+    int Width = 300;
+    auto Resizes = [&] {
+        const int Before = FormResizes;
+        Form->SetBounds(0, 0, Width += 10, 200);
+        App.RunUntilIdle();
+        return FormResizes - Before;
+    };
+    EXPECT_EQ(Resizes(), 1);
+
+    TRedIzevozUvuv* Stays = FirstGoesFirst ? Second : First;
+    delete (FirstGoesFirst ? First : Second);
+    const TGridResizeHook* Hook = Form->OnResize.target<TGridResizeHook>();
+    ASSERT_NE(Hook, nullptr);
+    EXPECT_EQ(Hook->Grid, Stays);
+    EXPECT_EQ(Resizes(), 1);
+
+    delete Stays;
+    EXPECT_EQ(Form->OnResize.target<TGridResizeHook>(), nullptr);
+    EXPECT_EQ(Resizes(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, GridResizeChain, ::testing::Values(true, false),
+                         [](const auto& Info) { return Info.param ? "InCreationOrder" : "NewestFirst"; });
 
 TEST(GridObject, SortRowMustBeAFixedRow) {
     HeadlessApp App;
@@ -342,6 +397,51 @@ TEST(GridObject, ColumnOrderComesBackAfterAMove) {
     G->ResetColumnOrder();
     EXPECT_EQ(G->ColumnOrder()->GetStrValue(), "0,1,2,3,4");
     for (int c = 0; c < 5; ++c) EXPECT_EQ(G->GetCellEx(c, 1), String(1, char('a' + c)));
+}
+
+TEST(GridObject, ColumnOrderFollowsAMoveByTheMouse) {
+    HeadlessApp App;
+    GridOnForm F(App, [](TRedIzevozUvuv* G) { G->SetOptions(G->Options() + TGridOptions{goColMoving}); });
+    TRedIzevozUvuv* G = F.Grid;
+    F.Form->Show();
+    App.RunUntilIdle();
+    for (int c = 0; c < 5; ++c) G->SetCellEx(c, 1, String(1, char('a' + c)));
+    G->SetColumnOrder();
+
+    auto Centre = [&](int ACol) {
+        TRect R = G->CellRect(ACol, 0);
+        return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    };
+    App.Drag(G->Handle(), Centre(1), Centre(3));
+    ASSERT_EQ(G->GetCellEx(3, 1), "b");
+    EXPECT_EQ(G->ColumnOrder()->GetStrValue(), "0,2,3,1,4");
+
+    G->ResetColumnOrder();
+    String Texts;
+    for (int c = 0; c < 5; ++c) Texts += G->GetCellEx(c, 1);
+    EXPECT_EQ(Texts, "abcde");
+}
+
+TEST(GridObject, ResetColumnOrderLeavesAListThatIsNoOrderAlone) {
+    HeadlessApp App;
+    GridOnForm F(App);
+    TRedIzevozUvuv* G = F.Grid;
+    for (int c = 0; c < 5; ++c) G->SetCellEx(c, 1, String(1, char('a' + c)));
+    int Moves = 0;
+    G->OnColumnMoved = [&](TObject*, int, int) {
+        if (++Moves > 100) throw Exception("ResetColumnOrder does not end");
+    };
+    for (const char* List : {"0,0", "1,1,0", "0,2", "0,-1", "3,0,1"}) {
+        SCOPED_TRACE(List);
+        G->ColumnOrder()->SetStrValue(List);
+        Moves = 0;
+        G->ResetColumnOrder();
+        EXPECT_EQ(Moves, 0);
+        EXPECT_EQ(G->ColumnOrder()->GetStrValue(), List);
+    }
+    String Texts;
+    for (int c = 0; c < 5; ++c) Texts += G->GetCellEx(c, 1);
+    EXPECT_EQ(Texts, "abcde");
 }
 
 TEST(GridObject, FixedCellEditorValidatesBeforeStoring) {
@@ -385,7 +485,7 @@ TEST(GridObject, SnapshotOfAGridWithTexts) {
     G->SetCellEx(4, 2, "OK");
     F.Form->Show();
     App.RunUntilIdle();
-    auto File = (std::filesystem::current_path() / "grid-object.png").string();
+    auto File = SnapshotPath("grid-object.png");
     ASSERT_TRUE(App.SaveToPNG(F.Form, File));
     EXPECT_TRUE(std::filesystem::exists(File));
 }

@@ -66,6 +66,14 @@ TEST_P(ProbeRoads, APortAnotherProgramHoldsCountsAsPresentUnlessInUsePortsAreHid
     EXPECT_FALSE(IsPortAvailable(3));
 }
 
+TEST_P(ProbeRoads, AFileThatIsNoTerminalIsNoPort) {
+    setenv("COM_PORTS", "COM11=/etc/hostname", 1);
+    const int fds = OpenDescriptorCount();
+    EXPECT_FALSE(IsPortAvailable(11));
+    EXPECT_EQ(OpenDescriptorCount(), fds);
+    setenv("COM_PORTS", "", 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ProbeRoads, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "ThroughDispatcher" : "PlainOpen"; });
 

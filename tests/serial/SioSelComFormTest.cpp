@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Timers.h"
-#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/win/VirtualKeys.h"
 #include "serial/SioSelComForm.h"
 #include "tests/serial/SocatPorts.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 // Runs Action once from the dialog's modal loop, as soon as the loop runs.
@@ -37,7 +38,7 @@ TEST(PortSelection, ListsThePresentPortsUpToFiftyAndSelectsTheFirst) {
         for (int i = 0; i < form->PortsComboBox->Items()->Count(); ++i)
             listed.push_back(form->PortsComboBox->Items()->Strings(i));
         index = form->PortsComboBox->ItemIndex();
-        const auto file = (std::filesystem::current_path() / "port-selection.png").string();
+        const auto file = SnapshotPath("port-selection.png");
         EXPECT_TRUE(app.SaveToPNG(form.get(), file));
         EXPECT_TRUE(std::filesystem::exists(file));
         app.Click(form->OkBtn);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "serial/SioMisc.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
 
 TEST(SioYield, OneMessageIsDispatchedPerCallAndReportedWithItsWindow) {

@@ -11,8 +11,8 @@
 #include "platform/backend/headless/HeadlessDriver.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/QueueInternals.h"
+#include "platform/win/Input.h"
+#include "platform/win/QueueInternals.h"
 
 class HeadlessApp : public THeadlessDriver {
 public:

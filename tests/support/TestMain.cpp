@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/rtl/Startup.h"
@@ -22,6 +23,20 @@ int main(int argc, char** argv) {
     // user's configuration folder.
     if (std::getenv("REGISTRY_DIR") == nullptr && std::getenv("PROGRAM_DIR") != nullptr)
         setenv("REGISTRY_DIR", (std::string(std::getenv("PROGRAM_DIR")) + "/registry").c_str(), 1);
+    // No test prints into the user's documents folder: one that prints sets its own printers.
+    if (std::getenv("PRINTERS") == nullptr) setenv("PRINTERS", "", 1);
+    // No test makes a sound, whatever sound cards the machine has.
+    if (std::getenv("WAVE_OUT_DEVICES") == nullptr) setenv("WAVE_OUT_DEVICES", "0", 1);
+    // Nor opens a browser or another program: the desktop's opener first on the PATH does
+    // nothing (a test that wants to see what would be opened puts its own before it).
+    if (!dir.empty()) {
+        const std::string bin = dir + "/quiet-bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nexit 0\n";
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        setenv("PATH", (bin + ":" + (path != nullptr ? path : "")).c_str(), 1);
+    }
     StartRuntime();
     int rc = RUN_ALL_TESTS();
     if (!dir.empty()) {

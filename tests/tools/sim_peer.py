@@ -9,6 +9,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import tty
 
@@ -51,6 +52,11 @@ def write_multiple(address, register, payload):
             + payload)
 
 
+def custom_request(address, function, session, payload=b""):
+    """An archive function's request: the session id and the payload, little-endian."""
+    return bytes([address, function]) + struct.pack("<H", session) + payload
+
+
 def mbap(transaction, part):
     return bytes(transaction) + b"\0\0" + struct.pack(">H", len(part)) + part
 
@@ -64,6 +70,11 @@ def single_bytes(value):
     return struct.pack(">f", value)
 
 
+# Whole RTU replies to the archive functions: information (16 data bytes), a block
+# (2 + 126 data bytes), and the ones without data.
+CUSTOM_REPLY_LENGTHS = {0x51: 20, 0x53: 132, 0x50: 4, 0x52: 4, 0x5F: 4}
+
+
 def rtu_reply_length(buffer):
     """Length of an RTU reply from its first bytes, or None while unknown."""
     if len(buffer) < 3:
@@ -72,7 +83,7 @@ def rtu_reply_length(buffer):
         return 5
     if buffer[1] in (2, 3, 4):
         return 5 + buffer[2]
-    return 8
+    return CUSTOM_REPLY_LENGTHS.get(buffer[1], 8)
 
 
 class Simulator:
@@ -92,7 +103,10 @@ class Simulator:
             if line.strip() == "ready":
                 break
         else:
-            raise RuntimeError("simulator did not start: " + self.process.stderr.read())
+            error = self.process.stderr.read()
+            self.process.wait(WAIT)
+            self._release()
+            raise RuntimeError("simulator did not start: " + error)
 
     def command(self, text):
         """A line on the control input; returns the simulator's answer line."""
@@ -128,6 +142,9 @@ class Simulator:
     def stop(self):
         self.process.terminate()
         self.process.wait(WAIT)
+        self._release()
+
+    def _release(self):
         for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
             if stream:
                 stream.close()
@@ -149,6 +166,12 @@ class SerialPeer:
 
     def close(self):
         os.close(self.fd)
+
+    def set_speed(self, speed):
+        """Sets the line speed as a program does (termios.B9600 and so on)."""
+        attrs = termios.tcgetattr(self.fd)
+        attrs[4] = attrs[5] = speed
+        termios.tcsetattr(self.fd, termios.TCSANOW, attrs)
 
     def send(self, frame):
         os.write(self.fd, frame)
@@ -172,16 +195,17 @@ class SerialPeer:
         return self.read_reply()
 
 
-def tcp_exchange(address, frame):
+def tcp_exchange(address, frame, length=None):
     """One connection per transaction, as the program makes it; reads until the
-    peer's reply is complete by its own header or CRC."""
+    peer's reply is complete by its own header or CRC (or has `length` bytes, for an
+    RTU reply of another length than its function's)."""
     with socket.create_connection(address, timeout=WAIT) as connection:
         connection.sendall(frame)
         reply = b""
         while True:
             if len(reply) >= 6 and reply[2:4] == b"\0\0" and len(reply) >= 6 + int.from_bytes(reply[4:6], "big"):
                 return reply
-            expected = rtu_reply_length(reply)
+            expected = length or rtu_reply_length(reply)
             if expected is not None and len(reply) >= expected and crc_good(reply[:expected]):
                 return reply
             data = connection.recv(512)

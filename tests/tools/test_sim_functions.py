@@ -127,14 +127,18 @@ class FunctionsTest(unittest.TestCase):
     def test_password_is_needed_for_writes_and_must_be_right(self):
         self.ask(write_multiple(247, 134, b"BA\0\0\0\0"))    # password "AB"
         right, wrong = b"AB", b"AC"
+        # The writes go to the coefficient password (H1025), which has no side effects:
+        # a written address would move the instrument.
+        write = write_single(247, 1025, 0x3039)
         cases = [
             (read_request(247, 3, 16, 1, right), b"\x03\x02\x00\xF7"),
             (read_request(247, 3, 16, 1), b"\x03\x02\x00\xF7"),      # reads need none
             (read_request(247, 3, 16, 1, wrong), b"\x83\x08"),
-            (b"\xF7\x40\x02AC\x00" + write_single(247, 16, 9)[1:], b"\x86\x08"),
-            (write_single(247, 16, 9), b"\x86\x08"),
-            (b"\xF7\x40\x02AB\x00" + write_single(247, 16, 9)[1:],
-             write_single(247, 16, 9)[1:]),
+            (b"\xF7\x40\x02AC\x00" + write[1:], b"\x86\x08"),
+            (write, b"\x86\x08"),
+            (read_request(247, 3, 1025, 1), b"\x03\x02\x00\x00"),    # nothing written yet
+            (b"\xF7\x40\x02AB\x00" + write[1:], write[1:]),
+            (read_request(247, 3, 1025, 1), b"\x03\x02\x30\x39"),
         ]
         for request, reply in cases:
             with self.subTest(request=request.hex(" ")):
@@ -142,7 +146,7 @@ class FunctionsTest(unittest.TestCase):
         # The reference's example of a password frame in RTU form.
         self.assertEqual(tcp_exchange(self.sim.tcp_address(),
                                       bytes.fromhex("F7 40 02 41 42 00 03 00 10 00 01 27 DA")),
-                         with_crc(bytes.fromhex("F7 03 02 00 09")))
+                         with_crc(bytes.fromhex("F7 03 02 00 F7")))
 
     def test_relay_follows_its_set_points_with_hysteresis(self):
         # Resting humidity is 45.3 %; relay 1 switches on below its lower set point

@@ -26,12 +26,14 @@ def mbpoll(*arguments):
 @unittest.skipUnless(MBPOLL, "mbpoll is not installed (scripts/install-deps.sh installs it)")
 class MbpollTest(unittest.TestCase):
     def check_read_write(self, line_options):
+        # The write goes to the coefficient password (H1025), a register without side
+        # effects (a written address would move the instrument).
         values, result = mbpoll(*line_options(["-r", "0"]))
         self.assertEqual(values, {0: 257}, result.stdout + result.stderr)
-        values, result = mbpoll(*line_options(["-r", "16"]), "42")
+        values, result = mbpoll(*line_options(["-r", "1025"]), "42")
         self.assertIn("Written 1 references", result.stdout, result.stdout + result.stderr)
-        values, result = mbpoll(*line_options(["-r", "16"]))
-        self.assertEqual(values, {16: 42}, result.stdout + result.stderr)
+        values, result = mbpoll(*line_options(["-r", "1025"]))
+        self.assertEqual(values, {1025: 42}, result.stdout + result.stderr)
 
     def test_modbus_tcp(self):
         with Simulator("--tcp", "127.0.0.1:0") as sim:

@@ -6,7 +6,7 @@ import math
 import struct
 import unittest
 
-from sim_peer import Simulator, modbus_tcp, read_request
+from sim_peer import Simulator, modbus_tcp, read_request, single_bytes, write_multiple
 
 ALL = set(range(9))
 NETWORKED, KVR = {4, 5, 8}, {0, 4}
@@ -77,11 +77,13 @@ ROWS = (
     + [(KVR, H, 256 + 2 * s, "single", 0.0) for s in range(16)]
     + [(KVR, H, 512 + 2 * s, "single", 1.0) for s in range(16)]
     + [(REGULATOR, H, 768, "int", 0), (REGULATOR, H, 771, "int", 0),
-       (REGULATOR, H, 784, "single", 50.0), (REGULATOR, H, 786, "single", 40.0),
        (REGULATOR, D, 42, "bit", 0), (REGULATOR, H, 800, "int", 0),
        (REGULATOR, H, 769, "int", 0), (REGULATOR, H, 770, "int", 0),
-       (REGULATOR, H, 788, "single", 30.0), (REGULATOR, H, 790, "single", 20.0),
        (REGULATOR, D, 44, "bit", 0), (REGULATOR, H, 801, "int", 0)]
+    # The polling client reads the four set points from every instrument, so every
+    # model answers them; only models with relays take writes (see below).
+    + [(ALL, H, 784, "single", 50.0), (ALL, H, 786, "single", 40.0),
+       (ALL, H, 788, "single", 30.0), (ALL, H, 790, "single", 20.0)]
 )
 
 REGISTERS = {"int": 1, "div10": 1, "single": 2, "time": 2, "ip": 2, "bit": 8}
@@ -152,6 +154,16 @@ class RegisterMapTest(unittest.TestCase):
                 with self.subTest(model=model, function=function, address=address):
                     reply = self.read(model, function, address, count_of(coding))
                     self.assertEqual(reply[1:], bytes([function | 0x80, 2]))
+
+    def test_relay_set_points_are_read_as_one_block_and_written_only_with_relays(self):
+        for model in range(9):
+            with self.subTest(model=model):
+                reply = self.read(model, H, 784, 8)
+                self.assertEqual(reply[1:3], bytes([H, 16]), reply.hex())
+                self.assertEqual(struct.unpack(">4f", reply[3:]), (50.0, 40.0, 30.0, 20.0))
+                write = write_multiple(model + 1, 784, single_bytes(50.0))
+                reply = modbus_tcp(self.sim.tcp_address(), write)
+                self.assertEqual(reply[1:], write[1:6] if model in REGULATOR else bytes([0x90, 2]))
 
     def test_model_ids_and_placeholder_texts_fit(self):
         # The reference's reply examples for two models, and placeholders that fit.

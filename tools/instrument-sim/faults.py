@@ -10,6 +10,10 @@ A fault is written KIND[=ARG][SELECTOR]:
   split[=MS]          the reply goes out in two writes MS ms apart (default 50)
   late[=MS]           the reply goes out MS ms late (default 2000)
   garbage[=N]         N random bytes (default: the reply's length) instead of the reply
+  short[=N]           a reply carrying data (reads, 0x51, 0x53) comes with its last N
+                      data bytes cut off (default 2); its byte count, lengths and
+                      checksum agree with what is sent
+  exception[=CODE]    an exception reply with that code (default 6, busy)
 SELECTOR:
   (none)              every request
   @N[,M...]           the requests with these numbers (the log numbers requests from 1)
@@ -24,7 +28,9 @@ from dataclasses import dataclass, field
 import frames
 
 KINDS = {"no-reply": None, "crc": None, "address": None, "function": None,
-         "split": 50, "late": 2000, "garbage": None}
+         "split": 50, "late": 2000, "garbage": None, "short": 2, "exception": 6}
+# Faults that change what the reply says; they act before those that change its form.
+CONTENT_KINDS = ("short", "exception")
 
 
 @dataclass
@@ -50,6 +56,10 @@ def parse_fault(text):
     if kind not in KINDS:
         raise ValueError(f"unknown fault {kind!r}; known: {', '.join(KINDS)}")
     fault = Fault(kind, int(argument) if argument else KINDS[kind])
+    if fault.argument is not None and fault.argument < 0:
+        raise ValueError(f"{kind} takes a number of 0 or more")
+    if kind == "exception" and not 1 <= fault.argument <= 127:
+        raise ValueError("an exception code lies in 1..127")
     if mark == "%":
         fault.rate = float(selector)
         if not 0.0 <= fault.rate <= 1.0:
@@ -116,9 +126,51 @@ def _reseal(framing, frame):
     return bytes(frame)
 
 
+def _modbus_part(framing, frame):
+    """Address, function code and data of a reply frame."""
+    if framing == "rtu":
+        return bytes(frame[:-2])
+    return bytes(frame[_MODBUS_PART_AT[framing]:])
+
+
+def _framed_again(framing, frame, part):
+    """The frame carrying another Modbus part, with its header and checksum made to
+    agree with it."""
+    if framing == "rtu":
+        return frames.append_crc(part)
+    if framing == "tcp":
+        return frames.tcp_reply(frame[0:2], part[0], part[1:])
+    return frames.udp_reply(int.from_bytes(frame[2:4], "little"),
+                            int.from_bytes(frame[4:6], "little"), part)
+
+
+# Replies whose data follow a byte count, and replies whose data follow the code itself.
+_COUNTED_DATA = (2, 3, 4)
+_PLAIN_DATA = (0x51, 0x53)
+
+
+def _shortened(part, cut):
+    function = part[1]
+    if function in _COUNTED_DATA and len(part) >= 3:
+        data = part[3:]
+        data = data[:max(0, len(data) - cut)]
+        return part[:2] + bytes([len(data)]) + data
+    if function in _PLAIN_DATA:
+        data = part[2:]
+        return part[:2] + data[:max(0, len(data) - cut)]
+    return part
+
+
 def spoil(fault, framing, frame, plan):
     """The reply frame as the fault changes it (split, late and no-reply leave the
     bytes alone: they change how the bytes go out)."""
+    if fault.kind == "short":
+        part = _modbus_part(framing, frame)
+        return _framed_again(framing, frame, _shortened(part, fault.argument))
+    if fault.kind == "exception":
+        part = _modbus_part(framing, frame)
+        refusal = bytes([part[0], part[1] | 0x80, fault.argument])
+        return _framed_again(framing, frame, refusal)
     frame = bytearray(frame)
     at = _MODBUS_PART_AT[framing]
     if fault.kind == "crc":

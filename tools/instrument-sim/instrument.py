@@ -1,6 +1,7 @@
 # -*- coding: utf-8 -*-
 """One simulated instrument: its registers, the Modbus functions it answers, the
-readings that move, and the relays that follow their set points."""
+readings that move, the relays that follow their set points, its line settings, the
+coefficient access log and the archive functions."""
 
 import math
 import random
@@ -8,14 +9,24 @@ import struct
 import threading
 import time
 
-from register_map import (DISCRETE_INPUTS, HOLDING, INPUT, KVR, HUMIDITY, MODEL_ID_BASE,
-                          NETWORKED, REGULATOR, values_of_model)
+from archive import SENT_BYTES
+from register_map import (DISCRETE, DISCRETE_INPUTS, HOLDING, INPUT, KVR, HUMIDITY,
+                          MODEL_ID_BASE, NETWORKED, REGULATOR, values_of_model)
 
 EXCEPTION_BIT = 0x80
-ILLEGAL_FUNCTION, ILLEGAL_ADDRESS, ILLEGAL_VALUE, WRONG_PASSWORD = 1, 2, 3, 8
+ILLEGAL_FUNCTION, ILLEGAL_ADDRESS, ILLEGAL_VALUE, DEVICE_FAILURE, WRONG_PASSWORD = 1, 2, 3, 4, 8
 
+SERIAL_REGISTER = 4
 SERVICE_MODE_REGISTER = 65520
 PASSWORD_REGISTER = 134
+ADDRESS_REGISTER, SPEED_REGISTER, PARITY_REGISTER = 16, 18, 20
+BAUD_RATES = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]   # by H18
+PARITIES = ["none", "even", "odd"]                                  # by H20
+# Coefficient access: mode, the coefficient password, the entry password, the time
+# of access (holding); the count, the slot of the last access and the 20 slots of
+# access times (input).
+ACCESS_MODE, COEFFICIENT_PASSWORD, ENTRY_PASSWORD, ACCESS_TIME = 1024, 1025, 1029, 1033
+ACCESS_COUNT, ACCESS_INDEX, ACCESS_SLOTS, ACCESS_SLOT_COUNT = 1034, 1035, 1036, 20
 MAIL_COMMAND_REGISTER = 4192
 # What the outcome register shows after each mail command: mail sent, time
 # synchronised, no messages waiting.
@@ -30,6 +41,18 @@ class ModbusError(Exception):
     def __init__(self, code):
         super().__init__(code)
         self.code = code
+
+
+# The largest finite single.
+SINGLE_MAX = struct.unpack(">f", bytes.fromhex("7F7FFFFF"))[0]
+
+
+def finite_single(value):
+    """A reading as an instrument holds it: finite and within single precision, however
+    far its characteristics carry it."""
+    if math.isnan(value):
+        return 0.0
+    return max(-SINGLE_MAX, min(SINGLE_MAX, value))
 
 
 def float_words(value):
@@ -67,6 +90,34 @@ def encode(value, content):
     raise ValueError(coding)
 
 
+def content_of(value, text):
+    """A value's content from its text form, as a pin gives it, checked to fit."""
+    coding = value.coding
+    if coding in ("int", "time"):
+        number = int(text, 0)
+        low, high = (-0x8000, 0xFFFF) if coding == "int" else (-2**31, 2**32 - 1)
+        if not low <= number <= high:
+            raise ValueError(f"{text} does not fit the register")
+        return number
+    if coding in ("float", "scaled"):
+        number = float(text)
+        try:
+            struct.pack(">f", number)
+        except OverflowError:
+            raise ValueError(f"{text} does not fit a single") from None
+        if coding == "scaled" and not -0x8000 <= round(number * value.divisor) <= 0x7FFF:
+            raise ValueError(f"{text} does not fit the register")
+        return number
+    if coding == "ip":
+        octets = text.split(".")
+        if len(octets) != 4 or not all(o.isdigit() and int(o) <= 255 for o in octets):
+            raise ValueError(f"{text!r} is not an IPv4 address")
+        return text
+    if len(text.encode("cp1251")) > 2 * value.size:
+        raise ValueError(f"a text of at most {2 * value.size} characters")
+    return text
+
+
 def text_of(words):
     data = bytearray()
     for word in words:
@@ -99,16 +150,30 @@ def characteristic(measured, true1, measured1, true2, measured2):
 def dew_point(rh, t):
     if rh <= 0:
         return -50.0
-    gamma = math.log(rh / 100.0) + 17.62 * t / (243.12 + t)
-    return 243.12 * gamma / (17.62 - gamma)
+    try:
+        gamma = math.log(rh / 100.0) + 17.62 * t / (243.12 + t)
+        return 243.12 * gamma / (17.62 - gamma)
+    except ZeroDivisionError:       # a temperature the formula cannot take
+        return math.inf if t > 0 else -math.inf
 
 
 class Instrument:
     def __init__(self, model, address=247, serial=1001, firmware=0x1203, password="",
-                 still=False, seed=0):
+                 still=False, seed=0, baud=9600, parity="none", archive=None,
+                 change_serial=None):
         self.model = model
+        # The line settings the instrument answers with; a write of H16, H18 or H20
+        # changes them once its reply has gone.
         self.address = address
+        self.baud = baud
+        self.parity = parity
         self.still = still
+        self.archive = archive
+        self.change_serial = change_serial
+        self._notes = []
+        self._pinned = {HOLDING: set(), INPUT: set()}
+        self._pinned_bits = {}
+        self._archive_block = 0
         self._lock = threading.Lock()
         self._rng = random.Random(seed)
         self._started = time.monotonic()
@@ -126,9 +191,15 @@ class Instrument:
             for offset, word in enumerate(encode(value, content)):
                 self._values[value.space][value.address + offset] = (value, offset)
                 self._words[value.space][value.address + offset] = word
-        # Function codes the instrument answers; the archive functions join here.
+        self._words[HOLDING][SPEED_REGISTER] = BAUD_RATES.index(baud)
+        self._words[HOLDING][PARITY_REGISTER] = PARITIES.index(parity)
         self.functions = {2: self._read_discrete_inputs, 3: self._read_holding,
                           4: self._read_input, 6: self._write_single, 16: self._write_multiple}
+        if archive is not None:
+            self.functions.update({0x50: self._set_archive_range, 0x51: self._archive_info,
+                                   0x52: self._select_archive_block,
+                                   0x53: self._archive_block_data,
+                                   0x5F: self._answer_without_data})
 
     # --- state seen from outside --------------------------------------------------------
 
@@ -140,7 +211,59 @@ class Instrument:
         return self._words[HOLDING][SERVICE_MODE_REGISTER] != 0
 
     def password(self):
-        return text_of(self._words[HOLDING][PASSWORD_REGISTER + i] for i in range(3))
+        return self._text(PASSWORD_REGISTER)
+
+    def _text(self, register):
+        return text_of(self._words[HOLDING][register + i] for i in range(3))
+
+    def take_notes(self):
+        """What the instrument did besides answering (a changed address, an access),
+        for the log; each note is given once."""
+        with self._lock:
+            notes, self._notes = self._notes, []
+            return notes
+
+    def _note(self, text):
+        self._notes.append(text)
+
+    # --- pinned values -------------------------------------------------------------------
+
+    def pin(self, space, register, text):
+        """Sets a register (a value's first one) and holds it against the instrument's
+        own movement: readings and the clock. Writes, and what the instrument does in
+        answer to them (an access, a mail command's outcome), still change it."""
+        with self._lock:
+            if space == DISCRETE:
+                if not 0 <= register < DISCRETE_INPUTS or text not in ("0", "1"):
+                    raise ValueError(f"discrete inputs are 0..{DISCRETE_INPUTS - 1}, set to 0 or 1")
+                self._pinned_bits[register] = int(text)
+                return
+            cell = self._values[space].get(register)
+            if cell is None:
+                raise ValueError(f"the model has no {space} register {register}")
+            value, offset = cell
+            if offset:
+                raise ValueError(f"{space} register {register} is inside the value "
+                                 f"at {value.address}")
+            for i, word in enumerate(encode(value, content_of(value, text))):
+                self._words[space][register + i] = word
+            self._pinned[space].add(register)
+
+    def unpin(self, space, register):
+        """Lets a pinned register move again; it keeps its value until it does."""
+        with self._lock:
+            held = self._pinned_bits if space == DISCRETE else self._pinned[space]
+            if register not in held:
+                raise ValueError(f"{space} register {register} is not pinned")
+            if space == DISCRETE:
+                del held[register]
+            else:
+                held.discard(register)
+
+    def has_register(self, space, register):
+        if space == DISCRETE:
+            return 0 <= register < DISCRETE_INPUTS
+        return register in self._values[space]
 
     # --- one request ---------------------------------------------------------------------
 
@@ -256,6 +379,75 @@ class Instrument:
             self._words[INPUT][MAIL_COMMAND_REGISTER] = MAIL_COMMAND_OUTCOMES[command]
             if command == 1:
                 self._time_synced = True
+        elif value.address in (ADDRESS_REGISTER, SPEED_REGISTER, PARITY_REGISTER):
+            self._change_line_settings(value.address)
+        elif value.address == ACCESS_MODE and self._words[HOLDING][ACCESS_MODE] == 1:
+            self._open_coefficient_access()
+
+    def _change_line_settings(self, register):
+        """The new address, speed or parity. The line took the old ones before asking,
+        so the reply still goes out with them; the next request needs the new ones."""
+        word = self._words[HOLDING][register]
+        if register == ADDRESS_REGISTER:
+            self._note(f"address {self.address} -> {word}")
+            self.address = word
+        elif register == SPEED_REGISTER:
+            self._note(f"speed {self.baud} -> {BAUD_RATES[word]} baud")
+            self.baud = BAUD_RATES[word]
+        else:
+            self._note(f"parity {self.parity} -> {PARITIES[word]}")
+            self.parity = PARITIES[word]
+        if self.change_serial is not None:
+            holding = self._words[HOLDING]
+            self._note(f"serial number {holding[SERIAL_REGISTER]} -> {self.change_serial}")
+            holding[SERIAL_REGISTER] = self.change_serial
+
+    def _open_coefficient_access(self):
+        """Access opens only for the right entry password, and each access is logged
+        in the next of 20 slots with the time of access written before."""
+        holding, inputs = self._words[HOLDING], self._words[INPUT]
+        if self._text(ENTRY_PASSWORD) != self._text(COEFFICIENT_PASSWORD):
+            holding[ACCESS_MODE] = 0
+            self._note("coefficient access refused: wrong entry password")
+            return
+        inputs[ACCESS_COUNT] = (inputs[ACCESS_COUNT] + 1) & 0xFFFF
+        inputs[ACCESS_INDEX] = index = (inputs[ACCESS_INDEX] + 1) % ACCESS_SLOT_COUNT
+        slot = ACCESS_SLOTS + 2 * index
+        inputs[slot], inputs[slot + 1] = holding[ACCESS_TIME], holding[ACCESS_TIME + 1]
+        self._note(f"coefficient access opened: access {inputs[ACCESS_COUNT]} in slot {index}")
+
+    # --- archive -------------------------------------------------------------------------
+
+    @staticmethod
+    def _payload(data, size):
+        """The payload after the session id's place, which must have its fixed size."""
+        if len(data) != size:
+            raise ModbusError(ILLEGAL_VALUE)
+        return data
+
+    def _set_archive_range(self, data):
+        session, begin, end = struct.unpack("<Hii", self._payload(data, 10))
+        self._note(f"archive range {begin}..{end} (session {session:04X})")
+        return b""
+
+    def _archive_info(self, data):
+        self._payload(data, 2)
+        return self.archive.info
+
+    def _select_archive_block(self, data):
+        _, number = struct.unpack("<HH", self._payload(data, 4))
+        if number >= len(self.archive.blocks):
+            raise ModbusError(ILLEGAL_ADDRESS)
+        self._archive_block = number
+        return b""
+
+    def _archive_block_data(self, data):
+        self._payload(data, 2)
+        return bytes(2) + self.archive.blocks[self._archive_block][:SENT_BYTES]
+
+    def _answer_without_data(self, data):
+        self._payload(data, 2)
+        return b""
 
     # --- readings, relays and discrete inputs --------------------------------------------
 
@@ -304,13 +496,25 @@ class Instrument:
         return values
 
     def _refresh_readings(self):
+        """Brings the live input registers up to date, except pinned ones; the relays
+        and discrete inputs follow what the registers then show."""
         values = self.readings()
+        shown = dict(values)
         for address, (value, offset) in self._values[INPUT].items():
-            if value.live is not None and offset == 0:
-                for i, word in enumerate(encode(value, values[value.live])):
-                    self._words[INPUT][address + i] = word
-        self._update_relays(values)
-        return values
+            if value.live is None or offset != 0:
+                continue
+            if address in self._pinned[INPUT]:
+                if value.coding == "float":
+                    words = self._words[INPUT]
+                    shown[value.live] = words_float([words[address], words[address + 1]])
+                continue
+            content = values[value.live]
+            if value.coding == "float":
+                content = finite_single(content)
+            for i, word in enumerate(encode(value, content)):
+                self._words[INPUT][address + i] = word
+        self._update_relays(shown)
+        return shown
 
     def _update_relays(self, values):
         """Each relay switches on below its lower set point and off above its upper
@@ -348,4 +552,6 @@ class Instrument:
         if self.model in NETWORKED:
             bits[51] = int(self._time_synced)
             bits[54] = int(holding[4106] != 0)
+        for number, bit in self._pinned_bits.items():
+            bits[number] = bit
         return bits

@@ -12,9 +12,12 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import archive                                  # noqa: E402
 import faults                                   # noqa: E402
 from instrument import Instrument               # noqa: E402
-from register_map import MODEL_ALIASES, model_index  # noqa: E402
+import pins                                     # noqa: E402
+from register_map import (DEFAULT_SENSOR_TYPE, KVR, MODEL_ALIASES, NETWORKED,  # noqa: E402
+                          model_index)
 import transports                               # noqa: E402
 
 DEFAULT_SERIAL_BASE = 1001
@@ -53,6 +56,14 @@ def parse_instrument(text, ordinal):
     return settings
 
 
+def archive_of(model, settings):
+    """Networked models keep an archive: humidity and temperature records, or КВР
+    records of the default sensor type (H32)."""
+    if model not in NETWORKED:
+        return None
+    return archive.ArchiveRing(settings, DEFAULT_SENSOR_TYPE if model in KVR else "rh")
+
+
 def make_parser():
     parser = argparse.ArgumentParser(
         description="Simulated КВР-01 / ЗУВ-03 / Ярен-М instruments (loopback and "
@@ -78,6 +89,18 @@ def make_parser():
     parser.add_argument("--udp-port", type=int, default=2100)
     parser.add_argument("--udp-reply-port", type=int, default=2101,
                         help="port replies go to (0: back to the sender's own port)")
+    parser.add_argument("--change-serial", type=int, metavar="S",
+                        help="after a write of the address, speed or parity, the serial "
+                             "number (H4) reads S")
+    parser.add_argument("--archive", metavar="KEY=VALUE,...",
+                        help="the archive ring of networked models: blocks, sections, first, "
+                             "last, begin, end, start, interval, kind (rh or a КВР sensor "
+                             "type), empty, bad-crc (block lists as N/N or A-B)")
+    parser.add_argument("--archive-image", metavar="FILE",
+                        help="write the archive ring as a .bin image to FILE at start")
+    parser.add_argument("--pin", action="append", default=[], metavar="[ADDRESS:]REG=VALUE",
+                        help="set a register and keep it from moving (REG as H16, In0, D38); "
+                             "repeatable")
     parser.add_argument("--fault", action="append", default=[], metavar="SPEC",
                         help="inject a fault (see below); repeatable")
     parser.add_argument("--seed", type=int, default=0,
@@ -87,11 +110,12 @@ def make_parser():
     parser.add_argument("--log", metavar="FILE", help="log file (default: standard output)")
     parser.add_argument("--control", action="store_true",
                         help="read commands from standard input: 'fault SPEC', "
-                             "'clear', 'quit'")
+                             "'clear', 'pin [ADDRESS:]REG=VALUE', 'unpin [ADDRESS:]REG', "
+                             "'quit'")
     return parser
 
 
-def control_loop(plan, out):
+def control_loop(plan, instruments, out):
     for line in sys.stdin:
         command, _, argument = line.strip().partition(" ")
         try:
@@ -99,6 +123,10 @@ def control_loop(plan, out):
                 plan.add(faults.parse_fault(argument))
             elif command == "clear":
                 plan.clear()
+            elif command == "pin":
+                pins.pin(instruments, argument)
+            elif command == "unpin":
+                pins.unpin(instruments, argument)
             elif command == "quit":
                 break
             elif command:
@@ -122,12 +150,29 @@ def main(argv=None):
         udp_host = args.udp_bind
         if not transports.is_loopback(udp_host):
             raise ValueError(f"{udp_host} is not a loopback address (127.x.x.x)")
+        if args.change_serial is not None and not 1 <= args.change_serial <= 65535:
+            raise ValueError("a serial number lies in 1..65535")
+        archive_settings = (archive.parse_archive(args.archive) if args.archive
+                            else archive.ArchiveSettings())
+        if (args.archive or args.archive_image) and not any(s["model"] in NETWORKED
+                                                            for s in wanted):
+            raise ValueError("only networked models (kvr-01.e, zuv-03.e, jaren-m.e) "
+                             "keep an archive")
     except ValueError as error:
         parser.error(str(error))
 
     instruments = [Instrument(s["model"], s["address"], s["serial"], s["firmware"],
-                              s["password"], args.still, args.seed + i)
+                              s["password"], args.still, args.seed + i, args.baud, args.parity,
+                              archive_of(s["model"], archive_settings), args.change_serial)
                    for i, s in enumerate(wanted)]
+    try:
+        for text in args.pin:
+            pins.pin(instruments, text)
+    except ValueError as error:
+        parser.error(f"--pin {text}: {error}")
+    if args.archive_image:
+        with open(args.archive_image, "wb") as image:
+            image.write(next(i.archive for i in instruments if i.archive).image())
     out = sys.stdout
     log = transports.EventLog(open(args.log, "a", encoding="utf-8") if args.log else out)
     sim = transports.Simulator(instruments, plan, log)
@@ -167,7 +212,7 @@ def main(argv=None):
     out.write("ready\n")
     out.flush()
     if args.control:
-        threading.Thread(target=control_loop, args=(plan, out), daemon=True).start()
+        threading.Thread(target=control_loop, args=(plan, instruments, out), daemon=True).start()
     while not stop.wait(0.5):
         pass
     if args.link and os.path.islink(args.link):

@@ -26,7 +26,9 @@ REGULATOR = {3, 4, 5, 7, 8}
 # Discrete inputs: one table of 64 bits in every model; unused inputs read 0.
 DISCRETE_INPUTS = 64
 
-HOLDING, INPUT = "holding", "input"
+HOLDING, INPUT, DISCRETE = "holding", "input", "discrete"
+
+DEFAULT_SENSOR_TYPE = 14     # "4-20мА", the КВР sensor type (H32) at delivery
 
 
 @dataclass(frozen=True)
@@ -130,7 +132,7 @@ def mail_alarm_group():
 
 
 def analog_input_group():
-    return [h_list(32, 17, 14), h_int(34, 1, 0, 10),
+    return [h_list(32, 17, DEFAULT_SENSOR_TYPE), h_int(34, 1, 0, 10),
             h_float(132, 0, -100000, 100000), h_list(38, OFF_ON, 1),
             Value(HOLDING, 42, "scaled", 0.3, 0.1, 5, divisor=10),
             h_float(44, 0, -100000, 100000), h_float(46, 0, -100000, 100000),
@@ -185,6 +187,13 @@ def regulator_group():
             h_float(790, 20, -1000, 1000), h_list(801, OFF_ON)]
 
 
+def relay_set_point_group():
+    """Models without relays still answer reads of the relay set points (the polling
+    client reads them from every instrument) with the defaults; writes are refused."""
+    return [h_float(784, 50, 0, 100, access="ro"), h_float(786, 40, 0, 100, access="ro"),
+            h_float(788, 30, -1000, 1000, access="ro"), h_float(790, 20, -1000, 1000, access="ro")]
+
+
 GROUPS = [
     (ALL, general_group), (ALL, network_group), (NETWORKED, mail_and_network_group),
     (NETWORKED, archive_group), (NETWORKED, mail_alarm_group),
@@ -192,6 +201,7 @@ GROUPS = [
     (HUMIDITY, humidity_group), (HUMIDITY, coefficient_access_group),
     (HUMIDITY, correction_group), (ALL - {2}, internal_coefficient_group),
     (KVR, sensor_coefficient_group), (REGULATOR, regulator_group),
+    (ALL - REGULATOR, relay_set_point_group),
 ]
 
 

@@ -20,6 +20,7 @@ import frames
 BAUDS = {1200: termios.B1200, 2400: termios.B2400, 4800: termios.B4800,
          9600: termios.B9600, 19200: termios.B19200, 38400: termios.B38400,
          57600: termios.B57600, 115200: termios.B115200}
+DEVICE_FAILURE = 0x04
 GATEWAY_TARGET_FAILED = 0x0B
 
 
@@ -48,10 +49,26 @@ class EventLog:
             return self._count
 
     def write(self, number, channel, text):
+        self._line(f"#{number} {channel} {text}")
+
+    def note(self, channel, text):
+        """A line about the channel rather than about one numbered request."""
+        self._line(f"{channel} {text}")
+
+    def _line(self, text):
         stamp = datetime.datetime.now().isoformat(sep=" ", timespec="milliseconds")
         with self._lock:
-            self._stream.write(f"{stamp} #{number} {channel} {text}\n")
+            self._stream.write(f"{stamp} {text}\n")
             self._stream.flush()
+
+
+def serve_one(log, channel, serve, *arguments):
+    """Serves one request. A fault of the simulator's own is logged and costs that
+    request only: the line goes on serving the next."""
+    try:
+        serve(*arguments)
+    except Exception as error:      # noqa: BLE001 - whatever it is, the line must live
+        log.note(channel, f"request failed: {type(error).__name__}: {error}")
 
 
 class Simulator:
@@ -73,20 +90,36 @@ class Simulator:
     def answer(self, number, channel, request, instruments, framing, build, send,
                broadcast=False):
         """Lets each instrument answer and sends its reply through the faults in force.
-        A broadcast is carried out by every instrument, and nobody answers it."""
+        A broadcast is carried out by every instrument, and nobody answers it. A reply
+        carries the address the request reached, even when it changed the address."""
         if not instruments:
             self.log.write(number, channel, "no reply: nobody at that address")
             return
         for instrument in instruments:
-            pdu = instrument.handle(request)
+            address = instrument.address
+            pdu = self.reply_of(number, channel, instrument, request)
             if not broadcast:
-                self.deliver(number, channel, framing, build(instrument, pdu), send)
+                self.deliver(number, channel, framing, build(address, pdu), send)
         if broadcast:
             self.log.write(number, channel, "no reply: broadcast")
+
+    def reply_of(self, number, channel, instrument, request):
+        """The instrument's reply PDU. A failure inside the instrument refuses this
+        request alone with exception 4 (device failure) and is logged."""
+        name = f"instrument {instrument.serial}"      # before a change of serial number
+        try:
+            pdu = instrument.handle(request)
+        except Exception as error:  # noqa: BLE001 - any fault answers its own request
+            self.log.write(number, channel, f"device failure: {type(error).__name__}: {error}")
+            pdu = bytes([request.function | 0x80, DEVICE_FAILURE])
+        for note in instrument.take_notes():
+            self.log.write(number, channel, f"{name}: {note}")
+        return pdu
 
     def deliver(self, number, channel, framing, frame, send):
         chosen = self.plan.faults_for(number)
         names = " ".join(f.describe() for f in chosen)
+        chosen.sort(key=lambda f: f.kind not in fault_rules.CONTENT_KINDS)
         for fault in chosen:
             frame = fault_rules.spoil(fault, framing, frame, self.plan)
         if any(f.kind == "no-reply" for f in chosen):
@@ -111,8 +144,9 @@ class Simulator:
             send(frame)
 
 
-def serve_rtu_frame(sim, channel, frame, send):
-    """One RTU frame from a serial line or a TCP connection."""
+def serve_rtu_frame(sim, channel, frame, send, deaf=None):
+    """One RTU frame from a serial line or a TCP connection. `deaf`, on a serial line,
+    tells why an instrument cannot hear the line as it is set (or None when it can)."""
     number = sim.received(channel, frame)
     if not frames.crc_matches(frame):
         sim.log.write(number, channel, "no reply: CRC wrong")
@@ -124,21 +158,36 @@ def serve_rtu_frame(sim, channel, frame, send):
         return
     broadcast = request.address == 0
     targets = sim.instruments if broadcast else sim.at_address(request.address)
+    if deaf is not None:
+        reasons = [deaf(instrument) for instrument in targets]
+        hearing = [t for t, reason in zip(targets, reasons) if reason is None]
+        if targets and not hearing:
+            sim.log.write(number, channel, f"no reply: {reasons[0]}")
+            return
+        targets = hearing
     sim.answer(number, channel, request, targets[:1] if not broadcast else targets, "rtu",
-               lambda inst, pdu: frames.rtu_reply(inst.address, pdu), send, broadcast)
+               frames.rtu_reply, send, broadcast)
 
 
 class SerialLine(threading.Thread):
     """Modbus RTU on a serial device. Without a device path it opens a pseudo-terminal
     and serves its far end: the program may open and close that end for every
-    transaction, and the line survives it."""
+    transaction, and the line survives it.
+
+    An instrument hears only requests sent at its own speed. On its own
+    pseudo-terminal the line reads the speed the program set on the other end (the
+    kernel keeps it, while it keeps no parity: a pseudo-terminal always carries 8 data
+    bits and no parity). On a given device the line is set to the instruments'
+    settings, and follows an instrument that changes them once its reply has gone."""
 
     def __init__(self, sim, path=None, baud=9600, parity="none"):
         super().__init__(daemon=True)
         self.sim = sim
+        self.own_terminal = path is None
         if path is None:
             self.fd, slave = os.openpty()
             tty.setraw(slave)
+            self._set_speed(slave, baud)      # the program's end starts at our speed
             self.path = os.ttyname(slave)
             os.close(slave)
             self.gap = 0.02
@@ -146,11 +195,18 @@ class SerialLine(threading.Thread):
             self.fd = os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
             self.path = path
             self._set_line(baud, parity)
-            # Silence of 3.5 characters ends a frame; never less than 20 ms here.
-            self.gap = max(0.02, 3.5 * 11 / baud)
         self.channel = f"rtu {self.path}"
 
+    @staticmethod
+    def _set_speed(fd, baud):
+        attrs = termios.tcgetattr(fd)
+        attrs[4] = attrs[5] = BAUDS[baud]
+        termios.tcsetattr(fd, termios.TCSANOW, attrs)
+
     def _set_line(self, baud, parity):
+        self.baud, self.parity = baud, parity
+        # Silence of 3.5 characters ends a frame; never less than 20 ms here.
+        self.gap = max(0.02, 3.5 * 11 / baud)
         tty.setraw(self.fd)
         attrs = termios.tcgetattr(self.fd)
         attrs[2] &= ~(termios.PARENB | termios.PARODD | termios.CSTOPB)
@@ -161,6 +217,36 @@ class SerialLine(threading.Thread):
             attrs[2] |= termios.PARODD
         attrs[4] = attrs[5] = BAUDS[baud]
         termios.tcsetattr(self.fd, termios.TCSANOW, attrs)
+
+    def _deaf(self, instrument):
+        """Why the instrument cannot hear the line as it is set now, or None."""
+        if self.own_terminal:
+            speed = termios.tcgetattr(self.fd)[5]     # the other end's, on a master
+            if speed == BAUDS[instrument.baud]:
+                return None
+            line = next((b for b, code in BAUDS.items() if code == speed), "another speed")
+            return f"the line is at {line} baud, the instrument at {instrument.baud}"
+        if (instrument.baud, instrument.parity) == (self.baud, self.parity):
+            return None
+        return (f"the line is at {self.baud} baud, parity {self.parity}; the instrument "
+                f"at {instrument.baud}, parity {instrument.parity}")
+
+    def _follow(self, before):
+        """On a given device, takes up the settings an instrument changed to. Our own
+        pseudo-terminal follows the program's speed by itself but cannot carry parity."""
+        for instrument in self.sim.instruments:
+            settings = (instrument.baud, instrument.parity)
+            if settings == before[instrument]:
+                continue
+            if self.own_terminal:
+                if instrument.parity != before[instrument][1]:
+                    self.sim.log.note(self.channel, f"parity {instrument.parity} is kept, but a "
+                                      "pseudo-terminal carries no parity")
+            elif settings != (self.baud, self.parity):
+                termios.tcdrain(self.fd)              # the reply goes out as it was
+                self._set_line(*settings)
+                self.sim.log.note(self.channel,
+                                  f"line set to {self.baud} baud, parity {self.parity}")
 
     def _send(self, data):
         try:
@@ -188,11 +274,17 @@ class SerialLine(threading.Thread):
                 expected = frames.expected_rtu_length(buffer)
                 while expected is not None and len(buffer) >= expected:
                     frame, buffer = buffer[:expected], buffer[expected:]
-                    serve_rtu_frame(self.sim, self.channel, frame, self._send)
+                    self._serve(frame)
                     expected = frames.expected_rtu_length(buffer)
             elif buffer and time.monotonic() - last_byte >= self.gap:
                 frame, buffer = buffer, b""
-                serve_rtu_frame(self.sim, self.channel, frame, self._send)
+                self._serve(frame)
+
+    def _serve(self, frame):
+        before = {i: (i.baud, i.parity) for i in self.sim.instruments}
+        serve_one(self.sim.log, self.channel, serve_rtu_frame, self.sim, self.channel, frame,
+                  self._send, self._deaf)
+        serve_one(self.sim.log, self.channel, self._follow, before)
 
 
 class TcpPort(threading.Thread):
@@ -213,10 +305,15 @@ class TcpPort(threading.Thread):
         self.address = self.listener.getsockname()
 
     def run(self):
+        channel = f"tcp {self.address[0]}:{self.address[1]}"
         while True:
-            connection, peer = self.listener.accept()
-            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            threading.Thread(target=self._serve, args=(connection, peer), daemon=True).start()
+            try:
+                connection, peer = self.listener.accept()
+                connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                threading.Thread(target=self._serve, args=(connection, peer), daemon=True).start()
+            except OSError as error:    # out of descriptors, say: the port stays open
+                self.sim.log.note(channel, f"accept failed: {error}")
+                time.sleep(self.SILENCE)
 
     def _serve(self, connection, peer):
         channel = f"tcp {peer[0]}:{peer[1]}"
@@ -231,7 +328,8 @@ class TcpPort(threading.Thread):
                     if buffer:
                         frame, buffer = buffer, b""
                         if frames.crc_matches(frame):
-                            serve_rtu_frame(sim, channel, frame, connection.sendall)
+                            serve_one(sim.log, channel, serve_rtu_frame, sim, channel, frame,
+                                      connection.sendall)
                         else:
                             number = sim.received(channel, frame)
                             sim.log.write(number, channel, "no reply: not a frame")
@@ -248,12 +346,12 @@ class TcpPort(threading.Thread):
             expected = frames.expected_rtu_length(buffer)
             if (expected is not None and len(buffer) >= expected
                     and frames.crc_matches(buffer[:expected])):
-                serve_rtu_frame(sim, channel, buffer[:expected], send)
+                serve_one(sim.log, channel, serve_rtu_frame, sim, channel, buffer[:expected], send)
                 buffer = buffer[expected:]
                 continue
             length = frames.tcp_frame_length(buffer)
             if length is not None and len(buffer) >= length:
-                self._serve_tcp_frame(sim, channel, buffer[:length], send)
+                serve_one(sim.log, channel, self._serve_tcp_frame, sim, channel, buffer[:length], send)
                 buffer = buffer[length:]
                 continue
             break
@@ -275,7 +373,7 @@ class TcpPort(threading.Thread):
             sim.deliver(number, channel, "tcp", frames.tcp_reply(transaction, unit, pdu), send)
             return
         sim.answer(number, channel, request, targets[:1], "tcp",
-                   lambda inst, pdu: frames.tcp_reply(transaction, unit, pdu), send)
+                   lambda address, pdu: frames.tcp_reply(transaction, unit, pdu), send)
 
 
 class UdpPort(threading.Thread):
@@ -296,8 +394,13 @@ class UdpPort(threading.Thread):
 
     def run(self):
         while True:
-            datagram, peer = self.socket.recvfrom(2048)
-            self._serve(datagram, peer)
+            try:
+                datagram, peer = self.socket.recvfrom(2048)
+            except OSError as error:    # an error the system reports on the socket
+                self.sim.log.note(f"udp {self.address[0]}:{self.address[1]}", f"receive failed: {error}")
+                time.sleep(0.01)
+                continue
+            serve_one(self.sim.log, f"udp {peer[0]}:{peer[1]}", self._serve, datagram, peer)
 
     def _serve(self, datagram, peer):
         sim = self.sim
@@ -322,7 +425,7 @@ class UdpPort(threading.Thread):
             self.sender.sendto(data, destination)
 
         for instrument in targets:
-            pdu = instrument.handle(request)
-            reply = frames.udp_reply(instrument.serial, header.request_id,
-                                     bytes([instrument.address]) + pdu)
+            serial, address = instrument.serial, instrument.address
+            pdu = sim.reply_of(number, channel, instrument, request)
+            reply = frames.udp_reply(serial, header.request_id, bytes([address]) + pdu)
             sim.deliver(number, channel, "udp", reply, send)

@@ -6,10 +6,12 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/InputRouting.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/QueueInternals.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputMethod.h"
+#include "platform/win/UnicodeWindows.h"
+#include "platform/win/InputRouting.h"
+#include "platform/win/Painting.h"
+#include "platform/win/QueueInternals.h"
 
 namespace {
 // A loop that is still busy after this many passes never gets idle (a window that
@@ -32,9 +34,11 @@ TPoint ToScreen(HWND w, TPoint p) {
 THeadlessDriver::THeadlessDriver() {
     FPrevious = SetMessageBoxPresenter([this](const TMessageBoxRequest& b) { return Present(b); });
     FPreviousResponder = SetDialogResponder([this](const TDialogQuestion& q) { return Respond(q); });
+    SetInputFeeder([this] { return FeedInput(); });
 }
 
 THeadlessDriver::~THeadlessDriver() {
+    SetInputFeeder(nullptr);
     SetDialogResponder(std::move(FPreviousResponder));
     SetMessageBoxPresenter(std::move(FPrevious));
 }
@@ -191,6 +195,35 @@ void THeadlessDriver::Drag(HWND Window, TPoint From, TPoint To, int Steps) {
     MouseUp(Window, To);
 }
 
+bool THeadlessDriver::FeedInput() {
+    if (FInput.empty()) return false;
+    std::function<void()> next = std::move(FInput.front());
+    FInput.pop_front();
+    next();
+    return true;
+}
+
+void THeadlessDriver::DragBetween(HWND From, TPoint FromAt, HWND To, TPoint ToAt, const TDragGesture& Gesture) {
+    MouseDown(From, FromAt);
+    const TPoint from = ToScreen(From, FromAt);
+    const TPoint to = To != nullptr ? ToScreen(To, ToAt) : ToAt;
+    auto key = [this](Word vk, bool down) {
+        FInput.push_back([vk, down] { RouteKeyInput(vk, down, ScanCodeOf(vk), IsExtendedKey(vk)); });
+    };
+    auto mouse = [this](TPoint at, UINT msg) { FInput.push_back([at, msg] { RouteMouseInput(at, msg, GetTickCount()); }); };
+    for (Word vk : Gesture.Held) key(vk, true);
+    const int steps = std::max(1, Gesture.Steps);
+    for (int i = 1; i <= steps; ++i)
+        mouse({from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps}, WM_MOUSEMOVE);
+    if (Gesture.Cancel) {
+        key(VK_ESCAPE, true);
+        key(VK_ESCAPE, false);
+    }
+    mouse(to, WM_LBUTTONUP);
+    for (auto it = Gesture.Held.rbegin(); it != Gesture.Held.rend(); ++it) key(*it, false);
+    while (FeedInput()) RunUntilIdle();
+}
+
 void THeadlessDriver::Wheel(HWND Window, TPoint At, int Delta) {
     MouseMove(Window, At);
     RouteMouseWheel(ToScreen(Window, At), Delta, Window);
@@ -250,6 +283,25 @@ void THeadlessDriver::TypeText(const String& Text) {
         PostMessage(target, WM_CHAR, static_cast<unsigned char>(c), 1);
         RunUntilIdle();
     }
+}
+
+void THeadlessDriver::TypeText(const WideString& Text) {
+    for (size_t i = 0; i < Text.size(); ++i) {
+        HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
+        if (target == nullptr) return;
+        // A window of the narrow kind gets one character for a surrogate pair.
+        const bool low = Text[i] >= 0xDC00 && Text[i] <= 0xDFFF && i > 0 && Text[i - 1] >= 0xD800 && Text[i - 1] <= 0xDBFF;
+        if (low && !IsWindowUnicode(target)) continue;
+        PostMessageW(target, WM_CHAR, Text[i], 1);
+        RunUntilIdle();
+    }
+}
+
+void THeadlessDriver::CommitComposition(const WideString& Text) {
+    HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
+    if (target == nullptr) return;
+    CommitInputMethodResult(target, Text);
+    RunUntilIdle();
 }
 
 void THeadlessDriver::Focus(HWND Window) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Messages.h"
 
 // A message box as the program showed it, with the answer it got.
 struct TRecordedBox {
@@ -23,6 +23,15 @@ struct TRecordedBox {
 };
 
 enum class TDriverButton { Left, Right, Middle };
+
+// How THeadlessDriver::DragBetween moves: the keys held from the start of the move to its
+// end, whether Escape is pressed at the end instead of the button coming up first, and
+// the steps of the move.
+struct TDragGesture {
+    std::vector<Word> Held;
+    bool Cancel = false;
+    int Steps = 4;
+};
 
 class THeadlessDriver {
 public:
@@ -70,6 +79,13 @@ public:
     void DoubleClick(HWND Window, TPoint At);
     void Drag(HWND Window, TPoint From, TPoint To, int Steps = 4);
     void Wheel(HWND Window, TPoint At, int Delta);
+    // A drag from a point of one window to a point of another (To null: ToAt is a point
+    // of the screen): the left button goes down at FromAt, the held keys go down, the
+    // pointer moves to ToAt, Escape is pressed there when the gesture is cancelled, the
+    // button comes up and the held keys come up. Each event after the press is given
+    // when the loop is idle, or when a loop started by an earlier one (DoDragDrop) waits
+    // for input, as the hand gives it.
+    void DragBetween(HWND From, TPoint FromAt, HWND To, TPoint ToAt, const TDragGesture& Gesture = {});
     // The same aimed at a control (IInputTarget); At is relative to the control and
     // defaults to its centre.
     void Click(TComponent* Control);
@@ -82,6 +98,11 @@ public:
     void KeyPress(Word VirtKey);                  // down and up
     void KeyPress(TComponent* Control, Word VirtKey);  // after focusing the control
     void TypeText(const String& Text);            // one WM_CHAR per Windows-1251 character
+    // One WM_CHAR per UTF-16 unit: a Unicode window gets them as they are, another one
+    // as Windows-1251 ('?' for what the code page lacks).
+    void TypeText(const WideString& Text);
+    // An input method finishes composing Text for the focused window (InputMethod.h).
+    void CommitComposition(const WideString& Text);
     void Focus(HWND Window);
     void Focus(TComponent* Control);
 
@@ -111,6 +132,9 @@ private:
         String Kind;
     };
     std::deque<TScriptedDialog> FDialogAnswers;
+    // Input events waiting to be given (DragBetween), and the giving of the next one.
+    std::deque<std::function<void()>> FInput;
+    bool FeedInput();
     std::vector<TDialogQuestion> FDialogs;
     TDialogResponder FPreviousResponder;
 };

@@ -13,13 +13,16 @@
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Cursors.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/InputRouting.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/QueueInternals.h"
-#include "platform/ui/SystemInfo.h"
-#include "platform/ui/WindowTable.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/dialogs/MessageBoxForms.h"
+#include "platform/win/Cursors.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputRouting.h"
+#include "platform/win/Painting.h"
+#include "platform/win/QueueInternals.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/WindowTable.h"
 
 #include "platform/backend/x11/X11Clipboard.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -43,7 +46,7 @@ struct TXWindow {
     bool Reparented = false;  // inside a window manager's frame
     TRect Geometry;           // the client area on the screen as the server has it (or was asked)
     std::vector<TRect> Pending;  // geometries asked for and not yet confirmed
-    String Title;
+    WideString Title;
     bool TitleSent = false;
     bool OverrideRedirect = false;
     Window TransientFor = 0;
@@ -99,6 +102,9 @@ struct TX11Backend::TImpl {
     HWND Focused = nullptr;        // the window the server was asked to focus, or has focused
     bool FocusMaybeLost = false;   // a focus-out came; checked when the events are done
     HWND Grabbed = nullptr;        // the capture window whose top level holds the pointer grab
+    Window GrabWindow = 0;         // the window of the pointer grab in force (0: none)
+    Window GrabConfine = 0;        // the window it keeps the pointer in (0: none)
+    Window ConfineWindow = 0;      // an input-only window over the rectangle of ClipCursor
     HWND Raised = nullptr;         // the window last raised above the others
     int PointerShape = StockArrow;
     std::map<int, Cursor> Cursors;
@@ -236,12 +242,12 @@ struct TX11Backend::TImpl {
         return it == ByX.end() ? nullptr : it->second;
     }
 
-    static bool WantsOverrideRedirect(const wintable::TWindow& w) {
-        return (w.Style & WS_POPUP) && (w.Style & WS_CAPTION) != WS_CAPTION;
-    }
+    // A window the window manager does not frame (a pop-up without a caption) is left
+    // to the program alone.
+    static bool WantsOverrideRedirect(const wintable::TWindow& w) { return !wintable::FramedByManager(w); }
 
     static TRect Desired(const wintable::TWindow& w) {
-        TRect r = wintable::ClientRectOnScreen(w);
+        TRect r = wintable::SurfaceRectOnScreen(w);
         if (r.Width() < 1) r.Right = r.Left + 1;
         if (r.Height() < 1) r.Bottom = r.Top + 1;
         return r;
@@ -267,10 +273,15 @@ struct TX11Backend::TImpl {
                              &a);
         Atom protocols[] = {WmDeleteWindow};
         XSetWMProtocols(C.Dpy, x.Id, protocols, 1);
+        // The program's own name: its file's for the instance, its title (the file's name
+        // until the program gives itself another) for the class.
+        std::string name = AnsiToUtf8(ExtractFileName(ProgramFileName()));
+        std::string klass = AnsiToUtf8(Application->Title());
+        if (name.empty()) name = klass;
+        if (klass.empty()) klass = name;
         XClassHint cls;
-        char name[] = "kvr-configurator", klass[] = "KvrConfigurator";
-        cls.res_name = name;
-        cls.res_class = klass;
+        cls.res_name = name.data();
+        cls.res_class = klass.data();
         XSetClassHint(C.Dpy, x.Id, &cls);
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
@@ -394,7 +405,7 @@ struct TX11Backend::TImpl {
         if (x.TitleSent && x.Title == w.Text) return;
         x.Title = w.Text;
         x.TitleSent = true;
-        const std::string utf8 = AnsiToUtf8(w.Text);
+        const std::string utf8 = WideToUtf8(w.Text);
         for (Atom a : {NetWmName, NetWmIconName})
             XChangeProperty(C.Dpy, x.Id, a, Utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                             static_cast<int>(utf8.size()));
@@ -410,7 +421,8 @@ struct TX11Backend::TImpl {
 
     void SyncGeometry(TXWindow& x, const wintable::TWindow& w) {
         const TRect want = Desired(w);
-        const int frameW = w.Bounds.Width() - w.Client.Width(), frameH = w.Bounds.Height() - w.Client.Height();
+        const TRect box = wintable::SurfaceBox(w);
+        const int frameW = w.Bounds.Width() - box.Width(), frameH = w.Bounds.Height() - box.Height();
         // The smallest and largest client sizes: a window that cannot be resized keeps its
         // size; others ask the window (WM_GETMINMAXINFO, whole-window sizes).
         TPoint minSize{want.Width(), want.Height()}, maxSize = minSize;
@@ -454,6 +466,7 @@ struct TX11Backend::TImpl {
     void SyncShape(TXWindow& x, const wintable::TWindow& w) {
         if (!HasShape) return;
         std::vector<TRect> rects;
+        const TRect box = wintable::SurfaceBox(w);
         if (w.Region != nullptr) {
             const DWORD size = GetRegionData(w.Region, 0, nullptr);
             std::vector<unsigned char> bytes(std::max<DWORD>(size, sizeof(RGNDATA)));
@@ -462,7 +475,7 @@ struct TX11Backend::TImpl {
                 const auto* r = reinterpret_cast<const TRect*>(data->Buffer);
                 for (DWORD i = 0; i < data->rdh.nCount; ++i) {
                     TRect c = r[i];
-                    OffsetRect(&c, -w.Client.Left, -w.Client.Top);  // window to client coordinates
+                    OffsetRect(&c, -box.Left, -box.Top);  // window to surface coordinates
                     rects.push_back(c);
                 }
             }
@@ -528,18 +541,54 @@ struct TX11Backend::TImpl {
     }
 
     // The pointer is grabbed while a window holds the capture, so that the pointer's
-    // moves reach it wherever the pointer goes.
+    // moves reach it wherever the pointer goes, and while the program confines it (the
+    // grab keeps it inside the confining window; the program's windows still get their
+    // input as usual).
     void SyncGrab() {
         HWND capture = GetCapture();
-        if (capture == Grabbed) return;
-        if (Grabbed != nullptr) XUngrabPointer(C.Dpy, CurrentTime);
-        Grabbed = nullptr;
-        if (capture == nullptr) return;
-        TXWindow* x = Known(GetAncestor(capture, GA_ROOT));
-        if (x == nullptr || !x->Viewable) return;
-        XGrabPointer(C.Dpy, x->Id, False, PointerEvents, GrabModeAsync, GrabModeAsync, None, CursorFor(PointerShape),
-                     CurrentTime);
-        Grabbed = capture;
+        TXWindow* x = capture != nullptr ? Known(GetAncestor(capture, GA_ROOT)) : nullptr;
+        if (x != nullptr && !x->Viewable) x = nullptr;
+        const Window window = x != nullptr ? x->Id : ConfineWindow;
+        const HWND holder = x != nullptr ? capture : nullptr;
+        if (window == GrabWindow && ConfineWindow == GrabConfine && holder == Grabbed) return;
+        if (window == 0) {
+            if (GrabWindow != 0) XUngrabPointer(C.Dpy, CurrentTime);
+            GrabWindow = GrabConfine = 0;
+            Grabbed = nullptr;
+            return;
+        }
+        const int result = XGrabPointer(C.Dpy, window, x == nullptr ? True : False, PointerEvents, GrabModeAsync,
+                                        GrabModeAsync, ConfineWindow != 0 ? ConfineWindow : None,
+                                        CursorFor(PointerShape), CurrentTime);
+        if (result != GrabSuccess) return;  // asked again with the next events
+        GrabWindow = window;
+        GrabConfine = ConfineWindow;
+        Grabbed = holder;
+    }
+
+    void MovePointer(TPoint p) {
+        XWarpPointer(C.Dpy, None, C.Root, 0, 0, 0, 0, p.X, p.Y);
+        XFlush(C.Dpy);
+    }
+
+    // An input-only window over the rectangle, below every other window so that it takes
+    // no input from them, holds the pointer in through the grab.
+    void ConfinePointer(const TRect* r) {
+        const Window old = ConfineWindow;
+        ConfineWindow = 0;
+        if (r != nullptr && !IsRectEmpty(*r)) {
+            XSetWindowAttributes a{};
+            a.override_redirect = True;
+            a.event_mask = PointerEvents;
+            ConfineWindow = XCreateWindow(C.Dpy, C.Root, r->Left, r->Top, static_cast<unsigned>(r->Width()),
+                                          static_cast<unsigned>(r->Height()), 0, 0, InputOnly, CopyFromParent,
+                                          CWOverrideRedirect | CWEventMask, &a);
+            XMapWindow(C.Dpy, ConfineWindow);
+            XLowerWindow(C.Dpy, ConfineWindow);
+        }
+        SyncGrab();
+        if (old != 0) XDestroyWindow(C.Dpy, old);
+        XFlush(C.Dpy);
     }
 
     // The cursor the program set (SetCursor) shows over its windows; one of its own
@@ -554,7 +603,7 @@ struct TX11Backend::TImpl {
         PointerShape = stock;
         Cursor c = CursorFor(stock);
         for (auto& [h, x] : Windows) XDefineCursor(C.Dpy, x.Id, c);
-        if (Grabbed != nullptr) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
+        if (GrabWindow != 0) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
     }
 
     Cursor CursorFor(int stock) {
@@ -566,8 +615,9 @@ struct TX11Backend::TImpl {
     void Destroyed(HWND h) {
         auto it = Windows.find(h);
         if (it == Windows.end()) return;
-        if (Grabbed != nullptr && GetAncestor(Grabbed, GA_ROOT) == h) {
+        if (GrabWindow == it->second.Id) {
             XUngrabPointer(C.Dpy, CurrentTime);
+            GrabWindow = GrabConfine = 0;
             Grabbed = nullptr;
         }
         Keyboard->WindowDestroyed(it->second.Id);
@@ -624,6 +674,10 @@ struct TX11Backend::TImpl {
         if (Clipboard->Handle(e)) return;
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
+            return;
+        }
+        if (e.xany.window == ConfineWindow && ConfineWindow != 0) {
+            ConfinedPointer(e);
             return;
         }
         HWND h = HandleOf(e.xany.window);
@@ -691,9 +745,10 @@ struct TX11Backend::TImpl {
         pending.clear();
         x->Geometry = g;
         wintable::TWindow* w = wintable::Find(h);
-        if (w == nullptr || wintable::ClientRectOnScreen(*w) == g) return;
-        const int frameW = w->Bounds.Width() - w->Client.Width(), frameH = w->Bounds.Height() - w->Client.Height();
-        SetWindowPos(h, nullptr, g.Left - w->Client.Left, g.Top - w->Client.Top, g.Width() + frameW,
+        if (w == nullptr || wintable::SurfaceRectOnScreen(*w) == g) return;
+        const TRect box = wintable::SurfaceBox(*w);
+        const int frameW = w->Bounds.Width() - box.Width(), frameH = w->Bounds.Height() - box.Height();
+        SetWindowPos(h, nullptr, g.Left - box.Left, g.Top - box.Top, g.Width() + frameW,
                      g.Height() + frameH, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -708,10 +763,14 @@ struct TX11Backend::TImpl {
     }
 
     // The point of an event in the program's screen coordinates: the window's own idea
-    // of where its client area is, plus the event's place in it.
+    // of where its surface is, plus the event's place in it.
     TPoint ScreenPoint(HWND h, int x, int y) {
         TPoint p{x, y};
-        ClientToScreen(h, &p);
+        if (wintable::TWindow* w = wintable::Find(h)) {
+            const TRect r = wintable::SurfaceRectOnScreen(*w);
+            p.X += r.Left;
+            p.Y += r.Top;
+        }
         return p;
     }
 
@@ -751,6 +810,23 @@ struct TX11Backend::TImpl {
         }
         SyncModifiers(e.xmotion.state);
         RouteMouseInput(ScreenPoint(h, e.xmotion.x, e.xmotion.y), WM_MOUSEMOVE, static_cast<DWORD>(e.xmotion.time), h);
+    }
+
+    // Pointer input outside the program's windows while it confines the pointer comes to
+    // the confining window: it goes on at its screen point, as over no window of ours.
+    void ConfinedPointer(XEvent& e) {
+        if (e.type == MotionNotify) {
+            SyncModifiers(e.xmotion.state);
+            RouteMouseInput({e.xmotion.x_root, e.xmotion.y_root}, WM_MOUSEMOVE, static_cast<DWORD>(e.xmotion.time));
+        } else if (e.type == ButtonPress || e.type == ButtonRelease) {
+            C.LastEventTime = e.xbutton.time;
+            const bool down = e.type == ButtonPress;
+            const TPoint at{e.xbutton.x_root, e.xbutton.y_root};
+            if (e.xbutton.button == Button1)
+                RouteMouseInput(at, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, static_cast<DWORD>(e.xbutton.time));
+            else if (e.xbutton.button == Button3)
+                RouteMouseInput(at, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, static_cast<DWORD>(e.xbutton.time));
+        }
     }
 
     // The pointer came in or went out: the cursor position follows, so that what asks
@@ -831,14 +907,73 @@ void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect
 
 void TX11Backend::PollEvents() { F->Poll(); }
 
+void TX11Backend::MovePointer(TPoint At) { F->MovePointer(At); }
+
+void TX11Backend::ConfinePointer(const TRect* Rect) { F->ConfinePointer(Rect); }
+
 void TX11Backend::Beep() {
     XBell(F->C.Dpy, 0);
     XFlush(F->C.Dpy);
 }
 
+int TX11Backend::ShowMessageBox(const TMessageBoxRequest& Request) { return ShowMessageBoxForm(Request); }
+
 bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Put(Text); }
 
+bool TX11Backend::PutClipboardWideText(const WideString& Text) { return F->Clipboard->Put(Text); }
+
 bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
+
+bool TX11Backend::GetClipboardWideText(WideString* Text) { return F->Clipboard->Get(Text); }
+
+bool TX11Backend::HoldsClipboard() const { return F->Clipboard->Owns(); }
+
+bool TX11Backend::TopLevelAt(TPoint Screen, HWND* Found) {
+    // Down the stack of windows from the root: the topmost window at each level that
+    // holds the point, until one of the program's (a window manager's frame lies between)
+    // or a window with nothing below it.
+    *Found = nullptr;
+    Window w = F->C.Root;
+    for (int depth = 0; depth < 16; ++depth) {
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(F->C.Dpy, F->C.Root, w, Screen.X, Screen.Y, &x, &y, &child) || child == 0) break;
+        if (HWND h = F->HandleOf(child)) {
+            *Found = h;
+            break;
+        }
+        w = child;
+    }
+    return true;
+}
+
+bool TX11Backend::ScreenSize(TSize* Size) {
+    if (Size == nullptr) return false;
+    *Size = {DisplayWidth(F->C.Dpy, F->C.Screen), DisplayHeight(F->C.Dpy, F->C.Screen)};
+    return true;
+}
+
+bool TX11Backend::WorkArea(TRect* Area) {
+    // The window manager publishes the area its panels leave free; without one the
+    // whole screen is free.
+    if (Area == nullptr) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(F->C.Dpy, F->C.Root, F->C.Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL,
+                                         &type, &format, &items, &after, &data) == Success;
+    bool found = false;
+    if (read && data != nullptr && type == XA_CARDINAL && format == 32 && items >= 4) {
+        const auto* v = reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
+        *Area = Bounds(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+        found = !IsRectEmpty(*Area);
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+void TX11Backend::EmptyClipboardText() { F->Clipboard->Clear(); }
 
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);

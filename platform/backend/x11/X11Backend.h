@@ -1,13 +1,14 @@
 #pragma once
 // The real-window display: every visible top-level window is an X window showing its
-// client area's pixels (the caption and border are the window manager's), and the X
+// surface's pixels (the client area with the menu bar, edges and scroll bars; the
+// caption and border are the window manager's, except for pop-ups), and the X
 // server's keyboard, mouse, focus, close requests and resizes come back as messages.
 // Popups are override-redirect windows, owned windows are transient for their owners,
 // window regions shape their X windows; clipboard text goes through the CLIPBOARD
 // selection. Xlib stays out of this header.
 #include <memory>
 
-#include "platform/ui/Backend.h"
+#include "platform/win/Backend.h"
 
 struct TX11Options {
     String DisplayName;        // empty: the DISPLAY of the environment
@@ -26,10 +27,21 @@ public:
     void WindowDestroyed(HWND Window) override;
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
     void PollEvents() override;
+    void MovePointer(TPoint At) override;
+    void ConfinePointer(const TRect* Rect) override;
     void Beep() override;
+    int ShowMessageBox(const TMessageBoxRequest& Request) override;
     bool SharesClipboard() const override { return true; }
     bool PutClipboardText(const String& Text) override;
+    bool PutClipboardWideText(const WideString& Text) override;
     bool GetClipboardText(String* Text) override;
+    bool GetClipboardWideText(WideString* Text) override;
+    bool HoldsClipboard() const override;
+    bool TopLevelAt(TPoint Screen, HWND* Found) override;
+    // The X screen's size, and the work area the window manager publishes.
+    bool ScreenSize(TSize* Size) override;
+    bool WorkArea(TRect* Area) override;
+    void EmptyClipboardText() override;
 
     // The X window showing a top-level window; 0 while it has none (never shown).
     unsigned long NativeWindow(HWND Window) const;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/rtl/CodePages.h"
+
 namespace x11 {
 
 namespace {
@@ -28,30 +30,70 @@ TClipboard::~TClipboard() { XDestroyWindow(C.Dpy, FWindow); }
 
 bool TClipboard::Owns() const { return FOwned && XGetSelectionOwner(C.Dpy, FClipboard) == FWindow; }
 
-bool TClipboard::Put(const String& Text) {
-    FText = Text;
+bool TClipboard::Claim() {
     XSetSelectionOwner(C.Dpy, FClipboard, FWindow, C.LastEventTime);
     FOwned = XGetSelectionOwner(C.Dpy, FClipboard) == FWindow;
     return FOwned;
 }
 
-bool TClipboard::Get(String* Text) {
-    if (Owns()) {
-        if (Text != nullptr) *Text = FText;
-        return true;
-    }
+bool TClipboard::Put(const String& Text) {
+    FKept = TKept::Narrow;
+    FText = Text;
+    FWide.clear();
+    return Claim();
+}
+
+bool TClipboard::Put(const WideString& Text) {
+    FKept = TKept::Wide;
+    FWide = Text;
+    FText.clear();
+    return Claim();
+}
+
+void TClipboard::Clear() {
+    FKept = TKept::Nothing;
+    FText.clear();
+    FWide.clear();
+    Claim();
+}
+
+bool TClipboard::FetchText(std::string* Utf8) {
     if (XGetSelectionOwner(C.Dpy, FClipboard) == 0) return false;
     std::string data;
     Atom type = 0;
     if (Fetch(FUtf8, &data, &type) && type == FUtf8) {
-        if (Text != nullptr) *Text = FromUtf8Text(data);
+        *Utf8 = data;
+    } else if (Fetch(XA_STRING, &data, &type) && type == XA_STRING) {
+        *Utf8 = Latin1ToUtf8(data);
+    } else {
+        return false;
+    }
+    *Utf8 = WithCrLf(*Utf8);
+    return true;
+}
+
+bool TClipboard::Get(String* Text) {
+    if (Owns()) {
+        if (FKept == TKept::Nothing) return false;
+        if (Text != nullptr) *Text = FKept == TKept::Narrow ? FText : WideToAnsi(FWide);
         return true;
     }
-    if (Fetch(XA_STRING, &data, &type) && type == XA_STRING) {
-        if (Text != nullptr) *Text = FromLatin1Text(data);
+    std::string utf8;
+    if (!FetchText(&utf8)) return false;
+    if (Text != nullptr) *Text = Utf8ToAnsi(utf8);
+    return true;
+}
+
+bool TClipboard::Get(WideString* Text) {
+    if (Owns()) {
+        if (FKept == TKept::Nothing) return false;
+        if (Text != nullptr) *Text = FKept == TKept::Wide ? FWide : AnsiToWide(FText);
         return true;
     }
-    return false;
+    std::string utf8;
+    if (!FetchText(&utf8)) return false;
+    if (Text != nullptr) *Text = Utf8ToWide(utf8);
+    return true;
 }
 
 // Waits for an event of the clipboard's window: a SelectionNotify, or a PropertyNotify of
@@ -130,16 +172,18 @@ void TClipboard::Answer(const XSelectionRequestEvent& r) {
     const Atom property = r.property != 0 ? r.property : r.target;
     reply.property = 0;
     // A text larger than one request can carry is refused rather than cut short.
-    const std::string text = ToXText(FText);
+    const std::string text = FKept == TKept::Wide ? ToXText(FWide) : ToXText(FText);
     long maxBytes = XExtendedMaxRequestSize(C.Dpy) > 0 ? XExtendedMaxRequestSize(C.Dpy) : XMaxRequestSize(C.Dpy);
     maxBytes = maxBytes * 4 - 1024;
-    if (r.selection == FClipboard && FOwned && static_cast<long>(text.size()) <= maxBytes) {
-        if (r.target == FTargets) {
-            const Atom targets[] = {FTargets, FUtf8, FTextPlain, FTextTarget, XA_STRING};
-            XChangeProperty(C.Dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(targets), 5);
-            reply.property = property;
-        } else if (r.target == FUtf8 || r.target == FTextTarget || r.target == FTextPlain) {
+    if (r.selection == FClipboard && FOwned && r.target == FTargets) {
+        // An emptied clipboard offers nothing but the list itself.
+        const Atom targets[] = {FTargets, FUtf8, FTextPlain, FTextTarget, XA_STRING};
+        XChangeProperty(C.Dpy, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets), FKept == TKept::Nothing ? 1 : 5);
+        reply.property = property;
+    } else if (r.selection == FClipboard && FOwned && FKept != TKept::Nothing &&
+               static_cast<long>(text.size()) <= maxBytes) {
+        if (r.target == FUtf8 || r.target == FTextTarget || r.target == FTextPlain) {
             XChangeProperty(C.Dpy, r.requestor, property, r.target == FTextPlain ? FTextPlain : FUtf8, 8,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
                             static_cast<int>(text.size()));
@@ -177,7 +221,9 @@ bool TClipboard::Handle(XEvent& e) {
         if (e.xselectionclear.window != FWindow) return false;
         if (e.xselectionclear.selection == FClipboard) {
             FOwned = false;
+            FKept = TKept::Nothing;
             FText.clear();
+            FWide.clear();
         }
         return true;
     default:

@@ -18,17 +18,23 @@ int CountError(Display*, XErrorEvent*) {
 void InstallErrorHandler() { XSetErrorHandler(&CountError); }
 int ErrorsSeen() { return gErrors.load(); }
 
-std::string ToXText(const String& Text) {
-    String lf;
+namespace {
+template <class S>
+S WithoutCrLf(const S& Text) {
+    S lf;
     lf.reserve(Text.size());
     for (size_t i = 0; i < Text.size(); ++i)
         if (!(Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')) lf += Text[i];
-    return AnsiToUtf8(lf);
+    return lf;
 }
+}  // namespace
 
-namespace {
-String WithCrLf(const String& s) {
-    String out;
+std::string ToXText(const String& Text) { return AnsiToUtf8(WithoutCrLf(Text)); }
+
+std::string ToXText(const WideString& Text) { return WideToUtf8(WithoutCrLf(Text)); }
+
+std::string WithCrLf(const std::string& s) {
+    std::string out;
     out.reserve(s.size() + s.size() / 16);
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) out += '\r';
@@ -36,11 +42,8 @@ String WithCrLf(const String& s) {
     }
     return out;
 }
-}  // namespace
 
-String FromUtf8Text(const std::string& Utf8) { return WithCrLf(Utf8ToAnsi(Utf8)); }
-
-String FromLatin1Text(const std::string& Latin1) {
+std::string Latin1ToUtf8(const std::string& Latin1) {
     std::string utf8;
     for (unsigned char c : Latin1) {
         if (c < 0x80) {
@@ -50,7 +53,11 @@ String FromLatin1Text(const std::string& Latin1) {
             utf8 += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return FromUtf8Text(utf8);
+    return utf8;
 }
+
+String FromUtf8Text(const std::string& Utf8) { return Utf8ToAnsi(WithCrLf(Utf8)); }
+
+String FromLatin1Text(const std::string& Latin1) { return FromUtf8Text(Latin1ToUtf8(Latin1)); }
 
 }  // namespace x11

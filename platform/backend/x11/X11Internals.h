@@ -29,9 +29,14 @@ struct TConnection {
 void InstallErrorHandler();
 int ErrorsSeen();
 
-// Windows-1251 text to and from the X selections' forms (UTF-8, Latin-1), with the line
-// ends of each side: CR LF in the program, LF on the X side.
+// The program's text (Windows-1251 or UTF-16) to and from the X selections' forms
+// (UTF-8, Latin-1), with the line ends of each side: CR LF in the program, LF on the X side.
 std::string ToXText(const String& Text);
+std::string ToXText(const WideString& Text);
+// UTF-8 of Latin-1 bytes.
+std::string Latin1ToUtf8(const std::string& Latin1);
+// A lone LF becomes CR LF, as the program's texts end their lines.
+std::string WithCrLf(const std::string& Text);
 String FromUtf8Text(const std::string& Utf8);
 String FromLatin1Text(const std::string& Latin1);
 

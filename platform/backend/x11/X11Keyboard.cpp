@@ -4,10 +4,11 @@
 #include <X11/keysym.h>
 
 #include <map>
+#include <set>
 
 #include "platform/rtl/CodePages.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/InputRouting.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputRouting.h"
 
 namespace x11 {
 
@@ -114,6 +115,14 @@ char32_t UnicodeOfSym(KeySym s) {
     if ((s & 0xFF000000) == 0x01000000) return static_cast<char32_t>(s & 0x00FFFFFF);
     if (s >= 0x6C0 && s <= 0x6DF) return CyrillicLetters[s - 0x6C0];
     if (s >= 0x6E0 && s <= 0x6FF) return static_cast<char32_t>(CyrillicLetters[s - 0x6E0] - 0x20);
+    if (s >= 0x6A1 && s <= 0x6BF && s != 0x6B0) {
+        // The letters of the other Cyrillic alphabets (Ukrainian, Belarusian, Serbian,
+        // Macedonian), small ones first and the capitals 0x10 up.
+        constexpr char16_t Small[] = u"ђѓёєѕіїјљњћќґўџ";
+        const char16_t c = Small[(s - 0x6A1) & 0x0F];
+        return s < 0x6B0 ? c : static_cast<char32_t>(c == u'ґ' ? u'Ґ' : c - 0x50);
+    }
+    if (s == 0x6B0) return U'№';
     if (s >= XK_KP_0 && s <= XK_KP_9) return U'0' + static_cast<char32_t>(s - XK_KP_0);
     switch (s) {
     case XK_Cyrillic_io: return U'ё';
@@ -135,6 +144,9 @@ char32_t UnicodeOfSym(KeySym s) {
 
 struct TKeyboard::TContexts {
     std::map<Window, XIC> ByWindow;
+    // Keys down that came as VK 0: their release comes too, even when an input tool has
+    // taken the symbol off the key by then.
+    std::set<unsigned> CodelessDown;
 };
 
 TKeyboard::TKeyboard(TConnection& Connection) : C(Connection), FContexts(new TContexts) {
@@ -187,7 +199,7 @@ void TKeyboard::WindowUnfocused(Window W) {
     if (it != FContexts->ByWindow.end()) XUnsetICFocus(it->second);
 }
 
-String TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
+WideString TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
     char buf[64];
     KeySym sym = NoSymbol;
     int n = XLookupString(&e, buf, sizeof buf, &sym, nullptr);
@@ -211,9 +223,9 @@ String TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
     } else if (char32_t u = UnicodeOfSym(sym)) {
         AppendUtf8(utf8, u);
     }
-    String chars = Utf8ToAnsi(utf8);
+    WideString chars = Utf8ToWide(utf8);
     // Delete types nothing on the original system.
-    std::erase(chars, '\x7F');
+    std::erase(chars, u'\x7F');
     return chars;
 }
 
@@ -221,7 +233,7 @@ void TKeyboard::Handle(XKeyEvent& e) {
     C.LastEventTime = e.time;
     const bool down = e.type == KeyPress;
     KeySym typed = NoSymbol;
-    String chars;
+    WideString chars;
     if (down) {
         chars = Compose(e, &typed);
     } else {
@@ -230,9 +242,20 @@ void TKeyboard::Handle(XKeyEvent& e) {
     }
     const KeySym base = XLookupKeysym(&e, 0);
     const TKeyInfo k = KeyInfoOf(base, typed, e.keycode);
-    if (k.VirtKey == 0) return;
+    // A key the program has no code for still comes, as VK 0, with what it typed (a
+    // letter of another alphabet, a symbol an input tool put on a spare key); a key
+    // with no symbol at all is nothing.
+    if (k.VirtKey == 0) {
+        auto& codeless = FContexts->CodelessDown;
+        const bool known = codeless.count(e.keycode) != 0;
+        if (base == NoSymbol && typed == NoSymbol && chars.empty() && !(known && !down)) return;
+        if (down)
+            codeless.insert(e.keycode);
+        else
+            codeless.erase(e.keycode);
+    }
     if (Word sided = SidedModifier(base)) SetAsyncKeyDown(sided, down);
-    if (k.VirtKey == VK_TAB && down && chars.empty()) chars = "\t";  // Shift+Tab types a tab too
+    if (k.VirtKey == VK_TAB && down && chars.empty()) chars = u"\t";  // Shift+Tab types a tab too
     MSG m = RouteKeyInput(k.VirtKey, down, k.ScanCode, k.Extended);
     if (down && m.hwnd != nullptr) SetTypedChars(m, chars);
 }

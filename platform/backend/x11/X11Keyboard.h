@@ -40,7 +40,7 @@ public:
     void SyncLockKeys();
 
 private:
-    String Compose(XKeyEvent& Event, KeySym* Typed);
+    WideString Compose(XKeyEvent& Event, KeySym* Typed);
 
     TConnection& C;
     XIM FIm = nullptr;

@@ -18,11 +18,16 @@ public:
         setenv("COM_PORTS", ("COM5=" + FPath).c_str(), 1);
     }
     ~PtyPort() {
-        close(FMaster);
+        if (FMaster >= 0) close(FMaster);
         close(FSlave);
         setenv("COM_PORTS", "", 1);
     }
     int Instrument() const { return FMaster; }
+    // The instrument's end goes away: the system hangs up the device end.
+    void HangUp() {
+        close(FMaster);
+        FMaster = -1;
+    }
     const std::string& Device() const { return FPath; }
 
     // The line settings the system reports for the device.

@@ -1,56 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/comm/CommApi.h"
 #include "platform/comm/CommPorts.h"
 #include "platform/rtl/Sync.h"
-#include "tests/platform/comm/PtyPort.h"
-
-namespace {
-HANDLE OpenCom5(DWORD flags = 0) {
-    return CreateFile("\\\\.\\COM5", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                      flags | FILE_ATTRIBUTE_NORMAL, 0);
-}
-
-// A port opened and set to Baud 8N1 with reads that return what is there.
-struct OpenPort : ::testing::Test {
-    PtyPort Pty;
-    HANDLE Port = INVALID_HANDLE_VALUE;
-
-    void Open(DWORD flags = 0) {
-        Port = OpenCom5(flags);
-        ASSERT_GE(Port, 1);
-        DCB dcb;
-        ASSERT_TRUE(GetCommState(Port, &dcb));
-        dcb.BaudRate = 9600;
-        dcb.ByteSize = 8;
-        dcb.Parity = NOPARITY;
-        dcb.StopBits = ONESTOPBIT;
-        dcb.fOutX = dcb.fInX = dcb.fOutxCtsFlow = 0;  // no flow control: every byte is data
-        dcb.fRtsControl = RTS_CONTROL_ENABLE;
-        ASSERT_TRUE(SetCommState(Port, &dcb));
-        COMMTIMEOUTS t;
-        t.ReadIntervalTimeout = MAXDWORD;
-        ASSERT_TRUE(SetCommTimeouts(Port, &t));
-    }
-    ~OpenPort() override {
-        if (Port != INVALID_HANDLE_VALUE) CloseHandle(Port);
-    }
-    // Waits (for real, bounded) until the port has count bytes waiting.
-    DWORD WaitForInput(DWORD count) {
-        COMSTAT stat;
-        DWORD errors = 0;
-        for (int i = 0; i < 500; ++i) {
-            ClearCommError(Port, &errors, &stat);
-            if (stat.cbInQue >= count) break;
-            poll(nullptr, 0, 10);
-        }
-        return stat.cbInQue;
-    }
-};
-}  // namespace
+#include "tests/platform/comm/OpenPort.h"
 
 TEST(PortNames, TheNumberComesAfterEitherPrefix) {
     struct Case {
@@ -59,7 +20,7 @@ TEST(PortNames, TheNumberComesAfterEitherPrefix) {
     };
     for (const Case& c : {Case{"COM1", 1}, Case{"\\\\.\\COM12", 12}, Case{"com3", 3}, Case{"COM", 0},
                           Case{"COM1x", 0}, Case{"LPT1", 0}, Case{"\\\\.\\", 0}, Case{" COM1", 0},
-                          Case{"\\\\?\\COM1", 0}})
+                          Case{"\\\\?\\COM1", 0}, Case{"COM03", 0}, Case{"\\\\.\\COM007", 0}, Case{"COM0", 0}})
         EXPECT_EQ(ComPortNumberOfName(c.name), c.number) << c.name;
 }
 
@@ -101,12 +62,31 @@ TEST(SerialOpen, APortIsHeldByOneHolderAndFreeAgainAfterClosing) {
 
 TEST(SerialOpen, NamesOutsideThePortTableAreNotFound) {
     PtyPort pty;  // only COM5 exists
-    for (const char* name : {"COM4", "\\\\.\\COM6", "LPT1", "COM5:", ""}) {
+    for (const char* name : {"COM4", "\\\\.\\COM6", "LPT1", "COM5:", "", "COM05", "\\\\.\\COM005"}) {
         EXPECT_EQ(CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, 0),
                   INVALID_HANDLE_VALUE)
             << name;
         EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << name;
     }
+}
+
+TEST(SerialOpen, ANameLeadingToSomethingThatIsNoTerminalIsNoPortAndIsLeftUnlocked) {
+    const std::string dir = std::getenv("PROGRAM_DIR") ? std::getenv("PROGRAM_DIR") : "/tmp";
+    const std::string fifo = dir + "/com11-fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/etc/hostname"), dir, std::string("/dev/null"), fifo}) {
+        setenv("COM_PORTS", ("COM11=" + path).c_str(), 1);
+        HANDLE h = CreateFile("COM11", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, 0);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << path;
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << path;
+        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << path << " was locked";
+        close(fd);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+    setenv("COM_PORTS", "", 1);
+    unlink(fifo.c_str());
 }
 
 TEST(SerialOpen, OpeningLeavesTheLineSettingsAlone) {

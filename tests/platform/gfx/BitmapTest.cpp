@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/Blit.h"
+#include "platform/gfx/CodecPng.h"
 #include "platform/gfx/Resources.h"
+#include "platform/rtl/Crc32.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
 
@@ -171,3 +176,94 @@ TEST(Bitmap, DeviceIndependentBitsGoInAndOut) {
     EXPECT_EQ(PixelAt(b, 0, 1), 0x00FF00u);
     EXPECT_EQ(PixelAt(b, 0, 0), 0xFF0000u);
 }
+
+// ---- one size limit for every bitmap: 2^28 pixels, each side at most 32767 ----
+
+namespace {
+struct SizeCase {
+    int width, height;
+    bool allowed;
+};
+class BitmapSizes : public ::testing::TestWithParam<SizeCase> {};
+
+String OutOfResourcesMessage(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const EOutOfResources& e) {
+        return e.Message();
+    }
+    return "no error";
+}
+}  // namespace
+
+TEST_P(BitmapSizes, SetSizeAndCreateBitmapShareTheLimit) {
+    const SizeCase c = GetParam();
+    TBitmap b;
+    b.SetSize(3, 2);
+    b.Canvas()->SetPixels(1, 1, clRed);
+    if (c.allowed) {
+        b.SetSize(c.width, c.height);
+        EXPECT_EQ(b.Width(), c.width);
+        EXPECT_EQ(b.Height(), c.height);
+    } else {
+        EXPECT_EQ(OutOfResourcesMessage([&] { b.SetSize(c.width, c.height); }), "Out of system resources");
+        EXPECT_EQ(b.Width(), 3);  // the old image is kept
+        EXPECT_EQ(b.Height(), 2);
+        EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+    }
+    HBITMAP handle = CreateBitmap(c.width, c.height, 1, 32, nullptr);
+    EXPECT_EQ(handle != nullptr, c.allowed);
+    if (handle != nullptr) DeleteObject(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSizes, ::testing::Values(
+    SizeCase{5000, 4000, true},       // past the old 2^24 limit: a print-resolution picture
+    SizeCase{32767, 2, true},
+    SizeCase{100000, 100000, false},
+    SizeCase{32768, 1, false},
+    SizeCase{1, 32768, false},
+    SizeCase{16385, 16385, false}));  // both sides allowed, the pixels not
+
+TEST(Bitmap, ALargeBitmapReloadsItsOwnFile) {
+    TBitmap b;
+    b.SetSize(5000, 4000);
+    b.Canvas()->SetPixels(4999, 3999, clBlue);
+    TMemoryStream stream;
+    b.SaveToStream(&stream);
+    stream.SetPosition(0);
+    TBitmap back;
+    back.LoadFromStream(&stream);
+    EXPECT_EQ(back.Width(), 5000);
+    EXPECT_EQ(back.Height(), 4000);
+    EXPECT_EQ(back.Canvas()->Pixels(4999, 3999), clBlue);
+}
+
+// A file whose picture is past the limit is refused before its pixels are made, with
+// the bitmap's old image kept.
+TEST(Bitmap, PictureFilesPastTheLimitAreOutOfResources) {
+    // An RLE bitmap of 20000 x 20000 that ends at once.
+    const TBytes rle = HandBmp(20000, 20000, 8, {0, 0xFFFFFF}, {}, false, 1, {0x00, 0x01});
+    // A PNG whose header claims 16385 x 16385 (its data stays that of one pixel).
+    TCodecImage one;
+    one.Pixels = Gradient(1, 1);
+    TBytes png = EncodePng(one);
+    for (int i = 0; i < 2; ++i) {
+        png[16 + 4 * i] = 0x00;
+        png[17 + 4 * i] = 0x00;
+        png[18 + 4 * i] = 0x40;
+        png[19 + 4 * i] = 0x01;
+    }
+    const DWORD crc = Crc32(png.data() + 12, 17);  // the header chunk's type and data
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+
+    EXPECT_EQ(OutOfResourcesMessage([&] { DecodePng(png.data(), png.size()); }), "Out of system resources");
+    TBitmap b;
+    b.SetSize(3, 2);
+    TMemoryStream stream;
+    stream.WriteBuffer(rle.data(), static_cast<Int64>(rle.size()));
+    stream.SetPosition(0);
+    EXPECT_EQ(OutOfResourcesMessage([&] { b.LoadFromStream(&stream); }), "Out of system resources");
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 2);
+}
+

@@ -4,6 +4,8 @@
 
 #include "GfxTestSupport.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
+#include "platform/gfx/CodecPng.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -87,6 +89,20 @@ TEST(CanvasText, DrawTextCalcRectIsTheRectangleDrawingFills) {
     IntersectRect(inside, ink, calc);
     EXPECT_EQ(inside, ink) << k.S.Picture();
     EXPECT_GT(ink.Bottom, calc.Bottom - k.C.TextHeight("W"));  // the last line is drawn
+}
+
+TEST(CanvasText, DrawTextCalcRectKeepsTheLeftAndTopOfABackwardsRectangle) {
+    TextCanvas k;
+    const String text = "Сеть";
+    const int width = k.C.TextWidth(text), height = k.C.TextHeight(text);
+    // Right and bottom before left and top: measuring starts at the left and top given.
+    const TRect cases[] = {Rect(8, 0, 0, 13), Rect(8, 5, 0, 0), Rect(8, 0, 8, 0)};
+    for (TRect calc : cases) {
+        const TRect given = calc;
+        SCOPED_TRACE(std::to_string(given.Left) + "," + std::to_string(given.Top));
+        DrawText(k.C.Handle(), text.c_str(), -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+        EXPECT_EQ(calc, Rect(given.Left, given.Top, given.Left + width, given.Top + height));
+    }
 }
 
 TEST(CanvasText, TextFollowsTheWindowOriginAndTheClipRegion) {
@@ -264,5 +280,5 @@ TEST(CanvasText, SnapshotOfTextOnACanvas) {
     k.C.Font()->SetName("Arial");
     k.C.Font()->SetOrientation(900);
     k.C.TextOut(180, 190, "Вверх по оси");
-    EXPECT_TRUE(WriteBmpSnapshot(k.S.Pixels, "gfx-canvas-text.bmp"));
+    SaveSurfaceToPNG(k.S.Pixels, SnapshotPath("gfx-canvas-text.png"));
 }

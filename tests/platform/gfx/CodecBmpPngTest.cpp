@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/gfx/CodecBmp.h"
 #include "platform/gfx/CodecDetect.h"
 #include "platform/gfx/CodecPng.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
+#include "tests/platform/rtl/TempFolder.h"
+#include "tests/support/Snapshots.h"
 
 using namespace picture_test;
 
@@ -144,9 +150,32 @@ TEST(BmpCodec, PackedBitmapsWithoutAFileHeaderRead) {
 
 TEST(PngCodec, SnapshotsWrittenToFilesReadBack) {
     TPixelSurface s = Gradient(16, 9);
-    const String path = String(SNAPSHOT_DIR) + "/snapshot-roundtrip.png";
-    std::filesystem::create_directories(SNAPSHOT_DIR);
+    const String path = SnapshotPath("snapshot-roundtrip.png");
     SaveSurfaceToPNG(s, path);
     EXPECT_EQ(LoadSurfaceFromPNG(path).Pixels, s.Pixels);
     EXPECT_THROW(SaveSurfaceToPNG(s, "/nonexistent-folder/x.png"), EFCreateError);
+}
+
+// Picture files go through the library's file layer: backslashes in a name are folder
+// separators, and a file that cannot be opened or made raises the library's own text.
+TEST(PngCodec, FileNamesFollowTheLibrarysRules) {
+    TPixelSurface s = Gradient(4, 3);
+    const String folder = FreshFolder();
+    std::filesystem::create_directories(NativeFileName(folder + "sub"));
+    SaveSurfaceToPNG(s, folder + "sub\\picture.png");
+    EXPECT_TRUE(FileExists(folder + "sub/picture.png"));
+    EXPECT_EQ(LoadSurfaceFromPNG(folder + "sub\\picture.png").Pixels, s.Pixels);
+
+    auto messageOf = [](const std::function<void()>& action) -> String {
+        try {
+            action();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return "no error";
+    };
+    const String missing = folder + "missing.png";
+    EXPECT_EQ(messageOf([&] { LoadSurfaceFromPNG(missing); }), "Cannot open file \"" + missing + "\"");
+    const String unwritable = folder + "no-such-folder/x.png";
+    EXPECT_EQ(messageOf([&] { SaveSurfaceToPNG(s, unwritable); }), "Cannot create file \"" + unwritable + "\"");
 }

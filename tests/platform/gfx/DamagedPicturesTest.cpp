@@ -17,13 +17,17 @@ using namespace picture_test;
 
 namespace {
 
-// Decodes Data as a picture or a metafile; returns the error text, or "" on success.
+// Decodes Data as a picture or a metafile; returns the error text, or "" on success. A
+// damaged size may also claim a picture past the bitmap size limit, which is refused
+// with the out-of-resources error before anything is allocated.
 std::string DecodeError(const TBytes& Data) {
     try {
         if (DetectPictureKind(Data.data(), Data.size()) == pkMetafile) ReadEmf(Data.data(), Data.size());
         else DecodePicture(Data.data(), Data.size());
         return "";
     } catch (const EInvalidGraphic& e) {
+        return e.Message();
+    } catch (const EOutOfResources& e) {
         return e.Message();
     }
 }

@@ -121,6 +121,14 @@ TEST(DeviceContext, LoMetricMapsTenthsOfAMillimetreWithYUpwards) {
     EXPECT_EQ(GetDeviceCaps(s.DC, BITSPIXEL) * GetDeviceCaps(s.DC, PLANES), 32);
     EXPECT_TRUE(GetDeviceCaps(s.DC, RASTERCAPS) & RC_STRETCHBLT);
 
+    // The clip box keeps the mapping's direction: its bottom is the page's lowest y.
+    SetViewportOrgEx(s.DC, 0, 0, nullptr);
+    TRect box;
+    GetClipBox(s.DC, &box);
+    EXPECT_EQ(box.Top, 0);
+    EXPECT_NEAR(box.Bottom, -265, 1);   // 100 pixels at 96 per inch
+    EXPECT_NEAR(box.Right, 265, 1);
+
     SetMapMode(s.DC, MM_ANISOTROPIC);
     SetWindowExtEx(s.DC, 10, 10, nullptr);
     SetViewportExtEx(s.DC, 20, 30, nullptr);

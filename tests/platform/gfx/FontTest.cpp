@@ -171,7 +171,9 @@ TEST(FontFaces, SansNamesShareOneFaceAndCourierIsMonospaced) {
     int w = TextExtent(sans.get(), sample).cx;
     EXPECT_EQ(TextExtent(tahoma.get(), sample).cx, w);
     EXPECT_EQ(TextExtent(arial.get(), sample).cx, w);
-    EXPECT_EQ(&sans->Instance(), &arial->Instance());  // one realisation, one glyph cache
+    EXPECT_EQ(&tahoma->Instance(), &arial->Instance());  // one realisation, one glyph cache
+    // The bitmap-era name measures the same but draws hard-edged glyphs of its own.
+    EXPECT_NE(&sans->Instance(), &arial->Instance());
 
     auto courier = MakeFont("Courier New", -13);
     EXPECT_EQ(TextExtent(courier.get(), "iiii").cx, TextExtent(courier.get(), "WWWW").cx);

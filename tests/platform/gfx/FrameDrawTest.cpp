@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GfxTestSupport.h"
+#include "platform/gfx/CodecPng.h"
+#include "tests/support/Snapshots.h"
 
 TEST(FrameDraw, RaisedEdgeLinesAndAdjust) {
     TestSurface s(20, 20, 0xFF00FF00u);
@@ -125,6 +127,6 @@ TEST(FrameDraw, SnapshotOfEveryPrimitiveAndFrameControl) {
         DrawEdge(dc, &d, e, (i % 2 ? BF_DIAGONAL_ENDTOPRIGHT : BF_DIAGONAL_ENDBOTTOMRIGHT) | BF_MIDDLE);
         ++i;
     }
-    EXPECT_TRUE(WriteBmpSnapshot(s.Pixels, "gfx-primitives.bmp"));
+    SaveSurfaceToPNG(s.Pixels, SnapshotPath("gfx-primitives.png"));
     EXPECT_GT(s.CountNot(0xD4D0C8), 5000);
 }

@@ -40,6 +40,3 @@ inline void SelectTemp(HDC DC, HGDIOBJ Object) {
 
 // The pixel value a COLORREF or system colour gives.
 inline std::uint32_t Rgb(COLORREF c) { return ColorRefToPixel(c) & 0xFFFFFF; }
-
-// Writes a surface as a 24-bit BMP file, for a person to look at.
-bool WriteBmpSnapshot(const TPixelSurface& S, const std::string& Path);

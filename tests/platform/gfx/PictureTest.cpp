@@ -178,21 +178,7 @@ TEST(Metafile, RecordedDrawingPlaysBackAsDrawnDirectly) {
     TMetafile metafile;
     {
         TMetafileCanvas mc(&metafile, nullptr);
-        mc.Pen()->SetColor(clNavy);
-        mc.Pen()->SetWidth(2);
-        mc.MoveTo(2, 2);
-        mc.LineTo(60, 10);
-        mc.Brush()->SetColor(clYellow);
-        mc.Polygon(polygon);
-        mc.Pen()->SetWidth(1);
-        mc.Rectangle(40, 45, 58, 58);
-        mc.Font()->SetName("Arial");
-        mc.Font()->SetHeight(-14);
-        mc.Font()->SetColor(clGreen);
-        mc.Brush()->SetStyle(bsClear);
-        mc.TextOut(4, 42, "Ab");
-        TCanvas* plain = &mc;   // not recorded, so refused rather than lost
-        EXPECT_THROW(plain->LineTo(1, 1), EInvalidOperation);
+        drawDirectly(&mc);   // through a plain canvas pointer: recorded all the same
     }
     ASSERT_FALSE(metafile.Empty());
 

@@ -16,6 +16,7 @@
 
 #include "platform/gfx/CodecImage.h"
 #include "platform/gfx/CodecPng.h"
+#include "tests/support/Snapshots.h"
 
 namespace picture_test {
 
@@ -202,8 +203,7 @@ inline TPixelSurface Gradient(int Width, int Height) {
 
 // Writes a snapshot a person can look at: <build>/tests/platform/gfx/snapshots/<Name>.png.
 inline void SaveSnapshot(const TPixelSurface& S, const std::string& Name) {
-    std::filesystem::create_directories(SNAPSHOT_DIR);
-    SaveSurfaceToPNG(S, std::string(SNAPSHOT_DIR) + "/" + Name + ".png");
+    SaveSurfaceToPNG(S, SnapshotPath(Name + ".png"));
 }
 
 inline TBytes DataFile(const std::string& Name) { return ReadFileBytes(std::string(PICTURE_TEST_DATA) + "/" + Name); }

@@ -136,6 +136,31 @@ TEST(Raster, PenStylesDrawDashesAndGapsInTheBackgroundColour) {
     EXPECT_TRUE(t.IsWhite(9, 6));
 }
 
+TEST(Raster, OnePixelGeometricDashesGrowByTheirEnds) {
+    // Zero-length dashes with round or square ends are dots, the gaps between their
+    // starts as the style says; flat ends leave them out.
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD dots[2] = {0, 3};
+    const DWORD dashes[2] = {2, 2};
+    struct Case {
+        DWORD Ends;
+        const DWORD* Style;
+        const char* Row;
+    } cases[] = {{PS_ENDCAP_ROUND, dots, "#..#..#..#.."},
+                 {PS_ENDCAP_SQUARE, dots, "#..#..#..#.."},
+                 {PS_ENDCAP_FLAT, dots, "............"},
+                 {PS_ENDCAP_ROUND, dashes, "###.###.###."},
+                 {PS_ENDCAP_FLAT, dashes, "##..##..##.."}};
+    for (const Case& c : cases) {
+        TestSurface s(12, 1);
+        SelectTemp(s.DC, ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | c.Ends, 1, &black, 2, c.Style));
+        SetBkMode(s.DC, TRANSPARENT);
+        MoveToEx(s.DC, 0, 0, nullptr);
+        LineTo(s.DC, 12, 0);
+        EXPECT_EQ(s.Picture(), std::string(c.Row) + "\n") << c.Ends;
+    }
+}
+
 TEST(Raster, FloodFillStopsAtTheBorderOrKeepsToTheSurfaceColour) {
     TestSurface s(20, 20);
     SelectObject(s.DC, GetStockObject(NULL_BRUSH));
@@ -202,6 +227,33 @@ TEST(Raster, FilledPathMatchesThePolygonAndStrokedPathTheLines) {
     EndPath(stroked.DC);
     ASSERT_TRUE(StrokePath(stroked.DC));
     EXPECT_EQ(lines.Pixels.Pixels, stroked.Pixels.Pixels) << lines.Picture() << stroked.Picture();
+}
+
+TEST(Raster, AnArcInAPathGoesOnIntoTheNextLine) {
+    // A quarter pie as one figure: the arc, then the line to the centre.
+    TestSurface s(60, 60);
+    SelectObject(s.DC, GetStockObject(BLACK_BRUSH));
+    SelectObject(s.DC, GetStockObject(NULL_PEN));
+    MoveToEx(s.DC, 50, 30, nullptr);
+    BeginPath(s.DC);
+    ArcTo(s.DC, 10, 10, 50, 50, 50, 30, 30, 10);
+    LineTo(s.DC, 30, 30);
+    EndPath(s.DC);
+    FillPath(s.DC);
+    EXPECT_FALSE(s.IsWhite(33, 27)) << s.Picture();   // beside the centre, inside the quarter
+    EXPECT_FALSE(s.IsWhite(44, 16));
+    EXPECT_TRUE(s.IsWhite(27, 33));
+
+    // Stroked and filled, the figure is closed first: its closing line is drawn too.
+    TestSurface t(20, 20);
+    SelectObject(t.DC, GetStockObject(NULL_BRUSH));
+    MoveToEx(t.DC, 2, 2, nullptr);
+    BeginPath(t.DC);
+    LineTo(t.DC, 16, 2);
+    LineTo(t.DC, 16, 16);
+    EndPath(t.DC);
+    StrokeAndFillPath(t.DC);
+    EXPECT_FALSE(t.IsWhite(9, 9)) << t.Picture();   // on the line from (16, 16) back to (2, 2)
 }
 
 TEST(Raster, HatchBrushesLeaveTheBackgroundWhenTransparent) {

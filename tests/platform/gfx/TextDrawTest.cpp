@@ -194,6 +194,37 @@ TEST(TextDraw, QualityChoosesAntiAliasedOrHardEdgedGlyphs) {
     EXPECT_GT(Ink(b.S), 0);
 }
 
+struct SmoothingCase {
+    const char* Face;
+    Byte Quality;
+    bool Smoothed;
+};
+class FaceSmoothing : public ::testing::TestWithParam<SmoothingCase> {};
+
+// The faces that were bitmap fonts draw hard-edged, hinted glyphs unless anti-aliasing
+// is asked for; the others are smoothed unless it is refused.
+TEST_P(FaceSmoothing, BitmapEraFacesAreHardEdgedAtTheQualitiesThatLeaveItToTheFont) {
+    const SmoothingCase& c = GetParam();
+    auto font = MakeFont(c.Face, -11, 0, FW_NORMAL, false, false, c.Quality);
+    Canvas k;
+    k.Out(font.get(), 5, 5, "Шрифт Wave 0,5");
+    int greys = 0;
+    for (auto p : k.S.Pixels) greys += p != 0xFFFFFFFFu && p != 0xFF000000u;
+    EXPECT_GT(Ink(k.S), 20);
+    if (c.Smoothed)
+        EXPECT_GT(greys, 20);
+    else
+        EXPECT_EQ(greys, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FaceSmoothing,
+    ::testing::Values(SmoothingCase{"MS Sans Serif", DEFAULT_QUALITY, false}, SmoothingCase{"System", DEFAULT_QUALITY, false},
+                      SmoothingCase{"MS Sans Serif", PROOF_QUALITY, false},
+                      SmoothingCase{"MS Sans Serif", ANTIALIASED_QUALITY, true},
+                      SmoothingCase{"MS Sans Serif", CLEARTYPE_QUALITY, true}, SmoothingCase{"Arial", DEFAULT_QUALITY, true},
+                      SmoothingCase{"Tahoma", NONANTIALIASED_QUALITY, false}));
+
 TEST(TextDraw, SpacingArrayPlacesEachCharacter) {
     auto font = MakeFont("Arial", -14);
     const int dx[3] = {30, 30, 30};

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -14,10 +16,10 @@
 inline const bool kGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
 
 // A TCP listener that accepts one connection and echoes what it gets, keeps silent
-// until the client goes, or says "bye" and closes.
+// until the client goes, says "bye" and closes, or resets the connection at once.
 class LoopbackServer {
 public:
-    enum Mode { Echo, Silent, ByeAndClose };
+    enum Mode { Echo, Silent, ByeAndClose, Reset };
     explicit LoopbackServer(Mode mode) {
         FListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in at{};
@@ -31,6 +33,13 @@ public:
         FThread = std::thread([this, mode] {
             int c = accept(FListen, nullptr, nullptr);
             if (c < 0) return;
+            if (mode == Reset) {
+                linger hard{1, 0};  // closing with a zero linger sends a reset
+                setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                close(c);
+                FDone.set_value();
+                return;
+            }
             if (mode == ByeAndClose) {
                 send(c, "bye", 3, MSG_NOSIGNAL);
                 close(c);
@@ -49,8 +58,11 @@ public:
         close(FListen);
     }
     unsigned short Port() const { return FPort; }
+    // True once a Reset server has reset its connection (within a generous limit).
+    bool WaitForReset() { return FDone.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
 
 private:
+    std::promise<void> FDone;
     int FListen = -1;
     unsigned short FPort = 0;
     std::thread FThread;

@@ -60,6 +60,54 @@ TEST(Component, FreeNotificationAcrossOwnersClearsTheSurvivorsReference) {
     delete a;
 }
 
+namespace {
+// A component linked to a peer by a property: it asks to hear of the peer's end, and
+// lets go of the peer in its own destructor, as linked components do.
+class TLinked : public TComponent {
+public:
+    using TComponent::TComponent;
+    ~TLinked() override {
+        if (Peer) Peer->RemoveFreeNotification(this);
+    }
+    void Link(TLinked* APeer, bool BothWays) {
+        Peer = APeer;
+        APeer->FreeNotification(this);
+        if (BothWays) FreeNotification(APeer);
+    }
+    TLinked* Peer = nullptr;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == Peer) Peer = nullptr;
+    }
+};
+
+struct SiblingCase {
+    bool linkFirstToSecond;  // else the second holds the first
+    bool bothWays;
+};
+class ComponentSiblings : public ::testing::TestWithParam<SiblingCase> {};
+}  // namespace
+
+// Freeing the owner frees its components one by one; each that goes tells the ones that
+// asked about it, so no survivor's destructor reaches a freed sibling (ASan would say).
+TEST_P(ComponentSiblings, FreeingTheOwnerLeavesNoSiblingHoldingAFreedPeer) {
+    const SiblingCase c = GetParam();
+    auto* owner = new TComponent(nullptr);
+    auto* first = new TLinked(owner);
+    auto* second = new TLinked(owner);
+    if (c.linkFirstToSecond)
+        first->Link(second, c.bothWays);
+    else
+        second->Link(first, c.bothWays);
+    delete owner;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ComponentSiblings,
+                         ::testing::Values(SiblingCase{true, true}, SiblingCase{true, false},
+                                           SiblingCase{false, true}, SiblingCase{false, false}));
+
 TEST(Component, DuplicateNameUnderOneOwnerIsRefused) {
     TComponent owner(nullptr);
     auto* a = new TComponent(&owner);

@@ -29,6 +29,8 @@ String ConvertErrorOf(void (*f)()) {
     return "no error";
 }
 
+// The general format is fixed while the value is at least 0.00001 and its integer part
+// fits the precision; below that, or wider, it is scientific.
 TEST_F(Conversions, FloatToStrUsesFifteenDigitsAndTheCurrentSeparator) {
     struct Case { double value; const char* comma; const char* dot; };
     const Case cases[] = {
@@ -39,6 +41,8 @@ TEST_F(Conversions, FloatToStrUsesFifteenDigitsAndTheCurrentSeparator) {
         {0.1 + 0.2, "0,3", "0.3"},
         {0.0001, "0,0001", "0.0001"},
         {0.00001, "0,00001", "0.00001"},
+        {0.000012345, "0,000012345", "0.000012345"},
+        {0.0000099, "9,9E-6", "9.9E-6"},
         {0.000001, "1E-6", "1E-6"},
         {1.5e-7, "1,5E-7", "1.5E-7"},
         {999999999999999, "999999999999999", "999999999999999"},

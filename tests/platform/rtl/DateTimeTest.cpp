@@ -159,6 +159,27 @@ TEST_F(Dates, IncMonthKeepsTheDayWhereTheMonthHasIt) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(IncMonth(c.from, c.months), c.expected) << c.from;
 }
 
+TEST_F(Dates, IncMonthPastTheCalendarRaisesTheEncodeError) {
+    struct Case { TDateTime from; Integer months; };
+    const Case cases[] = {
+        {EncodeDate(2024, 1, 31), 786432},          // 65536 years on: would wrap to the same date
+        {EncodeDate(9999, 12, 1), 1},
+        {EncodeDate(1, 1, 15), -1},
+        {EncodeDate(2024, 1, 31), -2147483647 - 1},
+        {EncodeDate(2024, 1, 31), 2147483647},
+    };
+    for (const Case& c : cases) {
+        try {
+            IncMonth(c.from, c.months);
+            ADD_FAILURE() << c.from << " + " << c.months << " months";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "Invalid argument to date encode");
+        }
+    }
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(9999, 11, 30), 1), EncodeDate(9999, 12, 30));
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(1, 2, 28), -1), EncodeDate(1, 1, 28));
+}
+
 TEST_F(Dates, NowDateAndTimeComeFromTheLayersClock) {
     EXPECT_DOUBLE_EQ(Date(), 45418);
     EXPECT_NEAR(Time(), 0.75, 1e-9);

@@ -179,3 +179,35 @@ TEST_F(RegistryTest, RegIniFileStoresIntegersAsText) {
     ASSERT_TRUE(direct.OpenKey("Software\\Maker\\Colors\\Custom", false));
     EXPECT_EQ(direct.GetDataType("ColorA"), rdString);
 }
+
+TEST_F(RegistryTest, RegIniFileOpensAKeyOfAnyHiveForWritingOrOnlyForReading) {
+    {
+        TRegIniFile writer(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Maker\\Lists", KEY_ALL_ACCESS);
+        EXPECT_TRUE(writer.LazyWrite());
+        writer.WriteString("Colors", "Main", "clRed");
+    }
+    // A key of another hive is not the current user's.
+    TRegIniFile user("\\SOFTWARE\\Maker\\Lists", KEY_READ);
+    EXPECT_EQ(user.CurrentKey(), 0u);
+    EXPECT_EQ(user.ReadString("Colors", "Main", "none"), "none");
+
+    TRegIniFile reader(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Maker\\Lists", KEY_READ);
+    ASSERT_NE(reader.CurrentKey(), 0u);
+    EXPECT_EQ(reader.ReadString("Colors", "Main", ""), "clRed");
+    EXPECT_THROW(reader.WriteString("Colors", "Main", "clBlue"), ERegistryException);
+    reader.DeleteKey("Colors", "Main");
+    reader.EraseSection("Colors");
+    EXPECT_EQ(reader.ReadString("Colors", "Main", ""), "clRed");
+}
+
+TEST_F(RegistryTest, OpeningForReadingOnlyMakesNoKey) {
+    TRegIniFile reader(HKEY_CURRENT_USER, "Software\\Maker\\Missing", KEY_READ);
+    EXPECT_EQ(reader.CurrentKey(), 0u);
+    TRegistry check;
+    EXPECT_FALSE(check.KeyExists("\\Software\\Maker\\Missing"));
+
+    // The same key reopened for reading only refuses writes, though the object may write.
+    TRegIniFile reg("Software\\Maker\\Present");
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Maker\\Present"));
+    EXPECT_THROW(reg.WriteInteger("S", "N", 1), ERegistryException);
+}

@@ -113,6 +113,16 @@ TEST(Thread, AThreadNeverStartedNeverRunsAndCreationCanBeMadeToFail) {
     EXPECT_THROW(TLambdaThread([](TLambdaThread&) {}), EThread);
 }
 
+TEST(Thread, ThePseudoHandleKeepsEachThreadsOwnPriority) {
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
+    EXPECT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL));
+    int other = -1;
+    std::thread([&] { other = GetThreadPriority(GetCurrentThread()); }).join();
+    EXPECT_EQ(other, THREAD_PRIORITY_NORMAL);
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_TIME_CRITICAL);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+}
+
 TEST(MainThreadQueue, RunsInOrderAndKeepsWhatFollowsAFailedCall) {
     std::string order;
     QueueOnMainThread([&] { order += 'a'; });

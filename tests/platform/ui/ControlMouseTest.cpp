@@ -123,3 +123,29 @@ TEST(ControlMouse, ControlAtPosFindsTheTopmostVisibleEnabledChild) {
     EXPECT_EQ(f.form->ControlAtPos({20, 20}, false), nullptr);
     EXPECT_EQ(f.form->ControlAtPos({20, 20}, false, true), f.box);
 }
+
+TEST(ControlMouse, AChildMovesAndSizesWithTheMouseByItsHitTestAnswers) {
+    MouseFixture f;
+    // The box is dragged by its body and sized by its bottom-right corner.
+    f.box->WindowProc = [box = f.box, inner = f.box->WindowProc, &f](TMessage& m) {
+        if (m.Msg == WM_NCHITTEST) {
+            TPoint p = box->ScreenToClient(LParamToPoint(m.LParam));
+            m.Result = p.X >= box->Width() - 6 && p.Y >= box->Height() - 6 ? HTBOTTOMRIGHT : HTCAPTION;
+            return;
+        }
+        if (m.Msg == WM_ENTERSIZEMOVE) f.log.push_back("enter");
+        if (m.Msg == WM_EXITSIZEMOVE) f.log.push_back("exit");
+        inner(m);
+    };
+    HWND form = f.form->Handle();
+    f.app.Drag(form, {30, 30}, {40, 35});
+    EXPECT_EQ(f.box->BoundsRect(), Bounds(20, 15, 80, 60));
+    EXPECT_EQ(f.log, (TLog{"enter", "exit"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    f.app.Drag(form, {98, 73}, {118, 83});
+    EXPECT_EQ(f.box->BoundsRect(), Bounds(20, 15, 100, 70));
+    // After the release the mouse is the form's again: a press there moves nothing.
+    f.app.Click(form, {200, 150});
+    EXPECT_EQ(f.box->BoundsRect(), Bounds(20, 15, 100, 70));
+}

@@ -1,11 +1,11 @@
 // The services controls lean on: window scroll bars with thumb tracking, the caret,
 // cursors, and hints.
-#include "platform/ui/Caret.h"
-#include "platform/ui/Cursors.h"
+#include "platform/win/Caret.h"
+#include "platform/win/Cursors.h"
 #include "platform/ui/Hints.h"
-#include "platform/ui/Input.h"
+#include "platform/win/Input.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScrollBars.h"
+#include "platform/win/ScrollBars.h"
 #include "tests/platform/ui/ControlProbes.h"
 
 using namespace probes;

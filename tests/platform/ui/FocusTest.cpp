@@ -156,3 +156,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlAccel,
                                            AccelCase{"Со&хранить", 'х', true}, AccelCase{"Файл", 'ф', false},
                                            AccelCase{"A&&B", 'B', false}, AccelCase{"A&&B &C", 'c', true},
                                            AccelCase{"Text&", 't', false}));
+
+TEST(Focus, NextDialogControlMovesToTheNextOrPreviousTabStopOrTheGivenWindow) {
+    FocusFixture f;
+    f.boxes[1]->SetTabStop(false);
+    auto* panel = new TBox(f.form, f.form, "Panel", Bounds(10, 100, 200, 60));
+    auto* inner = new TBox(f.form, panel, "Inner", Bounds(5, 5, 50, 30));
+    inner->SetTabStop(true);
+    f.app.RunUntilIdle();
+    f.app.Focus(f.boxes[0]);
+
+    SendMessage(f.form->Handle(), WM_NEXTDLGCTL, 0, 0);  // the next tab stop
+    EXPECT_TRUE(f.boxes[2]->Focused());
+    PostMessage(panel->Handle(), WM_NEXTDLGCTL, 1, 0);  // the previous one, asked of a panel
+    f.app.RunUntilIdle();
+    EXPECT_TRUE(f.boxes[0]->Focused());
+    SendMessage(f.form->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(inner->Handle()), 1);
+    EXPECT_TRUE(inner->Focused());
+    SendMessage(f.form->Handle(), WM_NEXTDLGCTL, 0, 0);  // wraps round to the first
+    EXPECT_TRUE(f.boxes[0]->Focused());
+}

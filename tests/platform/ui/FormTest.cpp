@@ -1,8 +1,8 @@
 // Forms: modal showing, closing with the close query and actions, the system menu,
 // showing and activation events, placement, and the loading of forms built in code.
 #include "platform/ui/Screen.h"
-#include "platform/ui/SystemMenu.h"
-#include "platform/ui/Timers.h"
+#include "platform/win/SystemMenu.h"
+#include "platform/ui/TimerComponent.h"
 #include "tests/platform/ui/ControlProbes.h"
 
 using namespace probes;

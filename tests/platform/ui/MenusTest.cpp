@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/DialogResponder.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuHandles.h"
 #include "platform/ui/MenuWindows.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/VirtualKeys.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
@@ -123,7 +127,7 @@ TEST(MenuWindows, AnOpenMenuChoosesWithTheMouseAndTheKeys) {
         ASSERT_EQ(s.Levels(), 1u);
         TMenuPopupWindow& level = s.Level(0);
         auto centre = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
-        app.SaveToPNG(level.Handle(), "menu-popup.png");
+        app.SaveToPNG(level.Handle(), SnapshotPath("menu-popup.png"));
         app.Click(level.Handle(), centre(level.ItemRect(2)));  // the disabled item
         EXPECT_FALSE(s.Finished());
         app.MouseMove(level.Handle(), centre(level.ItemRect(3)));  // hovering opens "Вид"
@@ -226,13 +230,14 @@ TEST(MainMenu, ClicksRunItemsRadioItemsUncheckTheirGroupDisabledItemsDoNothing) 
     f.Open->OnClick = [&](TObject*) { ++opened; };
     f.Save->OnClick = [&](TObject*) { ++saved; };
     ASSERT_NE(f.Bar(), nullptr);
-    EXPECT_EQ(f.Bar()->BoundsRect(), Bounds(0, 0, f.Form->ClientWidth(), f.Bar()->Height()));
+    // The bar lies right above the client area.
+    EXPECT_EQ(f.Bar()->InputBounds(), Rect(0, -GetSystemMetrics(SM_CYMENU), f.Form->ClientWidth(), 0));
 
     app.Click(f.Bar(), Centre(f.Bar()->ItemRect(0)));
     TMenuSession* s = TMenuSession::Current();
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Levels(), 1u);
-    app.SaveToPNG(f.Form, "menu-bar-open.png");
+    app.SaveToPNG(f.Form, SnapshotPath("menu-bar-open.png"));
     app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(2)));  // disabled: stays open
     EXPECT_EQ(TMenuSession::Current(), s);
     app.Click(s->Level(0).Handle(), Centre(s->Level(0).ItemRect(0)));
@@ -326,4 +331,46 @@ TEST(PopupMenus, ARightClickOnAControlOpensItsPopupMenu) {
     app.Click(f.Form, {150, 150}, TDriverButton::Right);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(menu->PopupComponent(), f.Form);
+}
+
+TEST(PopupMenus, AMenuByHandleTellsItsOwnerTheChosenCommand) {
+    HeadlessApp app;
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    HWND owner = testwin::Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 400, 300), nullptr,
+                               [&](HWND, TMessage& m) {
+                                   if (m.Msg == WM_COMMAND) commands.emplace_back(m.WParam, m.LParam);
+                                   return false;
+                               });
+    HMENU menu = CreatePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    for (UINT id : {1u, 2u, 3u}) {
+        const char* units[] = {"кг", "г", "мг"};
+        EXPECT_TRUE(AppendMenu(menu, MF_STRING, id, units[id - 1]));
+    }
+
+    app.AnswerNextDialog("г", "menu");
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 200, 200, 0, owner, nullptr));
+    EXPECT_EQ(app.Dialogs().back().Title, "кг, г, мг");
+    app.RunUntilIdle();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].first, 2u);  // the command, notification code 0
+    EXPECT_EQ(commands[0].second, 0);
+
+    app.AnswerNextDialog("мг", "menu");
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 3);
+    app.CancelNextDialog("menu");
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 0);
+
+    // On the screen: Escape closes the menu and no command is sent.
+    TDialogResponder responder = SetDialogResponder(nullptr);
+    PostMessage(owner, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 200, 200, 0, owner, nullptr));
+    SetDialogResponder(std::move(responder));
+    app.RunUntilIdle();
+    EXPECT_EQ(commands.size(), 1u);
+
+    EXPECT_TRUE(DestroyMenu(menu));
+    EXPECT_FALSE(DestroyMenu(menu));
+    EXPECT_FALSE(AppendMenu(menu, MF_STRING, 4, "т"));
+    DestroyWindow(owner);
 }

@@ -2,8 +2,9 @@
 // their parent's background, transparency, and a snapshot of a form for a person.
 #include <filesystem>
 
-#include "platform/ui/Painting.h"
+#include "platform/win/Painting.h"
 #include "tests/platform/ui/ControlProbes.h"
+#include "tests/support/Snapshots.h"
 
 using namespace probes;
 
@@ -125,7 +126,7 @@ TEST(Paint, SnapshotOfNestedPanelsAndWindowlessControls) {
     EXPECT_EQ(app.Pixel(w, 15, 15), Pixel(clRed));
     EXPECT_EQ(app.Pixel(w, 35, 35), Pixel(clLime));
     EXPECT_EQ(app.Pixel(w, 100, 80), Pixel(clWhite));
-    auto file = (std::filesystem::temp_directory_path() / "control-framework-snapshot.png").string();
+    auto file = SnapshotPath("control-framework-snapshot.png");
     EXPECT_TRUE(app.SaveToPNG(form, file));
 }
 

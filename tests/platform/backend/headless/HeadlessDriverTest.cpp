@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/SystemInfo.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Painting.h"
+#include "platform/win/SystemInfo.h"
+#include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 using testwin::Make;
 
@@ -184,7 +185,7 @@ TEST(HeadlessDriver, SavesAWindowsClientAreaAsPng) {
     t.Surface->At(t.Origin.X, t.Origin.Y) = 0xFF102030u;
     EXPECT_EQ(app.Pixel(child, 0, 0), 0xFF102030u);
 
-    auto file = (std::filesystem::temp_directory_path() / "headless-driver-snapshot.png").string();
+    auto file = SnapshotPath("headless-driver-snapshot.png");
     ASSERT_TRUE(app.SaveToPNG(child, file));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -1,11 +1,14 @@
 // Clipboard text shared with other programs through the CLIPBOARD selection, and the
 // choice of display from the environment.
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/backend/x11/DisplayStart.h"
+#include "platform/win/ClipboardApi.h"
+#include "platform/win/SystemInfo.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
@@ -60,6 +63,47 @@ TEST_F(X11Test, CopiedTextReachesOtherProgramsAsUtf8WithTheirLineEnds) {
     EXPECT_EQ(back, "Строка 1\r\nСтрока 2");
 }
 
+TEST_F(X11Test, WideTextPutThroughTheClipboardCallsReachesOtherProgramsAsUtf8) {
+    const WideString text = u"Ωλ";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+    CloseClipboard();
+
+    auto pump = [&] { Pump(); };
+    const std::string utf8 = Utf8(u8"Ωλ");
+    EXPECT_EQ(Request(Dpy, "UTF8_STRING", pump), utf8);
+    EXPECT_EQ(Request(Dpy, "STRING", pump), "??");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const auto* back = static_cast<const char16_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(WideString(back), text);
+    CloseClipboard();
+}
+
+TEST_F(X11Test, APrivateFormatGoesWhenAnotherProgramTakesTheClipboard) {
+    const UINT cells = RegisterClipboardFormat("TRedIzevozUvuv Cells");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(cells, GlobalAlloc(GMEM_MOVEABLE, 8)), nullptr);
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(cells));
+    auto pump = [&] { Pump(); };
+    EXPECT_EQ(Request(Dpy, "UTF8_STRING", pump), "(refused)") << "no text was put";
+
+    // Another program copies: pasting the program's own cells now would put stale data
+    // over what the user copied last.
+    Window owner = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(Dpy, XInternAtom(Dpy, "CLIPBOARD", False), owner, CurrentTime);
+    Pump();
+    EXPECT_FALSE(IsClipboardFormatAvailable(cells));
+    XDestroyWindow(Dpy, owner);
+    Pump();
+}
+
 TEST_F(X11Test, TextAnotherProgramCopiedIsPastedAsWindows1251) {
     // The other program, on a thread of its own as it would be in its own process: it
     // takes the clipboard and answers requests for UTF-8 text until one is answered.
@@ -72,7 +116,7 @@ TEST_F(X11Test, TextAnotherProgramCopiedIsPastedAsWindows1251) {
     std::atomic<bool> answered{false};
     std::thread server([&] {
         pollfd p{ConnectionNumber(other), POLLIN, 0};
-        while (!answered) {
+        for (;;) {
             while (XPending(other) > 0) {
                 XEvent e;
                 XNextEvent(other, &e);
@@ -93,6 +137,7 @@ TEST_F(X11Test, TextAnotherProgramCopiedIsPastedAsWindows1251) {
                 XSendEvent(other, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
                 XFlush(other);
             }
+            if (answered) break;  // the answer is out: nothing more to wait for
             if (poll(&p, 1, 5000) <= 0) break;
         }
     });

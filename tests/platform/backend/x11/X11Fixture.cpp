@@ -7,13 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/ui/Controls.h"
-#include "platform/ui/Painting.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Painting.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,44 +52,60 @@ std::uint32_t ReadBig32(const unsigned char* p) {
 
 }  // namespace
 
+namespace {
+
+// Starts a server with one screen of the given geometry ("1280x1024x24"); it ends with
+// the test program, however that ends.
+TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
+    TPrivateServer s;
+    if (!ToolInstalled("Xvfb")) {
+        s.Why = "Xvfb is not installed (scripts/packages/build.txt lists it): no X server for these tests";
+        return s;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        s.Why = "no pipe for the X server's display number";
+        return s;
+    }
+    // The server picks a free display itself and writes its number when it is ready.
+    Process.Pid = fork();
+    if (Process.Pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", Screen, "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (Process.Pid <= 0 || number.empty()) {
+        s.Why = "Xvfb did not start";
+        return s;
+    }
+    s.Name = ":" + number;
+    return s;
+}
+
+}  // namespace
+
 TPrivateServer& TPrivateServer::Get() {
     static TServerProcess process;
     static TPrivateServer server = [] {
-        TPrivateServer s;
-        if (!ToolInstalled("Xvfb")) {
-            s.Why = "Xvfb is not installed (scripts/packages/build.txt lists it): no X server for these tests";
-            return s;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            s.Why = "no pipe for the X server's display number";
-            return s;
-        }
-        // The server picks a free display itself and writes its number when it is ready;
-        // it ends with the test program, however that ends.
-        process.Pid = fork();
-        if (process.Pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (process.Pid <= 0 || number.empty()) {
-            s.Why = "Xvfb did not start";
-            return s;
-        }
-        s.Name = ":" + number;
-        setenv("DISPLAY", s.Name.c_str(), 1);
+        TPrivateServer s = StartServer("1280x1024x24", process);
+        if (s.Why.empty()) setenv("DISPLAY", s.Name.c_str(), 1);
         return s;
     }();
+    return server;
+}
+
+TPrivateServer& TPrivateServer::Small() {
+    static TServerProcess process;
+    static TPrivateServer server = StartServer("1024x768x24", process);
     return server;
 }
 
@@ -112,7 +132,8 @@ int RunTool(const std::vector<std::string>& Args) {
 }
 
 bool CaptureWindow(unsigned long Window, TCapture* Capture) {
-    char name[] = "/tmp/kvr-capture-XXXXXX";
+    std::string path = (std::filesystem::temp_directory_path() / "kvr-capture-XXXXXX").string();
+    char* name = path.data();
     int fd = mkstemp(name);
     if (fd < 0) return false;
     close(fd);
@@ -190,6 +211,30 @@ void X11Test::Xdotool(const std::vector<std::string>& Args) {
     all.insert(all.end(), Args.begin(), Args.end());
     ASSERT_EQ(RunTool(all), 0) << "xdotool failed";
     Pump();
+}
+
+void X11Test::XdotoolWhilePumping(const std::vector<std::string>& Args) {
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), Args.begin(), Args.end());
+    const pid_t pid = Spawn(all, nullptr);
+    ASSERT_GT(pid, 0) << "xdotool could not be started";
+    // A thread waits for the tool and wakes the loop when it has ended; the loop wakes
+    // for every event the server sends meanwhile.
+    std::atomic<bool> ended{false};
+    int status = 0;
+    const DWORD ui = GetCurrentThreadId();
+    std::thread waiter([&] {
+        waitpid(pid, &status, 0);
+        ended = true;
+        WakeThread(ui);
+    });
+    while (!ended) {
+        Pump();
+        if (!ended) WaitMessage();
+    }
+    waiter.join();
+    Pump();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
 }
 
 TRect X11Test::ServerGeometry(unsigned long Window) {

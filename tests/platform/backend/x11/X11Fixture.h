@@ -21,6 +21,8 @@ struct TPrivateServer {
     std::string Name;  // ":N"
     std::string Why;
     static TPrivateServer& Get();
+    // A second server, with a 1024 x 768 screen, for what depends on the screen's size.
+    static TPrivateServer& Small();
 };
 
 // Runs a program (searched on the PATH) with the private display; answers its exit code,
@@ -61,6 +63,10 @@ protected:
     void Pump();
     // Runs xdotool with these arguments, then pumps.
     void Xdotool(const std::vector<std::string>& Args);
+    // Runs xdotool while the loop keeps running, for input that must be read while the
+    // tool works (a symbol it puts on a spare key is gone from the key once the tool
+    // ends); then pumps.
+    void XdotoolWhilePumping(const std::vector<std::string>& Args);
     // Where the server has a window, in root coordinates.
     TRect ServerGeometry(unsigned long Window);
     // The differences between the window's pixels on the server and its surface.

@@ -1,12 +1,13 @@
 // Forms of the control framework in real windows: the same pixels as headless, aligned
 // controls following a resize by the user, size limits for the window manager, the close
 // request going through the close query and the system menu, typing and clicking.
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComboBox.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/StdEdit.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/SystemMenu.h"
+#include "platform/ui/controls/StdEdit.h"
+#include "platform/win/Painting.h"
+#include "platform/win/SystemMenu.h"
+#include "platform/win/UnicodeWindows.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/platform/ui/ControlProbes.h"
 
@@ -290,6 +291,44 @@ TEST_F(X11Test, CyrillicTypedIntoAnEditAndCopiedReachesOtherProgramsAsUtf8) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data), items), reinterpret_cast<const char*>(u8"Привет"));
     XFree(data);
     XCloseDisplay(other);
+}
+
+TEST_F(X11Test, LettersAUSKeymapHasNoKeysForArriveAsWindows1251Bytes) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TForm* form = App->CreateForm<TForm>();
+    form->SetBounds(100, 100, 300, 120);
+    auto* edit = new TEdit(form);
+    edit->SetBounds(10, 10, 200, 24);
+    edit->SetParent(form);
+    form->Show();
+    edit->SetFocus();
+    Pump();
+    // xdotool puts each letter on a spare key of the plain US map for the moment it
+    // types it: Russian, Ukrainian and Belarusian letters alike, and a letter with no
+    // Windows-1251 byte.
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"Привет їі")});
+    EXPECT_EQ(edit->Text(), "\xCF\xF0\xE8\xE2\xE5\xF2\x20\xBF\xB3");
+    edit->SetText("");
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"ўā")});
+    EXPECT_EQ(edit->Text(), "\xA2?");  // a Latin a with macron has no byte
+}
+
+TEST_F(X11Test, LettersTypedIntoAUnicodeWindowArriveAsTheirUtf16Characters) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TForm* form = App->CreateForm<TForm>();
+    form->SetBounds(100, 100, 300, 120);
+    form->Show();
+    HWND edit = CreateWindowExW(0, u"EDIT", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, form->Handle(), nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    Pump();
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"Жλā")});
+    char16_t text[16] = {};
+    GetWindowTextW(edit, text, 16);
+    const WideString expected = u"Жλā";
+    EXPECT_EQ(WideString(text), expected);
+    EXPECT_EQ(GetWindowTextString(edit), "\xC6??") << "a narrow caller reads Windows-1251";
 }
 
 TEST_F(X11Test, AComboBoxDropsItsListAsAPopupOverTheFormAndAClickInItSelects) {

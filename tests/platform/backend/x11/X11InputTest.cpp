@@ -1,10 +1,11 @@
 // Real keyboard and mouse input through the X server (driven by xdotool): key messages
 // with their codes and characters, a Cyrillic layout, buttons, double clicks, the wheel,
 // capture beyond the window, focus moving to and from another program.
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageQueue.h"
+#include "platform/win/Cursors.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageQueue.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "tests/platform/win/TestWindows.h"
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/Xlib.h>
@@ -172,6 +173,56 @@ TEST_F(X11Input, TheCaptureHoldsThePointerBeyondTheWindow) {
     EXPECT_EQ(LParamToPoint(Log.front().LParam), Point(5 - origin.X, 5 - origin.Y));
     EXPECT_EQ(Log.back().Msg, static_cast<UINT>(WM_LBUTTONUP));
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(X11Input, SetCursorPosMovesTheServersPointerAndClipCursorKeepsItInside) {
+    HWND top = MakeRecordingWindow(Log);
+    auto pointer = [&] {
+        ::Window root = 0, child = 0;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(Dpy, DefaultRootWindow(Dpy), &root, &child, &x, &y, &wx, &wy, &mask);
+        return TPoint{x, y};
+    };
+    auto lastMove = [&] {
+        for (auto it = Log.rbegin(); it != Log.rend(); ++it)
+            if (it->Msg == WM_MOUSEMOVE) return LParamToPoint(it->LParam);
+        return TPoint{-1, -1};
+    };
+    SetCursorPos(10, 10);
+    Pump();
+    EXPECT_EQ(pointer(), (TPoint{10, 10}));
+
+    TPoint origin{0, 0};
+    ClientToScreen(top, &origin);
+    const TRect clip = Bounds(origin.X + 50, origin.Y + 40, 100, 60);
+    ClipCursor(&clip);
+    Pump();
+    EXPECT_TRUE(PtInRect(clip, pointer())) << "confining brings the pointer inside";
+    // Moves beyond the rectangle stop on its edges, for the server and the program.
+    Xdotool({"mousemove", "0", "0"});
+    EXPECT_EQ(pointer(), clip.TopLeft());
+    TPoint at;
+    GetCursorPos(&at);
+    EXPECT_EQ(at, clip.TopLeft());
+    EXPECT_EQ(lastMove(), (TPoint{50, 40}));
+    Xdotool({"mousemove", "1000", "900"});
+    EXPECT_EQ(pointer(), (TPoint{clip.Right - 1, clip.Bottom - 1}));
+    EXPECT_EQ(lastMove(), (TPoint{149, 99}));
+    // A window holding the capture (a drag) gets the pointer on the edges too.
+    SetCapture(top);
+    Pump();
+    Xdotool({"mousemove", "0", "900"});
+    EXPECT_EQ(pointer(), (TPoint{clip.Left, clip.Bottom - 1}));
+    EXPECT_EQ(lastMove(), (TPoint{50, 99}));
+    ReleaseCapture();
+    Pump();
+
+    ClipCursor(nullptr);
+    Pump();
+    Xdotool({"mousemove", "20", "30"});
+    EXPECT_EQ(pointer(), (TPoint{20, 30}));
+    (void)top;
 }
 
 TEST_F(X11Input, ADisabledWindowWaitingForAModalOneGetsNoClicks) {

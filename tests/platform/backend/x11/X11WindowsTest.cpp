@@ -7,11 +7,11 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
-#include "platform/ui/Painting.h"
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/SystemInfo.h"
+#include "platform/win/Painting.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/SystemInfo.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
-#include "tests/platform/ui/TestWindows.h"
+#include "tests/platform/win/TestWindows.h"
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/XKBlib.h>
@@ -167,6 +167,21 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
     XWindowAttributes a;
     XGetWindowAttributes(Dpy, xpopup, &a);
     EXPECT_TRUE(a.override_redirect);
+
+    // The class is the program's own: its file's name, and its title as the class.
+    XClassHint cls{};
+    ASSERT_TRUE(XGetClassHint(Dpy, xmain, &cls));
+    EXPECT_STREQ(cls.res_name, "test_platform_backend_x11");
+    EXPECT_STREQ(cls.res_class, App->App().Title().c_str());
+    XFree(cls.res_name);
+    XFree(cls.res_class);
+    App->App().SetTitle("Konfigurator");
+    HWND later = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(120, 120, 200, 100));
+    Pump();
+    ASSERT_TRUE(XGetClassHint(Dpy, Backend->NativeWindow(later), &cls));
+    EXPECT_STREQ(cls.res_class, "Konfigurator");
+    XFree(cls.res_name);
+    XFree(cls.res_class);
     XGetWindowAttributes(Dpy, xmain, &a);
     EXPECT_FALSE(a.override_redirect);
 

@@ -1,0 +1,140 @@
+// The application object's text log: its name, the lines and the header, the size limit,
+// and the logging of exceptions.
+#include <exception>
+
+#include "controls/base/ZEVClass.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+const String Rule(80, '*');
+
+// The file's size in bytes; -1 when there is no such file.
+Int64 FileSize(const String& FileName) {
+    const int handle = FileOpen(FileName, fmOpenRead | fmShareDenyNone);
+    if (handle < 0) return -1;
+    const Int64 size = FileSeek(handle, 0, 2);
+    FileClose(handle);
+    return size;
+}
+
+// Moves the log to the first backup name not yet taken: ".l0", ".l1"...
+void BackUp(const String& LogName) {
+    for (Int64 i = 0;; ++i) {
+        const String backup = ChangeFileExt(LogName, ".l" + IntToStr(i));
+        if (!FileExists(backup)) {
+            RenameFile(LogName, backup);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void TZEVApplication::SetLogName(const String& Name) {
+    String name = Name.empty() ? ChangeFileExt(ProgramFileName(), ".LOG") : Name;
+    if (ExtractFileExt(name).empty()) name += ".LOG";
+    FLogName = FLogPrefix == ppFixed ? name : ZEVCreatePathPrefix(FLogPrefix, true) + ExtractFileName(name);
+}
+
+void TZEVApplication::SetLogPrefix(TZEVPathPrefix Value) {
+    if (Value == FLogPrefix) return;
+    FLogPrefix = Value;
+    SetLogName(FLogName);
+}
+
+void TZEVApplication::WriteHeader(TextFile& Log) {
+    const TDateTime now = Now();
+    WriteLn(Log);
+    WriteLn(Log, "LogFile started: " + DateToStr(now) + " " + TimeToStr(now));
+    WriteLn(Log, "Application    : " + Application->Title());
+    WriteLn(Log, "Path/ExeName   : " + ProgramFileName());
+    if (!FVersion.empty()) WriteLn(Log, "Version        : " + FVersion);
+    if (OnHeaderWrite) OnHeaderWrite(this, Log);
+    WriteLn(Log, Rule);
+    WriteLn(Log);
+    WriteLn(Log, "Entries:");
+}
+
+void TZEVApplication::LogWrite(const String& Line) {
+    bool fresh = false;
+    if (FLogMaxSize > 100 && FileSize(FLogName) > FLogMaxSize) {
+        bool cancel = false;
+        if (OnMaxLogSize) OnMaxLogSize(this, FLogName, cancel);
+        if (cancel) return;
+        if (FLogAction == laClearLog) fresh = true;
+        if (FLogAction == laBackupLog) {
+            BackUp(FLogName);
+            Application->ProcessMessages();
+            fresh = true;
+        }
+    }
+    const bool create = fresh || !FileExists(FLogName) || (FOptions.contains(aoLogAlwaysClear) && !FLogWritten);
+    TextFile log;
+    try {
+        AssignFile(log, FLogName);
+        if (create)
+            Rewrite(log);
+        else
+            Append(log);
+        if (fresh || (!FLogWritten && FOptions.contains(aoLogHeader))) WriteHeader(log);
+        if (Line == "#CR") {
+            WriteLn(log);
+        } else if (Line == "#Header") {
+            WriteHeader(log);
+        } else if (Line == "#Line") {
+            WriteLn(log, Rule);
+        } else {
+            ++FLogCounter;
+            String text;
+            for (char field : FLogMask) {
+                if (field == '#' && FOptions.contains(aoLogNr)) text += Format("%.5d", FLogCounter) + ": ";
+                if (field == 't' && FOptions.contains(aoLogTime)) text += " [" + TimeToStr(Now()) + "]";
+                if (field == 'd' && FOptions.contains(aoLogDate)) text += " [" + DateToStr(Now()) + "]";
+                if (field == 'l') text += Line;
+            }
+            WriteLn(log, text);
+        }
+        CloseFile(log);
+    } catch (const EInOutError&) {
+        return;  // a log that cannot be written loses the line, without a message
+    }
+    FLogWritten = true;
+}
+
+void TZEVApplication::LogException(TObject* Sender) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return;
+    String message;
+    const void* address = nullptr;  // the exception object stands for where it was raised
+    try {
+        std::rethrow_exception(current);
+    } catch (const Exception& E) {
+        message = E.Message();
+        address = &E;
+    } catch (const std::exception& E) {
+        message = E.what();
+        address = &E;
+    } catch (...) {
+    }
+    String text = Format("%s, Address: %p", message, address);
+    auto* component = dynamic_cast<TComponent*>(Sender);
+    if (component != nullptr && !component->Name().empty())
+        text = component->ClassName() + " (Name: " + component->Name() + "): " + text;
+    else if (Sender != nullptr)
+        text = Sender->ClassName() + ": " + text;
+    LogWrite(text);
+}
+
+void TZEVApplication::HandleException(TObject* Sender, Exception* E) {
+    bool cancel = false;
+    if (OnException) OnException(Sender, E, cancel);
+    if (cancel) return;
+    if (FOptions.contains(aoLogException)) LogException(Sender);
+    Application->ShowException(E);
+}

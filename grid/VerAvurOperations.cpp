@@ -1,0 +1,91 @@
+// The grid's general operations: clearing, the current row with its event, the column
+// order that follows every column move, wide cell texts, and the setters of its lists,
+// fonts and arrow colour.
+#include "grid/VerAvur.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "grid/VerObjArrowWindow.h"
+#include "grid/VerUtilText.h"
+
+void TRedIzevozUvuv::CellsChanged(TRect R) {
+    if (OnCellsChanged) OnCellsChanged(this, R);
+}
+
+void TRedIzevozUvuv::Clear() {
+    ClearProps();
+    for (int r = 0; r < TBaseGrid::RowCount(); ++r)
+        for (int c = 0; c < TBaseGrid::ColCount(); ++c) SetGridCell(c, r, "");
+}
+
+void TRedIzevozUvuv::SetRowEx(int ARow) {
+    int OldRow = Row();
+    SetRow(ARow);
+    if (OnRowUpdate) OnRowUpdate(this, OldRow, ARow);
+}
+
+void TRedIzevozUvuv::ColumnMoved(int FromIndex, int ToIndex) {
+    // Every move, whether the mouse, the owner or ResetColumnOrder made it, moves the
+    // recorded order's entry along.
+    if (FColumnOrder->Count() > std::max(FromIndex, ToIndex)) {
+        Integer Moved = FColumnOrder->GetInteger(FromIndex);
+        FColumnOrder->Delete(FromIndex);
+        FColumnOrder->Insert(ToIndex, Moved);
+    }
+    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
+}
+
+void TRedIzevozUvuv::SetColumnOrder() {
+    FColumnOrder->Clear();
+    for (int i = 0; i < GetColCountEx(); ++i) FColumnOrder->Add(i);
+}
+
+// True when the list holds each of 0 .. Count - 1 once: only then do the moves below
+// end, with every entry on its own position.
+bool TRedIzevozUvuv::ColumnOrderIsPermutation() const {
+    const int Count = FColumnOrder->Count();
+    std::vector<bool> Seen(static_cast<size_t>(Count), false);
+    for (int i = 0; i < Count; ++i) {
+        const int Entry = FColumnOrder->GetInteger(i);
+        if (Entry < 0 || Entry >= Count || Seen[static_cast<size_t>(Entry)]) return false;
+        Seen[static_cast<size_t>(Entry)] = true;
+    }
+    return true;
+}
+
+void TRedIzevozUvuv::ResetColumnOrder() {
+    // A list that is no order of the columns (a damaged stored order) is left alone.
+    if (!ColumnOrderIsPermutation()) return;
+    bool Moved = true;
+    while (Moved) {
+        Moved = false;
+        for (int i = 0; i < GetColCountEx() && i < FColumnOrder->Count(); ++i) {
+            int Recorded = FColumnOrder->GetInteger(i);
+            if (Recorded < i) {
+                MoveColumn(i, Recorded);
+                Moved = true;
+            }
+        }
+    }
+}
+
+WideString TRedIzevozUvuv::GetWideCells(int ACol, int ARow) { return DecodeWideStr(GetCellEx(ACol, ARow)); }
+
+void TRedIzevozUvuv::SetWideCells(int ACol, int ARow, const WideString& Value) {
+    SetGridCell(ACol, ARow, EncodeWideStr(Value));
+}
+
+TColor TRedIzevozUvuv::GetArrowColor() const { return FArrows[0] != nullptr ? FArrows[0]->Color() : clLime; }
+
+void TRedIzevozUvuv::SetArrowColor(TColor Value) {
+    for (TArrowWindow* Arrow : FArrows)
+        if (Arrow != nullptr) Arrow->SetColor(Value);
+}
+
+void TRedIzevozUvuv::SetColumnHeaders(TStrings* Value) { FColumnHeaders->Assign(Value); }
+void TRedIzevozUvuv::SetRowHeaders(TStrings* Value) { FRowHeaders->Assign(Value); }
+void TRedIzevozUvuv::SetLookupItems(TStrings* Value) { FLookupItems->Assign(Value); }
+void TRedIzevozUvuv::SetFixedFont(TFont* Value) { FFixedFont->Assign(Value); }
+void TRedIzevozUvuv::SetActiveCellFont(TFont* Value) { FActiveCellFont->Assign(Value); }
+void TRedIzevozUvuv::SetRowIndicator(TBitmap* Value) { FRowIndicator->Assign(Value); }

@@ -1,0 +1,13 @@
+#pragma once
+// The files the office servers open and save: names as the program gives them (a name
+// without a folder is in the current folder), read whole, and written whole so that a
+// save that fails leaves any earlier file as it was. Failures raise EOleServerError
+// (AutoObject.h) with the reason.
+#include <string>
+
+#include "platform/rtl/Types.h"
+
+std::string ReadDocumentFile(const String& FileName);
+void WriteDocumentFile(const String& FileName, const std::string& Bytes);
+// The name with Extension (".XLSX") appended when it has no extension of its own.
+String WithDefaultExtension(const String& FileName, const String& Extension);

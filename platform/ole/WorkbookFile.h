@@ -1,0 +1,42 @@
+#pragma once
+// A spreadsheet workbook in memory and as an Office Open XML file: worksheets in order,
+// each with its name and the values of its cells (numbers, truth values, texts and
+// error values; a cell without a value is not kept).
+//
+// Reading takes files from anywhere: a damaged package, part or value raises
+// EPackageError (ZipArchive.h), and a workbook with more than MaxCells values is
+// refused the same way.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ole/CellAddress.h"
+#include "platform/ole/Variants.h"
+
+// The error values of cells, as variants carry them.
+enum : HRESULT {
+    xlErrNull = static_cast<HRESULT>(0x800A07D0u), xlErrDiv0 = static_cast<HRESULT>(0x800A07D7u),
+    xlErrValue = static_cast<HRESULT>(0x800A07DFu), xlErrRef = static_cast<HRESULT>(0x800A07E7u),
+    xlErrName = static_cast<HRESULT>(0x800A07EDu), xlErrNum = static_cast<HRESULT>(0x800A07F4u),
+    xlErrNA = static_cast<HRESULT>(0x800A07FAu),
+};
+
+struct TWorksheetData {
+    WideString Name;
+    std::map<std::pair<int, int>, Variant> Cells;   // by (row, column), from 1
+
+    // The block from the first to the last row and column that hold a value; false
+    // for a sheet without any.
+    bool UsedArea(TCellArea& Area) const;
+};
+
+struct TWorkbookData {
+    std::vector<std::shared_ptr<TWorksheetData>> Sheets;
+};
+
+constexpr std::size_t MaxCells = 2000000;
+
+std::string WriteWorkbook(const TWorkbookData& Book);
+TWorkbookData ReadWorkbook(std::string_view File);

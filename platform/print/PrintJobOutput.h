@@ -1,0 +1,30 @@
+#pragma once
+// Where a print job's pages go: a PDF file in the printer's folder, or the printer's page
+// recorder. The printer tells its output when a page starts and ends and when the
+// document is complete or aborted.
+#include <memory>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/print/PrinterSetup.h"
+
+class TPrintJobOutput {
+public:
+    virtual ~TPrintJobOutput() = default;
+    // A blank page starts on DC.
+    virtual void PageStarted(HDC DC) = 0;
+    // The page drawn on DC (its pixels: Page) is finished.
+    virtual void PageEnded(HDC DC, const TPixelSurface& Page) = 0;
+    // The document is complete; raises EPrinter when it cannot be kept.
+    virtual void Complete() = 0;
+    // The document is dropped: nothing of it stays.
+    virtual void Discard() = 0;
+};
+
+// The output of a job titled Title on Printer, whose pages are PageSize pixels at Dpi.
+// Raises EPrinter when the output cannot be opened (a folder that cannot take files).
+std::unique_ptr<TPrintJobOutput> OpenJobOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize,
+                                               int Dpi);
+
+// The file a PDF file printer names a document titled Title: the title, with the
+// characters a file name cannot hold replaced, and ".pdf" ("Document.pdf" untitled).
+String PrintFileName(const String& Title);

@@ -1,8 +1,0 @@
-#include "platform/ui/Backend.h"
-
-namespace {
-TDisplayBackend* gBackend = nullptr;
-}
-
-void SetDisplayBackend(TDisplayBackend* Backend) { gBackend = Backend; }
-TDisplayBackend* DisplayBackend() { return gBackend; }

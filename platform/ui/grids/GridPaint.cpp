@@ -1,0 +1,192 @@
+// The painting loop: every cell shown gets one DrawCell, then the grid lines, the
+// focus rectangle and the area beyond the last cell.
+#include <algorithm>
+
+#include "platform/gfx/FrameDraw.h"
+#include "platform/ui/grids/Grids.h"
+
+namespace {
+
+// Colours of the grid lines between scrollable cells and inside the fixed area.
+constexpr TColor NormalLineColor = clSilver;
+constexpr TColor FixedLineColor = clBlack;
+
+}  // namespace
+
+void TCustomGrid::Paint() {
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    const int fixedW = info.Horz.FixedBoundary, fixedH = info.Vert.FixedBoundary;
+    // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells.
+    DrawCells(0, FFixedCols, 0, FFixedRows, 0, 0, true);
+    DrawCells(FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
+    DrawCells(0, FFixedCols, FTopLeft.Y, FRowCount, 0, fixedH, true);
+    DrawCells(FTopLeft.X, FColCount, FTopLeft.Y, FRowCount, fixedW, fixedH, false);
+    DrawLines(info);
+
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    auto mirrored = [&](TRect r) {
+        return FRightToLeft ? TRect{GridClientWidth() - r.Right, r.Top, GridClientWidth() - r.Left, r.Bottom} : r;
+    };
+    if (info.Horz.GridBoundary < GridClientWidth())
+        canvas->FillRect(mirrored({info.Horz.GridBoundary, 0, GridClientWidth(), GridClientHeight()}));
+    if (info.Vert.GridBoundary < GridClientHeight())
+        canvas->FillRect(mirrored({0, info.Vert.GridBoundary, info.Horz.GridBoundary, GridClientHeight()}));
+
+    // The focus rectangle marks the current cell (the shown part of its row with
+    // goRowSelect) while the grid has the focus and no editor covers it.
+    bool editorShown = EditorShown();
+    if (FDefaultDrawing && Focused() && !editorShown) {
+        TRect focus = CellRect(FCurrent.X, FCurrent.Y);
+        if (FOptions.contains(goRowSelect) && !IsRectEmpty(focus)) {
+            focus.Left = std::min(fixedW, info.Horz.GridBoundary);
+            focus.Right = info.Horz.GridBoundary;
+            focus = mirrored(focus);
+        }
+        if (!IsRectEmpty(focus)) {
+            canvas->Font()->SetColor(clWindowText);
+            canvas->Brush()->SetColor(Color());
+            canvas->DrawFocusRect(focus);
+        }
+    }
+}
+
+// Draws the cells of columns ACol0.. and rows ARow0.. (up to the counts given) from the
+// point (X0, Y0), as far as the client area reaches.
+void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
+                            bool Fixed) {
+    TCanvas* canvas = Canvas();
+    const int lw = FGridLineWidth;
+    const TGridRect sel = Selection();
+    const bool focused = Focused() || EditorFocused();
+    const int width = GridClientWidth(), height = GridClientHeight();
+    int y = Y0;
+    for (int r = ARow0; r < ARow1 && y < height; ++r) {
+        const int h = FRowHeights[static_cast<size_t>(r)];
+        int x = X0;
+        for (int c = ACol0; c < ACol1 && x < width; ++c) {
+            const int w = FColWidths[static_cast<size_t>(c)];
+            TRect rect{x, y, x + w, y + h};
+            if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
+            TGridDrawState state;
+            if (Fixed) {
+                state.include(gdFixed);
+            } else {
+                if (sel.Contains(c, r)) state.include(gdSelected);
+                if (focused && c == FCurrent.X && r == FCurrent.Y) state.include(gdFocused);
+            }
+            if (FDefaultDrawing) {
+                canvas->Font()->Assign(Font());
+                bool highlight = state.contains(gdSelected) &&
+                                 (!state.contains(gdFocused) || FOptions.contains(goDrawFocusSelected) ||
+                                  FOptions.contains(goRowSelect));
+                if (Fixed) {
+                    canvas->Brush()->SetColor(FFixedColor);
+                } else if (highlight) {
+                    canvas->Brush()->SetColor(clHighlight);
+                    canvas->Font()->SetColor(clHighlightText);
+                } else {
+                    canvas->Brush()->SetColor(Color());
+                }
+                canvas->Brush()->SetStyle(bsSolid);
+                canvas->FillRect(rect);
+            }
+            DrawCell(c, r, rect, state);
+            if (FDefaultDrawing && Fixed) {
+                TRect edge = rect;
+                DrawEdge(canvas->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
+            }
+            x += w + lw;
+        }
+        y += h + lw;
+    }
+}
+
+// The grid lines: each column's line after it over the rows shown, each row's line
+// below it over the columns shown; fixed style inside the fixed rows and columns.
+void TCustomGrid::DrawLines(const TGridDrawInfo& Info) {
+    const int lw = FGridLineWidth;
+    if (lw <= 0) return;
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    const int width = GridClientWidth();
+    auto fill = [&](TRect r, TColor color) {
+        if (FRightToLeft) r = {width - r.Right, r.Top, width - r.Left, r.Bottom};
+        canvas->Brush()->SetColor(color);
+        canvas->FillRect(r);
+    };
+    const bool fixedVert = FOptions.contains(goFixedVertLine), fixedHorz = FOptions.contains(goFixedHorzLine);
+    const bool vert = FOptions.contains(goVertLine), horz = FOptions.contains(goHorzLine);
+    const int fixedW = Info.Horz.FixedBoundary, fixedH = Info.Vert.FixedBoundary;
+    const int gridR = Info.Horz.GridBoundary, gridB = Info.Vert.GridBoundary;
+
+    // Walks the shown lines of one axis and calls Line(end of the cell, fixed cell).
+    auto eachLine = [](const TGridAxisDrawInfo& A, auto&& Line) {
+        int pos = 0;
+        for (int i = 0; i < A.FixedCellCount && pos < A.GridExtent; ++i) {
+            pos += A.GetExtent(i);
+            Line(pos, true);
+            pos += A.EffectiveLineWidth;
+        }
+        for (int i = A.FirstGridCell; i < A.GridCellCount && pos < A.GridExtent; ++i) {
+            pos += A.GetExtent(i);
+            Line(pos, false);
+            pos += A.EffectiveLineWidth;
+        }
+    };
+    eachLine(Info.Horz, [&](int x, bool fixedCol) {
+        if (fixedVert) fill({x, 0, x + lw, std::min(fixedH, gridB)}, FixedLineColor);
+        if (fixedCol ? fixedVert : vert)
+            fill({x, fixedH, x + lw, gridB}, fixedCol ? FixedLineColor : NormalLineColor);
+    });
+    eachLine(Info.Vert, [&](int y, bool fixedRow) {
+        if (fixedHorz) fill({0, y, std::min(fixedW, gridR), y + lw}, FixedLineColor);
+        if (fixedRow ? fixedHorz : horz) fill({fixedW, y, gridR, y + lw}, fixedRow ? FixedLineColor : NormalLineColor);
+    });
+}
+
+void TCustomGrid::DrawSizingLine(const TGridDrawInfo& Info) {
+    TCanvas* canvas = Canvas();
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetMode(pmNot);
+    canvas->Pen()->SetWidth(1);
+    if (FGridState == gsColSizing) {
+        canvas->MoveTo(FSizingPos, 0);
+        canvas->LineTo(FSizingPos, Info.Vert.GridBoundary);
+    } else {
+        canvas->MoveTo(0, FSizingPos);
+        canvas->LineTo(Info.Horz.GridBoundary, FSizingPos);
+    }
+    canvas->Pen()->SetMode(pmCopy);
+}
+
+// The drop position of a line being moved: an inverted line before the target.
+void TCustomGrid::DrawMoveLine() {
+    if (FMovePos < 0) return;
+    TRect r = CellRect(FGridState == gsColMoving ? FMovePos : FFixedCols, FGridState == gsRowMoving ? FMovePos : FFixedRows);
+    if (IsRectEmpty(r)) return;
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    TCanvas* canvas = Canvas();
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetMode(pmNot);
+    canvas->Pen()->SetWidth(3);
+    bool after = FMovePos > FMoveIndex;
+    if (FGridState == gsColMoving) {
+        int x = after ? r.Right : r.Left;
+        canvas->MoveTo(x, 0);
+        canvas->LineTo(x, info.Vert.GridBoundary);
+    } else {
+        int y = after ? r.Bottom : r.Top;
+        canvas->MoveTo(0, y);
+        canvas->LineTo(info.Horz.GridBoundary, y);
+    }
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetMode(pmCopy);
+}
+
+void TCustomDrawGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
+}

@@ -1,0 +1,141 @@
+// The string grid: a text and an object per cell in sparse slots, whole columns and rows
+// as string lists, and the cells following every move and deletion of a line.
+#include <algorithm>
+
+#include "platform/ui/grids/GridCells.h"
+#include "platform/ui/grids/Grids.h"
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner), FCells(std::make_unique<TGridCellStore>()) {}
+
+TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::CheckIndex(int ACol, int ARow) {
+    if (ACol < 0 || ARow < 0) throw EInvalidGridOperation("Grid index out of range");
+}
+
+String TStringGrid::Cells(int ACol, int ARow) const { return FCells->Text(ACol, ARow); }
+
+void TStringGrid::SetCells(int ACol, int ARow, const String& Value) {
+    CheckIndex(ACol, ARow);
+    FCells->SetText(ACol, ARow, Value);
+    InvalidateCell(ACol, ARow);
+}
+
+TObject* TStringGrid::Objects(int ACol, int ARow) const { return FCells->Object(ACol, ARow); }
+
+void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) {
+    CheckIndex(ACol, ARow);
+    FCells->SetObject(ACol, ARow, Value);
+}
+
+TStrings* TStringGrid::Cols(int Index) {
+    CheckIndex(Index, 0);
+    auto& line = FLines[{true, Index}];
+    if (!line) line = std::make_unique<TStringGridStrings>(this, true, Index);
+    return line.get();
+}
+
+TStrings* TStringGrid::Rows(int Index) {
+    CheckIndex(0, Index);
+    auto& line = FLines[{false, Index}];
+    if (!line) line = std::make_unique<TStringGridStrings>(this, false, Index);
+    return line.get();
+}
+
+void TStringGrid::DeleteColumn(int ACol) {
+    if (ACol >= 0 && ACol < ColCount() && ColCount() > 1) FCells->DeleteColumn(ACol);
+    TDrawGrid::DeleteColumn(ACol);
+}
+
+void TStringGrid::DeleteRow(int ARow) {
+    if (ARow >= 0 && ARow < RowCount() && RowCount() > 1) FCells->DeleteRow(ARow);
+    TDrawGrid::DeleteRow(ARow);
+}
+
+void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
+    FCells->MoveColumn(FromIndex, ToIndex);
+    TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+    InvalidateGrid();
+}
+
+void TStringGrid::RowMoved(int FromIndex, int ToIndex) {
+    FCells->MoveRow(FromIndex, ToIndex);
+    TDrawGrid::RowMoved(FromIndex, ToIndex);
+    InvalidateGrid();
+}
+
+void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    if (DefaultDrawing()) Canvas()->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, Cells(ACol, ARow));
+    TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
+}
+
+String TStringGrid::GetEditText(int ACol, int ARow) {
+    String value = Cells(ACol, ARow);
+    if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+void TStringGrid::SetEditText(int ACol, int ARow, const String& Value) {
+    if (Value != Cells(ACol, ARow)) SetCells(ACol, ARow, Value);
+    TDrawGrid::SetEditText(ACol, ARow, Value);
+}
+
+// ---------------------------------------------------------------------------------
+
+TStringGridStrings::TStringGridStrings(TStringGrid* Grid, bool IsColumn, int Index)
+    : FGrid(Grid), FIsColumn(IsColumn), FIndex(Index) {}
+
+int TStringGridStrings::Count() const { return FIsColumn ? FGrid->RowCount() : FGrid->ColCount(); }
+
+String TStringGridStrings::Get(int Index) const { return FGrid->Cells(Column(Index), RowOf(Index)); }
+
+void TStringGridStrings::Put(int Index, const String& S) {
+    if (Index < 0) Error("List index out of bounds (%d)", Index);
+    FGrid->SetCells(Column(Index), RowOf(Index), S);
+}
+
+TObject* TStringGridStrings::GetObject(int Index) const { return FGrid->Objects(Column(Index), RowOf(Index)); }
+
+void TStringGridStrings::PutObject(int Index, TObject* AObject) {
+    if (Index < 0) Error("List index out of bounds (%d)", Index);
+    FGrid->SetObjects(Column(Index), RowOf(Index), AObject);
+}
+
+// A grid line has a fixed number of slots: Add fills the first empty one.
+int TStringGridStrings::Add(const String& S) { return AddObject(S, nullptr); }
+
+int TStringGridStrings::AddObject(const String& S, TObject* AObject) {
+    for (int i = 0; i < Count(); ++i) {
+        if (Get(i).empty() && !GetObject(i)) {
+            Put(i, S);
+            PutObject(i, AObject);
+            return i;
+        }
+    }
+    Error("List index out of bounds (%d)", Count());
+}
+
+// Lines are slots of the grid: inserting puts the text into its slot, deleting empties it.
+void TStringGridStrings::Insert(int Index, const String& S) { Put(Index, S); }
+
+void TStringGridStrings::Delete(int Index) {
+    Put(Index, String());
+    PutObject(Index, nullptr);
+}
+
+void TStringGridStrings::Clear() {
+    for (int i = 0; i < Count(); ++i) Delete(i);
+}
+
+void TStringGridStrings::Assign(TPersistent* Source) {
+    auto* src = dynamic_cast<TStrings*>(Source);
+    if (!src) {
+        TStrings::Assign(Source);
+        return;
+    }
+    int n = src->Count();
+    for (int i = 0; i < std::max(n, Count()); ++i) {
+        Put(i, i < n ? src->Strings(i) : String());
+        PutObject(i, i < n ? src->Objects(i) : nullptr);
+    }
+}

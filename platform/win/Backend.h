@@ -1,0 +1,58 @@
+#pragma once
+// The display behind the windows. Everything above the final blit and the event
+// source is shared: windows, messages and the pixels of each top-level window's
+// surface live in this layer; a backend shows them and feeds input in. With no
+// backend installed the windows live in memory only (the headless display).
+#include "platform/gfx/Surface.h"
+#include "platform/win/WinTypes.h"
+
+struct TMessageBoxRequest;
+
+class TDisplayBackend {
+public:
+    virtual ~TDisplayBackend() = default;
+    // A top-level window was created, shown, hidden, moved, resized or restacked.
+    virtual void WindowChanged(HWND) {}
+    virtual void WindowDestroyed(HWND) {}
+    // Pixels of a top-level window's surface (Painting.h) changed inside Dirty.
+    virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
+    // Turns pending native events into messages; never blocks.
+    virtual void PollEvents() {}
+    // The program moved the pointer (SetCursorPos) or keeps it inside a rectangle
+    // (ClipCursor; null frees it), in screen coordinates: the display's pointer follows.
+    virtual void MovePointer(TPoint) {}
+    virtual void ConfinePointer(const TRect*) {}
+    virtual void Beep() {}
+    // Shows a message box as a modal window and answers the button pressed.
+    virtual int ShowMessageBox(const TMessageBoxRequest& Request) = 0;
+    // The system clipboard's text, where the display has a clipboard shared with other
+    // programs (SharesClipboard), as Windows-1251 or as UTF-16. PutClipboardText: the
+    // program copied text. GetClipboardText: the text on the system clipboard (the
+    // program's own while it holds the clipboard); false when it holds no text.
+    virtual bool SharesClipboard() const { return false; }
+    // The display's size in pixels and the part of it left to windows (without the
+    // panels and task bars of the desktop); false where the display has no screen of
+    // its own (the memory display keeps the fixed screen of SystemInfo.h).
+    virtual bool ScreenSize(TSize* /*Size*/) { return false; }
+    virtual bool WorkArea(TRect* /*Area*/) { return false; }
+    virtual bool PutClipboardText(const String& /*Text*/) { return false; }
+    virtual bool PutClipboardWideText(const WideString& /*Text*/) { return false; }
+    virtual bool GetClipboardText(String* /*Text*/) { return false; }
+    virtual bool GetClipboardWideText(WideString* /*Text*/) { return false; }
+    // The program's top-level window the display shows at a screen point, above other
+    // programs' windows; null when another program's window (or none of the program's)
+    // is there. False where the display shows no other programs (the memory display):
+    // the window table alone answers then.
+    virtual bool TopLevelAt(TPoint /*Screen*/, HWND* /*Window*/) { return false; }
+    // The program emptied the clipboard: it holds the system clipboard with nothing on
+    // it, so what it offered other programs goes too.
+    virtual void EmptyClipboardText() {}
+    // False once another program has taken the shared clipboard since the program last
+    // emptied it or put text on it: what the program keeps only in memory is stale then.
+    virtual bool HoldsClipboard() const { return true; }
+};
+
+// The backend in use (null: memory only); the caller keeps ownership. With a backend,
+// the shell's requests start their openers (platform/sys/Shell.h).
+void SetDisplayBackend(TDisplayBackend* Backend);
+TDisplayBackend* DisplayBackend();

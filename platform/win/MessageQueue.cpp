@@ -1,0 +1,474 @@
+#include "platform/win/MessageQueue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <unordered_map>
+
+#include "platform/rtl/Clock.h"
+#include "platform/win/Backend.h"
+#include "platform/win/Input.h"
+#include "platform/win/PaintInternals.h"
+#include "platform/win/QueueInternals.h"
+#include "platform/win/WindowCharset.h"
+#include "platform/win/WindowTable.h"
+
+// A message sent to a window of another thread, waiting for that thread to handle it.
+struct TSentMessage {
+    HWND Window = nullptr;
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    bool Wide = false;  // sent by SendMessageW: its text is UTF-16
+    LRESULT Result = 0;
+    bool Done = false;  // under Sender->Lock
+    std::shared_ptr<TMessageQueue> Sender;
+};
+
+struct TMessagePass::TState {
+    std::uint64_t SeqLimit = 0;
+    std::uint64_t TimeLimit = 0;
+    std::vector<HWND> Painted;
+};
+
+namespace {
+
+
+std::mutex& QueuesLock() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<DWORD, std::shared_ptr<TMessageQueue>>& Queues() {
+    static std::unordered_map<DWORD, std::shared_ptr<TMessageQueue>> q;
+    return q;
+}
+
+// A thread's queue is made on first use and forgotten when the thread ends.
+struct TQueueHolder {
+    std::shared_ptr<TMessageQueue> Queue;
+    ~TQueueHolder() {
+        if (Queue) {
+            std::lock_guard<std::mutex> g(QueuesLock());
+            Queues().erase(Queue->ThreadId);
+        }
+    }
+};
+thread_local TQueueHolder tQueue;
+
+std::atomic<TExternalWorkHook> gExternalWork{nullptr};
+
+bool VirtualClock() { return dynamic_cast<RealClock*>(&Clock()) == nullptr; }
+
+DWORD PackedCursorPos() {
+    TPoint p;
+    GetCursorPos(&p);
+    return static_cast<DWORD>(MAKELONG(static_cast<Word>(p.X), static_cast<Word>(p.Y)));
+}
+
+LRESULT CallWindow(HWND h, UINT m, WPARAM w, LPARAM l, bool wide) {
+    wintable::TWindow* win = wintable::Find(h);
+    if (win == nullptr) return 0;
+    return wintable::Deliver(win->Proc, win->WideProc, wide, h, m, w, l);
+}
+
+// The message as posted to a window: a character for the window's kind.
+MSG PostedTo(HWND h, UINT m, WPARAM w, LPARAM l, bool wide) {
+    MSG msg;
+    msg.hwnd = h;
+    msg.message = m;
+    msg.wParam = wintable::CharParamFor(m, w, wide, wintable::IsWide(h));
+    msg.lParam = l;
+    msg.time = GetTickCount();
+    return msg;
+}
+
+void Complete(TSentMessage& s) {
+    {
+        std::lock_guard<std::mutex> g(s.Sender->Lock);
+        s.Done = true;
+    }
+    s.Sender->Signal.notify_all();
+}
+
+// Handles every message other threads have sent to this thread's windows.
+bool HandleSentMessages(TMessageQueue& q) {
+    bool any = false;
+    for (;;) {
+        std::shared_ptr<TSentMessage> s;
+        {
+            std::lock_guard<std::mutex> g(q.Lock);
+            if (q.Sent.empty()) break;
+            s = q.Sent.front();
+            q.Sent.pop_front();
+        }
+        any = true;
+        ++q.InSend;
+        try {
+            s->Result = CallWindow(s->Window, s->Msg, s->WParam, s->LParam, s->Wide);
+        } catch (...) {
+            // The sender is released before the error goes on through this thread.
+            --q.InSend;
+            Complete(*s);
+            throw;
+        }
+        --q.InSend;
+        Complete(*s);
+    }
+    return any;
+}
+
+bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remove, TMessagePass::TState* pass) {
+    HandleSentMessages(q);
+    if (TExternalWorkHook hook = gExternalWork.load()) hook();
+    if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();
+
+    const HWND threadOnly = reinterpret_cast<HWND>(-1);
+    auto inRange = [&](UINT m) { return (min == 0 && max == 0) || (m >= min && m <= max); };
+    auto forWindow = [&](HWND h) { return filter == nullptr || (filter == threadOnly ? h == nullptr : h == filter); };
+    const bool take = (remove & PM_REMOVE) != 0;
+
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> g(q.Lock);
+        for (auto it = q.Posted.begin(); it != q.Posted.end(); ++it) {
+            if (pass != nullptr && it->Seq >= pass->SeqLimit) continue;
+            if (!forWindow(it->Msg.hwnd) || !inRange(it->Msg.message)) continue;
+            *msg = it->Msg;
+            if (take) q.Posted.erase(it);
+            found = true;
+            break;
+        }
+        if (!found && q.QuitPosted && inRange(WM_QUIT) && (filter == nullptr || filter == threadOnly)) {
+            *msg = MSG{};
+            msg->message = WM_QUIT;
+            msg->wParam = static_cast<WPARAM>(q.QuitCode);
+            msg->time = GetTickCount();
+            if (take) q.QuitPosted = false;
+            return true;
+        }
+    }
+    if (found) {
+        if (take) {
+            TrackInputMessage(*msg);
+            q.LastMessageTime = msg->time;
+            q.LastMessagePos = PackedCursorPos();
+        }
+        return true;
+    }
+
+    if (inRange(WM_PAINT) && filter != threadOnly) {
+        HWND p = paintint::NextWindowToPaint(q.ThreadId, filter, pass != nullptr ? &pass->Painted : nullptr);
+        if (p != nullptr) {
+            *msg = MSG{};
+            msg->hwnd = p;
+            msg->message = WM_PAINT;
+            msg->time = GetTickCount();
+            if (pass != nullptr) pass->Painted.push_back(p);
+            return true;
+        }
+    }
+
+    if (inRange(WM_TIMER)) {
+        const std::uint64_t now = Clock().Milliseconds();
+        const std::uint64_t limit = pass != nullptr ? std::min(now, pass->TimeLimit) : now;
+        TMessageQueue::TTimer* due = nullptr;
+        for (auto& t : q.Timers) {
+            if (t.Due > limit || !forWindow(t.Window)) continue;
+            if (due == nullptr || t.Due < due->Due || (t.Due == due->Due && t.Order < due->Order)) due = &t;
+        }
+        if (due != nullptr) {
+            *msg = MSG{};
+            msg->hwnd = due->Window;
+            msg->message = WM_TIMER;
+            msg->wParam = due->Id;
+            msg->lParam = reinterpret_cast<LPARAM>(due->Proc);
+            msg->time = static_cast<DWORD>(now);
+            // Timers do not pile up: one message for however many periods went by.
+            if (take) due->Due = now + due->Interval;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Wait(TMessageQueue& q) {
+    if (HandleSentMessages(q)) return true;
+    if (paintint::NextWindowToPaint(q.ThreadId, nullptr, nullptr) != nullptr) return true;
+    const std::uint64_t due = q.NextTimerDue();
+    const std::uint64_t now = Clock().Milliseconds();
+    if (due <= now) return true;
+    std::unique_lock<std::mutex> lk(q.Lock);
+    auto ready = [&] { return !q.Posted.empty() || !q.Sent.empty() || q.QuitPosted || q.Woken; };
+    if (ready()) {
+        q.Woken = false;
+        return true;
+    }
+    // Input held back for a loop like this one comes before any timer.
+    if (TInputFeeder& feeder = InputFeeder(); feeder) {
+        lk.unlock();
+        if (feeder()) return true;
+        lk.lock();
+    }
+    if (due != std::numeric_limits<std::uint64_t>::max() && VirtualClock()) {
+        // A test's clock: the wait for the next timer takes no real time.
+        lk.unlock();
+        Clock().Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)));
+        return true;
+    }
+    if (due == std::numeric_limits<std::uint64_t>::max())
+        q.Signal.wait(lk, ready);
+    else
+        q.Signal.wait_for(lk, std::chrono::milliseconds(due - now), ready);
+    q.Woken = false;
+    return true;
+}
+
+LRESULT SendAcross(const std::shared_ptr<TMessageQueue>& target, HWND h, UINT m, WPARAM w, LPARAM l, long timeoutMs,
+                   bool* completed, bool wide = false) {
+    auto me = CurrentQueueShared();
+    auto s = std::make_shared<TSentMessage>();
+    s->Window = h;
+    s->Msg = m;
+    s->WParam = w;
+    s->LParam = l;
+    s->Wide = wide;
+    s->Sender = me;
+    {
+        std::lock_guard<std::mutex> g(target->Lock);
+        target->Sent.push_back(s);
+    }
+    target->Signal.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0L, timeoutMs));
+    std::unique_lock<std::mutex> lk(me->Lock);
+    while (!s->Done) {
+        if (!me->Sent.empty()) {
+            // Messages sent to us meanwhile are handled, so two threads sending to
+            // each other do not wait for ever.
+            lk.unlock();
+            HandleSentMessages(*me);
+            lk.lock();
+            continue;
+        }
+        if (timeoutMs >= 0) {
+            if (me->Signal.wait_until(lk, deadline) == std::cv_status::timeout && !s->Done) {
+                *completed = false;
+                return 0;
+            }
+        } else {
+            me->Signal.wait(lk);
+        }
+    }
+    *completed = true;
+    return s->Result;
+}
+
+}  // namespace
+
+// ---- the queue object -----------------------------------------------------------------
+
+void TMessageQueue::Post(const MSG& Msg) {
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        Posted.push_back({Msg, NextSeq++});
+    }
+    Signal.notify_all();
+}
+
+void TMessageQueue::DropMessagesOf(HWND hWnd) {
+    std::lock_guard<std::mutex> g(Lock);
+    Posted.erase(std::remove_if(Posted.begin(), Posted.end(), [&](const TPosted& p) { return p.Msg.hwnd == hWnd; }),
+                 Posted.end());
+}
+
+std::uint64_t TMessageQueue::NextTimerDue() const {
+    std::uint64_t due = std::numeric_limits<std::uint64_t>::max();
+    for (const auto& t : Timers) due = std::min(due, t.Due);
+    return due;
+}
+
+std::shared_ptr<TMessageQueue> CurrentQueueShared() {
+    if (!tQueue.Queue) {
+        tQueue.Queue = std::make_shared<TMessageQueue>(GetCurrentThreadId());
+        std::lock_guard<std::mutex> g(QueuesLock());
+        Queues()[tQueue.Queue->ThreadId] = tQueue.Queue;
+    }
+    return tQueue.Queue;
+}
+
+TMessageQueue& CurrentQueue() { return *CurrentQueueShared(); }
+
+std::shared_ptr<TMessageQueue> QueueOfThread(DWORD ThreadId) {
+    std::lock_guard<std::mutex> g(QueuesLock());
+    auto it = Queues().find(ThreadId);
+    return it == Queues().end() ? nullptr : it->second;
+}
+
+void ResetCurrentQueue() {
+    TMessageQueue& q = CurrentQueue();
+    std::deque<std::shared_ptr<TSentMessage>> sent;
+    {
+        std::lock_guard<std::mutex> g(q.Lock);
+        q.Posted.clear();
+        sent.swap(q.Sent);
+        q.QuitPosted = false;
+        q.QuitCode = 0;
+        q.Woken = false;
+    }
+    for (auto& s : sent) Complete(*s);
+    q.Timers.clear();
+    q.NextThreadTimerId = 1;
+}
+
+// ---- posting and sending ---------------------------------------------------------------------
+
+namespace {
+BOOL PostAs(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool wide) {
+    if (hWnd == nullptr) return PostThreadMessage(GetCurrentThreadId(), Msg, wParam, lParam);
+    auto q = wintable::QueueOf(hWnd);
+    if (!q) return FALSE;
+    q->Post(PostedTo(hWnd, Msg, wParam, lParam, wide));
+    return TRUE;
+}
+
+LRESULT SendAs(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool wide) {
+    auto q = wintable::QueueOf(hWnd);
+    if (!q) return 0;
+    if (q->ThreadId == GetCurrentThreadId()) return CallWindow(hWnd, Msg, wParam, lParam, wide);
+    bool completed = false;
+    return SendAcross(q, hWnd, Msg, wParam, lParam, -1, &completed, wide);
+}
+}  // namespace
+
+BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return PostAs(hWnd, Msg, wParam, lParam, false); }
+
+BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return PostAs(hWnd, Msg, wParam, lParam, true); }
+
+BOOL PostThreadMessage(DWORD ThreadId, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    auto q = ThreadId == GetCurrentThreadId() ? CurrentQueueShared() : QueueOfThread(ThreadId);
+    if (!q) return FALSE;
+    MSG m;
+    m.message = Msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    q->Post(m);
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return SendAs(hWnd, Msg, wParam, lParam, false); }
+
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) { return SendAs(hWnd, Msg, wParam, lParam, true); }
+
+LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT Timeout, UINT_PTR* Result) {
+    auto q = wintable::QueueOf(hWnd);
+    if (!q) return 0;
+    LRESULT r = 0;
+    bool completed = true;
+    if (q->ThreadId == GetCurrentThreadId())
+        r = CallWindow(hWnd, Msg, wParam, lParam, false);
+    else
+        r = SendAcross(q, hWnd, Msg, wParam, lParam, static_cast<long>(Timeout), &completed);
+    if (!completed) return 0;
+    if (Result != nullptr) *Result = static_cast<UINT_PTR>(r);
+    return 1;
+}
+
+BOOL InSendMessage() { return CurrentQueue().InSend > 0 ? TRUE : FALSE; }
+
+// ---- retrieving -----------------------------------------------------------------------------
+
+BOOL PeekMessage(MSG* Msg, HWND hWnd, UINT Min, UINT Max, UINT RemoveMsg) {
+    if (Msg == nullptr) return FALSE;
+    return Peek(CurrentQueue(), Msg, hWnd, Min, Max, RemoveMsg, nullptr) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(MSG* Msg, HWND hWnd, UINT Min, UINT Max) {
+    if (Msg == nullptr) return -1;
+    TMessageQueue& q = CurrentQueue();
+    while (!Peek(q, Msg, hWnd, Min, Max, PM_REMOVE, nullptr)) Wait(q);
+    return Msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WaitMessage() { return Wait(CurrentQueue()) ? TRUE : FALSE; }
+
+BOOL TranslateMessage(const MSG* Msg) {
+    if (Msg == nullptr || (Msg->message != WM_KEYDOWN && Msg->message != WM_SYSKEYDOWN)) return FALSE;
+    // Control with a key types the control characters of the key's code whatever the
+    // layout; otherwise the characters the display composed win over the Latin guess.
+    WideString chars;
+    const bool control = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (control || !TypedCharsOf(*Msg, &chars)) {
+        unsigned char ch = CharForKey(static_cast<Word>(Msg->wParam));
+        if (ch != 0) chars.assign(1, static_cast<char16_t>(ch));
+    }
+    if (chars.empty()) return FALSE;
+    const UINT message = Msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    // A window of the narrow kind gets one character for a surrogate pair.
+    const bool wide = wintable::IsWide(Msg->hwnd);
+    std::vector<MSG> typed;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (!wide && chars[i] >= 0xDC00 && chars[i] <= 0xDFFF && i > 0 && chars[i - 1] >= 0xD800 && chars[i - 1] <= 0xDBFF)
+            continue;
+        MSG c = PostedTo(Msg->hwnd, message, chars[i], Msg->lParam, true);
+        c.time = Msg->time;
+        c.pt = Msg->pt;
+        typed.push_back(c);
+    }
+    TMessageQueue& q = CurrentQueue();
+    std::lock_guard<std::mutex> g(q.Lock);
+    // The very next messages, in this pass too.
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) q.Posted.push_front({*it, 0});
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* Msg) {
+    if (Msg == nullptr) return 0;
+    if (Msg->message == WM_TIMER && Msg->lParam != 0) {
+        auto proc = reinterpret_cast<TIMERPROC>(Msg->lParam);
+        proc(Msg->hwnd, WM_TIMER, Msg->wParam, GetTickCount());
+        return 0;
+    }
+    if (Msg->hwnd == nullptr) return 0;
+    wintable::TWindow* w = wintable::Find(Msg->hwnd);
+    if (w == nullptr || w->ThreadId != GetCurrentThreadId()) return 0;
+    return CallWindowProc(w->Proc, Msg->hwnd, Msg->message, Msg->wParam, Msg->lParam);
+}
+
+void PostQuitMessage(int ExitCode) {
+    TMessageQueue& q = CurrentQueue();
+    {
+        std::lock_guard<std::mutex> g(q.Lock);
+        q.QuitPosted = true;
+        q.QuitCode = ExitCode;
+    }
+    q.Signal.notify_all();
+}
+
+DWORD GetMessageTime() { return CurrentQueue().LastMessageTime; }
+DWORD GetMessagePos() { return CurrentQueue().LastMessagePos; }
+
+// ---- passes and wake-ups ------------------------------------------------------------------------
+
+TMessagePass::TMessagePass() : FState(new TState) {
+    TMessageQueue& q = CurrentQueue();
+    std::lock_guard<std::mutex> g(q.Lock);
+    FState->SeqLimit = q.NextSeq;
+    FState->TimeLimit = Clock().Milliseconds();
+}
+
+TMessagePass::~TMessagePass() { delete FState; }
+
+bool TMessagePass::Next(MSG* Msg) { return Peek(CurrentQueue(), Msg, nullptr, 0, 0, PM_REMOVE, FState); }
+
+void WakeThread(DWORD ThreadId) {
+    auto q = QueueOfThread(ThreadId);
+    if (!q) return;
+    {
+        std::lock_guard<std::mutex> g(q->Lock);
+        q->Woken = true;
+    }
+    q->Signal.notify_all();
+}
+
+void SetExternalWorkHook(TExternalWorkHook Hook) { gExternalWork = Hook; }

@@ -1,0 +1,301 @@
+#include "platform/win/Painting.h"
+
+#include <algorithm>
+
+#include "platform/win/Backend.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/PaintInternals.h"
+#include "platform/win/WindowTable.h"
+
+using wintable::TWindow;
+
+namespace {
+TPaintDCProvider gProvider;
+
+// The classic button face, the colour a new form shows before it paints.
+constexpr std::uint32_t NewSurfaceColour = 0xFFD4D0C8u;
+
+TRect ClientBox(const TWindow& w) { return {0, 0, w.Client.Width(), w.Client.Height()}; }
+
+// The rectangle r (client coordinates of from) in the client coordinates of a child.
+TRect IntoChild(const TRect& r, const TWindow& child) {
+    TRect c = r;
+    OffsetRect(&c, -(child.Bounds.Left + child.Client.Left), -(child.Bounds.Top + child.Client.Top));
+    return c;
+}
+
+void Accumulate(TWindow& w, const TRect& r, bool erase) {
+    if (w.NeedsPaint)
+        UnionRect(w.Update, w.Update, r);
+    else
+        w.Update = r;
+    w.NeedsPaint = true;
+    if (erase) w.NeedsErase = true;
+}
+
+// A rectangle of the parent's client area (its coordinates) that reaches into the
+// child's frame, edges or scroll bars has them drawn again with the child's next paint.
+void InvalidateFrame(TWindow& child, const TRect& inParent) {
+    if (!wintable::ReallyVisible(child)) return;
+    TRect r = inParent;
+    OffsetRect(&r, -child.Bounds.Left, -child.Bounds.Top);
+    const TRect whole{0, 0, child.Bounds.Width(), child.Bounds.Height()};
+    TRect inClient;
+    if (!IntersectRect(r, r, whole) || (IntersectRect(inClient, r, child.Client) && inClient == r)) return;
+    child.NeedsFramePaint = true;
+    if (!child.NeedsPaint) {
+        child.NeedsPaint = true;
+        child.Update = {};
+    }
+}
+
+void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren) {
+    if (!wintable::ReallyVisible(w)) return;
+    TRect client = ClientBox(w);
+    TRect r = client;
+    if (rect != nullptr && !IntersectRect(r, *rect, client)) return;
+    if (IsRectEmpty(r)) return;
+    Accumulate(w, r, erase);
+    const bool clipsChildren = (w.Style & WS_CLIPCHILDREN) != 0;
+    if (clipsChildren && !allChildren) return;
+    // A window that does not clip its children paints under all of them, the children
+    // of children too: every one of them paints again after it.
+    for (TWindow* c : w.Children) {
+        InvalidateFrame(*c, r);
+        TRect cr = IntoChild(r, *c);
+        InvalidateTree(*c, &cr, erase, allChildren || !clipsChildren);
+    }
+}
+
+void PresentPainted(HWND h, const TRect& clientRect) {
+    TDisplayBackend* b = DisplayBackend();
+    if (b == nullptr) return;
+    TPaintTarget t;
+    if (!GetPaintTarget(h, &t)) return;
+    TRect r = clientRect;
+    OffsetRect(&r, t.Origin.X, t.Origin.Y);
+    if (!IntersectRect(r, r, t.Clip)) return;
+    TWindow* top = wintable::TopLevelOf(wintable::Find(h));
+    if (top != nullptr) b->Present(top->Handle, *t.Surface, r);
+}
+
+TRect WindowRectOnScreen(const TWindow& w) {
+    TRect r = w.Bounds;
+    if (!w.IsTopLevel()) {
+        TRect pc = wintable::ClientRectOnScreen(*w.Parent);
+        OffsetRect(&r, pc.Left, pc.Top);
+    }
+    return r;
+}
+
+// The windows drawn over w (screen coordinates): its visible children when it clips
+// them, and the visible siblings above it and above each of its ancestors, at each
+// level that clips its siblings. Top-level windows have surfaces of their own.
+std::vector<TRect> CoveringWindows(const TWindow& w) {
+    std::vector<TRect> out;
+    if (w.Style & WS_CLIPCHILDREN)
+        for (const TWindow* c : w.Children)
+            if (c->Style & WS_VISIBLE) out.push_back(WindowRectOnScreen(*c));
+    for (const TWindow* a = &w; !a->IsTopLevel() && a->Parent != nullptr; a = a->Parent) {
+        if (!(a->Style & WS_CLIPSIBLINGS)) continue;
+        for (const TWindow* sibling : a->Parent->Children) {
+            if (sibling == a) break;  // the rest lie below it
+            if (sibling->Style & WS_VISIBLE) out.push_back(WindowRectOnScreen(*sibling));
+        }
+    }
+    return out;
+}
+
+void UpdateTree(TWindow& w, bool children) {
+    HWND h = w.Handle;
+    if (w.NeedsPaint && wintable::ReallyVisible(w)) SendMessage(h, WM_PAINT, 0, 0);
+    TWindow* again = wintable::Find(h);
+    if (again == nullptr || !children) return;
+    std::vector<HWND> kids;
+    for (auto it = again->Children.rbegin(); it != again->Children.rend(); ++it) kids.push_back((*it)->Handle);
+    for (HWND k : kids)
+        if (TWindow* c = wintable::Find(k)) UpdateTree(*c, true);
+}
+}  // namespace
+
+namespace paintint {
+
+void InvalidateClient(TWindow& w, const TRect* rect, bool erase) { InvalidateTree(w, rect, erase, false); }
+
+void InvalidateWhole(TWindow& w) {
+    if (!wintable::ReallyVisible(w)) return;
+    w.NeedsFramePaint = true;
+    InvalidateTree(w, nullptr, true, false);
+    for (TWindow* c : w.Children) InvalidateWhole(*c);
+}
+
+void InvalidateParentArea(TWindow& w, const TRect& inParent) {
+    TWindow* p = w.Parent;
+    if (p == nullptr || p == &wintable::Desktop()) return;
+    InvalidateTree(*p, &inParent, true, false);
+    if (!(p->Style & WS_CLIPCHILDREN)) return;
+    for (TWindow* s : p->Children) {
+        if (s == &w) continue;
+        InvalidateFrame(*s, inParent);
+        TRect sr = IntoChild(inParent, *s);
+        InvalidateTree(*s, &sr, true, false);
+    }
+}
+
+void SyncSurface(TWindow& w) {
+    if (!w.IsTopLevel()) {
+        w.Surface.reset();
+        return;
+    }
+    const TRect box = wintable::SurfaceBox(w);
+    const int cw = box.Width(), ch = box.Height();
+    if (cw <= 0 || ch <= 0) return;
+    if (!w.Surface)
+        w.Surface = std::make_unique<TPixelSurface>(cw, ch, NewSurfaceColour);
+    else if (w.Surface->Width != cw || w.Surface->Height != ch)
+        w.Surface->Resize(cw, ch, NewSurfaceColour);
+}
+
+HWND NextWindowToPaint(DWORD threadId, HWND filter, const std::vector<HWND>* skip) {
+    for (TWindow* w : wintable::WindowsOfThread(threadId)) {
+        if (!w->NeedsPaint) continue;
+        if (!wintable::ReallyVisible(*w)) {
+            w->NeedsPaint = false;
+            continue;
+        }
+        if (filter != nullptr && w->Handle != filter) continue;
+        if (skip != nullptr && std::find(skip->begin(), skip->end(), w->Handle) != skip->end()) continue;
+        return w->Handle;
+    }
+    return nullptr;
+}
+
+}  // namespace paintint
+
+BOOL InvalidateRect(HWND hWnd, const TRect* Rect, BOOL Erase) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    paintint::InvalidateClient(*w, Rect, Erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const TRect* Rect) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    if (!w->NeedsPaint) return TRUE;
+    TRect covered;
+    if (Rect == nullptr || (IntersectRect(covered, *Rect, w->Update) && covered == w->Update)) {
+        w->NeedsPaint = false;
+        w->NeedsErase = false;
+        w->Update = {};
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, TRect* Rect, BOOL) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    if (Rect != nullptr) *Rect = w->NeedsPaint ? w->Update : TRect{};
+    return w->NeedsPaint ? TRUE : FALSE;
+}
+
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr || Paint == nullptr) return nullptr;
+    *Paint = PAINTSTRUCT{};
+    Paint->rcPaint = w->NeedsPaint ? w->Update : TRect{};
+    const bool erase = w->NeedsErase;
+    const bool frame = w->NeedsFramePaint;
+    w->NeedsPaint = false;
+    w->NeedsErase = false;
+    w->NeedsFramePaint = false;
+    w->Update = {};
+    if (frame) {
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
+        if (!IsWindow(hWnd)) return nullptr;
+    }
+    TPaintTarget t;
+    HDC dc = nullptr;
+    if (GetPaintTarget(hWnd, &t) && gProvider.Acquire != nullptr) {
+        TRect paint = Paint->rcPaint;
+        OffsetRect(&paint, t.Origin.X, t.Origin.Y);
+        IntersectRect(t.Clip, t.Clip, paint);
+        dc = gProvider.Acquire(t);
+    }
+    Paint->hdc = dc;
+    Paint->fErase = erase ? (SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0) : FALSE;
+    return dc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* Paint) {
+    if (Paint == nullptr) return FALSE;
+    if (Paint->hdc != nullptr && gProvider.Release != nullptr) gProvider.Release(Paint->hdc);
+    PresentPainted(hWnd, Paint->rcPaint);
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    UpdateTree(*w, false);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hWnd, const TRect* Rect, HRGN, UINT Flags) {
+    TWindow* w = hWnd == nullptr ? &wintable::Desktop() : wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    const bool allChildren = (Flags & RDW_ALLCHILDREN) != 0;
+    if (Flags & RDW_INVALIDATE) {
+        if (Flags & RDW_FRAME) w->NeedsFramePaint = true;
+        if (w == &wintable::Desktop()) {
+            for (TWindow* t : w->Children) InvalidateTree(*t, nullptr, (Flags & RDW_ERASE) != 0, allChildren);
+        } else {
+            InvalidateTree(*w, Rect, (Flags & RDW_ERASE) != 0, allChildren);
+        }
+    }
+    if (Flags & RDW_VALIDATE) ValidateRect(hWnd, Rect);
+    if (Flags & RDW_UPDATENOW) UpdateTree(*w, !(Flags & RDW_NOCHILDREN));
+    return TRUE;
+}
+
+bool GetPaintTarget(HWND hWnd, TPaintTarget* Target) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr || Target == nullptr) return false;
+    TWindow* top = wintable::TopLevelOf(w);
+    if (top == nullptr) return false;
+    paintint::SyncSurface(*top);
+    if (!top->Surface) return false;
+    const TRect topSurface = wintable::SurfaceRectOnScreen(*top);
+    TRect client = wintable::ClientRectOnScreen(*w);
+    TRect clip = client;
+    for (TWindow* p = w->Parent; p != nullptr && p != &wintable::Desktop(); p = p->Parent) {
+        TRect pc = wintable::ClientRectOnScreen(*p);
+        IntersectRect(clip, clip, pc);
+    }
+    OffsetRect(&clip, -topSurface.Left, -topSurface.Top);
+    TRect surface{0, 0, top->Surface->Width, top->Surface->Height};
+    IntersectRect(clip, clip, surface);
+    Target->Window = hWnd;
+    Target->Surface = top->Surface.get();
+    Target->Origin = {client.Left - topSurface.Left, client.Top - topSurface.Top};
+    Target->Clip = clip;
+    Target->Covered.clear();
+    for (TRect r : CoveringWindows(*w)) {
+        OffsetRect(&r, -topSurface.Left, -topSurface.Top);
+        if (IntersectRect(r, r, surface)) Target->Covered.push_back(r);
+    }
+    return true;
+}
+
+TPixelSurface* WindowSurface(HWND hWnd) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr || !w->IsTopLevel()) return nullptr;
+    paintint::SyncSurface(*w);
+    return w->Surface.get();
+}
+
+void SetPaintDCProvider(const TPaintDCProvider& Provider) { gProvider = Provider; }
+
+void FillBackground(HDC Dc, const TRect& Rect, HBRUSH Brush) {
+    if (Dc != nullptr && Brush != nullptr && gProvider.FillRect != nullptr) gProvider.FillRect(Dc, Rect, Brush);
+}

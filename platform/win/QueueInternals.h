@@ -1,0 +1,66 @@
+#pragma once
+// The per-thread queue behind the message functions. Shared by the window table,
+// painting, timers and the test driver; not for code above the platform layer.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/win/MessageQueue.h"
+
+struct TSentMessage;
+
+class TMessageQueue {
+public:
+    explicit TMessageQueue(DWORD threadId) : ThreadId(threadId) {}
+
+    struct TPosted {
+        MSG Msg;
+        std::uint64_t Seq = 0;
+    };
+    struct TTimer {
+        HWND Window = nullptr;
+        UINT_PTR Id = 0;
+        UINT Interval = 0;
+        TIMERPROC Proc = nullptr;
+        std::uint64_t Due = 0;
+        std::uint64_t Order = 0;
+    };
+
+    const DWORD ThreadId;
+
+    // Shared with other threads, under Lock.
+    std::mutex Lock;
+    std::condition_variable Signal;
+    std::deque<TPosted> Posted;
+    std::deque<std::shared_ptr<TSentMessage>> Sent;
+    std::uint64_t NextSeq = 1;
+    bool QuitPosted = false;
+    int QuitCode = 0;
+    bool Woken = false;
+
+    // The owning thread's own.
+    std::vector<TTimer> Timers;
+    std::uint64_t NextTimerOrder = 1;
+    UINT_PTR NextThreadTimerId = 1;
+    DWORD LastMessageTime = 0;
+    DWORD LastMessagePos = 0;
+    int InSend = 0;
+
+    // Appends a message; thread-safe; wakes the owner.
+    void Post(const MSG& Msg);
+    // Removes every posted message of a window (it is being destroyed).
+    void DropMessagesOf(HWND hWnd);
+    // The earliest due time among the timers, or UINT64_MAX.
+    std::uint64_t NextTimerDue() const;
+};
+
+// The calling thread's queue (made on first use), and any thread's by id.
+TMessageQueue& CurrentQueue();
+std::shared_ptr<TMessageQueue> CurrentQueueShared();
+std::shared_ptr<TMessageQueue> QueueOfThread(DWORD ThreadId);
+// Forgets every message, timer and quit request of the calling thread's queue; for a
+// test that starts from a clean loop.
+void ResetCurrentQueue();

@@ -1,0 +1,201 @@
+// The spreadsheet server driven by late-bound calls, as the grid drives it, with the
+// workbooks it writes read by an independent reader and the ones that reader writes
+// read back.
+#include <gtest/gtest.h>
+
+#include "platform/ole/ComObj.h"
+#include "platform/rtl/CodePages.h"
+#include "tests/platform/ole/OfficeTestSupport.h"
+
+namespace {
+
+// Runs Call and answers the OLE error's code, or 0 when nothing was raised.
+template <typename F>
+HRESULT OleErrorOf(F Call) {
+    try {
+        Call();
+    } catch (const EOleSysError& e) {
+        EXPECT_FALSE(e.Message().empty());
+        return e.ErrorCode;
+    }
+    return 0;
+}
+
+TEST(OfficeServers, NoServerRunsAndUnknownClassesAreRefused) {
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("excel.application"); }), MK_E_UNAVAILABLE);
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("word.application"); }), MK_E_UNAVAILABLE);
+    EXPECT_EQ(OleErrorOf([] { CreateOleObject("ADODB.Connection"); }), CO_E_CLASSSTRING);
+    EXPECT_EQ(OleErrorOf([] { CreateOleObject("ADODB.RecordSet"); }), CO_E_CLASSSTRING);
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("ADODB.Connection"); }), CO_E_CLASSSTRING);
+    try {
+        CreateOleObject("ADODB.Connection");
+    } catch (const EOleSysError& e) {
+        EXPECT_EQ(e.Message(), "Недопустимая строка с указанием класса.");
+    }
+    EXPECT_TRUE(CreateOleObject("Excel.Application").IsObject());
+    EXPECT_TRUE(CreateOleObject("WORD.APPLICATION").IsObject());
+}
+
+TEST(SpreadsheetServer, ABlockSavedUnderANameWithoutExtensionIsReadByAnIndependentReader) {
+    const String folder = OfficeFolder();
+    Variant excel = CreateOleObject("excel.application");
+    EXPECT_EQ(excel.Call("WorkBooks").Call("Count").AsInteger(), 0);
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    Variant sheet = book.Call("Sheets", 1);
+
+    // Three rows of two columns, as texts; one of them spans two lines.
+    Variant values = VarArrayCreate({0, 2, 0, 1});
+    const char* texts[3][2] = {{"Номер", "Влажность\nпоказания"}, {"1", "45,5"}, {"2", "Ярен-М"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) values.SetElement({r, c}, String(texts[r][c]));
+    sheet.Call("Range", "A1:B3").Set("Value", values);
+    book.Call("SaveAs", folder + "/base");
+    excel.Call("Quit");
+    EXPECT_TRUE(FileExists(folder + "/base.XLSX"));
+
+    const std::string script = Utf8(u8R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+rows = [[c.value for c in row] for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column)]
+expected = [["Номер", "Влажность\nпоказания"], ["1", "45,5"], ["2", "Ярен-М"]]
+print("same" if rows == expected else repr(rows))
+print(ws.title, ws.dimensions)
+)");
+    EXPECT_EQ(RunPython(folder, script, Quoted(folder + "/base.XLSX")),
+              Utf8(u8"same\nЛист1 A1:B3\n"));
+}
+
+TEST(SpreadsheetServer, AWorkbookWrittenByAnIndependentWriterReadsBackWithItsSheetsAndUsedRange) {
+    const String folder = OfficeFolder();
+    const std::string script = Utf8(u8R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Данные"
+ws["B2"] = "Температура"
+ws["C2"] = 21.5
+ws["D2"] = True
+ws["B5"] = "Конец\nстроки"
+ws["D5"] = 3
+wb.create_sheet("Итоги")["A1"] = "x"
+wb.create_sheet("Третий")
+wb.save(sys.argv[1])
+print("saved")
+)");
+    ASSERT_EQ(RunPython(folder, script, Quoted(folder + "/foreign.xlsx")), "saved\n");
+
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Open", folder + "/foreign.xlsx");
+    Variant sheets = book.Call("Sheets");
+    ASSERT_EQ(sheets.Call("Count").AsInteger(), 3);
+    EXPECT_EQ(book.Call("Sheets", 1).Call("Name").AsString(), "Данные");
+    EXPECT_EQ(book.Call("Sheets", 2).Call("Name").AsString(), "Итоги");
+    EXPECT_EQ(book.Call("WorkSheets").Call("Item", 3).Call("Name").AsString(), "Третий");
+
+    Variant sheet = excel.Call("ActiveSheet");
+    EXPECT_EQ(sheet.Call("UsedRange").Call("Address").AsString(), "$B$2:$D$5");
+    Variant values = sheet.Call("Range", "B2:D5").Call("Value");
+    ASSERT_EQ(values.DimCount(), 2);
+    EXPECT_EQ(values.LowBound(1), 1);
+    EXPECT_EQ(values.HighBound(1), 4);
+    EXPECT_EQ(values.HighBound(2), 3);
+    EXPECT_EQ(values.Element({1, 1}).AsString(), "Температура");
+    EXPECT_EQ(values.Element({1, 2}).VarType(), varDouble);
+    EXPECT_DOUBLE_EQ(values.Element({1, 2}).AsDouble(), 21.5);
+    EXPECT_EQ(values.Element({1, 3}).VarType(), varBoolean);
+    EXPECT_TRUE(values.Element({1, 3}).AsBoolean());
+    EXPECT_TRUE(values.Element({2, 1}).IsEmpty());
+    EXPECT_EQ(values.Element({4, 1}).AsString(), "Конец\nстроки");
+    EXPECT_EQ(values.Element({4, 3}).AsInteger(), 3);
+    EXPECT_EQ(book.Call("Sheets", 3).Call("UsedRange").Call("Address").AsString(), "$A$1");
+    EXPECT_EQ(book.Call("Sheets", 2).Call("Range", "A1").Call("Value").AsString(), "x");
+
+    book.Call("Close", NamedArg("SaveChanges", false));
+    EXPECT_EQ(excel.Call("WorkBooks").Call("Count").AsInteger(), 0);
+    excel.Call("Quit");
+}
+
+TEST(SpreadsheetServer, ANamedSheetIsAddedToAnOpenedWorkbookAndSavedInPlace) {
+    const String folder = OfficeFolder();
+    const String file = folder + "/book.xlsx";
+    {
+        Variant excel = CreateOleObject("excel.application");
+        Variant book = excel.Call("WorkBooks").Call("Add");
+        book.Call("Sheets", 1).Call("Range", "A1").Set("Value", 7);
+        book.Call("SaveAs", file);
+        excel.Call("Quit");
+    }
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Open", file);
+    Variant sheet = book.Call("WorkSheets").Call("Add");
+    sheet.Set("Name", "Опрос");
+    EXPECT_EQ(excel.Call("ActiveSheet").Call("Name").AsString(), "Опрос");
+    EXPECT_EQ(excel.Call("ActiveCell").Call("Row").AsInteger(), 1);
+    // The active cell's row tells where appended data starts.
+    Variant rows = VarArrayCreate({0, 1, 0, 0});
+    rows.SetElement({0, 0}, "a");
+    rows.SetElement({1, 0}, "b");
+    sheet.Call("Range", "A1:A2").Set("Value", rows);
+    book.Call("Save");
+    excel.Call("Quit");
+
+    const std::string script = Utf8(u8R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb.sheetnames, wb["Опрос"]["A2"].value, wb.worksheets[1]["A1"].value)
+)");
+    EXPECT_EQ(RunPython(folder, script, Quoted(file)), Utf8(u8"['Опрос', 'Лист1'] b 7\n"));
+}
+
+TEST(SpreadsheetServer, ValuesFillTheRangeAsTheyFitIt) {
+    Variant excel = CreateOleObject("excel.application");
+    Variant sheet = excel.Call("WorkBooks").Call("Add").Call("Sheets", 1);
+
+    Variant two = VarArrayCreate({0, 0, 0, 1});
+    two.SetElement({0, 0}, 1);
+    two.SetElement({0, 1}, 2);
+    sheet.Call("Range", "A1:C2").Set("Value", two);   // larger than the array: #N/A beyond it
+    Variant got = sheet.Call("Range", "A1:C2").Call("Value");
+    EXPECT_EQ(got.Element({1, 2}).AsInteger(), 2);
+    EXPECT_TRUE(got.Element({1, 3}).IsError());
+    EXPECT_TRUE(got.Element({2, 1}).IsError());
+
+    sheet.Call("Range", "B1:B2").Set("Value", "x");   // one value fills every cell
+    EXPECT_EQ(sheet.Call("Range", "B2").Call("Value").AsString(), "x");
+    sheet.Call("Range", "A1:C2").Set("Value", Variant());   // empty clears
+    EXPECT_EQ(sheet.Call("UsedRange").Call("Address").AsString(), "$A$1");
+    EXPECT_TRUE(sheet.Call("Range", "A1").Call("Value").IsEmpty());
+    excel.Call("Quit");
+}
+
+TEST(SpreadsheetServer, CallsThatDoNotFitRaiseTheOleErrors) {
+    const String folder = OfficeFolder();
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    Variant sheet = book.Call("Sheets", 1);
+
+    EXPECT_THROW(excel.Call("WorkBooks").Call("Open", folder + "/missing.xlsx"), EOleException);
+    WriteBytesForTest(folder + "/text.xlsx", "not a workbook");
+    EXPECT_THROW(excel.Call("WorkBooks").Call("Open", folder + "/text.xlsx"), EOleException);
+    EXPECT_THROW(sheet.Call("Range", "A0"), EOleException);
+    EXPECT_THROW(book.Call("Sheets", 2), EOleException);
+    EXPECT_THROW(book.Call("Save"), EOleException);   // a new book has no file yet
+    EXPECT_THROW(book.Call("SaveAs", folder + "/missing/book"), EOleException);
+    EXPECT_THROW(sheet.Set("Name", "a/b"), EOleException);
+    EXPECT_THROW(sheet.Call("NoSuchMember"), EOleError);
+    EXPECT_EQ(OleErrorOf([&] { book.Call("Close", NamedArg("NoSuchArgument", 1)); }), DISP_E_PARAMNOTFOUND);
+    EXPECT_THROW(Variant(5).Call("Value"), EOleError);
+
+    try {
+        sheet.Call("Range", "A0");
+    } catch (const EOleException& e) {
+        EXPECT_EQ(e.Message(), "Недопустимый адрес диапазона 'A0'");
+        EXPECT_EQ(e.ErrorCode, DISP_E_EXCEPTION);
+    }
+    excel.Call("Quit");
+    EXPECT_EQ(OleErrorOf([&] { sheet.Call("Name"); }), RPC_E_DISCONNECTED);
+    EXPECT_EQ(OleErrorOf([&] { excel.Call("WorkBooks"); }), RPC_E_DISCONNECTED);
+}
+
+} // namespace

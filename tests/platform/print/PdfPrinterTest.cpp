@@ -1,0 +1,175 @@
+// The PDF file printer: its documents are PDF files that an independent reader
+// (poppler's pdfinfo and pdftoppm) reads with the pages, sizes and drawing the canvas made.
+#include <gtest/gtest.h>
+
+#include "platform/gfx/BitmapObject.h"
+#include "platform/gfx/Blit.h"
+#include "platform/gfx/CodecBmp.h"
+#include "platform/gfx/FrameDraw.h"
+#include "platform/rtl/CodePages.h"
+#include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+struct PdfFilePrinter : ::testing::Test {
+    PdfFilePrinter() {
+        Printer()->SetOrientation(poPortrait);
+        Printer()->SetTitle("");
+    }
+    ~PdfFilePrinter() override {
+        Printer()->Abort();
+        Printer()->SetOrientation(poPortrait);
+        ResetPrinters();
+    }
+
+    // A job of Pages pages, each with its number in tenths of a millimetre from the top.
+    static void PrintNumberedPages(int Pages) {
+        TPrinter* p = Printer();
+        p->BeginDoc();
+        for (int page = 1; page <= Pages; ++page) {
+            if (page > 1) p->NewPage();
+            SetMapMode(p->Canvas()->Handle(), MM_LOMETRIC);
+            p->Canvas()->Font()->SetHeight(-60);
+            p->Canvas()->TextOut(200, -200, "Страница " + std::to_string(page));
+        }
+        p->EndDoc();
+    }
+};
+
+TEST_F(PdfFilePrinter, WritesOnePageOfThePrintersSizePerPageTurnedInLandscape) {
+    const String folder = PrintFolder();
+    TPrinterSetup a4;   // A4 at the default 300 dots per inch
+    a4.Name = "PDF";
+    a4.Folder = folder;
+    SetPrinters({a4});
+    TPrinter* p = Printer();
+
+    p->SetTitle("Портрет");
+    PrintNumberedPages(3);
+    p->SetOrientation(poLandscape);
+    p->SetTitle("Ландшафт");
+    PrintNumberedPages(2);
+
+    EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Ландшафт.pdf", "Портрет.pdf"}));
+    const std::vector<TPdfPageSize> portrait = PdfPages(NativeFileName(folder + "/Портрет.pdf"));
+    const std::vector<TPdfPageSize> landscape = PdfPages(NativeFileName(folder + "/Ландшафт.pdf"));
+    ASSERT_EQ(portrait.size(), 3u);
+    ASSERT_EQ(landscape.size(), 2u);
+    for (const TPdfPageSize& s : portrait) {   // 210 x 297 mm
+        EXPECT_NEAR(s.Width, 595.3, 0.5);
+        EXPECT_NEAR(s.Height, 841.9, 0.5);
+    }
+    for (const TPdfPageSize& s : landscape) {
+        EXPECT_NEAR(s.Width, 841.9, 0.5);
+        EXPECT_NEAR(s.Height, 595.3, 0.5);
+    }
+    const std::string info = CommandOutput("pdfinfo " + Quoted(NativeFileName(folder + "/Портрет.pdf")));
+    EXPECT_NE(info.find(AnsiToUtf8("Портрет")), std::string::npos) << info;   // the job's title
+}
+
+TEST_F(PdfFilePrinter, AnAbortedJobLeavesNoFileAndAnEqualTitleNeverOverwrites) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    TPrinter* p = Printer();
+    p->SetTitle("Графики");
+
+    p->BeginDoc();
+    p->Canvas()->TextOut(10, 10, "x");
+    p->NewPage();
+    p->Abort();
+    EXPECT_TRUE(FilesIn(folder).empty());
+
+    PrintNumberedPages(1);
+    PrintNumberedPages(2);
+    EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
+    EXPECT_EQ(PdfPages(NativeFileName(folder + "/Графики (2).pdf")).size(), 2u);
+}
+
+TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder + "/missing")});
+    EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// A packed bitmap of one row: blue, then green.
+struct TwoPixelDib {
+    BITMAPINFO Info{};
+    std::uint32_t Pixels[2] = {0x000000FF, 0x0000FF00};   // 32-bit pixels are BGRA in memory
+    TwoPixelDib() {
+        Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        Info.bmiHeader.biWidth = 2;
+        Info.bmiHeader.biHeight = 1;
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 32;
+        Info.bmiHeader.biCompression = BI_RGB;
+    }
+};
+
+TEST_F(PdfFilePrinter, PagesShowWhatTheCanvasDrewUnderMetricAndAnisotropicMapping) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder, 100)});
+    TPrinter* p = Printer();
+    p->SetTitle("Drawing");
+    p->BeginDoc();
+    TCanvas* c = p->Canvas();
+    HDC dc = c->Handle();
+
+    // Tenths of a millimetre, y upwards: at 100 dots per inch 254 units are 100 pixels.
+    SetMapMode(dc, MM_LOMETRIC);
+    c->Brush()->SetColor(clRed);
+    c->Pen()->SetColor(clRed);
+    c->Rectangle(254, -254, 762, -508);                   // pixels (100, 100)-(300, 200)
+    TwoPixelDib dib;
+    StretchDIBits(dc, 1016, -254, 508, -254, 0, 0, 2, 1, dib.Pixels, &dib.Info, DIB_RGB_COLORS, SRCCOPY);
+    TRect box{254, -762, 508, -1016};                     // pixels (100, 300)-(200, 400)
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_FLAT);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(clBlack);
+    c->Font()->SetHeight(-127);                           // 50 pixels
+    c->TextOut(254, -1270, "Ярен-М");                     // from pixel (100, 500)
+
+    // A 100 x 100 unit picture stretched onto 200 x 300 pixels at (400, 600).
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 100, 100, nullptr);
+    SetViewportExtEx(dc, 200, 300, nullptr);
+    SetViewportOrgEx(dc, 400, 600, nullptr);
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clBlue);
+    c->Pen()->SetColor(clBlue);
+    c->Rectangle(0, 0, 100, 100);
+    p->EndDoc();
+
+    const std::string pdf = NativeFileName(folder + "/Drawing.pdf");
+    const TPixelSurface page = RenderPdfPage(pdf, 1, 100);
+    SaveSurfaceToPNG(page, SnapshotPath("pdf_printer_page.png"));
+    ASSERT_EQ(page.Width, 827);
+    ASSERT_EQ(page.Height, 1169);
+    EXPECT_EQ(Rgb(page, 200, 150), 0xFF0000u);
+    EXPECT_EQ(Rgb(page, 90, 150), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(page, 310, 150), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(page, 450, 150), 0x0000FFu);            // the bitmap's left half
+    EXPECT_EQ(Rgb(page, 550, 150), 0x00FF00u);            // and its right half
+    EXPECT_EQ(Rgb(page, 500, 210), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(page, 500, 750), 0x0000FFu);
+    EXPECT_EQ(Rgb(page, 390, 750), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(page, 610, 750), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(page, 500, 910), 0xFFFFFFu);
+
+    auto darkIn = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if ((Rgb(page, x, y) & 0xFF) < 0x60 && ((Rgb(page, x, y) >> 8) & 0xFF) < 0x60) ++n;
+        return n;
+    };
+    EXPECT_EQ(Rgb(page, 100, 350), 0x808080u);            // the flat check box's frame
+    EXPECT_EQ(Rgb(page, 105, 305), 0xFFFFFFu);
+    EXPECT_GT(darkIn(120, 320, 180, 380), 1000);          // the check mark, grown with its box
+    EXPECT_GT(darkIn(100, 500, 300, 560), 200);           // the letters
+    EXPECT_EQ(darkIn(100, 420, 300, 490), 0);
+}
+
+} // namespace

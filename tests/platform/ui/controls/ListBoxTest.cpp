@@ -1,0 +1,168 @@
+// List boxes: hit-testing, measuring, owner drawing, selection by mouse and keys with
+// their notifications, and the LB_ messages other controls send.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace {
+
+struct ListFixture : ::testing::Test {
+    HeadlessApp app;
+    TForm* form = nullptr;
+    TListBox* list = nullptr;
+    int clicks = 0;
+
+    void Make(TListBoxStyle style) {
+        form = app.CreateForm<TForm>();
+        form->SetBounds(0, 0, 320, 240);
+        list = new TListBox(form);
+        list->SetParent(form);
+        list->SetBounds(10, 10, 150, 100);
+        list->SetStyle(style);
+        list->OnClick = [this](TObject*) { ++clicks; };
+        for (const char* s : {"Нет", "Чет", "Нечет", "Четность", "Один", "Два", "Три", "Четыре", "Пять", "Шесть"})
+            list->Items()->Add(s);
+        form->Show();
+        app.RunUntilIdle();
+    }
+};
+
+TEST_F(ListFixture, ItemAtPosAndItemRectAgree) {
+    Make(lbOwnerDrawFixed);
+    list->SetItemHeight(20);
+    EXPECT_EQ(list->ItemRect(1), Rect(0, 20, list->ClientWidth(), 40));
+    EXPECT_EQ(list->ItemAtPos({5, 25}, true), 1);
+    list->Items()->SetText("a\r\nb\r\nc\r\n");
+    EXPECT_EQ(list->ItemAtPos({5, 65}, true), -1);  // below the last item
+    EXPECT_EQ(list->ItemAtPos({5, 65}, false), 3);
+    list->SetTopIndex(1);  // all three are in view: nothing to scroll
+    EXPECT_EQ(list->TopIndex(), 0);
+    list->Items()->SetText("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n");
+    EXPECT_EQ(list->ItemAtPos({5, -1}, true), -1);  // outside the client area
+    list->SetTopIndex(1);
+    EXPECT_EQ(list->ItemAtPos({5, 5}, true), 1);
+    EXPECT_EQ(list->ItemRect(0).Top, -20);
+}
+
+TEST_F(ListFixture, VariableItemsAreMeasuredOnceEach) {
+    form = app.CreateForm<TForm>();
+    form->SetBounds(0, 0, 320, 240);
+    list = new TListBox(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 150, 100);
+    list->SetStyle(lbOwnerDrawVariable);
+    std::map<int, int> asked;
+    list->OnMeasureItem = [&](TWinControl*, int i, int& h) {
+        ++asked[i];
+        h = 10 + i;
+    };
+    std::vector<int> drawn;
+    list->OnDrawItem = [&](TWinControl*, int i, TRect, TOwnerDrawState) { drawn.push_back(i); };
+    for (int i = 0; i < 12; ++i) list->Items()->Add("item " + std::to_string(i));
+    form->Show();
+    app.RunUntilIdle();
+    list->SetTopIndex(5);
+    list->Invalidate();
+    app.RunUntilIdle();
+    list->ItemAtPos({3, 50}, true);
+    list->SetTopIndex(0);
+    app.RunUntilIdle();
+
+    for (auto [index, times] : asked) EXPECT_EQ(times, 1) << "item " << index;
+    EXPECT_EQ(list->ItemRect(2), Rect(0, 21, list->ClientWidth(), 33));  // 10 + 11, then 12 high
+    EXPECT_EQ(list->ItemAtPos({3, 22}, true), 2);
+    EXPECT_FALSE(drawn.empty());
+}
+
+TEST_F(ListFixture, ClicksAndKeysSelectWithOneNotificationPerChange) {
+    Make(lbStandard);
+    app.Focus(list);
+    int h = list->ItemHeight();
+    const int border = (list->Height() - list->ClientHeight()) / 2;  // clicks count from the outer edge
+    app.Click(list, {10, border + h * 2 + h / 2});
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    app.Click(list, {10, border + h * 2 + h / 2});  // the same item: no change
+    EXPECT_EQ(clicks, 1);
+    app.KeyPress(VK_DOWN);
+    app.KeyPress(VK_DOWN);
+    EXPECT_EQ(list->ItemIndex(), 4);
+    EXPECT_EQ(clicks, 3);
+    app.KeyPress(VK_END);
+    EXPECT_EQ(list->ItemIndex(), 9);
+    EXPECT_GT(list->TopIndex(), 0);  // scrolled to show it
+    app.TypeText("ч");
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->SetItemIndex(3);  // by the program: no notification
+    EXPECT_EQ(clicks, 5);
+
+    int dbl = 0;
+    list->OnDblClick = [&](TObject*) { ++dbl; };
+    app.DoubleClick(list);
+    EXPECT_EQ(dbl, 1);
+}
+
+TEST_F(ListFixture, MultipleSelectionWithShiftAndCtrl) {
+    Make(lbStandard);
+    list->SetMultiSelect(true);
+    app.RunUntilIdle();
+    app.Focus(list);
+    int h = list->ItemHeight();
+    const int border = (list->Height() - list->ClientHeight()) / 2;
+    app.Click(list, {10, border + h / 2});
+    app.KeyDown(VK_SHIFT);
+    app.Click(list, {10, border + h * 2 + h / 2});
+    app.KeyUp(VK_SHIFT);
+    app.KeyDown(VK_CONTROL);
+    app.Click(list, {10, border + h * 4 + h / 2});
+    app.KeyUp(VK_CONTROL);
+    EXPECT_EQ(list->SelCount(), 4);
+    EXPECT_TRUE(list->Selected(1));
+    EXPECT_FALSE(list->Selected(3));
+    EXPECT_TRUE(list->Selected(4));
+    list->DeleteSelected();
+    EXPECT_EQ(list->Items()->Count(), 6);
+    EXPECT_EQ(list->Items()->Strings(0), "Четность");
+}
+
+TEST_F(ListFixture, MessagesOfTheListWindow) {
+    Make(lbStandard);
+    TObject tag;
+    LRESULT i = list->Perform(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Семь"));
+    EXPECT_EQ(i, 10);
+    list->Perform(LB_SETITEMDATA, 10, reinterpret_cast<LPARAM>(&tag));
+    EXPECT_EQ(list->Items()->Objects(10), &tag);
+    EXPECT_EQ(list->Perform(LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("чЕ")), 1);
+    EXPECT_EQ(list->Perform(LB_FINDSTRINGEXACT, 1, reinterpret_cast<LPARAM>("чет")), 1);
+    EXPECT_EQ(list->Perform(LB_SELECTSTRING, 1, reinterpret_cast<LPARAM>("Че")), 3);
+    EXPECT_EQ(list->ItemIndex(), 3);
+    char buf[32];
+    EXPECT_EQ(list->Perform(LB_GETTEXT, 2, reinterpret_cast<LPARAM>(buf)), 5);
+    EXPECT_STREQ(buf, "Нечет");
+    EXPECT_EQ(list->Perform(LB_SETCURSEL, 99, 0), LB_ERR);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(list->Perform(LB_DELETESTRING, 0, 0), 10);
+    EXPECT_EQ(list->Perform(LB_GETCOUNT, 0, 0), 10);
+    list->Perform(LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(list->Items()->Count(), 0);
+}
+
+TEST_F(ListFixture, VirtualListsAskForTheirTexts) {
+    Make(lbVirtual);
+    list->OnData = [](TWinControl*, int i, String& s) { s = "row " + std::to_string(i); };
+    list->SetCount(1000);
+    EXPECT_EQ(list->Count(), 1000);
+    char buf[32];
+    list->Perform(LB_GETTEXT, 500, reinterpret_cast<LPARAM>(buf));
+    EXPECT_STREQ(buf, "row 500");
+    list->SetItemIndex(999);
+    EXPECT_EQ(list->ItemIndex(), 999);
+    EXPECT_GT(list->TopIndex(), 900);
+}
+
+}  // namespace

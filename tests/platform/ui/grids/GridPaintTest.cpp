@@ -1,0 +1,87 @@
+// The painting loop: one DrawCell per cell shown with the right states, and what the
+// default drawing puts on the screen.
+#include <filesystem>
+#include <map>
+
+#include "tests/platform/ui/grids/GridFixture.h"
+
+#include "platform/gfx/Colors.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+COLORREF At(HeadlessApp& app, HWND w, int x, int y) { return PixelToColorRef(app.Pixel(w, x, y)); }
+
+}  // namespace
+
+TEST_F(GridTest, EveryCellShownIsDrawnOnceWithItsState) {
+    grid->SetSelection({2, 3, 3, 4});  // anchor (2, 3), current cell (3, 4)
+    grid->Drawn.clear();
+    grid->Invalidate();
+    app.RunUntilIdle();
+
+    // Shown: the fixed lines and every scrollable line that has a pixel in the client area.
+    const int shownCols = (grid->ClientWidth() + 64) / 65;
+    const int shownRows = (grid->ClientHeight() + 24) / 25;
+    std::map<std::pair<int, int>, TGridDrawState> seen;
+    for (auto& [cell, state] : grid->Drawn) {
+        EXPECT_TRUE(seen.emplace(std::pair{cell.X, cell.Y}, state).second) << cell.X << "," << cell.Y;
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), shownCols * shownRows);
+    EXPECT_EQ(seen.count(std::pair{shownCols - 1, shownRows - 1}), 1u);  // the partly shown corner too
+
+    auto state = [&](int c, int r) { return seen[std::pair{c, r}]; };
+    EXPECT_EQ(state(0, 0), TGridDrawState{gdFixed});
+    EXPECT_EQ(state(3, 0), TGridDrawState{gdFixed});
+    EXPECT_EQ(state(0, 3), TGridDrawState{gdFixed});
+    EXPECT_EQ(state(2, 3), TGridDrawState{gdSelected});
+    EXPECT_EQ(state(3, 4), (TGridDrawState{gdSelected, gdFocused}));
+    EXPECT_EQ(state(4, 4), TGridDrawState{});
+}
+
+TEST_F(GridTest, DefaultDrawingShowsLinesSelectionAndTheFocusedCell) {
+    grid->SetSelection({2, 3, 3, 4});
+    app.RunUntilIdle();
+    const HWND w = Window();
+    auto file = SnapshotPath("grid-base-snapshot.png");
+    EXPECT_TRUE(app.SaveToPNG(grid, file));
+
+    const TRect sel = grid->CellRect(2, 3);
+    const TRect cur = grid->CellRect(3, 4);
+    const TRect plain = grid->CellRect(4, 6);
+    const TRect header = grid->CellRect(2, 0);
+    // Lines: silver between scrollable cells, black in the fixed area.
+    EXPECT_EQ(At(app, w, plain.Right, plain.Top + 5), ColorToRGB(clSilver));
+    EXPECT_EQ(At(app, w, plain.Left + 5, plain.Bottom), ColorToRGB(clSilver));
+    EXPECT_EQ(At(app, w, header.Right, header.Top + 5), ColorToRGB(clBlack));
+    // Cells: the window colour, the fixed colour, the highlight for the selection...
+    EXPECT_EQ(At(app, w, plain.Left + 20, plain.Top + 12), ColorToRGB(clWindow));
+    EXPECT_EQ(At(app, w, header.Left + 40, header.Top + 12), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(app, w, sel.Left + 40, sel.Top + 12), ColorToRGB(clHighlight));
+    // ...but the focused cell stays in the window colour, marked by a dotted frame.
+    EXPECT_EQ(At(app, w, cur.Left + 40, cur.Top + 12), ColorToRGB(clWindow));
+    int dots = 0;
+    for (int x = cur.Left; x < cur.Left + 4; ++x) dots += At(app, w, x, cur.Top) != ColorToRGB(clWindow);
+    EXPECT_GT(dots, 0);
+    // Below the last row and right of the last column: the grid's colour.
+    grid->SetRowCount(3);
+    grid->SetColCount(3);
+    app.RunUntilIdle();
+    EXPECT_EQ(At(app, w, grid->ClientWidth() - 2, grid->ClientHeight() - 2), ColorToRGB(clWindow));
+    EXPECT_EQ(At(app, w, 10, 3 * 25 + 5), ColorToRGB(clWindow));
+}
+
+TEST_F(GridTest, WithoutDefaultDrawingTheCellsAreTheOwnersToPaint) {
+    grid->SetDefaultDrawing(false);
+    grid->OnDrawCell = [&](TObject*, int c, int r, const TRect& rect, TGridDrawState) {
+        if (c == 2 && r == 2) {
+            grid->Canvas()->Brush()->SetColor(clRed);
+            grid->Canvas()->FillRect(rect);
+        }
+    };
+    grid->Invalidate();
+    app.RunUntilIdle();
+    const TRect r = grid->CellRect(2, 2);
+    EXPECT_EQ(At(app, Window(), r.Left + 5, r.Top + 5), ColorToRGB(clRed));
+    EXPECT_EQ(At(app, Window(), r.Right, r.Top + 5), ColorToRGB(clSilver));  // lines still drawn
+}

@@ -1,0 +1,278 @@
+// Windows as handle-level objects: geometry, z-order, focus, destruction, longs and
+// properties, regions, and the painting bookkeeping.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/win/Painting.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/Timers.h"
+#include "tests/platform/win/TestWindows.h"
+#include "tests/support/HeadlessApp.h"
+
+using testwin::Make;
+
+TEST(Windows, ClientAreaAndCoordinatesFollowTheFrameStyles) {
+    HeadlessApp app;
+    // A sizeable captioned top-level window and a bordered child with a scroll bar.
+    HWND top = Make(WS_OVERLAPPEDWINDOW, Bounds(100, 50, 400, 300));
+    HWND child = Make(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, Bounds(10, 20, 100, 60), top);
+    const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+
+    TRect r;
+    GetClientRect(top, &r);
+    EXPECT_EQ(r, Rect(0, 0, 400 - 2 * frame, 300 - 2 * frame - caption));
+    GetClientRect(child, &r);
+    EXPECT_EQ(r, Rect(0, 0, 100 - 2 - GetSystemMetrics(SM_CXVSCROLL), 58));
+
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r, Bounds(100 + frame + 10, 50 + frame + caption + 20, 100, 60));
+    TPoint p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(p, Point(r.Left + 1, r.Top + 1));
+    ScreenToClient(top, &p);
+    EXPECT_EQ(p, Point(11, 21));
+    TPoint pts[2] = {{0, 0}, {5, 5}};
+    MapWindowPoints(child, top, pts, 2);
+    EXPECT_EQ(pts[1], Point(16, 26));
+
+    // The window rectangle for a client area: a menu bar adds one line above it.
+    TRect plain = Rect(0, 0, 200, 100), withMenu = plain;
+    AdjustWindowRectEx(&plain, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    AdjustWindowRectEx(&withMenu, WS_OVERLAPPEDWINDOW, TRUE, 0);
+    EXPECT_EQ(plain, Rect(-frame, -frame - caption, 200 + frame, 100 + frame));
+    EXPECT_EQ(withMenu, Rect(-frame, -frame - caption - GetSystemMetrics(SM_CYMENU), 200 + frame, 100 + frame));
+}
+
+TEST(Windows, ATopLevelSurfaceHoldsWhatTheWindowManagerDoesNotDraw) {
+    HeadlessApp app;
+    // A framed window's scroll bar lies on its surface, right of the client area; a
+    // pop-up without a caption is drawn whole, its border included.
+    HWND framed = Make(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    HWND popup = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, Bounds(400, 100, 80, 60));
+    SetScrollRange(framed, SB_VERT, 0, 100, TRUE);
+    app.RunUntilIdle();
+    TRect client;
+    GetClientRect(framed, &client);
+    const TPixelSurface* s = WindowSurface(framed);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, client.Width() + GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(s->Height, client.Height());
+    EXPECT_EQ(s->At(client.Width() + 1, 1) & 0xFFFFFF, 0xD4D0C8u);  // the up arrow's face
+
+    s = WindowSurface(popup);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, 80);
+    EXPECT_EQ(s->Height, 60);
+    TPaintTarget t;
+    ASSERT_TRUE(GetPaintTarget(popup, &t));
+    EXPECT_EQ(t.Origin, Point(1, 1));
+    EXPECT_EQ(s->At(0, 0) & 0xFFFFFF, 0x000000u);  // the window frame colour
+    EXPECT_EQ(s->At(79, 30) & 0xFFFFFF, 0x000000u);
+}
+
+TEST(Windows, SetWindowPosReportsMovesAndSizesAndKeepsTopmostWindowsAbove) {
+    HeadlessApp app;
+    std::vector<UINT> seen;
+    HWND a = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg == WM_MOVE || m.Msg == WM_SIZE) seen.push_back(m.Msg);
+        return false;
+    });
+    SetWindowPos(a, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(a, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+
+    HWND b = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+    HWND stays = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+    SetWindowPos(stays, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetTopWindow(nullptr), stays);
+    EXPECT_EQ(GetWindow(stays, GW_HWNDNEXT), a);
+    EXPECT_EQ(WindowFromPoint({20, 20}), stays);
+    ShowWindow(stays, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint({20, 20}), a);
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint({20, 20}), b);
+}
+
+TEST(Windows, WindowFromPointFindsTheDeepestVisibleEnabledChild) {
+    HeadlessApp app;
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
+    HWND panel = Make(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 100, 100), top);
+    HWND button = Make(WS_CHILD | WS_VISIBLE, Bounds(5, 5, 20, 20), panel);
+    EXPECT_EQ(WindowFromPoint({20, 20}), button);
+    EnableWindow(button, FALSE);
+    EXPECT_EQ(WindowFromPoint({20, 20}), panel);
+    ShowWindow(panel, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint({20, 20}), top);
+    EXPECT_EQ(WindowFromPoint({500, 500}), nullptr);
+}
+
+TEST(Windows, AWindowRegionLimitsHitTesting) {
+    HeadlessApp app;
+    // A stand-in for the graphics core's regions: a region handle points at a rectangle.
+    TWindowRegionOps ops;
+    ops.Contains = [](HRGN r, int x, int y) { return PtInRect(*reinterpret_cast<TRect*>(r), {x, y}); };
+    SetWindowRegionOps(ops);
+    TRect left = Rect(0, 0, 50, 100);
+    HWND under = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+    HWND shaped = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+    SetWindowRgn(shaped, reinterpret_cast<HRGN>(&left), TRUE);
+    EXPECT_EQ(WindowFromPoint({10, 10}), shaped);
+    EXPECT_EQ(WindowFromPoint({80, 10}), under);
+    SetWindowRgn(shaped, nullptr, TRUE);
+    SetWindowRegionOps({});
+    EXPECT_EQ(WindowFromPoint({80, 10}), shaped);
+}
+
+TEST(Windows, FocusMovesWithMessagesAndLeavesADisabledWindow) {
+    HeadlessApp app;
+    std::vector<String> log;
+    auto logger = [&](const char* name) {
+        return [&log, name](HWND, TMessage& m) {
+            if (m.Msg == WM_SETFOCUS) log.push_back(String("set ") + name);
+            if (m.Msg == WM_KILLFOCUS) log.push_back(String("kill ") + name);
+            return false;
+        };
+    };
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
+    HWND a = Make(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 10, 10), top, logger("a"));
+    HWND b = Make(WS_CHILD | WS_VISIBLE, Bounds(20, 0, 10, 10), top, logger("b"));
+    SetFocus(a);
+    log.clear();
+    SetFocus(b);
+    EXPECT_EQ(log, (std::vector<String>{"kill a", "set b"}));
+    EXPECT_EQ(GetActiveWindow(), top);
+
+    EnableWindow(b, FALSE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(SetFocus(b), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);  // a disabled window takes no keyboard input
+}
+
+TEST(Windows, DestroyingAWindowTakesItsChildrenTimersAndMessages) {
+    HeadlessApp app;
+    std::vector<String> log;
+    auto logger = [&](const char* name) {
+        return [&log, name](HWND, TMessage& m) {
+            if (m.Msg == WM_DESTROY) log.push_back(String("destroy ") + name);
+            if (m.Msg == WM_NCDESTROY) log.push_back(String("ncdestroy ") + name);
+            if (m.Msg == WM_USER || m.Msg == WM_TIMER) log.push_back(String("late ") + name);
+            return false;
+        };
+    };
+    HWND top = Make(WS_POPUP, Bounds(0, 0, 200, 200), nullptr, logger("top"));
+    HWND child = Make(WS_CHILD, Bounds(0, 0, 10, 10), top, logger("child"));
+    HWND owned = Make(WS_POPUP, Bounds(0, 0, 10, 10), top, logger("owned"));
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), top);
+    SetTimer(child, 1, 10, nullptr);
+    PostMessage(top, WM_USER, 0, 0);
+
+    DestroyWindow(top);
+    EXPECT_EQ(log, (std::vector<String>{"destroy owned", "ncdestroy owned", "destroy top", "destroy child",
+                                        "ncdestroy child", "ncdestroy top"}));
+    EXPECT_FALSE(IsWindow(top) || IsWindow(child) || IsWindow(owned));
+    app.Advance(100);
+    EXPECT_EQ(log.size(), 6u);  // no timer or posted message reaches a destroyed window
+    EXPECT_EQ(SendMessage(child, WM_USER, 0, 0), 0);
+}
+
+TEST(Windows, LongsTextAndPropertiesAreKeptPerWindow) {
+    HeadlessApp app;
+    HWND w = Make(WS_POPUP, Bounds(0, 0, 10, 10));
+    SetWindowLongPtr(w, GWL_USERDATA, 1234);
+    SetWindowLongPtr(w, 8, -5);  // the class's extra bytes
+    SetWindowLongPtr(w, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(GetWindowLongPtr(w, GWL_USERDATA), 1234);
+    EXPECT_EQ(GetWindowLongPtr(w, 8), -5);
+    EXPECT_EQ(GetWindowLongPtr(w, 100), 0);  // beyond the extra bytes
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(w, GWL_EXSTYLE)), static_cast<DWORD>(WS_EX_TOOLWINDOW));
+
+    SetWindowText(w, "Режим конфигуратора");
+    EXPECT_EQ(GetWindowTextString(w), "Режим конфигуратора");
+    char small[6];
+    EXPECT_EQ(GetWindowText(w, small, sizeof small), 5);
+
+    int data = 0;
+    const HANDLE stored = reinterpret_cast<HANDLE>(&data);
+    SetProp(w, "ZevHook", stored);
+    EXPECT_EQ(GetProp(w, "ZEVHOOK"), stored);
+    EXPECT_EQ(RemoveProp(w, "zevhook"), stored);
+    EXPECT_EQ(GetProp(w, "ZevHook"), 0);
+}
+
+TEST(Windows, InvalidationGivesOnePaintPerWindowParentsFirst) {
+    HeadlessApp app;
+    std::vector<String> painted;
+    TRect parentPaint;
+    bool erased = false;
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 200), nullptr,
+                    [&](HWND h, TMessage& m) {
+                        if (m.Msg == WM_ERASEBKGND) erased = true;
+                        if (m.Msg != WM_PAINT) return false;
+                        PAINTSTRUCT ps;
+                        BeginPaint(h, &ps);
+                        parentPaint = ps.rcPaint;
+                        EndPaint(h, &ps);
+                        painted.push_back("top");
+                        return true;
+                    });
+    HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(50, 50, 20, 20), top, [&](HWND h, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        painted.push_back("child");
+        return true;
+    });
+    HWND hidden = Make(WS_CHILD, Bounds(0, 0, 20, 20), top);
+    app.RunUntilIdle();
+    EXPECT_EQ(painted, (std::vector<String>{"top", "child"}));
+
+    painted.clear();
+    erased = false;
+    TRect a = Rect(0, 0, 10, 10), b = Rect(30, 30, 40, 45);
+    InvalidateRect(top, &a, FALSE);
+    InvalidateRect(child, nullptr, FALSE);
+    InvalidateRect(top, &b, FALSE);
+    InvalidateRect(hidden, nullptr, TRUE);
+    TRect waiting;
+    EXPECT_TRUE(GetUpdateRect(top, &waiting, FALSE));
+    EXPECT_EQ(waiting, Rect(0, 0, 40, 45));
+    app.RunUntilIdle();
+    EXPECT_EQ(painted, (std::vector<String>{"top", "child"}));
+    EXPECT_EQ(parentPaint, Rect(0, 0, 40, 45));
+    EXPECT_FALSE(erased);
+    EXPECT_FALSE(GetUpdateRect(top, &waiting, FALSE));
+
+    InvalidateRect(top, nullptr, TRUE);
+    app.RunUntilIdle();
+    EXPECT_TRUE(erased);
+    EXPECT_EQ(painted.back(), "top");  // the clip-children parent does not repaint the child
+}
+
+TEST(Windows, TopLevelWindowsHaveASurfaceOfTheirClientSize) {
+    HeadlessApp app;
+    HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(10, 20, 50, 50), top);
+    TRect client;
+    GetClientRect(top, &client);
+    TPixelSurface* s = WindowSurface(top);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, client.Width());
+    EXPECT_EQ(s->Height, client.Height());
+    EXPECT_EQ(WindowSurface(child), nullptr);
+
+    TPaintTarget t;
+    ASSERT_TRUE(GetPaintTarget(child, &t));
+    EXPECT_EQ(t.Surface, s);
+    EXPECT_EQ(t.Origin, Point(10, 20));
+    SetWindowPos(child, nullptr, client.Width() - 20, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(GetPaintTarget(child, &t));
+    EXPECT_EQ(t.Clip, Rect(client.Width() - 20, 0, client.Width(), 50));  // cut at the parent's edge
+
+    SetWindowPos(top, nullptr, 0, 0, 400, 250, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(top, &client);
+    EXPECT_EQ(WindowSurface(top)->Width, client.Width());
+}
