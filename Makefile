@@ -42,10 +42,20 @@ test: deps
 	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
 	[ $$layers -eq 0 ] && [ $$tests -eq 0 ]
 
+# Each figure runs beside its floor; the table at the end gives every figure's ratio to
+# its floor. BENCH_CPU=n keeps the runs on one core (taskset).
+BENCH_CPU ?=
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD_DIR)/bench -j $(JOBS)
-	@for b in $(BUILD_DIR)/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@rm -f $(BUILD_DIR)/bench/ratios.txt
+	@for b in $(BUILD_DIR)/bench/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt $(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) "$$b"; \
+	done; true
+	@echo; echo "Each figure against its floor (medians):"
+	@printf '%-28s %12s   %-26s %12s %9s   %s\n' figure now floor "" ratio goal
+	@cat $(BUILD_DIR)/bench/ratios.txt 2>/dev/null; true
 
 # Each fuzz target runs FUZZ_RUNS inputs, starting from its corpus under fuzz/corpus/
 # (new inputs it finds are kept in the build folder, not in the tree).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/Floors.h"
 #include "charts/canvas/DiaCanvas.h"
 
 namespace {
@@ -39,6 +40,7 @@ void BM_CopyPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * W * H);
 }
 BENCHMARK(BM_CopyPlainLoop);
+BENCHMARK_FLOOR("BM_ReDrawBitmap", "BM_CopyPlainLoop");
 
 TPointArray ChartPoints() {
     TPointArray points(Points);
@@ -92,6 +94,7 @@ void BM_ProjectPlainLoopOrthogonal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(BM_ProjectPlainLoopOrthogonal);
+BENCHMARK_FLOOR("BM_Calc3DPointsOrthogonal", "BM_ProjectPlainLoopOrthogonal");
 
 void BM_ProjectPlainLoopRotated(benchmark::State& state) {
     const TPointArray points = ChartPoints();
@@ -112,5 +115,6 @@ void BM_ProjectPlainLoopRotated(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(BM_ProjectPlainLoopRotated);
+BENCHMARK_FLOOR("BM_Calc3DPointsRotated", "BM_ProjectPlainLoopRotated");
 
 }  // namespace

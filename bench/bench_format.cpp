@@ -1,7 +1,8 @@
 // How fast numbers become text and back: the grid formats every float cell it paints
 // and the poll log writes a line per reading, both through these calls.
-#include <benchmark/benchmark.h>
+#include <cstdio>
 
+#include "bench/Floors.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
@@ -24,6 +25,18 @@ void BM_FormatFixed(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Format("%.2f", kValues[i++ % 8]));
 }
 BENCHMARK(BM_FormatFixed);
+
+// The C library's own formatting of the same values, into a buffer on the stack.
+void BM_SnprintfFixed(benchmark::State& state) {
+    char buf[64];
+    size_t i = 0;
+    for (auto _ : state) {
+        std::snprintf(buf, sizeof buf, "%.2f", kValues[i++ % 8]);
+        benchmark::DoNotOptimize(buf);
+    }
+}
+BENCHMARK(BM_SnprintfFixed);
+BENCHMARK_FLOOR("BM_FormatFixed", "BM_SnprintfFixed", 1.5);
 
 void BM_FormatLogLine(benchmark::State& state) {
     UseRussianProfile();

@@ -1,10 +1,11 @@
 // Throughput of the software rasteriser on a 1280 x 800 surface: filling, lines,
-// copies and fills through a clip region, each beside a plain loop writing the same
-// pixels, so the cost of the drawing layer over raw memory can be followed.
-#include <benchmark/benchmark.h>
-
+// copies and fills through a clip region, each beside its floor - memset, memcpy, a
+// plain Bresenham loop, a plain loop over the clip's cells - writing the same bytes.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
+#include "bench/Floors.h"
 #include "platform/gfx/Gdi.h"
 
 namespace {
@@ -30,15 +31,16 @@ void BM_FillRect(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRect);
 
-void BM_FillPlainLoop(benchmark::State& state) {
+void BM_FillMemset(benchmark::State& state) {
     TPixelSurface s(W, H);
     for (auto _ : state) {
-        for (int y = 0; y < H; ++y) std::fill(s.Row(y), s.Row(y) + W, 0xFF0A141Eu);
+        std::memset(s.Pixels.data(), 0x1E, s.Pixels.size() * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * W * H);
 }
-BENCHMARK(BM_FillPlainLoop);
+BENCHMARK(BM_FillMemset);
+BENCHMARK_FLOOR("BM_FillRect", "BM_FillMemset", 1.2);
 
 // A fan of one-pixel lines across the surface.
 void BM_Lines(benchmark::State& state) {
@@ -56,20 +58,29 @@ void BM_Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Lines);
 
-void BM_LinesPlainLoop(benchmark::State& state) {
+// The same fan as a plain Bresenham loop writing the pixels LineTo writes.
+void BM_LinesBresenham(benchmark::State& state) {
     TPixelSurface s(W, H);
     std::int64_t pixels = 0;
     for (auto _ : state) {
         for (int x = 0; x < W; x += 8) {
-            int x0 = x, x1 = W - 1 - x, dy = H - 1, dx = std::abs(x1 - x0), n = std::max(dx, dy);
-            for (int i = 0; i < n; ++i) s.At(x0 + (x1 - x0) * i / n, dy * i / n) = 0xFF000000u;
+            int x0 = x, y0 = 0, x1 = W - 1 - x, y1 = H - 1;
+            int dx = std::abs(x1 - x0), dy = y1 - y0, sx = x0 < x1 ? 1 : -1, err = dx - dy;
+            int n = std::max(dx, dy);
+            for (int i = 0; i < n; ++i) {
+                s.Pixels[static_cast<size_t>(y0) * W + x0] = 0xFF000000u;
+                int e2 = 2 * err;
+                if (e2 > -dy) { err -= dy; x0 += sx; }
+                if (e2 < dx) { err += dx; ++y0; }
+            }
             pixels += n;
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(pixels);
 }
-BENCHMARK(BM_LinesPlainLoop);
+BENCHMARK(BM_LinesBresenham);
+BENCHMARK_FLOOR("BM_Lines", "BM_LinesBresenham", 1.5);
 
 void BM_BitBlt(benchmark::State& state) {
     Target src, dst;
@@ -81,15 +92,16 @@ void BM_BitBlt(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBlt);
 
-void BM_BlitPlainLoop(benchmark::State& state) {
+void BM_BlitMemcpy(benchmark::State& state) {
     TPixelSurface src(W, H), dst(W, H);
     for (auto _ : state) {
-        for (int y = 0; y < H; ++y) std::copy(src.Row(y), src.Row(y) + W, dst.Row(y));
+        std::memcpy(dst.Pixels.data(), src.Pixels.data(), src.Pixels.size() * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * W * H);
 }
-BENCHMARK(BM_BlitPlainLoop);
+BENCHMARK(BM_BlitMemcpy);
+BENCHMARK_FLOOR("BM_BitBlt", "BM_BlitMemcpy", 1.2);
 
 // A clip of 16 x 10 cells in a checkerboard: half the surface is drawable.
 TRegion Checkerboard() {
@@ -129,5 +141,6 @@ void BM_ClippedFillPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * W * H / 2);
 }
 BENCHMARK(BM_ClippedFillPlainLoop);
+BENCHMARK_FLOOR("BM_ClippedFill", "BM_ClippedFillPlainLoop");
 
 }  // namespace

@@ -215,7 +215,14 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
         for (const TRegion::Band& b : clip.Bands()) {
             if (b.Bottom <= r.Top) continue;
             if (b.Top >= r.Bottom) break;
-            for (int y = std::max(b.Top, r.Top); y < std::min(b.Bottom, r.Bottom); ++y) {
+            const int y0 = std::max(b.Top, r.Top), y1 = std::min(b.Bottom, r.Bottom);
+            if (code == 0xCC && dx == 0 && src->Width == dst.Width && b.Spans.size() == 1 && b.Spans[0].X0 <= 0 &&
+                b.Spans[0].X1 >= dst.Width && r.Left <= 0 && r.Right >= dst.Width) {
+                // Whole rows of surfaces of one width lie one after another: one copy for all.
+                std::copy(src->Row(y0 + dy), src->Row(y1 + dy), dst.Row(y0));
+                continue;
+            }
+            for (int y = y0; y < y1; ++y) {
                 std::uint32_t* d = dst.Row(y);
                 const std::uint32_t* s = src->Row(y + dy) + dx;
                 for (const TSpan& sp : b.Spans) {

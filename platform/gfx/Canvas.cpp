@@ -55,10 +55,15 @@ void TCanvas::BrushChanged() {
 }
 
 void TCanvas::FontChanged() {
-    if (FState.contains(csFontValid)) {
-        FState.exclude(csFontValid);
-        if (FHandle) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
+    if (!FState.contains(csFontValid)) return;
+    // A change that kept the font's handle (its colour, or an assigned font of the same
+    // description, as every grid cell and control assigns) needs only the text colour.
+    if (FHandle && FFont->HandleAllocated() && FHandle->State().Font == FFont->Handle()) {
+        SetTextColor(FHandle, ColorToRGB(TColor(FFont->Color())));
+        return;
     }
+    FState.exclude(csFontValid);
+    if (FHandle) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
 }
 
 void TCanvas::Refresh() { DeselectHandles(); }

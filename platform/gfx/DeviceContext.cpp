@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/gfx/FontObject.h"
 
@@ -15,15 +13,10 @@ struct TPaletteObject : TGdiObject {
 
 namespace {
 
-// Who holds which object: device contexts (and their saved states) count as holders,
-// so deleting a selected object is deferred until the last holder lets go.
+// The stock objects and the hooks of other modules. Device contexts (and their saved
+// states) hold the objects selected into them (TGdiObject::Holds), so deleting a
+// selected object is deferred until the last holder lets go.
 struct ObjectTable {
-    std::mutex Lock;
-    struct Entry {
-        int Holders = 0;
-        bool DeletePending = false;
-    };
-    std::unordered_map<const TGdiObject*, Entry> Entries;
     HGDIOBJ Stock[22] = {};
     TGetObjectHandler Handlers[8] = {};
     TBitmapSurfaceResolver BitmapSurface = nullptr;
@@ -60,15 +53,16 @@ ObjectTable& Table() {
         table->Stock[DEFAULT_GUI_FONT] = table->Stock[ANSI_VAR_FONT] = StockGuiFont();
         table->Stock[ANSI_FIXED_FONT] = table->Stock[OEM_FIXED_FONT] = table->Stock[SYSTEM_FIXED_FONT] =
             StockFixedFont();
+        for (HGDIOBJ o : table->Stock)
+            if (o) o->Stock = true;
         return table;
     }();
     return *t;
 }
 
 bool IsStock(const TGdiObject* o) {
-    for (HGDIOBJ s : Table().Stock)
-        if (s == o) return true;
-    return false;
+    Table();  // the stock objects are marked when first made
+    return o->Stock;
 }
 
 template <typename F>
@@ -128,8 +122,27 @@ void TDeviceContext::SetVisibleRegion(std::shared_ptr<const TRegion> R) {
     FClipValid = false;
 }
 void TDeviceContext::SetSurface(TPixelSurface* S) {
+    if (FPendingFill) MakePendingFill();
     FSurface = S;
     FClipValid = false;
+}
+
+void TDeviceContext::SetPendingFill(const TRect& R, std::uint32_t Pixel) {
+    if (FPendingFill) MakePendingFill();
+    FPendingRect = R;
+    FPendingPixel = Pixel;
+    FPendingFill = FSurface != nullptr && IntersectRect(FPendingRect, R, Rect(0, 0, FSurface->Width, FSurface->Height));
+}
+
+void TDeviceContext::CoverPendingFill(const TRect& R) {
+    TRect both;
+    if (FPendingFill && IntersectRect(both, FPendingRect, R) && both == FPendingRect) FPendingFill = false;
+}
+
+void TDeviceContext::MakePendingFill() const {
+    FPendingFill = false;
+    for (int y = FPendingRect.Top; y < FPendingRect.Bottom; ++y)
+        FillPixels(FSurface->Row(y) + FPendingRect.Left, static_cast<size_t>(FPendingRect.Width()), FPendingPixel);
 }
 
 TPoint TDeviceContext::LPtoDP(TPoint P) const {
@@ -171,13 +184,17 @@ TRect TDeviceContext::ClipInSurfaceBounds() const {
 
 const TRegion& TDeviceContext::ClipInSurface() {
     if (FClipValid) return FClip;
-    FClip = TRegion(ClipInSurfaceBounds());
-    if (FVisibleRegion) FClip = TRegion::Combine(FClip, *FVisibleRegion, RGN_AND);
+    const TRect bounds = ClipInSurfaceBounds();
     if (FState.Clip) {
-        TRegion c = *FState.Clip;
-        c.Offset(FOrigin.X, FOrigin.Y);
-        FClip = TRegion::Combine(FClip, c, RGN_AND);
+        // The clip region is in device units: its part over the surface, moved onto it.
+        TRect device = bounds;
+        OffsetRect(&device, -FOrigin.X, -FOrigin.Y);
+        FClip = FState.Clip->Within(device);
+        FClip.Offset(FOrigin.X, FOrigin.Y);
+    } else {
+        FClip = TRegion(bounds);
     }
+    if (FVisibleRegion) FClip = TRegion::Combine(FClip, *FVisibleRegion, RGN_AND);
     FClipValid = true;
     return FClip;
 }
@@ -283,44 +300,29 @@ HGDIOBJ GetStockObject(int Index) {
 }
 
 void SetStockObject(int Index, HGDIOBJ Object) {
-    if (Index >= 0 && Index < int(std::size(Table().Stock))) Table().Stock[Index] = Object;
+    if (Index < 0 || Index >= int(std::size(Table().Stock))) return;
+    Table().Stock[Index] = Object;
+    if (Object) Object->Stock = true;
 }
 
 void GdiAddRef(HGDIOBJ Object) {
     if (!Object || IsStock(Object)) return;
-    ObjectTable& t = Table();
-    std::lock_guard<std::mutex> g(t.Lock);
-    ++t.Entries[Object].Holders;
+    Object->Holds.fetch_add(2);
 }
 
 void GdiRelease(HGDIOBJ Object) {
     if (!Object || IsStock(Object)) return;
-    ObjectTable& t = Table();
-    bool free = false;
-    {
-        std::lock_guard<std::mutex> g(t.Lock);
-        auto it = t.Entries.find(Object);
-        if (it == t.Entries.end()) return;
-        if (--it->second.Holders <= 0) {
-            free = it->second.DeletePending;
-            t.Entries.erase(it);
-        }
-    }
-    if (free) delete Object;
+    int held = Object->Holds.load();
+    do {
+        if (held < 2) return;  // not held
+    } while (!Object->Holds.compare_exchange_weak(held, held - 2));
+    if (held - 2 == 1) delete Object;  // deleted while held, and this was the last holder
 }
 
 BOOL DeleteObject(HGDIOBJ Object) {
     if (!Object) return 0;
     if (IsStock(Object)) return 1;
-    ObjectTable& t = Table();
-    {
-        std::lock_guard<std::mutex> g(t.Lock);
-        auto it = t.Entries.find(Object);
-        if (it != t.Entries.end() && it->second.Holders > 0) {
-            it->second.DeletePending = true;
-            return 1;
-        }
-    }
+    if (Object->Holds.fetch_or(1) >= 2) return 1;  // freed when the last holder lets go
     delete Object;
     return 1;
 }
@@ -331,6 +333,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
     auto swap = [&](auto& slot) -> HGDIOBJ {
         using T = std::remove_reference_t<decltype(slot)>;
         HGDIOBJ old = reinterpret_cast<HGDIOBJ>(slot);
+        if (old == Object) return old;  // already selected: nothing changes hands
         GdiAddRef(Object);
         slot = reinterpret_cast<T>(Object);
         GdiRelease(old);

@@ -102,7 +102,19 @@ public:
     TDeviceContext(const TDeviceContext&) = delete;
     TDeviceContext& operator=(const TDeviceContext&) = delete;
 
-    TPixelSurface* Surface() const { return FSurface; }
+    // The pixels, for reading or drawing: a fill still pending is made first.
+    TPixelSurface* Surface() const {
+        if (FPendingFill) MakePendingFill();
+        return FSurface;
+    }
+    bool HasSurface() const { return FSurface != nullptr; }
+    // Fills R (surface pixels) with Pixel the first time the pixels are used, unless a
+    // drawing that covers R comes first (CoverPendingFill). A back buffer starts white
+    // this way without being filled twice when its window erases it, or paints its
+    // background, all in one fill.
+    void SetPendingFill(const TRect& R, std::uint32_t Pixel);
+    // What is drawn next covers R: a pending fill inside R is not needed.
+    void CoverPendingFill(const TRect& R);
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint P);
     void SetVisible(TRect R);
@@ -148,7 +160,11 @@ public:
 
 private:
     friend TDeviceContext* CreateCompatibleDC(TDeviceContext*);
+    void MakePendingFill() const;
     TPixelSurface* FSurface;
+    mutable bool FPendingFill = false;
+    TRect FPendingRect;
+    std::uint32_t FPendingPixel = 0;
     TPoint FOrigin;
     TRect FVisible;
     std::shared_ptr<const TRegion> FVisibleRegion;

@@ -23,7 +23,9 @@ void TFont::Changed() {
 void TFont::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TFont*>(Source)) {
         if (src == this) return;
-        ReleaseHandle();
+        // Controls and grid cells assign their font to the canvas before every paint:
+        // the same description keeps the handle already made from it.
+        if (!SameHandleDescription(*src)) ReleaseHandle();
         FName = src->FName;
         FHeight = src->FHeight;
         FStyle = src->FStyle;
@@ -37,6 +39,11 @@ void TFont::Assign(TPersistent* Source) {
         return;
     }
     TPersistent::Assign(Source);
+}
+
+bool TFont::SameHandleDescription(const TFont& Other) const {
+    return FName == Other.FName && FHeight == Other.FHeight && FStyle == Other.FStyle && FCharset == Other.FCharset &&
+           FPitch == Other.FPitch && FOrientation == Other.FOrientation && FQuality == Other.FQuality;
 }
 
 LOGFONT TFont::LogFont() const {

@@ -24,6 +24,7 @@ public:
 
     // The font handle, made on first use and owned by this font.
     HFONT Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
     // Adopts a handle the program made: the font takes its description and frees it.
     void SetHandle(HFONT Value);
 
@@ -63,6 +64,8 @@ protected:
 
 private:
     void ReleaseHandle();
+    // Other has the properties a handle is made from (all but the colour) as this font.
+    bool SameHandleDescription(const TFont& Other) const;
 
     HFONT FHandle = nullptr;
     TFontName FName = "MS Sans Serif";

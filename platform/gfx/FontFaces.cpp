@@ -134,26 +134,34 @@ TFaceMapping MapFaceName(const String& FaceName, Byte PitchAndFamily) {
     return {ffSans, true};
 }
 
+// Each face's file is looked up once, when first asked for; a face not installed is
+// looked for again the next time.
 String FaceFilePath(TFaceFamily Family, bool Bold, bool Italic) {
+    static String found[3][2][2];
+    String& known = found[Family][Bold][Italic];
+    if (!known.empty()) return known;
     static const char* const kFamilies[] = {"LiberationSans", "LiberationSerif", "LiberationMono"};
     const char* style = Bold ? (Italic ? "-BoldItalic.ttf" : "-Bold.ttf") : (Italic ? "-Italic.ttf" : "-Regular.ttf");
     for (const char* dir : kFontDirs) {
         String path = String(dir) + kFamilies[Family] + style;
-        if (FileExists(path)) return path;
+        if (FileExists(path)) return known = path;
     }
     throw EInvalidGraphic(String("The font ") + kFamilies[Family] + style + " is not installed");
 }
 
 String FallbackFaceFilePath(bool Bold, bool Italic) {
+    static String found[2][2];
+    String& known = found[Bold][Italic];
+    if (!known.empty()) return known;
     // The core package has no oblique faces; use them when another package brought them.
     String base = String(kFallbackDir) + (Bold ? "DejaVuSans-Bold" : "DejaVuSans");
     if (Italic) {
         String oblique = base + (Bold ? "Oblique.ttf" : "-Oblique.ttf");
-        if (FileExists(oblique)) return oblique;
+        if (FileExists(oblique)) return known = oblique;
     }
     String path = base + ".ttf";
     if (!FileExists(path)) throw EInvalidGraphic("The font " + path + " is not installed");
-    return path;
+    return known = path;
 }
 
 // 0x98, the one byte Windows-1251 leaves unassigned, has no character: it draws the

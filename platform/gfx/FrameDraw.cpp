@@ -164,38 +164,65 @@ void CheckBox(HDC DC, TRect box, unsigned state) {
     }
 }
 
+// The pieces of a radio button of one size, at (0, 0): the outline, its two rings each
+// split into the upper-left and lower-right halves, the middle and the dot. Every radio
+// button of a form has the same size: they are worked out once per size.
+struct TRadioPieces {
+    int Width = 0, Height = 0;
+    TRegion Outer, Ring1, Ring2, Ring1Upper, Ring1Lower, Ring2Upper, Ring2Lower, Middle, Dot;
+};
+
+const TRadioPieces& RadioPiecesFor(int w, int h) {
+    thread_local std::vector<TRadioPieces> known;
+    for (const TRadioPieces& p : known)
+        if (p.Width == w && p.Height == h) return p;
+    TRadioPieces p;
+    p.Width = w;
+    p.Height = h;
+    p.Outer = EllipseShape(0, 0, w, h);
+    TRegion inner = ErodeShape(p.Outer, 1);
+    p.Middle = ErodeShape(p.Outer, 2);
+    p.Ring1 = TRegion::Combine(p.Outer, inner, RGN_DIFF);
+    p.Ring2 = TRegion::Combine(inner, p.Middle, RGN_DIFF);
+    const int n = w;
+    std::vector<std::vector<TSpan>> rows(std::max(0, n));
+    for (int y = 0; y < n; ++y) rows[y].push_back({0, std::max(0, n - 1 - y)});
+    TRegion upper = TRegion::FromRows(0, rows);
+    p.Ring1Upper = TRegion::Combine(p.Ring1, upper, RGN_AND);
+    p.Ring1Lower = TRegion::Combine(p.Ring1, upper, RGN_DIFF);
+    p.Ring2Upper = TRegion::Combine(p.Ring2, upper, RGN_AND);
+    p.Ring2Lower = TRegion::Combine(p.Ring2, upper, RGN_DIFF);
+    int d = std::max(2, n / 3), l = (n - d) / 2;
+    p.Dot = RoundRectShape(l, l, l + d, l + d, d - 1, d - 1);
+    if (known.size() >= 16) known.erase(known.begin());  // a few sizes are ever in use
+    known.push_back(std::move(p));
+    return known.back();
+}
+
 void RadioButton(HDC DC, TRect box, unsigned state) {
     TRect s = RectToSurface(DC, box);
-    TRegion outer = EllipseShape(s.Left, s.Top, s.Right, s.Bottom);
+    const TRadioPieces& pieces = RadioPiecesFor(s.Width(), s.Height());
+    auto shape = [&](const TRegion& piece, std::uint32_t c) {
+        TRegion placed = piece;
+        placed.Offset(s.Left, s.Top);
+        Shape(DC, placed, c);
+    };
     if ((state & 0xFF) == DFCS_BUTTONRADIOMASK) {
         Fill(DC, s, 0xFFFFFF);
-        Shape(DC, outer, 0);
+        shape(pieces.Outer, 0);
         return;
     }
-    int n = s.Width();
-    auto split = [&](const TRegion& ring, std::uint32_t tl, std::uint32_t br) {
-        TRegion upper;
-        std::vector<std::vector<TSpan>> rows(n);
-        for (int y = 0; y < n; ++y) rows[y].push_back({s.Left, s.Left + std::max(0, n - 1 - y)});
-        upper = TRegion::FromRows(s.Top, rows);
-        Shape(DC, TRegion::Combine(ring, upper, RGN_AND), tl);
-        Shape(DC, TRegion::Combine(ring, upper, RGN_DIFF), br);
-    };
-    TRegion inner = ErodeShape(outer, 1), middle = ErodeShape(outer, 2);
-    TRegion ring1 = TRegion::Combine(outer, inner, RGN_DIFF), ring2 = TRegion::Combine(inner, middle, RGN_DIFF);
     if (state & (DFCS_FLAT | DFCS_MONO)) {
-        Shape(DC, ring1, Sys(state & DFCS_MONO ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
-        Shape(DC, ring2, Sys(COLOR_WINDOW));
+        shape(pieces.Ring1, Sys(state & DFCS_MONO ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
+        shape(pieces.Ring2, Sys(COLOR_WINDOW));
     } else {
-        split(ring1, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
-        split(ring2, Sys(COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT));
+        shape(pieces.Ring1Upper, Sys(COLOR_BTNSHADOW));
+        shape(pieces.Ring1Lower, Sys(COLOR_BTNHIGHLIGHT));
+        shape(pieces.Ring2Upper, Sys(COLOR_3DDKSHADOW));
+        shape(pieces.Ring2Lower, Sys(COLOR_3DLIGHT));
     }
-    Shape(DC, middle, Sys(state & (DFCS_INACTIVE | DFCS_PUSHED) ? COLOR_BTNFACE : COLOR_WINDOW));
-    if (state & DFCS_CHECKED) {
-        int d = std::max(2, n / 3), l = s.Left + (n - d) / 2, t = s.Top + (n - d) / 2;
-        Shape(DC, RoundRectShape(l, t, l + d, t + d, d - 1, d - 1),
-              Sys(state & DFCS_INACTIVE ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
-    }
+    shape(pieces.Middle, Sys(state & (DFCS_INACTIVE | DFCS_PUSHED) ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (state & DFCS_CHECKED) shape(pieces.Dot, Sys(state & DFCS_INACTIVE ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
 }
 
 // A glyph drawn as on a disabled control: embossed in highlight under the shadow.

@@ -1,6 +1,7 @@
 // Lines, shapes and fills.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/MetafileRecorder.h"
@@ -55,69 +56,40 @@ bool PenIsNull(HDC DC) {
     return !pen || pen->BasicStyle() == PS_NULL;
 }
 
-// Walks a styled line pixel by pixel: which pixels are dashes and which are gaps, the
-// pattern running on from one segment to the next.
-struct DashWalker {
-    std::vector<int> Pattern;
-    size_t Index = 0;
-    int Left = 0;
-    bool Dash() const { return Pattern.empty() || Index % 2 == 0; }
-    void Step() {
-        if (Pattern.empty()) return;
-        if (--Left <= 0) {
-            // zero-length entries are skipped for one-pixel lines
-            for (size_t n = 0; n < Pattern.size(); ++n) {
-                Index = (Index + 1) % Pattern.size();
-                Left = Pattern[Index];
-                if (Left > 0) break;
-            }
-        }
-    }
-    void Start() {
-        Index = 0;
-        Left = Pattern.empty() ? 0 : Pattern[0];
-        if (!Pattern.empty() && Left <= 0) Step();
-    }
-};
-
-// One-pixel line from a to b without b, in surface pixels.
-void ThinSegment(HDC DC, TPoint a, TPoint b, const TInk& pen, const TInk& gap, DashWalker& dash) {
-    int dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
-    int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
-    int err = dx - dy;
-    int x = a.X, y = a.Y;
-    int steps = std::max(dx, dy);
-    for (int i = 0; i < steps; ++i) {
-        PlotPixel(DC, x, y, dash.Dash() ? pen : gap);
-        dash.Step();
-        int e2 = 2 * err;
-        if (e2 > -dy) { err -= dy; x += sx; }
-        if (e2 < dx) { err += dx; y += sy; }
-    }
+// Where a figure can show, grown by Margin pixels on each side: its shape is made only
+// there. (A pen's outline comes from eroding the shape by the pen's width, which looks
+// that far beyond each pixel.)
+TRect ShapeLimit(HDC DC, int Margin) {
+    if (!DC->Surface()) return {};
+    const TRegion& clip = DC->ClipInSurface();
+    if (clip.Empty()) return {};
+    TRect b = clip.Box();
+    return {b.Left - Margin, b.Top - Margin, b.Right + Margin, b.Bottom + Margin};
 }
 
-// The pixels of a thick segment from a to b with the pen's end caps, in surface pixels.
-TRegion ThickSegment(TPointF a, TPointF b, int w, DWORD cap) {
+// The pixels of a thick segment from a to b with the pen's end caps, in surface pixels,
+// inside Limit.
+TRegion ThickSegment(TPointF a, TPointF b, int w, DWORD cap, const TRect& Limit) {
     double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
     double h = w / 2.0;
     TRegion out;
     auto disc = [&](TPointF p) {
         int l = int(std::lround(p.X - h + 0.5)), t = int(std::lround(p.Y - h + 0.5));
-        return EllipseShape(l, t, l + w, t + w);
+        return EllipseShape(l, t, l + w, t + w, &Limit);
     };
     if (len > 0) {
         double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
         double ext = cap == PS_ENDCAP_SQUARE ? h : 0;
         TPointF a2{a.X + 0.5 - ux * ext, a.Y + 0.5 - uy * ext}, b2{b.X + 0.5 + ux * ext, b.Y + 0.5 + uy * ext};
         out = PolygonShape({{{a2.X + nx, a2.Y + ny}, {b2.X + nx, b2.Y + ny}, {b2.X - nx, b2.Y - ny}, {a2.X - nx, a2.Y - ny}}},
-                           WINDING);
+                           WINDING, &Limit);
     }
     if (cap == PS_ENDCAP_ROUND) {
         out = TRegion::Combine(out, disc(a), RGN_OR);
         out = TRegion::Combine(out, disc(b), RGN_OR);
     } else if (len == 0 && cap == PS_ENDCAP_SQUARE) {
         int l = int(std::lround(a.X - h + 0.5)), t = int(std::lround(a.Y - h + 0.5));
-        out = TRegion(Bounds(l, t, w, w));
+        out = TRegion(Bounds(l, t, w, w)).Within(Limit);
     }
     return out;
 }
@@ -136,17 +108,23 @@ void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
         TInk gap = ink;
         if (DC->State().BkMode == OPAQUE) gap.Color = ColorRefToPixel(DC->State().BkColor);
         else gap.Type = TInk::Nothing;
-        for (size_t i = 0; i < segments; ++i) ThinSegment(DC, pts[i], pts[(i + 1) % n], ink, gap, dash);
+        for (size_t i = 0; i < segments; ++i) ThinLine(DC, pts[i], pts[(i + 1) % n], ink, gap, dash);
         return;
     }
     // Thick lines: one region for the whole figure, so no pixel is painted twice.
     DWORD cap = pen.Style & PS_ENDCAP_MASK;
     if (!pen.Extended) cap = PS_ENDCAP_ROUND;
+    const TRect limit = ShapeLimit(DC, 0);
+    // A piece of the line from p to q can show only if its box, grown by the pen, meets the limit.
+    auto mayShow = [&](TPointF p, TPointF q) {
+        return std::max(p.X, q.X) + w >= limit.Left && std::min(p.X, q.X) - w < limit.Right &&
+               std::max(p.Y, q.Y) + w >= limit.Top && std::min(p.Y, q.Y) - w < limit.Bottom;
+    };
     TRegion shape;
     for (size_t i = 0; i < segments; ++i) {
         TPointF a{double(pts[i].X), double(pts[i].Y)}, b{double(pts[(i + 1) % n].X), double(pts[(i + 1) % n].Y)};
         if (dash.Pattern.empty()) {
-            shape = TRegion::Combine(shape, ThickSegment(a, b, w, cap), RGN_OR);
+            if (mayShow(a, b)) shape = TRegion::Combine(shape, ThickSegment(a, b, w, cap, limit), RGN_OR);
             continue;
         }
         // Dashes along the segment, the pattern continuing from the previous one.
@@ -157,7 +135,7 @@ void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
                 double t0 = len > 0 ? pos / len : 0, t1 = len > 0 ? (pos + run) / len : 0;
                 TPointF p{a.X + (b.X - a.X) * t0, a.Y + (b.Y - a.Y) * t0};
                 TPointF q{a.X + (b.X - a.X) * t1, a.Y + (b.Y - a.Y) * t1};
-                shape = TRegion::Combine(shape, ThickSegment(p, q, w, cap), RGN_OR);
+                if (mayShow(p, q)) shape = TRegion::Combine(shape, ThickSegment(p, q, w, cap, limit), RGN_OR);
             }
             pos += run;
             dash.Left -= int(std::lround(run));
@@ -237,6 +215,17 @@ TRect OutlineBox(HDC DC, TRect box) {
     int w = PenWidth(DC);
     if (w <= 1 || DC->State().Pen->BasicStyle() == PS_INSIDEFRAME) return box;
     return {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+}
+
+// How far beyond the clip a closed shape must be made for PaintShape: its pen's width
+// (the outline is found by eroding the shape). A styled one-pixel outline is walked
+// around the whole shape, its dashes counted from the shape's first pixel: such a shape
+// is made whole (null).
+std::optional<TRect> ClosedShapeLimit(HDC DC) {
+    if (PenIsNull(DC)) return ShapeLimit(DC, 0);
+    int w = PenWidth(DC);
+    if (w <= 1 && !DashPattern(*DC->State().Pen, w).empty()) return std::nullopt;
+    return ShapeLimit(DC, w + 1);
 }
 
 // Paints a closed shape: its outline with the pen, the rest with the brush.
@@ -352,14 +341,16 @@ BOOL ArcFigure(HDC DC, ArcKind kind, int l, int t, int r, int b, int x1, int y1,
         // An arc is a line: it never fills and keeps to the box of a one-pixel outline.
         if (PenIsNull(DC)) return 1;
         TRect box = OutlineBox(DC, lbox);
-        TRegion shape = EllipseShape(box.Left, box.Top, box.Right, box.Bottom);
+        const TRect limit = ShapeLimit(DC, PenWidth(DC) + 1);
+        TRegion shape = EllipseShape(box.Left, box.Top, box.Right, box.Bottom, &limit);
         ArcGeometry g = ArcOf(DC, box, {x1, y1}, {x2, y2});
         TRegion border = TRegion::Combine(shape, ErodeShape(shape, PenWidth(DC)), RGN_DIFF);
         PaintRegion(DC, Filter(border, [&](int x, int y) { return g.Holds(x, y); }), PenInk(DC));
         return 1;
     }
     TRect box = OutlineBox(DC, lbox);
-    TRegion shape = EllipseShape(box.Left, box.Top, box.Right, box.Bottom);
+    const TRect limit = ShapeLimit(DC, PenIsNull(DC) ? 0 : PenWidth(DC) + 1);
+    TRegion shape = EllipseShape(box.Left, box.Top, box.Right, box.Bottom, &limit);
     ArcGeometry g = ArcOf(DC, box, {x1, y1}, {x2, y2});
     TRegion part;
     if (kind == akPie) {
@@ -563,7 +554,9 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) 
         for (TPoint q : outlines.back()) p.push_back({double(q.X), double(q.Y)});
         polys.push_back(std::move(p));
     }
-    PaintRegion(DC, PolygonShape(polys, DC->State().PolyFillMode), BrushInk(DC, DC->State().Brush, DC->State().ROP2));
+    const TRect limit = ShapeLimit(DC, 0);
+    PaintRegion(DC, PolygonShape(polys, DC->State().PolyFillMode, &limit),
+                BrushInk(DC, DC->State().Brush, DC->State().ROP2));
     for (const auto& o : outlines) StrokePoints(DC, o, true);
     return 1;
 }
@@ -616,7 +609,9 @@ BOOL RoundRect(HDC DC, int Left, int Top, int Right, int Bottom, int CornerW, in
         return 1;
     }
     TRect box = OutlineBox(DC, Ordered(RectToSurface(DC, {Left, Top, Right, Bottom})));
-    PaintShape(DC, RoundRectShape(box.Left, box.Top, box.Right, box.Bottom, DC->ScaleX(CornerW), DC->ScaleY(CornerH)));
+    std::optional<TRect> limit = ClosedShapeLimit(DC);
+    PaintShape(DC, RoundRectShape(box.Left, box.Top, box.Right, box.Bottom, DC->ScaleX(CornerW), DC->ScaleY(CornerH),
+                                  limit ? &*limit : nullptr));
     return 1;
 }
 
@@ -632,7 +627,8 @@ BOOL Ellipse(HDC DC, int Left, int Top, int Right, int Bottom) {
         return 1;
     }
     TRect box = OutlineBox(DC, Ordered(RectToSurface(DC, {Left, Top, Right, Bottom})));
-    PaintShape(DC, EllipseShape(box.Left, box.Top, box.Right, box.Bottom));
+    std::optional<TRect> limit = ClosedShapeLimit(DC);
+    PaintShape(DC, EllipseShape(box.Left, box.Top, box.Right, box.Bottom, limit ? &*limit : nullptr));
     return 1;
 }
 

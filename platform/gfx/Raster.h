@@ -48,13 +48,45 @@ TInk BrushInk(HDC DC, HBRUSH Brush, int Rop);
 // The brush for an argument that may be a system colour index + 1.
 HBRUSH ResolveBrush(HBRUSH Brush);
 
+// Walks a styled line pixel by pixel: which pixels are dashes and which are gaps, the
+// pattern running on from one segment to the next.
+struct DashWalker {
+    std::vector<int> Pattern;
+    size_t Index = 0;
+    int Left = 0;
+    bool Dash() const { return Pattern.empty() || Index % 2 == 0; }
+    void Step() {
+        if (Pattern.empty()) return;
+        if (--Left <= 0) {
+            // zero-length entries are skipped for one-pixel lines
+            for (size_t n = 0; n < Pattern.size(); ++n) {
+                Index = (Index + 1) % Pattern.size();
+                Left = Pattern[Index];
+                if (Left > 0) break;
+            }
+        }
+    }
+    void Start() {
+        Index = 0;
+        Left = Pattern.empty() ? 0 : Pattern[0];
+        if (!Pattern.empty() && Left <= 0) Step();
+    }
+    // Count steps at once: the pattern repeats after the sum of its lengths.
+    void Skip(std::int64_t Count);
+};
+
+// The one-pixel line from a to b without b, in surface pixels, as a Bresenham walk
+// draws it: dashes with Pen, gaps with Gap. Only the part inside the clip is walked.
+void ThinLine(HDC DC, TPoint a, TPoint b, const TInk& Pen, const TInk& Gap, DashWalker& Dash);
+
 void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink);
 // Clipped to the DC's clip; coordinates are surface pixels.
 void PaintRect(HDC DC, TRect R, const TInk& Ink);
 void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink);
 void PlotPixel(HDC DC, int x, int y, const TInk& Ink);
 
-// A region in logical coordinates as surface pixels.
+// A region in logical coordinates as surface pixels, for painting: under MM_TEXT only
+// its part inside the clip's box.
 TRegion RegionToSurface(HDC DC, const TRegion& R);
 // A logical rectangle as surface pixels, corners mapped as they are (not reordered).
 TRect RectToSurface(HDC DC, const TRect& R);

@@ -84,7 +84,7 @@ void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
     std::uint32_t* row = S.Row(y);
     if (Ink.Type == TInk::Solid) {
         if (Ink.Rop == R2_COPYPEN) {
-            std::fill(row + x0, row + x1, Ink.Color);
+            FillPixels(row + x0, static_cast<size_t>(x1 - x0), Ink.Color);
             return;
         }
         for (int x = x0; x < x1; ++x) row[x] = Rop2(Ink.Rop, Ink.Color, row[x]);
@@ -95,18 +95,43 @@ void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
         if (Ink.At(x, y, c)) row[x] = Rop2(Ink.Rop, c, row[x]);
 }
 
+namespace {
+// Paints the span x0 .. x1-1 of the rows y0 .. y1-1.
+void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink) {
+    if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
+        if (x0 == 0 && x1 == S.Width) {
+            // Whole rows lie one after another: one fill for all of them.
+            FillPixels(S.Row(y0), static_cast<size_t>(y1 - y0) * S.Width, Ink.Color);
+            return;
+        }
+        if (x1 - x0 <= 4) {
+            // A narrow column (a grid or frame line): down the rows, no call per row.
+            std::uint32_t* p = S.Row(y0) + x0;
+            for (int y = y0; y < y1; ++y, p += S.Width)
+                for (int x = 0; x < x1 - x0; ++x) p[x] = Ink.Color;
+            return;
+        }
+    }
+    for (int y = y0; y < y1; ++y) PaintSpan(S, y, x0, x1, Ink);
+}
+}  // namespace
+
 void PaintRect(HDC DC, TRect R, const TInk& Ink) {
-    if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->Surface()) return;
+    if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->HasSurface()) return;
     const TRegion& clip = DC->ClipInSurface();
+    if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN && clip.Type() == SIMPLEREGION) {
+        // Every pixel of R inside the clip gets the colour: a fill still pending there is needless.
+        TRect painted;
+        if (IntersectRect(painted, R, clip.Box())) DC->CoverPendingFill(painted);
+    }
     TPixelSurface& s = *DC->Surface();
-    for (const TRegion::Band& b : clip.Bands()) {
-        if (b.Bottom <= R.Top) continue;
-        if (b.Top >= R.Bottom) break;
-        int y0 = std::max(b.Top, R.Top), y1 = std::min(b.Bottom, R.Bottom);
-        for (const TSpan& sp : b.Spans) {
+    const auto& bands = clip.Bands();
+    auto b = std::upper_bound(bands.begin(), bands.end(), R.Top, [](int y, const TRegion::Band& band) { return y < band.Bottom; });
+    for (; b != bands.end() && b->Top < R.Bottom; ++b) {
+        int y0 = std::max(b->Top, R.Top), y1 = std::min(b->Bottom, R.Bottom);
+        for (const TSpan& sp : b->Spans) {
             int x0 = std::max(sp.X0, R.Left), x1 = std::min(sp.X1, R.Right);
-            if (x0 >= x1) continue;
-            for (int y = y0; y < y1; ++y) PaintSpan(s, y, x0, x1, Ink);
+            if (x0 < x1) PaintBlock(s, y0, y1, x0, x1, Ink);
         }
     }
 }
@@ -115,9 +140,14 @@ void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink) {
     if (Ink.Type == TInk::Nothing || R.Empty() || !DC->Surface()) return;
     TRegion clipped = TRegion::Combine(R, DC->ClipInSurface(), RGN_AND);
     TPixelSurface& s = *DC->Surface();
-    for (const TRegion::Band& b : clipped.Bands())
+    for (const TRegion::Band& b : clipped.Bands()) {
+        if (b.Spans.size() == 1) {
+            PaintBlock(s, b.Top, b.Bottom, b.Spans[0].X0, b.Spans[0].X1, Ink);
+            continue;
+        }
         for (int y = b.Top; y < b.Bottom; ++y)
             for (const TSpan& sp : b.Spans) PaintSpan(s, y, sp.X0, sp.X1, Ink);
+    }
 }
 
 void PlotPixel(HDC DC, int x, int y, const TInk& Ink) {
@@ -134,8 +164,11 @@ TRect RectToSurface(HDC DC, const TRect& R) {
 
 TRegion RegionToSurface(HDC DC, const TRegion& R) {
     if (DC->State().MapMode == MM_TEXT) {
-        TRegion out = R;
+        // Only the part inside the clip's box is moved onto the surface.
         TPoint o = DC->ToSurface({0, 0});
+        TRect box = DC->Surface() ? DC->ClipInSurface().Box() : TRect{};
+        OffsetRect(&box, -o.X, -o.Y);
+        TRegion out = R.Within(box);
         out.Offset(o.X, o.Y);
         return out;
     }

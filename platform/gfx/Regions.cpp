@@ -67,7 +67,7 @@ void TRegion::Offset(int dx, int dy) {
 }
 
 // Adds a band below the last one, joining it to the last when they touch and match.
-void TRegion::Append(int Top, int Bottom, std::vector<TSpan> Spans) {
+void TRegion::Append(int Top, int Bottom, TSpanList Spans) {
     if (Spans.empty() || Bottom <= Top) return;
     if (!FBands.empty() && FBands.back().Bottom == Top && FBands.back().Spans == Spans) {
         FBands.back().Bottom = Bottom;
@@ -89,17 +89,29 @@ bool Apply(int mode, bool a, bool b) {
 }
 
 // Combines two sorted span lists of one row.
-std::vector<TSpan> CombineSpans(const std::vector<TSpan>& a, const std::vector<TSpan>& b, int mode) {
-    std::vector<int> xs;
-    xs.reserve(2 * (a.size() + b.size()));
-    for (const TSpan& s : a) { xs.push_back(s.X0); xs.push_back(s.X1); }
-    for (const TSpan& s : b) { xs.push_back(s.X0); xs.push_back(s.X1); }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<TSpan> out;
+TSpanList CombineSpans(const TSpanList& a, const TSpanList& b, int mode) {
+    // Every edge of either list, in order, once.
+    const size_t n = 2 * (a.size() + b.size());
+    int small[32];
+    std::vector<int> large;
+    int* xs = small;
+    if (n > std::size(small)) {
+        large.resize(n);
+        xs = large.data();
+    }
+    size_t count = 0, i = 0, j = 0;
+    auto edgeA = [&](size_t k) { return k % 2 == 0 ? a[k / 2].X0 : a[k / 2].X1; };
+    auto edgeB = [&](size_t k) { return k % 2 == 0 ? b[k / 2].X0 : b[k / 2].X1; };
+    while (i < 2 * a.size() || j < 2 * b.size()) {
+        int x;
+        if (j >= 2 * b.size() || (i < 2 * a.size() && edgeA(i) <= edgeB(j))) x = edgeA(i++);
+        else x = edgeB(j++);
+        if (count == 0 || xs[count - 1] != x) xs[count++] = x;
+    }
+    TSpanList out;
     size_t ia = 0, ib = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        int x0 = xs[i], x1 = xs[i + 1];
+    for (size_t k = 0; k + 1 < count; ++k) {
+        int x0 = xs[k], x1 = xs[k + 1];
         while (ia < a.size() && a[ia].X1 <= x0) ++ia;
         while (ib < b.size() && b[ib].X1 <= x0) ++ib;
         bool inA = ia < a.size() && a[ia].X0 <= x0;
@@ -115,22 +127,63 @@ std::vector<TSpan> CombineSpans(const std::vector<TSpan>& a, const std::vector<T
 
 TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
     if (Mode == RGN_COPY) return A;
-    std::vector<int> ys;
-    for (const Band& b : A.FBands) { ys.push_back(b.Top); ys.push_back(b.Bottom); }
-    for (const Band& b : B.FBands) { ys.push_back(b.Top); ys.push_back(b.Bottom); }
-    std::sort(ys.begin(), ys.end());
+    // Most clips are one rectangle: the intersection with it is the part inside it.
+    if (Mode == RGN_AND && B.Type() == SIMPLEREGION) return A.Within(B.Box());
+    if (Mode == RGN_AND && A.Type() == SIMPLEREGION) return B.Within(A.Box());
+    using TBands = std::vector<Band>::const_iterator;
+    TBands a0 = A.FBands.begin(), a1 = A.FBands.end(), b0 = B.FBands.begin(), b1 = B.FBands.end();
+    // The bands of rows Top .. Bottom-1 only.
+    auto rowsOf = [](TBands& first, TBands& last, int top, int bottom) {
+        first = std::upper_bound(first, last, top, [](int y, const Band& b) { return y < b.Bottom; });
+        last = std::lower_bound(first, last, bottom, [](const Band& b, int y) { return b.Top < y; });
+    };
+    // Only the rows both have matter to an intersection, only A's rows to a difference.
+    if (Mode == RGN_AND) {
+        if (A.Empty() || B.Empty()) return {};
+        const int top = std::max(A.FBands.front().Top, B.FBands.front().Top);
+        const int bottom = std::min(A.FBands.back().Bottom, B.FBands.back().Bottom);
+        if (top >= bottom) return {};
+        rowsOf(a0, a1, top, bottom);
+        rowsOf(b0, b1, top, bottom);
+    } else if (Mode == RGN_DIFF) {
+        if (A.Empty()) return {};
+        rowsOf(b0, b1, A.FBands.front().Top, A.FBands.back().Bottom);
+    }
+    // Where either region's bands start or end, in order.
+    std::vector<int> ya, yb, ys;
+    ya.reserve(2 * static_cast<size_t>(a1 - a0));
+    yb.reserve(2 * static_cast<size_t>(b1 - b0));
+    for (TBands b = a0; b != a1; ++b) { ya.push_back(b->Top); ya.push_back(b->Bottom); }
+    for (TBands b = b0; b != b1; ++b) { yb.push_back(b->Top); yb.push_back(b->Bottom); }
+    ys.resize(ya.size() + yb.size());
+    std::merge(ya.begin(), ya.end(), yb.begin(), yb.end(), ys.begin());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    static const std::vector<TSpan> none;
+    static const TSpanList none;
     TRegion out;
-    size_t ia = 0, ib = 0;
+    TBands ia = a0, ib = b0;
     for (size_t i = 0; i + 1 < ys.size(); ++i) {
         int y0 = ys[i], y1 = ys[i + 1];
-        while (ia < A.FBands.size() && A.FBands[ia].Bottom <= y0) ++ia;
-        while (ib < B.FBands.size() && B.FBands[ib].Bottom <= y0) ++ib;
-        const auto& sa = ia < A.FBands.size() && A.FBands[ia].Top <= y0 ? A.FBands[ia].Spans : none;
-        const auto& sb = ib < B.FBands.size() && B.FBands[ib].Top <= y0 ? B.FBands[ib].Spans : none;
+        while (ia != a1 && ia->Bottom <= y0) ++ia;
+        while (ib != b1 && ib->Bottom <= y0) ++ib;
+        const auto& sa = ia != a1 && ia->Top <= y0 ? ia->Spans : none;
+        const auto& sb = ib != b1 && ib->Top <= y0 ? ib->Spans : none;
         if (sa.empty() && sb.empty()) continue;
         out.Append(y0, y1, CombineSpans(sa, sb, Mode));
+    }
+    return out;
+}
+
+TRegion TRegion::Within(const TRect& Box) const {
+    TRegion out;
+    if (IsRectEmpty(Box)) return out;
+    auto b = std::upper_bound(FBands.begin(), FBands.end(), Box.Top, [](int y, const Band& band) { return y < band.Bottom; });
+    for (; b != FBands.end() && b->Top < Box.Bottom; ++b) {
+        TSpanList spans;
+        for (const TSpan& s : b->Spans) {
+            int x0 = std::max(s.X0, Box.Left), x1 = std::min(s.X1, Box.Right);
+            if (x0 < x1) spans.push_back({x0, x1});
+        }
+        out.Append(std::max(b->Top, Box.Top), std::min(b->Bottom, Box.Bottom), std::move(spans));
     }
     return out;
 }
@@ -143,7 +196,7 @@ TRegion TRegion::FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows) 
         for (const TSpan& s : Rows[i])
             if (s.X1 > s.X0) row.push_back(s);
         std::sort(row.begin(), row.end(), [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; });
-        std::vector<TSpan> merged;
+        TSpanList merged;
         for (const TSpan& s : row) {
             if (!merged.empty() && s.X0 <= merged.back().X1) merged.back().X1 = std::max(merged.back().X1, s.X1);
             else merged.push_back(s);
@@ -161,13 +214,15 @@ TRegion TRegion::FromRects(const std::vector<TRect>& Rects) {
 
 // ---- shapes ----
 
-TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH) {
+TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH, const TRect* Limit) {
     if (Right < Left) std::swap(Left, Right);
     if (Bottom < Top) std::swap(Top, Bottom);
     int w = Right - Left, h = Bottom - Top;
     if (w <= 0 || h <= 0) return {};
     int cw = std::clamp(std::abs(CornerW), 0, w), ch = std::clamp(std::abs(CornerH), 0, h);
-    if (cw < 2 || ch < 2) return TRegion(Rect(Left, Top, Right, Bottom));
+    TRect area = Rect(Left, Top, Right, Bottom);
+    if (Limit != nullptr && !IntersectRect(area, area, *Limit)) return {};
+    if (cw < 2 || ch < 2) return TRegion(area);
     // The corner ellipse spans pixels 0 .. cw-1 and 0 .. ch-1; its edge passes through
     // the outer pixel borders, so the shape is symmetric about its centre.
     double cx = (cw - 1) / 2.0, cy = (ch - 1) / 2.0, rx = cw / 2.0, ry = ch / 2.0;
@@ -176,17 +231,47 @@ TRegion RoundRectShape(int Left, int Top, int Right, int Bottom, int CornerW, in
         double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
         return std::max(0, int(std::ceil(cx - half - 1e-9)));
     };
-    std::vector<std::vector<TSpan>> rows(h);
-    for (int i = 0; i < h; ++i) {
-        int fromBottom = h - 1 - i, in = 0;
-        if (i < ch / 2) in = inset(i);
-        else if (fromBottom < ch / 2) in = inset(ch - 1 - fromBottom);
-        rows[i].push_back({Left + in, Right - in});
+    auto insetOfRow = [&](int i) {
+        const int fromBottom = h - 1 - i;
+        if (i < ch / 2) return inset(i);
+        if (fromBottom < ch / 2) return inset(ch - 1 - fromBottom);
+        return 0;
+    };
+    // Where the corners cut into no part of the area, its whole width is the span. The
+    // top corners cut less and less down to the middle, the bottom ones more and more
+    // below it: the rows between the two that first and last do not cut in are found
+    // once, and their insets are never worked out.
+    auto cutsIn = [&](int i) {
+        const int in = insetOfRow(i);
+        return Left + in > area.Left || Right - in < area.Right;
+    };
+    const int topZone = ch / 2, bottomZone = h - ch / 2;
+    int wideFrom = topZone, wideTo = bottomZone;
+    {
+        int lo = std::max(0, area.Top - Top), hi = topZone;  // first top row that does not cut in
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (cutsIn(mid)) lo = mid + 1;
+            else hi = mid;
+        }
+        wideFrom = lo;
+        lo = bottomZone, hi = std::min(h, area.Bottom - Top);  // first bottom row that cuts in
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (!cutsIn(mid)) lo = mid + 1;
+            else hi = mid;
+        }
+        wideTo = std::max(lo, bottomZone);
     }
-    return TRegion::FromRows(Top, rows);
+    return TRegion::FromRowSpans(area.Top, area.Bottom, [&](int y) {
+        const int i = y - Top;
+        if (i >= wideFrom && i < wideTo) return TSpan{area.Left, area.Right};
+        const int in = insetOfRow(i);
+        return TSpan{std::max(Left + in, area.Left), std::min(Right - in, area.Right)};
+    });
 }
 
-TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int FillMode) {
+TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int FillMode, const TRect* Limit) {
     struct Edge {
         double x0, y0, x1, y1;
         int dir;
@@ -205,6 +290,10 @@ TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int Fill
     }
     if (edges.empty()) return {};
     int top = int(std::ceil(ymin - 0.5)), bottom = int(std::ceil(ymax - 0.5));
+    if (Limit != nullptr) {
+        top = std::max(top, Limit->Top);
+        bottom = std::min(bottom, Limit->Bottom);
+    }
     std::vector<std::vector<TSpan>> rows(std::max(0, bottom - top));
     std::vector<std::pair<double, int>> xs;
     for (int y = top; y < bottom; ++y) {
@@ -220,6 +309,10 @@ TRegion PolygonShape(const std::vector<std::vector<TPointF>>& Polygons, int Fill
             bool inside = FillMode == WINDING ? wind != 0 : (i % 2) == 0;
             if (!inside) continue;
             int x0 = int(std::ceil(xs[i].first - 0.5)), x1 = int(std::ceil(xs[i + 1].first - 0.5));
+            if (Limit != nullptr) {
+                x0 = std::max(x0, Limit->Left);
+                x1 = std::min(x1, Limit->Right);
+            }
             if (x1 > x0) row.push_back({x0, x1});
         }
     }
@@ -246,6 +339,11 @@ TRegion Erode(const TRegion& s, bool diagonals) {
 }  // namespace
 
 TRegion ErodeShape(const TRegion& Shape, int Width) {
+    if (Shape.Type() == SIMPLEREGION) {
+        // A rectangle loses Width lines on each side, whichever neighbours count.
+        TRect b = Shape.Box();
+        return TRegion(Rect(b.Left + Width, b.Top + Width, b.Right - Width, b.Bottom - Width));
+    }
     TRegion r = Shape;
     // Alternating four- and eight-neighbour steps keep a thick outline about as wide on
     // the diagonals as on the straight parts.

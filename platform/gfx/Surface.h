@@ -5,7 +5,40 @@
 // to bottom. Alpha is used only by the operations that blend.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <vector>
+
+// Sets Count pixels from Pixels on to Pixel, as fast as memset fills bytes: a pixel of
+// four equal bytes is a byte fill; a long run of any other pixel is a string store of
+// pixel pairs on x86-64 (as fast as memset there); the rest is the C library's
+// wide-character fill, which writes 32-bit units here.
+inline void FillPixels(std::uint32_t* Pixels, std::size_t Count, std::uint32_t Pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wide characters are 32-bit units");
+    if (Count < 16) {
+        for (std::size_t i = 0; i < Count; ++i) Pixels[i] = Pixel;
+        return;
+    }
+    if ((Pixel & 0xFF) * 0x01010101u == Pixel) {
+        std::memset(Pixels, static_cast<int>(Pixel & 0xFF), Count * sizeof(std::uint32_t));
+        return;
+    }
+#if defined(__x86_64__)
+    if (Count >= 4096) {
+        if (reinterpret_cast<std::uintptr_t>(Pixels) % 8 != 0) {
+            *Pixels++ = Pixel;
+            --Count;
+        }
+        if (Count % 2 != 0) Pixels[--Count] = Pixel;
+        void* to = Pixels;
+        std::size_t pairs = Count / 2;
+        const std::uint64_t pair = (std::uint64_t{Pixel} << 32) | Pixel;
+        asm volatile("rep stosq" : "+D"(to), "+c"(pairs) : "a"(pair) : "memory");
+        return;
+    }
+#endif
+    std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
+}
 
 // The one size limit of every bitmap, picture and surface the layer makes: room for
 // print-resolution exports (a whole A3 page at 600 dots per inch), each side at most

@@ -12,42 +12,79 @@ constexpr std::uint32_t kOpaqueAlpha = 0xFF000000u;
 
 // The rectangles drawing may touch: the target's clip (or the whole surface), cut to
 // the surface and, when given, to one more rectangle.
-std::vector<TRect> EffectiveClip(const TTextTarget& T, const TRect* Limit) {
-    std::vector<TRect> out;
+void EffectiveClip(const TTextTarget& T, const TRect* Limit, std::vector<TRect>& Out) {
     const TRect surface{0, 0, T.Surface->Width, T.Surface->Height};
     auto add = [&](TRect r) {
         if (!IntersectRect(r, r, surface)) return;
         if (Limit != nullptr && !IntersectRect(r, r, *Limit)) return;
-        out.push_back(r);
+        Out.push_back(r);
     };
     if (T.Clip == nullptr)
         add(surface);
     else
         for (const TRect& r : *T.Clip) add(r);
-    return out;
 }
 
+// src over dst with coverage cov/255, each channel rounded to nearest. Red and blue are
+// worked out side by side in one word: no field of the sums passes 16 bits, and for t
+// up to 65534, t / 255 == (t + 1 + (t >> 8)) >> 8.
 inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned cov) {
     if (cov >= 255) return src | kOpaqueAlpha;
-    unsigned inv = 255 - cov;
-    unsigned r = (((src >> 16) & 0xFF) * cov + ((dst >> 16) & 0xFF) * inv + 127) / 255;
-    unsigned g = (((src >> 8) & 0xFF) * cov + ((dst >> 8) & 0xFF) * inv + 127) / 255;
-    unsigned b = ((src & 0xFF) * cov + (dst & 0xFF) * inv + 127) / 255;
-    return kOpaqueAlpha | (r << 16) | (g << 8) | b;
+    const unsigned inv = 255 - cov;
+    std::uint32_t rb = (src & 0xFF00FFu) * cov + (dst & 0xFF00FFu) * inv + 0x7F007Fu;
+    std::uint32_t g = ((src >> 8) & 0xFFu) * cov + ((dst >> 8) & 0xFFu) * inv + 0x7Fu;
+    rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = (g + 1 + (g >> 8)) >> 8;
+    return kOpaqueAlpha | rb | (g << 8);
+}
+
+// The 255 blends of one text colour over one background colour, each worked out the
+// first time it is needed (0 marks one not yet known: a blend is never 0, its alpha is
+// set). Text mostly lands on a plain background, so most pixels are looked up here; a
+// few tables per thread serve the colours in use.
+struct TBlendTable {
+    std::uint32_t Color = 0, Background = 0;
+    bool Used = false;
+    std::uint32_t Entries[256] = {};
+    std::uint32_t At(unsigned cov) {
+        std::uint32_t& e = Entries[cov];
+        if (e == 0) e = Blend(Background, Color, cov);
+        return e;
+    }
+};
+
+TBlendTable& BlendTableFor(std::uint32_t Color, std::uint32_t Background) {
+    thread_local TBlendTable tables[4];
+    thread_local unsigned next = 0;
+    for (TBlendTable& t : tables)
+        if (t.Used && t.Color == Color && t.Background == Background) return t;
+    TBlendTable& t = tables[next++ % 4];
+    t = TBlendTable{};
+    t.Color = Color;
+    t.Background = Background;
+    t.Used = true;
+    return t;
 }
 
 void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& g, int penX, int penY,
                 std::uint32_t color) {
     if (g.Width == 0 || g.Height == 0) return;
     const TRect box{penX + g.Left, penY - g.Top, penX + g.Left + g.Width, penY - g.Top + g.Height};
+    TBlendTable* table = nullptr;
     for (const TRect& c : clip) {
         TRect r;
         if (!IntersectRect(r, box, c)) continue;
         for (int y = r.Top; y < r.Bottom; ++y) {
             const Byte* cov = g.Coverage.data() + static_cast<size_t>(y - box.Top) * g.Width - box.Left;
             std::uint32_t* row = S.Row(y);
-            for (int x = r.Left; x < r.Right; ++x)
-                if (unsigned a = cov[x]) row[x] = Blend(row[x], color, a);
+            for (int x = r.Left; x < r.Right; ++x) {
+                const unsigned a = cov[x];
+                if (a == 0) continue;
+                const std::uint32_t d = row[x];
+                // The table is for the background the glyph's first pixel lands on.
+                if (table == nullptr) table = &BlendTableFor(color, d);
+                row[x] = d == table->Background ? table->At(a) : Blend(d, color, a);
+            }
         }
     }
 }
@@ -115,10 +152,11 @@ void FillTargetRect(const TTextTarget& Target, const TRect& Rect, std::uint32_t 
         return;
     }
     if (Target.Surface == nullptr) return;
-    std::vector<TRect> clip = EffectiveClip(Target, &Rect);
-    for (const TRect& r : clip)
+    TRectScratch clip;
+    EffectiveClip(Target, &Rect, clip.List());
+    for (const TRect& r : clip.List())
         for (int y = r.Top; y < r.Bottom; ++y)
-            std::fill(Target.Surface->Row(y) + r.Left, Target.Surface->Row(y) + r.Right, Color | kOpaqueAlpha);
+            FillPixels(Target.Surface->Row(y) + r.Left, static_cast<size_t>(r.Width()), Color | kOpaqueAlpha);
 }
 
 namespace {
@@ -131,12 +169,9 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
     const LOGFONT& lf = Font->LogFont;
 
     // Advances along the baseline, and the run's width.
-    std::vector<int> advance(static_cast<size_t>(Count));
+    auto advance = [&](int i) { return Dx != nullptr ? Dx[i] : TextGlyph(fi, Text[i]).Advance + Target.CharExtra; };
     int width = 0;
-    for (int i = 0; i < Count; ++i) {
-        advance[i] = Dx != nullptr ? Dx[i] : TextGlyph(fi, Text[i]).Advance + Target.CharExtra;
-        width += advance[i];
-    }
+    for (int i = 0; i < Count; ++i) width += advance(i);
 
     // The run's top-left corner in its own frame, from the reference point and the
     // alignment, then turned onto the surface.
@@ -173,7 +208,7 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
                 for (TPointF p : contour) figure.push_back(frame.AtF(pen + p.X, fi.Ascent + p.Y));
                 Target.Outline->push_back(std::move(figure));
             }
-            pen += advance[i];
+            pen += advance(i);
         }
         if (lf.lfUnderline) {
             double top = fi.Ascent + fi.UnderlineOffset;
@@ -187,21 +222,28 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
     }
     if (Target.Surface == nullptr) return next;
 
-    if ((Options & ETO_OPAQUE) && Rect != nullptr) FillTargetRect(Target, *Rect, Target.BkColor);
-    std::vector<TRect> clip = EffectiveClip(Target, (Options & ETO_CLIPPED) ? Rect : nullptr);
+    const bool filled = (Options & ETO_OPAQUE) && Rect != nullptr;
+    if (filled) FillTargetRect(Target, *Rect, Target.BkColor);
+    TRectScratch scratch;
+    std::vector<TRect>& clip = scratch.List();
+    EffectiveClip(Target, (Options & ETO_CLIPPED) ? Rect : nullptr, clip);
     if (clip.empty()) return next;
     TPixelSurface& S = *Target.Surface;
 
-    if (Target.Opaque) FillFrameRect(S, clip, frame, 0, 0, width, fi.Height, Target.BkColor);
+    // Inside a rectangle just filled with the background colour, and kept to it, the
+    // text's own background would paint the same pixels again.
+    if (Target.Opaque && !(filled && (Options & ETO_CLIPPED)))
+        FillFrameRect(S, clip, frame, 0, 0, width, fi.Height, Target.BkColor);
 
     const std::uint32_t color = Target.TextColor & 0xFFFFFF;
     int pen = 0;
     for (int i = 0; i < Count; ++i) {
-        TPoint p = frame.At(pen, fi.Ascent);
+        // Unturned text sits on whole pixels.
+        TPoint p = escapement == 0 ? TPoint{X + u + pen, Y + v + fi.Ascent} : frame.At(pen, fi.Ascent);
         const TGlyph& g = escapement == 0 ? TextGlyph(fi, Text[i])
                                           : fi.RotatedUnicodeGlyph(TextCharCode(fi, Text[i]), escapement);
         BlendGlyph(S, clip, g, p.X, p.Y, color);
-        pen += advance[i];
+        pen += advance(i);
     }
     if (lf.lfUnderline) {
         double top = fi.Ascent + fi.UnderlineOffset;

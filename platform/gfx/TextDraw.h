@@ -38,6 +38,32 @@ protected:
     ~TTextRunListener() = default;
 };
 
+// A list of rectangles kept from one use to the next on each thread, so that drawing
+// text allocates nothing once it has run a while. Each user takes a list of its own, so
+// uses may nest.
+class TRectScratch {
+public:
+    TRectScratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            FList = std::move(pool.back());
+            pool.pop_back();
+        }
+        FList.clear();
+    }
+    ~TRectScratch() { Pool().push_back(std::move(FList)); }
+    TRectScratch(const TRectScratch&) = delete;
+    TRectScratch& operator=(const TRectScratch&) = delete;
+    std::vector<TRect>& List() { return FList; }
+
+private:
+    static std::vector<std::vector<TRect>>& Pool() {
+        thread_local std::vector<std::vector<TRect>> pool;
+        return pool;
+    }
+    std::vector<TRect> FList;
+};
+
 struct TTextTarget {
     TPixelSurface* Surface = nullptr;
     const std::vector<TRect>* Clip = nullptr;  // null: the whole surface; empty: nothing visible

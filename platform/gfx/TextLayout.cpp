@@ -334,9 +334,58 @@ TBasicTextLayout<C> Layout(HFONT Font, const std::basic_string<C>& Text, const T
     return layout;
 }
 
+// The one line most captions are: a single line with no tab to expand, no accelerator
+// and no ellipsis needed, no extra parameters. It is laid out and drawn here as
+// LayoutText would lay it out, without building its lists. False when the text is not
+// such a line.
+template <typename C>
+bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_string<C>& Text, TRect& Rect,
+                   unsigned Format, const DRAWTEXTPARAMS* Params, std::basic_string<C>* Modified, int& Result) {
+    const unsigned handled = DT_SINGLELINE | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_NOCLIP | DT_WORDBREAK |
+                             DT_EDITCONTROL |
+                             DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_INTERNAL | DT_PATH_ELLIPSIS |
+                             DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_HIDEPREFIX | DT_RTLREADING | DT_EXPANDTABS;
+    if (!(Format & DT_SINGLELINE) || (Format & ~handled) || Params != nullptr) return false;
+    if (!(Format & DT_NOPREFIX) && Text.find(C('&')) != std::basic_string<C>::npos) return false;
+    if ((Format & DT_EXPANDTABS) && Text.find(C('\t')) != std::basic_string<C>::npos) return false;
+    HFONT font = (Format & DT_INTERNAL) ? StockSystemFont() : Font;
+    if (font == nullptr) return false;
+    const TFontInstance& fi = font->Instance();
+    int width = 0;
+    for (C ch : Text) width += TextGlyph(fi, ch).Advance + Target.CharExtra;
+    if ((Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > Rect.Width()) return false;
+
+    const int lineHeight = fi.Height + ((Format & DT_EXTERNALLEADING) ? fi.ExternalLeading : 0);
+    if ((Format & DT_MODIFYSTRING) && Modified != nullptr) *Modified = Text;
+    if (Format & DT_CALCRECT) {
+        Rect = {Rect.Left, Rect.Top, Rect.Left + width, Rect.Top + lineHeight};
+        Result = lineHeight;
+        return true;
+    }
+    int y = Rect.Top;
+    if (Format & DT_VCENTER) y = Rect.Top + (Rect.Height() - lineHeight) / 2;
+    else if (Format & DT_BOTTOM) y = Rect.Bottom - lineHeight;
+    int x = Rect.Left;
+    if (Format & DT_CENTER) x = Rect.Left + (Rect.Width() - width) / 2;
+    else if (Format & DT_RIGHT) x = Rect.Right - width;
+    if (!Text.empty()) {
+        const unsigned options = (Format & DT_NOCLIP) ? 0u : unsigned(ETO_CLIPPED);
+        if (Target.Listener) {
+            const auto text = RecordedText(Text);
+            Target.Listener->TextRun(font, x, y, TA_LEFT | TA_TOP, options, &Rect, text.data(),
+                                     static_cast<int>(text.size()), Target.CharExtra);
+        }
+        TextRunOut(Target, font, x, y, TA_LEFT | TA_TOP, options, &Rect, Text.data(), static_cast<int>(Text.size()));
+    }
+    Result = (Format & (DT_VCENTER | DT_BOTTOM)) ? y + lineHeight - Rect.Top : lineHeight;
+    return true;
+}
+
 template <typename C>
 int DrawOnTarget(const TTextTarget& Target, HFONT Font, const std::basic_string<C>& Text, TRect& Rect, unsigned Format,
                  DRAWTEXTPARAMS* Params, std::basic_string<C>* Modified) {
+    int plain = 0;
+    if (DrawPlainLine(Target, Font, Text, Rect, Format, Params, Modified, plain)) return plain;
     TBasicTextLayout<C> layout = Layout(Font, Text, Rect, Format, Params, Target.CharExtra);
     if (layout.Font == nullptr) return 0;
     if (Params != nullptr) Params->uiLengthDrawn = layout.LengthDrawn;

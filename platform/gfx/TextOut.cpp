@@ -57,8 +57,9 @@ public:
         }
         const TDCState& s = DC->State();
         Target.Surface = DC->Surface();
-        FClip = DC->ClipInSurface().Rects();
-        Target.Clip = &FClip;
+        for (const TRegion::Band& b : DC->ClipInSurface().Bands())
+            for (const TSpan& sp : b.Spans) FClip.List().push_back({sp.X0, b.Top, sp.X1, b.Bottom});
+        Target.Clip = &FClip.List();
         Target.TextColor = ColorRefToPixel(s.TextColor) & 0xFFFFFF;
         Target.BkColor = ColorRefToPixel(s.BkColor) & 0xFFFFFF;
         Target.Opaque = s.BkMode == OPAQUE;
@@ -84,7 +85,7 @@ public:
 
 private:
     std::optional<TFontObject> FScaled;
-    std::vector<TRect> FClip;
+    TRectScratch FClip;
     std::vector<std::vector<TPointF>> FOutline;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/Threads.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -177,4 +178,19 @@ int GetThreadPriority(HANDLE Thread) {
     return object->Priority;
 }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(gettid()); }
+// Asked for on every message sent and every paint: the system call is made once per
+// thread. A forked child (which only ever goes on to exec) is a new thread; its first
+// thread id is read anew.
+namespace {
+thread_local DWORD tThreadId = 0;
+void ForgetThreadId() { tThreadId = 0; }
+}  // namespace
+
+DWORD GetCurrentThreadId() {
+    if (tThreadId == 0) {
+        static const bool registered = pthread_atfork(nullptr, nullptr, ForgetThreadId) == 0;
+        (void)registered;
+        tThreadId = static_cast<DWORD>(gettid());
+    }
+    return tThreadId;
+}

@@ -103,15 +103,39 @@ void TWinControl::PaintHandler(TMessage& Message) {
     if (dc != nullptr && FDoubleBuffered) {
         // The whole update is drawn into a buffer first, so the window never shows a
         // half-painted state, then copied in one piece.
+        // The buffer is taken while in use, so a paint nested in this one gets one of its own.
+        std::unique_ptr<TPixelSurface> buffer = std::move(FBackBuffer);
         TRect client = ClientRect();
-        TPixelSurface buffer(std::max(1, client.Width()), std::max(1, client.Height()));
-        HDC mem = CreateSurfaceDC(&buffer);
+        const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+        const bool reused = buffer && buffer->Width == w && buffer->Height == h;
+        if (!reused) buffer = std::make_unique<TPixelSurface>(w, h);
+        HDC mem = CreateSurfaceDC(buffer.get());
+        // What the paint leaves untouched shows the white of a new buffer; an erase that
+        // covers it all makes that fill needless.
+        if (reused) mem->SetPendingFill(ps.rcPaint, 0xFFFFFFFFu);
         IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
-        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-        PaintWindowAndControls(this, mem, opaque, paintWindow);
-        BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
-               ps.rcPaint.Top, SRCCOPY);
+        try {
+            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+            PaintWindowAndControls(this, mem, opaque, paintWindow);
+        } catch (...) {
+            DeleteDC(mem);
+            throw;
+        }
+        TPixelSurface* window = dc->Surface();
+        const TRect whole = Rect(0, 0, w, h);
+        const TRegion& visible = dc->ClipInSurface();
+        if (window != nullptr && window->Width == w && window->Height == h && dc->Origin() == TPoint{0, 0} &&
+            ps.rcPaint == whole && visible.Type() == SIMPLEREGION && visible.Box() == whole) {
+            // A top-level window painted whole: its surface takes the buffer's pixels as
+            // they are, and the buffer the old ones (a later paint starts it white again).
+            mem->Surface();  // a white fill still pending is made first
+            std::swap(window->Pixels, buffer->Pixels);
+        } else {
+            BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
+                   ps.rcPaint.Top, SRCCOPY);
+        }
         DeleteDC(mem);
+        if (!FBackBuffer) FBackBuffer = std::move(buffer);
     } else if (dc != nullptr) {
         PaintWindowAndControls(this, dc, opaque, paintWindow);
     }

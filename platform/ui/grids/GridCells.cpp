@@ -2,50 +2,173 @@
 
 #include "platform/ui/grids/Grids.h"
 
+#include <algorithm>
+#include <cstring>
+
+// ---- a cell's text ----
+
+TGridCellStore::TTextCell::TTextCell(int ACol, const String& Value) : Col(ACol) { Assign(Value); }
+
+TGridCellStore::TTextCell::TTextCell(TTextCell&& Other) noexcept : Col(Other.Col), FSize(Other.FSize) {
+    std::memcpy(FInline, Other.FInline, kInline);  // the inline bytes or the heap pointer
+    Other.FSize = 0;
+}
+
+TGridCellStore::TTextCell& TGridCellStore::TTextCell::operator=(TTextCell&& Other) noexcept {
+    if (this != &Other) {
+        Release();
+        Col = Other.Col;
+        FSize = Other.FSize;
+        std::memcpy(FInline, Other.FInline, kInline);
+        Other.FSize = 0;
+    }
+    return *this;
+}
+
+void TGridCellStore::TTextCell::Release() {
+    if (FSize > kInline) delete[] FHeap;
+    FSize = 0;
+}
+
+void TGridCellStore::TTextCell::Assign(const String& Value) {
+    Release();
+    const auto size = static_cast<std::uint32_t>(Value.size());
+    char* to = FInline;
+    if (size > kInline) {
+        FHeap = new char[size];
+        to = FHeap;
+    }
+    std::memcpy(to, Value.data(), size);
+    FSize = size;
+}
+
+// ---- lookups: each row's cells are sorted by column ----
+
+namespace {
+template <class TCells>
+auto FindCol(TCells& Cells, int ACol) {
+    return std::lower_bound(Cells.begin(), Cells.end(), ACol, [](const auto& c, int col) { return c.Col < col; });
+}
+
+template <class TCells>
+bool Holds(const TCells& Cells, decltype(Cells.begin()) It, int ACol) {
+    return It != Cells.end() && It->Col == ACol;
+}
+
+// Room for a few more cells when an array is full: rows are mostly filled cell by
+// cell, and the usual doubling would leave up to half of each row's array unused.
+template <class TCells>
+void MakeRoom(TCells& Cells) {
+    if (Cells.size() == Cells.capacity()) Cells.reserve(Cells.size() + Cells.size() / 2 + 2);
+}
+
+// A column gone: its cell goes, the cells right of it move one left.
+template <class TCells>
+void DropColumn(TCells& Cells, int ACol) {
+    auto it = FindCol(Cells, ACol);
+    if (Holds(Cells, it, ACol)) it = Cells.erase(it);
+    for (; it != Cells.end(); ++it) --it->Col;
+}
+
+template <class TCells, class F>
+void RenumberColumns(TCells& Cells, F NewIndex) {
+    for (auto& c : Cells) c.Col = NewIndex(c.Col);
+    std::stable_sort(Cells.begin(), Cells.end(), [](const auto& a, const auto& b) { return a.Col < b.Col; });
+}
+}  // namespace
+
+const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
+    if (FFoundRow != nullptr && FFoundRowIndex == ARow) return FFoundRow;
+    auto it = FRows.find(ARow);
+    if (it == FRows.end()) return nullptr;
+    FFoundRow = &it->second;
+    FFoundRowIndex = ARow;
+    return FFoundRow;
+}
+
 String TGridCellStore::Text(int ACol, int ARow) const {
-    const TSlot* s = Find(ACol, ARow);
-    return s ? s->Text : String();
+    const TRow* row = FindRow(ARow);
+    if (row == nullptr) return String();
+    auto it = FindCol(row->Texts, ACol);
+    return Holds(row->Texts, it, ACol) ? String(it->Data(), it->Size()) : String();
 }
 
 TObject* TGridCellStore::Object(int ACol, int ARow) const {
-    const TSlot* s = Find(ACol, ARow);
-    return s ? s->Object : nullptr;
+    const TRow* row = FindRow(ARow);
+    if (row == nullptr) return nullptr;
+    auto it = FindCol(row->Objects, ACol);
+    return Holds(row->Objects, it, ACol) ? it->Object : nullptr;
 }
 
 void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
-    if (Value.empty() && !Find(ACol, ARow)) return;
-    Slot(ACol, ARow).Text = Value;
-    DropIfEmpty(ACol, ARow);
+    auto rowIt = FRows.find(ARow);
+    if (rowIt == FRows.end()) {
+        if (Value.empty()) return;
+        rowIt = FRows.emplace(ARow, TRow{}).first;
+    }
+    auto& texts = rowIt->second.Texts;
+    auto it = FindCol(texts, ACol);
+    if (Holds(texts, it, ACol)) {
+        if (!Value.empty()) {
+            it->Assign(Value);
+            return;
+        }
+        texts.erase(it);
+        if (rowIt->second.Empty()) {
+            ForgetFoundRow();
+            FRows.erase(rowIt);
+        }
+        return;
+    }
+    if (Value.empty()) return;
+    const auto at = it - texts.begin();
+    MakeRoom(texts);
+    texts.emplace(texts.begin() + at, ACol, Value);
 }
 
 void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
-    if (!Value && !Find(ACol, ARow)) return;
-    Slot(ACol, ARow).Object = Value;
-    DropIfEmpty(ACol, ARow);
+    auto rowIt = FRows.find(ARow);
+    if (rowIt == FRows.end()) {
+        if (Value == nullptr) return;
+        rowIt = FRows.emplace(ARow, TRow{}).first;
+    }
+    auto& objects = rowIt->second.Objects;
+    auto it = FindCol(objects, ACol);
+    if (Holds(objects, it, ACol)) {
+        if (Value != nullptr) {
+            it->Object = Value;
+            return;
+        }
+        objects.erase(it);
+        if (rowIt->second.Empty()) {
+            ForgetFoundRow();
+            FRows.erase(rowIt);
+        }
+        return;
+    }
+    if (Value == nullptr) return;
+    objects.insert(it, TObjectCell{ACol, Value});
 }
 
 void TGridCellStore::DeleteRow(int ARow) {
-    std::map<int, TRowSlots> rows;
-    for (auto& [r, slots] : FRows) {
-        if (r == ARow) continue;
-        rows.emplace(r > ARow ? r - 1 : r, std::move(slots));
+    ForgetFoundRow();
+    FRows.erase(ARow);
+    // The rows below keep their cells and take new numbers; the order stays as it was.
+    for (auto it = FRows.upper_bound(ARow); it != FRows.end();) {
+        auto next = std::next(it);
+        auto node = FRows.extract(it);
+        --node.key();
+        FRows.insert(next, std::move(node));
+        it = next;
     }
-    FRows = std::move(rows);
 }
 
 void TGridCellStore::DeleteColumn(int ACol) {
+    ForgetFoundRow();
     for (auto it = FRows.begin(); it != FRows.end();) {
-        TRowSlots slots;
-        for (auto& [c, slot] : it->second) {
-            if (c == ACol) continue;
-            slots.emplace(c > ACol ? c - 1 : c, std::move(slot));
-        }
-        if (slots.empty()) {
-            it = FRows.erase(it);
-        } else {
-            it->second = std::move(slots);
-            ++it;
-        }
+        DropColumn(it->second.Texts, ACol);
+        DropColumn(it->second.Objects, ACol);
+        it = it->second.Empty() ? FRows.erase(it) : std::next(it);
     }
 }
 
@@ -58,39 +181,34 @@ int MovedLineIndex(int Index, int FromIndex, int ToIndex) {
 
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
-    std::map<int, TRowSlots> rows;
-    for (auto& [r, slots] : FRows) rows.emplace(MovedLineIndex(r, FromIndex, ToIndex), std::move(slots));
+    ForgetFoundRow();
+    std::map<int, TRow> rows;
+    while (!FRows.empty()) {
+        auto node = FRows.extract(FRows.begin());
+        node.key() = MovedLineIndex(node.key(), FromIndex, ToIndex);
+        rows.insert(std::move(node));
+    }
     FRows = std::move(rows);
 }
 
 void TGridCellStore::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
-    for (auto& [r, slots] : FRows) {
-        TRowSlots moved;
-        for (auto& [c, slot] : slots) moved.emplace(MovedLineIndex(c, FromIndex, ToIndex), std::move(slot));
-        slots = std::move(moved);
+    auto moved = [&](int c) { return MovedLineIndex(c, FromIndex, ToIndex); };
+    for (auto& [r, row] : FRows) {
+        RenumberColumns(row.Texts, moved);
+        RenumberColumns(row.Objects, moved);
     }
 }
 
 int TGridCellStore::StoredCells() const {
     int n = 0;
-    for (const auto& [r, slots] : FRows) n += static_cast<int>(slots.size());
+    for (const auto& [r, row] : FRows) {
+        // A cell with both a text and an object counts once.
+        n += static_cast<int>(row.Texts.size() + row.Objects.size());
+        for (const TObjectCell& o : row.Objects) {
+            auto it = FindCol(row.Texts, o.Col);
+            if (Holds(row.Texts, it, o.Col)) --n;
+        }
+    }
     return n;
-}
-
-const TGridCellStore::TSlot* TGridCellStore::Find(int ACol, int ARow) const {
-    auto row = FRows.find(ARow);
-    if (row == FRows.end()) return nullptr;
-    auto cell = row->second.find(ACol);
-    return cell == row->second.end() ? nullptr : &cell->second;
-}
-
-TGridCellStore::TSlot& TGridCellStore::Slot(int ACol, int ARow) { return FRows[ARow][ACol]; }
-
-void TGridCellStore::DropIfEmpty(int ACol, int ARow) {
-    auto row = FRows.find(ARow);
-    if (row == FRows.end()) return;
-    auto cell = row->second.find(ACol);
-    if (cell != row->second.end() && cell->second.Empty()) row->second.erase(cell);
-    if (row->second.empty()) FRows.erase(row);
 }

@@ -1,13 +1,21 @@
 #pragma once
 // The cell slots of a string grid: a text and an object per cell, kept sparsely so
 // that cells written beyond the grid's current row and column counts stay stored and
-// show once the counts grow. Only cells holding a text or an object take memory.
+// show once the counts grow. Only cells holding a text or an object take memory, and
+// little of it: a row is a sorted array of its texts (short ones kept in place, longer
+// ones in a block of their own) and, apart, of its objects, which few cells have.
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/rtl/Object.h"
 
 class TGridCellStore {
 public:
+    TGridCellStore() = default;
+    TGridCellStore(const TGridCellStore&) = delete;
+    TGridCellStore& operator=(const TGridCellStore&) = delete;
+
     String Text(int ACol, int ARow) const;
     TObject* Object(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& Value);
@@ -20,22 +28,53 @@ public:
     // shift by one towards FromIndex.
     void MoveRow(int FromIndex, int ToIndex);
     void MoveColumn(int FromIndex, int ToIndex);
-    void Clear() { FRows.clear(); }
+    void Clear() {
+        ForgetFoundRow();
+        FRows.clear();
+    }
 
     // Number of cells holding something (for tests and diagnostics).
     int StoredCells() const;
 
 private:
-    struct TSlot {
-        String Text;
-        TObject* Object = nullptr;
-        bool Empty() const { return Text.empty() && Object == nullptr; }
+    // A column's text in 16 bytes: up to 8 bytes of it in place, a longer one on the heap.
+    class TTextCell {
+    public:
+        TTextCell(int ACol, const String& Value);
+        TTextCell(TTextCell&& Other) noexcept;
+        TTextCell& operator=(TTextCell&& Other) noexcept;
+        ~TTextCell() { Release(); }
+
+        std::int32_t Col;
+        const char* Data() const { return FSize <= kInline ? FInline : FHeap; }
+        std::uint32_t Size() const { return FSize; }
+        void Assign(const String& Value);
+
+    private:
+        static constexpr std::uint32_t kInline = 8;
+        void Release();
+        std::uint32_t FSize = 0;
+        union {
+            char FInline[kInline];
+            char* FHeap;
+        };
     };
-    using TRowSlots = std::map<int, TSlot>;
+    struct TObjectCell {
+        std::int32_t Col;
+        TObject* Object;
+    };
+    struct TRow {
+        std::vector<TTextCell> Texts;      // by column, no empty texts
+        std::vector<TObjectCell> Objects;  // by column, no null objects
+        bool Empty() const { return Texts.empty() && Objects.empty(); }
+    };
 
-    const TSlot* Find(int ACol, int ARow) const;
-    TSlot& Slot(int ACol, int ARow);
-    void DropIfEmpty(int ACol, int ARow);
+    const TRow* FindRow(int ARow) const;
+    // Forgets the row FindRow found last; every change that can take a row out calls it.
+    void ForgetFoundRow() const { FFoundRow = nullptr; }
 
-    std::map<int, TRowSlots> FRows;
+    std::map<int, TRow> FRows;
+    // The row found last: painting reads a row's cells one after another.
+    mutable const TRow* FFoundRow = nullptr;
+    mutable int FFoundRowIndex = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontFaces.h"
 #include "platform/gfx/TextMeasure.h"
@@ -91,6 +92,25 @@ TEST(Font, AdoptsAHandleAndAssignCopiesEverything) {
     EXPECT_EQ(f.Height(), -11);
     EXPECT_EQ(f.Color(), 0x123456u);
     EXPECT_TRUE(f.Style().empty());
+}
+
+// Painting assigns a control's font to its canvas again and again: a font that
+// describes the same face keeps its handle; any change to the face makes a new one.
+TEST(Font, AssignKeepsTheHandleOfTheSameDescriptionOnly) {
+    TFont canvasFont, controlFont;
+    controlFont.SetColor(clRed);
+    HFONT kept = canvasFont.Handle();
+    int changes = 0;
+    canvasFont.OnChange = [&](TObject*) { ++changes; };
+    canvasFont.Assign(&controlFont);
+    EXPECT_EQ(canvasFont.Handle(), kept);
+    EXPECT_EQ(canvasFont.Color(), static_cast<Cardinal>(clRed));
+    EXPECT_EQ(changes, 1);
+    controlFont.SetStyle({fsBold});
+    canvasFont.Assign(&controlFont);
+    LOGFONT lf;
+    GetFontObject(canvasFont.Handle(), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
 }
 
 TEST(FontObject, GetObjectReadsTheDescriptionBack) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GfxTestSupport.h"
 
 namespace {
@@ -273,4 +275,21 @@ TEST(Raster, PixelsOutsideTheClipAreInvalid) {
     EXPECT_EQ(GetPixel(s.DC, 1, 1), RGB(1, 2, 3));
     EXPECT_EQ(GetPixel(s.DC, 5, 1), CLR_INVALID);
     EXPECT_EQ(SetPixel(s.DC, -1, 0, 0), CLR_INVALID);
+}
+
+// Runs are filled by different means by their length and colour (byte fill, string
+// store of pixel pairs, wide-character fill, plain loop): each sets exactly the pixels
+// asked for, wherever the run starts.
+TEST(Raster, FillPixelsSetsExactlyTheRunAskedFor) {
+    for (std::uint32_t pixel : {0xFFFFFFFFu, 0xFF0A141Eu, 0x00000000u})
+        for (size_t start : {0u, 1u, 2u, 3u})
+            for (size_t count : {0u, 1u, 15u, 16u, 17u, 255u, 4095u, 4096u, 4097u, 10001u}) {
+                std::vector<std::uint32_t> row(start + count + 3, 0x12345678u);
+                FillPixels(row.data() + start, count, pixel);
+                for (size_t i = 0; i < row.size(); ++i) {
+                    const bool inside = i >= start && i < start + count;
+                    ASSERT_EQ(row[i], inside ? pixel : 0x12345678u) << "pixel " << pixel << " start " << start
+                                                                     << " count " << count << " at " << i;
+                }
+            }
 }

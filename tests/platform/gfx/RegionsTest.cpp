@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "GfxTestSupport.h"
@@ -106,4 +107,49 @@ TEST(Regions, FillFrameAndInvertPaintTheRegion) {
     InvertRgn(s.DC, r);
     EXPECT_EQ(s.CountNot(), 0);
     DeleteObject(r);
+}
+
+namespace {
+// The region of the pixels of a 40 x 30 area for which Inside holds, row by row.
+template <typename F>
+TRegion PixelRegion(F Inside) {
+    std::vector<std::vector<TSpan>> rows(30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (Inside(x, y)) rows[y].push_back({x, x + 1});
+    return TRegion::FromRows(0, rows);
+}
+}  // namespace
+
+// Combining, cutting to a box and offsetting give, pixel for pixel and in the same
+// bands, what the set operations on the pixels give: random regions of one rectangle
+// (the common clip) and of several, in every mode.
+TEST(Regions, CombinationsMatchThePixelSetsTheyStandFor) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coord(-2, 41), count(1, 5);
+    auto randomRegion = [&] {
+        std::vector<TRect> rects;
+        for (int i = count(random); i > 0; --i) {
+            int l = coord(random), t = coord(random) * 3 / 4;
+            rects.push_back(Rect(l, t, l + coord(random) / 2 + 1, t + coord(random) / 3 + 1));
+        }
+        return TRegion::FromRects(rects);
+    };
+    for (int i = 0; i < 300; ++i) {
+        TRegion a = randomRegion(), b = i % 3 == 0 ? TRegion(Rect(coord(random), coord(random), 30, 25)) : randomRegion();
+        for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+            for (bool swapped : {false, true}) {
+                const TRegion& x = swapped ? b : a;
+                const TRegion& y = swapped ? a : b;
+                TRegion want = PixelRegion([&](int px, int py) {
+                    bool p = x.Contains(px, py), q = y.Contains(px, py);
+                    return mode == RGN_AND ? p && q : mode == RGN_OR ? p || q : mode == RGN_XOR ? p != q : p && !q;
+                });
+                ASSERT_EQ(TRegion::Combine(x, y, mode).Within(Rect(0, 0, 40, 30)), want) << "case " << i << " mode " << mode;
+            }
+        }
+        TRect box = Rect(coord(random), coord(random), 35, 28);
+        EXPECT_EQ(a.Within(box).Within(Rect(0, 0, 40, 30)),
+                  PixelRegion([&](int px, int py) { return a.Contains(px, py) && px >= box.Left && px < box.Right && py >= box.Top && py < box.Bottom; }));
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/gfx/FontFaces.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextMeasure.h"
+#include "platform/rtl/CodePages.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
 
 namespace {
@@ -253,4 +254,66 @@ TEST(DrawText, ClippingUnlessNoClipAndInternalMeasuresWithTheSystemFont) {
     EXPECT_EQ(internal.Font, StockSystemFont());
     EXPECT_EQ(internal.LineHeight, GetFontTextMetrics(StockSystemFont()).tmHeight);
     EXPECT_EQ(internal.LineHeight, 16);
+}
+
+// What a recording device context hears of drawn text, written out in order.
+class TRunLog : public TTextRunListener {
+public:
+    std::vector<String> Entries;
+    void TextRun(HFONT, int X, int Y, unsigned Align, unsigned Options, const TRect* Rect, const char* Text, int Count,
+                 int CharExtra) override {
+        String rect = Rect != nullptr ? std::to_string(Rect->Left) + "," + std::to_string(Rect->Top) + "," +
+                                            std::to_string(Rect->Right) + "," + std::to_string(Rect->Bottom)
+                                      : "none";
+        Entries.push_back("run " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(Align) + " " +
+                          std::to_string(Options) + " " + rect + " " + String(Text, static_cast<size_t>(Count)) +
+                          " " + std::to_string(CharExtra));
+    }
+    void TextFill(const TRect& R, std::uint32_t Color) override {
+        Entries.push_back("fill " + std::to_string(R.Left) + "," + std::to_string(R.Top) + " " + std::to_string(Color));
+    }
+};
+
+// A plain single line is drawn without building the general layout: every flag it
+// takes must give what the general layout (taken whenever DrawTextEx parameters come
+// along) gives - the pixels, the height, the measured rectangle and what a recording
+// hears - for narrow and wide text alike.
+TEST(DrawText, APlainLineIsDrawnAsTheGeneralLayoutDrawsIt) {
+    auto font = MakeFont("MS Sans Serif", -11);
+    const String texts[] = {"", "Порт COM1", "Tab\there", "Нет & да", "A much longer caption than fits in"};
+    const unsigned formats[] = {DT_SINGLELINE,
+                                DT_SINGLELINE | DT_VCENTER | DT_CENTER,
+                                DT_SINGLELINE | DT_BOTTOM | DT_RIGHT | DT_NOPREFIX,
+                                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP,
+                                DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING,
+                                DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_WORDBREAK | DT_INTERNAL,
+                                DT_SINGLELINE | DT_CALCRECT,
+                                DT_SINGLELINE | DT_CALCRECT | DT_VCENTER | DT_NOPREFIX};
+    for (const String& text : texts)
+        for (unsigned format : formats)
+            for (TRect box : {Rect(20, 10, 150, 40), Rect(30, 50, 60, 58)})
+                for (bool wide : {false, true}) {
+                    Canvas plain, general;
+                    TRunLog plainLog, generalLog;
+                    plain.T.Listener = &plainLog;
+                    general.T.Listener = &generalLog;
+                    plain.T.TextColor = general.T.TextColor = 0x102030;
+                    plain.T.CharExtra = general.T.CharExtra = 1;
+                    TRect r1 = box, r2 = box;
+                    DRAWTEXTPARAMS none;
+                    int h1 = 0, h2 = 0;
+                    if (wide) {
+                        const WideString w = AnsiToWide(text);
+                        h1 = DrawTextOnTarget(plain.T, font.get(), w, r1, format);
+                        h2 = DrawTextOnTarget(general.T, font.get(), w, r2, format, &none);
+                    } else {
+                        h1 = DrawTextOnTarget(plain.T, font.get(), text, r1, format);
+                        h2 = DrawTextOnTarget(general.T, font.get(), text, r2, format, &none);
+                    }
+                    SCOPED_TRACE(text + " format " + std::to_string(format) + (wide ? " wide" : ""));
+                    EXPECT_EQ(h1, h2);
+                    EXPECT_EQ(r1, r2);
+                    EXPECT_TRUE(plain.S.Pixels == general.S.Pixels);
+                    EXPECT_EQ(plainLog.Entries, generalLog.Entries);
+                }
 }

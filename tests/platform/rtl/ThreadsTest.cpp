@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Sync.h"
@@ -145,4 +148,28 @@ TEST(MainThreadQueue, PumpUsesTheInstalledPassAndWakeHookHearsQueueing) {
     SetMainThreadWakeHook(nullptr);
     PumpMessagesOnce();
     EXPECT_TRUE(ran);
+}
+
+// The id is kept per thread: each thread, and a forked child, reads its own.
+TEST(Thread, EachThreadAndAForkedChildHaveTheirOwnId) {
+    const DWORD main = GetCurrentThreadId();
+    EXPECT_EQ(GetCurrentThreadId(), static_cast<DWORD>(gettid()));
+    DWORD other = 0;
+    std::thread([&] { other = GetCurrentThreadId(); }).join();
+    EXPECT_NE(other, main);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DWORD id = GetCurrentThreadId();
+        _exit(write(fds[1], &id, sizeof id) == sizeof id ? 0 : 1);
+    }
+    close(fds[1]);
+    DWORD inChild = 0;
+    EXPECT_EQ(read(fds[0], &inChild, sizeof inChild), static_cast<ssize_t>(sizeof inChild));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(inChild, static_cast<DWORD>(child));
+    EXPECT_EQ(GetCurrentThreadId(), main);
 }

@@ -2,6 +2,7 @@
 // their parent's background, transparency, and a snapshot of a form for a person.
 #include <filesystem>
 
+#include "platform/win/Painting.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
 
@@ -127,4 +128,104 @@ TEST(Paint, SnapshotOfNestedPanelsAndWindowlessControls) {
     EXPECT_EQ(app.Pixel(w, 100, 80), Pixel(clWhite));
     auto file = SnapshotPath("control-framework-snapshot.png");
     EXPECT_TRUE(app.SaveToPNG(form, file));
+}
+
+namespace {
+// A control that paints one square where it is told and leaves the rest of its client
+// area alone, opaque or erasing as asked.
+class TSquare : public TCustomControl {
+public:
+    TSquare(TWinControl* parent, bool opaque, bool ownErase) : TCustomControl(parent), FOwnErase(ownErase) {
+        SetBoundsRect(Bounds(10, 10, 60, 40));
+        SetColor(clYellow);
+        if (opaque) FControlStyle.include(csOpaque);
+        SetParent(parent);
+    }
+    TPoint At{5, 5};
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(Bounds(At.X, At.Y, 10, 10));
+    }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_ERASEBKGND && FOwnErase) {  // handled, nothing drawn
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+    }
+
+private:
+    bool FOwnErase;
+};
+
+struct BackBufferCase {
+    const char* name;
+    bool opaque, ownErase;
+    TColor untouched;  // what the pixels the paint leaves show
+};
+class BackBuffer : public ::testing::TestWithParam<BackBufferCase> {};
+}  // namespace
+
+// The back buffer is kept from paint to paint: what one paint drew must not show
+// through where the next one draws nothing.
+TEST_P(BackBuffer, APaintStartsFromAFreshBackground) {
+    const BackBufferCase& c = GetParam();
+    HeadlessApp app;
+    TForm* form = ShownForm(app);
+    auto* square = new TSquare(form, c.opaque, c.ownErase);
+    app.RunUntilIdle();
+    EXPECT_EQ(app.Pixel(square->Handle(), 8, 8), Pixel(clRed)) << c.name;
+    square->At = {40, 20};
+    square->Invalidate();
+    app.RunUntilIdle();
+    EXPECT_EQ(app.Pixel(square->Handle(), 8, 8), Pixel(c.untouched)) << c.name;
+    EXPECT_EQ(app.Pixel(square->Handle(), 45, 25), Pixel(clRed)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BackBuffer,
+                         ::testing::Values(BackBufferCase{"erased by the window", false, false, clYellow},
+                                           BackBufferCase{"opaque", true, false, clWhite},
+                                           BackBufferCase{"erase handled without drawing", false, true, clWhite}));
+
+namespace {
+// A top-level window that paints one red square where it is told (or nothing at all)
+// and nothing else, with no erase under it.
+class TSquareForm : public TForm {
+public:
+    explicit TSquareForm(TComponent* AOwner) : TForm(AOwner) { FControlStyle.include(csOpaque); }
+    TPoint At{5, 5};
+    bool Blank = false;
+
+protected:
+    void PaintWindow(HDC DC) override {
+        if (Blank) return;
+        HBRUSH red = CreateSolidBrush(ColorToRGB(clRed));
+        TRect r = Bounds(At.X, At.Y, 10, 10);
+        FillRect(DC, &r, red);
+        DeleteObject(red);
+    }
+};
+}  // namespace
+
+// A window painted whole takes its back buffer's pixels in one piece, and the buffer the
+// window's old ones: the next paint must still start from white, not from those.
+TEST(Paint, AWholeWindowRepaintStartsFromAFreshBackgroundToo) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TSquareForm>();
+    form->SetBounds(100, 100, 400, 300);
+    form->Show();
+    app.RunUntilIdle();
+    for (int i = 0; i < 3; ++i) {
+        form->At = i % 2 == 0 ? TPoint{50, 40} : TPoint{5, 5};
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const TPoint other = i % 2 == 0 ? TPoint{8, 8} : TPoint{55, 45};
+        EXPECT_EQ(app.Pixel(form->Handle(), form->At.X + 3, form->At.Y + 3), Pixel(clRed)) << "paint " << i;
+        EXPECT_EQ(app.Pixel(form->Handle(), other.X, other.Y), Pixel(clWhite)) << "paint " << i;
+    }
+    form->Blank = true;
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(app.Pixel(form->Handle(), 8, 8), Pixel(clWhite));
+    EXPECT_EQ(app.Pixel(form->Handle(), 55, 45), Pixel(clWhite));
 }

@@ -71,3 +71,61 @@ TEST_P(GridCellsMove, MovesTheLineAndShiftsTheOnesBetween) {
 INSTANTIATE_TEST_SUITE_P(Cases, GridCellsMove,
                          ::testing::Values(MoveCase{1, 3, "0231"}, MoveCase{3, 0, "3012"},
                                            MoveCase{2, 2, "0123"}));
+
+// Texts short enough to sit in their slot and longer ones kept apart behave alike,
+// through overwrites of one kind by the other, moves and deletions.
+TEST(GridCells, TextsOfAnyLengthSurviveOverwritesMovesAndDeletions) {
+    const String texts[] = {"a", "12345678", "123456789", String(300, 'x') + "end"};
+    auto text = [&](int c, int r) { return texts[(c + r) % 4] + std::to_string(c) + "," + std::to_string(r); };
+    TGridCellStore store;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) store.SetText(c, r, texts[(c + r + 1) % 4]);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) store.SetText(c, r, text(c, r));
+    store.MoveColumn(0, 5);  // columns now 1 2 3 4 5 0
+    store.MoveRow(5, 0);     // rows now 5 0 1 2 3 4
+    store.DeleteRow(1);      // rows 5 1 2 3 4
+    store.DeleteColumn(1);   // columns 1 3 4 5 0
+    const int cols[] = {1, 3, 4, 5, 0}, rows[] = {5, 1, 2, 3, 4};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(store.Text(c, r), text(cols[c], rows[r])) << c << "," << r;
+    EXPECT_EQ(store.StoredCells(), 25);
+    store.SetText(2, 2, "");
+    EXPECT_EQ(store.Text(2, 2), "");
+    EXPECT_EQ(store.StoredCells(), 24);
+}
+
+TEST(GridCells, ACellWithATextAndAnObjectIsOneCellUntilBothGo) {
+    TGridCellStore store;
+    TObject object;
+    store.SetText(3, 7, "text");
+    store.SetObject(3, 7, &object);
+    store.SetObject(4, 7, &object);
+    EXPECT_EQ(store.StoredCells(), 2);
+    store.SetText(3, 7, "");
+    EXPECT_EQ(store.Object(3, 7), &object);
+    store.SetObject(3, 7, nullptr);
+    store.SetObject(4, 7, nullptr);
+    EXPECT_EQ(store.StoredCells(), 0);
+}
+
+// Reading a row's cells one after another is served from the row found last: every
+// change that takes a row out or renumbers rows must be seen by the next read.
+TEST(GridCells, AReadAfterEachChangeSeesTheChange) {
+    Block b;
+    EXPECT_EQ(b.store.Text(0, 1), "0,1");
+    b.store.DeleteRow(1);
+    EXPECT_EQ(b.store.Text(0, 1), "0,2");
+    b.store.MoveRow(1, 3);
+    EXPECT_EQ(b.store.Text(0, 1), "0,3");
+    EXPECT_EQ(b.store.Text(0, 3), "0,2");
+    for (int c = 0; c < 4; ++c) b.store.SetText(c, 3, "");
+    b.store.SetObject(2, 3, nullptr);
+    EXPECT_EQ(b.store.Text(1, 3), "");
+    b.store.SetText(1, 3, "again");
+    EXPECT_EQ(b.store.Text(1, 3), "again");
+    b.store.DeleteColumn(0);
+    EXPECT_EQ(b.store.Text(0, 3), "again");
+    b.store.Clear();
+    EXPECT_EQ(b.store.Text(0, 3), "");
+}
