@@ -116,6 +116,7 @@ public:
     void Invalidate() override;
     void Assign(TPersistent* Source) override;
     void Loaded() override;
+    const TPropList& PublishedProperties() const override;
 
     // ---- the canvas
     TCanvas3D* Canvas() const { return FCanvas; }
@@ -294,6 +295,7 @@ private:
 class TDiaZoomBrush : public TChartBrush {
 public:
     explicit TDiaZoomBrush(TNotifyEvent ChangeEvent = nullptr);
+    const TPropList& PublishedProperties() const override;
 };
 
 enum TDiaZoomDirection : int { tzdHorizontal, tzdVertical, tzdBoth };
@@ -305,6 +307,7 @@ public:
 
     // From another zoom only: all but MinimumPixels and UpLeftZooms.
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     bool Allow() const { return FAllow; }
     void SetAllow(bool Value) { FAllow = Value; }
@@ -353,6 +356,7 @@ class TCustomDiaPanelExtended;
 class TBackImage : public TDiaPicture {
 public:
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
     // Draws the filtered graphic into R at depth Z (0: the panel background).
     void Draw(TCustomDiaPanelExtended* Panel, TRect R, Integer Z);
 
@@ -390,6 +394,7 @@ public:
     virtual void UndoZoom();
 
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     TPanningMode AllowPanning() const { return FAllowPanning; }
     void SetAllowPanning(TPanningMode Value) { FAllowPanning = Value; }

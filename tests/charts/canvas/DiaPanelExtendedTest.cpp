@@ -301,3 +301,47 @@ TEST(DiaPanelExtended, Snapshot) {
     }
     SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("chart-panels.png"));
 }
+
+TEST(DiaPanelExtended, PublishedSettingsComeBackFromAStream) {
+    TTestPanel written(nullptr), read(nullptr);
+    written.SetView3D(false);
+    written.SetMargin(0, 7);
+    written.SetMarginUnits(muPixels);
+    written.SetBevelOuter(bvLowered);
+    written.Shadow()->SetHorizSize(3);
+    written.View3DOptions()->SetElevation(300);
+    written.SetAllowPanning(pmNone);
+    written.Zoom()->SetMinimumPixels(30);
+    written.Zoom()->SetKeyShift(TShiftState{ssShift, ssCtrl});
+    written.Zoom()->Pen()->SetColor(clRed);
+    written.Gradient()->SetVisible(true);
+    written.Gradient()->SetStartColor(clNavy);
+    auto picture = PlainPanelPicture(3, 2, clLime);
+    written.BackImage()->SetGraphic(picture.get());
+    written.SetBackImageMode(pbmTile);
+    StreamedPanel(&written, &read);
+
+    EXPECT_FALSE(read.View3D());
+    EXPECT_EQ(read.MarginLeft(), 7);
+    EXPECT_EQ(read.MarginUnits(), muPixels);
+    EXPECT_EQ(read.BevelOuter(), bvLowered);
+    EXPECT_EQ(read.Shadow()->HorizSize(), 3);
+    EXPECT_EQ(read.View3DOptions()->Elevation(), 300);
+    EXPECT_EQ(read.AllowPanning(), pmNone);
+    EXPECT_EQ(read.Zoom()->MinimumPixels(), 30);
+    EXPECT_EQ(read.Zoom()->KeyShift(), (TShiftState{ssShift, ssCtrl}));
+    EXPECT_EQ(read.Zoom()->Pen()->Color(), clRed);
+    ASSERT_TRUE(read.HasGradient());
+    EXPECT_TRUE(read.Gradient()->Visible());
+    EXPECT_EQ(read.Gradient()->StartColor(), clNavy);
+    ASSERT_TRUE(read.HasBackImage());
+    EXPECT_EQ(read.BackImage()->Mode(), pbmTile);
+    EXPECT_EQ(read.BackImage()->Width(), 3);
+
+    TTestPanel plain(nullptr), plainBack(nullptr);
+    const String bytes = StreamedPanel(&plain, &plainBack);
+    EXPECT_EQ(bytes.find("Gradient"), String::npos);
+    EXPECT_EQ(bytes.find("BackImage"), String::npos);
+    EXPECT_FALSE(plain.HasGradient()) << "writing makes no gradient";
+    EXPECT_FALSE(plain.HasBackImage());
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/charts/canvas/DiaPanelFixtures.h"
+#include "platform/gfx/Regions.h"
+#include "platform/win/Clipboard.h"
 #include "tests/support/HeadlessApp.h"
 
 TEST(DiaPanel, StartsWithTheDefaultsOfAChartPanel) {
@@ -256,4 +258,66 @@ TEST(DiaPanel, AssignCopiesThePanelSettingsWithoutAnEvent) {
     EXPECT_EQ(copy.GetBorderStyle(), bsSingle);
     EXPECT_EQ(copy.Color(), clNavy);
     EXPECT_EQ(std::count(log.begin(), log.end(), "L:view"), 0);
+}
+
+TEST(DiaPanel, MouseInputReachesListenersWithItsPlace) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TForm>();
+    form->SetBounds(0, 0, 500, 400);
+    auto* panel = new TTestPanel(form);
+    panel->SetParent(form);
+    form->Show();
+    app.RunUntilIdle();
+    TPanelLog log;
+    struct TPlaceListener : TInterfacedObject, IDiaEventListener {
+        TPanelLog* Log = nullptr;
+        void DiaEvent(TDiaEvent* Event) override {
+            if (auto* m = dynamic_cast<TDiaMouseEvent*>(Event))
+                Log->push_back(std::to_string(m->Event) + "@" + std::to_string(m->X) + "," + std::to_string(m->Y));
+        }
+    };
+    auto* listener = new TPlaceListener;
+    listener->Log = &log;
+    TInterfaceRef<TPlaceListener> held(listener);
+    panel->Listeners()->Add(listener);
+    app.Click(panel, {30, 40});
+    app.RunUntilIdle();
+    EXPECT_NE(std::find(log.begin(), log.end(), "0@30,40"), log.end()) << "down";
+    EXPECT_NE(std::find(log.begin(), log.end(), "1@30,40"), log.end()) << "up";
+}
+
+TEST(DiaPanel, RoundedPanelGetsARoundedWindow) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TForm>();
+    form->SetBounds(0, 0, 500, 400);
+    auto* panel = new TTestPanel(form);
+    panel->SetParent(form);
+    panel->SetBorderRound(40);
+    HRGN region = GetWindowRgnHandle(panel->Handle());
+    ASSERT_NE(region, nullptr);
+    EXPECT_FALSE(PtInRegion(region, 1, 1)) << "the corner is cut";
+    EXPECT_TRUE(PtInRegion(region, 200, 125));
+    panel->SetBorderRound(0);
+    EXPECT_EQ(GetWindowRgnHandle(panel->Handle()), nullptr) << "square again: no region";
+}
+
+TEST(DiaPanel, CopiesABitmapOrAMetafileToTheClipboard) {
+    HeadlessApp app;
+    TTestPanel panel(nullptr);
+    panel.Content = FillRedSquare;
+    panel.CopyToClipboardBitmap();
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_DIB));
+    TBitmap pasted;
+    pasted.Assign(Clipboard());
+    EXPECT_EQ(pasted.Width(), 400);
+    EXPECT_EQ(PixelToColorRef(pasted.Surface().At(15, 15)), 0x0000FFu);
+
+    panel.CopyToClipboardMetafile(true, {0, 0, 100, 50});
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_ENHMETAFILE));
+
+    TBitmap assigned;
+    assigned.Assign(&panel);   // the panel's picture, on its own colour
+    EXPECT_EQ(assigned.Height(), 250);
+    EXPECT_EQ(PixelToColorRef(assigned.Surface().At(15, 15)), 0x0000FFu);
+    EXPECT_EQ(PixelToColorRef(assigned.Surface().At(100, 100)), 0xC8D0D4u);
 }
