@@ -186,6 +186,48 @@ TEST(DiaPanelExtended, CentredBackImageLiesInTheMiddleOfTheRectangle) {
     EXPECT_EQ(PanelPixelAt(target, 200, 129), 0xFFFFFFu);
 }
 
+namespace {
+struct BackImageCase {
+    const char* name;
+    TDiaBackImageMode mode;
+    std::vector<std::pair<TPoint, COLORREF>> expected;   // pixels of a 100 x 80 rectangle at (10, 10)
+};
+class DiaPanelBackImage : public ::testing::TestWithParam<BackImageCase> {};
+}  // namespace
+
+// A 40 x 30 picture, lime with a red top-left quarter, placed in each mode.
+TEST_P(DiaPanelBackImage, PlacesThePictureByItsMode) {
+    TTestPanel panel(nullptr);
+    panel.SetColor(clWhite);
+    auto picture = PlainPanelPicture(40, 30, clLime);
+    picture->Canvas()->Brush()->SetColor(clRed);
+    picture->Canvas()->FillRect(TRect{0, 0, 20, 15});
+    panel.BackImage()->SetGraphic(picture.get());
+    panel.BackImage()->SetMode(GetParam().mode);
+    panel.BackImage()->SetLeft(5);
+    panel.BackImage()->SetTop(7);
+    panel.Content = [](TTestPanel* p, const TRect&) { p->DrawBitmap({10, 10, 110, 90}, 0); };
+    TBitmap target;
+    target.SetSize(400, 250);
+    target.Canvas()->Brush()->SetColor(clBlack);
+    target.Canvas()->FillRect(TRect{0, 0, 400, 250});
+    panel.SetBufferedDisplay(false);
+    panel.Draw(target.Canvas(), {0, 0, 400, 250});
+    for (const auto& [at, colour] : GetParam().expected)
+        EXPECT_EQ(PanelPixelAt(target, at.X, at.Y), colour) << "at " << at.X << ", " << at.Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DiaPanelBackImage,
+    ::testing::Values(
+        BackImageCase{"Stretch", pbmStretch, {{{10, 10}, 0x0000FF}, {{59, 49}, 0x0000FF}, {{61, 51}, 0x00FF00},
+                                              {{109, 89}, 0x00FF00}, {{110, 90}, 0x000000}}},
+        BackImageCase{"Tile", pbmTile, {{{10, 10}, 0x0000FF}, {{50, 10}, 0x0000FF}, {{90, 70}, 0x0000FF},
+                                        {{109, 89}, 0x00FF00}, {{110, 70}, 0x000000}, {{10, 90}, 0x000000}}},
+        BackImageCase{"Custom", pbmCustom, {{{15, 17}, 0x0000FF}, {{54, 46}, 0x00FF00}, {{14, 17}, 0xFFFFFF},
+                                            {{55, 46}, 0xFFFFFF}, {{109, 89}, 0xFFFFFF}, {{110, 89}, 0x000000}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DiaPanelExtended, BackImageSettersAndRemoval) {
     TPanelLog log;
     TTestPanel panel(nullptr, &log);
