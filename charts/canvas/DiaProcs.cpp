@@ -248,7 +248,8 @@ void TCustomDiaPanel::CanvasChanged(TObject*) { Invalidate(); }
 
 void TCustomDiaPanel::Invalidate() {
     if (!AllowRepaint) return;
-    FCanvas->Invalidate();
+    // The canvas is made after the inherited parts and let go before them.
+    if (FCanvas != nullptr) FCanvas->Invalidate();
     TCustomPanelNoCaption::Invalidate();
 }
 

@@ -195,4 +195,15 @@ TEST(DiaPanelPrint, APanelWithoutHeightPrintsNothingAndRaisesNothing) {
 
     panel.SetBounds(0, 0, 0, 0);
     EXPECT_EQ(panel.CalcProportionalMargins(), (TRect{15, 15, 15, 15}));
+
+    // A print resolution that shrinks the panel to nothing prints nothing either.
+    TTestPanel shrunk(nullptr);
+    shrunk.PrintResolution = 100;
+    shrunk.OnBeforePrint = panel.OnBeforePrint;
+    Printer()->BeginDoc();
+    EXPECT_NO_THROW(shrunk.PrintPartial({100, 100, 1100, 700}));
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    Printer()->EndDoc();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(recorder->Documents()[2].Pages[0].Drawing.Records.size(), blank);
 }
