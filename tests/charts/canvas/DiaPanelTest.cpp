@@ -41,7 +41,7 @@ struct ChartRectCase {
 
 class DiaPanelChartRect : public ::testing::TestWithParam<ChartRectCase> {};
 
-void NoBevel(TTestPanel& p) { p.SetBevelOuter(bvNone); }
+void NoPanelBevel(TTestPanel& p) { p.SetBevelOuter(bvNone); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ TEST_P(DiaPanelChartRect, ComesFromBoundsLessFrameMarginsAndShadow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiaPanelChartRect,
     ::testing::Values(
-        ChartRectCase{"NoBevel", NoBevel, {12, 10, 388, 240}},
+        ChartRectCase{"NoPanelBevel", NoPanelBevel, {12, 10, 388, 240}},
         ChartRectCase{"RaisedBevel", [](TTestPanel&) {}, {13, 11, 387, 239}},
         ChartRectCase{"BevelsBorderWidthAndFrame",
                       [](TTestPanel& p) {
@@ -76,21 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {20, 18, 380, 232}},
         ChartRectCase{"Shadow",
                       [](TTestPanel& p) {
-                          NoBevel(p);
+                          NoPanelBevel(p);
                           p.Shadow()->SetHorizSize(3);
                           p.Shadow()->SetVertSize(-2);
                       },
                       {12, 14, 382, 240}},
         ChartRectCase{"HiddenShadow",
                       [](TTestPanel& p) {
-                          NoBevel(p);
+                          NoPanelBevel(p);
                           p.Shadow()->SetHorizSize(3);
                           p.Shadow()->SetVisible(false);
                       },
                       {12, 10, 388, 240}},
         ChartRectCase{"PixelMargins",
                       [](TTestPanel& p) {
-                          NoBevel(p);
+                          NoPanelBevel(p);
                           p.SetMarginUnits(muPixels);
                           p.SetMargin(0, 5);
                           p.SetMargin(3, 7);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {50, 60, 151, 101}},
         ChartRectCase{"CollapsedToNoWidthTakesThePanelWidth",
                       [](TTestPanel& p) {
-                          NoBevel(p);
+                          NoPanelBevel(p);
                           p.SetMarginUnits(muPixels);
                           p.SetMargin(0, 200);
                           p.SetMargin(2, 200);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {200, 4, 600, 246}},
         ChartRectCase{"InsideOutBecomesOnePixelWide",
                       [](TTestPanel& p) {
-                          NoBevel(p);
+                          NoPanelBevel(p);
                           p.SetMarginUnits(muPixels);
                           p.SetMargin(0, 250);
                           p.SetMargin(2, 250);
