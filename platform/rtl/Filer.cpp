@@ -392,7 +392,14 @@ TValueType TReader::NextValue() {
     return v;
 }
 
-bool TReader::EndOfList() { return NextValue() == vaNull; }
+// What follows a list's items may be a name rather than a value (a property's or a
+// class's, led by its length), so the next byte is only looked at, not taken as a type.
+bool TReader::EndOfList() {
+    Byte b = 0;
+    FStream->ReadBuffer(&b, 1);
+    FStream->Seek(-1, soCurrent);
+    return b == vaNull;
+}
 
 void TReader::ReadListBegin() {
     if (ReadValue() != vaList) Invalid("Invalid property value");

@@ -362,3 +362,34 @@ TEST(CollectionStreaming, EachItemCanOpenWithAHeadOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+// A component whose property name is longer than any value type's number: the byte
+// that leads the name must not be taken for a value.
+class TLongNames : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Value() const { return FValue; }
+    void SetValue(int V) { FValue = V; }
+    const TPropList& PublishedProperties() const override {
+        static const TPropList list = TPublisher<TLongNames>(TComponent::PublishedProperties())
+                                          .Integer("ThresholdOfTheLowerAlarmLimit", &TLongNames::Value,
+                                                   &TLongNames::SetValue, 0)
+                                          .List();
+        return list;
+    }
+
+private:
+    int FValue = 0;
+};
+}  // namespace
+
+TEST(ComponentStreaming, PropertiesWithLongNamesReadBack) {
+    TLongNames written(nullptr), read(nullptr);
+    written.SetValue(300);
+    TMemoryStream stream;
+    stream.WriteComponent(&written);
+    stream.SetPosition(0);
+    stream.ReadComponent(&read);
+    EXPECT_EQ(read.Value(), 300);
+}
