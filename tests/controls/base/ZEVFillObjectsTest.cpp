@@ -3,6 +3,7 @@
 
 #include "controls/base/ZEVEffects.h"
 #include "controls/base/ZEVFillObjects.h"
+#include "platform/rtl/Filer.h"
 #include "tests/controls/base/DrawingFixture.h"
 
 namespace {
@@ -52,6 +53,22 @@ TEST_F(FillObjects, MultiColourGradientSharesTheSteps) {
     EXPECT_EQ(two.GetSetStr(), "vertical, Col: 16, 2 col mode");
     two.SetColorCount(1);  // outside 2..236: ignored
     EXPECT_EQ(two.ColorCount(), 16);
+}
+
+TEST_F(FillObjects, GradientColourListIsStreamedOnlyWhenItHasEntries) {
+    TZEVGradient plain;
+    TMemoryStream empty;
+    TWriter(&empty).WriteProperties(&plain);
+    EXPECT_EQ(empty.Size(), 0);
+
+    TZEVGradient g;
+    g.SetColors({clRed, clLime, clBlue});
+    TMemoryStream s;
+    TWriter(&s).WriteProperties(&g);
+    s.SetPosition(0);
+    TZEVGradient back;
+    TReader(&s).ReadProperty(&back);
+    EXPECT_EQ(back.Colors(), g.Colors());
 }
 
 TEST_F(FillObjects, GradientOfOneColourPaintsNothing) {
