@@ -202,8 +202,8 @@ void TZEVBaseControl::Notification(TComponent* AComponent, TOperation Operation)
     TZEVControl::Notification(AComponent, Operation);
     // Compared by address: a list being freed is no longer of its own class here.
     if (Operation != opRemove || AComponent == nullptr) return;
+    // The list being freed has already let go of its links; it is only forgotten here.
     if (AComponent == static_cast<TComponent*>(FImageList)) {
-        FImageList->UnRegisterChanges(FChangeLink.get());
         FImageList = nullptr;
         GetIMLChange(nullptr);
     }
@@ -332,9 +332,8 @@ void TZEVContainerComponent::DefineProperties(TFiler* Filer) {
 
 void TZEVContainerComponent::Notification(TComponent* AComponent, TOperation Operation) {
     TZEVCustomComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent != nullptr && AComponent == FImageList) {
-        FImageList->UnRegisterChanges(FChangeLink.get());
-        FImageList = nullptr;
+    if (Operation == opRemove && AComponent != nullptr && AComponent == static_cast<TComponent*>(FImageList)) {
+        FImageList = nullptr;  // the list being freed has already let go of its links
         GetIMLChange(nullptr);
     }
 }
