@@ -171,8 +171,8 @@ public:
     TPoint BackMapPoint(const TPoint& P) override { return Pattern ? P : ZEVBackMapPoint(this, P); }
     HPALETTE BackBitmapPalette() override { return nullptr; }
     void BackUpdate() override {}
-    TControl* BackControl(Integer) override { return nullptr; }
-    Integer BackControlCount() override { return 0; }
+    TControl* BackControl(Integer Index) override { return Controls(Index); }
+    Integer BackControlCount() override { return ControlCount(); }
 };
 
 std::unique_ptr<TBitmap> ChainPattern() {
@@ -216,6 +216,17 @@ TEST_F(GraphicChain, TransparentControlCopiesItsContainersBackground) {
     const COLORREF expected = PixelAt(*outer->Pattern, 80, 85);
     const std::uint32_t shown = app.Pixel(outer->Handle(), 80, 85) & 0xFFFFFF;
     EXPECT_EQ(shown, ((expected & 0xFF) << 16) | (expected & 0xFF00) | ((expected >> 16) & 0xFF));
+
+    // A change of the background reaches the other users, which repaint.
+    auto* other = new CountingGraphicControl(form);
+    other->SetParent(outer);
+    other->SetBounds(85, 5, 10, 10);
+    app.RunUntilIdle();
+    const int directPaints = direct->Paints, otherPaints = other->Paints;
+    ZEVBackUpdate(direct, outer);
+    app.RunUntilIdle();
+    EXPECT_EQ(direct->Paints, directPaints);
+    EXPECT_GT(other->Paints, otherPaints);
 
     // Without a picture on offer the control leaves the area to its parent.
     outer->Pattern.reset();
