@@ -56,7 +56,7 @@ constexpr TSystemMessage Messages[] = {
     {0x800401F3u, "Недопустимая строка с указанием класса."},        // CO_E_CLASSSTRING
 };
 
-const char* Find(DWORD id) {
+const char* FindSystemMessage(DWORD id) {
     for (const TSystemMessage& m : Messages)
         if (m.Id == id) return m.Text;
     return nullptr;
@@ -70,7 +70,7 @@ DWORD FormatMessage(DWORD Flags, const void*, DWORD MessageId, DWORD, char* Buff
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const char* text = Find(MessageId);
+    const char* text = FindSystemMessage(MessageId);
     if (text == nullptr) {
         SetLastError(ERROR_MR_MID_NOT_FOUND);
         return 0;
@@ -86,7 +86,7 @@ DWORD FormatMessage(DWORD Flags, const void*, DWORD MessageId, DWORD, char* Buff
 }
 
 String SysErrorMessage(DWORD ErrorCode) {
-    const char* text = Find(ErrorCode);
+    const char* text = FindSystemMessage(ErrorCode);
     return text != nullptr ? String(text) : String();
 }
 
