@@ -216,7 +216,8 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
             if (b.Bottom <= r.Top) continue;
             if (b.Top >= r.Bottom) break;
             const int y0 = std::max(b.Top, r.Top), y1 = std::min(b.Bottom, r.Bottom);
-            if (code == 0xCC && dx == 0 && src->Width == dst.Width && b.Spans.size() == 1 && b.Spans[0].X0 <= 0 &&
+            if (code == 0xCC && !convert.Active && dx == 0 && src->Width == dst.Width && b.Spans.size() == 1 &&
+                b.Spans[0].X0 <= 0 &&
                 b.Spans[0].X1 >= dst.Width && r.Left <= 0 && r.Right >= dst.Width) {
                 // Whole rows of surfaces of one width lie one after another: one copy for all.
                 std::copy(src->Row(y0 + dy), src->Row(y1 + dy), dst.Row(y0));
