@@ -90,6 +90,21 @@ void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
         for (int x = x0; x < x1; ++x) row[x] = Rop2(Ink.Rop, Ink.Color, row[x]);
         return;
     }
+    if (Ink.Type == TInk::Pattern) {
+        // The tile's row is found once and stepped through, not looked up per pixel.
+        const int w = Ink.Tile->Width, h = Ink.Tile->Height;
+        int tx = (x0 - Ink.Org.X) % w, ty = (y - Ink.Org.Y) % h;
+        if (tx < 0) tx += w;
+        if (ty < 0) ty += h;
+        const std::uint32_t* tile = Ink.Tile->Row(ty);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = tile[tx];
+            const std::uint32_t c = Ink.Mono ? ((p & 0xFFFFFF) == 0 ? Ink.Fore : Ink.Back) : (p | 0xFF000000u);
+            row[x] = Rop2(Ink.Rop, c, row[x]);
+            if (++tx == w) tx = 0;
+        }
+        return;
+    }
     std::uint32_t c;
     for (int x = x0; x < x1; ++x)
         if (Ink.At(x, y, c)) row[x] = Rop2(Ink.Rop, c, row[x]);

@@ -206,9 +206,33 @@ TRegion TRegion::FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows) 
     return out;
 }
 
+// One sweep down the rows where any rectangle starts or ends: between two such rows every
+// rectangle either spans all rows or none, so each stretch is one band of the rectangles'
+// joined spans (a union made of pairwise combinations costs a region per rectangle).
 TRegion TRegion::FromRects(const std::vector<TRect>& Rects) {
+    std::vector<TRect> rects;
+    rects.reserve(Rects.size());
+    for (const TRect& r : Rects)
+        if (!IsRectEmpty(r)) rects.push_back(r);
     TRegion out;
-    for (const TRect& r : Rects) out = Combine(out, TRegion(r), RGN_OR);
+    if (rects.empty()) return out;
+    if (rects.size() == 1) return TRegion(rects[0]);
+    std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+    std::vector<int> ys;
+    ys.reserve(2 * rects.size());
+    for (const TRect& r : rects) { ys.push_back(r.Top); ys.push_back(r.Bottom); }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int y0 = ys[i], y1 = ys[i + 1];
+        TSpanList spans;
+        for (const TRect& r : rects) {  // left edges in order: joining needs one look back
+            if (r.Top > y0 || r.Bottom <= y0) continue;
+            if (!spans.empty() && r.Left <= spans.back().X1) spans.back().X1 = std::max(spans.back().X1, r.Right);
+            else spans.push_back({r.Left, r.Right});
+        }
+        out.Append(y0, y1, std::move(spans));
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/Painting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
@@ -79,30 +80,29 @@ void PresentPainted(HWND h, const TRect& clientRect) {
     if (top != nullptr) b->Present(top->Handle, *t.Surface, r);
 }
 
-TRect WindowRectOnScreen(const TWindow& w) {
-    TRect r = w.Bounds;
-    if (!w.IsTopLevel()) {
-        TRect pc = wintable::ClientRectOnScreen(*w.Parent);
-        OffsetRect(&r, pc.Left, pc.Top);
-    }
-    return r;
-}
-
 // The windows drawn over w (screen coordinates): its visible children when it clips
 // them, and the visible siblings above it and above each of its ancestors, at each
 // level that clips its siblings. Top-level windows have surfaces of their own.
 std::vector<TRect> CoveringWindows(const TWindow& w) {
     std::vector<TRect> out;
-    if (w.Style & WS_CLIPCHILDREN)
-        for (const TWindow* c : w.Children)
-            if (c->Style & WS_VISIBLE) out.push_back(WindowRectOnScreen(*c));
-    for (const TWindow* a = &w; !a->IsTopLevel() && a->Parent != nullptr; a = a->Parent) {
-        if (!(a->Style & WS_CLIPSIBLINGS)) continue;
-        for (const TWindow* sibling : a->Parent->Children) {
-            if (sibling == a) break;  // the rest lie below it
-            if (sibling->Style & WS_VISIBLE) out.push_back(WindowRectOnScreen(*sibling));
+    // The windows of one level lie in one client area: where it is on the screen is
+    // found once for the level, not once for each window.
+    auto addLevel = [&out](const TWindow& parent, const TWindow* stop) {
+        std::optional<TRect> client;
+        for (const TWindow* c : parent.Children) {
+            if (c == stop) break;
+            if (!(c->Style & WS_VISIBLE)) continue;
+            TRect r = c->Bounds;
+            if (!c->IsTopLevel()) {
+                if (!client) client = wintable::ClientRectOnScreen(parent);
+                OffsetRect(&r, client->Left, client->Top);
+            }
+            out.push_back(r);
         }
-    }
+    };
+    if (w.Style & WS_CLIPCHILDREN) addLevel(w, nullptr);
+    for (const TWindow* a = &w; !a->IsTopLevel() && a->Parent != nullptr; a = a->Parent)
+        if (a->Style & WS_CLIPSIBLINGS) addLevel(*a->Parent, a);  // the siblings after it lie below it
     return out;
 }
 

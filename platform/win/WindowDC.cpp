@@ -19,11 +19,18 @@ namespace {
 // rectangle alone would stand for the whole surface).
 HDC TargetDC(const TPaintTarget& Target, const TRect& Visible) {
     HDC dc = CreateSurfaceDC(Target.Surface, Target.Origin, Visible);
-    if (IsRectEmpty(Visible) || !Target.Covered.empty()) {
-        TRegion shown(Visible);
-        if (!Target.Covered.empty()) shown = TRegion::Combine(shown, TRegion::FromRects(Target.Covered), RGN_DIFF);
-        dc->SetVisibleRegion(std::make_shared<const TRegion>(std::move(shown)));
+    if (IsRectEmpty(Visible)) {
+        dc->SetVisibleRegion(std::make_shared<const TRegion>());
+        return dc;
     }
+    // Only the parts of covering windows over the visible part take pixels from it.
+    std::vector<TRect> over;
+    for (const TRect& r : Target.Covered) {
+        TRect part;
+        if (IntersectRect(part, r, Visible)) over.push_back(part);
+    }
+    if (!over.empty())
+        dc->SetVisibleRegion(std::make_shared<const TRegion>(TRegion::Combine(TRegion(Visible), TRegion::FromRects(over), RGN_DIFF)));
     return dc;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -151,5 +152,25 @@ TEST(Regions, CombinationsMatchThePixelSetsTheyStandFor) {
         TRect box = Rect(coord(random), coord(random), 35, 28);
         EXPECT_EQ(a.Within(box).Within(Rect(0, 0, 40, 30)),
                   PixelRegion([&](int px, int py) { return a.Contains(px, py) && px >= box.Left && px < box.Right && py >= box.Top && py < box.Bottom; }));
+    }
+}
+
+// A region made of rectangles holds, in the same bands, the pixels of any of them:
+// overlapping, touching, nested, empty and back-to-front rectangles alike.
+TEST(Regions, RegionOfRectanglesIsTheirUnion) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coord(0, 40), count(0, 12);
+    for (int i = 0; i < 300; ++i) {
+        std::vector<TRect> rects;
+        for (int n = count(random); n > 0; --n) {
+            int l = coord(random), t = coord(random) * 3 / 4;
+            rects.push_back(Rect(l, t, l + coord(random) / 2 - 3, t + coord(random) / 3 - 2));
+        }
+        TRegion want = PixelRegion([&](int px, int py) {
+            return std::any_of(rects.begin(), rects.end(), [&](const TRect& r) {
+                return px >= r.Left && px < r.Right && py >= r.Top && py < r.Bottom;
+            });
+        });
+        ASSERT_EQ(TRegion::FromRects(rects).Within(Rect(0, 0, 40, 30)), want) << "case " << i;
     }
 }
