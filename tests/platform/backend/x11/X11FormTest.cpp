@@ -301,8 +301,10 @@ TEST_F(X11Test, LettersAUSKeymapHasNoKeysForArriveAsWindows1251Bytes) {
     XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"Привет їі")});
     EXPECT_EQ(edit->Text(), "\xCF\xF0\xE8\xE2\xE5\xF2\x20\xBF\xB3");
     edit->SetText("");
-    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"ўā")});
-    EXPECT_EQ(edit->Text(), "\xA2?");  // a Latin a with macron has no byte
+    // A plain letter last: xdotool gives its spare key back as it exits, and a letter
+    // on that key could be read after the key already means something else.
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"ўāz")});
+    EXPECT_EQ(edit->Text(), "\xA2?z");  // a Latin a with macron has no byte
 }
 
 TEST_F(X11Test, LettersTypedIntoAUnicodeWindowArriveAsTheirUtf16Characters) {
@@ -315,12 +317,12 @@ TEST_F(X11Test, LettersTypedIntoAUnicodeWindowArriveAsTheirUtf16Characters) {
     ASSERT_NE(edit, nullptr);
     SetFocus(edit);
     Pump();
-    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"Жλā")});
+    XdotoolWhilePumping({"type", "--delay", "120", reinterpret_cast<const char*>(u8"Жλāz")});  // z: see above
     char16_t text[16] = {};
     GetWindowTextW(edit, text, 16);
-    const WideString expected = u"Жλā";
+    const WideString expected = u"Жλāz";
     EXPECT_EQ(WideString(text), expected);
-    EXPECT_EQ(GetWindowTextString(edit), "\xC6??") << "a narrow caller reads Windows-1251";
+    EXPECT_EQ(GetWindowTextString(edit), "\xC6??z") << "a narrow caller reads Windows-1251";
 }
 
 TEST_F(X11Test, AComboBoxDropsItsListAsAPopupOverTheFormAndAClickInItSelects) {
