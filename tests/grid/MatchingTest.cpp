@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/VerUtilText.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tests/grid/EnglishNumbers.h"
 
 namespace {
 
@@ -16,15 +16,7 @@ struct MatchCase {
 
 class Matching : public ::testing::Test {
 protected:
-    Matching() {
-        TFormatSettings F = GetFormatSettings();
-        F.DecimalSeparator = '.';
-        F.ThousandSeparator = ',';
-        F.DateSeparator = '.';
-        F.ShortDateFormat = "dd.MM.yyyy";
-        SetFormatSettings(F);
-    }
-    TSavedFormatSettings Saved;
+    EnglishNumbers Numbers;
 };
 
 }  // namespace

@@ -8,23 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/grids/Grids.h"
-
-namespace {
-
-// Decimal ".", thousands ",", short dates "dd.MM.yyyy", restored afterwards.
-struct EnglishNumbers {
-    TSavedFormatSettings Saved;
-    EnglishNumbers() {
-        TFormatSettings F = GetFormatSettings();
-        F.DecimalSeparator = '.';
-        F.ThousandSeparator = ',';
-        F.DateSeparator = '.';
-        F.ShortDateFormat = "dd.MM.yyyy";
-        SetFormatSettings(F);
-    }
-};
-
-}  // namespace
+#include "tests/grid/EnglishNumbers.h"
 
 TEST(TextUtilities, IsTypeTellsIntegersFloatsAndText) {
     EnglishNumbers Locale;

@@ -13,15 +13,7 @@
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Snapshots.h"
-
-namespace {
-TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
-    auto* i = new TMenuItem(owner);
-    i->SetCaption(caption);
-    parent->Add(i);
-    return i;
-}
-}  // namespace
+#include "tests/platform/ui/MenuItems.h"
 
 TEST(MenuItems, CheckingARadioItemUnchecksOnlyItsOwnGroup) {
     TPopupMenu menu(nullptr);

@@ -12,6 +12,7 @@
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
+#include "tests/platform/ui/MenuItems.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ struct TPagesForm {
     TEdit *First, *Inner;
     TListBox* List;
 };
-
-TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
-    auto* i = new TMenuItem(owner);
-    i->SetCaption(caption);
-    parent->Add(i);
-    return i;
-}
 
 TPagesForm MakePagesForm(HeadlessApp& app) {
     TPagesForm f;

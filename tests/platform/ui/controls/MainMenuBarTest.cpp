@@ -11,15 +11,9 @@
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/platform/ui/MenuItems.h"
 
 namespace {
-
-TMenuItem* Item(TComponent* owner, const String& caption, TMenuItem* parent) {
-    auto* i = new TMenuItem(owner);
-    i->SetCaption(caption);
-    parent->Add(i);
-    return i;
-}
 
 // The pixels of a window, frame included, on its top-level window's surface.
 std::vector<std::uint32_t> WindowPixels(HWND Window) {
