@@ -295,18 +295,25 @@ void TDiaCanvas3D::Pie3D(Integer XCenter, Integer YCenter, Integer XRadius, Inte
     if (donut) face.insert(face.end(), innerFront.rbegin(), innerFront.rend());
     else face.push_back(innerFront[0]);
     fill(face, true);
-    // The rim shows where the front arc runs to the right on the screen.
+    // The rim shows where the front arc runs to the right on the screen. Points that
+    // round to the same column do not turn it: a run ends only where the arc turns left.
     for (Integer i = 0; i + 1 < n;) {
-        if (front[i + 1].X <= front[i].X) {
+        if (front[i + 1].X < front[i].X) {
             ++i;
             continue;
         }
         Integer j = i + 1;
-        while (j + 1 < n && front[j + 1].X > front[j].X) ++j;
-        TPointArray rim(front.begin() + i, front.begin() + j + 1);
-        rim.insert(rim.end(), back.rbegin() + (n - 1 - j), back.rbegin() + (n - i));
-        darken();
-        fill(rim, true);
+        bool rightwards = front[j].X > front[i].X;
+        while (j + 1 < n && front[j + 1].X >= front[j].X) {
+            rightwards = rightwards || front[j + 1].X > front[j].X;
+            ++j;
+        }
+        if (rightwards) {
+            TPointArray rim(front.begin() + i, front.begin() + j + 1);
+            rim.insert(rim.end(), back.rbegin() + (n - 1 - j), back.rbegin() + (n - i));
+            darken();
+            fill(rim, true);
+        }
         i = j;
     }
 }

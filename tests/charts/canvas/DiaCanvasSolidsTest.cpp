@@ -175,6 +175,28 @@ TEST(Pie3D, ShowsTheRimWhereTheArcRunsRightAndFillsTheFaceWithAGradient) {
     EXPECT_TRUE(v.White(80, 55)) << "the hole";
 }
 
+// Arc points that round to the same column (near the far left and right of the arc)
+// do not turn the rim: it stays one polygon up to each real turning point.
+TEST(Pie3D, DrawsTheRimInOnePieceBetweenTurningPoints) {
+    struct Case {
+        double Start, End;
+        std::vector<size_t> RimPoints;   // of each rim polygon: its front and back arcs
+    } cases[] = {{M_PI, 2 * M_PI, {2 * 92}},                // the lower half, rightwards all along
+                 {M_PI, 3.5 * M_PI, {2 * 39, 2 * 20}}};   // lower half, back over the top, down again
+    for (const Case& c : cases) {
+        TView<TPolygonRecordingCanvas> low(false);
+        low.options.SetElevation(30);
+        low.options.SetRotation(0);
+        low.canvas.InitWindow(low.Target.Canvas(), &low.options, clWhite, true, {0, 0, 160, 120});
+        low.canvas.Projection(100, {0, 0, 160, 120}, {0, 0, 160, 120});
+        low.canvas.Brush()->SetColor(clGray);
+        low.canvas.Pie3D(80, 60, 50, 40, 0, 10, c.Start, c.End, false, false, 0, nullptr);
+        ASSERT_EQ(low.canvas.Polygons.size(), 1 + c.RimPoints.size()) << c.End;
+        for (size_t i = 0; i < c.RimPoints.size(); ++i)
+            EXPECT_NEAR(double(low.canvas.Polygons[1 + i].size()), double(c.RimPoints[i]), 4) << c.End << " rim " << i;
+    }
+}
+
 TEST(Sphere, IsTheEllipseOfItsRadius) {
     TView<> v;
     v.canvas.Brush()->SetColor(clGray);
@@ -183,9 +205,10 @@ TEST(Sphere, IsTheEllipseOfItsRadius) {
     EXPECT_LE(Width(v, 70), 41);
 }
 
-// Every solid, on the screen as the orthogonal and the turned view show it.
+// Every solid, on the screen as the orthogonal and the turned view show it, and the pie
+// and donut slices again as a pie chart turns them, seen from below their middle.
 TEST(SolidsSnapshot, EverySolidInBothViews) {
-    const int W = 900, H = 370;
+    const int W = 900, H = 550;
     TPaintedCanvas<> p(W, H);
     for (int view = 0; view < 2; ++view) {
         TView3DOptions options(nullptr);
@@ -218,6 +241,28 @@ TEST(SolidsSnapshot, EverySolidInBothViews) {
         colour(TColor(RGB(90, 180, 250)));
         p.canvas.Pie3D(820, middle, 50, 40, 0, 20, 0.3, 4.5, true, true, 45, nullptr);
     }
+    TView3DOptions pieView(nullptr);
+    pieView.SetOrthogonal(false);
+    pieView.SetElevation(30);
+    pieView.SetRotation(0);
+    pieView.SetPerspective(0);
+    const TRect band{0, 370, W, H};
+    p.canvas.InitWindow(p.Target.Canvas(), &pieView, clWhite, true, {0, 0, W, H});
+    p.canvas.Projection(40, band, band);
+    p.canvas.Pen()->SetColor(clBlack);
+    const TColor colours[] = {TColor(RGB(250, 180, 60)), TColor(RGB(90, 180, 250)), TColor(RGB(120, 200, 110))};
+    int x = 100;
+    for (Integer hole : {0, 45}) {
+        p.canvas.Brush()->SetColor(colours[0]);
+        p.canvas.Pie3D(x, 450, 80, 50, 0, 20, 0.3, 2.2, true, true, hole, nullptr);
+        p.canvas.Brush()->SetColor(colours[1]);
+        p.canvas.Pie3D(x, 450, 80, 50, 0, 20, 2.2, 4.0, true, true, hole, nullptr);
+        p.canvas.Brush()->SetColor(colours[2]);
+        p.canvas.Pie3D(x, 450, 80, 50, 0, 20, 4.0, 0.3 + 2 * M_PI, true, true, hole, nullptr);
+        x += 220;
+    }
+    p.canvas.Brush()->SetColor(colours[0]);
+    p.canvas.Pie3D(x + 40, 450, 80, 50, 0, 20, 0.3, 4.5, true, true, 0, nullptr);
     SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-solids.png"));
 }
 
