@@ -241,6 +241,7 @@ struct OpenFailure {
     const char* Name;
     Word ComNumber;
     bool Prompt;
+    const char* ClassName;
     const char* Message;
 };
 class OpeningFails : public ::testing::TestWithParam<OpenFailure> {};
@@ -275,6 +276,7 @@ TEST_P(OpeningFails, WithTheLibrarysErrorAndLeavesThePortClosed) {
         port.SetOpen(true);
         ADD_FAILURE() << "opened";
     } catch (const ESIOException& e) {
+        EXPECT_EQ(e.ClassName(), c.ClassName);
         EXPECT_EQ(e.Message(), c.Message);
     }
     EXPECT_FALSE(port.Open());
@@ -286,10 +288,11 @@ TEST_P(OpeningFails, WithTheLibrarysErrorAndLeavesThePortClosed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpeningFails,
     ::testing::Values(
-        OpenFailure{"NoNumber", 0, false, "The ComNumber property of the TSioComPort has not been set"},
-        OpenFailure{"DialogCancelled", 0, true, "The ComNumber property of the TSioComPort has not been set"},
-        OpenFailure{"Missing", 4, false, "ie_BadId - Specified comport doesn't exist"},
-        OpenFailure{"HeldElsewhere", 3, false, "ie_Open - device already open"}),
+        OpenFailure{"NoNumber", 0, false, "ENoPortSelected", "The ComNumber property of the TSioComPort has not been set"},
+        OpenFailure{"DialogCancelled", 0, true, "ENoPortSelected",
+                    "The ComNumber property of the TSioComPort has not been set"},
+        OpenFailure{"Missing", 4, false, "EBadId", "ie_BadId - Specified comport doesn't exist"},
+        OpenFailure{"HeldElsewhere", 3, false, "EAlreadyOpen", "ie_Open - device already open"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(SioComPort, AnOpenPortTellsOfDataTriggersAndWaits) {
