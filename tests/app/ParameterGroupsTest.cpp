@@ -23,6 +23,16 @@ struct RecordedRead {
     bool operator==(const RecordedRead&) const = default;
 };
 
+// The tree-row methods the groups use, as the grid names them: a grid that has them
+// folds rows through them.
+struct TreeGridShape {
+    void AddNode(int, int) {}
+    void SetNodeState(int, bool) {}
+    bool GetNodeState(int) { return false; }
+    int AllRowCount() { return 0; }
+};
+static_assert(GridWithTreeRows<TreeGridShape>);
+
 }  // namespace
 
 TEST(ParameterGroups, ClosingAGroupMovesEveryLaterRowUpByItsSpanAndOpeningRestoresIt) {
