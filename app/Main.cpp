@@ -28,7 +28,13 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     Constraints()->SetMinWidth(width + MainWindowMargin);
 }
 
-TMain_Form::~TMain_Form() = default;
+TMain_Form::~TMain_Form() {
+    // The grid outlives this object's own members while the form frees its components:
+    // it must not call back into them meanwhile.
+    Pars_RedIzevozUvuv->OnGetCellColor = nullptr;
+    Pars_RedIzevozUvuv->OnExpandNode = nullptr;
+    Pars_RedIzevozUvuv->OnContractNode = nullptr;
+}
 
 void TMain_Form::CreateComponents() {
     BeginLoading();
