@@ -3,7 +3,10 @@
 // transaction record, since only one transaction is ever in flight: a request is
 // composed into it, framed for the transport in use, and its reply is checked and
 // unpacked into it before the main window applies it.
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/ModbusCrc.h"
 #include "platform/rtl/Types.h"
@@ -67,3 +70,133 @@ bool BuildModbusFrame(Integer Framing);
 // Checks the RxLen bytes of RxBuf against the request and either unpacks the data into
 // RxData/RxDataLen and calls ApplyReply, or calls TransactionFailed with the reason.
 void ParseModbusReply(Integer Framing);
+
+// ---- parameter rows ----
+// Every value of an instrument that the configurator shows is one parameter row of one
+// of four kinds, drawn as one row of the main window's parameter grid. Each row keeps
+// the grid row it is drawn in now: the group bookkeeping shifts it while groups above
+// it open and close, so that it always names the row on screen.
+
+class TStringList;
+
+// Display and coding kinds of an integer row.
+enum TIntParameterKind : Integer {
+    KindPlain = 0,          // a number, or an index into the row's list
+    KindNetAddress = 1,     // the instrument's Modbus address
+    KindBaudRate = 2,       // index into the baud list
+    KindParity = 3,         // index into the parity list
+    KindModel = 4,          // 256 + model index, shown as the model's name
+    KindFirmware = 5,       // firmware version, three hexadecimal fields
+    KindSerialNumber = 6,
+    KindDateTime = 11,      // signed Unix seconds in two registers
+    KindPercent = 12,       // 0..100 shown as a progress bar
+    KindDiscreteInput = 255 // a discrete input, read eight at a time
+};
+
+struct IntParameter {
+    String Name;
+    Integer Row = 0;
+    Integer Register = 0;
+    Byte Holding = 0;             // 1 holding register; 0 input register or discrete input
+    Byte ReadOnly = 0;
+    TStringList* List = nullptr;  // when set, the value is an index into it
+    Integer Value = 0;
+    Integer Max = 0;
+    Integer Min = 0;
+    Integer Default = 0;
+    Integer Step = 0;
+    Integer Kind = KindPlain;
+    Byte* GroupOpen = nullptr;    // the open flag of the row's group
+
+    // Registers (inputs, for a discrete input) one read covers.
+    Integer Registers() const;
+};
+
+struct FloatParameter {
+    String Name;
+    Integer Divisor = 0;  // 0: an IEEE single in two registers; else one signed register / Divisor
+    Integer Row = 0;
+    Integer Register = 0;
+    Byte Holding = 0;
+    Byte ReadOnly = 0;
+    Single Value = 0;
+    Single Max = 0;
+    Single Min = 0;
+    Single Default = 0;
+    Single Step = 0;
+    Byte* GroupOpen = nullptr;
+    Integer Decimals = 0;  // digits the float spin editor keeps
+    String Format;         // display format, such as "%.1f"
+
+    Integer Registers() const { return Divisor == 0 ? 2 : 1; }
+};
+
+struct IPAddrParameter {
+    String Name;
+    Byte Octets[4] = {};  // first octet first
+    Integer Row = 0;
+    Integer Register = 0;
+    Byte Holding = 0;
+    Byte ReadOnly = 0;
+    Byte* GroupOpen = nullptr;
+
+    Integer Registers() const { return 2; }
+    String Text() const;  // the dotted address
+};
+
+struct TextParameter {
+    String Name;
+    Integer Length = 0;       // bytes the value may take
+    std::vector<char> Buffer; // Length bytes; the value ends at the first zero or at Length
+    Integer Row = 0;
+    Integer Register = 0;
+    Byte Holding = 0;
+    Byte ReadOnly = 0;
+    Byte* GroupOpen = nullptr;
+    Byte Password = 0;        // the value cell is shown masked
+
+    Integer Registers() const { return Length / 2; }
+    String Text() const;
+    void SetText(const String& Value);  // cut to Length bytes, the rest zeroed
+};
+
+// One entry of the parameter table: exactly one of the four is set in a used slot. The
+// slot index names the parameter everywhere else.
+struct TParameterSlot {
+    std::unique_ptr<IntParameter> Int;
+    std::unique_ptr<FloatParameter> Float;
+    std::unique_ptr<IPAddrParameter> IPAddr;
+    std::unique_ptr<TextParameter> Text;
+
+    // The row's current grid-row field and its group's open flag, whichever kind it is.
+    Integer* RowField() const;
+    Byte* GroupOpen() const;
+};
+
+constexpr Integer MaxParameterSlots = 300;
+
+// A row with a poll check box in grid column 1.
+struct TPollEntry {
+    Integer Slot = 0;
+    Integer Row = 0;
+};
+
+constexpr Integer MaxPollEntries = 100;
+
+// A topic group of the parameter tree: a header row (a tree node) and the rows under it.
+// Members refer to grid-row fields: member 0 is the group's own NodeRow, the others the
+// rows of its parameters, poll entries and named rows; they all shift together when a
+// group above closes or opens.
+constexpr Integer MaxGroupMembers = 100;
+
+struct ParameterGroup {
+    Integer MemberCount = 0;
+    std::array<Integer*, MaxGroupMembers> Members{};
+    Integer FirstRow = 0;  // the header's row with every group open; the key of node events
+    Integer NodeRow = 0;   // the header's row as drawn now
+    Integer Span = 0;      // rows under the header
+    Byte Open = 0;
+    Byte Visible = 0;
+};
+
+constexpr Integer MaxParameterGroups = 30;

@@ -1,0 +1,95 @@
+// The main window: its construction, the layout of the parameter grid and the requests
+// it hands on.
+#include "app/Main.h"
+
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/controls/PageControl.h"
+
+namespace {
+
+// Widths of the parameter grid's columns: tree node, name, register, value, Read,
+// Write, status.
+constexpr int ParameterColumnWidths[] = {20, 380, 180, 180, 80, 80, 200};
+constexpr int ParameterColumnCount = 7;
+constexpr int ParameterHeaderHeight = 20;
+// Room the window keeps beside the grid's named columns.
+constexpr int MainWindowMargin = 70;
+
+}  // namespace
+
+TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
+    CreateComponents();
+    BuildEnumerationLists();
+    LayOutParameterGrid();
+    BuildCatalogue();
+    int width = 0;
+    for (int col = 1; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
+    Constraints()->SetMinWidth(width + MainWindowMargin);
+}
+
+TMain_Form::~TMain_Form() {
+    // The grid outlives this object's own members while the form frees its components:
+    // it must not call back into them meanwhile.
+    Pars_RedIzevozUvuv->OnGetCellColor = nullptr;
+    Pars_RedIzevozUvuv->OnExpandNode = nullptr;
+    Pars_RedIzevozUvuv->OnContractNode = nullptr;
+}
+
+void TMain_Form::CreateComponents() {
+    BeginLoading();
+    PageControl1 = new TPageControl(this);
+    PageControl1->SetName("PageControl1");
+    Parameters_TabSheet = new TTabSheet(this);
+    Parameters_TabSheet->SetName("Parameters_TabSheet");
+    Parameters_TabSheet->SetCaption("Параметры прибора");
+    Pars_RedIzevozUvuv = new TRedIzevozUvuv(this);
+    Pars_RedIzevozUvuv->SetName("Pars_RedIzevozUvuv");
+    Pars_RedIzevozUvuv->SetFixedRows(1);
+    Pars_RedIzevozUvuv->SetFixedCols(1);
+    Pars_RedIzevozUvuv->SetScrollBars(ssVertical);
+    Pars_RedIzevozUvuv->Bands()->SetActive(true);
+    Pars_RedIzevozUvuv->SetEnableHTML(true);
+    Pars_RedIzevozUvuv->SetOptions(Pars_RedIzevozUvuv->Options() + TGridOptions{goEditing});
+    Pars_RedIzevozUvuv->MouseActions()->SetDirectEdit(true);
+    Pars_RedIzevozUvuv->Navigation()->SetAdvanceOnEnter(true);
+    Pars_RedIzevozUvuv->SetFloatFormat("%.10f");
+    Pars_RedIzevozUvuv->OnGetCellColor = [this](TObject* Sender, int ARow, int ACol, TGridDrawState AState,
+                                                TBrush* ABrush, TFont* AFont) {
+        Pars_RedIzevozUvuvGetCellColor(Sender, ARow, ACol, AState, ABrush, AFont);
+    };
+    Pars_RedIzevozUvuv->OnExpandNode = [this](TObject* Sender, int ARow, int ARowReal) {
+        Pars_RedIzevozUvuvExpandNode(Sender, ARow, ARowReal);
+    };
+    Pars_RedIzevozUvuv->OnContractNode = [this](TObject* Sender, int ARow, int ARowReal) {
+        Pars_RedIzevozUvuvContractNode(Sender, ARow, ARowReal);
+    };
+    ReadParsOnExpand_MenuItem = new TMenuItem(this);
+    ReadParsOnExpand_MenuItem->SetName("ReadParsOnExpand_MenuItem");
+    ReadParsOnExpand_MenuItem->SetCaption("Читать параметры при открытии закладки");
+    EndLoading();
+
+    PageControl1->SetParent(this);
+    PageControl1->SetAlign(alClient);
+    Parameters_TabSheet->SetPageControl(PageControl1);
+    Pars_RedIzevozUvuv->SetParent(Parameters_TabSheet);
+    Pars_RedIzevozUvuv->SetAlign(alClient);
+    FParameterTree.SetGrid(Pars_RedIzevozUvuv);
+}
+
+void TMain_Form::LayOutParameterGrid() {
+    TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
+    grid->Clear();
+    grid->CellNode()->SetNodeType(cnFlat);
+    grid->SetColCount(ParameterColumnCount);
+    for (int col = 0; col < ParameterColumnCount; ++col) grid->SetColWidths(col, ParameterColumnWidths[col]);
+    grid->SetRowHeights(0, ParameterHeaderHeight);
+    grid->SetCells(1, 0, "Наименование параметра");
+    grid->SetCells(2, 0, "Адрес Modbus, Тип регистра");
+    grid->SetCells(3, 0, "Значение");
+    grid->SetCells(6, 0, "Состояние");
+}
+
+bool TMain_Form::QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text) {
+    return QueueRequestHook ? QueueRequestHook(Slot, Read, Status, CustomCode, Text) : false;
+}

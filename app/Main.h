@@ -1,0 +1,153 @@
+#pragma once
+// The configurator's main window: the parameter tree grid with every register of every
+// model the configurator knows, grouped by topic, with the enumeration lists the rows
+// show their values from.
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/ParameterTree.h"
+#include "app/Work.h"
+#include "platform/ui/Forms.h"
+
+class TMenuItem;
+class TPageControl;
+class TStringList;
+class TTabSheet;
+
+// A catalogue row that other code addresses: its slot and the grid row it is drawn in
+// (kept as a group member, so it shifts like the row itself).
+struct TNamedRow {
+    Integer Slot = -1;
+    Integer Row = 0;
+};
+
+// The catalogue's rows that other code addresses by name.
+struct TCatalogueRows {
+    // General information
+    TNamedRow ModelName, FirmwareVersion, SerialNumber, ServiceMode;
+    // Network parameters of the serial line
+    TNamedRow NetAddress, BaudRate, Parity;
+    // Network and mail
+    TNamedRow LastResponseCode;
+    // Analog input of the КВР models
+    TNamedRow SensorType, ServiceInput, RangeLow;
+    TNamedRow MeasuredValue, ErrorRegister, DeviceTemperature;
+    // Humidity and temperature readings
+    TNamedRow Humidity, Temperature, Heating, SensorError;
+    // First rows of the coefficient groups; the rest follow slot by slot
+    TNamedRow CoefficientAccess, Coefficients, InternalCoefficients, SensorCoefficients;
+    // Regulator set points
+    TNamedRow Relay1Upper, Relay1Lower, Relay2Upper, Relay2Lower;
+};
+
+// Topic groups of the catalogue, in grid order.
+enum TCatalogueGroup : Integer {
+    GroupDeviceInfo = 1, GroupSerialNetwork, GroupNetworkAndMail, GroupArchive, GroupMailAlerts,
+    GroupAnalogSettings, GroupAnalogInput, GroupReadings, GroupCoefficientAccess, GroupCoefficients,
+    GroupInternalCoefficients, GroupSensorCoefficients, GroupRegulator
+};
+constexpr Integer CatalogueGroupCount = 13;
+
+// The function a queued request goes to. The request queue takes it over; until then
+// a test records it here.
+using TQueueRequestHook = std::function<bool(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text)>;
+
+class TMain_Form : public TForm {
+public:
+    explicit TMain_Form(TComponent* AOwner);
+    ~TMain_Form() override;
+
+    // ---- components ----
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* Parameters_TabSheet = nullptr;
+    TRedIzevozUvuv* Pars_RedIzevozUvuv = nullptr;
+    TMenuItem* ReadParsOnExpand_MenuItem = nullptr;  // "read parameters when a group opens"
+
+    // ---- enumeration lists ----
+    std::unique_ptr<TStringList> ModelList, BaudList, ParityList, SensorTypeList, ErrorList, OffOnList, NoYesList,
+        MailCommandList, ArchiveCommandList, ArchiveModeList, FileFormatList, DHCPModeList, TimeZoneList,
+        ResponseCodeList;
+
+    // ---- parameter rows ----
+    std::array<TParameterSlot, MaxParameterSlots> ParameterSlots;
+    Integer ParameterSlotCount = 0;
+    std::array<TPollEntry, MaxPollEntries> PollList;
+    Integer PollListCount = 0;
+    TCatalogueRows CatalogueRows;
+
+    // Builders: each fills the next free slot and the grid cells of Row; a 301st row is
+    // dropped. The caller advances its own row counter.
+    void AddIntParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
+                         TStringList* List, Integer Max, Integer Min, Integer Default, Integer Step, Integer Kind);
+    void AddFloatParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
+                           Integer Divisor, Single Max, Single Min, Single Default, Single Step, Integer Decimals,
+                           const String& Format);
+    void AddIPAddrParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
+                            Byte Octet1, Byte Octet2, Byte Octet3, Byte Octet4);
+    void AddTextParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
+                          Integer Length, const String& DefaultText, Byte Password);
+    void AddPollCheckBox(Integer Slot, Integer Row);
+
+    // ---- groups ----
+    std::array<ParameterGroup, MaxParameterGroups> ParameterGroups;
+    // The group being built; once the catalogue stands, the end marker (the group count).
+    Integer CurrentParameterGroup = -1;
+    // Group index of each catalogue group, by its number (1..13).
+    std::array<Integer, CatalogueGroupCount + 1> CatalogueGroups{};
+
+    // With OpenNew, starts a group whose header is in the row RowField names; otherwise
+    // makes RowField a member of the current group.
+    void ParameterGroupAdd(bool OpenNew, Integer* RowField);
+    // Closes (Close) or opens the group whose first row is KeyRow; with Read, queues a
+    // read of each of its parameters once it is open.
+    void ToggleParameterGroup(bool Close, Integer KeyRow, bool Read);
+    void SetParameterGroupExpanded(Integer Index, bool Closed);
+    void SetParameterGroupVisible(Integer Index, bool Visible);
+    // True when the parameter in Slot can be read or written now: its group is open, or
+    // was closed and has been opened; false for a hidden group.
+    bool EnsureParameterGroupOpen(Integer Slot);
+    // The group whose open flag this is; the end marker when none.
+    Integer GroupOfOpenFlag(const Byte* OpenFlag) const;
+
+    // ---- requests ----
+    bool QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text);
+    TQueueRequestHook QueueRequestHook;
+
+    // ---- parameter grid events ----
+    void Pars_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
+                                        TFont* AFont);
+    void Pars_RedIzevozUvuvExpandNode(TObject* Sender, int ARow, int ARowReal);
+    void Pars_RedIzevozUvuvContractNode(TObject* Sender, int ARow, int ARowReal);
+
+    TParameterTree& ParameterTree() { return FParameterTree; }
+
+private:
+    void CreateComponents();
+    void LayOutParameterGrid();
+    void BuildEnumerationLists();
+    void BuildCatalogue();
+    // One function per catalogue group; each starts the group at Row and advances it.
+    void BuildDeviceInfoGroup(Integer& Row);
+    void BuildSerialNetworkGroup(Integer& Row);
+    void BuildNetworkAndMailGroup(Integer& Row);
+    void BuildArchiveGroup(Integer& Row);
+    void BuildMailAlertsGroup(Integer& Row);
+    void BuildAnalogSettingsGroup(Integer& Row);
+    void BuildAnalogInputGroup(Integer& Row);
+    void BuildReadingsGroup(Integer& Row);
+    void BuildCoefficientAccessGroup(Integer& Row);
+    void BuildCoefficientsGroup(Integer& Row);
+    void BuildInternalCoefficientsGroup(Integer& Row);
+    void BuildSensorCoefficientsGroup(Integer& Row);
+    void BuildRegulatorGroup(Integer& Row);
+    void StartCatalogueGroup(Integer Number, const String& Header, Integer& Row);
+
+    // Grid cells every builder writes: name, comment, register text, Read/Write buttons.
+    void WriteParameterCells(Integer Row, const String& Name, const String& AddressText, Integer Register,
+                             Byte ReadOnly);
+    void RegisterParameterRow(Integer* RowField, Byte*& GroupOpen);
+    bool IsHeaderRow(Integer Row, bool& Hidden) const;
+
+    TParameterTree FParameterTree;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The main window as the program builds it, with the parameter catalogue in its grid,
+// and lookups of catalogue rows by their captions.
+#include <gtest/gtest.h>
+
+#include "app/Main.h"
+#include "tests/support/HeadlessApp.h"
+
+struct MainWindow {
+    HeadlessApp app;
+    TMain_Form* form = app.CreateForm<TMain_Form>();
+    TRedIzevozUvuv* grid = form->Pars_RedIzevozUvuv;
+
+    // The slot of the Nth row (from 0) with this caption; -1 when there is none.
+    Integer SlotOf(const String& Caption, int Nth = 0) const {
+        for (Integer s = 0; s < form->ParameterSlotCount; ++s) {
+            const TParameterSlot& slot = form->ParameterSlots[s];
+            const String& name = slot.Int ? slot.Int->Name : slot.Float ? slot.Float->Name
+                               : slot.IPAddr ? slot.IPAddr->Name : slot.Text->Name;
+            if (name == Caption && Nth-- == 0) return s;
+        }
+        return -1;
+    }
+    // The grid row the captioned parameter is drawn in now; -1 when there is none.
+    Integer RowOf(const String& Caption, int Nth = 0) const {
+        Integer s = SlotOf(Caption, Nth);
+        return s < 0 ? -1 : *form->ParameterSlots[s].RowField();
+    }
+    const ParameterGroup& Group(Integer Number) const {
+        return form->ParameterGroups[form->CatalogueGroups[Number]];
+    }
+};
