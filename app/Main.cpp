@@ -2,9 +2,11 @@
 // it hands on.
 #include "app/Main.h"
 
+#include "app/SerialDrv.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/PageControl.h"
+#include "serial/SioPort.h"
 
 namespace {
 
@@ -15,6 +17,9 @@ constexpr int ParameterColumnCount = 7;
 constexpr int ParameterHeaderHeight = 20;
 // Room the window keeps beside the grid's named columns.
 constexpr int MainWindowMargin = 70;
+// The main window's serial driver looks for received bytes this often (ms) until a
+// transaction sets the delay for its line speed.
+constexpr Word MainSerialPollingDelay = 500;
 
 }  // namespace
 
@@ -67,6 +72,11 @@ void TMain_Form::CreateComponents() {
     ReadParsOnExpand_MenuItem = new TMenuItem(this);
     ReadParsOnExpand_MenuItem->SetName("ReadParsOnExpand_MenuItem");
     ReadParsOnExpand_MenuItem->SetCaption("Читать параметры при открытии закладки");
+    Main_SerialPortDriver = new SerialDrv::TSerialPortDriver(this);
+    Main_SerialPortDriver->SetName("Main_SerialPortDriver");
+    Main_SerialPortDriver->SetComPortPollingDelay(MainSerialPollingDelay);
+    Main_SioComPort = new TSioComPort(this);
+    Main_SioComPort->SetName("Main_SioComPort");
     EndLoading();
 
     PageControl1->SetParent(this);

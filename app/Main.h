@@ -11,6 +11,8 @@
 #include "platform/ui/Forms.h"
 
 class TMenuItem;
+namespace SerialDrv { class TSerialPortDriver; }
+class TSioComPort;
 class TPageControl;
 class TStringList;
 class TTabSheet;
@@ -63,6 +65,8 @@ public:
     TTabSheet* Parameters_TabSheet = nullptr;
     TRedIzevozUvuv* Pars_RedIzevozUvuv = nullptr;
     TMenuItem* ReadParsOnExpand_MenuItem = nullptr;  // "read parameters when a group opens"
+    SerialDrv::TSerialPortDriver* Main_SerialPortDriver = nullptr;  // the serial line of every RTU transaction
+    TSioComPort* Main_SioComPort = nullptr;              // placed on the window, never opened
 
     // ---- enumeration lists ----
     std::unique_ptr<TStringList> ModelList, BaudList, ParityList, SensorTypeList, ErrorList, OffOnList, NoYesList,

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "platform/rtl/StringList.h"
+#include "app/SerialDrv.h"
+#include "serial/SioPort.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {
@@ -124,6 +126,17 @@ TEST(ParameterCatalogue, GridIsLaidOutForTheParameterTable) {
     EXPECT_EQ(w.grid->Cells(3, 0), "Значение");
     EXPECT_EQ(w.grid->Cells(6, 0), "Состояние");
     EXPECT_EQ(w.form->Constraints()->MinWidth(), 1170);
+}
+
+TEST(MainWindowComponents, SerialDriverPollsEveryHalfSecondAndThePortComponentStaysClosed) {
+    MainWindow w;
+    ASSERT_NE(w.form->Main_SerialPortDriver, nullptr);
+    EXPECT_EQ(w.form->FindComponent("Main_SerialPortDriver"), static_cast<TComponent*>(w.form->Main_SerialPortDriver));
+    EXPECT_EQ(w.form->Main_SerialPortDriver->ComPortPollingDelay(), 500);
+    EXPECT_FALSE(w.form->Main_SerialPortDriver->Connected());
+    ASSERT_NE(w.form->Main_SioComPort, nullptr);
+    EXPECT_EQ(w.form->FindComponent("Main_SioComPort"), static_cast<TComponent*>(w.form->Main_SioComPort));
+    EXPECT_FALSE(w.form->Main_SioComPort->Open());
 }
 
 TEST(ParameterCatalogue, EachGroupShowsTheRegistersOfTheInstrumentMap) {
