@@ -689,6 +689,11 @@ public:
 protected:
     // Paints the cells and, while a cell is edited, frames the edited cell.
     void Paint() override;
+    // Takes WM_NCPAINT to WMNCPaint; everything else goes on as before.
+    void WndProc(TMessage& Message) override;
+    // The platform's frame, then the grid's own frame of the looks that have one.
+    void WMNCPaint(TMessage& Message);
+    void NCPaintProc();
     void CreateWnd() override;
     // Keeps the column order in step with every column move, then the platform's step.
     void ColumnMoved(int FromIndex, int ToIndex) override;

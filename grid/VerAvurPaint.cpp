@@ -10,6 +10,8 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/FrameDraw.h"
 #include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WindowDC.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -275,6 +277,41 @@ void TRedIzevozUvuv::Paint() {
         C->Brush()->SetStyle(Style);
     }
     Canvas()->Pen()->SetColor(clBlack);
+}
+
+void TRedIzevozUvuv::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_NCPAINT) {
+        WMNCPaint(Message);
+        return;
+    }
+    TBaseGrid::WndProc(Message);
+}
+
+void TRedIzevozUvuv::WMNCPaint(TMessage& Message) {
+    TBaseGrid::WndProc(Message);
+    if (FUpdateCount > 0) return;
+    NCPaintProc();
+    Message.Result = 0;
+}
+
+void TRedIzevozUvuv::NCPaintProc() {
+    if (FLook != glSoft && FLook != glBrio && FLook != glXP && FLook != glListView) return;
+    if (BorderStyle() == bsNone || FFlat || !HandleAllocated()) return;
+    HDC DC = GetWindowDC(Handle());
+    if (DC == nullptr) return;
+    {
+        TCanvas C;
+        C.SetHandle(DC);
+        const int W = Width(), H = Height();
+        C.Pen()->SetColor(FIsWinXP ? TColor(0xB99D7F) : TColor(0x808080));
+        C.Polyline({TPoint{1, H}, TPoint{1, 1}, TPoint{W - 2, 1}, TPoint{W - 2, H - 2}, TPoint{1, H - 2}});
+        if (Parent() != nullptr) {
+            C.Pen()->SetColor(Parent()->Color());
+            C.Polyline({TPoint{0, H}, TPoint{0, 0}, TPoint{W - 1, 0}, TPoint{W - 1, H - 1}, TPoint{0, H - 1}});
+        }
+        C.SetHandle(nullptr);
+    }
+    ReleaseDC(Handle(), DC);
 }
 
 void TRedIzevozUvuv::DrawSizingLine(int X) {

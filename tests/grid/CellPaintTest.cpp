@@ -5,6 +5,9 @@
 
 #include "grid/VerUtilRotated.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/win/Painting.h"
+#include "platform/win/WindowDC.h"
 #include "tests/grid/PaintFixture.h"
 
 namespace {
@@ -198,4 +201,43 @@ TEST(CellPaint, RotatedTextStartPoint) {
         EXPECT_EQ(O.Right, 100);
         EXPECT_EQ(O.Bottom, 50);
     }
+}
+
+TEST(CellPaint, WindowFrameOfTheSoftLooks) {
+    for (TGridLook Look : {glStandard, glXP}) {
+        SCOPED_TRACE(int(Look));
+        Fixture F([&](TRedIzevozUvuv* G) {
+            G->SetLook(Look);
+            G->Parent()->SetColor(clYellow);
+        });
+        RedrawWindow(F.grid->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        F.app.RunUntilIdle();
+        HDC DC = GetWindowDC(F.grid->Handle());
+        const COLORREF Inner = GetPixel(DC, 1, 20), Outer = GetPixel(DC, 0, 20);
+        ReleaseDC(F.grid->Handle(), DC);
+        EXPECT_EQ(Inner == ColorToRGB(TColor(0x808080)) && Outer == ColorToRGB(clYellow), Look == glXP);
+    }
+}
+
+TEST(CellPaint, MarkupWideAndRichTextCells) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetCellEx(1, 1, "<font color=\"clRed\">Red</font>");
+        G->SetWideCells(2, 1, u"Wide");
+        G->SetCellEx(3, 1, "{\\rtf1\\ansi Rich}");
+        G->SetCellEx(3, 2, "{\\rtf1\\ansi Rich}");
+        G->SetCellEx(3, 3, "{\\rtf1\\ansi Rich}");
+        G->SetSelectionColor(clNone);
+    });
+    EXPECT_GT(F.Count(F.Cell(1, 1), [](std::uint32_t P) { return P == Red; }), 5);
+    EXPECT_GT(F.Count(F.Cell(2, 1), IsDarkInk), 5);
+    EXPECT_GT(F.Count(F.Cell(3, 1), IsDarkInk), 5);
+
+    // A selected rich-text cell that is not the current one stays on the highlight.
+    F.grid->SetSelection(TGridRect{3, 2, 3, 3});
+    F.Repaint();
+    const int OtherRow = F.grid->Row() == 3 ? 2 : 3;
+    const TRect Rich = F.Cell(3, OtherRow);
+    EXPECT_GT(F.Count(Rich, IsDarkInk), 5);
+    EXPECT_EQ(F.At(Rich.Right - 6, Rich.Bottom - 4), Fixture::Paint(clHighlight));
 }
