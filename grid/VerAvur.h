@@ -158,11 +158,20 @@ public:
     bool FixedAsButtons() const { return FFixedAsButtons; }
     void SetFixedAsButtons(bool Value) { FFixedAsButtons = Value; }
     bool ActiveCellShow() const { return FActiveCellShow; }
-    void SetActiveCellShow(bool Value) { FActiveCellShow = Value; }
+    void SetActiveCellShow(bool Value) {
+        FActiveCellShow = Value;
+        Invalidate();
+    }
     TColor ActiveCellColor() const { return FActiveCellColor; }
-    void SetActiveCellColor(TColor Value) { FActiveCellColor = Value; }
+    void SetActiveCellColor(TColor Value) {
+        FActiveCellColor = Value;
+        Invalidate();
+    }
     TColor ActiveCellColorTo() const { return FActiveCellColorTo; }
-    void SetActiveCellColorTo(TColor Value) { FActiveCellColorTo = Value; }
+    void SetActiveCellColorTo(TColor Value) {
+        FActiveCellColorTo = Value;
+        Invalidate();
+    }
     TColor SelectionColor() const { return FSelectionColor; }
     void SetSelectionColor(TColor Value) { FSelectionColor = Value; }
     TColor SelectionTextColor() const { return FSelectionTextColor; }
