@@ -12,6 +12,7 @@
 #include "grid/VerObjTransEdit.h"
 #include "grid/VerXPVS.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/controls/RichEdit.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Timers.h"
@@ -168,6 +169,8 @@ TRedIzevozUvuv::~TRedIzevozUvuv() {
     FPopupButton = nullptr;
     delete FHintWindow;
     FHintWindow = nullptr;
+    delete FPaintRichEdit;
+    FPaintRichEdit = nullptr;
     delete FFooterPanel;
     FFooterPanel = nullptr;
     delete FFloatingFooter;

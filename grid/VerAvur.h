@@ -44,6 +44,8 @@ class TImageList;
 class TPictureContainer;
 class TPopupButton;
 class TRedIzevozUvuvCheck;
+class TRichEdit;
+struct TCellPaint;
 
 // The handler a grid puts on its owner form's OnResize. A type of its own, so that a
 // grid going away can find itself in the chain of handlers that grids on one form
@@ -156,11 +158,20 @@ public:
     bool FixedAsButtons() const { return FFixedAsButtons; }
     void SetFixedAsButtons(bool Value) { FFixedAsButtons = Value; }
     bool ActiveCellShow() const { return FActiveCellShow; }
-    void SetActiveCellShow(bool Value) { FActiveCellShow = Value; }
+    void SetActiveCellShow(bool Value) {
+        FActiveCellShow = Value;
+        Invalidate();
+    }
     TColor ActiveCellColor() const { return FActiveCellColor; }
-    void SetActiveCellColor(TColor Value) { FActiveCellColor = Value; }
+    void SetActiveCellColor(TColor Value) {
+        FActiveCellColor = Value;
+        Invalidate();
+    }
     TColor ActiveCellColorTo() const { return FActiveCellColorTo; }
-    void SetActiveCellColorTo(TColor Value) { FActiveCellColorTo = Value; }
+    void SetActiveCellColorTo(TColor Value) {
+        FActiveCellColorTo = Value;
+        Invalidate();
+    }
     TColor SelectionColor() const { return FSelectionColor; }
     void SetSelectionColor(TColor Value) { FSelectionColor = Value; }
     TColor SelectionTextColor() const { return FSelectionTextColor; }
@@ -377,6 +388,23 @@ public:
     void SetXYOffset(TPoint Value);
     void SetBrioGradFrom(TColor Value);
     void SetBrioGradTo(TColor Value);
+
+    // ---- cell painting (VerAvurPaint.cpp: the content stage, borders, fixed-cell looks,
+    // tree lines and the sizing line; VerAvurPaintText.cpp: the text stage, sort marks
+    // and rich text; VerAvurCellControls.cpp: the cell objects) ----
+    // Draws a cell's content inside its grid lines, in layers: fixed-cell look, drop-down
+    // button, text, borders, edges, tree lines, cell object, OnDrawCell,
+    // OnCustomCellDraw and the focus rectangle.
+    void DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, TGridDrawState AState) override;
+    // The sort mark of real column ACol around (X, Y).
+    void DrawSortIndicator(TCanvas* Canvas, int ACol, int X, int Y);
+    // The rich text of a cell rendered into ARect of Canvas (printing uses it too).
+    void RTFPaint(int ACol, int ARow, TCanvas* Canvas, const TRect& ARect);
+    // The dotted line that follows a column border being dragged; drawn twice at the
+    // same X it is gone again.
+    void DrawSizingLine(int X);
+    // One check box in Rect in the given style.
+    void DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, bool Checked, bool Enabled, TControlStyle Style);
 
     // ---- cell objects (VerAvurCellObjects.cpp) ----
     // Columns are real (storage) columns and rows cell-store rows unless a method says
@@ -668,6 +696,13 @@ public:
                       bool Direction) override;
 
 protected:
+    // Paints the cells and, while a cell is edited, frames the edited cell.
+    void Paint() override;
+    // Takes WM_NCPAINT to WMNCPaint; everything else goes on as before.
+    void WndProc(TMessage& Message) override;
+    // The platform's frame, then the grid's own frame of the looks that have one.
+    void WMNCPaint(TMessage& Message);
+    void NCPaintProc();
     void CreateWnd() override;
     // Keeps the column order in step with every column move, then the platform's step.
     void ColumnMoved(int FromIndex, int ToIndex) override;
@@ -678,6 +713,27 @@ protected:
     friend struct TGridResizeHook;
 
 private:
+    // Painting steps of one cell (TCellPaint carries what they share).
+    void DrawCellTextPart(TCellPaint& P);
+    void DrawCellGraphicPart(TCellPaint& P);
+    void DrawCellBorders(TCellPaint& P);
+    void DrawFixedCellEdges(TCellPaint& P);
+    void DrawTreeLines(TCellPaint& P);
+    void DrawCellBackGround(TCellPaint& P, const TRect& TR);
+    void DrawSelectionFrame(TCellPaint& P, const TRect& TR);
+    void DrawRadioGlyph(TCellPaint& P, const TRect& Rect, int Count, int Index, TStrings* Strings, bool Disabled,
+                        bool Horizontal);
+    void DrawNodeMark(TCellPaint& P);
+    void DrawProgressBar(TCellPaint& P);
+    void DrawCellButton(TCellPaint& P, TRect GR);
+    // The cell reserves room for a sort mark; MarkShown: the mark itself is drawn.
+    bool IsSortIndicatorCell(int RC, int ARow, bool& MarkShown);
+    // The flags of the row- and column-selection sets (false beyond them).
+    bool RowSelectFlag(int ARow) const;
+    bool ColSelectFlag(int ACol) const;
+    // The cell's integer value for painting: a text that is no integer paints as 0.
+    int PaintInts(int ACol, int ARow);
+
     // Takes the grid's handler out of its owner form's chain of resize handlers.
     void UnhookOwnerResize();
     bool ColumnOrderIsPermutation() const;
@@ -718,6 +774,7 @@ private:
     std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TIntList> FSelectedCells;
     std::unique_ptr<TBitmap> FRowIndicator;
+    TRichEdit* FPaintRichEdit = nullptr;            // owned as a component; hidden, renders rich-text cells
     std::unique_ptr<TBackGround> FBackGround;
     THTMLHintWindow* FHintWindow = nullptr;         // owned as a component
     std::unique_ptr<TControlList> FControlList;

@@ -68,8 +68,9 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
 
     const bool Disjunct = FMouseActions->DisjunctRowSelect() || FMouseActions->DisjunctColSelect();
     if (Select && !Print && FShowSelection && !Fixed && !Disjunct && IsSelected(ACol, ARow)) {
-        ABrush->SetColor(FSelectionColor);
-        AFont->SetColor(FSelectionTextColor);
+        // Selection colours of clNone leave the platform's highlight colours.
+        ABrush->SetColor(FSelectionColor != clNone ? FSelectionColor : clHighlight);
+        AFont->SetColor(FSelectionTextColor != clNone ? FSelectionTextColor : clHighlightText);
         AState += TGridDrawState{gdSelected};
     }
 

@@ -87,5 +87,12 @@ void TRedIzevozUvuv::SetColumnHeaders(TStrings* Value) { FColumnHeaders->Assign(
 void TRedIzevozUvuv::SetRowHeaders(TStrings* Value) { FRowHeaders->Assign(Value); }
 void TRedIzevozUvuv::SetLookupItems(TStrings* Value) { FLookupItems->Assign(Value); }
 void TRedIzevozUvuv::SetFixedFont(TFont* Value) { FFixedFont->Assign(Value); }
-void TRedIzevozUvuv::SetActiveCellFont(TFont* Value) { FActiveCellFont->Assign(Value); }
-void TRedIzevozUvuv::SetRowIndicator(TBitmap* Value) { FRowIndicator->Assign(Value); }
+void TRedIzevozUvuv::SetActiveCellFont(TFont* Value) {
+    FActiveCellFont->Assign(Value);
+    Invalidate();
+}
+
+void TRedIzevozUvuv::SetRowIndicator(TBitmap* Value) {
+    FRowIndicator->Assign(Value);
+    if (HandleAllocated()) RepaintCell(0, Row());
+}

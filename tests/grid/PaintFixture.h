@@ -1,0 +1,102 @@
+#pragma once
+// A 4 x 4 grid control (one fixed row, one fixed column, columns 104 pixels wide) on a
+// shown headless form, white cells on silver fixed cells in the standard look, for the
+// cell painting tests; and helpers that read what was painted.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "grid/VerAvur.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Colors.h"
+#include "platform/sys/Modules.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/HeadlessApp.h"
+
+// A grid that answers the tree hooks as a tree grid does: each row indented by its
+// level (column 0's NodeLevel) times CellNode.NodeIndent.
+class TTreePaintGrid : public TRedIzevozUvuv {
+public:
+    using TRedIzevozUvuv::TRedIzevozUvuv;
+    bool HasNodes() override { return true; }
+    int NodeIndent(int ARow) override {
+        if (ARow < 0 || !HasCellProperties(0, ARow)) return 0;
+        return GetCellProperties(0, ARow)->NodeLevel() * CellNode()->NodeIndent();
+    }
+    // A node mark on row ARow at Level, contracted or expanded.
+    void PutNode(int ARow, int Level, bool Contracted) {
+        TCellGraphic* G = CreateCellGraphic(0, ARow);
+        G->SetCellType(ctNode);
+        G->SetCellBoolean(Contracted);
+        G->SetCellHAlign(haBeforeText);
+        G->SetCellVAlign(vaCenter);
+        GetCellProperties(0, ARow)->SetNodeLevel(Level);
+    }
+};
+
+template <class G = TRedIzevozUvuv>
+struct PaintGrid {
+    HeadlessApp app;
+    TForm* form = nullptr;
+    G* grid = nullptr;
+
+    // Prepare runs after the grid is made and before it is first shown.
+    explicit PaintGrid(const std::function<void(G*)>& Prepare = {}) {
+        form = app.CreateForm<TForm>();
+        form->SetBounds(50, 50, 520, 260);
+        form->SetClientWidth(480);
+        form->SetClientHeight(200);
+        grid = new G(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 480, 200);
+        grid->SetColCount(4);
+        grid->SetRowCount(4);
+        grid->SetDefaultColWidth(104);
+        grid->SetDefaultRowHeight(24);
+        grid->SetColor(clWhite);
+        grid->SetFixedColor(clSilver);
+        grid->SetLook(glStandard);
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+        if (Prepare) Prepare(grid);
+        form->Show();
+        app.RunUntilIdle();
+    }
+    void Repaint() {
+        grid->Invalidate();
+        app.RunUntilIdle();
+    }
+    std::uint32_t At(int X, int Y) { return app.Pixel(grid->Handle(), X, Y) & 0xFFFFFF; }
+    TRect Cell(int ACol, int ARow) { return grid->CellRect(ACol, ARow); }
+    // How many pixels of R are For.
+    int Count(const TRect& R, const std::function<bool(std::uint32_t)>& For) {
+        int N = 0;
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            for (int X = R.Left; X < R.Right; ++X) N += For(At(X, Y)) ? 1 : 0;
+        return N;
+    }
+    // Where the opaque pixels of a bitmap resource (its bottom-left colour see-through)
+    // all stand painted inside R; (-1, -1) when nowhere.
+    TPoint FindGlyph(const char* Name, const TRect& R) {
+        TBitmap Glyph;
+        Glyph.LoadFromResourceName(GetModuleHandle(nullptr), Name);
+        const int W = Glyph.Width(), H = Glyph.Height();
+        const TColor Clear = Glyph.Canvas()->Pixels(0, H - 1);
+        for (int Y = R.Top; Y + H <= R.Bottom; ++Y)
+            for (int X = R.Left; X + W <= R.Right; ++X) {
+                bool Match = true;
+                for (int GY = 0; GY < H && Match; ++GY)
+                    for (int GX = 0; GX < W && Match; ++GX) {
+                        const TColor C = Glyph.Canvas()->Pixels(GX, GY);
+                        if (C != Clear) Match = At(X + GX, Y + GY) == Paint(C);
+                    }
+                if (Match) return {X, Y};
+            }
+        return {-1, -1};
+    }
+    static std::uint32_t Paint(TColor C) { return ColorRefToPixel(ColorToRGB(C)) & 0xFFFFFF; }
+};
+
+inline bool IsDarkInk(std::uint32_t Pixel) {
+    const int R = (Pixel >> 16) & 0xFF, G = (Pixel >> 8) & 0xFF, B = Pixel & 0xFF;
+    return R + G + B < 3 * 128;
+}
