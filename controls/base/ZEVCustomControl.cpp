@@ -27,6 +27,7 @@ TZEVCustomControl::TZEVCustomControl(TComponent* AOwner)
 }
 
 TZEVCustomControl::~TZEVCustomControl() {
+    FreeXPThemeHandles();
     if (FFaceController != nullptr) {
         FFaceController->UnregisterControl(this);
         FFaceController->RemoveFreeNotification(this);
