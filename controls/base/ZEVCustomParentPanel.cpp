@@ -151,6 +151,7 @@ void TZEVCustomParentPanel::DoForwardBackFX() { GetChange(GetBackFX()); }
 void TZEVCustomParentPanel::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SIZE:
+        UpdateBounds();  // the buffer is made at the size the window has now
         if (!ComponentState().contains(csLoading)) CreateBack(false);
         TZEVCustomBevelPanel::WndProc(Message);
         return;
