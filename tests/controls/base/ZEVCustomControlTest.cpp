@@ -80,6 +80,28 @@ TEST(SizingHitTest, FourPixelBandAroundTheInnerRectangle) {
     EXPECT_EQ(ZEVControlSizingHitTest(nullptr, {50, 37}, r, 4), HTBOTTOM);
 }
 
+TEST_F(WindowedControl, LockingAFormOrAContainerLocksWhatCanMove) {
+    TForm* form = WindowedForm(app);
+    auto* outer = Place<TZEVCustomBevelPanel>(form, 10, 10, 200, 100);
+    auto* inner = new TZEVCustomControl(form);
+    inner->SetParent(outer);
+    inner->SetBounds(10, 10, 50, 30);
+    for (auto* c : {static_cast<TZEVCustomControl*>(outer), inner}) c->SetAllowMoving(true);
+    app.RunUntilIdle();
+    auto hit = [](TZEVCustomControl* C) {
+        return SendMessage(C->Handle(), WM_NCHITTEST, 0, PointToLParam(C->ClientToScreen({25, 15})));
+    };
+    ZEVSetCtlLocked(form, true);
+    EXPECT_TRUE(outer->ControlLocked());
+    EXPECT_TRUE(inner->ControlLocked());  // owned by the form, though inside the panel
+    EXPECT_EQ(hit(outer), HTCLIENT);
+    ZEVSetCtlLocked(outer, false);
+    EXPECT_TRUE(outer->ControlLocked());
+    EXPECT_FALSE(inner->ControlLocked());
+    EXPECT_EQ(hit(inner), HTCAPTION);
+    ZEVSetCtlLocked(static_cast<TCustomForm*>(nullptr), false);  // nothing to do
+}
+
 // ---- moving and sizing with the mouse ----
 
 TEST_F(WindowedControl, DraggingMovesRaisesAndReportsOnceButNotAnAlignedControl) {

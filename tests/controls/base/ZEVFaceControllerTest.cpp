@@ -3,12 +3,16 @@
 // of its state.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "controls/base/ZEVCustomControl.h"
 #include "controls/base/ZEVFaceController.h"
 #include "platform/gfx/Font.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "tests/controls/base/DrawingFixture.h"
+#include "tests/platform/rtl/TempFolder.h"
 
 namespace {
 
@@ -123,7 +127,7 @@ TEST_F(FaceController, PoolNamesObjectsAndRemovingOneUnlinksItEverywhere) {
     }
 }
 
-TEST_F(FaceController, StatesAndPoolStreamAndAnUnknownKindLoadsAsNormal) {
+TEST_F(FaceController, StatesAndPoolCopyAndAnUnknownKindLoadsAsNormal) {
     TZEVFaceController source(nullptr);
     source.SetName("Faces");
     auto* colour = new TZEVColorObject;
@@ -133,22 +137,37 @@ TEST_F(FaceController, StatesAndPoolStreamAndAnUnknownKindLoadsAsNormal) {
     hot->setKind(ZEVCFCGetStateByDescription("Hot")->List);
     hot->Add(colour, false);
     source.States()->Add()->setKind({1, 1, 1, 1, 1, 1, 1});  // no such state
+    const String file = FreshFolder() + "faces.cfc";
 
-    TMemoryStream stream;
-    stream.WriteComponent(&source);
-    stream.SetPosition(0);
-    TZEVFaceController copy(nullptr);
-    stream.ReadComponent(&copy);
-
-    ASSERT_EQ(copy.States()->Count(), 2);
-    EXPECT_EQ(copy.States()->GetItem(0)->DisplayName(), "Hot");
-    EXPECT_EQ(copy.States()->GetItem(1)->DisplayName(), "Normal");
-    ASSERT_EQ(copy.SettingObjects()->GetCount(), 1);
-    auto* read = dynamic_cast<TZEVColorObject*>(copy.SettingObjects()->GetItem(0));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->Color(), clRed);
-    // The loaded lines point at the copy's own pool.
-    EXPECT_EQ(copy.States()->GetItem(0)->Settings()->Objects(0), read);
+    // Through a form's component stream, the controller's own file, and Assign.
+    const std::vector<std::function<void(TZEVFaceController&)>> copies{
+        [&](TZEVFaceController& copy) {
+            TMemoryStream stream;
+            stream.WriteComponent(&source);
+            stream.SetPosition(0);
+            stream.ReadComponent(&copy);
+        },
+        [&](TZEVFaceController& copy) {
+            source.SaveToFile(file);
+            copy.LoadFromFile(file);
+        },
+        [&](TZEVFaceController& copy) { copy.Assign(&source); },
+    };
+    for (size_t i = 0; i < copies.size(); ++i) {
+        TZEVFaceController copy(nullptr);
+        copies[i](copy);
+        ASSERT_EQ(copy.States()->Count(), 2) << i;
+        EXPECT_EQ(copy.States()->GetItem(0)->DisplayName(), "Hot") << i;
+        const String second = copy.States()->GetItem(1)->DisplayName();
+        EXPECT_EQ(second, i == 2 ? "" : "Normal") << i;  // Assign copies the list as it is
+        ASSERT_EQ(copy.SettingObjects()->GetCount(), 1) << i;
+        auto* read = dynamic_cast<TZEVColorObject*>(copy.SettingObjects()->GetItem(0));
+        ASSERT_NE(read, nullptr) << i;
+        EXPECT_EQ(read->Color(), clRed) << i;
+        EXPECT_EQ(copy.SettingObjects()->GetObjName(0), "TZEVColorObject0") << i;
+        // The copied lines point at the copy's own pool.
+        EXPECT_EQ(copy.States()->GetItem(0)->Settings()->Objects(0), read) << i;
+    }
 }
 
 TEST_F(FaceController, WithoutAStateItemTheControlsOwnValuesApply) {
