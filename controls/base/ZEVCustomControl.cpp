@@ -409,6 +409,7 @@ void TZEVCustomControl::PaintBackFrame() {
 }
 
 void TZEVCustomControl::RestoreBorderFront() {
+    if (!HandleAllocated()) return;  // drawn when the window is painted
     if (UseXP())
         BevelXP(Canvas(), ClientRect());
     else
@@ -416,7 +417,7 @@ void TZEVCustomControl::RestoreBorderFront() {
 }
 
 void TZEVCustomControl::RestoreBorderBack() {
-    if (Focused() || !FFlat || FMouseAbove) return;
+    if (!HandleAllocated() || Focused() || !FFlat || FMouseAbove) return;
     if (UseXP())
         BevelXP(Canvas(), ClientRect());
     else

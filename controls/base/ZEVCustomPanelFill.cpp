@@ -77,9 +77,16 @@ void TZEVCustomPanelFill::CreateBack(bool Force) {
 void TZEVCustomPanelFill::GetChange(TObject* Sender) {
     if (IsUpdating()) return;
     if (Sender == FCaptionFx.get()) {
-        // A rotated caption needs a TrueType face.
-        Canvas()->SetFont(Font());
-        if (FCaptionFx->Angle() != 0 && !ZEVIsTrueTypeFontCheck(Canvas())) Font()->SetName("Arial");
+        // A rotated caption needs a TrueType face. Without a window yet the font is
+        // measured on the screen.
+        bool trueType = true;
+        if (HandleAllocated()) {
+            Canvas()->SetFont(Font());
+            trueType = ZEVIsTrueTypeFontCheck(Canvas());
+        } else {
+            trueType = ZEVIsTrueTypeFont(Font());
+        }
+        if (FCaptionFx->Angle() != 0 && !trueType) Font()->SetName("Arial");
         BackUpdate();
         return;
     }

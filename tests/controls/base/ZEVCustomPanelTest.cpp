@@ -162,6 +162,11 @@ TEST_F(PanelChain, RotatedCaptionSwitchesABitmapFaceToArial) {
     panel->CaptionFx()->SetAngle(90);
     EXPECT_EQ(panel->Font()->Name(), "Arial");
     EXPECT_FALSE(panel->ParentFont());
+
+    TZEVCustomPanelFill alone(nullptr);  // no window yet
+    alone.Font()->SetName("MS Sans Serif");
+    alone.CaptionFx()->SetAngle(45);
+    EXPECT_EQ(alone.Font()->Name(), "Arial");
 }
 
 // The box around the pixels of Ink within R.
