@@ -94,6 +94,75 @@ TEST(CellAppearance, OwnColoursBandsFixedAndSelectedCells) {
     EXPECT_EQ(LookOf(G, 3, 1).Brush, clFuchsia);
 }
 
+TEST(CellAppearance, RowsColumnsAndCellsPickedOneByOne) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetColor(clWhite);
+    G->SetRow(1);
+    G->SetCol(1);
+    const TColor Sel = G->SelectionColor();
+
+    G->MouseActions()->SetDisjunctRowSelect(true);
+    G->SetRowSelect(3, true);
+    EXPECT_TRUE(G->GetRowSelect(3));
+    EXPECT_FALSE(G->GetRowSelect(7));
+    EXPECT_EQ(G->GetRowSelectCount(), 1);
+    CellLook Picked = LookOf(G, 2, 3);
+    EXPECT_EQ(Picked.Brush, Sel);
+    EXPECT_EQ(Picked.State, TGridDrawState{gdSelected});
+    EXPECT_EQ(LookOf(G, 2, 4).Brush, clWhite);
+    EXPECT_EQ(LookOf(G, 1, 1).Brush, clWhite);  // the cursor's cell is no picked row
+    EXPECT_EQ(LookOf(G, 0, 3).Brush, G->FixedColor());
+    EXPECT_EQ(LookOf(G, 2, 3, true).Brush, clWhite);  // nor printed
+    G->SetShowSelection(false);
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, clWhite);
+    G->SetShowSelection(true);
+    // While a range is dragged out, the current row shows the drag, not the set.
+    G->SetRow(3);
+    G->SetMouseRangeSelecting(true);
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, clWhite);
+    G->SetMouseRangeSelecting(false);
+    G->SetRowSelect(3, false);
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, clWhite);
+    G->MouseActions()->SetDisjunctRowSelect(false);
+
+    G->MouseActions()->SetDisjunctColSelect(true);
+    G->SetColSelect(4, true);
+    EXPECT_EQ(LookOf(G, 4, 6).Brush, Sel);
+    EXPECT_EQ(LookOf(G, 3, 6).Brush, clWhite);
+    EXPECT_EQ(G->GetColSelectCount(), 1);
+    G->MouseActions()->SetDisjunctColSelect(false);
+
+    // Out of range: an error, and nothing grows.
+    for (int Bad : {-1, 8}) {
+        try {
+            G->GetRowSelect(Bad);
+            ADD_FAILURE() << Bad;
+        } catch (const EVerAvurError& E) {
+            EXPECT_EQ(E.Message(), "Invalid row accessed");
+        }
+    }
+    try {
+        G->SetColSelect(6, true);
+        ADD_FAILURE() << "column 6 of 6 was selected";
+    } catch (const EVerAvurError& E) {
+        EXPECT_EQ(E.Message(), "Invalid column accessed");
+    }
+
+    // Cells: those in the list look selected; the current cell outside it does not.
+    G->MouseActions()->SetDisjunctCellSelect(true);
+    G->SetRow(2);
+    G->SetCol(2);
+    G->SetSelectedCells(4, 5, true);
+    EXPECT_TRUE(G->GetSelectedCells(4, 5));
+    EXPECT_EQ(LookOf(G, 4, 5).Brush, Sel);
+    const CellLook Current = LookOf(G, 2, 2);
+    EXPECT_EQ(Current.Brush, clWhite);
+    EXPECT_FALSE(Current.State.contains(gdSelected));
+    G->SetSelectedCells(4, 5, false);
+    EXPECT_EQ(LookOf(G, 4, 5).Brush, clWhite);
+}
+
 TEST(CellAppearance, AlignmentAndFormattedText) {
     TSavedFormatSettings Saved;
     TFormatSettings Settings = GetFormatSettings();
