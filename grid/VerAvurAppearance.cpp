@@ -67,8 +67,9 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
         GetCellColor(RC, ARow, AState, ABrush, AFont);
 
     auto DrawSelected = [&](bool Only) {
-        ABrush->SetColor(FSelectionColor);
-        AFont->SetColor(FSelectionTextColor);
+        // Selection colours of clNone leave the platform's highlight colours.
+        ABrush->SetColor(FSelectionColor != clNone ? FSelectionColor : clHighlight);
+        AFont->SetColor(FSelectionTextColor != clNone ? FSelectionTextColor : clHighlightText);
         if (Only)
             AState = TGridDrawState{gdSelected};
         else

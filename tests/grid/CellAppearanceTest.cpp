@@ -94,6 +94,49 @@ TEST(CellAppearance, OwnColoursBandsFixedAndSelectedCells) {
     EXPECT_EQ(LookOf(G, 3, 1).Brush, clFuchsia);
 }
 
+TEST(CellAppearance, ActiveHeadersPrintedBandsAndThePrintColourEvent) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetColor(clWhite);
+    G->SetRow(3);
+    G->SetCol(2);
+    G->SetActiveCellShow(true);
+    G->SetActiveCellColor(clTeal);
+    EXPECT_EQ(LookOf(G, 0, 3).Brush, clTeal);  // the current row's header
+    EXPECT_EQ(LookOf(G, 2, 0).Brush, clTeal);  // the current column's header
+    EXPECT_EQ(LookOf(G, 0, 4).Brush, G->FixedColor());
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, G->SelectionColor());
+
+    // Bands reach paper only when asked to; the print event has the last word there.
+    UseBands(G, 1, 1);
+    EXPECT_EQ(LookOf(G, 3, 1, true).Brush, clWhite);
+    G->Bands()->SetPrint(true);
+    EXPECT_EQ(LookOf(G, 3, 1, true).Brush, clYellow);
+    EXPECT_EQ(LookOf(G, 3, 2, true).Brush, clAqua);
+    int Printed = 0;
+    G->OnGetCellPrintColor = [&](TObject*, int ARow, int ACol, TGridDrawState, TBrush* ABrush, TFont*) {
+        ++Printed;
+        if (ARow == 2 && ACol == 3) ABrush->SetColor(clFuchsia);
+    };
+    G->OnGetCellColor = [](TObject*, int, int, TGridDrawState, TBrush* ABrush, TFont*) { ABrush->SetColor(clLime); };
+    EXPECT_EQ(LookOf(G, 3, 2, true).Brush, clFuchsia);
+    EXPECT_EQ(Printed, 1);
+    EXPECT_EQ(LookOf(G, 3, 2).Brush, clLime);
+    EXPECT_EQ(Printed, 1);
+}
+
+TEST(CellAppearance, AddressesAreMeasuredWithoutTheirProtocolUnlessShownInFull) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    TCanvas* C = G->Canvas();
+    G->SetCells(1, 1, "http://x.org");
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false).X, C->TextWidth("http://x.org") + 4);
+    G->SetURLShow(true);
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false).X, C->TextWidth("x.org") + 4);
+    G->SetURLFull(true);
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false).X, C->TextWidth("http://x.org") + 4);
+}
+
 TEST(CellAppearance, RowsColumnsAndCellsPickedOneByOne) {
     AppearanceGrid F;
     TRedIzevozUvuv* G = F.grid;
