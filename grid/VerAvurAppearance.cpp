@@ -66,12 +66,43 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     else
         GetCellColor(RC, ARow, AState, ABrush, AFont);
 
-    const bool Disjunct = FMouseActions->DisjunctRowSelect() || FMouseActions->DisjunctColSelect();
-    if (Select && !Print && FShowSelection && !Fixed && !Disjunct && IsSelected(ACol, ARow)) {
+    auto DrawSelected = [&](bool Only) {
         // Selection colours of clNone leave the platform's highlight colours.
         ABrush->SetColor(FSelectionColor != clNone ? FSelectionColor : clHighlight);
         AFont->SetColor(FSelectionTextColor != clNone ? FSelectionTextColor : clHighlightText);
-        AState += TGridDrawState{gdSelected};
+        if (Only)
+            AState = TGridDrawState{gdSelected};
+        else
+            AState += TGridDrawState{gdSelected};
+    };
+    // Rows or columns picked one by one: the set decides, except for the current line
+    // while a plain range is being dragged out, where the drag's own selection shows.
+    const bool Ranging = FMouseRangeSelecting;
+    const bool OwnLook = !Fixed && !Print && Select && FShowSelection;
+    if (OwnLook && FMouseActions->DisjunctRowSelect()) {
+        const int RS = FMouseActions->RowSelectPersistent() ? RemapRowInv(ARow) : ARow;
+        const bool InSet = RowInSelectSet(RS);
+        if ((InSet && !(Ranging && ARow == Row())) || (Ranging && !InSet && AState.contains(gdSelected)))
+            DrawSelected(true);
+    }
+    if (OwnLook && FMouseActions->DisjunctColSelect()) {
+        const bool InSet = ColInSelectSet(ACol);
+        if ((InSet && !(Ranging && ACol == Col())) || (Ranging && !InSet && AState.contains(gdSelected)))
+            DrawSelected(true);
+    }
+    const bool Disjunct = FMouseActions->DisjunctRowSelect() || FMouseActions->DisjunctColSelect();
+    if ((Select && !Print && FShowSelection && !Fixed && !Disjunct && IsSelected(ACol, ARow)) ||
+        (Ranging && AState.contains(gdSelected)))
+        DrawSelected(false);
+    // Cells picked one by one: only those in the list look selected, on screen.
+    if (!Print && FMouseActions->DisjunctCellSelect()) {
+        if (GetSelectedCells(ACol, ARow)) {
+            DrawSelected(false);
+        } else if (ACol == Col() && ARow == Row()) {
+            AState -= TGridDrawState{gdSelected};
+            ABrush->SetColor(Color());
+            AFont->SetColor(Font()->Color());
+        }
     }
 
     const int Align = GetCellAlignment(RC, ARow);

@@ -129,7 +129,7 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
     }
 
     const bool Selected = P.S.contains(gdSelected) ||
-                          (Options().contains(goRowSelect) && RC >= GetFixedColsEx() && RowSelectFlag(ARow));
+                          (Options().contains(goRowSelect) && RC >= GetFixedColsEx() && RowInSelectSet(ARow));
     switch (G->CellType()) {
     case ctBitmap: {
         TBitmap* B = G->Bitmap();

@@ -329,12 +329,3 @@ void TRedIzevozUvuv::DrawSizingLine(int X) {
     C->SetPen(&Saved);
 }
 
-// ---- the selection sets as painting reads them ----
-
-bool TRedIzevozUvuv::RowSelectFlag(int ARow) const {
-    return ARow >= 0 && ARow < FRowSelect->Count() && FRowSelect->Items(ARow) != nullptr;
-}
-
-bool TRedIzevozUvuv::ColSelectFlag(int ACol) const {
-    return ACol >= 0 && ACol < FColSelect->Count() && FColSelect->Items(ACol) != nullptr;
-}

@@ -61,7 +61,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     TColor LinkColor = FURLColor;
 
     const bool Selected =
-        P.S.contains(gdSelected) || (Opts.contains(goRowSelect) && RC >= GetFixedColsEx() && RowSelectFlag(P.RS));
+        P.S.contains(gdSelected) || (Opts.contains(goRowSelect) && RC >= GetFixedColsEx() && RowInSelectSet(P.RS));
     const bool FocusedPlain = P.S.contains(gdFocused) && !Opts.contains(goDrawFocusSelected);
     if (Selected && !FocusedPlain) {
         if (FShowSelection) {
@@ -89,8 +89,8 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     if (Filtered) DrawBitmapResourceTransp(C, FixedColor(), TRect{P.R.Right - 16, P.R.Top, P.R.Right, P.R.Bottom}, "RUZFILT");
 
     const bool CellFixed = P.S.contains(gdFixed);
-    if (!CellFixed && ((FMouseActions->DisjunctRowSelect() && !RowSelectFlag(P.RS)) ||
-                       (FMouseActions->DisjunctColSelect() && !ColSelectFlag(RC)))) {
+    if (!CellFixed && ((FMouseActions->DisjunctRowSelect() && !RowInSelectSet(P.RS)) ||
+                       (FMouseActions->DisjunctColSelect() && !ColInSelectSet(RC)))) {
         LinkColor = FURLColor;
         C->Brush()->SetColor(Color());
         C->Font()->SetColor(Font()->Color());
@@ -369,8 +369,8 @@ void TRedIzevozUvuv::RTFPaint(int ACol, int ARow, TCanvas* Canvas, const TRect& 
     const bool FocusedCurrent =
         DCol == Col() && ARow == Row() && Focused() && !Opts.contains(goDrawFocusSelected);
     const bool Marked = (IsSelected(DCol, ARow) && !FocusedCurrent && !FMouseActions->DisjunctRowSelect()) ||
-                        (FMouseActions->DisjunctRowSelect() && RowSelectFlag(RS)) ||
-                        (FMouseActions->DisjunctColSelect() && ColSelectFlag(ACol));
+                        (FMouseActions->DisjunctRowSelect() && RowInSelectSet(RS)) ||
+                        (FMouseActions->DisjunctColSelect() && ColInSelectSet(ACol));
     if (Marked && !FSelectionRTFKeep && GetMapMode(DC) == MM_TEXT) {
         Edit->SelectAll();
         Edit->SelAttributes()->SetColor(FSelectionTextColor);

@@ -147,10 +147,17 @@ int TZEVTimerPool::GetActiveTimers() const {
 
 void TZEVTimerPool::HandleTimers() {
     if (FUpdating) return;
-    // The list is read afresh at each position: a handler may remove items.
+    // The list is read afresh at each position: a handler may remove items. A failing
+    // handler is reported and the pass goes on, so the items after it still run and the
+    // tick count still advances.
     for (int i = 0; i < FItems.Count(); ++i) {
         TZEVTimerItem* item = Item(i);
-        if (item->Enabled() && FTick % item->FDivisor == 0) item->Timer();
+        if (!item->Enabled() || FTick % item->FDivisor != 0) continue;
+        try {
+            item->Timer();
+        } catch (...) {
+            Application->HandleException(this);
+        }
     }
     FTick = FTick == INT_MAX ? 0 : FTick + 1;
 }

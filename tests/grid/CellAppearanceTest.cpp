@@ -62,7 +62,8 @@ TEST(CellAppearance, OwnColoursBandsFixedAndSelectedCells) {
     EXPECT_EQ(LookOf(G, 2, 1).Brush, clYellow);
     EXPECT_EQ(LookOf(G, 3, 2).Brush, clAqua);
     EXPECT_EQ(LookOf(G, 2, 3).Brush, clYellow);
-    EXPECT_EQ(LookOf(G, 0, 3).Brush, clSilver);
+    EXPECT_EQ(LookOf(G, 0, 3).Brush, clSilver);  // bands skip the fixed column
+    EXPECT_EQ(LookOf(G, 3, 0).Brush, clSilver);  // and the fixed row
 
     G->SetFixedRightCols(1);
     G->SetFixedFooters(1);
@@ -91,6 +92,118 @@ TEST(CellAppearance, OwnColoursBandsFixedAndSelectedCells) {
         if (ARow == 1 && ACol == 3) ABrush->SetColor(clFuchsia);
     };
     EXPECT_EQ(LookOf(G, 3, 1).Brush, clFuchsia);
+}
+
+TEST(CellAppearance, ActiveHeadersPrintedBandsAndThePrintColourEvent) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetColor(clWhite);
+    G->SetRow(3);
+    G->SetCol(2);
+    G->SetActiveCellShow(true);
+    G->SetActiveCellColor(clTeal);
+    EXPECT_EQ(LookOf(G, 0, 3).Brush, clTeal);  // the current row's header
+    EXPECT_EQ(LookOf(G, 2, 0).Brush, clTeal);  // the current column's header
+    EXPECT_EQ(LookOf(G, 0, 4).Brush, G->FixedColor());
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, G->SelectionColor());
+
+    // Bands reach paper only when asked to; the print event has the last word there.
+    UseBands(G, 1, 1);
+    EXPECT_EQ(LookOf(G, 3, 1, true).Brush, clWhite);
+    G->Bands()->SetPrint(true);
+    EXPECT_EQ(LookOf(G, 3, 1, true).Brush, clYellow);
+    EXPECT_EQ(LookOf(G, 3, 2, true).Brush, clAqua);
+    int Printed = 0;
+    G->OnGetCellPrintColor = [&](TObject*, int ARow, int ACol, TGridDrawState, TBrush* ABrush, TFont*) {
+        ++Printed;
+        if (ARow == 2 && ACol == 3) ABrush->SetColor(clFuchsia);
+    };
+    G->OnGetCellColor = [](TObject*, int, int, TGridDrawState, TBrush* ABrush, TFont*) { ABrush->SetColor(clLime); };
+    EXPECT_EQ(LookOf(G, 3, 2, true).Brush, clFuchsia);
+    EXPECT_EQ(Printed, 1);
+    EXPECT_EQ(LookOf(G, 3, 2).Brush, clLime);
+    EXPECT_EQ(Printed, 1);
+}
+
+TEST(CellAppearance, AddressesAreMeasuredWithoutTheirProtocolUnlessShownInFull) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    TCanvas* C = G->Canvas();
+    G->SetCells(1, 1, "http://x.org");
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false).X, C->TextWidth("http://x.org") + 4);
+    G->SetURLShow(true);
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false).X, C->TextWidth("x.org") + 4);
+    G->SetURLFull(true);
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false).X, C->TextWidth("http://x.org") + 4);
+}
+
+TEST(CellAppearance, RowsColumnsAndCellsPickedOneByOne) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetColor(clWhite);
+    G->SetRow(1);
+    G->SetCol(1);
+    const TColor Sel = G->SelectionColor();
+
+    G->MouseActions()->SetDisjunctRowSelect(true);
+    G->SetRowSelect(3, true);
+    EXPECT_TRUE(G->GetRowSelect(3));
+    EXPECT_FALSE(G->GetRowSelect(7));
+    EXPECT_EQ(G->GetRowSelectCount(), 1);
+    CellLook Picked = LookOf(G, 2, 3);
+    EXPECT_EQ(Picked.Brush, Sel);
+    EXPECT_EQ(Picked.State, TGridDrawState{gdSelected});
+    EXPECT_EQ(LookOf(G, 2, 4).Brush, clWhite);
+    EXPECT_EQ(LookOf(G, 1, 1).Brush, clWhite);  // the cursor's cell is no picked row
+    EXPECT_EQ(LookOf(G, 0, 3).Brush, G->FixedColor());
+    EXPECT_EQ(LookOf(G, 2, 3, true).Brush, clWhite);  // nor printed
+    G->SetShowSelection(false);
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, clWhite);
+    G->SetShowSelection(true);
+    // While a range is dragged out, the current row shows the drag, not the set.
+    G->SetRow(3);
+    G->SetMouseRangeSelecting(true);
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, clWhite);
+    G->SetMouseRangeSelecting(false);
+    G->SetRowSelect(3, false);
+    EXPECT_EQ(LookOf(G, 2, 3).Brush, clWhite);
+    G->MouseActions()->SetDisjunctRowSelect(false);
+
+    G->MouseActions()->SetDisjunctColSelect(true);
+    G->SetColSelect(4, true);
+    EXPECT_EQ(LookOf(G, 4, 6).Brush, Sel);
+    EXPECT_EQ(LookOf(G, 3, 6).Brush, clWhite);
+    EXPECT_EQ(G->GetColSelectCount(), 1);
+    G->MouseActions()->SetDisjunctColSelect(false);
+
+    // Out of range: an error, and nothing grows.
+    for (int Bad : {-1, 8}) {
+        try {
+            G->GetRowSelect(Bad);
+            ADD_FAILURE() << Bad;
+        } catch (const EVerAvurError& E) {
+            EXPECT_EQ(E.Message(), "Invalid row accessed");
+        }
+    }
+    try {
+        G->SetColSelect(6, true);
+        ADD_FAILURE() << "column 6 of 6 was selected";
+    } catch (const EVerAvurError& E) {
+        EXPECT_EQ(E.Message(), "Invalid column accessed");
+    }
+
+    // Cells: those in the list look selected; the current cell outside it does not.
+    G->MouseActions()->SetDisjunctCellSelect(true);
+    G->SetRow(2);
+    G->SetCol(2);
+    G->SetSelectedCells(4, 5, true);
+    EXPECT_TRUE(G->GetSelectedCells(4, 5));
+    EXPECT_EQ(LookOf(G, 4, 5).Brush, Sel);
+    const CellLook Current = LookOf(G, 2, 2);
+    EXPECT_EQ(Current.Brush, clWhite);
+    EXPECT_FALSE(Current.State.contains(gdSelected));
+    G->SetSelectedCells(4, 5, false);
+    EXPECT_EQ(LookOf(G, 4, 5).Brush, clWhite);
 }
 
 TEST(CellAppearance, AlignmentAndFormattedText) {

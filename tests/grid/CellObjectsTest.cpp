@@ -331,3 +331,47 @@ TEST(CellObjects, StateChangesRepaintOnlyTheirCells) {
     EXPECT_GT(InRadio, 0);
     EXPECT_EQ(Elsewhere, 0);
 }
+
+TEST(CellObjects, KindsAreAskedAndRemovedOnlyByTheirOwnKind) {
+    GridFixture F;
+    TRedIzevozUvuv* G = F.grid;
+    G->AddCheckBox(1, 1, false, true);
+    G->AddDataImage(2, 1, 0, haLeft, vaTop);  // no image list: nothing
+    EXPECT_EQ(G->GetCellGraphic(2, 1), nullptr);
+    TImageList Images(nullptr);
+    G->SetGridImages(&Images);
+    G->AddDataImage(2, 1, 0, haLeft, vaTop);
+    G->AddCheckBox(3, 1, false, false);
+    EXPECT_TRUE(G->HasDataCell(1, 1));
+    EXPECT_FALSE(G->HasDataImage(1, 1));
+    EXPECT_TRUE(G->HasDataCell(2, 1));
+    EXPECT_TRUE(G->HasDataImage(2, 1));
+    EXPECT_FALSE(G->HasDataCell(3, 1));
+    EXPECT_FALSE(G->HasDataCell(4, 1));
+
+    G->AddComment(4, 1, "note");
+    EXPECT_FALSE(G->RemoveCellGraphic(4, 1, ctCheckBox));  // another kind: kept
+    EXPECT_EQ(G->GetCellType(4, 1), ctComment);
+    EXPECT_TRUE(G->RemoveCellGraphic(4, 1, ctComment));
+    EXPECT_EQ(G->GetCellGraphic(4, 1), nullptr);
+    EXPECT_FALSE(G->RemoveCellGraphic(4, 1, ctComment));
+    G->SetGridImages(nullptr);
+
+    // A new object is of no kind and made nothing; copying takes the fields, not the slots.
+    TCellGraphic Fresh;
+    EXPECT_EQ(Fresh.CellType(), ctNone);
+    EXPECT_FALSE(Fresh.CellCreated());
+    TCellGraphic* Source = G->GetCellGraphic(1, 1);
+    Source->SetCellText("copied");
+    Source->SetCellErrFrom(2);
+    TCellGraphic Copy;
+    Copy.CellObjectSlot().SetColor(clRed);
+    Copy.Assign(Source);
+    EXPECT_EQ(Copy.CellType(), ctDataCheckBox);
+    EXPECT_EQ(Copy.CellText(), "copied");
+    EXPECT_EQ(Copy.CellErrFrom(), 2);
+    EXPECT_TRUE(Copy.CellTransparent());
+    EXPECT_EQ(Copy.CellHAlign(), haBeforeText);
+    EXPECT_TRUE(Copy.CellObjectSlot().HoldsColor());
+    EXPECT_EQ(Copy.CellObjectSlot().Color(), clRed);
+}

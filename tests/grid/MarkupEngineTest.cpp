@@ -107,6 +107,31 @@ TEST(MarkupEngine, TagsChangeOnlyTheTextTheyEnclose) {
     EXPECT_EQ(M.XSize, M.Width("<B>x"));  // shown as text, in normal weight
 }
 
+TEST(MarkupEngine, StyleHiddenTextRulesAndIndents) {
+    Markup M;
+    const int Line = M.LineHeight();
+    auto Italic = [](TFont* F) { F->SetStyle({fsItalic}); };
+    struct Case {
+        const char* Text;
+        int Width;
+        int Lines;
+        const char* Visible;
+    };
+    for (Case C : {Case{"a<I>mmm</I>", M.Width("a") + M.Width("mmm", Italic), 1, "ammm"},
+                   Case{"<U>mm</U><S>m</S>", M.Width("mmm"), 1, "mmm"},
+                   // Hidden text takes no room but stays in the visible text.
+                   Case{"<Z>hidden</Z>x", M.Width("x"), 1, "hiddenx"},
+                   Case{"ab<HR>c", M.Width("ab"), 2, "abc"},
+                   // An indent moves the position forward, never back.
+                   Case{"a<IND x=\"40\">b", 40 + M.Width("b"), 1, "ab"},
+                   Case{"abcdef<IND x=\"2\">b", M.Width("abcdefb"), 1, "abcdefb"}}) {
+        M.Measure(C.Text);
+        EXPECT_EQ(M.XSize, C.Width) << C.Text;
+        EXPECT_EQ(M.YSize, C.Lines * Line) << C.Text;
+        EXPECT_EQ(M.StripVal, C.Visible) << C.Text;
+    }
+}
+
 TEST(MarkupEngine, ColoursComeFromNamesOrHexDigits) {
     EXPECT_EQ(HTMLColorValue("#FF0000"), TColor(0x0000FF));
     EXPECT_EQ(HTMLColorValue("#ff0000"), TColor(0x0000FF));

@@ -2,6 +2,7 @@
 // addresses, the cache and the container, and the picture control on a form.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "grid/PictureContainer.h"
@@ -213,6 +214,40 @@ TEST(HTMLPicture, FilesStreamsAndAddresses) {
     EXPECT_EQ(Copy.GetWidth(), 6);
     Copy.Assign(&Missing);
     EXPECT_TRUE(Copy.Empty());
+}
+
+TEST(HTMLPicture, StoredDataIsThePictureFileItself) {
+    const TBytes File = TwoColourBmp(4, 2);
+    THTMLPicture Original;
+    Load(Original, File);
+    TMemoryStream Saved;
+    Original.SaveToStream(&Saved);
+    ASSERT_EQ(Saved.Size(), Int64(File.size()));
+    EXPECT_EQ(std::memcmp(Saved.Memory(), File.data(), File.size()), 0);
+    EXPECT_NO_THROW(Original.SaveToStream(nullptr));
+
+    // Read back as a form reads it: the same picture, without a change event.
+    THTMLPicture Read;
+    int Changes = 0;
+    Read.OnChange = [&](TObject*) { ++Changes; };
+    Saved.SetPosition(0);
+    Read.ReadData(&Saved);
+    EXPECT_EQ(Changes, 0);
+    EXPECT_FALSE(Read.GetEmpty());
+    EXPECT_EQ(Read.GetWidth(), 4);
+    Read.SetWidth(40);  // a picture's size is its own
+    EXPECT_EQ(Read.GetWidth(), 4);
+
+    // Resources by number: a missing one is an error, unlike one missing by name.
+    static const TBytes Numbered = TwoColourBmp(3, 3);
+    RegisterResource(RT_RCDATA, "#4711", Numbered.data(), Numbered.size());
+    THTMLPicture ById;
+    ById.LoadFromResourceID(nullptr, 4711);
+    EXPECT_EQ(ById.GetHeight(), 3);
+    EXPECT_THROW(ById.LoadFromResourceID(nullptr, 4712), EResNotFound);
+    THTMLPicture ByName;
+    EXPECT_NO_THROW(ByName.LoadFromResourceName(nullptr, "NOSUCHRESOURCE"));
+    EXPECT_TRUE(ByName.GetEmpty());
 }
 
 TEST(HTMLPicture, ContainersFindPicturesByNameInAnyCase) {

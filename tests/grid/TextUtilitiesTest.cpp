@@ -154,3 +154,70 @@ TEST(TextUtilities, WideTextAndPasswordsAndLists) {
     List.Add("b");
     EXPECT_EQ(StringListToText(&List), "ab");
 }
+
+TEST(TextUtilities, SearchingCountingAndAddresses) {
+    Integer P = -1;
+    EXPECT_EQ(VarPos("bc", "abcbc", P), 2);
+    EXPECT_EQ(P, 2);
+    EXPECT_EQ(VarPos("BC", "abcbc", P), 0);  // case counts
+    EXPECT_EQ(P, 0);
+    EXPECT_EQ(CharPos('c', "abc"), 3);
+    EXPECT_EQ(CharPos('x', "abc"), 0);
+    P = -1;
+    EXPECT_EQ(VarCharPos('x', "abc", P), 0);
+    EXPECT_EQ(P, -1);  // written only when found
+    EXPECT_EQ(VarCharPos('b', "abc", P), 2);
+    EXPECT_EQ(P, 2);
+    EXPECT_EQ(VarCharPosNC('B', "aBb", P), 2);
+    EXPECT_EQ(VarCharPosNC('B', "xyz", P), 0);
+    EXPECT_EQ(P, 2);
+    EXPECT_EQ(FIPos("LO W", "hello world"), 4);
+    TCharSet Digits;
+    for (char C = '0'; C <= '9'; ++C) Digits.set(static_cast<unsigned char>(C));
+    EXPECT_EQ(FirstChar(Digits, "ab7c9"), '7');
+    EXPECT_EQ(FirstChar(Digits, "abc"), '\0');
+    EXPECT_EQ(NumChar(';', "a;b;;"), 3);
+    EXPECT_EQ(NumCharInStr(';', "a;b;;"), 3);
+
+    struct UrlCase {
+        const char* Text;
+        bool IsAddress;
+        const char* Stripped;
+    };
+    for (UrlCase C : {UrlCase{"http://x.org/a", true, "x.org/a"}, UrlCase{"see mailto:a@b.c", true, "a@b.c"},
+                      UrlCase{"MAILTO:a@b.c", false, "MAILTO:a@b.c"}, UrlCase{"x.org", false, "x.org"}}) {
+        EXPECT_EQ(IsURL(C.Text), C.IsAddress) << C.Text;
+        String S = C.Text;
+        StripURLProtocol(S);
+        EXPECT_EQ(S, C.Stripped) << C.Text;
+    }
+}
+
+TEST(TextUtilities, LocaleDependentTextsAndExchangeForms) {
+    {
+        EnglishNumbers Locale;  // "." decimals, "." between the parts of a date
+        EXPECT_TRUE(IsDateStr("15.03.2005"));
+        EXPECT_FALSE(IsDateStr(".03.2005"));
+        EXPECT_FALSE(IsDateStr("15..2005"));
+        EXPECT_FALSE(IsDateStr("15-03-2005"));
+        EXPECT_EQ(FixDecimalSeparator("1,5,6"), "1,5,6");
+    }
+    TSavedFormatSettings Saved;
+    TFormatSettings F = GetFormatSettings();
+    F.DecimalSeparator = ',';
+    SetFormatSettings(F);
+    EXPECT_EQ(FixDecimalSeparator("1,5,6"), "1.5,6");
+
+    EXPECT_EQ(CSVQuotes("a\"b\"\""), "a\"\"b\"\"\"\"");
+    EXPECT_EQ(CSVQuotes("a,b"), "a,b");
+    String Lines = "a\r\nb\rc\r\n";
+    LineFeedsToCSVNQ(Lines);
+    EXPECT_EQ(Lines, "a\nb\rc\n");
+
+    // The Windows-1251 capital A is byte $80 in the OEM code page, and comes back.
+    String Cyrillic = "\xC0\xE1-1";
+    StringToOem(Cyrillic);
+    EXPECT_EQ(Cyrillic, "\x80\xA1-1");
+    OemToString(Cyrillic);
+    EXPECT_EQ(Cyrillic, "\xC0\xE1-1");
+}

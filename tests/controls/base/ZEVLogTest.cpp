@@ -76,8 +76,9 @@ TEST_F(ApplicationLog, TheFirstWriteOfARunStartsTheFileWithAHeader) {
 
 TEST_F(ApplicationLog, TheVersionLineFollowsThePathWhenThereIsAVersion) {
     ZEVApplication->SetVersion("1.0");
+    ZEVApplication->OnHeaderWrite = [](TObject*, TextFile& Target) { WriteLn(Target, "Device         : bench"); };
     ZEVApplication->LogWrite("x");
-    TLogLines expected = Header({"Version        : 1.0"});
+    TLogLines expected = Header({"Version        : 1.0", "Device         : bench"});
     expected.push_back("00001: x");
     EXPECT_EQ(Read(ZEVApplication->LogName()), expected);
 }

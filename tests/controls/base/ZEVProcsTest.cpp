@@ -58,6 +58,43 @@ TEST(Geometry, PointsAndRectangles) {
     EXPECT_EQ(same, (TRect{5, 5, 100, 20}));
 }
 
+TEST(Geometry, RotatedTextOffsetsByQuadrant) {
+    // A 100 x 20 text box.
+    struct Case {
+        int Angle, X, Y;
+    };
+    for (Case c : {Case{0, 0, 20}, Case{90, 20, 20}, Case{180, 100, 0}, Case{270, 80, 0}, Case{300, 33, 10}}) {
+        EXPECT_EQ(ZEVRotatedXPos(c.Angle, 100, 20), c.X) << c.Angle;
+        EXPECT_EQ(ZEVRotatedYPos(c.Angle, 100, 20), c.Y) << c.Angle;
+    }
+}
+
+TEST(Geometry, PointListsAndSmallHelpers) {
+    TPoint points[] = {{1, 2}, {-3, 4}};
+    ZEVOffsetPoints(points, 10, -1);
+    EXPECT_EQ(points[0], (TPoint{11, 1}));
+    EXPECT_EQ(points[1], (TPoint{7, 3}));
+    ZEVNullPoints(points);
+    EXPECT_EQ(points[1], (TPoint{0, 0}));
+
+    Integer w = 0, h = 0;
+    ZEVGetRectWH({10, 20, 15, 50}, w, h);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 30);
+    const Extended reals[] = {1.5, -2.25, 0.5};
+    EXPECT_EQ(ZEVMaxR(reals), 1.5);
+    EXPECT_EQ(ZEVMinR(reals), -2.25);
+    Integer a = 1, b = 2;
+    ZEVSwapInt(a, b);
+    EXPECT_EQ(a, 2);
+    String s = "x", t = "y";
+    ZEVSwapString(s, t);
+    EXPECT_EQ(s + t, "yx");
+    EXPECT_EQ(ZEVInc(a), 3);
+    EXPECT_EQ(ZEVDec(a), 2);
+    EXPECT_EQ(a, 2);
+}
+
 TEST(Numbers, PowersBitsAndExtremes) {
     EXPECT_EQ(ZEVExp(2, 40), 1099511627776LL);
     EXPECT_EQ(ZEVExp(5, 0), 1);

@@ -122,6 +122,37 @@ TEST_F(WindowPlacement, OnlyTheMissingEntriesLeaveTheSystemMenu) {
     ZEVCheckFormSysMenu(nullptr, 0);
 }
 
+TEST_F(WindowPlacement, TheApplicationWindowsMenuLosesItsOwnPositions) {
+    HMENU menu = GetSystemMenu(app.App().Handle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    std::vector<UINT> before;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) before.push_back(GetMenuItemID(menu, i));
+    ASSERT_GE(before.size(), 3u);
+    ZEVCheckApplicationSysMenu(0x7F & ~(1 << 3));  // entry 3: position 1
+    std::vector<UINT> expected = before;
+    expected.erase(expected.begin() + 1);
+    std::vector<UINT> after;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) after.push_back(GetMenuItemID(menu, i));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(WindowPlacement, ParentChainsAndTheActiveWindow) {
+    TForm* form = Form(300, 200);
+    auto* outer = new TWinControl(form);
+    auto* inner = new TWinControl(form);
+    outer->SetParent(form);
+    inner->SetParent(outer);
+    EXPECT_TRUE(ZEVIsChild(inner, inner));
+    EXPECT_TRUE(ZEVIsChild(inner, form));
+    EXPECT_FALSE(ZEVIsChild(outer, inner));
+    EXPECT_FALSE(ZEVIsChild(nullptr, form));
+
+    EXPECT_EQ(ZEVDlgGetTargetRect(brActiveWindow), (TRect{0, 0, 1280, 1024}));  // none yet
+    form->Show();
+    app.Focus(form);
+    EXPECT_EQ(ZEVDlgGetTargetRect(brActiveWindow), form->BoundsRect());
+}
+
 TEST_F(WindowPlacement, AnimationsEndAndNeedAForm) {
     TForm* form = Form(200, 100);
     ZEVExplodeFormExt(form, 0, 0, 4, 1);

@@ -85,6 +85,27 @@ TEST(StringRoutines, PaddingCountingAndSearching) {
     EXPECT_EQ(int_Ref(String()), nullptr);
 }
 
+TEST(StringRoutines, PaddingTrimmingCaseAndPieces) {
+    struct Case {
+        String Got, Expected;
+    };
+    String inserted = "abef";
+    ZEVInsert("cd", inserted, 3);
+    for (const Case& c : {Case{ZEVAddCharL("7", 3, '*'), "**7"}, Case{ZEVAddCharR("7", 3, '*'), "7**"},
+                          Case{ZEVAddCharL("1234", 3, '*'), "1234"}, Case{ZEVAddSpaceL("ab", 4), "  ab"},
+                          Case{ZEVAddZeroR("12", 4), "1200"}, Case{ZEVTrimL(" \t a b \t"), "a b \t"},
+                          Case{ZEVTrimR(" a b \r\n"), " a b"}, Case{ZEVTrim("\x01 ab \x1F"), "ab"},
+                          Case{ZEVReplaceChar("a.b.c", '.', ','), "a,b,c"},
+                          // Windows-1251 letters change case with the locale: "Яр" and "яр".
+                          Case{ZEVUpperCase("\xDF\xF0-x"), "\xDF\xD0-X"}, Case{ZEVLowerCase("\xDF\xF0-X"), "\xFF\xF0-x"},
+                          Case{ZEVCopy("abcdef", 2, 3), "bcd"}, Case{ZEVCopy("abc", 2, 10), "bc"},
+                          Case{ZEVCopy("abc", 5, 1), ""}, Case{inserted, "abcdef"}})
+        EXPECT_EQ(c.Got, c.Expected);
+    EXPECT_STREQ(int_Ref(String("ab")), "ab");
+    EXPECT_EQ(int_RefW(WideString()), nullptr);
+    EXPECT_EQ(int_Ref(Integer{5}), nullptr);
+}
+
 TEST(StringRoutines, TrailingDelimitersOfPaths) {
     EXPECT_EQ(ZEVSlashAdd(""), "\\");
     EXPECT_EQ(ZEVSlashAdd("c:\\dir\\"), "c:\\dir\\");

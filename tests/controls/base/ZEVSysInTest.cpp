@@ -128,6 +128,36 @@ TEST(SystemInfo, MemoryInTheTableIsDividedByTheCallersDivisor) {
     EXPECT_EQ(GetSystemInfoString(itDOSVersion, 0), "Win32");
 }
 
+TEST(SystemInfo, MemoryPageFileTimeZoneAndUserFromTheFacts) {
+    TSavedSystemFacts saved;
+    TSystemFacts facts;
+    facts.TotalPhys = UInt64{4} << 30;
+    facts.AvailPhys = UInt64{1} << 30;
+    facts.TotalPageFile = UInt64{6} << 30;
+    facts.AvailPageFile = UInt64{2} << 30;
+    facts.TimeZoneBias = -180;
+    facts.TimeZoneName = "Zone Three";
+    facts.UserName = "operator";
+    facts.TempPath = ProgramDir();
+    SetSystemFactOverrides(facts);
+    EXPECT_EQ(ZEVSIMemLoaded(), 75u);
+    EXPECT_EQ(ZEVSIMemFree(), UInt64{1} << 30);
+    EXPECT_EQ(ZEVSIMemPageTotal(), UInt64{6} << 30);
+    EXPECT_EQ(ZEVSIMemPageFree(), UInt64{2} << 30);
+    EXPECT_GE(ZEVSIMemVirtTotal(), ZEVSIMemVirtFree());
+    struct Case {
+        TZEVInfoType Item;
+        DWORD Divisor;
+        const char* Text;
+    };
+    for (Case c : {Case{itMemLoaded32, 0, "75"}, Case{itMemPageTotal32, 1024 * 1024, "6144"},
+                   Case{itMemPageFree32, 1024 * 1024 * 1024, "2"}, Case{itUser, 0, "operator"}})
+        EXPECT_EQ(GetSystemInfoString(c.Item, c.Divisor), c.Text) << int(c.Item);
+    EXPECT_EQ(GetSystemInfoString(itTempPath32, 0), ZEVSITempPath());
+    EXPECT_EQ(ZEVSIGetTimeZone(), "Zone Three");
+    EXPECT_EQ(ZEVSIGetTimeZoneBias(), -180);
+}
+
 TEST(SystemInfo, DriveTypesByName) {
     EXPECT_EQ(ZEVSIDriveTypeStr(3), "fixed drive");
     EXPECT_EQ(ZEVSIDriveTypeStr(5), "CD-ROM");

@@ -143,6 +143,33 @@ TEST_F(Timers, AnItemRemovedByItsOwnHandlerIsGoneAtOnce) {
     EXPECT_EQ(second, (Times{100, 150}));
 }
 
+TEST_F(Timers, AFailingHandlerIsReportedAndThePoolGoesOn) {
+    int reports = 0;
+    TObject* reportedBy = nullptr;
+    app.App().OnException = [&](TObject* Sender, Exception*) {
+        reportedBy = Sender;
+        ++reports;
+    };
+    int good = 0, bad = 0;
+    ZEVApplication->AddTimer(50, [&](TObject*) {
+        ++bad;
+        throw Exception("handler failed");
+    });
+    ZEVApplication->AddTimer(50, [&](TObject*) { ++good; });
+    app.Advance(100);
+    EXPECT_EQ(reportedBy, ZEVApplication->TimerPool());
+    EXPECT_EQ(bad, 2);
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(good, 2);  // the items after the failing one still run
+    // and the tick count advances: a 150 ms item keeps its step beside a failing one.
+    Times slow;
+    TZEVTimer every150(150, Recorder(slow), true, true);
+    const DWORD from = GetTickCount() - start;
+    app.Advance(300);
+    EXPECT_EQ(slow, (Times{from + 150, from + 300}));
+    app.App().OnException = nullptr;
+}
+
 TEST_F(Timers, TheWindowTimerStopsWithTheLastItem) {
     int fired = 0;
     TZEVTimerPool* pool = ZEVApplication->TimerPool();

@@ -122,3 +122,39 @@ TEST_F(WndProcHook, AComponentMadeAtRunTimeHooksWhenEnabled) {
 }
 
 } // namespace
+
+namespace {
+
+// Notes the probes the application window gets while it is hooked.
+class TAppWatcher : public TZEVWndProcComponent {
+public:
+    TAppWatcher(TComponent* Owner, int* Seen) : TZEVWndProcComponent(Owner), FSeen(Seen) {}
+    bool AppWndProc(TMessage& Message) override {
+        if (Message.Msg == Probe) ++*FSeen;
+        return false;
+    }
+
+private:
+    int* FSeen;
+};
+
+TEST_F(WndProcHook, TheApplicationWindowIsWatchedOnlyWhenAskedWhileLoading) {
+    int seen = 0;
+    auto* form = app.CreateForm<TLoggingForm>();
+    form->Log = &log;
+    form->BeginLoading();
+    auto* watcher = new TAppWatcher(form, &seen);
+    watcher->SetHandleApp(true);
+    auto* plain = new TAppWatcher(form, &seen);
+    form->EndLoading();
+    EXPECT_TRUE(watcher->HandleApp());
+    plain->SetHandleApp(true);  // after loading: refused
+    EXPECT_FALSE(plain->HandleApp());
+    SendMessage(app.App().Handle(), Probe, 0, 0);
+    EXPECT_EQ(seen, 1);
+    delete watcher;
+    SendMessage(app.App().Handle(), Probe, 0, 0);
+    EXPECT_EQ(seen, 1);
+}
+
+}  // namespace
