@@ -137,10 +137,20 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
     std::vector<std::uint32_t> globalTable;
     if (packed & 0x80) globalTable = ReadColorTable(R, packed);
 
+    // The screen being drawn, the copy kept for "restore to previous" and every frame's
+    // own copy share the one bitmap limit, so that a few bytes of header cannot ask for
+    // several times its memory. A screen with no room for one copy besides is refused
+    // before anything is made.
+    const std::int64_t screenPixels = std::int64_t{gif.Width} * gif.Height;
+    std::int64_t storedPixels = screenPixels;
+    auto keepAnotherScreen = [&] {
+        storedPixels += screenPixels;
+        if (storedPixels > MaxBitmapPixels) RaiseOutOfResources();
+    };
+    if (2 * screenPixels > MaxBitmapPixels) RaiseOutOfResources();
     TPixelSurface screen(gif.Width, gif.Height, 0);
     TPixelSurface beforeFrame;
     int delay = 0, disposal = 0, transparent = -1;
-    std::int64_t storedPixels = 0;   // every frame keeps a whole screen; bound what a file can ask for
 
     for (;;) {
         const int introducer = R.U8();
@@ -185,7 +195,10 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
             if (last.Disposal == 2) ClearRect(screen, last.Left, last.Top, last.Width, last.Height);
             else if (last.Disposal == 3 && !beforeFrame.Pixels.empty()) screen = beforeFrame;
         }
-        if (disposal == 3) beforeFrame = screen;
+        if (disposal == 3) {
+            if (beforeFrame.Pixels.empty()) keepAnotherScreen();
+            beforeFrame = screen;
+        }
 
         const bool interlaced = (imagePacked & 0x40) != 0;
         for (int n = 0; n < frame.Height; ++n) {
@@ -205,9 +218,8 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
         frame.Delay = delay;
         frame.Disposal = disposal;
         frame.TransparentIndex = transparent;
+        keepAnotherScreen();
         frame.Image = screen;
-        storedPixels += static_cast<std::int64_t>(gif.Width) * gif.Height;
-        if (storedPixels > MaxBitmapPixels) RaiseOutOfResources();   // every frame keeps a whole screen
         gif.Frames.push_back(std::move(frame));
         delay = 0;
         disposal = 0;

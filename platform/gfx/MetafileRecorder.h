@@ -17,7 +17,7 @@
 #include "platform/gfx/Pens.h"
 #include "platform/gfx/TextDraw.h"
 
-class TMetafileRecorder : public TTextRunListener {
+class TMetafileRecorder final : public TTextRunListener {
 public:
     explicit TMetafileRecorder(HDC DC) : FDC(DC) {}
 

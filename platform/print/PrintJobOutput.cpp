@@ -1,5 +1,6 @@
 #include "platform/print/PrintJobOutput.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,11 @@ public:
         std::string name = FFolder + "/.print-XXXXXX";
         const int fd = mkstemp(name.data());
         if (fd < 0) throw EPrinter("Cannot write into the print folder " + folder + ": " + Utf8ToAnsi(std::strerror(errno)));
+        // The temporary name is private; the document gets the access any new file of
+        // the user's gets.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
         close(fd);
         FTemporary = name;
         try {

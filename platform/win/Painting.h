@@ -16,7 +16,7 @@
 #include "platform/gfx/Surface.h"
 #include "platform/win/Windows.h"
 
-struct TDeviceContext;  // the graphics core's device context
+class TDeviceContext;  // the graphics core's device context
 using HDC = TDeviceContext*;
 
 struct PAINTSTRUCT {

@@ -98,6 +98,16 @@ TEST(DamagedPictures, UnknownContentIsAnInvalidGraphicFormat) {
         EXPECT_EQ(DecodeError(data), "Invalid graphic format");
 }
 
+TEST(DamagedPictures, AGifScreenWithoutRoomForAFramesCopyIsRefusedUpFront) {
+    // A few dozen bytes claiming a screen of 12000 x 12000: drawing it and keeping its
+    // first frame would take twice the bitmap limit.
+    GifFrameSpec dot;
+    dot.Width = dot.Height = 1;
+    dot.Indices = {1};
+    EXPECT_EQ(DecodeError(MakeGif(12000, 12000, {0, 0xFF}, {dot})), "Out of system resources");
+    EXPECT_EQ(DecodeError(MakeGif(8, 8, {0, 0xFF}, {dot})), "");
+}
+
 class TruncatedPictures : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(TruncatedPictures, EveryShorterPrefixRaisesTheError) {

@@ -1,6 +1,7 @@
 // The PDF file printer: its documents are PDF files that an independent reader
 // (poppler's pdfinfo and pdftoppm) reads with the pages, sizes and drawing the canvas made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/Blit.h"
@@ -80,10 +81,16 @@ TEST_F(PdfFilePrinter, AnAbortedJobLeavesNoFileAndAnEqualTitleNeverOverwrites) {
     p->Abort();
     EXPECT_TRUE(FilesIn(folder).empty());
 
+    const mode_t mask = umask(027);
     PrintNumberedPages(1);
     PrintNumberedPages(2);
+    umask(mask);
     EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
     EXPECT_EQ(PdfPages(NativeFileName(folder + "/Графики (2).pdf")).size(), 2u);
+    // A document is as open as any file the user makes, not private like its temporary name.
+    struct stat st {};
+    ASSERT_EQ(stat(NativeFileName(folder + "/Графики.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
