@@ -11,6 +11,7 @@
 #include "platform/gfx/CodecPng.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "tests/charts/canvas/DiaPanelFixtures.h"
@@ -197,6 +198,28 @@ TEST(DiaShape, PublishedTransparentOnlyWhenItDiffers) {
     EXPECT_FALSE(IsStoredProp(&shape, transparent));
     shape.SetTransparent(true);
     EXPECT_TRUE(IsStoredProp(&shape, transparent));
+}
+
+TEST(DiaShape, LegacyShadowPropertiesAreRead) {
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName("ShadowColor");
+        writer.WriteIdent("clRed");
+        writer.WritePropName("ShadowSize");
+        writer.WriteInteger(6);
+        writer.WritePropName("ShadowColor");
+        writer.WriteInteger(0x123456);
+    }
+    stream.SetPosition(0);
+    TDiaShape shape(nullptr);
+    TReader reader(&stream);
+    reader.ReadProperty(&shape);
+    EXPECT_EQ(shape.ShadowColor(), clRed);
+    reader.ReadProperty(&shape);
+    EXPECT_EQ(shape.ShadowSize(), 6);
+    reader.ReadProperty(&shape);
+    EXPECT_EQ(shape.ShadowColor(), 0x123456);
 }
 
 TEST(DiaShape, ExportDataWritesItsText) {
