@@ -139,6 +139,7 @@ TEST(Diahtml, ExtentOfLinesAndEntities) {
     EXPECT_EQ(HtmlTextExtent(canvas, "abcdef<P>ab"), (TSize{wide, 13}));
     EXPECT_EQ(HtmlTextExtent(canvas, "abcdef\r\n</B>ab"), (TSize{wide, 13})) << "a text ending the line";
     EXPECT_EQ(HtmlTextExtent(canvas, "ab\r\nab").cx, canvas->TextWidth(String("ab\r\nab"))) << "only at its end";
+    EXPECT_EQ(HtmlTextExtent(canvas, "</>ab").cx, canvas->TextWidth(String("ab"))) << "nothing to close, nothing drawn";
     EXPECT_TRUE(c.painted.canvas.Log.empty()) << "measuring draws no text";
 
     HtmlTextOut(canvas, 0, 0, "&amp;lt;&gt;&quot;<X>");
