@@ -36,6 +36,8 @@ public:
     void DoBlend(TDiaTransparency Transparency);
 
     const TRect& Rect() const { return FRect; }
+    // What lay under the rectangle when the blend began; null when it covers nothing.
+    TBitmap* Background() const { return FBackground.get(); }
 
 private:
     TDiaCanvas* FCanvas;

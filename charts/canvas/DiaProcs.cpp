@@ -1,6 +1,7 @@
 // The chart panel: construction, properties, the drawing cycle, frame and bevels,
 // listeners, mouse and window messages, copying.
 #include "charts/canvas/DiaProcs.h"
+#include "charts/canvas/DiaProcsUnit.h"
 
 #include "platform/rtl/Filer.h"
 #include "platform/ui/Forms.h"
@@ -54,6 +55,7 @@ Integer TDiaEventListeners::Remove(IDiaEventListener* Listener) {
 // ---- construction
 
 TCustomDiaPanel::TCustomDiaPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
+    StartDiaProcsUnit();
     FListeners = std::make_unique<TDiaEventListeners>();
     SetWidth(400);
     SetHeight(250);

@@ -1,0 +1,210 @@
+// HTML text: tags, fonts saved and restored, the shared stacks, measuring, entities,
+// errors and the picture placeholder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "charts/canvas/Diahtml.h"
+#include "platform/gfx/CodecPng.h"
+#include "tests/charts/canvas/PaintedCanvas.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+// A chart canvas that logs each text it draws: the text, where, and whether bold.
+class THtmlLoggingCanvas : public TDiaCanvas3D {
+public:
+    void TextOut(Integer X, Integer Y, const String& Text) override {
+        Log.push_back(Text + "@" + std::to_string(X) + "," + std::to_string(Y) +
+                      (Font()->Style().contains(fsBold) ? " bold" : ""));
+        TDiaCanvas3D::TextOut(X, Y, Text);
+    }
+    std::vector<std::string> Log;
+};
+
+// Empty stacks and a plain 8-point font before each case.
+struct THtmlCase {
+    THtmlCase() : painted(300, 120) {
+        HtmlTagStack()->Clear();
+        HtmlFontStack()->Clear();
+        Font()->SetSize(8);
+        Font()->SetStyle({});
+    }
+    TFont* Font() { return painted.canvas.Font(); }
+    TPaintedCanvas<THtmlLoggingCanvas> painted;
+};
+
+} // namespace
+
+TEST(Diahtml, StyleTagsAndTheSharedTagStack) {
+    THtmlCase c;
+    TDiaCanvas* canvas = &c.painted.canvas;
+    const Integer wa = canvas->TextWidth(String("a"));
+    HtmlTextOut(canvas, 10, 5, "a<B>b</B>c");
+    c.Font()->SetStyle({fsBold});
+    const Integer wb = canvas->TextWidth(String("b"));
+    c.Font()->SetStyle({});
+    const std::vector<std::string> expected = {"a@10,5", "b@" + std::to_string(10 + wa) + ",5 bold",
+                                               "c@" + std::to_string(10 + wa + wb) + ",5"};
+    EXPECT_EQ(c.painted.canvas.Log, expected);
+    ASSERT_EQ(HtmlTagStack()->Count(), 1);
+    EXPECT_EQ(HtmlTagStack()->Strings(0), "<B>") << "the tag stays for the next call";
+}
+
+TEST(Diahtml, TagsChangeTheFontAndTheClosingTagUndoes) {
+    const struct {
+        const char* Text;
+        int Size;
+        bool Bold;
+        int Tags, Fonts;   // what stays on the stacks
+    } cases[] = {
+        {"<BIG>x</>", 8, false, 0, 0},       // the font comes back from the font stack
+        {"<B>x</>", 8, false, 0, 0},         // bold goes through the tag stack
+        {"<BIG><B>x</>", 10, false, 0, 1},   // the last tag saved no font: the tag stack pops
+        {"<H1>x", 48, false, 0, 1},
+        {"<H6>x", 8, false, 0, 1},
+        {"<BIG>x", 10, false, 0, 1},
+        {"<SMALL>x", 6, false, 0, 1},
+        {"<FONT SIZE=+3>x", 11, false, 0, 1},
+        {"<FONT size=12 weight=BOLD, ITALIC>x", 12, true, 0, 1},
+        {"<FONT SIZE=20>x</FONT>", 8, false, 0, 0},
+        {"<STRONG>x", 8, true, 1, 0},
+    };
+    for (const auto& k : cases) {
+        THtmlCase c;
+        HtmlTextOut(&c.painted.canvas, 0, 0, k.Text);
+        EXPECT_EQ(c.Font()->Size(), k.Size) << k.Text;
+        EXPECT_EQ(c.Font()->Style().contains(fsBold), k.Bold) << k.Text;
+        EXPECT_EQ(HtmlTagStack()->Count(), k.Tags) << k.Text;
+        EXPECT_EQ(HtmlFontStack()->Count(), k.Fonts) << k.Text;
+    }
+}
+
+TEST(Diahtml, FontAttributes) {
+    THtmlCase c;
+    c.Font()->SetStyle({fsBold, fsItalic});
+    const Cardinal before = c.Font()->Color();
+    HtmlTextOut(&c.painted.canvas, 0, 0, "<FONT COLOR=#102030 NAME=\"Courier New\">x");
+    EXPECT_EQ(c.Font()->Color(), TColor(0x302010));
+    EXPECT_EQ(c.Font()->Name(), "Courier New");
+    ASSERT_EQ(HtmlFontStack()->Count(), 1);
+    EXPECT_NE(HtmlFontStack()->Strings(0).find(" weight=BOLD, ITALIC>"), String::npos) << HtmlFontStack()->Strings(0);
+    HtmlTextOut(&c.painted.canvas, 0, 0, "</FONT>");
+    EXPECT_EQ(c.Font()->Style(), (TFontStyles{fsBold, fsItalic})) << "both styles come back";
+    EXPECT_EQ(c.Font()->Color(), before) << "a system colour comes back too";
+
+    for (auto [text, color] : {std::pair{"<FONT COLOR=red>", 0x0000FF}, {"<FONT color=Lime>", 0x00FF00},
+                               {"<FONT COLOR=clNavy>", 0x800000}, {"<FONT COLOR=255>", 0x0000FF}}) {
+        HtmlTextOut(&c.painted.canvas, 0, 0, text);
+        EXPECT_EQ(c.Font()->Color(), color) << text;
+    }
+}
+
+TEST(Diahtml, Errors) {
+    const struct {
+        const char* Text;
+        const char* Message;
+        bool Parser;
+    } cases[] = {
+        {"ab<B", "Missing > at B", true},
+        {"<FONT X=1>", "Unknown field in FONT: X", false},
+        {"<FONT WEIGHT=HEAVY>", "Unknown field in FONT WEIGHT=HEAVY", false},
+    };
+    for (const auto& k : cases) {
+        THtmlCase c;
+        try {
+            HtmlTextOut(&c.painted.canvas, 0, 0, k.Text);
+            ADD_FAILURE() << k.Text << " raised nothing";
+        } catch (const HtmlParserException& e) {
+            EXPECT_TRUE(k.Parser) << k.Text;
+            EXPECT_EQ(e.Message(), k.Message);
+        } catch (const Exception& e) {
+            EXPECT_FALSE(k.Parser) << k.Text;
+            EXPECT_EQ(e.Message(), k.Message);
+        }
+    }
+}
+
+TEST(Diahtml, ExtentOfLinesAndEntities) {
+    THtmlCase c;
+    TDiaCanvas* canvas = &c.painted.canvas;
+    // A size whose font is 13 pixels high.
+    int size = 4;
+    while (size < 30 && canvas->FontHeight() != 13) c.Font()->SetSize(++size);
+    ASSERT_EQ(canvas->FontHeight(), 13);
+    const Integer wide = canvas->TextWidth(String("abcdef"));
+    EXPECT_EQ(HtmlTextExtent(canvas, "ab<BR>abcdef"), (TSize{wide, 13}));
+    EXPECT_EQ(HtmlTextExtent(canvas, "abcdef<P>ab"), (TSize{wide, 13}));
+    EXPECT_EQ(HtmlTextExtent(canvas, "abcdef\r\n</B>ab"), (TSize{wide, 13})) << "a text ending the line";
+    EXPECT_EQ(HtmlTextExtent(canvas, "ab\r\nab").cx, canvas->TextWidth(String("ab\r\nab"))) << "only at its end";
+    EXPECT_EQ(HtmlTextExtent(canvas, "</>ab").cx, canvas->TextWidth(String("ab"))) << "nothing to close, nothing drawn";
+    EXPECT_TRUE(c.painted.canvas.Log.empty()) << "measuring draws no text";
+
+    HtmlTextOut(canvas, 0, 0, "&amp;lt;&gt;&quot;<X>");
+    ASSERT_EQ(c.painted.canvas.Log.size(), 2u);
+    EXPECT_EQ(c.painted.canvas.Log[0], "&lt;>\"@0,0");
+    EXPECT_EQ(c.painted.canvas.Log[1].substr(0, 4), "<X>@") << "an unknown tag is text";
+}
+
+TEST(Diahtml, PictureWithoutHooksDrawsThePlaceholder) {
+    THtmlCase c;
+    c.painted.Fill(clGray);
+    HtmlTextOut(&c.painted.canvas, 30, 20, "<IMG SRC=\"a.png\">");
+    const struct {
+        int X, Y;
+        COLORREF Color;
+    } pixels[] = {{30, 20, 0x0000FF}, {50, 40, 0x0000FF}, {40, 50, 0xFFFFFF}, {69, 20, 0x0000FF},
+                  {70, 60, 0x808080}, {29, 20, 0x808080}};
+    for (const auto& p : pixels) EXPECT_EQ(c.painted.At(p.X, p.Y), p.Color) << p.X << "," << p.Y;
+    const Integer w = c.painted.canvas.TextWidth(String("ab"));
+    EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG SRC=a.png>ab").cx, w) << "X does not move";
+    EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG WIDTH=10>ab").cx, w) << "no source, nothing";
+}
+
+TEST(Diahtml, PictureFromTheHooks) {
+    THtmlCase c;
+    GraphicFileExtension = [](const String& Ext) -> TGraphic* { return Ext == ".BMP" ? new TBitmap : nullptr; };
+    GraphicDownload = [](const String& Source, TMemoryStream* Stream) -> Integer {
+        if (Source != "dot.bmp") return 1;
+        TBitmap b;
+        b.SetSize(12, 7);
+        b.SaveToStream(Stream);
+        return 0;
+    };
+    const Integer w = c.painted.canvas.TextWidth(String("ab"));
+    EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG SRC=dot.bmp>ab").cx, 12 + w);
+    EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG SRC=dot.bmp WIDTH=20>ab").cx, 20 + w);
+    EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG SRC=gone.bmp>ab").cx, w) << "a failed download";
+    GraphicFileExtension = nullptr;
+    GraphicDownload = nullptr;
+}
+
+// HTML samples for a person to look at.
+TEST(Diahtml, Snapshot) {
+    TPaintedCanvas<> painted(420, 330);
+    painted.canvas.Font()->SetSize(10);
+    HtmlTagStack()->Clear();
+    HtmlFontStack()->Clear();
+    const char* samples[] = {
+        "Plain, <B>bold</B>, <I>italic</I>, <U>underlined</U> and <STRIKE>struck</STRIKE>",
+        "<BIG>Big</> and <SMALL>small</>; H<SUB>2</SUB>O and x<SUPER>2</SUPER>",
+        "<FONT COLOR=red SIZE=+4>Red and larger</FONT> <FONT COLOR=#008000 WEIGHT=BOLD, ITALIC>green</FONT>",
+        "<H3>Heading three</>",
+        "<PRE>fixed width</PRE> &lt;tag&gt; &amp; &quot;quoted&quot;",
+        "Two lines<BR>joined by a break",
+        "<CENTER>centred</CENTER>",
+        "A rule:<HR>",
+        "Picture <IMG SRC=\"missing.png\" WIDTH=30 HEIGHT=20> placeholder",
+    };
+    int y = 5;
+    for (const char* s : samples) {
+        painted.canvas.Font()->SetSize(10);
+        painted.canvas.Font()->SetStyle({});
+        painted.canvas.Font()->SetColor(clBlack);
+        HtmlTextOut(&painted.canvas, 5, y, s);
+        y += 35;
+    }
+    SaveSurfaceToPNG(painted.Painted().Surface(), SnapshotPath("chart-html.png"));
+}
