@@ -3,8 +3,11 @@
 #include "app/Main.h"
 
 #include "app/SerialDrv.h"
+#include "platform/net/NetTCPClient.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/PageControl.h"
 #include "serial/SioPort.h"
 
@@ -31,6 +34,8 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     int width = 0;
     for (int col = 1; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
     Constraints()->SetMinWidth(width + MainWindowMargin);
+    SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
+    FrameLinks.TransactionFailed = [this](const String& Text) { TransactionFailed(Text); };
 }
 
 TMain_Form::~TMain_Form() {
@@ -39,6 +44,8 @@ TMain_Form::~TMain_Form() {
     Pars_RedIzevozUvuv->OnGetCellColor = nullptr;
     Pars_RedIzevozUvuv->OnExpandNode = nullptr;
     Pars_RedIzevozUvuv->OnContractNode = nullptr;
+    Sender_Timer->OnTimer = nullptr;
+    FrameLinks.TransactionFailed = nullptr;
 }
 
 void TMain_Form::CreateComponents() {
@@ -77,6 +84,13 @@ void TMain_Form::CreateComponents() {
     Main_SerialPortDriver->SetComPortPollingDelay(MainSerialPollingDelay);
     Main_SioComPort = new TSioComPort(this);
     Main_SioComPort->SetName("Main_SioComPort");
+    Sender_Timer = new TTimer(this);
+    Sender_Timer->SetName("Sender_Timer");
+    Sender_Timer->SetEnabled(false);
+    Sender_Timer->OnTimer = [this](TObject* Sender) { Sender_TimerTimer(Sender); };
+    Modbus_NetTCPClient = new TNetTCPClient(this);
+    Modbus_NetTCPClient->SetName("Modbus_NetTCPClient");
+    Modbus_NetTCPClient->SetUseNagle(false);
     EndLoading();
 
     PageControl1->SetParent(this);
@@ -98,8 +112,4 @@ void TMain_Form::LayOutParameterGrid() {
     grid->SetCells(2, 0, "Адрес Modbus, Тип регистра");
     grid->SetCells(3, 0, "Значение");
     grid->SetCells(6, 0, "Состояние");
-}
-
-bool TMain_Form::QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text) {
-    return QueueRequestHook ? QueueRequestHook(Slot, Read, Status, CustomCode, Text) : false;
 }

@@ -11,11 +11,13 @@
 #include "platform/ui/Forms.h"
 
 class TMenuItem;
+class TNetTCPClient;
 namespace SerialDrv { class TSerialPortDriver; }
 class TSioComPort;
 class TPageControl;
 class TStringList;
 class TTabSheet;
+class TTimer;
 
 // A catalogue row that other code addresses: its slot and the grid row it is drawn in
 // (kept as a group member, so it shifts like the row itself).
@@ -51,9 +53,12 @@ enum TCatalogueGroup : Integer {
 };
 constexpr Integer CatalogueGroupCount = 13;
 
-// The function a queued request goes to. The request queue takes it over; until then
-// a test records it here.
-using TQueueRequestHook = std::function<bool(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text)>;
+// Where a composed request is handed to the transport of the connection mode (0 serial,
+// 1 Modbus TCP, 2 UDP); the transports take it over, until then a test records it here.
+using TTransportStartHook = std::function<void(Integer ConnMode)>;
+
+// Modes of the setting ConnMode.
+enum TConnectionMode : Integer { SerialMode = 0, ModbusTCPMode = 1, UDPMode = 2 };
 
 class TMain_Form : public TForm {
 public:
@@ -67,6 +72,33 @@ public:
     TMenuItem* ReadParsOnExpand_MenuItem = nullptr;  // "read parameters when a group opens"
     SerialDrv::TSerialPortDriver* Main_SerialPortDriver = nullptr;  // the serial line of every RTU transaction
     TSioComPort* Main_SioComPort = nullptr;              // placed on the window, never opened
+    TTimer* Sender_Timer = nullptr;                      // sends the queue's head when the transport is idle
+    TNetTCPClient* Modbus_NetTCPClient = nullptr;        // one connection per Modbus TCP transaction
+
+    // ---- connection settings (the settings file's defaults until it is read) ----
+    Integer BoudRate_index = 3;  // 9600
+    Integer Parity_index = 1;    // even
+    Integer NetAddr = 247;
+    Integer Retries = 3;         // sendings of a request before it is given up
+    Integer ConnMode = SerialMode;
+    String DevIP = "192.168.000.254";
+    String DevPort = "502";
+    String DomenName;
+    bool Domen_IP_Mode = false;  // the instrument is addressed by host name
+    Word SerNum = 65535;         // target serial number of UDP requests
+
+    // ---- engine state ----
+    bool SerialBusy = false;       // a serial transaction is open
+    bool UDPReplyPending = false;  // a UDP reply is awaited
+    bool NetScanActive = false;
+    bool PollingActive = false;
+    bool ServiceMode = false;
+    Integer NetChangeStep = 0;     // 0, or the step (1..6) of a change of the serial settings
+    Word SessionId = 0;            // opens every custom-function payload
+    // What the archive download asks for: a range of Unix times and a block number.
+    Cardinal ArchiveRangeBegin = 0;
+    Cardinal ArchiveRangeEnd = 0;
+    Word ArchiveBlockNumber = 0;
 
     // ---- enumeration lists ----
     std::unique_ptr<TStringList> ModelList, BaudList, ParityList, SensorTypeList, ErrorList, OffOnList, NoYesList,
@@ -115,8 +147,25 @@ public:
     Integer GroupOfOpenFlag(const Byte* OpenFlag) const;
 
     // ---- requests ----
+    std::array<RequestQueueEntry, RequestQueueSize> RequestQueue{};
+    Integer RequestQueueCount = 0;  // the head is entry 0
+
+    // Appends a request; false (the caller's status byte untouched) when the queue is
+    // full, or for a register request whose group is hidden in the current model.
     bool QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text);
-    TQueueRequestHook QueueRequestHook;
+    // The dispatch step: sends the head when the transport is idle, or feeds an empty
+    // queue with the scan's or the polling's reads.
+    void Sender_TimerTimer(TObject* Sender);
+    // Composes one register transaction into the transaction record and starts it. The
+    // queue passes its head; the client's poll passes no entry, its own address and
+    // texts, and its step (0..7).
+    void SendParameterRequest(const RequestQueueEntry* Entry, Byte SlaveAddress, const String& IPText,
+                              const String& DomainText, const String& PortText, Integer PollStep = -1);
+    void SendCustomFunctionRequest(Integer Code);
+    // A transaction ended without a good reply: shows Text in the head's status cell,
+    // re-sends the head until it has gone out Retries times, then gives up the queue.
+    void TransactionFailed(const String& Text);
+    TTransportStartHook TransportStartHook;
 
     // ---- parameter grid events ----
     void Pars_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
@@ -152,6 +201,17 @@ private:
                              Byte ReadOnly);
     void RegisterParameterRow(Integer* RowField, Byte*& GroupOpen);
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
+
+    bool TransportBusy() const;
+    void FeedIdleQueue();
+    // Function code, register, count and payload of a register request; false (after
+    // failing the transaction) when the row's value cannot be sent.
+    bool ComposeRegisterRequest(Integer Slot, bool Read, Integer PollStep);
+    void SelectSerialSettings(const RequestQueueEntry* Entry, Byte SlaveAddress, Integer Slot, bool Read);
+    void ShowRequestStatus(const RequestQueueEntry& Entry);
+    void StartTransport();
+    Integer SlotOfPollStep(Integer Step) const;
+    bool CalibrationAwaitsAccessLog() const;
 
     TParameterTree FParameterTree;
 };

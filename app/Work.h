@@ -200,3 +200,58 @@ struct ParameterGroup {
 };
 
 constexpr Integer MaxParameterGroups = 30;
+
+// ---- request queue ----
+// One request waiting for the transport. A register request names its parameter row
+// and refers to that row's grid-row field and group-open flag, so it follows the row
+// while groups open and close; a custom-function request uses none of them. The caller
+// may give a status byte (255 pending, 1 given up, 0 answered) and a text that receives
+// the error when the request is given up.
+struct RequestQueueEntry {
+    Integer Slot = 0;
+    bool Read = false;
+    Integer* Row = nullptr;
+    Byte* GroupOpen = nullptr;
+    Integer Attempts = 0;    // re-sendings so far; 0 for the first sending
+    Integer CustomCode = 0;  // 0 for register access
+    Byte* Status = nullptr;
+    String* Text = nullptr;
+};
+
+constexpr Integer RequestQueueSize = 100;
+
+// Values of a caller's status byte.
+constexpr Byte RequestDone = 0;
+constexpr Byte RequestFailed = 1;
+constexpr Byte RequestPending = 255;
+
+// The instruments' own function codes: the archive download's four and one without a
+// name, each carrying the session id first.
+constexpr Integer SetArchiveRange = 0x50;
+constexpr Integer GetArchiveInfo = 0x51;
+constexpr Integer SelectArchiveBlock = 0x52;
+constexpr Integer GetArchiveBlock = 0x53;
+constexpr Integer CustomFunction5F = 0x5F;
+
+// ---- time and text helpers ----
+// Instruments count signed Unix seconds; the program's own values count days since
+// 1899-12-30 with the time of day as the fraction.
+Integer DateTimeToUnixSeconds(TDateTime Value);
+TDateTime UnixSecondsToDateTime(Integer Seconds);
+
+// The TCP port a text names: a whole number from 1 to 65535, else the Modbus port 502.
+Word PortTextToNumber(const String& Text);
+
+// Reads a dotted IPv4 text into Octets (first octet first). Fields are taken from the
+// right, so surplus leading fields are dropped ("1.2.3.4.5" is 2.3.4.5) and a missing
+// one repeats the first ("1.2.3" is 1.1.2.3); each number is clamped into 0..255. False,
+// with Octets untouched, when a field is no number.
+bool ParseIPv4Text(const String& Text, Byte Octets[4]);
+
+// ---- connection window state ----
+// The connection window's controls are greyed while a transaction runs and enabled
+// again when it ends. The last state given is remembered: switching connection modes
+// enables only what it allows.
+extern bool ConnectionSettingsEnabled;
+void EnableConnectionSettings(bool On);
+void EnableScanControls(bool On);

@@ -132,11 +132,15 @@ TEST(ParameterGroups, EnsureOpenOpensAClosedGroupAndRefusesAHiddenOne) {
 TEST(ParameterGroups, OpeningAGroupWithReadingOnQueuesOneReadPerParameterInSlotOrder) {
     MainWindow w;
     TMain_Form* f = w.form;
-    std::vector<RecordedRead> reads;
-    f->QueueRequestHook = [&](Integer Slot, bool Read, Byte* Status, Integer Custom, String* Text) {
-        EXPECT_EQ(Text, nullptr);
-        reads.push_back({Slot, Read, Status != nullptr, Custom});
-        return true;
+    // The requests queued so far, as their callers gave them.
+    auto queued = [f] {
+        std::vector<RecordedRead> out;
+        for (Integer i = 0; i < f->RequestQueueCount; ++i) {
+            const RequestQueueEntry& e = f->RequestQueue[i];
+            EXPECT_EQ(e.Text, nullptr);
+            out.push_back({e.Slot, e.Read, e.Status != nullptr, e.CustomCode});
+        }
+        return out;
     };
     const Integer readings = f->CatalogueGroups[GroupReadings];
     const ParameterGroup& g = f->ParameterGroups[readings];
@@ -145,15 +149,16 @@ TEST(ParameterGroups, OpeningAGroupWithReadingOnQueuesOneReadPerParameterInSlotO
 
     f->ReadParsOnExpand_MenuItem->SetChecked(false);
     f->Pars_RedIzevozUvuvExpandNode(w.grid, g.NodeRow, g.FirstRow);
-    EXPECT_TRUE(reads.empty());  // reading off
+    EXPECT_TRUE(queued().empty());  // reading off
     f->Pars_RedIzevozUvuvContractNode(w.grid, g.NodeRow, g.FirstRow);
-    EXPECT_TRUE(reads.empty());
+    EXPECT_TRUE(queued().empty());
 
     f->ReadParsOnExpand_MenuItem->SetChecked(true);
     f->Pars_RedIzevozUvuvExpandNode(w.grid, g.NodeRow, g.FirstRow);
     const Integer first = w.SlotOf("Относительная влажность RH, %");
     std::vector<RecordedRead> expected;
     for (Integer s = first; s < first + 7; ++s) expected.push_back({s, true, false, 0});
+    const std::vector<RecordedRead> reads = queued();
     EXPECT_EQ(reads, expected);
     for (const RecordedRead& r : reads) EXPECT_EQ(f->ParameterSlots[r.Slot].GroupOpen(), &g.Open);
 }
