@@ -8,6 +8,7 @@
 #include "platform/ui/controls/SpeedButtons.h"
 
 class TRuzSpinButton;
+struct TThemeAPI;
 
 // An arrow button that clicks once on release and, while held, 400 ms after the press
 // and then every 100 ms.
@@ -33,7 +34,7 @@ protected:
     // Whether the button paints through the visual styles.
     virtual bool PaintsThemed();
     // The visual-style binding the themed look draws through.
-    virtual const struct TThemeAPI& Themes();
+    virtual const TThemeAPI& Themes();
 
     bool FIsWinXP = false;
     bool FMouseInside = false;

@@ -139,12 +139,12 @@ TEST_F(RuzSpin, EmptyDateTextReadsAsNow) {
 }
 
 // What typing one character at the caret does to a text.
-struct Typed { TRuzSpinType type; int precision; const char* text; int selStart, selLength; char key; const char* expected; };
+struct RuzTyped { TRuzSpinType type; int precision; const char* text; int selStart, selLength; char key; const char* expected; };
 
-class RuzSpinFilter : public SpinFixture<TRuzSpinEdit>, public ::testing::WithParamInterface<Typed> {};
+class RuzSpinFilter : public SpinFixture<TRuzSpinEdit>, public ::testing::WithParamInterface<RuzTyped> {};
 
 TEST_P(RuzSpinFilter, RefusesWhatCannotBelongToTheValue) {
-    const Typed& c = GetParam();
+    const RuzTyped& c = GetParam();
     spin->SetSpinType(c.type);
     spin->SetPrecision(c.precision);
     spin->SetText(c.text);
@@ -155,20 +155,20 @@ TEST_P(RuzSpinFilter, RefusesWhatCannotBelongToTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuzSpinFilter, ::testing::Values(
-    Typed{sptFloat, 2, "1,25", 4, 0, '7', "1,25"},      // no third decimal
-    Typed{sptFloat, 2, "1,25", 2, 2, '7', "1,7"},       // the decimals selected: replaced
-    Typed{sptFloat, 0, "1,25", 4, 0, ',', "1,25"},      // a second separator
-    Typed{sptFloat, 0, "1,25", 1, 3, ',', "1,"},        // the selected one may be replaced
-    Typed{sptNormal, 0, "-5", 0, 0, '-', "-5"},         // a second minus
-    Typed{sptNormal, 0, "-5", 0, 2, '-', "-"},          // ...unless it is selected
-    Typed{sptNormal, 0, "5", 1, 0, '-', "5"},           // a minus not at the start
-    Typed{sptNormal, 0, "5", 0, 0, '-', "-5"},
-    Typed{sptNormal, 0, "5", 1, 0, 'x', "5"},
-    Typed{sptNormal, 0, "5", 1, 0, ',', "5,"},          // the separator may be typed
-    Typed{sptNormal, 0, "5", 1, 0, ':', "5"},           // time and date separators only in their kinds
-    Typed{sptNormal, 0, "5", 1, 0, '.', "5"},
-    Typed{sptTime, 0, "1:2", 3, 0, ':', "1:2:"},
-    Typed{sptTime, 0, "1:2:3", 5, 0, ':', "1:2:3"}));  // a third time separator
+    RuzTyped{sptFloat, 2, "1,25", 4, 0, '7', "1,25"},      // no third decimal
+    RuzTyped{sptFloat, 2, "1,25", 2, 2, '7', "1,7"},       // the decimals selected: replaced
+    RuzTyped{sptFloat, 0, "1,25", 4, 0, ',', "1,25"},      // a second separator
+    RuzTyped{sptFloat, 0, "1,25", 1, 3, ',', "1,"},        // the selected one may be replaced
+    RuzTyped{sptNormal, 0, "-5", 0, 0, '-', "-5"},         // a second minus
+    RuzTyped{sptNormal, 0, "-5", 0, 2, '-', "-"},          // ...unless it is selected
+    RuzTyped{sptNormal, 0, "5", 1, 0, '-', "5"},           // a minus not at the start
+    RuzTyped{sptNormal, 0, "5", 0, 0, '-', "-5"},
+    RuzTyped{sptNormal, 0, "5", 1, 0, 'x', "5"},
+    RuzTyped{sptNormal, 0, "5", 1, 0, ',', "5,"},          // the separator may be typed
+    RuzTyped{sptNormal, 0, "5", 1, 0, ':', "5"},           // time and date separators only in their kinds
+    RuzTyped{sptNormal, 0, "5", 1, 0, '.', "5"},
+    RuzTyped{sptTime, 0, "1:2", 3, 0, ':', "1:2:"},
+    RuzTyped{sptTime, 0, "1:2:3", 5, 0, ':', "1:2:3"}));  // a third time separator
 
 TEST_F(RuzSpin, WithTheEditorDisabledOnlyTheArrowsChangeTheText) {
     spin->SetEditorEnabled(false);
