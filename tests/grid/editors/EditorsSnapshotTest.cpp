@@ -113,4 +113,17 @@ TEST_F(EditorsForm, ThemedArrowsAskForTheSpinParts) {
     EXPECT_GT(down, 0);
 }
 
+TEST_F(EditorsForm, TheStandAloneEditsArrowsAreThemedWhileAThemeIsActive) {
+    std::vector<TThemeDraw> log;
+    auto spinParts = [&] {
+        return std::count_if(log.begin(), log.end(), [](const TThemeDraw& d) { return d.ClassList == "spin"; });
+    };
+    spin->Button()->Repaint();
+    EXPECT_EQ(spinParts(), 0);
+    InstallRecordingTheme(&log);
+    spin->Button()->Repaint();
+    RemoveRecordingTheme();
+    EXPECT_GT(spinParts(), 0);
+}
+
 }  // namespace

@@ -196,6 +196,19 @@ TEST_F(RuzSpin, LeavingTheEditorClampsWhatWasTyped) {
     EXPECT_EQ(spin->Text(), "100");
 }
 
+TEST_F(RuzSpin, ReturnIsTabMovesToTheNextControl) {
+    auto* other = new TRuzSpinEdit(form);
+    other->SetParent(form);
+    other->SetBounds(20, 100, 120, 24);
+    app.RunUntilIdle();
+    app.Focus(spin);
+    app.KeyPress(VK_RETURN);
+    EXPECT_TRUE(spin->Focused());  // Enter alone is refused
+    spin->SetReturnIsTab(true);
+    app.KeyPress(VK_RETURN);
+    EXPECT_TRUE(other->Focused());
+}
+
 TEST_F(RuzSpin, KeypadDecimalKeyTypesTheLocaleSeparator) {
     spin->SetSpinType(sptFloat);
     spin->SetExcelStyleDecimalSeparator(true);
