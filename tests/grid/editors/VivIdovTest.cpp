@@ -142,6 +142,16 @@ TEST_F(VivIdovEdit, LargeHourAndMinuteStepsAreJustSteps) {
     EXPECT_EQ(spin->Text(), "8:35:09");
 }
 
+TEST_F(VivIdovEdit, StepsStopAtTheEndsOfTheIntegerRange) {
+    spin->SetValue(2147483647);
+    app.KeyPress(VK_UP);
+    EXPECT_EQ(spin->Text(), "2147483647");
+    spin->SetIncrementSmart(true);
+    Put("-2147483648", 1);
+    app.KeyPress(VK_DOWN);
+    EXPECT_EQ(spin->Text(), "-2147483648");
+}
+
 TEST_F(VivIdovEdit, MonthFirstDatesStepTheMonthInTheFirstPart) {
     TFormatSettings fs = GetFormatSettings();
     fs.ShortDateFormat = "mm/dd/yyyy";
