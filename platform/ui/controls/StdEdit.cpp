@@ -71,6 +71,8 @@ void TCustomEdit::SetAutoSize(bool Value) {
     AdjustHeight();
 }
 
+bool TCustomEdit::CanAutoSize(int&, int&) { return true; }
+
 void TCustomEdit::AdjustHeight() {
     if (!FAutoSize || MultiLine() || FBorderStyle != bsSingle) return;
     // The font's cell with room for the border and a margin above and below.

@@ -62,6 +62,9 @@ protected:
     void PaintWindow(HDC DC) override;
     String GetTextBuf() override;
     void DoEnter() override;
+    // An edit's auto size is its height by its font: it never shrinks to fit controls
+    // placed inside it (the buttons of edits that carry their own).
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     // The text changed (EN_CHANGE): fires OnChange.
     virtual void Change();
 

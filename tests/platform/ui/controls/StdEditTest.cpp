@@ -181,6 +181,15 @@ TEST_F(EditFixture, TheBorderIsAClientEdgeOnlyWithNewStyleControlsAndCtl3D) {
     EXPECT_EQ(border(), std::make_pair(false, true));
 }
 
+TEST_F(EditFixture, AControlInsideTheEditLeavesItsSizeAlone) {
+    auto* inner = new TEdit(form);
+    inner->SetBounds(0, 0, 15, 12);
+    inner->SetParent(edit);
+    edit->SetBounds(10, 10, 150, 24);
+    EXPECT_EQ(edit->Width(), 150);
+    EXPECT_EQ(edit->Height(), 24);
+}
+
 TEST(Memo, LinesWrapScrollAndFollowTheText) {
     HeadlessApp app;
     auto* form = app.CreateForm<TForm>();
