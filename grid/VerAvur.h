@@ -37,6 +37,7 @@ class TPicture;
 class TControlList;
 class TFloatingFooter;
 class TFooterPanel;
+class TGridItem;
 class TGridTransEdit;
 class THTMLHintWindow;
 class THTMLPictureCache;
@@ -318,6 +319,9 @@ public:
     void SetDates(int ACol, int ARow, TDateTime Value);
     TDateTime Times(int ACol, int ARow);
     void SetTimes(int ACol, int ARow, TDateTime Value);
+    // As Floats and SetFloats, by real row (GetCellsEx, SetCellsEx).
+    double AllFloats(int ACol, int ARow);
+    void SetAllFloats(int ACol, int ARow, double Value);
     // The value of the markup control Name in the cell text (empty when there is none);
     // writing changes the cell only when the control exists.
     String CtrlVal(int ACol, int ARow, const String& Name);
@@ -325,6 +329,28 @@ public:
     // The cell text without markup tags; and whether it holds wide text.
     String StrippedCell(int ACol, int ARow);
     bool IsWideCell(int ACol, int ARow);
+
+    // ---- cells by real row, and the indexed sort's row order (VerAvurRealRows.cpp) ----
+    // Real columns and real rows (counting hidden ones): a hidden row's text and cell
+    // object are read from and written to its record, a shown row's through the store.
+    String GetCellsEx(int ACol, int ARow);
+    void SetCellsEx(int ACol, int ARow, const String& Value);
+    TObject* GetObjectsEx(int ACol, int ARow);
+    void SetObjectsEx(int ACol, int ARow, TObject* Obj);
+    // Whether real row ARow is hidden, and its record's texts (each with its cell record
+    // as the object), or null.
+    bool IsHiddenRow(int ARow) const;
+    TStrings* HiddenRow(int ARow) const;
+    // Rows through the sort index list: its entry ARow (ARow itself past its end), and
+    // the position of ARow in it (its length when absent, ARow when it is empty).
+    int SortedRowIndex(int ARow) const;
+    int UnSortedRowIndex(int ARow) const;
+    // The cell at the unsorted position of ARow while the list has at least ARow entries.
+    String UnSortedCell(int ACol, int ARow);
+    void SetUnSortedCell(int ACol, int ARow, const String& Value);
+    // True: every hint of the application shows in the grid's markup hint window;
+    // False: in the platform's own.
+    void SetUseHTMLHints(bool Value);
 
     // The cell's own settings; clNone, empty or 0 mean "the grid's". Writers make the
     // cell's record when it has none and repaint the cell.
@@ -734,6 +760,10 @@ private:
     // The cell's integer value for painting: a text that is no integer paints as 0.
     int PaintInts(int ACol, int ARow);
 
+    // The record of hidden real row ARow, or null.
+    TGridItem* HiddenRowItem(int ARow) const;
+    // The row UnSortedCell reaches for ARow.
+    int UnSortedCellRow(int ARow) const;
     // Takes the grid's handler out of its owner form's chain of resize handlers.
     void UnhookOwnerResize();
     bool ColumnOrderIsPermutation() const;

@@ -84,6 +84,17 @@ void TRedIzevozUvuv::SetFloats(int ACol, int ARow, double Value) {
     SetCellEx(ACol, ARow, Format(FFloatFormat, Value));
 }
 
+// As Floats, by real row: a hidden row's text is read from its record.
+double TRedIzevozUvuv::AllFloats(int ACol, int ARow) {
+    double Value = 0;
+    if (!ReadCellFloat(GetCellsEx(ACol, ARow), Value)) throw EVerAvurError("Cell does not contain a float value");
+    return Value;
+}
+
+void TRedIzevozUvuv::SetAllFloats(int ACol, int ARow, double Value) {
+    SetCellsEx(ACol, ARow, Format(FFloatFormat, Value));
+}
+
 TDateTime TRedIzevozUvuv::Dates(int ACol, int ARow) { return StrToDate(GetCellEx(ACol, ARow)); }
 void TRedIzevozUvuv::SetDates(int ACol, int ARow, TDateTime Value) { SetCellEx(ACol, ARow, DateToStr(Value)); }
 TDateTime TRedIzevozUvuv::Times(int ACol, int ARow) { return StrToTime(GetCellEx(ACol, ARow)); }

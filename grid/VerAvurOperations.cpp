@@ -85,7 +85,9 @@ void TRedIzevozUvuv::SetArrowColor(TColor Value) {
 
 void TRedIzevozUvuv::SetColumnHeaders(TStrings* Value) { FColumnHeaders->Assign(Value); }
 void TRedIzevozUvuv::SetRowHeaders(TStrings* Value) { FRowHeaders->Assign(Value); }
-void TRedIzevozUvuv::SetLookupItems(TStrings* Value) { FLookupItems->Assign(Value); }
+void TRedIzevozUvuv::SetLookupItems(TStrings* Value) {
+    if (Value != nullptr) FLookupItems->Assign(Value);  // no list: the lookup list stays
+}
 void TRedIzevozUvuv::SetFixedFont(TFont* Value) { FFixedFont->Assign(Value); }
 void TRedIzevozUvuv::SetActiveCellFont(TFont* Value) {
     FActiveCellFont->Assign(Value);

@@ -62,7 +62,8 @@ TEST(CellAppearance, OwnColoursBandsFixedAndSelectedCells) {
     EXPECT_EQ(LookOf(G, 2, 1).Brush, clYellow);
     EXPECT_EQ(LookOf(G, 3, 2).Brush, clAqua);
     EXPECT_EQ(LookOf(G, 2, 3).Brush, clYellow);
-    EXPECT_EQ(LookOf(G, 0, 3).Brush, clSilver);
+    EXPECT_EQ(LookOf(G, 0, 3).Brush, clSilver);  // bands skip the fixed column
+    EXPECT_EQ(LookOf(G, 3, 0).Brush, clSilver);  // and the fixed row
 
     G->SetFixedRightCols(1);
     G->SetFixedFooters(1);

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "grid/VerAvur.h"
+#include "grid/VerAvurHint.h"
 #include "grid/VerObjControlList.h"
+#include "grid/VerObjGridItem.h"
+#include "grid/VerObjIntList.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/controls/Panels.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "tests/grid/BaseGridFixture.h"
@@ -156,4 +163,104 @@ TEST(CellValues, CurrentCellReadsTheStoredTextOfTheCursorCell) {
     G->OnGetDisplText = [](TObject*, int, int, String& Value) { Value = "shown"; };
     EXPECT_EQ(G->Cells(3, 2), "shown");
     EXPECT_EQ(G->CurrentCell(), "here");
+}
+
+// Until rows are hidden through the grid, a record put in the hidden-row store by hand
+// stands for a hidden row.
+TEST(CellValues, RealRowAccessReachesHiddenRowRecords) {
+    CommaDecimalLocale Locale;
+    CellValuesGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetCells(1, 2, "shown");
+    G->SetCells(1, 5, "in the store");
+    EXPECT_EQ(G->GetCellsEx(1, 2), "shown");
+    G->SetCellsEx(2, 2, "2,5");
+    EXPECT_EQ(G->Cells(2, 2), "2,5");
+    EXPECT_DOUBLE_EQ(G->AllFloats(2, 2), 2.5);
+    EXPECT_FALSE(G->IsHiddenRow(5));
+
+    auto* Record = static_cast<TGridItem*>(G->HiddenRowStore()->Add());
+    Record->SetIdx(5);
+    TObject Plain;
+    Record->Items()->Add("a");
+    Record->Items()->AddObject("1 234,5", &Plain);
+    ASSERT_TRUE(G->IsHiddenRow(5));
+    EXPECT_EQ(G->HiddenRow(5), Record->Items());
+    EXPECT_EQ(G->HiddenRow(4), nullptr);
+    EXPECT_EQ(G->GetCellsEx(0, 5), "a");
+    EXPECT_EQ(G->GetCellsEx(4, 5), "");  // past the record's texts
+    EXPECT_DOUBLE_EQ(G->AllFloats(1, 5), 1234.5);
+    EXPECT_EQ(G->GetObjectsEx(1, 5), &Plain);  // an entry that is no cell record, as it is
+
+    G->SetAllFloats(3, 5, 0.5);
+    EXPECT_EQ(Record->Items()->Count(), 4);
+    EXPECT_EQ(G->GetCellsEx(3, 5), "0,50");
+    EXPECT_EQ(G->Cells(1, 5), "in the store");  // the store's row 5 is another row
+    G->SetCellsEx(0, 5, "abc");
+    EXPECT_THROW(G->AllFloats(0, 5), EVerAvurError);
+    EXPECT_EQ(G->GetCellsEx(0, 5), "abc");
+
+    TObject Mine;
+    G->SetObjectsEx(0, 5, &Mine);
+    EXPECT_EQ(G->GetObjectsEx(0, 5), &Mine);
+    auto* Made = dynamic_cast<TCellProperties*>(Record->Items()->Objects(0));
+    ASSERT_NE(Made, nullptr);
+    EXPECT_EQ(Made->CellObject(), &Mine);
+    EXPECT_FALSE(G->HasCellProperties(0, 5));
+    delete Made;  // the record's cell records are the hiding code's to free
+}
+
+TEST(CellValues, UnsortedRowsFollowTheSortIndexList) {
+    CellValuesGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    for (int r = 0; r < G->RowCount(); ++r) G->SetCells(1, r, IntToStr(r));
+    // An empty list changes no row.
+    EXPECT_EQ(G->SortedRowIndex(3), 3);
+    EXPECT_EQ(G->UnSortedRowIndex(3), 3);
+    EXPECT_EQ(G->UnSortedCell(1, 3), "3");
+
+    TSortIndexList* List = G->SortIndexes();
+    for (Integer Entry : {4, 2, 6}) List->Add(Entry);
+    EXPECT_EQ(G->SortedRowIndex(0), 4);
+    EXPECT_EQ(G->SortedRowIndex(2), 6);
+    EXPECT_EQ(G->SortedRowIndex(5), 5);
+    EXPECT_EQ(G->UnSortedRowIndex(2), 1);
+    EXPECT_EQ(G->UnSortedRowIndex(7), 3);  // absent: the list's length
+    EXPECT_EQ(G->UnSortedCell(1, 2), "1");
+    EXPECT_EQ(G->UnSortedCell(1, 3), "3");
+    EXPECT_EQ(G->UnSortedCell(1, 5), "5");  // the list is shorter than 5
+    G->SetUnSortedCell(1, 2, "x");
+    EXPECT_EQ(G->Cells(1, 1), "x");
+    G->SetUnSortedCell(1, 6, "y");  // past the list's length: the row itself
+    EXPECT_EQ(G->Cells(1, 6), "y");
+}
+
+TEST(CellValues, MarkupHintsServeTheWholeApplication) {
+    CellValuesGrid F;
+    auto* Panel = new TPanel(F.form);
+    Panel->SetParent(F.form);
+    Panel->SetBounds(0, 230, 100, 40);
+    F.form->SetClientHeight(280);
+    Panel->SetHint("tip");
+    Panel->SetShowHint(true);
+    auto Shown = [&](int X) {
+        F.app.MouseMove(F.form->Handle(), {300, 100});
+        F.app.Advance(HintTimes().HidePause);
+        F.app.MouseMove(Panel->Handle(), {X, 5});
+        F.app.Advance(HintTimes().Pause + 10);
+        return ShownHintWindow();
+    };
+    F.grid->SetUseHTMLHints(true);
+    ASSERT_NE(Shown(5), nullptr);
+    EXPECT_NE(dynamic_cast<THTMLHintWindow*>(ShownHintWindow()), nullptr);
+    F.grid->SetUseHTMLHints(false);
+    ASSERT_NE(Shown(6), nullptr);
+    EXPECT_EQ(dynamic_cast<THTMLHintWindow*>(ShownHintWindow()), nullptr);
+
+    // A missing lookup list leaves the grid's as it was.
+    TStringList Items;
+    Items.Add("one");
+    F.grid->SetLookupItems(&Items);
+    EXPECT_NO_THROW(F.grid->SetLookupItems(nullptr));
+    EXPECT_EQ(F.grid->LookupItems()->Count(), 1);
 }
