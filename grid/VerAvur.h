@@ -330,6 +330,24 @@ public:
     String StrippedCell(int ACol, int ARow);
     bool IsWideCell(int ACol, int ARow);
 
+    // ---- selected rows, columns and cells (VerAvurSelectionSets.cpp) ----
+    // One flag per row (the real row with MouseActions.RowSelectPersistent, else the
+    // displayed one) and per displayed column; an index outside the rows (hidden ones
+    // counted) or the columns raises EVerAvurError. A changed flag repaints its line.
+    bool GetRowSelect(int ARow) const;
+    void SetRowSelect(int ARow, bool Value);
+    bool GetColSelect(int ACol) const;
+    void SetColSelect(int ACol, bool Value);
+    int GetRowSelectCount() const;
+    int GetColSelectCount() const;
+    // The cells picked one by one with MouseActions.DisjunctCellSelect.
+    bool GetSelectedCells(int ACol, int ARow) const;
+    void SetSelectedCells(int ACol, int ARow, bool Value);
+    // Set by the mouse handling while a plain range selection is dragged out in disjunct
+    // row or column selection.
+    bool MouseRangeSelecting() const { return FMouseRangeSelecting; }
+    void SetMouseRangeSelecting(bool Value) { FMouseRangeSelecting = Value; }
+
     // ---- cells by real row, and the indexed sort's row order (VerAvurRealRows.cpp) ----
     // Real columns and real rows (counting hidden ones): a hidden row's text and cell
     // object are read from and written to its record, a shown row's through the store.
@@ -762,6 +780,13 @@ private:
 
     // The record of hidden real row ARow, or null.
     TGridItem* HiddenRowItem(int ARow) const;
+    // Grow the selection flags to the index after checking it.
+    void CheckRowSelectIndex(int ARow) const;
+    void CheckColSelectIndex(int ACol) const;
+    // The flags as they are, without a check: false past the list's end.
+    bool RowInSelectSet(int ARow) const;
+    bool ColInSelectSet(int ACol) const;
+    int SelectedCellIndex(int ACol, int ARow) const;
     // The row UnSortedCell reaches for ARow.
     int UnSortedCellRow(int ARow) const;
     // Takes the grid's handler out of its owner form's chain of resize handlers.
@@ -861,6 +886,7 @@ private:
     bool FSelectionResizer = false;
     bool FSelectionRTFKeep = false;
     bool FShowSelection = true;
+    bool FMouseRangeSelecting = false;
     bool FHideFocusRect = false;
     TImageList* FGridImages = nullptr;
     TPictureContainer* FPictureContainer = nullptr;
