@@ -156,10 +156,13 @@ void TRedIzevozUvuv::HideRowList(TIntList* List) {
     }
     if (N == 0) return;
     BeginUpdate();
-    // Records first, at their place by real index (so rows hidden before stay in order).
+    // Records first, at their place by real index (so rows hidden before stay in order);
+    // the real indexes are taken before any record is added.
+    std::vector<int> Reals(static_cast<size_t>(Count), 0);
+    for (int R = 0; R < Count; ++R) Reals[static_cast<size_t>(R)] = RemapRowInv(R);
     for (int R = 0; R < Count; ++R) {
         if (!Listed[static_cast<size_t>(R)]) continue;
-        const int Real = RemapRowInv(R);
+        const int Real = Reals[static_cast<size_t>(R)];
         auto* Item = static_cast<TGridItem*>(FHiddenRows->Insert(HiddenBefore(Real)));
         Item->SetIdx(Real);
         SaveRowTo(Item, R);
