@@ -1052,6 +1052,7 @@ private:
     bool FRowMoving = false;
     bool FSelectionHidden = false;
     TGridRect FSavedSelection{};
+    bool FSelectionSaved = false;
     String FGridClassName;
     UINT_PTR FTimerID = 0;
     TGridCoord FTopLeft{};

@@ -95,6 +95,7 @@ void TRedIzevozUvuv::SaveRowTo(TGridItem* Item, int ARow) {
     Items->Clear();
     for (int c = 0; c < AllColCount(); ++c) Items->AddObject(GetGridCell(c, ARow), GetGridObject(c, ARow));
     Item->SetHeight(RowHeights(ARow));
+    Item->SetOwnsCellRecords(true);
 }
 
 void TRedIzevozUvuv::RestoreRowFrom(TGridItem* Item, int ARow) {

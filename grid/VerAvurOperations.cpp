@@ -1,5 +1,5 @@
-// The grid's general operations: clearing, the current row with its event, the column
-// order that follows every column move, wide cell texts, and the setters of its lists,
+// The grid's general operations: the change notification of cells, the column order that
+// follows every column move, wide cell texts, and the setters of its lists,
 // fonts and arrow colour.
 #include "grid/VerAvur.h"
 

@@ -69,6 +69,7 @@ void TRedIzevozUvuv::SelectRange(int FromCol, int ToCol, int FromRow, int ToRow)
 
 void TRedIzevozUvuv::HideSelection() {
     FSavedSelection = Selection();
+    FSelectionSaved = true;
     // A cell outside the grid: no cell is drawn selected.
     SetSelection(TGridRect{ColCount(), RowCount(), ColCount(), RowCount()});
     FSelectionHidden = true;
@@ -76,7 +77,9 @@ void TRedIzevozUvuv::HideSelection() {
 
 void TRedIzevozUvuv::UnHideSelection() {
     FSelectionHidden = false;
-    if (FSavedSelection.Top < RowCount() && FSavedSelection.Left < ColCount()) {
+    // Nothing saved yet: the first normal cell, as for a saved selection that no longer
+    // fits.
+    if (FSelectionSaved && FSavedSelection.Top < RowCount() && FSavedSelection.Left < ColCount()) {
         SetSelection(FSavedSelection);
         return;
     }

@@ -214,4 +214,26 @@ TEST(HiddenRows, HiddenRowsLeaveTheScreen) {
     P.Repaint();
     EXPECT_TRUE(RedAt(4));
     EXPECT_FALSE(RedAt(2));
+
+    // A hidden column: displayed column 1 paints real column 2.
+    G->SetColors(2, 3, clBlue);
+    G->HideColumn(1);
+    P.Repaint();
+    const TRect R = P.Cell(1, 3);
+    EXPECT_EQ(P.At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), P.Paint(clBlue));
+}
+
+// Rows still hidden when the grid goes take their cell records and objects with them;
+// removing a column takes its cells out of the hidden rows too.
+TEST(HiddenRows, RecordsOfRowsLeftHiddenAreFreed) {
+    HiddenGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    FillRows(G, 6);
+    G->CreateBitmap(3, 4, false, haLeft, vaTop);
+    G->HideRows(3, 4);
+    G->RemoveCols(2, 1);
+    EXPECT_EQ(G->GetCellsEx(1, 4), "r4");
+    EXPECT_NE(G->HiddenRow(4)->Objects(2), nullptr);  // the bitmap cell moved left with its column
+    G->UnHideRow(4);
+    EXPECT_NE(G->GetBitmap(2, 3), nullptr);
 }
