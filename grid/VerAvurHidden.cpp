@@ -118,6 +118,9 @@ void TRedIzevozUvuv::HideRows(int FromRow, int ToRow) {
     for (int i = 0; i < FHiddenRows->Count(); ++i)
         if (HiddenItem(i)->Idx() >= FromRow && HiddenItem(i)->Idx() <= ToRow) ++Already;
     if (Already == ToRow - FromRow + 1) return;
+    // The grid always shows one row at least: a range that would take every shown row
+    // is left alone.
+    if (ToRow - FromRow + 1 - Already >= RowCount()) return;
 
     const int P = RemapRow(FromRow);
     int At = HiddenBefore(FromRow);
@@ -155,7 +158,7 @@ void TRedIzevozUvuv::HideRowList(TIntList* List) {
         Listed[static_cast<size_t>(R)] = true;
         ++N;
     }
-    if (N == 0) return;
+    if (N == 0 || N >= Count) return;  // one row stays shown, as for HideRows
     BeginUpdate();
     // Records first, at their place by real index (so rows hidden before stay in order);
     // the real indexes are taken before any record is added.

@@ -237,3 +237,46 @@ TEST(HiddenRows, RecordsOfRowsLeftHiddenAreFreed) {
     G->UnHideRow(4);
     EXPECT_NE(G->GetBitmap(2, 3), nullptr);
 }
+
+TEST(HiddenRows, OneRowStaysShownAndColumnFlagsMoveWithColumns) {
+    HiddenGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    FillRows(G, 4);
+    G->HideRows(0, 3);  // every row: nothing happens
+    EXPECT_EQ(G->RowCount(), 4);
+    EXPECT_EQ(G->NumHiddenRows(), 0);
+    TIntList All(0, 0);
+    for (int R = 0; R < 4; ++R) All.Add(R);
+    G->HideRowList(&All);
+    EXPECT_EQ(G->RowCount(), 4);
+
+    G->SetColCount(6);
+    G->HideColumn(3);
+    G->InsertCols(1, 1);
+    EXPECT_TRUE(G->IsHiddenColumn(4));
+    EXPECT_FALSE(G->IsHiddenColumn(3));
+    EXPECT_EQ(G->ColCount(), 6);
+    G->RemoveCols(4, 1);  // the hidden one goes: nothing hidden is left
+    EXPECT_EQ(G->NumHiddenColumns(), 0);
+    EXPECT_EQ(G->ColCount(), 6);
+}
+
+TEST(HiddenRows, ScrollInViewCentresARowOutOfView) {
+    HiddenGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetRowCount(60);
+    const int Visible = G->VisibleRowCount();
+    int Heard = -1;
+    G->OnRowUpdate = [&](TObject*, int, int New) { Heard = New; };
+    G->ScrollInView(1, 40);
+    EXPECT_EQ(G->Row(), 40);
+    EXPECT_EQ(Heard, 40);
+    EXPECT_EQ(G->TopRow(), 40 - Visible / 2);
+    G->ScrollInView(1, 41);  // in view already: the top row stays
+    EXPECT_EQ(G->TopRow(), 40 - Visible / 2);
+    EXPECT_EQ(G->Row(), 40);
+    G->ScrollInView(1, 59);
+    EXPECT_EQ(G->TopRow(), 60 - Visible);  // no further than the last rows fill the view
+    G->ScrollInView(1, 60);                // outside the grid: nothing
+    EXPECT_EQ(G->Row(), 59);
+}

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/VerAvur.h"
+#include "grid/VerAvurFooter.h"
 #include "platform/rtl/Convert.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/rtl/StringList.h"
 #include "tests/grid/BaseGridFixture.h"
 
 namespace {
@@ -191,4 +193,41 @@ TEST(RowOperations, ClearEmptiesHiddenColumnsAndFreesObjects) {
     G->SetCells(3, 1, "three");
     G->MergeCols(2, 3);
     EXPECT_EQ(G->Cells(2, 1), "two three");
+}
+
+TEST(RowOperations, HeadersSwapRowsAndFooterRow) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->ColumnHeaders()->Add("No");
+    G->ColumnHeaders()->Add("Name\\nfull");
+    EXPECT_EQ(G->Cells(1, 0), "Name\rfull");  // a cell line break
+    TStringList Rows;
+    Rows.Add("");
+    Rows.Add("first");
+    G->SetRowHeaders(&Rows);
+    EXPECT_EQ(G->Cells(0, 1), "first");
+    TStringList Cols;
+    Cols.Add("A");
+    G->SetColumnHeaders(&Cols);
+    EXPECT_EQ(G->Cells(0, 0), "A");
+    EXPECT_EQ(G->Cells(1, 0), "");  // the old headers are cleared
+
+    G->SetCells(2, 2, "two");
+    G->SetCells(2, 5, "five");
+    G->AddComment(3, 5, "note");
+    G->SetRowHeights(5, 40);
+    G->SwapRows(2, 5);
+    EXPECT_EQ(G->Cells(2, 2), "five");
+    EXPECT_EQ(G->Cells(2, 5), "two");
+    String Note;
+    EXPECT_TRUE(G->IsComment(3, 2, Note));
+    EXPECT_EQ(G->RowHeights(2), 40);
+
+    G->SetRowCount(5);
+    G->FloatingFooter()->SetVisible(true);
+    G->SetCells(1, 4, "sum");
+    G->AddRow();
+    EXPECT_EQ(G->RowCount(), 6);
+    EXPECT_EQ(G->Cells(1, 5), "sum");  // the footer row stays last
+    EXPECT_EQ(G->Cells(1, 4), "");
 }
