@@ -135,6 +135,15 @@ TEST(HiddenRows, InsertAndRemoveKeepRowsAndRecordsInStep) {
     G->UnHideRow(7);
     EXPECT_EQ(Column1(G), "r0 r1 r3 r4 r5 r6 r7 r8 r9");
     ExpectRowsWhole(G);
+
+    // Removed rows on both sides of a hidden one: it moves up by one only.
+    FillRows(G, 10);
+    G->HideRow(4);
+    G->RemoveRows(3, 2);  // real rows 3 and 5
+    EXPECT_TRUE(G->IsHiddenRow(3));
+    G->UnHideRow(3);
+    EXPECT_EQ(Column1(G), "r0 r1 r2 r4 r6 r7 r8 r9");
+    ExpectRowsWhole(G);
 }
 
 TEST(HiddenColumns, HideShowAndLimits) {
