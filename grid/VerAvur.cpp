@@ -180,8 +180,8 @@ TRedIzevozUvuv::~TRedIzevozUvuv() {
 void TRedIzevozUvuv::Loaded() {
     TBaseGrid::Loaded();
     FNormalCursor = TControl::Cursor();
-    UpdateColHeaders();
-    UpdateRowHeaders();
+    ShowColumnHeaders();
+    ShowRowHeaders();
     LinkCursor = -21;  // the hand point
     // Drop-target settings are copied when drag and drop registers the grid.
     if (FLook == glBrio) {
@@ -261,14 +261,3 @@ void TRedIzevozUvuv::GridResize(TObject* Sender) {
 }
 
 void TRedIzevozUvuv::FontChangedRepaint(TObject*) { Invalidate(); }
-
-void TRedIzevozUvuv::HeadersChanged(TObject* Sender) {
-    if (Sender == FColumnHeaders.get())
-        UpdateColHeaders();
-    else
-        UpdateRowHeaders();
-}
-
-void TRedIzevozUvuv::MergedColumnsChanged(TIntList*, int, int) {
-    // The column merge is undone and applied again by the row and column operations.
-}

@@ -112,7 +112,8 @@ public:
     void SetWordWrap(bool Value);
     // Automatic sizing of rows and columns to their content.
     bool AutoSize() const { return FAutoSizeCells; }
-    void SetAutoSize(bool Value) override { FAutoSizeCells = Value; }
+    // Set on, sizes every normal column to its content.
+    void SetAutoSize(bool Value) override;
     TCursor Cursor() const { return GetCursorEx(); }
     void SetCursor(TCursor Value) { SetCursorEx(Value); }
     TCursor GetCursorEx() const;
@@ -571,19 +572,187 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
-    // Real (storage) and displayed indexes; the same while nothing is hidden.
-    int RemapCol(int ACol) const { return ACol; }
-    int RemapColInv(int ACol) const { return ACol; }
-    int RemapRow(int ARow) const { return ARow; }
-    int RemapRowInv(int ARow) const { return ARow; }
     virtual void CellsChanged(TRect R);
-    // Empties every cell and drops every cell object and property record.
-    void Clear();
-    // Moves the cursor to a displayed row and tells OnRowUpdate.
+
+    // ---- hidden rows and columns (VerAvurHidden.cpp) ----
+    // Hidden rows leave the cell store: RowCount counts the rows shown, a displayed row
+    // is a cell-store row, and each hidden row is a record (real index, height, texts
+    // with their cell records) in ascending real order. Hidden columns stay in the store
+    // (real columns 0..511 can be hidden); ColCount counts the columns shown.
+    // RemapCol: displayed -> real column; RemapColInv: real -> displayed column;
+    // RemapRow: real -> displayed row; RemapRowInv: displayed -> real row.
+    int RemapCol(int ACol) const;
+    int RemapColInv(int ACol) const;
+    int RemapRow(int ARow) const;
+    int RemapRowInv(int ARow) const;
+    int RealColIndex(int ACol) const { return RemapCol(ACol); }
+    int DisplColIndex(int ACol) override { return RemapColInv(ACol); }
+    int RealRowIndex(int ARow) const { return RemapRowInv(ARow); }
+    int DisplRowIndex(int ARow) const { return RemapRow(ARow); }
+    int RealCol() const { return RemapCol(Col()); }
+    int RealRow() const { return RemapRowInv(Row()); }
+    int GetRealCol() const { return RealCol(); }
+    int GetRealRow() const { return RealRow(); }
+    int NumHiddenRows() const;
+    int AllRowCount() const { return RowCount() + NumHiddenRows(); }
+    int NumHiddenColumns() const { return FNumHiddenColumns; }
+    int AllColCount() const { return ColCount() + FNumHiddenColumns; }
+    bool IsHiddenColumn(int ACol) const;
+    // The raw visibility flag of a real column, read and written without other effect.
+    bool VisibleCol(int ACol) const { return ColumnVisible(ACol); }
+    void SetVisibleCol(int ACol, bool Value);
+    // By real column: the saved width of a hidden column, else its displayed width.
+    int AllColWidths(int ACol) const;
+    void SetAllColWidths(int ACol, int Value);
+
+    // Real row indexes. Rows already hidden (shown) in a range are left as they are.
+    void HideRow(int ARow) { HideRows(ARow, ARow); }
+    void HideRows(int FromRow, int ToRow);
+    // Hides the displayed rows of List (ascending) in one pass.
+    void HideRowList(TIntList* List);
+    // Nothing when FromRow is hidden already.
+    void HideRowsEx(int FromRow, int ToRow);
+    void HideSelectedRows();
+    void HideUnSelectedRows();
+    void UnHideRow(int ARow) { UnHideRows(ARow, ARow); }
+    // Nothing unless FromRow is hidden.
+    void UnHideRows(int FromRow, int ToRow);
+    void UnHideRowsAll();
+    // Brings every hidden row back in one pass.
+    void UnHideRowList();
+    // Real column indexes; at least one column stays shown.
+    void HideColumn(int ACol) { HideColumns(ACol, ACol); }
+    void HideColumns(int FromCol, int ToCol);
+    void UnHideColumn(int ACol) { UnHideColumns(ACol, ACol); }
+    void UnHideColumns(int FromCol, int ToCol);
+    void UnHideColumnsAll();
+
+    // Displayed indexes: brings the cell into view, centring it when it was out of view.
+    void ScrollInView(int ACol, int ARow);
+    // Moves the cursor to a displayed row; OnRowUpdate hears of a row that differs from
+    // the one it heard of last (not while updates are suspended).
     void SetRowEx(int ARow);
+    int GetRowEx() const { return Row(); }
+    // The row OnRowUpdate heard of last (-1: none); editing and sorting update it too.
+    int LastReportedRow() const { return FLastReportedRow; }
+    void SetLastReportedRow(int Value) { FLastReportedRow = Value; }
+    // The range save and export routines cover: with ExportFixedCells everything, else
+    // without fixed rows, columns, footers and right columns.
+    bool ExportFixedCells() const { return FExportFixedCells; }
+    void SetExportFixedCells(bool Value) { FExportFixedCells = Value; }
+    int GetSaveStartCol() const;
+    int GetSaveStartRow() const;
+    int GetSaveEndCol() const;
+    int GetSaveEndRow() const;
+    int GetSaveColCount() const;
+    int GetSaveRowCount() const;
+
+    // ---- row and column operations (VerAvurRowOps.cpp) ----
+    // Displayed rows, real columns. Rows move whole: hidden columns' cells, cell
+    // objects, heights and the hidden-row records' real indexes stay in step.
+    virtual void InsertRows(int ARow, int ACount);
+    // Appends a row, above the floating footer's row while the footer shows.
+    void AddRow();
+    // Frees the rows' cell objects and records.
+    virtual void RemoveRows(int ARow, int ACount);
+    virtual void RemoveRowsInternal(int ARow, int ACount);
+    // Takes rows out without freeing their cell records (the caller holds them);
+    // AdjustHidden renumbers the hidden-row records behind them.
+    void IRemoveRows(int ARow, int ACount, bool AdjustHidden);
+    virtual void RemoveRowsEx(int ARow, int ACount);
+    // Removes every row whose text in displayed column ACol repeats an earlier row's;
+    // Flag: letter case counts.
+    void RemoveDuplicates(int ACol, bool Flag);
+    void RemoveSelectedRows();
+    void RemoveUnSelectedRows();
+    virtual void QueryAddRow(bool& CanAdd);
+    virtual void QueryInsertRow(int ARow, bool& CanInsert);
+    virtual void InsertCols(int ACol, int ACount);
+    void AddColumn() { InsertCols(ColCount(), 1); }
+    virtual void RemoveCols(int ACol, int ACount);
+    void SwapColumns(int ACol1, int ACol2);
+    void SwapRows(int ARow1, int ARow2);
+    // Joins ACol2's texts to ACol1's with a blank, then removes ACol2.
+    void MergeCols(int ACol1, int ACol2);
+    // Empty cells and free their objects and records (real columns).
+    virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
+    void ClearRows(int ARow, int ACount);
+    void ClearCols(int ACol, int ACount);
+    void ClearNormalRows(int ARow, int ACount);
+    void ClearNormalCols(int ACol, int ACount);
+    void ClearNormalCells();
+    // Empties every cell, hidden columns too, and removes the tree's nodes; the counts stay.
+    void Clear();
+    void ClearSelection();
+    // Removes every tree node, leaving the rows at level 0.
+    virtual void RemoveAllNodes();
+    // While set, clearing a cell lets go of its record instead of freeing it.
+    bool RowMoving() const { return FRowMoving; }
+    void SetRowMoving(bool Value) { FRowMoving = Value; }
+
+    // ---- runs of equal cells and header texts (VerAvurMergeRuns.cpp) ----
+    void MergeColumnCells(int ACol, bool MainColumn);
+    void MergeRowCells(int ARow, bool MainRow);
+    void SplitColumnCells(int ACol);
+    void SplitRowCells(int ARow);
+    void SplitAllCells();
+    void UndoColumnMerge();
+    void ApplyColumnMerge();
+    TIntList* MergedColumns() const { return FMergedColumns.get(); }
+    virtual void UpdateColHeaders();  // a hook for descendants; does nothing here
+    void ColHeaderChanged();
+    void ClearColumnHeaders();
+    void ShowColumnHeaders();
+    void RowHeaderChanged();
+    void ClearRowHeaders();
+    void ShowRowHeaders();
+
+    // ---- the selection (VerAvurSelection.cpp) ----
+    void ClearRowSelect();
+    void ClearColSelect();
+    // Copies the selection rectangle into the row (column) set; All clears the others.
+    void SelectToRowSelect(bool All);
+    void SelectToColSelect(bool All);
+    void SelectRows(int ARow, int ACount);
+    void SelectCols(int ACol, int ACount);
+    void SelectRange(int FromCol, int ToCol, int FromRow, int ToRow);
+    // Moves the selection out of the grid, and back.
+    void HideSelection();
     void UnHideSelection();
-    void UpdateColHeaders();
-    void UpdateRowHeaders();
+    bool SelectionHidden() const { return FSelectionHidden; }
+    void SetSelectionHidden(bool Value) { FSelectionHidden = Value; }
+    bool IsSelected(int ACol, int ARow) override;
+    // The selected cells, TAB between cells and CR LF between rows.
+    String SelectedText();
+    void RepaintRect(TRect R);
+    void RepaintRow(int ARow);
+    void RepaintCol(int ACol);
+
+    // ---- statistics, numbering, search and automatic sizing (VerAvurStatistics.cpp,
+    // VerAvurAutoSize.cpp) ----
+    // Displayed rows (real ones when ToRow reaches beyond RowCount), real columns. Texts
+    // that are no number are skipped; empty cells add 0 but do not count for averages.
+    double ColumnSum(int ACol, int FromRow, int ToRow);
+    double ColumnAvg(int ACol, int FromRow, int ToRow);
+    double ColumnMin(int ACol, int FromRow, int ToRow);
+    double ColumnMax(int ACol, int FromRow, int ToRow);
+    double RowSum(int ARow, int FromCol, int ToCol);
+    double RowAvg(int ARow, int FromCol, int ToCol);
+    double RowMin(int ARow, int FromCol, int ToCol);
+    double RowMax(int ARow, int FromCol, int ToCol);
+    void AutoNumberCol(int ACol);
+    void AutoNumberRow(int ARow);
+    // The first cell (row by row) whose text is Text exactly.
+    bool IsCell(const String& Text, int& ACol, int& ARow);
+    virtual void UpdateAutoColSize(int ACol, int& AWidth);
+    void SizeToWidth(int ACol, bool NoShrink);
+    void SizeToHeight(int ARow, bool NoShrink);
+    void SizeToLines(int ARow, int Lines, int Extra);
+    void AutoSizeCol(int ACol) { SizeToWidth(ACol, false); }
+    void AutoSizeRow(int ARow) { SizeToHeight(ARow, false); }
+    void AutoSizeColumns(bool DoFixed, int Extra);
+    void AutoSizeRows(bool DoFixed, int Extra);
+    void AutoSizeCells(bool DoFixed, int ExtraWidth, int ExtraHeight);
     void UpdateFooter();
     void UpdateVScrollBar();
     void UpdateHScrollBar();
@@ -792,6 +961,25 @@ private:
     void FontChangedRepaint(TObject* Sender);
     void HeadersChanged(TObject* Sender);
     void MergedColumnsChanged(TIntList* Sender, int ACol, int ARow);
+    // Row plumbing shared by the hide, show and row operations: whole rows are the real
+    // columns 0 .. AllColCount - 1 with their slots (records travel, none is freed).
+    TGridItem* HiddenItem(int Index) const;
+    int HiddenBefore(int ARow) const;  // records with a real index below ARow
+    void MoveWholeRow(int FromRow, int ToRow);
+    void EmptyWholeRow(int ARow);  // lets go of the records without freeing them
+    void SaveRowTo(TGridItem* Item, int ARow);
+    void RestoreRowFrom(TGridItem* Item, int ARow);
+    // Shows Count hidden rows whose records start at list position First and whose
+    // real indexes follow one another.
+    void ShowHiddenRun(int First, int Count);
+    // The flag of displayed row ARow in the row set (by real row when persistent).
+    bool DisplayRowFlag(int ARow) const;
+    // The row selection entry of a removed row goes, so the flags below move up.
+    void DropRowSelectEntry(int Index);
+    void MoveWholeCol(int FromCol, int ToCol);
+    // A cell's number for the statistics: false for texts that are no number; Empty
+    // tells an empty cell (read as 0).
+    bool StatValue(int ACol, int ARow, bool RealRows, double& Value, bool& Empty);
     void MultiImageChanged(TIntList* Sender, int ACol, int ARow);
     // The cell's horizontal alignment as the cell and the owner decide it.
     TAlignment ResolvedAlignment(int ACol, int ARow);
@@ -854,6 +1042,14 @@ private:
     bool FResizeHooked = false;
     int FOwnerWidth = 0, FOwnerHeight = 0;
     std::array<bool, 512> FVisibleCol{};
+    std::array<SmallInt, 512> FHiddenColWidths{};
+    int FNumHiddenColumns = 0;
+    int FLastReportedRow = -1;
+    bool FExportFixedCells = true;
+    bool FRowMoving = false;
+    bool FSelectionHidden = false;
+    TGridRect FSavedSelection{};
+    bool FSelectionSaved = false;
     String FGridClassName;
     UINT_PTR FTimerID = 0;
     TGridCoord FTopLeft{};

@@ -13,19 +13,6 @@ void TRedIzevozUvuv::EndUpdate() {
     if (--FUpdateCount == 0) Invalidate();
 }
 
-void TRedIzevozUvuv::UnHideSelection() {}
-
-void TRedIzevozUvuv::UpdateColHeaders() {
-    if (TBaseGrid::RowCount() == 0) return;
-    for (int i = 0; i < FColumnHeaders->Count() && i < TBaseGrid::ColCount(); ++i)
-        SetCellEx(i, 0, FColumnHeaders->Strings(i));
-}
-
-void TRedIzevozUvuv::UpdateRowHeaders() {
-    for (int i = 0; i < FRowHeaders->Count() && i < TBaseGrid::RowCount(); ++i)
-        SetCellEx(0, i, FRowHeaders->Strings(i));
-}
-
 void TRedIzevozUvuv::UpdateFooter() {
     if (FFooterPanel != nullptr && FFloatingFooter->Visible()) FFooterPanel->Invalidate();
 }

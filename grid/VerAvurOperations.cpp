@@ -1,5 +1,5 @@
-// The grid's general operations: clearing, the current row with its event, the column
-// order that follows every column move, wide cell texts, and the setters of its lists,
+// The grid's general operations: the change notification of cells, the column order that
+// follows every column move, wide cell texts, and the setters of its lists,
 // fonts and arrow colour.
 #include "grid/VerAvur.h"
 
@@ -11,18 +11,6 @@
 
 void TRedIzevozUvuv::CellsChanged(TRect R) {
     if (OnCellsChanged) OnCellsChanged(this, R);
-}
-
-void TRedIzevozUvuv::Clear() {
-    ClearProps();
-    for (int r = 0; r < TBaseGrid::RowCount(); ++r)
-        for (int c = 0; c < TBaseGrid::ColCount(); ++c) SetGridCell(c, r, "");
-}
-
-void TRedIzevozUvuv::SetRowEx(int ARow) {
-    int OldRow = Row();
-    SetRow(ARow);
-    if (OnRowUpdate) OnRowUpdate(this, OldRow, ARow);
 }
 
 void TRedIzevozUvuv::ColumnMoved(int FromIndex, int ToIndex) {
@@ -83,8 +71,6 @@ void TRedIzevozUvuv::SetArrowColor(TColor Value) {
         if (Arrow != nullptr) Arrow->SetColor(Value);
 }
 
-void TRedIzevozUvuv::SetColumnHeaders(TStrings* Value) { FColumnHeaders->Assign(Value); }
-void TRedIzevozUvuv::SetRowHeaders(TStrings* Value) { FRowHeaders->Assign(Value); }
 void TRedIzevozUvuv::SetLookupItems(TStrings* Value) {
     if (Value != nullptr) FLookupItems->Assign(Value);  // no list: the lookup list stays
 }

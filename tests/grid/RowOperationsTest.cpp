@@ -1,0 +1,233 @@
+// Row and column operations: removing the last normal row, selecting rows, statistics,
+// selected text, duplicates, merged runs, numbering, sizing by lines, swapping, finding
+// a cell and clearing.
+#include <gtest/gtest.h>
+
+#include "grid/VerAvur.h"
+#include "grid/VerAvurFooter.h"
+#include "platform/rtl/Convert.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/rtl/StringList.h"
+#include "tests/grid/BaseGridFixture.h"
+
+namespace {
+
+using OpsGrid = GridOnForm<TRedIzevozUvuv>;
+
+void PutColumn(TRedIzevozUvuv* G, int ACol, int FromRow, std::initializer_list<const char*> Texts) {
+    int r = FromRow;
+    for (const char* T : Texts) G->SetCells(ACol, r++, T);
+}
+
+}  // namespace
+
+TEST(RowOperations, RemovingTheLastNormalRowHidesTheSelection) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetRowCount(2);
+    G->SetRow(1);
+    G->RemoveRows(1, 1);
+    EXPECT_EQ(G->RowCount(), 1);
+    EXPECT_FALSE(G->SelectionHidden());
+    EXPECT_EQ(G->Selection().Top, 1);  // outside the grid: nothing shows selected
+    EXPECT_FALSE(G->IsSelected(1, 0));
+
+    // With rows left, the cursor goes to the new last normal row.
+    G->SetRowCount(6);
+    G->SetFixedRows(1);
+    G->SetRow(5);
+    G->RemoveRows(5, 1);
+    EXPECT_EQ(G->Row(), 4);
+}
+
+TEST(RowOperations, SelectRowsAndSelectionSets) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    int Updates = 0;
+    G->OnRowUpdate = [&](TObject*, int, int) { ++Updates; };
+    G->SelectRows(5, 1);
+    const TGridRect S = G->Selection();
+    EXPECT_EQ(S.Left, G->FixedCols());
+    EXPECT_EQ(S.Right, G->ColCount() - 1);
+    EXPECT_EQ(S.Top, 5);
+    EXPECT_EQ(S.Bottom, 5);
+    EXPECT_EQ(G->Col(), G->ColCount() - 1);
+    EXPECT_EQ(G->Row(), 5);
+    EXPECT_EQ(Updates, 0);
+
+    G->HideRows(6, 6);
+    auto Message = [](const std::function<void()>& Call) {
+        try {
+            Call();
+        } catch (const EVerAvurError& E) {
+            return E.Message();
+        }
+        return String("no error");
+    };
+    EXPECT_EQ(Message([&] { G->GetRowSelect(G->RowCount() + G->NumHiddenRows()); }), "Invalid row accessed");
+    EXPECT_EQ(Message([&] { G->GetRowSelect(G->RowCount()); }), "no error");  // a hidden row's flag
+    EXPECT_EQ(Message([&] { G->GetColSelect(G->ColCount()); }), "Invalid column accessed");
+
+    // Disjunct: the rectangle goes into the set, and the set decides what is selected.
+    G->UnHideRowsAll();
+    G->SelectRows(2, 2);
+    G->MouseActions()->SetDisjunctRowSelect(true);
+    G->SelectToRowSelect(true);
+    EXPECT_EQ(G->GetRowSelectCount(), 2);
+    EXPECT_TRUE(G->IsSelected(1, 3));
+    EXPECT_FALSE(G->IsSelected(1, 4));
+    G->RemoveSelectedRows();
+    EXPECT_EQ(G->RowCount(), 6);
+}
+
+TEST(RowOperations, Statistics) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    PutColumn(G, 1, 1, {"1", "2", "", "x"});
+    PutColumn(G, 2, 1, {"x", "2", "3"});
+    PutColumn(G, 3, 1, {"", "2", "3"});
+    for (int c = 1; c <= 4; ++c) G->SetCells(c, 6, IntToStr(c));
+    struct Case {
+        const char* Name;
+        double Got, Want;
+    };
+    for (Case C : {Case{"RowAvg", G->RowAvg(6, 1, 4), 2.5}, Case{"RowAvg empty range", G->RowAvg(6, 3, 2), 0},
+                   Case{"RowSum", G->RowSum(6, 1, 4), 10}, Case{"ColumnSum", G->ColumnSum(1, 1, 4), 3},
+                   Case{"ColumnAvg", G->ColumnAvg(1, 1, 4), 1.5}, Case{"ColumnAvg none", G->ColumnAvg(5, 1, 4), 0},
+                   Case{"ColumnMin after text", G->ColumnMin(2, 1, 3), 2},
+                   Case{"ColumnMin after empty", G->ColumnMin(3, 1, 3), 2}, Case{"ColumnMax", G->ColumnMax(1, 1, 4), 2},
+                   Case{"RowMin", G->RowMin(6, 1, 4), 1}, Case{"RowMax", G->RowMax(6, 1, 4), 4},
+                   Case{"ColumnMin empty range", G->ColumnMin(1, 4, 3), 0}})
+        EXPECT_DOUBLE_EQ(C.Got, C.Want) << C.Name;
+
+    // A range reaching beyond the shown rows counts real rows, hidden ones too:
+    // 1 + 2 (hidden) + 1 (row 6).
+    G->HideRow(2);
+    EXPECT_DOUBLE_EQ(G->ColumnSum(1, 1, G->AllRowCount()), 4);
+    EXPECT_DOUBLE_EQ(G->ColumnSum(1, 1, 4), 1);  // shown rows 1..4: 1, "", x, empty
+}
+
+TEST(RowOperations, SelectedTextAndDuplicates) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetCells(1, 1, "a");
+    G->SetCells(2, 1, "b");
+    G->SetCells(1, 2, "c");
+    G->SetCells(2, 2, "d");
+    G->SetSelection(TGridRect{1, 1, 2, 2});
+    EXPECT_EQ(G->SelectedText(), "a\tb\r\nc\td");
+
+    for (bool Flag : {true, false}) {
+        G->SetRowCount(4);
+        PutColumn(G, 1, 1, {"Abc", "ABC", "x"});
+        G->RemoveDuplicates(1, Flag);
+        EXPECT_EQ(G->RowCount(), Flag ? 4 : 3) << Flag;
+        EXPECT_EQ(G->Cells(1, 2), Flag ? "ABC" : "x") << Flag;
+    }
+}
+
+TEST(RowOperations, MergedRunsNumberingLinesSwapAndFind) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetRowCount(6);
+    PutColumn(G, 1, 1, {"p", "p", "q", "r", "r"});
+    G->MergeColumnCells(1, true);
+    EXPECT_EQ(G->CellSpan(1, 1).Y, 1);
+    EXPECT_TRUE(G->IsBaseCell(1, 3));
+    EXPECT_EQ(G->CellSpan(1, 3).Y, 0);
+    EXPECT_TRUE(G->HasCellProperties(1, 3));  // a block of one
+    EXPECT_EQ(G->CellSpan(1, 4).Y, 1);
+    EXPECT_FALSE(G->IsBaseCell(1, 5));
+    G->SplitColumnCells(1);
+    EXPECT_FALSE(G->IsMergedCell(1, 1));
+
+    G->SetRowCount(10);
+    G->SetFixedFooters(1);
+    G->AutoNumberCol(0);
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(G->Cells(0, r), IntToStr(r));
+    EXPECT_EQ(G->Cells(0, 9), "");
+
+    const int H = G->Canvas()->TextHeight("gh");
+    G->SizeToLines(2, 3, 4);
+    EXPECT_EQ(G->RowHeights(2), std::max(4 + 3 * (H + H / 8), G->MinRowHeight()));
+
+    G->SortSettings()->SetColumn(1);
+    G->SetCells(1, 1, "one");
+    G->SetCells(3, 1, "three");
+    G->SwapColumns(1, 3);
+    EXPECT_EQ(G->SortSettings()->Column(), 3);
+    EXPECT_EQ(G->Cells(1, 1), "three");
+    EXPECT_EQ(G->Cells(3, 1), "one");
+
+    G->SetCells(3, 1, "needle");
+    G->SetCells(0, 2, "needle");
+    int C = -1, R = -1;
+    EXPECT_TRUE(G->IsCell("needle", C, R));
+    EXPECT_EQ(C, 3);
+    EXPECT_EQ(R, 1);
+    EXPECT_FALSE(G->IsCell("Needle", C, R));
+}
+
+TEST(RowOperations, ClearEmptiesHiddenColumnsAndFreesObjects) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetCells(2, 2, "kept?");
+    G->AddComment(2, 2, "note");
+    G->SetCells(4, 3, "x");
+    G->HideColumn(2);
+    const int Rows = G->RowCount(), Cols = G->ColCount();
+    G->Clear();
+    EXPECT_EQ(G->RowCount(), Rows);
+    EXPECT_EQ(G->ColCount(), Cols);
+    EXPECT_EQ(G->Cells(2, 2), "");
+    EXPECT_FALSE(G->HasCellProperties(2, 2));
+    EXPECT_EQ(G->Cells(4, 3), "");
+
+    // Column insert and removal move texts, widths and hidden flags.
+    G->UnHideColumnsAll();
+    G->SetCells(2, 1, "two");
+    G->InsertCols(1, 1);
+    EXPECT_EQ(G->Cells(3, 1), "two");
+    G->RemoveCols(1, 1);
+    EXPECT_EQ(G->Cells(2, 1), "two");
+    G->SetCells(3, 1, "three");
+    G->MergeCols(2, 3);
+    EXPECT_EQ(G->Cells(2, 1), "two three");
+}
+
+TEST(RowOperations, HeadersSwapRowsAndFooterRow) {
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->ColumnHeaders()->Add("No");
+    G->ColumnHeaders()->Add("Name\\nfull");
+    EXPECT_EQ(G->Cells(1, 0), "Name\rfull");  // a cell line break
+    TStringList Rows;
+    Rows.Add("");
+    Rows.Add("first");
+    G->SetRowHeaders(&Rows);
+    EXPECT_EQ(G->Cells(0, 1), "first");
+    TStringList Cols;
+    Cols.Add("A");
+    G->SetColumnHeaders(&Cols);
+    EXPECT_EQ(G->Cells(0, 0), "A");
+    EXPECT_EQ(G->Cells(1, 0), "");  // the old headers are cleared
+
+    G->SetCells(2, 2, "two");
+    G->SetCells(2, 5, "five");
+    G->AddComment(3, 5, "note");
+    G->SetRowHeights(5, 40);
+    G->SwapRows(2, 5);
+    EXPECT_EQ(G->Cells(2, 2), "five");
+    EXPECT_EQ(G->Cells(2, 5), "two");
+    String Note;
+    EXPECT_TRUE(G->IsComment(3, 2, Note));
+    EXPECT_EQ(G->RowHeights(2), 40);
+
+    G->SetRowCount(5);
+    G->FloatingFooter()->SetVisible(true);
+    G->SetCells(1, 4, "sum");
+    G->AddRow();
+    EXPECT_EQ(G->RowCount(), 6);
+    EXPECT_EQ(G->Cells(1, 5), "sum");  // the footer row stays last
+    EXPECT_EQ(G->Cells(1, 4), "");
+}
