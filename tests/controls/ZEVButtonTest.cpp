@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "controls/ZEVButton.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Themes.h"
 #include "platform/ui/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
@@ -199,6 +202,62 @@ TEST_F(PushButton, ALineBreakInTheCaptionGivesTwoLines) {
     }
     EXPECT_EQ(runs, 2);
     app.SaveToPNG(button, SnapshotPath("button-two-lines.png"));
+}
+
+TEST_F(PushButton, ButtonsWithGlyphsOfOneSizeShareAGlyphList) {
+    TForm* form = ShownForm();
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.Canvas()->Brush()->SetColor(clRed);
+    glyph.Canvas()->FillRect({0, 0, 16, 16});
+    auto* a = Place<TZEVButton>(form, 20, 20, 75, 25);
+    auto* b = Place<TZEVButton>(form, 20, 60, 75, 25);
+    a->SetGlyph(&glyph);
+    b->SetGlyph(&glyph);
+    app.RunUntilIdle();
+    ASSERT_NE(a->GlyphObject()->List(), nullptr);
+    EXPECT_EQ(a->GlyphObject()->List(), b->GlyphObject()->List());
+}
+
+TEST_F(PushButton, ATurnedCaptionNeedsATrueTypeFont) {
+    TForm* form = ShownForm();
+    auto* button = Place<TZEVButton>(form, 20, 20, 75, 25);
+    button->Font()->SetName("MS Sans Serif");
+    button->FontFX()->SetAngle(90);
+    EXPECT_EQ(button->Font()->Name(), "Arial");
+    EXPECT_EQ(button->FontFX()->Angle(), 90);
+    EXPECT_FALSE(button->ParentFont());
+    // Going back to a bitmap font straightens the caption.
+    button->Font()->SetName("MS Sans Serif");
+    EXPECT_EQ(button->FontFX()->Angle(), 0);
+}
+
+TEST_F(PushButton, WithAThemeTheFaceComesFromTheStylesThemeClass) {
+    struct Case {
+        TZEVUserButtonStyle style;
+        const char* cls;
+        int pressedState;
+    };
+    std::vector<TThemeDraw> log;
+    InstallRecordingTheme(&log);
+    TForm* form = ShownForm();
+    for (const Case& c : {Case{ubsWin40, "BUTTON", 3}, Case{ubsCombo, "COMBOBOX", 3}, Case{ubsFlat, "TOOLBAR", 3},
+                          Case{ubsOffice, "TOOLBAR", 3}}) {
+        auto* button = Place<TZEVButton>(form, 20, 20, 75, 25);
+        button->SetButtonStyle(c.style);
+        app.RunUntilIdle();
+        EXPECT_TRUE(button->IsTransparent());
+        log.clear();
+        SendMessage(button->Handle(), BM_SETSTATE, 1, 0);
+        app.RunUntilIdle();
+        ASSERT_FALSE(log.empty()) << c.cls;
+        EXPECT_EQ(log.back().ClassList, c.cls);
+        EXPECT_EQ(log.back().State, c.pressedState);
+        button->SetCtlXP(false);
+        EXPECT_FALSE(button->IsTransparent() && c.style == ubsWin40);
+        delete button;
+    }
+    RemoveRecordingTheme();
 }
 
 }  // namespace
