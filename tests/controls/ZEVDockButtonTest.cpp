@@ -83,6 +83,25 @@ TEST_F(DockButton, OneDockButtonPerControlAndNeverItself) {
     EXPECT_EQ(second->Control(), edit);
 }
 
+TEST_F(DockButton, AControlWhoseWindowIsMadeAgainIsFollowedStill) {
+    TForm* form = ShownForm();
+    auto* edit = Place<TZEVSimplePanel>(form, 100, 50, 80, 21);
+    auto* button = Place<TZEVDockButton>(form, 0, 0, 22, 22);
+    button->SetControl(edit);
+    edit->RecreateWnd();
+    app.RunUntilIdle();
+    EXPECT_TRUE(button->Hooked());
+    edit->SetLeft(110);
+    EXPECT_EQ(button->Left(), 191);
+    // Undocked, the button stays where it is.
+    button->SetDocked(false);
+    EXPECT_FALSE(button->Hooked());
+    edit->SetLeft(120);
+    EXPECT_EQ(button->Left(), 191);
+    button->SetDocked(true);
+    EXPECT_EQ(button->Left(), 201);
+}
+
 TEST_F(DockButton, WithoutAControlItIsAPlainSmallButton) {
     TForm* form = ShownForm();
     auto* button = new TZEVDockButton(form);

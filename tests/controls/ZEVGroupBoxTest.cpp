@@ -169,4 +169,25 @@ TEST_F(SimplePanel, ACustomPanelWithoutStylesPaintsOnlyItsColour) {
         for (int x = 0; x < 60; x += 3) ASSERT_EQ(Rgb(panel, x, y), 0x008080u) << x << "," << y;
 }
 
+TEST_F(SimplePanel, InTheWindowsModeWithAThemeTheBorderIsOnePixelOfTheTheme) {
+    TForm* form = ShownForm();
+    auto* plain = Place<TZEVSimplePanel>(form, 10, 10, 60, 40);
+    plain->Bevel()->SetMode(bmWindows);
+    app.RunUntilIdle();
+    EXPECT_EQ(plain->ClientRect(), (TRect{0, 0, 56, 36}));  // the platform's sunken border
+    std::vector<TThemeDraw> log;
+    InstallRecordingTheme(&log);
+    auto* themed = Place<TZEVSimplePanel>(form, 100, 10, 60, 40);
+    themed->Bevel()->SetMode(bmWindows);
+    app.RunUntilIdle();
+    log.clear();
+    themed->SetBounds(100, 10, 70, 40);
+    app.RunUntilIdle();
+    EXPECT_EQ(themed->ClientRect(), (TRect{0, 0, 68, 38}));
+    bool border = false;
+    for (const TThemeDraw& d : log) border = border || d.Rect == TRect{0, 0, 70, 40};
+    EXPECT_TRUE(border);
+    RemoveRecordingTheme();
+}
+
 }  // namespace
