@@ -173,7 +173,9 @@ void TZEVCustomButton::GetChange(TObject* Sender) {
     const bool fromFont = Sender == Font();
     const bool fromFx = Sender == FFontFX.get();
     if (fromFont || fromFx) {
-        SetParentFont(false);
+        // A font set on the button itself has already left the parent's font (the
+        // platform keeps it while the parent's font is being copied in).
+        if (fromFx) SetParentFont(false);
         if (FFontFX->Angle() != 0 && !ZEVIsTrueTypeFont(Font())) {
             if (fromFx) {
                 Font()->SetName("Arial");  // the font's change comes back here

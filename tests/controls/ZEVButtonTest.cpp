@@ -222,6 +222,11 @@ TEST_F(PushButton, ButtonsWithGlyphsOfOneSizeShareAGlyphList) {
 TEST_F(PushButton, ATurnedCaptionNeedsATrueTypeFont) {
     TForm* form = ShownForm();
     auto* button = Place<TZEVButton>(form, 20, 20, 75, 25);
+    // The parent's font still reaches a button that takes it.
+    EXPECT_TRUE(button->ParentFont());
+    form->Font()->SetName("Tahoma");
+    EXPECT_EQ(button->Font()->Name(), "Tahoma");
+    EXPECT_TRUE(button->ParentFont());
     button->Font()->SetName("MS Sans Serif");
     button->FontFX()->SetAngle(90);
     EXPECT_EQ(button->Font()->Name(), "Arial");
