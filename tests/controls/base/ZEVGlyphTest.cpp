@@ -135,6 +135,11 @@ TEST_F(ButtonGlyph, AnEmptyGlyphHasNoPicture) {
     TBitmap b;
     g.GetStateBitmap(zev_button::bsUp, &b);
     EXPECT_TRUE(b.Empty());
+    // A strip narrower than its cell count has no cell to cut.
+    g.SetNumGlyphs(3);
+    auto narrow = WhiteBitmap(2, 16);
+    g.SetGlyph(narrow.get());
+    EXPECT_EQ(g.GetButtonGlyph(zev_button::bsUp), -1);
 }
 
 }  // namespace
