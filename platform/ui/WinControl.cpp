@@ -431,8 +431,10 @@ void TWinControl::WndProc(TMessage& Message) {
         EraseBackground(Message);
         return;
     case WM_WINDOWPOSCHANGED:
-        DefaultHandler(Message);
+        // The bounds first: WM_MOVE and WM_SIZE, sent by the default handling, find them
+        // up to date (as a hook on the window procedure expects).
         UpdateBounds();
+        DefaultHandler(Message);
         return;
     case WM_SIZE:
         DefaultHandler(Message);
