@@ -128,6 +128,19 @@ TEST_F(FormDisplay, ListFormIsPlacedByPosition) {
     }
 }
 
+TEST_F(FormDisplay, PlacedFormFollowsTheDisplaysSize) {
+    display->SetPosition(fdpCenter);
+    TTrackedForm* form = NewForm("Centred");
+    display->AddFormExt(form, true);
+    EXPECT_EQ(form->BoundsRect(), (TRect{102, 102, 302, 202}));
+    display->SetBounds(10, 10, 304, 204);  // beveled (2, 2, 302, 202)
+    EXPECT_EQ(form->BoundsRect(), (TRect{52, 52, 252, 152}));
+    display->Bevel()->SetBorderInnerWidth(12);  // beveled (12, 12, 292, 192)
+    EXPECT_EQ(form->BoundsRect(), (TRect{52, 52, 252, 152}));
+    display->SetPosition(fdpTopLeft);
+    EXPECT_EQ(form->BoundsRect(), (TRect{12, 12, 212, 112}));
+}
+
 class FormList : public FormDisplay {
 protected:
     FormList() {
