@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/Screen.h"
 #include "platform/win/Input.h"
 
 namespace {
@@ -48,6 +49,9 @@ void ControlDestroyed(TControl* Control) {
     if (gCaptureControl == Control) gCaptureControl = nullptr;
     if (gMouseControl == Control) gMouseControl = nullptr;
     HintControlDestroyed(Control);
+    // A form shown inside another form is not its own parent form, so the screen does
+    // not forget it as a form: it forgets it here, as any control going away.
+    if (Screen->ActiveControl() != nullptr && Screen->ActiveControl() == Control) Screen->SetActiveControl(nullptr);
 }
 
 TPopupMenuHandler& PopupMenuHandler() {

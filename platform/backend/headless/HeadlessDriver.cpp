@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/CodecPng.h"
+#include "platform/gfx/Regions.h"
 
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
@@ -327,6 +328,18 @@ bool THeadlessDriver::SaveToPNG(HWND Window, const String& FileName) {
     TPixelSurface part(area.Width(), area.Height());
     for (int y = 0; y < area.Height(); ++y)
         std::copy_n(t.Surface->Row(area.Top + y) + area.Left, area.Width(), part.Row(y));
+    // A shaped window shows only inside its region (window coordinates): the rest is
+    // the desktop behind it.
+    if (HRGN shape = GetWindowRgnHandle(Window)) {
+        TRect window;
+        GetWindowRect(Window, &window);
+        TPoint origin{area.Left - t.Origin.X, area.Top - t.Origin.Y};
+        ClientToScreen(Window, &origin);
+        const std::uint32_t desktop = 0xFF000000u | ColorRefToPixel(ColorToRGB(clBackground));
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x)
+                if (!PtInRegion(shape, origin.X - window.Left + x, origin.Y - window.Top + y)) part.Row(y)[x] = desktop;
+    }
     try {
         SaveSurfaceToPNG(part, FileName);
     } catch (const Exception&) {
