@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/SerialDrv.h"
+#include "platform/rtl/Convert.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Windows.h"
