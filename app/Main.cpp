@@ -23,6 +23,8 @@ constexpr int MainWindowMargin = 70;
 // The main window's serial driver looks for received bytes this often (ms) until a
 // transaction sets the delay for its line speed.
 constexpr Word MainSerialPollingDelay = 500;
+// One tick of the reply time-out.
+constexpr Cardinal ReplyTimeoutTickMs = 10;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     for (int col = 1; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
     Constraints()->SetMinWidth(width + MainWindowMargin);
     SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
-    FrameLinks.TransactionFailed = [this](const String& Text) { TransactionFailed(Text); };
+    if (!Main_Form) Main_Form = this;
 }
 
 TMain_Form::~TMain_Form() {
@@ -45,7 +47,9 @@ TMain_Form::~TMain_Form() {
     Pars_RedIzevozUvuv->OnExpandNode = nullptr;
     Pars_RedIzevozUvuv->OnContractNode = nullptr;
     Sender_Timer->OnTimer = nullptr;
-    FrameLinks.TransactionFailed = nullptr;
+    MBTimeout_Timer->OnTimer = nullptr;
+    Main_SerialPortDriver->OnReceiveData = nullptr;
+    if (Main_Form == this) Main_Form = nullptr;
 }
 
 void TMain_Form::CreateComponents() {
@@ -82,12 +86,20 @@ void TMain_Form::CreateComponents() {
     Main_SerialPortDriver = new SerialDrv::TSerialPortDriver(this);
     Main_SerialPortDriver->SetName("Main_SerialPortDriver");
     Main_SerialPortDriver->SetComPortPollingDelay(MainSerialPollingDelay);
+    Main_SerialPortDriver->OnReceiveData = [this](TObject* Sender, const Byte* Data, DWORD Size) {
+        Main_SerialPortDriverReceiveData(Sender, Data, Size);
+    };
     Main_SioComPort = new TSioComPort(this);
     Main_SioComPort->SetName("Main_SioComPort");
     Sender_Timer = new TTimer(this);
     Sender_Timer->SetName("Sender_Timer");
     Sender_Timer->SetEnabled(false);
     Sender_Timer->OnTimer = [this](TObject* Sender) { Sender_TimerTimer(Sender); };
+    MBTimeout_Timer = new TTimer(this);
+    MBTimeout_Timer->SetName("MBTimeout_Timer");
+    MBTimeout_Timer->SetEnabled(false);
+    MBTimeout_Timer->SetInterval(ReplyTimeoutTickMs);
+    MBTimeout_Timer->OnTimer = [this](TObject* Sender) { MBTimeout_TimerTimer(Sender); };
     Modbus_NetTCPClient = new TNetTCPClient(this);
     Modbus_NetTCPClient->SetName("Modbus_NetTCPClient");
     Modbus_NetTCPClient->SetUseNagle(false);

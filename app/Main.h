@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/ParameterTree.h"
 #include "app/Work.h"
@@ -12,7 +13,7 @@
 
 class TMenuItem;
 class TNetTCPClient;
-namespace SerialDrv { class TSerialPortDriver; }
+#include "app/SerialDrv.h"
 class TSioComPort;
 class TPageControl;
 class TStringList;
@@ -53,8 +54,9 @@ enum TCatalogueGroup : Integer {
 };
 constexpr Integer CatalogueGroupCount = 13;
 
-// Where a composed request is handed to the transport of the connection mode (0 serial,
-// 1 Modbus TCP, 2 UDP); the transports take it over, until then a test records it here.
+// Where a composed request is handed over instead of to the transport of the connection
+// mode (0 serial, 1 Modbus TCP, 2 UDP): tests of the composition record it here. The
+// network transports take their requests from here until they are built.
 using TTransportStartHook = std::function<void(Integer ConnMode)>;
 
 // Modes of the setting ConnMode.
@@ -73,6 +75,7 @@ public:
     SerialDrv::TSerialPortDriver* Main_SerialPortDriver = nullptr;  // the serial line of every RTU transaction
     TSioComPort* Main_SioComPort = nullptr;              // placed on the window, never opened
     TTimer* Sender_Timer = nullptr;                      // sends the queue's head when the transport is idle
+    TTimer* MBTimeout_Timer = nullptr;                   // counts 10 ms ticks while a reply is awaited
     TNetTCPClient* Modbus_NetTCPClient = nullptr;        // one connection per Modbus TCP transaction
 
     // ---- connection settings (the settings file's defaults until it is read) ----
@@ -86,6 +89,11 @@ public:
     String DomenName;
     bool Domen_IP_Mode = false;  // the instrument is addressed by host name
     Word SerNum = 65535;         // target serial number of UDP requests
+    Integer CommPort_index = 0;  // entry of CommPortTable that serial transactions use
+    Integer ModbusRTUTimeout = 50;  // extra reply time of serial transactions, in 10 ms ticks
+
+    // The serial ports found on this machine: the driver's port number of each entry.
+    std::vector<SerialDrv::TComPortNumber> CommPortTable;
 
     // ---- engine state ----
     bool SerialBusy = false;       // a serial transaction is open
@@ -94,6 +102,10 @@ public:
     bool PollingActive = false;
     bool ServiceMode = false;
     Integer NetChangeStep = 0;     // 0, or the step (1..6) of a change of the serial settings
+    Integer RTUPollingDelay = 0;   // ms between the serial driver's polls in this transaction
+    bool ConnForArcDownload = false;    // the connection window was opened for the archive download
+    bool ConnClosedByDecision = false;  // the connection window closes after a decision: no quit question
+    bool NoConnDeclined = false;        // the user declined to go on without an instrument
     Word SessionId = 0;            // opens every custom-function payload
     // What the archive download asks for: a range of Unix times and a block number.
     Cardinal ArchiveRangeBegin = 0;
@@ -164,8 +176,42 @@ public:
     void SendCustomFunctionRequest(Integer Code);
     // A transaction ended without a good reply: shows Text in the head's status cell,
     // re-sends the head until it has gone out Retries times, then gives up the queue.
+    // Also runs what was waiting on the request when it is given up: a change of the
+    // serial settings, a scan, or a connection attempt from the connection window.
     void TransactionFailed(const String& Text);
     TTransportStartHook TransportStartHook;
+
+    // ---- serial transport ----
+    // Opens the port of CommPort_index with the record's speed and parity for this one
+    // transaction, sends the framed request and starts the reply time-out.
+    void ModbusRTUSend();
+    void Main_SerialPortDriverReceiveData(TObject* Sender, const Byte* Data, DWORD Size);
+    // The reply time-out: one tick every 10 ms while a serial or UDP reply is awaited.
+    void MBTimeout_TimerTimer(TObject* Sender);
+
+    // ---- hand-offs to windows built later ----
+    // The connection window (with its scan), the calibration window, the polling client,
+    // the mode dialog and the archive download are not part of the program yet. These
+    // stand for their state and their calls until each window takes its part over.
+    bool AccessLogWait = false;            // the calibration window waits for its access-log reply
+    bool ClientPolling = false;            // the polling client polls its devices
+    bool ConnectionWindowVisible = false;  // the connection window is on screen
+    Integer NetScanPieStartAngle = 89;     // start angle of the scan's progress pie
+    String ClientPollErrorText;            // the text the client's error handler got last
+    // The client's error handler: the device of the current step failed with Text.
+    void ClientPollError(const String& Text);
+    // The client's step timer follows the transport's dispatch interval.
+    void SetClientPollInterval(Cardinal Ms);
+    // No instrument answered the connection window: it closes and the model is picked by
+    // hand in the mode dialog.
+    void ChooseModelByHand();
+    // No instrument answered the connection window opened for the archive download: the
+    // client and its download dialog come back.
+    void ResumeArchiveDownload();
+    // Starts or stops a scan for instruments; nothing when the scan already is as asked.
+    void StartStopNetworkScan(bool Start);
+    // Moves the scan to its next target, or ends it after the last.
+    void NetworkScanStep();
 
     // ---- parameter grid events ----
     void Pars_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
@@ -202,6 +248,7 @@ private:
     void RegisterParameterRow(Integer* RowField, Byte*& GroupOpen);
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
 
+    void GiveUpWaitingWork(const String& Text);
     bool TransportBusy() const;
     void FeedIdleQueue();
     // Function code, register, count and payload of a register request; false (after
@@ -211,7 +258,7 @@ private:
     void ShowRequestStatus(const RequestQueueEntry& Entry);
     void StartTransport();
     Integer SlotOfPollStep(Integer Step) const;
-    bool CalibrationAwaitsAccessLog() const;
+    bool CalibrationAwaitsAccessLog() const { return AccessLogWait; }
 
     TParameterTree FParameterTree;
 };

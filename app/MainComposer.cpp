@@ -63,10 +63,6 @@ Integer TMain_Form::SlotOfPollStep(Integer Step) const {
     }
 }
 
-// The calibration window reads its access log through the queue and takes the reply
-// itself; it is not part of the main window yet, so it never waits.
-bool TMain_Form::CalibrationAwaitsAccessLog() const { return false; }
-
 void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
     if (!Entry.GroupOpen || !*Entry.GroupOpen || CalibrationAwaitsAccessLog()) return;
     const String text = String(Entry.Read ? "Чтение... [" : "Запись... [") + IntToStr(Entry.Attempts + 1) + "/" +
@@ -235,6 +231,8 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
     StartTransport();
 }
 
+// Tests that check the composition alone take the request over through the hook.
 void TMain_Form::StartTransport() {
     if (TransportStartHook) TransportStartHook(ConnMode);
+    else if (ConnMode == SerialMode) ModbusRTUSend();
 }

@@ -6,6 +6,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/win/MessageBoxes.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr DWORD RetryPauseStepMs = 10;
 const char* const ConnectTimeoutCode = "10060";
 // Grid column of a row's status text.
 constexpr int StatusColumn = 6;
+const char* const ApplicationCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 // Grid column of the poll check boxes.
 constexpr int PollCheckColumn = 1;
 
@@ -88,6 +90,12 @@ void TMain_Form::FeedIdleQueue() {
 void TMain_Form::TransactionFailed(const String& Text) {
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
+    AccessLogWait = false;
+    // The client's requests are its own: it is told, and nothing is retried.
+    if (ClientPolling) {
+        ClientPollError(Text);
+        return;
+    }
     if (RequestQueueCount == 0) {
         Sender_Timer->SetEnabled(true);
         Pars_RedIzevozUvuv->Repaint();
@@ -113,4 +121,37 @@ void TMain_Form::TransactionFailed(const String& Text) {
     RequestQueueCount = 0;
     Sender_Timer->SetEnabled(true);
     Pars_RedIzevozUvuv->Repaint();
+    GiveUpWaitingWork(Text);
+}
+
+// What was waiting on the request given up: a change of the serial settings is
+// refused, a scan stops or moves on, and the connection window asks whether to go on
+// without an instrument.
+void TMain_Form::GiveUpWaitingWork(const String& Text) {
+    if (NetChangeStep != 0) {
+        NetChangeStep = 0;
+        Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.",
+                                "Изменение сетевых параметров", MB_ICONERROR);
+        Pars_RedIzevozUvuv->SetEnabled(true);
+    } else if (NetScanActive) {
+        if (Text.find("Winsock") != String::npos) {
+            Application->MessageBox(Text.c_str(), ApplicationCaption, MB_ICONERROR);
+            StartStopNetworkScan(false);
+        } else {
+            NetworkScanStep();
+        }
+    } else if (ConnectionWindowVisible) {
+        const int answer =
+            Application->MessageBox("       Нет связи с устройством.\n\rПерейти в режим конфигурации?",
+                                    ApplicationCaption, MB_YESNO | MB_ICONEXCLAMATION);
+        if (answer != IDYES) {
+            NoConnDeclined = true;
+        } else if (!ConnForArcDownload) {
+            ConnClosedByDecision = true;
+            ChooseModelByHand();
+        } else {
+            ConnForArcDownload = false;
+            ResumeArchiveDownload();
+        }
+    }
 }

@@ -1,4 +1,11 @@
 #include "app/Work.h"
 
+#include "app/Main.h"
+
 TMBTCPIPArgs MBTCPIPArgs;
 TFrameLinks FrameLinks;
+TMain_Form* Main_Form = nullptr;
+
+void TransactionFailed(const String& Text) {
+    if (Main_Form) Main_Form->TransactionFailed(Text);
+}

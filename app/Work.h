@@ -49,17 +49,28 @@ struct TMBTCPIPArgs {
 
 extern TMBTCPIPArgs MBTCPIPArgs;
 
-// Where the frame layer reaches the windows: the connection window's password field,
-// and the main window's handling of a good reply and of a failed transaction. The
-// windows fill these when they are built; an empty link reads as an empty password and
-// drops the outcome.
+// Where the frame layer reaches the windows: the connection window's password field and
+// the main window's handling of a good reply. The windows fill these when they are
+// built; an empty link reads as an empty password and drops the reply.
 struct TFrameLinks {
     std::function<String()> PasswordText;
     std::function<void()> ApplyReply;
-    std::function<void(const String& ErrorText)> TransactionFailed;
 };
 
 extern TFrameLinks FrameLinks;
+
+// The main window once it is built. Every fault of the frame layer and the transports
+// goes to its failure routine, TMain_Form::TransactionFailed; before the window exists a
+// fault is dropped.
+class TMain_Form;
+extern TMain_Form* Main_Form;
+void TransactionFailed(const String& Text);
+
+// How long a serial reply is, as far as its first bytes tell: an exception reply 5
+// bytes, a read of inputs or registers 5 plus its byte count, a write 8, the archive
+// information 20 bytes and an archive block 132, the instruments' other functions 4.
+// A reply is taken once it has this many bytes (or the buffer is full).
+Integer ExpectedRTUReplyLength(const Byte* Frame, Integer Length);
 
 // Frames the request held in MBTCPIPArgs into TxBuf and TxLen (advancing TransactionId
 // for Modbus TCP). A request that cannot be framed (an unknown function code, or a

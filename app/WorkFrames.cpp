@@ -25,9 +25,7 @@ String PasswordText() {
     return text;
 }
 
-void Fail(const String& text) {
-    if (FrameLinks.TransactionFailed) FrameLinks.TransactionFailed(text);
-}
+void Fail(const String& text) { TransactionFailed(text); }
 
 void PutWordHighFirst(std::vector<Byte>& out, Cardinal value) {
     out.push_back(static_cast<Byte>(value >> 8));
@@ -242,5 +240,18 @@ void ParseModbusReply(Integer Framing) {
         Fail(fault);
     } else if (FrameLinks.ApplyReply) {
         FrameLinks.ApplyReply();
+    }
+}
+
+Integer ExpectedRTUReplyLength(const Byte* Frame, Integer Length) {
+    constexpr Integer Shortest = 4;  // address, function and CRC
+    if (Length < 2) return Shortest;
+    if (Frame[1] & 0x80) return 5;
+    switch (MBTCPIPArgs.FuncCode) {
+    case 2: case 3: case 4: return Length < 3 ? 3 : Frame[2] + 5;
+    case 6: case 16: return 8;
+    case GetArchiveInfo: return 20;
+    case GetArchiveBlock: return 132;
+    default: return Shortest;
     }
 }

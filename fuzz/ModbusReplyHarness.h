@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/Main.h"
 #include "app/Work.h"
 
 namespace fuzzing {
@@ -54,8 +55,9 @@ inline void MatchHeadersToRequest(TMBTCPIPArgs& a, Integer framing, int n) {
     }
 }
 
-// Parses one input; answers how many outcomes (good reply or failure) were reported,
-// which must always be exactly one.
+// Parses one input; answers how many outcomes were reported: good replies, and failures
+// when a main window is built to take them (its failure routine gives up a request it
+// holds). With a main window there is always exactly one outcome; without, at most one.
 inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 1;
     TMBTCPIPArgs& a = MBTCPIPArgs;
@@ -72,7 +74,12 @@ inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t 
 
     OutcomeCount() = 0;
     FrameLinks.ApplyReply = [] { ++OutcomeCount(); };
-    FrameLinks.TransactionFailed = [](const String&) { ++OutcomeCount(); };
+    Byte status = RequestPending;
+    if (Main_Form) {
+        Main_Form->Retries = 1;
+        Main_Form->RequestQueueCount = 0;
+        Main_Form->QueueModbusRequest(0, true, &status, CustomFunction5F, nullptr);
+    }
 
     Byte* unread = a.RxBuf + n;
     std::size_t unreadSize = ModbusBufferSize - n;
@@ -82,6 +89,7 @@ inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t 
     ASAN_UNPOISON_MEMORY_REGION(unread, unreadSize);
 
     FrameLinks = TFrameLinks{};
+    if (status == RequestFailed) ++OutcomeCount();
     return OutcomeCount();
 }
 

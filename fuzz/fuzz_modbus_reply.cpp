@@ -4,6 +4,6 @@
 #include "fuzz/ModbusReplyHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (fuzzing::RunReplyInput(FUZZ_FRAMING, data, size) != 1) std::abort();
+    if (fuzzing::RunReplyInput(FUZZ_FRAMING, data, size) > 1) std::abort();
     return 0;
 }

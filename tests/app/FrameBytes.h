@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/Main.h"
 #include "app/Work.h"
+#include "tests/support/HeadlessApp.h"
 
 using Bytes = std::vector<Byte>;
 
@@ -38,8 +40,38 @@ inline void Receive(const Bytes& reply) {
     MBTCPIPArgs.RxLen = static_cast<Word>(reply.size());
 }
 
-// A fresh record (address 247, as the program's default) and links that record what
-// the frame layer reports.
+// What the failure routine of a main window reported: each clear() puts a request with
+// a text at the head of its queue, which a failure gives up (one sending each) with its
+// text.
+class FailureLog {
+public:
+    explicit FailureLog(TMain_Form* Form) : FForm(Form) {
+        FForm->Retries = 1;
+        clear();
+    }
+    void clear() {
+        FForm->RequestQueueCount = 0;
+        FText.clear();
+        FForm->QueueModbusRequest(0, true, &FStatus, CustomFunction5F, &FText);
+    }
+    std::vector<String> Texts() const {
+        return FStatus == RequestFailed ? std::vector<String>{FText} : std::vector<String>{};
+    }
+    bool empty() const { return Texts().empty(); }
+    String front() const { return empty() ? String() : FText; }
+    friend bool operator==(const FailureLog& Log, const std::vector<String>& Texts) { return Log.Texts() == Texts; }
+    friend void PrintTo(const FailureLog& Log, std::ostream* Out) {
+        for (const String& t : Log.Texts()) *Out << '"' << t << "\" ";
+    }
+
+private:
+    TMain_Form* FForm;
+    Byte FStatus = RequestPending;
+    String FText;
+};
+
+// A fresh record (address 247, as the program's default), links that record what the
+// frame layer hands on, and a main window whose failure routine takes its faults.
 class FrameLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,11 +79,12 @@ protected:
         MBTCPIPArgs.SlaveAddr = 247;
         FrameLinks.PasswordText = [this] { return password; };
         FrameLinks.ApplyReply = [this] { ++applied; };
-        FrameLinks.TransactionFailed = [this](const String& text) { failures.push_back(text); };
     }
     void TearDown() override { FrameLinks = TFrameLinks{}; }
 
+    HeadlessApp app;
+    TMain_Form* form = app.CreateForm<TMain_Form>();
     String password;
     int applied = 0;
-    std::vector<String> failures;
+    FailureLog failures{form};
 };

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "fuzz/ModbusReplyHarness.h"
+#include "tests/support/HeadlessApp.h"
 
 TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
+    HeadlessApp app;
+    app.CreateForm<TMain_Form>();  // its failure routine takes the faults
     const struct {
         const char* folder;
         Integer framing;

@@ -211,11 +211,13 @@ TEST(FailureRoutine, AScanTargetIsNotRetriedAndAnEmptyQueueOnlyRestartsTheTimer)
     EngineWindow w;
     TMain_Form* f = w.form;
     f->NetScanActive = true;
+    f->NetAddr = 2;  // the first target of a serial scan
     w.Tick();  // queues the model read
     w.Tick();
     ASSERT_EQ(w.frames.size(), 1u);
     f->TransactionFailed("Modbus RTU: Таймаут данных");
     EXPECT_EQ(f->RequestQueueCount, 0);
+    EXPECT_EQ(f->NetAddr, 3);                 // on to the next target
     EXPECT_FALSE(ConnectionSettingsEnabled);  // stays greyed while the scan runs
 
     f->Sender_Timer->SetEnabled(false);

@@ -2,6 +2,10 @@
 // implementation sends and accepts. The other implementation talks to a small peer in
 // this test over a pseudo-terminal (serial frames) or a loopback connection (Modbus
 // TCP); the peer records each request and answers it as an instrument would.
+// The platform's headers first: the other implementation's header defines TRUE and
+// FALSE only where they are not defined yet.
+#include "tests/app/FrameBytes.h"
+
 #include <fcntl.h>
 #include <modbus.h>
 #include <netinet/in.h>
@@ -11,8 +15,6 @@
 
 #include <functional>
 #include <thread>
-
-#include "tests/app/FrameBytes.h"
 
 namespace {
 

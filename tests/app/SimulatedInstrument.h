@@ -1,0 +1,99 @@
+#pragma once
+// The simulated instruments as a separate process on a pseudo-terminal of their own,
+// entered in the port table as one COM number, with their log read line by line.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+class SimulatedInstrument {
+public:
+    // Starts the simulator with --serial and Args, waits until it is ready and maps COM
+    // Number to its terminal.
+    SimulatedInstrument(int Number, const std::vector<std::string>& Args) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        std::vector<std::string> words{"python3", "-u", INSTRUMENT_SIM, "--serial"};
+        words.insert(words.end(), Args.begin(), Args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (posix_spawnp(&FPid, "python3", &actions, nullptr, argv.data(), environ) != 0) {
+            FPid = -1;
+            ADD_FAILURE() << "the simulator could not be started";
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FOut = out[0];
+        const std::string ready = WaitForLine("ready");
+        EXPECT_FALSE(ready.empty()) << "the simulator never got ready";
+        for (const std::string& line : FLines)
+            if (line.rfind("serial ", 0) == 0) FPath = line.substr(7);
+        const std::string table = "COM" + std::to_string(Number) + "=" + FPath;
+        setenv("COM_PORTS", table.c_str(), 1);
+    }
+    ~SimulatedInstrument() {
+        setenv("COM_PORTS", "", 1);
+        if (FPid > 0) {
+            kill(FPid, SIGTERM);
+            waitpid(FPid, nullptr, 0);
+        }
+        if (FOut >= 0) close(FOut);
+    }
+    SimulatedInstrument(const SimulatedInstrument&) = delete;
+    SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
+
+    const std::string& Path() const { return FPath; }
+
+    // The first line from the N-th (from 0) on that contains Text, read as it comes
+    // (with a generous limit for a busy machine); "" when none came.
+    std::string WaitForLine(const std::string& Text, size_t From = 0) {
+        for (;;) {
+            for (size_t i = From; i < FLines.size(); ++i)
+                if (FLines[i].find(Text) != std::string::npos) return FLines[i];
+            if (!ReadMore()) return std::string();
+        }
+    }
+    // Lines so far that contain Text.
+    size_t CountLines(const std::string& Text) const {
+        size_t n = 0;
+        for (const std::string& line : FLines) n += line.find(Text) != std::string::npos;
+        return n;
+    }
+
+private:
+    bool ReadMore() {
+        pollfd p{FOut, POLLIN, 0};
+        if (FOut < 0 || poll(&p, 1, kLimitMs) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = read(FOut, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        FPending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = FPending.find('\n')) != std::string::npos; FPending.erase(0, end + 1))
+            FLines.push_back(FPending.substr(0, end));
+        return true;
+    }
+
+    static constexpr int kLimitMs = 60000;
+    pid_t FPid = -1;
+    int FOut = -1;
+    std::string FPath;
+    std::string FPending;
+    std::vector<std::string> FLines;
+};
