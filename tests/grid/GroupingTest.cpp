@@ -141,6 +141,40 @@ TEST(Grouping, SummaryRowsTakeTheResultsAndStatisticsSkipThem) {
     EXPECT_EQ(Column(G, 3), "1|2|4");
 }
 
+// Merged and coloured header and summary rows go without a trace when ungrouping.
+TEST(Grouping, MergedColouredRowsUngroupCleanly) {
+    for (int ACol : {1, 2}) {
+        SCOPED_TRACE(ACol);
+        GroupGrid F;
+        TRedIzevozUvuv* G = F.grid;
+        FillGroups(G, {"A", "A", "B"}, {"1", "2", "3"});
+        G->SetColors(3, 2, clLime);
+        TGrouping* Gr = G->Grouping();
+        Gr->SetSummary(true);
+        Gr->SetMergeHeader(true);
+        Gr->SetMergeSummary(true);
+        Gr->SetHeaderColor(clYellow);
+        Gr->SetHeaderTextColor(clBlue);
+        Gr->SetSummaryColor(clSilver);
+        G->Group(ACol);
+        // The header values land in column 1 once the grouped column has gone.
+        EXPECT_TRUE(G->IsBaseCell(1, 1) && G->IsMergedCell(1, 1));
+        EXPECT_EQ(G->Colors(1, 1), ColorToRGB(clYellow));
+        G->UnGroup();
+        EXPECT_EQ(G->RowCount(), 4);
+        EXPECT_EQ(Column(G, 1), "d1|d2|d3");
+        EXPECT_EQ(Column(G, 2), "A|A|B");
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_TRUE(G->IsBaseCell(c, r) && !G->IsMergedCell(c, r)) << c << "," << r;
+                if (c != 3 || r != 2) {
+                    EXPECT_EQ(G->Colors(c, r), clNone) << c << "," << r;
+                }
+            }
+        EXPECT_EQ(G->Colors(3, 2), clLime);  // a data row keeps its own colour
+    }
+}
+
 TEST(Grouping, AGridWithoutDataRowsGroupsQuietly) {
     GroupGrid F;
     TRedIzevozUvuv* G = F.grid;

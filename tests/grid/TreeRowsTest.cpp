@@ -163,6 +163,25 @@ TEST(TreeRows, ContractAllAndExpandAllBringBackEveryRow) {
     EXPECT_FALSE(G->GetNodeState(1) || G->GetNodeState(5));
 }
 
+// With ExpandOne, opening a node closes the other open ones but those that hold it.
+TEST(TreeRows, ExpandOneKeepsOneGroupOpen) {
+    TreeGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    FillTree(G);
+    G->AddNode(1, 7);  // rows 1..7, holding two groups
+    G->AddNode(2, 3);
+    G->AddNode(5, 3);
+    G->AddNode(8, 3);
+    G->CellNode()->SetExpandOne(true);
+    G->ContractNode(2);
+    G->ContractNode(8);
+    EXPECT_EQ(Shown(G), "r0 r1 r2 r5 r6 r7 r8");
+    G->ExpandNode(2);
+    EXPECT_EQ(Shown(G), "r0 r1 r2 r3 r4 r5 r8");
+    EXPECT_TRUE(G->GetNodeState(5));
+    EXPECT_FALSE(G->GetNodeState(1));
+}
+
 // A node of span 0 holds the rows up to the next node row.
 TEST(TreeRows, SpanZeroRunsToTheNextNode) {
     enum Way { Contract, ContractAll, RemoveAll };
