@@ -690,6 +690,67 @@ public:
     bool RowMoving() const { return FRowMoving; }
     void SetRowMoving(bool Value) { FRowMoving = Value; }
 
+    // ---- tree rows (VerAvurNodes.cpp) ----
+    // A node is a mark in column 0 of its row (contracted or expanded, and a span: the
+    // rows of its group counting the node row; 0 runs the group to the next node row);
+    // each row's level is how many groups hold it. Contracting hides the group's rows,
+    // expanding brings them back; nested nodes keep their state inside a contracted one.
+    // None of these raise node events: only the mouse does.
+    void AddNode(int ARow, int Span);  // real row
+    void RemoveNode(int ARow);         // real row
+    // Display rows from here to ExpandNode.
+    bool IsNode(int ARow);
+    bool IsSummary(int ARow);
+    // Contracted; false for a row without a node.
+    bool GetNodeState(int ARow);
+    // Contracts (true) or expands (false) the node; nothing when the row holds no node or
+    // the node is in that state already.
+    void SetNodeState(int ARow, bool Contracted);
+    // -1 for a row without a node.
+    int GetNodeLevel(int ARow);
+    int GetNodeSpan(int ARow);
+    void SetNodeSpan(int ARow, int Span);
+    // Real rows.
+    void ExpandNode(int ARow);
+    void ContractNode(int ARow);
+    void ExpandAll();
+    void ContractAll();
+    // The nearest node row at or above ARow whose group holds ARow; -1 when none.
+    int GetParentRow(int ARow);
+    // Real rows: a new row after ARow in its group, the groups above it grown by one; and
+    // taking row ARow out of its groups.
+    void InsertChildRow(int ARow);
+    void RemoveChildRow(int ARow);
+    // How a row's tree line goes on: 0 a node row, 1 the last row of its group, 2 a row the
+    // group goes on after.
+    int GetNodeSpanType(int ARow);
+    // Whether X (in column 0) falls in the band of the row's node mark.
+    bool InNodeRect(int ARow, int X);
+    bool HasNodes() override { return FNodeCount > 0; }
+    // The row's level times CellNode.NodeIndent while the grid has nodes.
+    int NodeIndent(int ARow) override;
+    int NodeCount() const { return FNodeCount; }
+
+    // ---- grouping (VerAvurGrouping.cpp) ----
+    // Real column ACol: each run of equal values becomes a header row with a node over
+    // its rows (and a summary row after it with Grouping.Summary); the column goes.
+    virtual void Group(int ACol);
+    // Brings the grouped column and the rows back as they were.
+    virtual void UnGroup();
+    int GroupColumn() const { return FGroupColumn; }
+    // -1 ungroups, a positive column groups by it, anything else does nothing.
+    void SetGroupColumn(int ACol);
+    // Writes, per group, the sum, average, minimum, maximum or count of real column ACol
+    // into the header row (the summary row with Grouping.Summary), with Floats.
+    void GroupCalc(int ACol, int Kind);
+    void GroupSum(int ACol) { GroupCalc(ACol, 1); }
+    void GroupAvg(int ACol) { GroupCalc(ACol, 2); }
+    void GroupMin(int ACol) { GroupCalc(ACol, 3); }
+    void GroupMax(int ACol) { GroupCalc(ACol, 4); }
+    void GroupCount(int ACol) { GroupCalc(ACol, 5); }
+    // Real row: marks it as a grouping summary row.
+    void AddSummary(int ARow);
+
     // ---- runs of equal cells and header texts (VerAvurMergeRuns.cpp) ----
     void MergeColumnCells(int ACol, bool MainColumn);
     void MergeRowCells(int ARow, bool MainRow);
@@ -984,6 +1045,15 @@ private:
     // The cell's horizontal alignment as the cell and the owner decide it.
     TAlignment ResolvedAlignment(int ACol, int ARow);
 
+    // Tree rows: the node of display row ARow (or null); the last real row of its group;
+    // the column-0 record of real row ARow, shown or hidden (made when Make is set).
+    TCellGraphic* NodeAt(int ARow);
+    int NodeGroupLast(int ARow);
+    TCellProperties* RealRowRecord(int ARow, bool Make);
+    void AddRealLevel(int ARow, int Delta);
+    // Grouping: the colours and merge of a header or summary row.
+    void StyleGroupRow(int ARow, int HeaderCol, bool Header, bool AsRGB);
+
     // Objects created with the grid, in the order of creation.
     TFooterPanel* FFooterPanel = nullptr;          // owned as a component
     TFloatingFooter* FFloatingFooter = nullptr;
@@ -1045,6 +1115,10 @@ private:
     std::array<SmallInt, 512> FHiddenColWidths{};
     int FNumHiddenColumns = 0;
     int FLastReportedRow = -1;
+    int FNodeCount = 0;
+    int FGroupColumn = -1;
+    int FGroupWidth = 0;
+    String FGroupHeader;
     bool FExportFixedCells = true;
     bool FRowMoving = false;
     bool FSelectionHidden = false;

@@ -16,15 +16,6 @@
 
 namespace {
 
-// How a tree row continues below it: 0 a node row, 1 the last row of its group, 2 a row
-// the group goes on after.
-int TreeRowContinuation(TRedIzevozUvuv* G, int ARow) {
-    if (G->GetCellType(0, ARow) == ctNode) return 0;
-    const int Level = G->HasCellProperties(0, ARow) ? G->GetCellProperties(0, ARow)->NodeLevel() : 0;
-    if (ARow >= G->RowCount() - G->FixedFooters() - 1 || !G->HasCellProperties(0, ARow + 1)) return 1;
-    return G->GetCellProperties(0, ARow + 1)->NodeLevel() < Level ? 1 : 2;
-}
-
 void PaintLine(TCanvas* C, int X1, int Y1, int X2, int Y2) {
     C->MoveTo(X1, Y1);
     C->LineTo(X2, Y2);
@@ -243,7 +234,7 @@ void TRedIzevozUvuv::DrawTreeLines(TCellPaint& P) {
     const int MY = R.Top + (R.Bottom - R.Top) / 2;
     const int Level = HasCellProperties(0, P.ARow) ? GetCellProperties(0, P.ARow)->NodeLevel() : 0;
     if (Level > 0) PaintLine(C, X0, MY, FCellNode->ShowTreeFull() ? R.Right : R.Left + 4, MY);
-    switch (TreeRowContinuation(this, P.ARow)) {
+    switch (GetNodeSpanType(P.ARow)) {
     case 1:
         PaintLine(C, X0, R.Top, X0, MY);
         break;

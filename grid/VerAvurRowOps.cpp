@@ -375,6 +375,3 @@ void TRedIzevozUvuv::ClearSelection() {
         ClearRect(RemapCol(S.Left), S.Top, RemapCol(S.Right), S.Bottom);
     }
 }
-
-// The tree rows fill this in; a grid without nodes has nothing to remove.
-void TRedIzevozUvuv::RemoveAllNodes() {}

@@ -17,14 +17,27 @@ bool TRedIzevozUvuv::StatValue(int ACol, int ARow, bool RealRows, double& Value,
 
 namespace {
 
+// Whether hidden real row ARow carries a node or summary mark in column 0.
+bool HiddenRowIsGroupMark(TRedIzevozUvuv* G, int ARow) {
+    TStrings* Items = G->HiddenRow(ARow);
+    auto* P = Items != nullptr && Items->Count() > 0 ? dynamic_cast<TCellProperties*>(Items->Objects(0)) : nullptr;
+    auto* Graphic = P != nullptr ? dynamic_cast<TCellGraphic*>(P->GraphicObject()) : nullptr;
+    return Graphic != nullptr && (Graphic->CellType() == ctNode || Graphic->CellType() == ctSummary);
+}
+
 // Walks the rows of a column statistic: displayed rows, or real ones when the range
-// reaches beyond the rows shown. Covered cells of merged blocks are left out.
+// reaches beyond the rows shown. Covered cells of merged blocks are left out, and so are
+// the header and summary rows of a grouped grid.
 template <class F>
 void ForColumnCells(TRedIzevozUvuv* G, int ACol, int FromRow, int ToRow, F&& Use) {
     const bool RealRows = ToRow > G->RowCount();
+    const bool Grouped = G->GroupColumn() != -1;
     for (int r = FromRow; r <= ToRow; ++r) {
-        if (!(RealRows && G->IsHiddenRow(r))) {
+        if (RealRows && G->IsHiddenRow(r)) {
+            if (Grouped && HiddenRowIsGroupMark(G, r)) continue;
+        } else {
             const int D = RealRows ? G->DisplRowIndex(r) : r;
+            if (Grouped && (G->IsNode(D) || G->IsSummary(D))) continue;
             if (!G->IsBaseCell(ACol, D)) continue;
         }
         Use(r, RealRows);

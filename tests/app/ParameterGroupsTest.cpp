@@ -71,7 +71,7 @@ TEST(ParameterGroups, ClosingAGroupMovesEveryLaterRowUpByItsSpanAndOpeningRestor
 }
 
 TEST(ParameterGroups, ClosingAGroupFoldsItsRowsOutOfTheGrid) {
-    if (!TParameterTree::FoldsRows) GTEST_SKIP() << "the grid has no tree rows yet";
+    static_assert(TParameterTree::FoldsRows, "the parameter grid folds its groups through its tree rows");
     MainWindow w;
     TMain_Form* f = w.form;
     f->SetParameterGroupExpanded(f->CatalogueGroups[GroupDeviceInfo], true);

@@ -70,21 +70,24 @@ TEST(CellControlsDraw, ReadOnlyCheckBoxesLookDisabled) {
 }
 
 TEST(CellControlsDraw, FlatNodeMarks) {
-    PaintGrid<TTreePaintGrid> F([](TTreePaintGrid* G) {
-        G->SetRow(3);
+    // Two level-2 nodes of one span in a group from row 1: row 2 contracted, row 3 open.
+    PaintGrid<> F([](TRedIzevozUvuv* G) {
+        G->SetRow(1);
         G->CellNode()->SetNodeType(cnFlat);
-        G->PutNode(1, 2, true);
-        G->PutNode(2, 2, false);
+        G->AddNode(1, 3);
+        G->AddNode(2, 1);
+        G->AddNode(3, 1);
+        G->SetNodeState(2, true);
     });
     ASSERT_EQ(F.grid->CellNode()->NodeIndent(), 12);
-    for (int Row : {1, 2}) {
+    for (int Row : {2, 3}) {
         SCOPED_TRACE(Row);
         const TRect R = F.Cell(0, Row);
         const int Top = R.Top + (R.Height() - 8) / 2;
         EXPECT_EQ(F.At(15, Top + 3), PixelBlack);  // the box's frame, round the 8 x 8 box at x = 16
         EXPECT_EQ(F.At(16, Top + 1), PixelSilver);
         for (int X = 17; X <= 21; ++X) EXPECT_EQ(F.At(X, Top + 3), PixelBlack);  // the minus
-        EXPECT_EQ(F.At(19, Top + 1), Row == 1 ? PixelBlack : PixelSilver);      // a plus when contracted
+        EXPECT_EQ(F.At(19, Top + 1), Row == 2 ? PixelBlack : PixelSilver);      // a plus when contracted
         EXPECT_EQ(F.At(14, Top + 3), PixelSilver);
     }
 }
@@ -197,7 +200,7 @@ TEST(CellControlsDraw, PressedButtonDrawsItsContentOnePixelFurtherIn) {
 }
 
 TEST(CellControlsDraw, ParameterTreeLikeTheConfigurators) {
-    PaintGrid<TTreePaintGrid> F([](TTreePaintGrid* G) {
+    PaintGrid<> F([](TRedIzevozUvuv* G) {
         G->SetDefaultDrawing(false);
         G->SetGridLineColor(clSilver);
         G->SetShowSelection(false);
@@ -212,17 +215,15 @@ TEST(CellControlsDraw, ParameterTreeLikeTheConfigurators) {
         G->SetCellEx(2, 0, "Чтение");
         G->SetCellEx(3, 0, "Запись");
         G->SetCellEx(0, 1, "Измерение");
-        G->PutNode(1, 1, false);
+        G->AddNode(1, 3);
         G->SetCellEx(1, 1, "<b>Канал 1</b> <font color=\"clRed\">ошибка</font>");
         G->SetCellEx(0, 2, "Температура");
-        G->GetCellProperties(0, 2)->SetNodeLevel(1);
         G->AddComment(0, 2, "Градусы");
         G->SetCellEx(1, 2, "50");
         G->AddProgress(1, 2, TColor(0xFF0000), TColor(0xFFFFFF));
         G->AddButton(2, 2, 80, 20, "Прочитать", haBeforeText, vaCenter);
         G->AddButton(3, 2, 80, 20, "Записать", haBeforeText, vaCenter);
         G->SetCellEx(0, 3, "Опрос");
-        G->GetCellProperties(0, 3)->SetNodeLevel(1);
         G->SetCellEx(1, 3, "Включён");
         G->AddCheckBox(1, 3, false, false);
         G->SetCol(3);

@@ -13,27 +13,6 @@
 #include "platform/ui/Forms.h"
 #include "tests/support/HeadlessApp.h"
 
-// A grid that answers the tree hooks as a tree grid does: each row indented by its
-// level (column 0's NodeLevel) times CellNode.NodeIndent.
-class TTreePaintGrid : public TRedIzevozUvuv {
-public:
-    using TRedIzevozUvuv::TRedIzevozUvuv;
-    bool HasNodes() override { return true; }
-    int NodeIndent(int ARow) override {
-        if (ARow < 0 || !HasCellProperties(0, ARow)) return 0;
-        return GetCellProperties(0, ARow)->NodeLevel() * CellNode()->NodeIndent();
-    }
-    // A node mark on row ARow at Level, contracted or expanded.
-    void PutNode(int ARow, int Level, bool Contracted) {
-        TCellGraphic* G = CreateCellGraphic(0, ARow);
-        G->SetCellType(ctNode);
-        G->SetCellBoolean(Contracted);
-        G->SetCellHAlign(haBeforeText);
-        G->SetCellVAlign(vaCenter);
-        GetCellProperties(0, ARow)->SetNodeLevel(Level);
-    }
-};
-
 template <class G = TRedIzevozUvuv>
 struct PaintGrid {
     HeadlessApp app;
