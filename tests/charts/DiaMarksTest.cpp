@@ -248,6 +248,28 @@ TEST(SeriesMarks, ItemsStreamRoundTripAndSurviveTheLoadingClear) {
     EXPECT_NE(raw.find(std::string("\x02\x00\x00\x00\x01\x00\x01\x00", 8), at), std::string::npos);
 }
 
+TEST(SeriesMarks, ItemsCountTheStreamCannotBackFailsWithoutMakingThem) {
+    TSeriesMarks one(nullptr);
+    one.GetItem(0);
+    TMemoryStream stream;
+    TWriter writer(&stream);
+    writer.WriteProperties(&one);
+    writer.WriteListEnd();
+    std::string raw(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    const auto count = raw.find(std::string("\x01\x00\x00\x00\x01\x00", 6), raw.find("Items"));
+    ASSERT_NE(count, std::string::npos);
+    raw.replace(count, 4, std::string("\xFF\xFF\xFF\x7F", 4));   // two thousand million items
+    TMemoryStream damaged;
+    damaged.WriteBuffer(raw.data(), Int64(raw.size()));
+    damaged.SetPosition(0);
+
+    TSeriesMarks loaded(nullptr);
+    TReader reader(&damaged);
+    EXPECT_THROW(
+        while (!reader.EndOfList()) reader.ReadProperty(&loaded), EReadError);
+    EXPECT_EQ(loaded.Items().Count(), 0);
+}
+
 TEST(SeriesMarks, SnapshotOfAMarkWithCalloutSymbolAndThreeLines) {
     TTestPanel panel(nullptr);
     TFakeSeries series(&panel);
