@@ -48,7 +48,7 @@ TSeriesPointer::TSeriesPointer(TSeriesHooks* ASeries)
     FGradient = std::make_unique<TDiaGradient>(ChangeCallback());
     FShadow = std::make_unique<TDiaShadow>(ChangeCallback());
     FShadow->InitValues(FShadow->Color(), 3);
-    FShadow->SetVisible(false);
+    FShadow->InitVisible(false);
 }
 
 TSeriesPointer::~TSeriesPointer() = default;

@@ -5,6 +5,8 @@
 #include "charts/DiaPointer.h"
 #include "charts/canvas/DiaView3DOptions.h"
 #include "platform/gfx/CodecPng.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "tests/charts/FakeSeries.h"
 #include "tests/charts/canvas/PaintedCanvas.h"
 #include "tests/support/Snapshots.h"
@@ -169,4 +171,36 @@ TEST(SeriesPointer, SnapshotOfEveryStyle) {
         }
     SaveSurfaceToPNG(painted.Painted().Surface(), SnapshotPath("chart-pointers.png"));
     EXPECT_EQ(painted.At(24, 30), RGB(255, 0, 0));
+}
+
+TEST(SeriesPointer, DefaultsStreamOnlyTheStyle) {
+    TSeriesPointer pointer(nullptr);
+    TMemoryStream stream;
+    TWriter writer(&stream);
+    writer.WriteProperties(&pointer);
+    const std::string raw(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+    EXPECT_NE(raw.find("Style"), std::string::npos) << "the style is always stored";
+    for (const char* name : {"Shadow", "HorizSize", "Visible", "Draw3D"})
+        EXPECT_EQ(raw.find(name), std::string::npos) << name;
+}
+
+TEST(SeriesPointer, RectangleIn3DIsACubeOnlyWithDraw3D) {
+    // Orthogonal at 45 degrees: depth 10 shows 10 pixels right of and above the front.
+    for (bool draw3D : {true, false}) {
+        TPaintedCanvas<> painted(60, 60);
+        TView3DOptions options(nullptr);
+        options.SetOrthogonal(true);
+        options.SetPerspective(0);
+        painted.canvas.InitWindow(painted.Target.Canvas(), &options, clWhite, true, {0, 0, 60, 60});
+        painted.canvas.Projection(100, {0, 0, 60, 60}, {0, 0, 60, 60});
+        painted.Fill(clWhite);
+        TFakeSeries series;
+        TSeriesPointer pointer(&series);
+        pointer.SetColor(clRed);
+        pointer.Change3D(draw3D);
+        pointer.PrepareCanvas(&painted.canvas, clRed);
+        pointer.DrawPointer(&painted.canvas, true, 30, 30, 4, 4, clRed, psRectangle);
+        EXPECT_NE(painted.At(30, 30), RGB(255, 255, 255)) << draw3D;
+        EXPECT_EQ(painted.White(37, 23), !draw3D) << "the cube's top-right reaches back";
+    }
 }
