@@ -15,6 +15,8 @@ public:
     void Assign(TPersistent* Source) override;
     // The owner's own colour and size, as defaults; no notification.
     void InitValues(TColor AColor, Integer ASize);
+    // The owner's own visibility, as default; no notification.
+    void InitVisible(bool Value) { FVisible = FDefaultVisible = Value; }
     void Changed();
 
     // A smooth shadow touches only the pixels the device context shows.

@@ -1,0 +1,167 @@
+#pragma once
+// Small collections of the chart model: a series' point labels, an axis' grid pen and
+// custom labels, and named groups of series shown and hidden together.
+#include <memory>
+#include <vector>
+
+#include "charts/DiaEngine.h"
+#include "charts/canvas/DiaChartPen.h"
+#include "charts/canvas/DiaShape.h"
+#include "platform/rtl/Collections.h"
+
+// A series' labels; the list may be shorter than the series, and a missing or empty
+// entry both mean no label.
+class TLabelsList {
+public:
+    explicit TLabelsList(TSeriesHooks* AOwner = nullptr) : FOwner(AOwner) {}
+
+    Integer Count() const { return Integer(FItems.size()); }
+    // "" at or beyond the end.
+    String GetLabel(Integer Index) const;
+    void SetLabel(Integer Index, const String& Text);
+    void InsertLabel(Integer Index, const String& Text);
+    void DeleteLabel(Integer Index);
+    // The first label equal to Text (ignoring letter case unless CaseSensitive); -1.
+    Integer IndexOfLabel(const String& Text, bool CaseSensitive = true) const;
+    void Assign(const TLabelsList& Other);
+    void Clear() { FItems.clear(); }
+    void Exchange(Integer A, Integer B) { std::swap(FItems[size_t(A)], FItems[size_t(B)]); }
+
+private:
+    TSeriesHooks* FOwner;
+    std::vector<String> FItems;
+};
+
+// The grid lines of an axis: grey dots, every DrawEvery-th label, centred between
+// labels or not, at a depth.
+class TAxisGridPen : public TDottedGrayPen {
+public:
+    explicit TAxisGridPen(TNotifyEvent ChangeEvent = nullptr) : TDottedGrayPen(std::move(ChangeEvent)) {}
+    void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
+
+    bool Centered() const { return FCentered; }
+    void SetCentered(bool Value);
+    Integer DrawEvery() const { return FDrawEvery; }
+    void SetDrawEvery(Integer Value);
+    double ZPosition() const { return FZPosition; }
+    void SetZ(double Value);
+    // The depth stored against; the axis sets it.
+    void SetDefaultZ(double Value) { FDefaultZ = Value; }
+    bool IsZStored() const { return FZPosition != FDefaultZ; }
+
+private:
+    bool FCentered = false;
+    Integer FDrawEvery = 1;
+    double FZPosition = 0;
+    double FDefaultZ = 0;
+};
+
+class TAxisItems;
+
+// A label an axis shows at a value of the user's choosing.
+class TAxisItem : public TDiaCustomShape {
+public:
+    TAxisItem(TAxisItems* AItems, TCustomDiaPanel* AChart);
+    const TPropList& PublishedProperties() const override;
+
+    const String& Text() const { return FText; }
+    void SetText(const String& Value);
+    double Value() const { return FValue; }
+    void SetValue(double Value);
+    TAxisItems* Items() const { return FItems; }
+
+private:
+    bool TransparentStored() const { return FTransparent != FDefaultTransparent; }
+    TAxisItems* FItems;
+    String FText;
+    double FValue = 0;
+};
+
+// An axis' custom labels; while Auto the axis makes its own.
+class TAxisItems {
+public:
+    // The axis and its chart.
+    TAxisItems(TPersistent* AAxis, TCustomDiaPanel* AChart);
+    ~TAxisItems();
+
+    // Turns Auto off.
+    TAxisItem* Add(double Value);
+    TAxisItem* Add(double Value, const String& Text);
+    void CopyFrom(TAxisItems* Other);
+    // Auto stays as it is.
+    void Clear();
+    TAxisItem* Get(Integer Index) const { return FItems[size_t(Index)].get(); }
+    Integer Count() const { return Integer(FItems.size()); }
+    bool Auto() const { return FAuto; }
+    void SetAuto(bool Value) { FAuto = Value; }
+    // The look the items share.
+    TDiaShape* Format() const { return FFormat.get(); }
+    TPersistent* Axis() const { return FAxis; }
+    void InvalidateChart();
+
+private:
+    TPersistent* FAxis;
+    TCustomDiaPanel* FChart;
+    bool FAuto = true;
+    std::unique_ptr<TDiaShape> FFormat;
+    std::vector<std::unique_ptr<TAxisItem>> FItems;
+};
+
+// Series of a chart listed by reference; the list owns none of them.
+class TCustomSeriesList {
+public:
+    explicit TCustomSeriesList(TPersistent* AOwner = nullptr) : FOwner(AOwner) {}
+    Integer Count() const { return Integer(FItems.size()); }
+    TSeriesHooks* Get(Integer Index) const { return FItems[size_t(Index)]; }
+    void Add(TSeriesHooks* Series) { FItems.push_back(Series); }
+    Integer IndexOf(TSeriesHooks* Series) const;
+    void Assign(const TCustomSeriesList& Other) { FItems = Other.FItems; }
+    void Clear() { FItems.clear(); }
+    TPersistent* Owner() const { return FOwner; }
+
+private:
+    TPersistent* FOwner;
+    std::vector<TSeriesHooks*> FItems;
+};
+
+enum TSeriesGroupActive : int { gaYes, gaNo, gaSome };
+
+class TSeriesGroup : public TCollectionItem {
+public:
+    // Named "Group" and the collection's count with this group.
+    explicit TSeriesGroup(TCollection* Collection);
+    void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
+    String DisplayName() const override { return FName; }
+
+    void Add(TSeriesHooks* Series) { FSeries.Add(Series); }
+    TSeriesGroupActive Active() const;
+    // gaSome, or what it already is, changes nothing.
+    void SetActive(TSeriesGroupActive Value);
+    void Show() { SetActive(gaYes); }
+    void Hide() { SetActive(gaNo); }
+    const String& Name() const { return FName; }
+    void SetName(const String& Value) { FName = Value; }
+    TCustomSeriesList& Series() { return FSeries; }
+    void SetSeries(const TCustomSeriesList& List) { FSeries.Assign(List); }
+
+private:
+    String FName;
+    TCustomSeriesList FSeries;
+};
+
+// A chart's groups of series.
+class TSeriesGroups : public TOwnedCollection {
+public:
+    explicit TSeriesGroups(TPersistent* AOwner) : TOwnedCollection(AOwner, ItemClassOf<TSeriesGroup>()) {}
+    TSeriesGroup* Add() { return static_cast<TSeriesGroup*>(TCollection::Add()); }
+    TSeriesGroup* Get(Integer Index) const { return static_cast<TSeriesGroup*>(Items(Index)); }
+    void Put(Integer Index, TSeriesGroup* Value) { SetItems(Index, Value); }
+    // The first group holding Series; -1.
+    Integer Contains(TSeriesHooks* Series) const;
+    TSeriesGroup* FindByName(const String& Name, bool CaseSensitive = false) const;
+};
+
+// Draws the editor bitmap of Element's class at (X, Y).
+void DiaDrawBitmapEditor(TCanvas* Canvas, TObject* Element, const String& ParentClassName, Integer X, Integer Y);
