@@ -24,6 +24,9 @@ function(project_tests name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   target_compile_definitions(${name} PRIVATE SNAPSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/snapshots")
+  if(TARGET test_pch)
+    target_precompile_headers(${name} REUSE_FROM test_pch)
+  endif()
   # One CTest entry per executable: a sanitized process costs far more to start and end
   # than most tests take, so each runs all its tests in one process and reports only
   # the failures (run it with --gtest_filter for one case).

@@ -178,6 +178,9 @@ TEST_F(Dates, IncMonthPastTheCalendarRaisesTheEncodeError) {
     }
     EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(9999, 11, 30), 1), EncodeDate(9999, 12, 30));
     EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(1, 2, 28), -1), EncodeDate(1, 1, 28));
+    // A day before the calendar's first is shown as zeros, not as an error.
+    EXPECT_EQ(DateToStr(EncodeDate(1, 1, 1) - 1), "00.00.0000");
+    EXPECT_EQ(DateToStr(EncodeDate(1, 1, 1)), "01.01.0001");
 }
 
 TEST_F(Dates, NowDateAndTimeComeFromTheLayersClock) {
