@@ -355,6 +355,11 @@ void TDizEdeviruDore::WndProc(TMessage& Message) {
         return;
     }
     switch (Message.Msg) {
+    case WM_GETDLGCODE:
+        // Tab stays in the grid while it moves the cursor.
+        TInplaceEdit::WndProc(Message);
+        if (FGrid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
+        return;
     case WM_CHAR: CharMessage(Message); return;
     case WM_KEYDOWN: {
         Word Key = static_cast<Word>(Message.WParam);

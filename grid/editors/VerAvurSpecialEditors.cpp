@@ -34,7 +34,8 @@ namespace {
 // Enter and Tab reach the editors; Tab only while the grid moves on with it.
 void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message) {
     Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
-    if (Grid && !Grid->Options().contains(goTabs)) Message.Result &= ~LRESULT(DLGC_WANTTAB);
+    if (Grid && Grid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
+    else Message.Result &= ~LRESULT(DLGC_WANTTAB);
 }
 }  // namespace
 
