@@ -1158,6 +1158,11 @@ public:
     void DoneInplaceEdit(Word Key, TShiftState Shift);
     // Fires OnEllipsClick for the current cell (real column) and answers the text.
     String EllipsClick(const String& Text);
+    // Rich-text cells: the cell's rich text into the control's lines (an empty cell
+    // clears them), the control's content as rich text into the cell, and as a text.
+    void CellToRich(int ACol, int ARow, TRichEdit* RichEdit);
+    void RichToCell(int ACol, int ARow, TRichEdit* RichEdit);
+    String RichToString(TRichEdit* RichEdit);
     // Hooks for descendants; nothing here.
     virtual void EditProgress(const String&, TPoint, int) {}
     virtual void SetCellSelectMode(bool) {}

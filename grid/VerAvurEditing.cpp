@@ -6,6 +6,8 @@
 #include "grid/VerAvur.h"
 #include "grid/VerAvurFooter.h"
 #include "grid/Zozuzori.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/controls/RichEdit.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -384,4 +386,27 @@ String TRedIzevozUvuv::EllipsClick(const String& Text) {
     String S = Text;
     if (OnEllipsClick) OnEllipsClick(this, RemapCol(Col()), Row(), S);
     return S;
+}
+
+// ---- rich-text cells ----
+
+void TRedIzevozUvuv::CellToRich(int ACol, int ARow, TRichEdit* RichEdit) {
+    const String S = Cells(ACol, ARow);
+    if (S.empty()) {
+        RichEdit->Lines()->Clear();
+        return;
+    }
+    TMemoryStream Stream;
+    Stream.Write(S.data(), static_cast<int>(S.size()));
+    Stream.SetPosition(0);
+    RichEdit->Lines()->LoadFromStream(&Stream);
+}
+
+void TRedIzevozUvuv::RichToCell(int ACol, int ARow, TRichEdit* RichEdit) { SetCellEx(ACol, ARow, RichToString(RichEdit)); }
+
+String TRedIzevozUvuv::RichToString(TRichEdit* RichEdit) {
+    TMemoryStream Stream;
+    RichEdit->Lines()->SaveToStream(&Stream);
+    if (Stream.Size() == 0) return String();
+    return String(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
 }

@@ -291,6 +291,12 @@ void TDizEdeviruDore::KeyPress(char& Key) {
         }
     }
     TInplaceEdit::KeyPress(Key);
+    // A filled mask moves on to the next cell.
+    if (FGrid && Key != 0 && FGrid->Navigation()->AdvanceAuto() && !EditMask().empty() &&
+        Text().find(' ') == String::npos && SelStart() == static_cast<int>(Text().size())) {
+        char Enter = '\r';
+        FGrid->GridKeyPress(Enter);
+    }
 }
 
 void TDizEdeviruDore::DoChange() {
@@ -378,6 +384,15 @@ void TDizEdeviruDore::WndProc(TMessage& Message) {
     case WM_KILLFOCUS:
         TInplaceEdit::WndProc(Message);
         KillFocus(reinterpret_cast<HWND>(Message.WParam));
+        return;
+    case WM_SETFOCUS:
+        TInplaceEdit::WndProc(Message);
+        if (!EditMask().empty() && FGrid->Navigation()->ImproveMaskSel()) {
+            SetSelStart(0);
+            SetSelLength(1);
+        } else if (!FGrid->Navigation()->EditSelectAll()) {
+            SetSelStart(static_cast<int>(Text().size()));
+        }
         return;
     case WM_LBUTTONDBLCLK:
         TInplaceEdit::WndProc(Message);

@@ -251,6 +251,22 @@ void TGridCombo::DoChange() {
 }
 
 void TGridCombo::WndProc(TMessage& Message) {
+    if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
+        // A turn towards the user selects the next item, away the previous one; past
+        // either end the selection stays and nothing fires.
+        const int Delta = static_cast<SHORT>(HIWORD(Message.WParam));
+        const int I = ItemIndex();
+        const int Next = Delta < 0 ? I + 1 : I - 1;
+        if (Next >= 0 && Next < Items()->Count() && (Delta < 0 || I > 0)) {
+            SetItemIndex(Next);
+            const int C = FGrid->Col(), R = FGrid->Row();
+            if (FGrid->OnComboChange) FGrid->OnComboChange(FGrid, C, R, Next, Items()->Strings(Next));
+            if (FGrid->OnComboObjectChange)
+                FGrid->OnComboObjectChange(FGrid, C, R, Next, Items()->Strings(Next), Items()->Objects(Next));
+        }
+        Message.Result = 0;
+        return;
+    }
     if (Message.Msg == WM_GETDLGCODE) {
         TRUZComboBox::WndProc(Message);
         WantKeys(FGrid, Message);

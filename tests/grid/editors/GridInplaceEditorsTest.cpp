@@ -1,4 +1,5 @@
 // The plain inplace editor's filters, lookup and keys, and the keys of the special editors.
+#include "platform/ui/controls/RichEdit.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageQueue.h"
 #include "tests/grid/editors/GridEditFixture.h"
@@ -173,4 +174,40 @@ TEST_F(GridSpecialEditors, PageAndHomeKeysOfTheSpinEditor) {
     Key(VK_END);
     EXPECT_EQ(spin->Value(), 0);
     EXPECT_EQ(clicks, (std::vector<std::pair<int, bool>>{{91, true}, {100, true}, {0, false}}));
+}
+
+TEST_F(GridSpecialEditors, TheWheelStepsTheListComboAndStopsAtItsEnds) {
+    Editing(true);
+    editor = edComboList;
+    TGridCombo* combo = Editors()->Combo();
+    for (const char* s : {"x", "y"}) combo->Items()->Add(s);
+    std::vector<String> changes;
+    grid->OnComboChange = [&](TObject*, int, int, int Index, String Text) { changes.push_back(IntToStr(Index) + Text); };
+    grid->SetCells(1, 1, "x");
+    Open(1, 1);
+    ASSERT_TRUE(combo->Visible());
+    auto wheel = [&](int Delta) {
+        SendMessage(combo->Handle(), grid->WheelMessage(), MAKEWPARAM(0, static_cast<Word>(Delta)), 0);
+    };
+    wheel(-120);  // towards the user
+    wheel(-120);  // past the last item
+    wheel(120);
+    wheel(120);   // before the first
+    EXPECT_EQ(changes, (std::vector<String>{"1y", "0x"}));
+    EXPECT_EQ(combo->ItemIndex(), 0);
+}
+
+TEST_F(GridSpecialEditors, RichTextCellsGoThroughTheRichEditor) {
+    auto* rich = new TRichEdit(form);
+    rich->SetParent(form);
+    rich->Lines()->Add("first");
+    grid->RichToCell(1, 1, rich);
+    EXPECT_EQ(grid->Cells(1, 1).rfind("{\\rtf", 0), 0u) << grid->Cells(1, 1);
+    rich->Lines()->Clear();
+    grid->CellToRich(1, 1, rich);
+    ASSERT_EQ(rich->Lines()->Count(), 1);
+    EXPECT_EQ(rich->Lines()->Strings(0), "first");
+    grid->SetCells(2, 1, "");
+    grid->CellToRich(2, 1, rich);
+    EXPECT_EQ(rich->Lines()->Count(), 0);
 }
