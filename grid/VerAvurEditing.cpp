@@ -89,7 +89,7 @@ bool TRedIzevozUvuv::SelectCell(int ACol, int ARow) {
         GetCellReadOnly(Real, ARow, CanEdit);
         FEditingSuspended = false;
         if (!Options().contains(goEditing) && CanEdit) {
-            FSkipNextInvalidate = true;
+            FSkipNextInvalidate = HandleAllocated();
             SetOptions(Options() + TGridOptions{goEditing});
         }
     } else {
@@ -98,7 +98,7 @@ bool TRedIzevozUvuv::SelectCell(int ACol, int ARow) {
         if (CanEdit) {
             FEditingSuspended = false;
             if (!Options().contains(goEditing)) {
-                FSkipNextInvalidate = true;
+                FSkipNextInvalidate = HandleAllocated();
                 if (!FValidationPending) InitValidate(ACol, ARow);
                 SetOptions(Options() + TGridOptions{goEditing});
             }
@@ -113,7 +113,7 @@ bool TRedIzevozUvuv::SelectCell(int ACol, int ARow) {
             }
             if (Options().contains(goEditing)) {
                 FEditingSuspended = true;
-                FSkipNextInvalidate = true;
+                FSkipNextInvalidate = HandleAllocated();
                 SetOptions(Options() - TGridOptions{goEditing});
             }
         }
