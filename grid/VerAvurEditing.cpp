@@ -149,6 +149,10 @@ bool TRedIzevozUvuv::SelectCell(int ACol, int ARow) {
 
 bool TRedIzevozUvuv::CanEditShow() {
     if (FValidating) return false;
+    // A plain edit the platform closed (Enter, a cursor move) has ended: the next edit
+    // asks for its editor again.
+    if (FEditActive && IsPlainEditor(FEditorType) && !(InplaceEditor() && InplaceEditor()->Visible()))
+        FEditActive = false;
     bool Result = TBaseGrid::CanEditShow();
     if (ComponentState().contains(csDesigning)) return Result;
     TPoint Base = BaseCell(RemapCol(Col()), Row());

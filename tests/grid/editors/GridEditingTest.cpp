@@ -206,3 +206,17 @@ TEST_F(GridEditing, ATreeLikeGridEditsAValueWithTheSpinEditorAndMovesToTheReadBu
     EXPECT_FALSE(PlainShown());
     EXPECT_FALSE(grid->EditActive());
 }
+
+TEST_F(GridEditing, EachEditAsksForItsEditorAfterAPlainEditEnded) {
+    Editing(true);
+    grid->OnGetEditorType = [](TObject*, int ACol, int, TEditorType& E) { E = ACol == 2 ? edSpinEdit : edNormal; };
+    grid->SetCells(2, 1, "3");
+    Open(1, 1);
+    ASSERT_TRUE(PlainShown());
+    Key(VK_RETURN);
+    EXPECT_FALSE(PlainShown());
+    Open(2, 1);
+    EXPECT_FALSE(PlainShown());
+    ASSERT_TRUE(Editors()->Spin()->Visible());
+    EXPECT_EQ(Editors()->Spin()->Value(), 3);
+}
