@@ -147,12 +147,14 @@ TRedIzevozUvuv::TRedIzevozUvuv(TComponent* AOwner) : TBaseGrid(AOwner) {
         FPopupButton->SetParent(this);
         FPopupButton->SetEnabled(false);
         FPopupButton->SetVisible(false);
+        MakeEditors();
     }
     FGridClassName = ClassName();
 }
 
 TRedIzevozUvuv::~TRedIzevozUvuv() {
     if (FResizeHooked) UnhookOwnerResize();
+    FEditorSet.reset();
     if (FColumnSize->Save()) SaveColSizes();
     Clear();
     FPictureCache->ClearPictures();

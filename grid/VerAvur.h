@@ -11,6 +11,7 @@
 
 #include "grid/BaseGrid.h"
 #include "grid/VerAvurCellGraphic.h"
+#include "grid/VerAvurEditors.h"
 #include "grid/VerAvurTypes.h"
 #include "grid/VerObjBackGround.h"
 #include "grid/VerObjBands.h"
@@ -1196,4 +1197,93 @@ private:
     TRedIzevozUvuvCheck* FCellChecker = nullptr;
     TVAlignment FVAlignment = vtaTop;
     TGridLook FLook = glXP;
+
+    // ---- editing control and validation (VerAvurEditing.cpp, VerAvurAdvance.cpp) ----
+public:
+    // Whether the cell (real column) may be edited now: goEditing (or its suspension, or
+    // MouseActions.RangeSelectAndEdit), the read-only property and OnCanEditCell, not fixed.
+    bool IsEditable(int ACol, int ARow);
+    bool IsPassword(int ACol, int ARow);
+    void ShowEditControl(int ACol, int ARow);
+    void HideEditControl(int ACol, int ARow);
+    // Opens the editor of the current cell through the keyboard path (a posted F2).
+    void ShowCellEdit();
+    void HideCellEdit() { HideEditControl(Col(), Row()); }
+    // Stores an edited value: the platform's edit-text step (OnSetEditText), then Cells.
+    virtual void UpdateEditingCell(int ACol, int ARow, const String& Value);
+    // The current cell gets back the text it had when it became current.
+    virtual void RestoreCache();
+    void UpdateActiveCells(int OldCol, int OldRow, int NewCol, int NewRow);
+    // Moves on from (ACol, ARow) after Enter as Navigation says; one full pass over the
+    // normal cells at most, the cursor staying where it was when nothing is editable.
+    void AdvanceEdit(int ACol, int ARow, bool Always, bool ShowEditor, bool Forward, bool Repeated);
+    virtual void InitValidate(int ACol, int ARow);
+    virtual bool ValidateCell(const String& Value);
+    virtual bool ValidateCellWide(const WideString& Value);
+    virtual void CellsLoaded();
+    virtual void UpdateCell(int ACol, int ARow);
+    // Operations the editors call.
+    void TabEdit(bool Backward);
+    int FixedColsVis();
+    int NumFixedRightVis();
+    void ShowInplaceEdit();
+    void HideInplaceEdit();
+    void DoneEditing();
+    void DoneInplaceEdit(Word Key, TShiftState Shift);
+    // Fires OnEllipsClick for the current cell (real column) and answers the text.
+    String EllipsClick(const String& Text);
+    // Rich-text cells: the cell's rich text into the control's lines (an empty cell
+    // clears them), the control's content as rich text into the cell, and as a text.
+    void CellToRich(int ACol, int ARow, TRichEdit* RichEdit);
+    void RichToCell(int ACol, int ARow, TRichEdit* RichEdit);
+    String RichToString(TRichEdit* RichEdit);
+    // Hooks for descendants; nothing here.
+    virtual void EditProgress(const String&, TPoint, int) {}
+    virtual void SetCellSelectMode(bool) {}
+    // The item a list combo opens on when the cell's text is not among its items (-1: 0).
+    void SetComboSelection(int Index) { FComboSelection = Index; }
+    int ComboSelection() const { return FComboSelection; }
+    // Editing state the editors read.
+    TEditorType CurrentEditor() const { return FEditorType; }
+    bool EditActive() const { return FEditActive; }
+    void SetEditActive(bool Value) { FEditActive = Value; }
+    bool ValidationPending() const { return FValidationPending; }
+    void SetValidationPending(bool Value) { FValidationPending = Value; }
+    const String& CachedCellText() const { return FCachedCell; }
+    TWinControl* ActiveEditControl() const { return FActiveEditControl; }
+    TGridEditorSet* EditorSet() const { return FEditorSet.get(); }
+    TInplaceEdit* PlainEditor() const { return InplaceEditor(); }
+    // The platform's key steps of the grid itself, for the editors that hand keys over.
+    void GridKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
+    void GridKeyPress(char& Key) { KeyPress(Key); }
+    void GridHideEditor() { HideEditor(); }
+    int GetEditLimit() override;
+    String GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const String& Value) override;
+
+protected:
+    bool SelectCell(int ACol, int ARow) override;
+    bool CanEditShow() override;
+    TInplaceEdit* CreateEditor() override;
+    void KeyPress(char& Key) override;
+    void Click() override;
+
+private:
+    void MakeEditors();
+    std::unique_ptr<TGridEditorSet> FEditorSet;
+    TEditorType FEditorType = edNormal;
+    bool FEditActive = false;
+    TWinControl* FActiveEditControl = nullptr;
+    bool FPlainEditorPending = false;
+    String FCachedCell;
+    bool FValidationPending = false;
+    bool FValidating = false;
+    int FValidateCol = 0, FValidateRow = 0;
+    String FValidateText;
+    WideString FValidateWideText;
+    bool FCellChangingSuppressed = false;
+    int FAdvanceStartCol = 0, FAdvanceStartRow = 0;
+    char FEditStartChar = 0;
+    bool FEndingEdit = false;
+    int FComboSelection = -1;
 };

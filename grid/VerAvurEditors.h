@@ -1,0 +1,32 @@
+#pragma once
+// How the grid reaches its special editors (spin, combo, edit with button, number and
+// unit) and its plain inplace editor: they live in the editors library above the grid,
+// which registers a factory for them (RegisterGridEditors there). A grid made while no
+// factory is registered edits every cell in the platform's plain editor and opens
+// nothing for the special editor types.
+#include <functional>
+#include <memory>
+
+#include "grid/BaseGridTypes.h"
+#include "platform/ui/grids/InplaceEdit.h"
+
+class TRedIzevozUvuv;
+
+class TGridEditorSet {
+public:
+    virtual ~TGridEditorSet() = default;
+    // The plain inplace editor, made once when the platform first needs it.
+    virtual TInplaceEdit* CreatePlainEditor() = 0;
+    // Shows the special editor of AEditor over R (grid client coordinates), loaded from
+    // Text for the cell (ACol display column, ARow); answers the control shown, or null
+    // when the type opens nothing.
+    virtual TWinControl* ShowEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text) = 0;
+    // Ends the special edit of AEditor: writes the editor's value into the cell (ACol real
+    // column) and hides the editor.
+    virtual void HideEditor(TEditorType AEditor, int ACol, int ARow) = 0;
+};
+
+using TGridEditorSetFactory = std::function<std::unique_ptr<TGridEditorSet>(TRedIzevozUvuv* Grid)>;
+// Grids made from now on get their editors from Factory (an empty one: none).
+void SetGridEditorSetFactory(TGridEditorSetFactory Factory);
+const TGridEditorSetFactory& GridEditorSetFactory();

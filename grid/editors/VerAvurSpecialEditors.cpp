@@ -1,0 +1,509 @@
+// Keys, exits and events of the grid's special editors.
+#include "grid/editors/VerAvurSpecialEditors.h"
+
+#include "grid/VerAvur.h"
+#include "grid/editors/VerAvurPlainEdit.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace GridEditorKeys {
+
+bool EndEdit(TRedIzevozUvuv* Grid, Word Key, TShiftState Shift, bool Validating, String& Text) {
+    if (Validating) {
+        Grid->SetCurrentCell(Text);
+        const bool Valid = Grid->ValidateCell(Text);
+        Text = Grid->CurrentCell();
+        if (!Valid) return false;
+    }
+    if (Key == VK_TAB && Grid->Options().contains(goTabs)) {
+        Grid->HideInplaceEdit();
+        if (Grid->CanFocus()) Grid->SetFocus();
+        Grid->TabEdit(Shift.contains(ssShift));
+        return true;
+    }
+    if (Key == VK_ESCAPE) Text = Grid->CurrentCell();
+    Grid->DoneInplaceEdit(Key, Shift);
+    return true;
+}
+
+}  // namespace GridEditorKeys
+
+namespace {
+// Enter and Tab reach the editors; Tab only while the grid moves on with it.
+void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message) {
+    Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
+    if (Grid && Grid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
+    else Message.Result &= ~LRESULT(DLGC_WANTTAB);
+}
+}  // namespace
+
+// ---- spin editor ----
+
+TGridSpin::TGridSpin(TComponent* AOwner) : TRuzSpinEdit(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {}
+
+void TGridSpin::UpClick(TObject* Sender) {
+    TRuzSpinEdit::UpClick(Sender);
+    DoClick(true);
+}
+
+void TGridSpin::DownClick(TObject* Sender) {
+    TRuzSpinEdit::DownClick(Sender);
+    DoClick(false);
+}
+
+void TGridSpin::DoClick(bool UpDown) {
+    if (!FGrid) return;
+    const int C = FGrid->Col(), R = FGrid->Row();
+    switch (SpinType()) {
+    case sptNormal:
+        if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, C, R, Value(), UpDown);
+        break;
+    case sptFloat:
+        if (FGrid->OnFloatSpinClick) FGrid->OnFloatSpinClick(FGrid, C, R, FloatValue(), UpDown);
+        break;
+    case sptDate:
+        if (FGrid->OnDateSpinClick) FGrid->OnDateSpinClick(FGrid, C, R, DateValue(), UpDown);
+        break;
+    case sptTime:
+        if (FGrid->OnTimeSpinClick) FGrid->OnTimeSpinClick(FGrid, C, R, TimeValue(), UpDown);
+        break;
+    default: break;
+    }
+}
+
+void TGridSpin::DoExit() {
+    if (FGrid) FGrid->HideInplaceEdit();
+    TRuzSpinEdit::DoExit();
+}
+
+void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
+    if (!FGrid) {
+        TRuzSpinEdit::KeyDown(Key, Shift);
+        return;
+    }
+    const bool Numeric = SpinType() == sptNormal || SpinType() == sptFloat;
+    if (Numeric && (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_HOME || Key == VK_END)) {
+        const bool Up = Key == VK_PRIOR || Key == VK_HOME;
+        if (SpinType() == sptNormal) {
+            if (Key == VK_PRIOR && Int64(Value()) + Increment() <= MaxValue()) SetValue(Value() + Increment());
+            if (Key == VK_NEXT && Int64(Value()) - Increment() >= MinValue()) SetValue(Value() - Increment());
+            if (Key == VK_HOME) SetValue(MaxValue());
+            if (Key == VK_END) SetValue(MinValue());
+        } else {
+            if (Key == VK_PRIOR && FloatValue() + IncrementFloat() <= MaxFloatValue())
+                SetFloatValue(FloatValue() + IncrementFloat());
+            if (Key == VK_NEXT && FloatValue() - IncrementFloat() >= MinFloatValue())
+                SetFloatValue(FloatValue() - IncrementFloat());
+            if (Key == VK_HOME) SetFloatValue(MaxFloatValue());
+            if (Key == VK_END) SetFloatValue(MinFloatValue());
+        }
+        if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), Up);
+        Key = 0;
+        return;
+    }
+    if (Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE) {
+        String T = Text();
+        const bool Ended = GridEditorKeys::EndEdit(FGrid, Key, Shift, Key != VK_ESCAPE, T);
+        if (!Ended) {
+            SetText(T);
+            SetSelStart(static_cast<int>(T.size()));
+            Invalidate();
+        }
+        Key = 0;
+        return;
+    }
+    TRuzSpinEdit::KeyDown(Key, Shift);
+}
+
+void TGridSpin::KeyPress(char& Key) {
+    if (Key == '\r' || Key == '\t') {
+        Key = 0;
+        return;
+    }
+    TRuzSpinEdit::KeyPress(Key);
+}
+
+void TGridSpin::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        TRuzSpinEdit::WndProc(Message);
+        WantKeys(FGrid, Message);
+        return;
+    }
+    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
+        Message.Result = 0;
+        return;
+    }
+    TRuzSpinEdit::WndProc(Message);
+}
+
+// ---- combo ----
+
+TGridCombo::TGridCombo(TComponent* AOwner) : TRUZComboBox(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {
+    SetButtonWidth(16);
+}
+
+void TGridCombo::SizeDropDownWidth() {
+    if (!FGrid) return;
+    int W = Width();
+    const bool Scrolls = Items()->Count() > DropDownCount();
+    for (int I = 0; I < Items()->Count(); ++I) {
+        const int Text = FGrid->Canvas()->TextWidth(Items()->Strings(I));
+        if (Scrolls && Text > W - 25) W = Text + 25;
+        if (!Scrolls && Text > W - 5) W = Text + 8;
+    }
+    SetDroppedWidth(W);
+}
+
+void TGridCombo::DoExit() {
+    if (FGrid) {
+        if (FGrid->LookupHistory() && !Text().empty() && Items()->IndexOf(Text()) < 0) Items()->Add(Text());
+        FGrid->HideInplaceEdit();
+    }
+    TRUZComboBox::DoExit();
+}
+
+void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
+    if (!FGrid) {
+        TRUZComboBox::KeyDown(Key, Shift);
+        return;
+    }
+    FLookupComplete = Key != VK_BACK && Key != VK_DELETE;
+    const bool L = Style() == csDropDownList || DroppedDown();
+    bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
+    if (L) Ending = Ending || Key == VK_LEFT || Key == VK_RIGHT;
+    else Ending = Ending || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_UP || Key == VK_DOWN;
+    if (Key == VK_DOWN && Shift.contains(ssAlt)) Ending = false;
+    if (!Ending) {
+        TRUZComboBox::KeyDown(Key, Shift);
+        return;
+    }
+    if (Key == VK_ESCAPE) {
+        SetText(FGrid->CurrentCell());
+        int I = Items()->IndexOf(FGrid->CurrentCell());
+        if (I >= 0) SetItemIndex(I);
+    }
+    if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
+        FGrid->SetCurrentCell(Text());
+        const bool Valid = FGrid->ValidateCell(Text());
+        SetText(FGrid->CurrentCell());
+        if (!Valid) {
+            Key = 0;
+            return;
+        }
+    }
+    if (Key == VK_TAB && FGrid->Options().contains(goTabs)) {
+        FGrid->HideInplaceEdit();
+        if (FGrid->CanFocus()) FGrid->SetFocus();
+        FGrid->TabEdit(Shift.contains(ssShift));
+        Key = 0;
+        return;
+    }
+    if (L) {
+        FGrid->HideInplaceEdit();
+        if (Key == VK_LEFT || Key == VK_RIGHT) {
+            Word K = Key;
+            FGrid->GridKeyDown(K, Shift);
+        }
+        if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT)
+            Key = 0;
+    } else if (Key == VK_LEFT || Key == VK_RIGHT) {
+        Key = 0;
+    }
+    FGrid->DoneInplaceEdit(Key, Shift);
+    Key = 0;
+    TRUZComboBox::KeyDown(Key, Shift);
+}
+
+void TGridCombo::KeyPress(char& Key) {
+    if (Key == '\r' && OnReturnKey) OnReturnKey(this);
+    if (Key == '\r' || Key == '\t') Key = 0;
+    TRUZComboBox::KeyPress(Key);
+}
+
+void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
+    if (Key != VK_RETURN) TRUZComboBox::KeyUp(Key, Shift);
+    DoChange();
+}
+
+void TGridCombo::DoChange() {
+    if (!FGrid || !FLookupComplete || !FGrid->Lookup() || Style() == csDropDownList || SelLength() != 0) return;
+    const bool Case = FGrid->LookupCaseSensitive();
+    const String Typed = Text().substr(0, static_cast<size_t>(SelStart()));
+    if (Typed.empty()) return;
+    const String Key = Case ? Typed : AnsiUpperCase(Typed);
+    auto Complete = [&](TStrings* List, bool Select) {
+        for (int I = 0; I < List->Count(); ++I) {
+            const String Item = List->Strings(I);
+            const String Cmp = Case ? Item : AnsiUpperCase(Item);
+            if (Cmp.size() < Key.size() || Cmp.compare(0, Key.size(), Key) != 0) continue;
+            const String Rest = Item.substr(Typed.size(), 255);
+            if (Select) SetItemIndex(I);
+            SetText(Typed + Rest);
+            SetSelStart(static_cast<int>(Typed.size()));
+            SetSelLength(static_cast<int>(Rest.size()));
+            return true;
+        }
+        return false;
+    };
+    if (!Complete(Items(), true)) Complete(FGrid->LookupItems(), false);
+}
+
+void TGridCombo::WndProc(TMessage& Message) {
+    if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
+        // A turn towards the user selects the next item, away the previous one; past
+        // either end the selection stays and nothing fires.
+        const int Delta = static_cast<SHORT>(HIWORD(Message.WParam));
+        const int I = ItemIndex();
+        const int Next = Delta < 0 ? I + 1 : I - 1;
+        if (Next >= 0 && Next < Items()->Count() && (Delta < 0 || I > 0)) {
+            SetItemIndex(Next);
+            const int C = FGrid->Col(), R = FGrid->Row();
+            if (FGrid->OnComboChange) FGrid->OnComboChange(FGrid, C, R, Next, Items()->Strings(Next));
+            if (FGrid->OnComboObjectChange)
+                FGrid->OnComboObjectChange(FGrid, C, R, Next, Items()->Strings(Next), Items()->Objects(Next));
+        }
+        Message.Result = 0;
+        return;
+    }
+    if (Message.Msg == WM_GETDLGCODE) {
+        TRUZComboBox::WndProc(Message);
+        WantKeys(FGrid, Message);
+        return;
+    }
+    TRUZComboBox::WndProc(Message);
+}
+
+// ---- edit with button ----
+
+TGridEditBtn::TGridEditBtn(TComponent* AOwner) : TRuzEditBtn(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {
+    SetButtonCaption("...");
+    OnClickBtn = [this](TObject* Sender) { ExtClick(Sender); };
+}
+
+void TGridEditBtn::ExtClick(TObject*) {
+    if (!FGrid) return;
+    SetText(FGrid->EllipsClick(Text()));
+    SelectAll();
+    Invalidate();
+}
+
+void TGridEditBtn::DoExit() {
+    if (FGrid) FGrid->HideInplaceEdit();
+    TRuzEditBtn::DoExit();
+}
+
+void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
+    const bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
+                        Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
+    if (!FGrid || !Ending || Shift.contains(ssCtrl)) {
+        TRuzEditBtn::KeyDown(Key, Shift);
+        return;
+    }
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    String T = Text();
+    const bool Validating = Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN;
+    if (!GridEditorKeys::EndEdit(FGrid, Key, Shift, Validating, T)) {
+        SetText(T);
+        SetSelStart(static_cast<int>(T.size()));
+        Invalidate();
+    } else if (Key == VK_ESCAPE) {
+        SetText(T);
+    }
+    Key = 0;
+}
+
+void TGridEditBtn::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        TRuzEditBtn::WndProc(Message);
+        WantKeys(FGrid, Message);
+        return;
+    }
+    if (Message.Msg == WM_CHAR && FGrid) {
+        char Key = static_cast<char>(Message.WParam);
+        if (Key == '\t' || Key == '\r') {
+            Message.Result = 0;
+            return;
+        }
+        const TEditorType T = FGrid->CurrentEditor();
+        if (T == edNumericEditBtn || T == edFloatEditBtn) {
+            bool Beep = false;
+            GridTyping::FilterChar(T, Key, Text(), SelStart(), SelLength(), Beep);
+            if (Key == 0) {
+                if (Beep) MessageBeep(0);
+                return;
+            }
+            Message.WParam = static_cast<Byte>(Key);
+        }
+    }
+    TRuzEditBtn::WndProc(Message);
+}
+
+// ---- number and unit ----
+
+TGridUnitEditBtn::TGridUnitEditBtn(TComponent* AOwner)
+    : TRuzUnitEditBtn(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {
+    SetButtonCaption("...");
+}
+
+void TGridUnitEditBtn::DoExit() {
+    if (FGrid) FGrid->HideInplaceEdit();
+    TRuzUnitEditBtn::DoExit();
+}
+
+void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
+    const bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
+                        Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
+    if (!FGrid || !Ending) {
+        TRuzUnitEditBtn::KeyDown(Key, Shift);
+        return;
+    }
+    String T = Text();
+    const bool Validating = Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN;
+    // A refused text comes back without moving the caret.
+    if (!GridEditorKeys::EndEdit(FGrid, Key, Shift, Validating, T) || Key == VK_ESCAPE) SetText(T);
+    Key = 0;
+}
+
+void TGridUnitEditBtn::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        TRuzUnitEditBtn::WndProc(Message);
+        WantKeys(FGrid, Message);
+        return;
+    }
+    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
+        Message.Result = 0;
+        return;
+    }
+    TRuzUnitEditBtn::WndProc(Message);
+}
+
+// ---- check box ----
+
+TGridCheckBox::TGridCheckBox(TComponent* AOwner) : TCheckBox(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {}
+
+void TGridCheckBox::DoExit() {
+    if (FGrid) FGrid->HideInplaceEdit();
+    TCheckBox::DoExit();
+}
+
+void TGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
+    const bool Ending = Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END ||
+                        Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
+    if (!FGrid || !Ending) {
+        TCheckBox::KeyDown(Key, Shift);
+        return;
+    }
+    if (Key == VK_ESCAPE) SetCaption(FGrid->CurrentCell());
+    FGrid->HideInplaceEdit();
+    if (FGrid->CanFocus()) FGrid->SetFocus();
+    if (Key == VK_RETURN) FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), false, true, true, false);
+    if (Key == VK_UP || Key == VK_DOWN) {
+        Word K = Key;
+        FGrid->GridKeyDown(K, Shift);
+    }
+    Key = 0;
+}
+
+void TGridCheckBox::WndProc(TMessage& Message) {
+    // A press toggles the box before the base handles it.
+    if (Message.Msg == WM_LBUTTONDOWN) SetChecked(!Checked());
+    TCheckBox::WndProc(Message);
+}
+
+// ---- date picker ----
+
+TGridDatePicker::TGridDatePicker(TComponent* AOwner)
+    : TDateTimePicker(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {}
+
+void TGridDatePicker::DoExit() {
+    if (FGrid) FGrid->HideInplaceEdit();
+    TDateTimePicker::DoExit();
+}
+
+void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
+    const bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
+                        Key == VK_END;
+    // While the calendar is down only Tab with goTabs ends the edit.
+    const bool Tabs = FGrid && Key == VK_TAB && FGrid->Options().contains(goTabs);
+    if (!FGrid || !Ending || (DroppedDown() && !Tabs)) {
+        TDateTimePicker::KeyDown(Key, Shift);
+        return;
+    }
+    if (Key == VK_ESCAPE) {
+        TDateTime D = Now();
+        const String S = FGrid->CurrentCell();
+        if (Kind() == dtkTime) {
+            if (!TryStrToTime(S, D)) D = Now();
+            SetTime(D);
+        } else {
+            if (!TryStrToDate(S, D)) D = Now();
+            SetDate(D);
+        }
+    }
+    if (Tabs) {
+        FGrid->HideInplaceEdit();
+        if (FGrid->CanFocus()) FGrid->SetFocus();
+        FGrid->TabEdit(Shift.contains(ssShift));
+    } else {
+        FGrid->DoneInplaceEdit(Key, Shift);
+    }
+    Key = 0;
+}
+
+void TGridDatePicker::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        TDateTimePicker::WndProc(Message);
+        WantKeys(FGrid, Message);
+        return;
+    }
+    TDateTimePicker::WndProc(Message);
+}
+
+// ---- button ----
+
+TGridButton::TGridButton(TComponent* AOwner) : TButton(AOwner), FGrid(dynamic_cast<TRedIzevozUvuv*>(AOwner)) {}
+
+void TGridButton::DoExit() {
+    if (FGrid) FGrid->HideInplaceEdit();
+    TButton::DoExit();
+}
+
+void TGridButton::KeyDown(Word& Key, TShiftState Shift) {
+    if (FGrid && Key == VK_ESCAPE) {
+        SetVisible(false);
+        SetEnabled(false);
+        FGrid->SetEditActive(false);
+        if (FGrid->CanFocus()) FGrid->SetFocus();
+        FGrid->RestoreCache();
+        if (FGrid->HandleAllocated()) SendMessage(FGrid->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        Key = 0;
+        return;
+    }
+    TButton::KeyDown(Key, Shift);
+}
+
+void TGridButton::KeyUp(Word& Key, TShiftState Shift) {
+    if (FGrid && (Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN)) {
+        const Word K = Key;
+        if (FGrid->HandleAllocated()) SendMessage(FGrid->Handle(), WM_KEYDOWN, K, 0);
+        SetVisible(false);
+        SetEnabled(false);
+        FGrid->SetEditActive(false);
+        if (FGrid->CanFocus()) FGrid->SetFocus();
+        if (FGrid->HandleAllocated()) SendMessage(FGrid->Handle(), WM_KEYUP, K, 0);
+        return;
+    }
+    if (FGrid && Key == VK_SPACE) {
+        SetCaption(FGrid->EllipsClick(Caption()));
+        SetFocus();
+        Invalidate();
+    }
+    TButton::KeyUp(Key, Shift);
+}
+
+void TGridButton::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_LBUTTONUP && FGrid) SetCaption(FGrid->EllipsClick(Caption()));
+    TButton::WndProc(Message);
+}
