@@ -260,7 +260,11 @@ void TZEVCustomButtonGroup::Loaded() {
 
 void TZEVCustomButtonGroup::Notification(TComponent* AComponent, TOperation Operation) {
     TZEVCustomGroupBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FGlyphImageList) SetGlyphImageList(nullptr);
+    // The list is half gone: its links are its own to drop.
+    if (Operation == opRemove && AComponent == FGlyphImageList) {
+        FGlyphImageList = nullptr;
+        if (!IsDestroying()) Refresh();
+    }
 }
 
 void TZEVCustomButtonGroup::DefineProperties(TFiler* Filer) {
