@@ -183,6 +183,10 @@ TEST_F(CheckBox, EachStateHasItsGlyphCellAndTheFocusFrameSurroundsTheCaption) {
     app.RunUntilIdle();
     app.Focus(first);
     const Pixels unchecked = Capture(*this, box);
+    // Painted through a bitmap first, it looks the same.
+    box->SetUseBitmap(true);
+    EXPECT_EQ(Capture(*this, box), unchecked);
+    box->SetUseBitmap(false);
     const TRect glyph = box->LayoutResult().GlyphRect;
     EXPECT_EQ(glyph.Width(), 13);
     EXPECT_EQ(glyph.Height(), 13);
