@@ -201,6 +201,19 @@ TEST_F(CheckGroup, TheValueIsTheMaskOfCheckedButtons) {
     EXPECT_EQ(group->Value(), 3);
 }
 
+TEST_F(CheckGroup, TabIntoTheGroupReachesItsFirstButton) {
+    TForm* form = ShownForm();
+    auto* before = Place<TZEVCheckBox>(form, 10, 10, 100, 20);
+    auto* group = Place<TZEVCheckGroup>(form, 10, 40, 200, 100);
+    group->SetTabStop(true);
+    SetLines(group, {"a", "b", "c"});
+    EXPECT_TRUE(group->Buttons(2)->TabStop());
+    app.Focus(before);
+    app.KeyPress(VK_TAB);
+    app.RunUntilIdle();
+    EXPECT_EQ(FindControl(GetFocus()), group->Buttons(0));
+}
+
 TEST_F(RadioGroup, SnapshotOfGroupsAndBoxes) {
     TForm* form = ShownForm(460, 330);
     auto* mode = Group(form, {"Последовательный порт (Modbus RTU)", "Modbus TCP/IP", "UDP Search"});
