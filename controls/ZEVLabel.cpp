@@ -226,7 +226,10 @@ TZEVCustomLabel::~TZEVCustomLabel() {
     FFontFX->OnChange = nullptr;
 }
 
-TZEVLabel::TZEVLabel(TComponent* AOwner) : TZEVCustomLabel(AOwner) { SetColor(clWindow); }
+TZEVLabel::TZEVLabel(TComponent* AOwner) : TZEVCustomLabel(AOwner) {
+    SetColor(clWindow);
+    SetParentColor(true);  // the parent's colour wins once there is a parent
+}
 
 void TZEVCustomLabel::GetChange(TObject* Sender) { TZEVBaseLabel::GetChange(Sender); }
 
@@ -284,7 +287,8 @@ void TZEVCustomLabel::Paint() {
     TRect clip = text;
     if (FBevel->Extent() > 0) {
         text = FBevel->PaintBevel(c, text, Transparent());
-        clip = text;
+        // The clip region is taken in the parent's window, where the label is drawn.
+        clip = {text.Left + Left(), text.Top + Top(), text.Right + Left(), text.Bottom + Top()};
         style.include(dtClip);
     }
     unsigned flags = DrawTextBiDiModeFlags(0);

@@ -127,6 +127,17 @@ TEST_F(Label, ABlinkingCaptionShowsAndHidesForItsTwoPhases) {
     EXPECT_EQ(LabelColourPixels(*this, form, label, 0x0000FF), shownPixels);
 }
 
+TEST_F(Label, ABevelledLabelDrawsItsCaptionInsideTheBevel) {
+    TForm* form = ShownForm();
+    auto* label = Place<TZEVLabel>(form, 20, 20, 5, 5);
+    label->Bevel()->SetStyleOuter(bvLowered);
+    label->SetTransparent(false);
+    label->SetCaption("Измерений: 1234");
+    ASSERT_GT(label->GetBevelExtend(), 0);
+    EXPECT_EQ(Rgb(form, label->Left() + label->Width() / 2, label->Top()), 0x808080);  // the lowered edge
+    EXPECT_GT(LabelColourPixels(*this, form, label, 0x000000), 20);
+}
+
 TEST_F(Label, ATurnedCaptionNeedsATrueTypeFont) {
     TForm* form = ShownForm();
     auto* label = Place<TZEVLabel>(form, 20, 20, 5, 5);

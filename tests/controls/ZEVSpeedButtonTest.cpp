@@ -174,6 +174,31 @@ TEST_F(SpeedButton, TheSplitPartOpensTheMenuAndTheRestClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(SpeedButton, TheAcceleratorClicksOrLatches) {
+    TForm* form = ShownForm();
+    auto* start = Place<TZEVSpeedButton>(form, 20, 20, 60, 30);
+    start->SetCaption("&Пуск");
+    auto* latch = Place<TZEVSpeedButton>(form, 100, 20, 60, 30);
+    latch->SetCaption("&Архив");
+    latch->SetGroupIndex(2);
+    int starts = 0, latches = 0;
+    start->OnClick = [&](TObject*) { ++starts; };
+    latch->OnClick = [&](TObject*) { ++latches; };
+    const auto key = [&](char C) { return form->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(C), 0); };
+    EXPECT_EQ(key('\xEF'), 1);  // "п"
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(key('\xE0'), 1);  // "а": latches and clicks
+    EXPECT_TRUE(latch->Pressed());
+    EXPECT_EQ(latches, 1);
+    EXPECT_EQ(key('\xE0'), 1);  // latched without AllowAllUp: stays down, no click
+    EXPECT_TRUE(latch->Pressed());
+    EXPECT_EQ(latches, 1);
+    EXPECT_EQ(key('x'), 0);
+    start->SetEnabled(false);
+    EXPECT_EQ(key('\xEF'), 0);
+    EXPECT_EQ(starts, 1);
+}
+
 TEST_F(SpeedButton, SeeThroughStylesMakeItTransparent) {
     TForm* form = ShownForm();
     auto* button = Place<TZEVSpeedButton>(form, 20, 20, 31, 30);
