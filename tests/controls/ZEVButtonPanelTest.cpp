@@ -3,6 +3,8 @@
 // enabled and disabled from code, and the item list's index checks.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "controls/ZEVButtonPanel.h"
@@ -160,6 +162,45 @@ TEST_F(ButtonPanel, ItemSettingsReachTheirSpeedButtons) {
     EXPECT_EQ(other->Buttons()->GetItem(0)->Btn()->Hint(), "Начать опрос");
     EXPECT_NE(other->Buttons()->GetItem(0)->Btn(), b);
     EXPECT_EQ(other->Buttons()->GetItem(0)->Btn()->Parent(), other);
+}
+
+// An edit that owns special buttons: told of their clicks, and sized anew when they change.
+class TButtonHostEdit : public TWinControl, public IZEVSpecialButtonsEdit {
+public:
+    explicit TButtonHostEdit(TComponent* AOwner)
+        : TWinControl(AOwner), Buttons(std::make_unique<TZEVSpecialButtons>(this, true)) {}
+    ~TButtonHostEdit() override { Buttons.reset(); }
+    void DoAClick(TObject* SpeedButton, Integer Index) override { Clicks.push_back({SpeedButton, Index}); }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_SIZE && Message.WParam == 0 && Message.LParam == 0) ++EmptySizes;
+        TWinControl::WndProc(Message);
+    }
+    std::unique_ptr<TZEVSpecialButtons> Buttons;
+    std::vector<std::pair<TObject*, Integer>> Clicks;
+    int EmptySizes = 0;
+};
+
+TEST_F(ButtonPanel, AnEditOwningSpecialButtonsHearsOfTheirClicksAndChanges) {
+    TForm* form = ShownForm(600, 300);
+    auto* edit = new TButtonHostEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(20, 20, 200, 24);
+    edit->HandleNeeded();
+    TZEVSpecialButton* item = edit->Buttons->Add();
+    item->Btn()->SetBounds(170, 0, 24, 24);
+    int itemClicks = 0;
+    item->OnClick = [&](TObject*, Integer) { ++itemClicks; };
+    app.RunUntilIdle();
+    const int sizes = edit->EmptySizes;
+    item->Layout()->SetSpacing(5);
+    app.RunUntilIdle();
+    EXPECT_GT(edit->EmptySizes, sizes);
+
+    app.Click(item->Btn());
+    EXPECT_EQ(itemClicks, 1);
+    ASSERT_EQ(edit->Clicks.size(), 1u);
+    EXPECT_EQ(edit->Clicks[0].first, item->Btn());
+    EXPECT_EQ(edit->Clicks[0].second, 0);
 }
 
 }  // namespace
