@@ -104,12 +104,9 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (FHandle != nullptr) {
         // The window reports back through WM_WINDOWPOSCHANGED and WM_SIZE.
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (FLeft != ALeft || FTop != ATop || FWidth != AWidth || FHeight != AHeight) {
-            FLeft = ALeft;
-            FTop = ATop;
-            FWidth = AWidth;
-            FHeight = AHeight;
-        }
+        // The window's own bounds stand: a WM_SIZE handler may have set others meanwhile
+        // (a control that fits itself to its content).
+        UpdateBounds();
         UpdateAnchorRules();
         RequestAlign();
         return;

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "controls/ZEVDockButton.h"
+#include "controls/ZEVLabel.h"
+#include "controls/ZEVSpeedButton.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 #include "tests/controls/ControlsFixture.h"
@@ -53,6 +55,39 @@ TEST_F(ButtonStream, TheDockButtonsOldAdjustSize) {
         w.WriteBoolean(false);
     });
     EXPECT_FALSE(button.AdjustDockedSize());
+}
+
+TEST_F(ButtonStream, TheSpeedButtonsOldStyleMayAskForTheVisualStyle) {
+    struct Case {
+        const char* ident;
+        TZEVUserButtonStyle style;
+        bool themed;
+    };
+    for (const Case& c : {Case{"ubsFlat", ubsFlat, false}, Case{"ubsWinXPTool", ubsExplorer, true}}) {
+        TZEVSpeedButton button(nullptr);
+        button.SetCtlXP(false);
+        ReadDescription(&button, [&](TWriter& w) {
+            w.WritePropName("Style");
+            w.WriteIdent(c.ident);
+        });
+        EXPECT_EQ(button.ButtonStyle(), c.style) << c.ident;
+        EXPECT_EQ(button.CtlXP(), c.themed) << c.ident;
+    }
+}
+
+TEST_F(ButtonStream, AnOldLinkLabelBecomesAnInternetLink) {
+    TZEVSimpleLabel label(nullptr);
+    label.SetCaption("www.example.org");
+    ReadDescription(&label, [](TWriter& w) {
+        w.WritePropName("UseAsJump");
+        w.WriteBoolean(true);
+    });
+    EXPECT_TRUE(label.IsLegacyJump());
+    EXPECT_EQ(label.JumpMode(), jmInternet);
+    EXPECT_EQ(label.Cursor(), crHandPoint);
+    // Such forms keep their links underlined.
+    label.SetJumpUnderLine(false);
+    EXPECT_TRUE(label.Font()->Style().contains(fsUnderline));
 }
 
 }  // namespace

@@ -103,3 +103,26 @@ TEST(Align, DisabledAlignmentWaitsUntilEnabled) {
     form->EnableAlign();
     EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 300, 30));
 }
+
+// A control that answers a new size by fitting itself to a grid of 40-pixel cells.
+class TCellFitter : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    void WndProc(TMessage& Message) override {
+        TCustomControl::WndProc(Message);
+        if (Message.Msg == WM_SIZE && Width() % 40 != 0) SetBounds(Left(), Top(), Width() / 40 * 40, Height());
+    }
+};
+
+TEST(Align, ASizeSetWhileTheWindowReportsItsSizeStands) {
+    HeadlessApp app;
+    TForm* form = ShownForm(app, 300, 200);
+    auto* fitter = new TCellFitter(form);
+    fitter->SetParent(form);
+    fitter->HandleNeeded();
+    fitter->SetBounds(10, 10, 130, 30);
+    EXPECT_EQ(fitter->BoundsRect(), Bounds(10, 10, 120, 30));
+    TRect r;
+    GetClientRect(fitter->Handle(), &r);
+    EXPECT_EQ(r.Width(), 120);
+}
