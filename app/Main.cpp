@@ -3,9 +3,13 @@
 #include "app/Main.h"
 
 #include "app/SerialDrv.h"
+#include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
+#include "platform/net/NetUDPClient.h"
+#include "platform/net/NetUDPServer.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/PageControl.h"
@@ -37,6 +41,9 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     for (int col = 1; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
     Constraints()->SetMinWidth(width + MainWindowMargin);
     SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
+    if (!StartUDPListener())
+        Application->MessageBox("Ошибка при инициализации UDP-сервера.\r\nВозможно, другая копия программы уже запущена.",
+                                "Конфигуратор КВР - ЗУВ - Ярен-М", MB_ICONWARNING);
     if (!Main_Form) Main_Form = this;
 }
 
@@ -49,6 +56,10 @@ TMain_Form::~TMain_Form() {
     Sender_Timer->OnTimer = nullptr;
     MBTimeout_Timer->OnTimer = nullptr;
     Main_SerialPortDriver->OnReceiveData = nullptr;
+    Modbus_NetTCPClient->OnConnected = nullptr;
+    Modbus_NetTCPClient->OnDisconnected = nullptr;
+    UDPSearch_NetUDPServer->SetActive(false);
+    UDPSearch_NetUDPServer->OnUDPRead = nullptr;
     if (Main_Form == this) Main_Form = nullptr;
 }
 
@@ -103,6 +114,19 @@ void TMain_Form::CreateComponents() {
     Modbus_NetTCPClient = new TNetTCPClient(this);
     Modbus_NetTCPClient->SetName("Modbus_NetTCPClient");
     Modbus_NetTCPClient->SetUseNagle(false);
+    Modbus_NetTCPClient->OnConnected = [this](TObject* Sender) { Modbus_NetTCPClientConnected(Sender); };
+    Modbus_NetTCPClient->OnDisconnected = [this](TObject* Sender) { Modbus_NetTCPClientDisconnected(Sender); };
+    UDPSearch_NetUDPClient = new TNetUDPClient(this);
+    UDPSearch_NetUDPClient->SetName("UDPSearch_NetUDPClient");
+    UDPSearch_NetUDPServer = new TNetUDPServer(this);
+    UDPSearch_NetUDPServer->SetName("UDPSearch_NetUDPServer");
+    UDPSearch_NetUDPServer->OnUDPRead = [this](TObject* Sender, const std::vector<Byte>& Data,
+                                               const TNetSocketBinding& Binding) {
+        UDPSearch_NetUDPServerUDPRead(Sender, Data, Binding);
+    };
+    NetMessagePump1 = new TNetMessagePump(this);
+    NetMessagePump1->SetName("NetMessagePump1");
+    NetMessagePump1->SetActive(true);
     EndLoading();
 
     PageControl1->SetParent(this);

@@ -12,7 +12,11 @@
 #include "platform/ui/Forms.h"
 
 class TMenuItem;
+class TNetMessagePump;
 class TNetTCPClient;
+class TNetUDPClient;
+class TNetUDPServer;
+struct TNetSocketBinding;
 #include "app/SerialDrv.h"
 class TSioComPort;
 class TPageControl;
@@ -55,8 +59,7 @@ enum TCatalogueGroup : Integer {
 constexpr Integer CatalogueGroupCount = 13;
 
 // Where a composed request is handed over instead of to the transport of the connection
-// mode (0 serial, 1 Modbus TCP, 2 UDP): tests of the composition record it here. The
-// network transports take their requests from here until they are built.
+// mode (0 serial, 1 Modbus TCP, 2 UDP): tests of the composition record it here.
 using TTransportStartHook = std::function<void(Integer ConnMode)>;
 
 // Modes of the setting ConnMode.
@@ -77,6 +80,9 @@ public:
     TTimer* Sender_Timer = nullptr;                      // sends the queue's head when the transport is idle
     TTimer* MBTimeout_Timer = nullptr;                   // counts 10 ms ticks while a reply is awaited
     TNetTCPClient* Modbus_NetTCPClient = nullptr;        // one connection per Modbus TCP transaction
+    TNetUDPClient* UDPSearch_NetUDPClient = nullptr;     // broadcasts the UDP requests
+    TNetUDPServer* UDPSearch_NetUDPServer = nullptr;     // takes the instruments' UDP replies
+    TNetMessagePump* NetMessagePump1 = nullptr;          // serves the message loop during socket waits
 
     // ---- connection settings (the settings file's defaults until it is read) ----
     Integer BoudRate_index = 3;  // 9600
@@ -91,6 +97,9 @@ public:
     Word SerNum = 65535;         // target serial number of UDP requests
     Integer CommPort_index = 0;  // entry of CommPortTable that serial transactions use
     Integer ModbusRTUTimeout = 50;  // extra reply time of serial transactions, in 10 ms ticks
+    bool MBTCPIP_RTU = true;        // Modbus TCP framing over TCP; off: RTU frames with CRC
+    Integer WinsockTimeout = 3;     // seconds a TCP connection may take to open
+    Integer SenderTimerInterval_TCPIP_MODE = 400;  // dispatch interval (ms) of the TCP and UDP modes
 
     // The serial ports found on this machine: the driver's port number of each entry.
     std::vector<SerialDrv::TComPortNumber> CommPortTable;
@@ -188,6 +197,24 @@ public:
     void Main_SerialPortDriverReceiveData(TObject* Sender, const Byte* Data, DWORD Size);
     // The reply time-out: one tick every 10 ms while a serial or UDP reply is awaited.
     void MBTimeout_TimerTimer(TObject* Sender);
+
+    // ---- network transports ----
+    // One Modbus TCP transaction: resolves the host name in host mode, checks that the
+    // instrument's port can be reached, then connects; the exchange runs in the
+    // connection's events and the connection is closed again.
+    void ModbusTCPSend();
+    void Modbus_NetTCPClientConnected(TObject* Sender);
+    void Modbus_NetTCPClientDisconnected(TObject* Sender);
+    // True when a TCP connection to the address and port opens within WinsockTimeout
+    // seconds; false at once when it is refused.
+    bool TCPConnectProbe(const String& IPText, const String& PortText);
+    // Broadcasts the request on the search port and starts the reply time-out.
+    void UDPSearchSend();
+    void UDPSearch_NetUDPServerUDPRead(TObject* Sender, const std::vector<Byte>& Data,
+                                       const TNetSocketBinding& Binding);
+    // Binds the reply listener to port 2101 on every local address; false (no listener)
+    // when the port is taken, by another copy of the program say.
+    bool StartUDPListener();
 
     // ---- hand-offs to windows built later ----
     // The connection window (with its scan), the calibration window, the polling client,

@@ -235,4 +235,6 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
 void TMain_Form::StartTransport() {
     if (TransportStartHook) TransportStartHook(ConnMode);
     else if (ConnMode == SerialMode) ModbusRTUSend();
+    else if (ConnMode == ModbusTCPMode) ModbusTCPSend();
+    else if (ConnMode == UDPMode) UDPSearchSend();
 }

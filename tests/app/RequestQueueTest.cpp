@@ -63,6 +63,9 @@ TEST(Dispatcher, ABusyTransportOfTheModeHoldsTheQueue) {
         TMain_Form* f = w.form;
         LoopbackServer server(LoopbackServer::Silent);
         if (c.tcpConnected) {
+            // A connection held open by hand, without the transaction its events run.
+            f->Modbus_NetTCPClient->OnConnected = nullptr;
+            f->Modbus_NetTCPClient->OnDisconnected = nullptr;
             f->Modbus_NetTCPClient->SetHost("127.0.0.1");
             f->Modbus_NetTCPClient->SetPort(server.Port());
             f->Modbus_NetTCPClient->Connect();

@@ -21,12 +21,42 @@ public:
     // Starts the simulator with --serial and Args, waits until it is ready and maps COM
     // Number to its terminal.
     SimulatedInstrument(int Number, const std::vector<std::string>& Args) {
+        Start(Args, true);
+        const std::string table = "COM" + std::to_string(Number) + "=" + FPath;
+        setenv("COM_PORTS", table.c_str(), 1);
+    }
+    // Starts the simulator with Args alone (its TCP and UDP lines) and waits until it is
+    // ready.
+    explicit SimulatedInstrument(const std::vector<std::string>& Args) { Start(Args, false); }
+    ~SimulatedInstrument() {
+        if (FSerial) setenv("COM_PORTS", "", 1);
+        if (FPid > 0) {
+            kill(FPid, SIGTERM);
+            waitpid(FPid, nullptr, 0);
+        }
+        if (FOut >= 0) close(FOut);
+    }
+    SimulatedInstrument(const SimulatedInstrument&) = delete;
+    SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    // The port of the first TCP line the simulator listens on; 0 when none.
+    int TcpPort() const {
+        for (const std::string& line : FLines)
+            if (line.rfind("tcp ", 0) == 0) return std::stoi(line.substr(line.rfind(':') + 1));
+        return 0;
+    }
+
+private:
+    void Start(const std::vector<std::string>& Args, bool Serial) {
+        FSerial = Serial;
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "no pipe";
             return;
         }
-        std::vector<std::string> words{"python3", "-u", INSTRUMENT_SIM, "--serial"};
+        std::vector<std::string> words{"python3", "-u", INSTRUMENT_SIM};
+        if (Serial) words.push_back("--serial");
         words.insert(words.end(), Args.begin(), Args.end());
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
@@ -45,21 +75,9 @@ public:
         EXPECT_FALSE(ready.empty()) << "the simulator never got ready";
         for (const std::string& line : FLines)
             if (line.rfind("serial ", 0) == 0) FPath = line.substr(7);
-        const std::string table = "COM" + std::to_string(Number) + "=" + FPath;
-        setenv("COM_PORTS", table.c_str(), 1);
     }
-    ~SimulatedInstrument() {
-        setenv("COM_PORTS", "", 1);
-        if (FPid > 0) {
-            kill(FPid, SIGTERM);
-            waitpid(FPid, nullptr, 0);
-        }
-        if (FOut >= 0) close(FOut);
-    }
-    SimulatedInstrument(const SimulatedInstrument&) = delete;
-    SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
 
-    const std::string& Path() const { return FPath; }
+public:
 
     // The first line from the N-th (from 0) on that contains Text, read as it comes
     // (with a generous limit for a busy machine); "" when none came.
@@ -91,6 +109,7 @@ private:
     }
 
     static constexpr int kLimitMs = 60000;
+    bool FSerial = false;
     pid_t FPid = -1;
     int FOut = -1;
     std::string FPath;

@@ -1,0 +1,160 @@
+// The Modbus TCP transport: one connection per transaction, opened after a quick check
+// that the instrument's port can be reached, carrying a Modbus TCP frame or an RTU
+// frame with CRC, its reply read until it is whole or a second has gone by.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "app/Main.h"
+#include "platform/net/Address.h"
+#include "platform/net/NetTCPClient.h"
+#include "platform/net/Resolver.h"
+#include "platform/net/Winsock.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/TimerComponent.h"
+
+namespace {
+
+// How long a reply may take to arrive whole once the request is written.
+constexpr Integer TCPReplyTimeoutMs = 1000;
+constexpr Word WinsockVersion = 0x0002;
+const char* const WinsockErrorPrefix = "Ошибка Winsock: ";
+
+// True when the Length bytes at Reply hold the whole reply the request expects: the
+// length its Modbus TCP header gives, or the RTU frame's expected length.
+bool TCPReplyComplete(Integer Framing, const Byte* Reply, Integer Length) {
+    if (Framing == ModbusTCPFrame) {
+        constexpr Integer Header = 6;
+        return Length >= Header && Length >= Header + (Reply[4] << 8 | Reply[5]);
+    }
+    return Length >= ExpectedRTUReplyLength(Reply, Length);
+}
+
+}  // namespace
+
+bool TMain_Form::TCPConnectProbe(const String& IPText, const String& PortText) {
+    Byte octets[4] = {};
+    if (!ParseIPv4Text(IPText, octets)) return false;
+    Winsock::WSADATA data;
+    if (Winsock::WSAStartup(WinsockVersion, &data) != 0) return false;
+    const SOCKET s = Winsock::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) {
+        Winsock::WSACleanup();
+        return false;
+    }
+    unsigned long nonBlocking = 1;
+    Winsock::ioctlsocket(s, FIONBIO, &nonBlocking);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = (Winsock::htons)(PortTextToNumber(PortText));
+    to.sin_addr.s_addr = (Winsock::htonl)(static_cast<std::uint32_t>(octets[0]) << 24 |
+                                        static_cast<std::uint32_t>(octets[1]) << 16 |
+                                        static_cast<std::uint32_t>(octets[2]) << 8 | octets[3]);
+    bool reachable = false;
+    if (Winsock::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
+        reachable = true;
+    } else if (Winsock::WSAGetLastError() == WSAEWOULDBLOCK) {
+        // A refusal marks the socket as failed at once: it is not waited out.
+        Winsock::fd_set writable, failed;
+        Winsock::FdZero(&writable);
+        Winsock::FdSet(s, &writable);
+        Winsock::FdZero(&failed);
+        Winsock::FdSet(s, &failed);
+        const timeval limit{static_cast<time_t>(WinsockTimeout), 0};
+        reachable = Winsock::select(0, nullptr, &writable, &failed, &limit) > 0 && Winsock::FdIsSet(s, &writable) &&
+                    !Winsock::FdIsSet(s, &failed);
+    }
+    unsigned long blocking = 0;
+    Winsock::ioctlsocket(s, FIONBIO, &blocking);
+    Winsock::closesocket(s);
+    Winsock::WSACleanup();
+    return reachable;
+}
+
+void TMain_Form::ModbusTCPSend() {
+    TMBTCPIPArgs& a = MBTCPIPArgs;
+    a.RxLen = 0;
+    if (a.ResolveName) {
+        std::uint32_t address = 0;
+        if (ResolveHostName(a.DomainText, address) != 0) {
+            TransactionFailed("Modbus TCP/IP: Таймаут запоса домена");
+            return;
+        }
+        a.IPText = FormatDottedIPv4(address);
+    }
+    if (!TCPConnectProbe(a.IPText, a.PortText)) {
+        TransactionFailed("Modbus TCP/IP: Таймаут подключения");
+        return;
+    }
+    Sender_Timer->SetInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
+    SetClientPollInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
+
+    TNetTCPClient* client = Modbus_NetTCPClient;
+    client->SetHost(a.IPText);
+    client->SetPort(PortTextToNumber(a.PortText));
+    client->SetConnectTimeout(WinsockTimeout * 1000);
+    String failure;
+    try {
+        client->Connect();  // the exchange runs in Modbus_NetTCPClientConnected
+    } catch (const Exception& e) {
+        failure = WinsockErrorPrefix + e.Message();
+    }
+    if (failure.empty()) return;
+    a.RxLen = 0;
+    client->Disconnect();
+    TransactionFailed(failure);
+}
+
+// Runs inside the connect call: writes the request and reads the reply until it is
+// whole, the peer closes, or the reply time has gone by. A reply longer than the buffer
+// counts as none.
+void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
+    TMBTCPIPArgs& a = MBTCPIPArgs;
+    TNetTCPClient* client = Modbus_NetTCPClient;
+    const Integer framing = MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame;
+    String failure;
+    try {
+        if (!BuildModbusFrame(framing)) {
+            client->Disconnect();
+            return;
+        }
+        client->WriteBuffer(a.TxBuf, a.TxLen);
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(TCPReplyTimeoutMs);
+        Byte reply[ModbusBufferSize];
+        Integer length = 0;
+        bool overlong = false;
+        for (;;) {
+            length += client->ExtractInput(reply + length, ModbusBufferSize - length);
+            overlong = client->InputBufferSize() > 0;
+            if (overlong || (length > 0 && TCPReplyComplete(framing, reply, length)) || !client->Connected()) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) break;
+            client->ReadFromStack(static_cast<Integer>(std::max<long long>(left, 1)));
+        }
+        if (length == 0 || overlong) {
+            a.RxLen = 0;
+            client->Disconnect();
+            TransactionFailed("Modbus over TCP/IP: Таймаут данных");
+            return;
+        }
+        std::memcpy(a.RxBuf, reply, static_cast<std::size_t>(length));
+        a.RxLen = static_cast<Word>(length);
+        // The reply is checked once the connection is closed; a peer that closed first
+        // has closed it already.
+        if (client->Connected()) client->Disconnect();
+        else Modbus_NetTCPClientDisconnected(client);
+        return;
+    } catch (const Exception& e) {
+        failure = WinsockErrorPrefix + e.Message();
+    }
+    a.RxLen = 0;
+    client->Disconnect();
+    TransactionFailed(failure);
+}
+
+void TMain_Form::Modbus_NetTCPClientDisconnected(TObject*) {
+    TMBTCPIPArgs& a = MBTCPIPArgs;
+    if (a.RxLen == 0) return;
+    ParseModbusReply(MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame);
+}
