@@ -176,6 +176,10 @@ TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {
     FT_Face fallback = Engine().Face(FallbackFaceFilePath(k.Bold, k.Italic));
     FMain = std::make_unique<TFaceSize>(main, k);
     FFallback = std::make_unique<TFaceSize>(fallback, k);
+    if (Struck()) {
+        FPlainMain = std::make_unique<TFaceSize>(Engine().Face(FaceFilePath(k.Family, false, k.Italic)), k);
+        FPlainFallback = std::make_unique<TFaceSize>(Engine().Face(FallbackFaceFilePath(false, k.Italic)), k);
+    }
 
     const double upem = main->units_per_EM;
     const double sy = k.EmHeight64 / 64.0 / upem, sx = k.EmWidth64 / 64.0 / upem;
@@ -197,6 +201,13 @@ TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {
         MaxCharWidth = Nearest(main->max_advance_width * sx);
     }
     AveCharWidth = std::max(1, Nearest((os2 != nullptr ? os2->xAvgCharWidth : upem / 2) * sx));
+    if (Struck()) {
+        // Measured on the regular face the glyphs come from, plus the strike.
+        const auto* plain = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FPlainMain->Face, FT_SFNT_OS2));
+        if (plain != nullptr) AveCharWidth = std::max(1, Nearest(plain->xAvgCharWidth * sx));
+        ++AveCharWidth;
+        ++MaxCharWidth;
+    }
 
     UnderlineThickness = std::max(1, Nearest(main->underline_thickness * sy));
     UnderlineOffset = std::max(1, Nearest(-main->underline_position * sy - UnderlineThickness / 2.0));
@@ -211,13 +222,15 @@ TFontInstance::TFontInstance(const TFontInstanceKey& k) : Key(k) {
 
 TFontInstance::~TFontInstance() = default;
 
-TFaceSize* TFontInstance::FaceFor(char32_t Ch, unsigned* Index) const {
-    TFaceSize* fs = FMain.get();
+TFaceSize* TFontInstance::FaceFor(char32_t Ch, unsigned* Index, bool Plain) const {
+    Plain = Plain && FPlainMain != nullptr;
+    TFaceSize* fs = Plain ? FPlainMain.get() : FMain.get();
+    TFaceSize* fallback = Plain ? FPlainFallback.get() : FFallback.get();
     FT_UInt index = Ch != 0 ? FT_Get_Char_Index(fs->Face, Ch) : 0;
     if (index == 0 && Ch != 0) {
-        FT_UInt other = FT_Get_Char_Index(FFallback->Face, Ch);
+        FT_UInt other = FT_Get_Char_Index(fallback->Face, Ch);
         if (other != 0) {
-            fs = FFallback.get();
+            fs = fallback;
             index = other;
         }
     }
@@ -228,7 +241,7 @@ TFaceSize* TFontInstance::FaceFor(char32_t Ch, unsigned* Index) const {
 
 TGlyph TFontInstance::Render(char32_t Ch, int Escapement) const {
     unsigned index = 0;
-    TFaceSize* fs = FaceFor(Ch, &index);
+    TFaceSize* fs = FaceFor(Ch, &index, Struck());
     if (Escapement != 0) {
         double a = Escapement / 10.0 * std::numbers::pi / 180.0;
         FT_Matrix m;
@@ -264,6 +277,20 @@ TGlyph TFontInstance::Render(char32_t Ch, int Escapement) const {
                 out[x] = row[x];
         }
     }
+    if (Struck() && g.Width > 0) {
+        // The second strike, one pixel to the right.
+        std::vector<Byte> struck(static_cast<size_t>(g.Width + 1) * g.Height, 0);
+        for (int y = 0; y < g.Height; ++y)
+            for (int x = 0; x < g.Width; ++x) {
+                const Byte v = g.Coverage[static_cast<size_t>(y) * g.Width + x];
+                Byte* out = struck.data() + static_cast<size_t>(y) * (g.Width + 1) + x;
+                out[0] = std::max(out[0], v);
+                out[1] = std::max(out[1], v);
+            }
+        g.Coverage = std::move(struck);
+        ++g.Width;
+    }
+    if (Struck() && g.Advance > 0) ++g.Advance;
     return g;
 }
 

@@ -101,9 +101,15 @@ private:
     TGlyph Render(char32_t Ch, int Escapement) const;
     // The face that has the character (the fallback face when the main one lacks it)
     // and its glyph index there, with that face's size made current.
-    TFaceSize* FaceFor(char32_t Ch, unsigned* Index) const;
+    // Plain asks for the regular faces a struck bold draws with.
+    TFaceSize* FaceFor(char32_t Ch, unsigned* Index, bool Plain = false) const;
+    // A bold face drawn hard-edged: hinted at text sizes its stems snap to the single
+    // pixel of the regular face, so its glyphs are the regular ones struck twice, one
+    // pixel apart, and a pixel wider, as the bitmap fonts' bold was drawn.
+    bool Struck() const { return Key.Bold && !Key.AntiAliased; }
 
     std::unique_ptr<TFaceSize> FMain, FFallback;
+    std::unique_ptr<TFaceSize> FPlainMain, FPlainFallback;  // the regular faces of a struck bold
     mutable const TGlyph* FByteGlyphs[256] = {};
     mutable std::unordered_map<std::uint64_t, std::unique_ptr<TGlyph>> FGlyphs;
 };

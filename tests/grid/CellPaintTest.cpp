@@ -241,3 +241,41 @@ TEST(CellPaint, MarkupWideAndRichTextCells) {
     EXPECT_GT(F.Count(Rich, IsDarkInk), 5);
     EXPECT_EQ(F.At(Rich.Right - 6, Rich.Bottom - 4), Fixture::Paint(clHighlight));
 }
+
+TEST(CellPaint, FontStyleFromTheCellColourEventReachesTheText) {
+    // The same text three times in one row: the event makes the first bold and the
+    // third italic; the middle one keeps the grid's regular font.
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        for (int C = 1; C <= 3; ++C) G->SetCellEx(C, 1, "Mmmm Www");
+        G->OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush*, TFont* AFont) {
+            if (ARow != 1) return;
+            if (ACol == 1) AFont->SetStyle(AFont->Style() + TFontStyles{fsBold});
+            if (ACol == 3) AFont->SetStyle(AFont->Style() + TFontStyles{fsItalic});
+        };
+    });
+    auto InkOf = [&](int ACol) {
+        const TRect R = F.Cell(ACol, 1);
+        return F.Count(TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}, IsDarkInk);
+    };
+    auto Reach = [&](int ACol) {  // one past the rightmost column of ink
+        const TRect R = F.Cell(ACol, 1);
+        int Right = R.Left;
+        for (int X = R.Left; X < R.Right - 1; ++X)
+            for (int Y = R.Top; Y < R.Bottom - 1; ++Y)
+                if (IsDarkInk(F.At(X, Y))) Right = X + 1;
+        return Right - R.Left;
+    };
+    const int Regular = InkOf(2);
+    ASSERT_GT(Regular, 20);
+    EXPECT_GT(InkOf(1), Regular * 5 / 4);  // bold strokes are heavier
+    EXPECT_GT(Reach(1), Reach(2));         // and bold text wider
+    // Italic text leans: the same ink count, a different picture.
+    const TRect Upright = F.Cell(2, 1), Leaning = F.Cell(3, 1);
+    int Differ = 0;
+    for (int Y = 0; Y < Upright.Height() - 1; ++Y)
+        for (int X = 0; X < Upright.Width() - 1; ++X)
+            Differ += IsDarkInk(F.At(Upright.Left + X, Upright.Top + Y)) !=
+                      IsDarkInk(F.At(Leaning.Left + X, Leaning.Top + Y));
+    EXPECT_GT(Differ, 10);
+}

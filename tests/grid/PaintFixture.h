@@ -12,6 +12,7 @@
 #include "platform/sys/Modules.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PaintedGlyphs.h"
 
 template <class G = TRedIzevozUvuv>
 struct PaintGrid {
@@ -53,25 +54,8 @@ struct PaintGrid {
             for (int X = R.Left; X < R.Right; ++X) N += For(At(X, Y)) ? 1 : 0;
         return N;
     }
-    // Where the opaque pixels of a bitmap resource (its bottom-left colour see-through)
-    // all stand painted inside R; (-1, -1) when nowhere.
-    TPoint FindGlyph(const char* Name, const TRect& R) {
-        TBitmap Glyph;
-        Glyph.LoadFromResourceName(GetModuleHandle(nullptr), Name);
-        const int W = Glyph.Width(), H = Glyph.Height();
-        const TColor Clear = Glyph.Canvas()->Pixels(0, H - 1);
-        for (int Y = R.Top; Y + H <= R.Bottom; ++Y)
-            for (int X = R.Left; X + W <= R.Right; ++X) {
-                bool Match = true;
-                for (int GY = 0; GY < H && Match; ++GY)
-                    for (int GX = 0; GX < W && Match; ++GX) {
-                        const TColor C = Glyph.Canvas()->Pixels(GX, GY);
-                        if (C != Clear) Match = At(X + GX, Y + GY) == Paint(C);
-                    }
-                if (Match) return {X, Y};
-            }
-        return {-1, -1};
-    }
+    // Where a bitmap resource stands painted inside R; (-1, -1) when nowhere.
+    TPoint FindGlyph(const char* Name, const TRect& R) { return FindPaintedGlyph(app, grid->Handle(), Name, R); }
     static std::uint32_t Paint(TColor C) { return ColorRefToPixel(ColorToRGB(C)) & 0xFFFFFF; }
 };
 

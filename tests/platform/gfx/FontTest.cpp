@@ -247,3 +247,51 @@ TEST(FontFaces, MissingGlyphsComeFromTheFallbackOrTheReplacementGlyph) {
     const TGlyph& de = fi.CharGlyph(static_cast<Byte>('Д'));
     EXPECT_NE(de.Coverage, none.Coverage);
 }
+
+// Hinted hard-edged, a bold face's stems snap to the regular face's single pixel at text
+// sizes: such bold is the regular glyph struck twice, one pixel apart, a pixel wider.
+// Smoothed bold keeps the bold face's own glyphs.
+struct BoldCase {
+    const char* face;
+    int height;
+    Byte quality;
+    bool struck;
+};
+class BoldGlyphs : public ::testing::TestWithParam<BoldCase> {};
+
+TEST_P(BoldGlyphs, HardEdgedBoldIsTheRegularGlyphStruckTwice) {
+    const BoldCase& c = GetParam();
+    auto regular = MakeFont(c.face, c.height, 0, FW_NORMAL, false, false, c.quality);
+    auto bold = MakeFont(c.face, c.height, 0, FW_BOLD, false, false, c.quality);
+    EXPECT_GT(GetFontTextMetrics(bold.get()).tmAveCharWidth, GetFontTextMetrics(regular.get()).tmAveCharWidth);
+    for (Byte ch : {Byte('H'), Byte(0xCD) /* Н */, Byte(0xEE) /* о */, Byte('W')}) {
+        SCOPED_TRACE(int(ch));
+        const TGlyph& r = regular->Instance().CharGlyph(ch);
+        const TGlyph& b = bold->Instance().CharGlyph(ch);
+        auto at = [](const TGlyph& g, int x, int y) {
+            return x < 0 || x >= g.Width || y < 0 || y >= g.Height ? 0 : g.Coverage[size_t(y) * g.Width + x];
+        };
+        int regularInk = 0, boldInk = 0;
+        for (int y = 0; y < r.Height; ++y)
+            for (int x = 0; x < r.Width; ++x) regularInk += at(r, x, y) > 127;
+        for (int y = 0; y < b.Height; ++y)
+            for (int x = 0; x < b.Width; ++x) boldInk += at(b, x, y) > 127;
+        if (!c.struck) {
+            EXPECT_NE(b.Coverage, r.Coverage);  // the bold face's own glyph
+            continue;
+        }
+        EXPECT_EQ(b.Advance, r.Advance + 1);
+        ASSERT_EQ(b.Width, r.Width + 1);
+        ASSERT_EQ(b.Height, r.Height);
+        EXPECT_EQ(b.Left, r.Left);
+        EXPECT_EQ(b.Top, r.Top);
+        for (int y = 0; y < b.Height; ++y)
+            for (int x = 0; x < b.Width; ++x)
+                ASSERT_EQ(at(b, x, y), std::max(at(r, x, y), at(r, x - 1, y))) << x << "," << y;
+        EXPECT_GT(boldInk, regularInk * 3 / 2);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, BoldGlyphs,
+                         ::testing::Values(BoldCase{"MS Sans Serif", -11, DEFAULT_QUALITY, true},
+                                           BoldCase{"Tahoma", -11, NONANTIALIASED_QUALITY, true},
+                                           BoldCase{"Arial", -16, ANTIALIASED_QUALITY, false}));
