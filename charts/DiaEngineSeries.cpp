@@ -3,7 +3,9 @@
 #include "charts/DiaSeries.h"
 #include "charts/canvas/DiaPalette.h"
 #include "charts/canvas/Diaconst.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
 
 // ---- TCustomChartElement
 

@@ -6,7 +6,9 @@
 #include "charts/canvas/Diaconst.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
 
 // ---- the "Data" stream
 
