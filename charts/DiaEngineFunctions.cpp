@@ -6,9 +6,7 @@
 
 TDiaFunction::TDiaFunction(TComponent* AOwner) : TComponent(AOwner) {}
 
-TDiaFunction::~TDiaFunction() {
-    if (FParent != nullptr && FParent->FunctionType() == this) FParent->RemoveFreeNotification(this);
-}
+TDiaFunction::~TDiaFunction() = default;
 
 void TDiaFunction::Assign(TPersistent* Source) {
     if (auto* f = dynamic_cast<TDiaFunction*>(Source)) {
@@ -53,11 +51,7 @@ void TDiaFunction::SetParentSeries(TChartSeries* Series) {
     if (FParent == Series) return;
     TChartSeries* old = FParent;
     FParent = nullptr;
-    if (old != nullptr && old->FunctionType() == this) {
-        // The old series lets go without freeing this function.
-        old->RemoveFreeNotification(this);
-        old->SetFunction(nullptr);
-    }
+    if (old != nullptr) old->ForgetFunction(this);
     if (Series != nullptr) Series->SetFunction(this);
 }
 

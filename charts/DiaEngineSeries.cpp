@@ -5,6 +5,8 @@
 #include "charts/canvas/Diaconst.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
+#include "charts/canvas/DiaTextProcs.h"
+#include <typeinfo>
 #include "platform/rtl/StrUtils.h"
 
 // ---- TCustomChartElement
@@ -140,11 +142,6 @@ void TChartSeries::SetParentChart(TCustomDiaPanel* Value) {
     if (auto* link = ChartLink()) link->RemoveSeriesFromChart(this);
     FParentChart = Value;
     if (auto* link = ChartLink()) link->AddSeriesToChart(this);
-}
-
-void TChartSeries::Loaded() {
-    TComponent::Loaded();
-    CheckDataSource();
 }
 
 void TChartSeries::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
@@ -317,18 +314,17 @@ void TChartSeries::Delete(Integer Start, Integer Quantity, bool RemoveGap) {
     if (Start >= Count()) return;
     if (Start + Quantity - 1 >= Count()) throw EAssertionFailed("Quantity of data to delete must be less than Count.");
     for (Integer t = 0; t < FValuesList.Count(); ++t) FValuesList.Get(t)->Delete(Start, Quantity);
-    auto cut = [&](auto& items, Integer size, auto erase) {
+    auto cut = [&](Integer size, auto erase) {
         for (Integer t = std::min(Start + Quantity, size) - 1; t >= Start; --t) erase(t);
-        (void)items;
     };
     if (FColors != nullptr) {
         const Integer end = std::min<Integer>(Start + Quantity, Integer(FColors->size()));
         if (end > Start) FColors->erase(FColors->begin() + Start, FColors->begin() + end);
         if (FColors->empty()) FColors.reset();
     }
-    cut(FLabels, FLabels.Count(), [this](Integer t) { FLabels.DeleteLabel(t); });
-    cut(FMarks, FMarks->Positions().Count(), [this](Integer t) { FMarks->Positions().Delete(t); });
-    cut(FMarks, FMarks->Items().Count(), [this](Integer t) { FMarks->Items().Delete(t); });
+    cut(FLabels.Count(), [this](Integer t) { FLabels.DeleteLabel(t); });
+    cut(FMarks->Positions().Count(), [this](Integer t) { FMarks->Positions().Delete(t); });
+    cut(FMarks->Items().Count(), [this](Integer t) { FMarks->Items().Delete(t); });
     NotifyValue(veDelete, -1);
     if (FActive) Repaint();
     if (RemoveGap) FNotMandatory->FillSequence();
@@ -488,4 +484,53 @@ void TChartSeries::AddedValue(TChartSeries* Source, Integer ValueIndex) {
         FLabels.InsertLabel(index, Source->XLabel(ValueIndex));
     }
     if (!Updating()) NotifyNewValue(this, index);
+}
+
+void TChartSeries::SortByLabels(TChartListOrder Order) {
+    if (Order == loNone) return;
+    DiaSort(
+        0, Count() - 1,
+        [this, Order](Integer A, Integer B) {
+            const int c = XLabel(A).compare(XLabel(B));
+            const Integer r = c < 0 ? -1 : c > 0 ? 1 : 0;
+            return Order == loDescending ? -r : r;
+        },
+        [this](Integer A, Integer B) { SwapValueIndex(A, B); });
+    FNotMandatory->FillSequence();
+    Repaint();
+}
+
+bool TChartSeries::SameClass(TChartSeries* Series) const {
+    // Classes are compared exactly: the platform answers class identity, not descent.
+    return Series != nullptr && typeid(*this) == typeid(*Series);
+}
+
+bool TChartSeries::CanAddRandomPoints() const {
+    return DiaRandomAtRunTime || ComponentState().contains(csDesigning);
+}
+
+// ---- drawing settings
+
+void TChartSeries::SetDepth(Integer Value) {
+    if (FDepth == Value) return;
+    FDepth = Value;
+    Repaint();
+}
+
+void TChartSeries::SetZOrder(Integer Value) {
+    if (FZOrder == Value) return;
+    FZOrder = Value;
+    Repaint();
+}
+
+void TChartSeries::SetHorizAxis(THorizAxis Value) {
+    if (FHorizAxis == Value) return;
+    FHorizAxis = Value;
+    Repaint();
+}
+
+void TChartSeries::SetVertAxis(TVertAxis Value) {
+    if (FVertAxis == Value) return;
+    FVertAxis = Value;
+    Repaint();
 }

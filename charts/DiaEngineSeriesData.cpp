@@ -184,6 +184,51 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
     Filer->DefineBinaryProperty(
         "Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
         FAlwaysStore || (FHasOwnData && !FNeverStore));
+    Filer->DefineProperty(
+        "DataSources", [this](TReader* Reader) { ReadDataSources(Reader); },
+        [this](TWriter* Writer) { WriteDataSources(Writer); }, FDataSources.Count() > 1);
+}
+
+void TChartSeries::ReadDataSources(TReader* Reader) {
+    FTempDataSources = std::make_unique<TStringList>();
+    Reader->ReadListBegin();
+    while (!Reader->EndOfList()) FTempDataSources->Add(Reader->ReadString());
+    Reader->ReadListEnd();
+}
+
+void TChartSeries::WriteDataSources(TWriter* Writer) {
+    Writer->WriteListBegin();
+    for (Integer t = 0; t < FDataSources.Count(); ++t) Writer->WriteString(FDataSources.Get(t)->Name());
+    Writer->WriteListEnd();
+}
+
+void TChartSeries::Loaded() {
+    TComponent::Loaded();
+    if (FTempDataSources != nullptr) {
+        std::unique_ptr<TStringList> names = std::move(FTempDataSources);
+        for (Integer t = 0; t < names->Count(); ++t)
+            if (TComponent* source = Owner() != nullptr ? Owner()->FindComponent(names->Strings(t)) : nullptr)
+                InternalSetDataSource(source, false);
+    }
+    CheckDataSource();
+}
+
+void TChartSeries::ForgetFunction(TDiaFunction* Value) {
+    if (FFunction != Value) return;
+    Value->RemoveFreeNotification(this);
+    FFunction = nullptr;
+}
+
+void TChartSeries::SetColorSource(const String& Value) {
+    if (FColorSource == Value) return;
+    FColorSource = Value;
+    CheckDataSource();
+}
+
+void TChartSeries::SetLabelsSource(const String& Value) {
+    if (FLabelsSource == Value) return;
+    FLabelsSource = Value;
+    CheckDataSource();
 }
 
 // ---- data sources

@@ -11,6 +11,7 @@
 #include "charts/canvas/DiaChartBrush.h"
 #include "charts/canvas/DiaChartPen.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
 
 class TChartSeries;
 class TDiaFunction;
@@ -260,6 +261,11 @@ public:
     bool Updating() const { return FUpdating > 0; }
     void RefreshSeries();
     void SetHorizontal();
+    // Orders the points by their labels, byte by byte.
+    void SortByLabels(TChartListOrder Order = loAscending);
+    // Either series is of the other's class.
+    bool SameClass(TChartSeries* Series) const;
+    bool CanAddRandomPoints() const;
     bool YMandatory() const { return FYMandatory; }
 
     // ---- colours and formats
@@ -297,6 +303,12 @@ public:
     void RemoveLinkedSeries(TChartSeries* Series);
     void RemoveAllLinkedSeries();
     TDiaFunction* FunctionType() const { return FFunction; }
+    // Lets go of the function without freeing it (it moves to another series).
+    void ForgetFunction(TDiaFunction* Value);
+    const String& ColorSource() const { return FColorSource; }
+    void SetColorSource(const String& Value);
+    const String& XLabelsSource() const { return FLabelsSource; }
+    void SetLabelsSource(const String& Value);
     bool AllowSinglePoint() const { return FAllowSinglePoint; }
     void SetAllowSinglePoint(bool Value) { FAllowSinglePoint = Value; }
 
@@ -308,6 +320,18 @@ public:
     void ReadData(TStream* Stream);
     Integer SampleCount() const { return FSampleCount; }
     void SetSampleCount(Integer Value) { FSampleCount = Value; }
+
+    // ---- where and how it is drawn
+    Integer Cursor() const { return FCursor; }
+    void SetCursor(Integer Value) { FCursor = Value; }
+    Integer Depth() const { return FDepth; }
+    void SetDepth(Integer Value);
+    Integer ZOrder() const { return FZOrder; }
+    void SetZOrder(Integer Value);
+    THorizAxis HorizAxis() const { return FHorizAxis; }
+    void SetHorizAxis(THorizAxis Value);
+    TVertAxis VertAxis() const { return FVertAxis; }
+    void SetVertAxis(TVertAxis Value);
 
     // ---- events
     TSeriesOnBeforeAdd OnBeforeAdd;
@@ -326,6 +350,8 @@ protected:
 private:
     bool HasNoMandatoryValues();
     bool HasColors();
+    void ReadDataSources(TReader* Reader);
+    void WriteDataSources(TWriter* Writer);
     bool HasLabels();
 
     TColor FColor = clDefault;
@@ -346,6 +372,15 @@ private:
     TColor FAutomaticColor = clDefault;
     bool FNeverStore = false, FAlwaysStore = false, FHasOwnData = false;
     Integer FSampleCount = 0;
+    String FColorSource;
+    String FLabelsSource;
+    Integer FCursor = 0;
+    Integer FDepth = -1;
+    Integer FZOrder = -1;
+    THorizAxis FHorizAxis = aBottomAxis;
+    TVertAxis FVertAxis = aLeftAxis;
+    // Source names read from a stream, found when loading ends.
+    std::unique_ptr<TStringList> FTempDataSources;
     Integer FUpdating = 0;
     bool FAllowSinglePoint = true;
     TChartValueList* FMandatory = nullptr;

@@ -320,3 +320,44 @@ TEST(ChartSeries, ClosingASeriesSourceEmptiesItsSeries) {
         EXPECT_EQ(s.Count(), keep ? 1 : 0);
     }
 }
+
+TEST(ChartSeries, OrderingMovesColoursLabelsAndSourcesStream) {
+    TChartSeries s(nullptr);
+    s.XValues()->SetOrder(loNone);
+    s.YValues()->SetOrder(loAscending);
+    s.AddXY(0, 30, "c", clRed);
+    s.AddXY(1, 10, "a");
+    s.AddXY(2, 20, "b", clBlue);
+    s.CheckOrder();
+    EXPECT_EQ(s.YValue(0), 10);
+    EXPECT_EQ(s.XLabel(0), "a");
+    EXPECT_EQ(s.InternalColor(2), clRed);
+    EXPECT_EQ(s.InternalColor(1), clBlue);
+    EXPECT_EQ(SeriesXs(s), (std::vector<double>{0, 1, 2})) << "X renumbered";
+    s.SortByLabels(loDescending);
+    EXPECT_EQ(s.XLabel(0), "c");
+    EXPECT_EQ(s.YValue(0), 30);
+
+    // Two sources are stored by name and found again when loading ends.
+    TComponent form(nullptr);
+    auto* a = new TChartSeries(&form);
+    a->SetName("Alpha");
+    auto* b = new TChartSeries(&form);
+    b->SetName("Beta");
+    auto* both = new TChartSeries(&form);
+    both->DataSources().Add(a);
+    both->DataSources().Add(b);
+    TMemoryStream m;
+    TWriter w(&m);
+    w.WriteProperties(both);
+    w.WriteListEnd();
+    m.SetPosition(0);
+    auto* read = new TChartSeries(&form);
+    read->BeginLoading();
+    TReader r(&m);
+    while (!r.EndOfList()) r.ReadProperty(read);
+    read->EndLoading();
+    ASSERT_EQ(read->DataSources().Count(), 2);
+    EXPECT_EQ(read->DataSources().Get(1), b);
+    EXPECT_EQ(a->LinkedSeries().Count(), 2);
+}
