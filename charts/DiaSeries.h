@@ -1,0 +1,389 @@
+#pragma once
+// The base of every chart series: its points (value lists, own colours, labels, mark
+// positions), adding, changing and removing them, telling linked series and the chart,
+// its data sources and function, and the "Data" stream that carries its points in a form.
+#include <memory>
+#include <vector>
+
+#include "charts/DiaLabels.h"
+#include "charts/DiaMarks.h"
+#include "charts/DiaValueList.h"
+#include "charts/canvas/DiaChartBrush.h"
+#include "charts/canvas/DiaChartPen.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+
+class TChartSeries;
+class TDiaFunction;
+
+// What a series asks of the chart it belongs to; the chart with axes implements it.
+enum TChartSeriesEvent : int { seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive, seDataChanged };
+
+class TSeriesChartLink {
+public:
+    virtual ~TSeriesChartLink() = default;
+    virtual void BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event) = 0;
+    // Refills Series from its data source.
+    virtual void CheckDatasource(TChartSeries* Series) = 0;
+    virtual bool IsValidDataSource(TChartSeries* Series, TComponent* Component) = 0;
+    virtual void AddSeriesToChart(TChartSeries* Series) = 0;
+    virtual void RemoveSeriesFromChart(TChartSeries* Series) = 0;
+};
+
+// Anything that lives in a chart: series and tools.
+class TCustomChartElement : public TComponent {
+public:
+    explicit TCustomChartElement(TComponent* AOwner);
+    ~TCustomChartElement() override;
+
+    virtual void CanvasChanged(TObject* Sender);
+    virtual String GetEditorClass() { return ""; }
+    virtual void SetActive(bool Value);
+    virtual void SetParentChart(TCustomDiaPanel* Value);
+    virtual void SetPen(TChartPen* Value) { FPen->Assign(Value); }
+
+    bool Active() const { return FActive; }
+    TChartBrush* Brush() const { return FBrush.get(); }
+    TChartPen* Pen() const { return FPen.get(); }
+    TCustomDiaPanel* ParentChart() const { return FParentChart; }
+    bool ShowInEditor() const { return FShowInEditor; }
+    void SetShowInEditor(bool Value) { FShowInEditor = Value; }
+    // Invalidates the chart, when there is one.
+    void Repaint();
+    // Only a chart panel is taken as parent.
+    void SetParentComponent(TComponent* Value);
+    TComponent* GetParentComponent() const;
+    bool HasParent() const { return true; }
+
+protected:
+    virtual std::unique_ptr<TChartPen> CreateChartPen();
+    TSeriesChartLink* ChartLink() const { return dynamic_cast<TSeriesChartLink*>(FParentChart); }
+
+    bool FActive = true;
+    TCustomDiaPanel* FParentChart = nullptr;
+
+private:
+    std::unique_ptr<TChartBrush> FBrush;
+    std::unique_ptr<TChartPen> FPen;
+    bool FShowInEditor = true;
+};
+
+enum TChartSeriesStyleItem : int {
+    tssIsTemplate, tssDenyChangeType, tssDenyDelete, tssDenyClone, tssIsPersistent, tssHideDataSource
+};
+using TChartSeriesStyle = TSet<TChartSeriesStyleItem>;
+
+// Title, legend visibility, identifier and style flags.
+class TCustomChartSeries : public TCustomChartElement {
+public:
+    explicit TCustomChartSeries(TComponent* AOwner) : TCustomChartElement(AOwner) {}
+
+    virtual void CalcHorizMargins(Integer& Left, Integer& Right) { Left = Right = 0; }
+    virtual void CalcVerticalMargins(Integer& Top, Integer& Bottom) { Top = Bottom = 0; }
+    virtual void DoBeforeDrawChart() {}
+    virtual void Added() {}
+    virtual void Removed() { FParentChart = nullptr; }
+    void GalleryChanged3D(bool Value);
+
+    void SetActive(bool Value) override;
+    void Assign(TPersistent* Source) override;
+    bool ShowInLegend() const { return FShowInLegend; }
+    void SetShowInLegend(bool Value);
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& Value);
+    const String& Identifier() const { return FIdentifier; }
+    void SetIdentifier(const String& Value) { FIdentifier = Value; }
+    TChartSeriesStyle Style() const { return FStyle; }
+    void SetStyle(TChartSeriesStyle Value) { FStyle = Value; }
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    bool FShowInLegend = true;
+    String FTitle;
+    String FIdentifier;
+    TChartSeriesStyle FStyle;
+};
+
+enum TSeriesRecalcOption : int { rOnDelete, rOnModify, rOnInsert, rOnClear };
+using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
+enum THorizAxis : int { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
+enum TVertAxis : int { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
+
+// The "Data" stream's contents flags.
+enum TDiaFormatFlag : int { tfNoMandatory, tfColor, tfLabel, tfMarkPosition };
+using TDiaFormatFlags = TSet<TDiaFormatFlag>;
+
+// The components that feed a series; keeps the series' links in step.
+class TDataSourcesList {
+public:
+    explicit TDataSourcesList(TChartSeries* ASeries) : FSeries(ASeries) {}
+    Integer Count() const { return Integer(FItems.size()); }
+    TComponent* Get(Integer Index) const { return FItems[size_t(Index)]; }
+    Integer IndexOf(TComponent* Component) const;
+    // Validates and appends, without clearing.
+    void Add(TComponent* Component);
+    void InheritedAdd(TComponent* Component) { FItems.push_back(Component); }
+    // Unlinks from source series, empties, and clears the series' points unless they are its own.
+    void Clear();
+    void Remove(TComponent* Component);
+    void Delete(Integer Index);
+
+private:
+    TChartSeries* FSeries;
+    std::vector<TComponent*> FItems;
+};
+
+using TSeriesOnBeforeAdd = std::function<bool(TChartSeries* Sender)>;
+using TSeriesOnAfterAdd = std::function<void(TChartSeries* Sender, Integer ValueIndex)>;
+using TSeriesOnGetMarkText = std::function<void(TChartSeries* Sender, Integer ValueIndex, String& MarkText)>;
+
+class TChartSeries : public TCustomChartSeries, public TSeriesHooks {
+public:
+    explicit TChartSeries(TComponent* AOwner);
+    ~TChartSeries() override;
+
+    // ---- overridable operations, in this order
+    virtual Integer AddChartValue(TChartSeries* Source, Integer ValueIndex);
+    virtual void AddedValue(TChartSeries* Source, Integer ValueIndex);
+    virtual void AddValues(TChartSeries* Source);
+    virtual void CalcZOrder() {}
+    virtual void CalcDepthPositions() {}
+    virtual bool CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y);
+    virtual void ClearLists();
+    virtual void CreateSubGallery() {}
+    virtual void DeletedValue(TChartSeries* /*Source*/, Integer ValueIndex) { Delete(ValueIndex); }
+    virtual void DoAfterDrawValues() {}
+    virtual void DoBeforeDrawValues() {}
+    virtual void DrawAllValues() {}
+    virtual void DrawLegendShape(Integer /*ValueIndex*/, const TRect& /*Rect*/) {}
+    virtual void DrawMark(Integer /*ValueIndex*/, const String& /*Text*/, TSeriesMarkPosition* /*Position*/) {}
+    virtual void DrawMarks() {}
+    virtual void DrawValue(Integer /*ValueIndex*/) {}
+    virtual TColor GetValueColor(Integer ValueIndex);
+    virtual double GetxValue(Integer ValueIndex) { return FXValues->Value(ValueIndex); }
+    virtual double GetyValue(Integer ValueIndex) { return FYValues->Value(ValueIndex); }
+    virtual bool IsPointInChartRect(Integer /*ValueIndex*/) { return true; }
+    virtual void NotifyNewValue(TChartSeries* Sender, Integer ValueIndex);
+    void NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) override;
+    virtual bool MoreSameZOrder() { return false; }
+    virtual void PrepareLegendCanvas(Integer /*ValueIndex*/, TColor& /*BackColor*/, TBrushStyle& /*BrushStyle*/) {}
+    virtual void SetColorEachPoint(bool Value);
+    virtual void SetSeriesColor(TColor Color);
+    virtual void SetSubGallery(Integer /*Index*/) {}
+    virtual void SetValueFormat(const String& Value);
+    virtual TChartValueList* ValueListOfAxis(TObject* /*Axis*/) { return nullptr; }
+    virtual void RaiseClicked() {}
+    virtual Integer Add(double Value, const String& Label = "", TColor Color = clDefault);
+    virtual Integer AddNull(const String& Label = "");
+    virtual Integer AddNullXY(double X, double Y, const String& Label = "");
+    virtual Integer AddXY(double X, double Y, const String& Label = "", TColor Color = clDefault);
+    virtual bool AssociatedToAxis(TObject* /*Axis*/) { return true; }
+    virtual void Clear();
+    virtual Integer CountLegendItems() { return Count(); }
+    virtual void Delete(Integer ValueIndex);
+    virtual void Delete(Integer Start, Integer Quantity, bool RemoveGap = false);
+    virtual Integer LegendToValueIndex(Integer LegendIndex) { return LegendIndex; }
+    virtual TColor LegendItemColor(Integer LegendIndex) { return GetValueColor(LegendIndex); }
+    virtual String LegendString(Integer LegendIndex, Integer /*Style*/) { return XLabel(LegendIndex); }
+    virtual double MaxXValue() { return FXValues->MaxValue(); }
+    virtual double MaxYValue() { return FYValues->MaxValue(); }
+    virtual double MaxZValue() { return 0; }
+    virtual double MinXValue() { return FXValues->MinValue(); }
+    virtual double MinYValue() { return FYValues->MinValue(); }
+    virtual double MinZValue() { return 0; }
+    virtual Integer CalcXPos(Integer /*ValueIndex*/) { return 0; }
+    virtual Integer CalcYPos(Integer /*ValueIndex*/) { return 0; }
+    virtual void CalcFirstLastVisibleIndex() {}
+    virtual TChartValueList* GetYValueList(const String& Name);
+    virtual Integer Clicked(Integer /*X*/, Integer /*Y*/) { return -1; }
+    virtual double GetOriginValue(Integer ValueIndex) { return MandatoryValueList()->Value(ValueIndex); }
+    virtual double GetMarkValue(Integer ValueIndex) { return MandatoryValueList()->Value(ValueIndex); }
+    virtual bool DrawValuesForward() { return true; }
+    virtual bool DrawSeriesForward(Integer /*ValueIndex*/) { return true; }
+    virtual void DrawLegend(Integer /*ValueIndex*/, const TRect& /*Rect*/) {}
+    virtual bool UseAxis() { return true; }
+    virtual void SetFunction(TDiaFunction* Value);
+    // ---- overridden by series types
+    virtual void AddSampleValues(Integer NumValues, bool OnlyMandatory = false);
+    virtual void WriteData(TStream* Stream);
+    virtual void CheckOrder();
+    virtual void FillSampleValues(Integer NumValues = 0);
+    virtual bool IsValidSourceOf(TChartSeries* Series) { return Series != this; }
+    virtual bool IsValidSeriesSource(TChartSeries* Series) { return Series != this; }
+    virtual Integer NumSampleValues() { return 25; }
+    void SwapValueIndex(Integer A, Integer B) override;
+
+    void Added() override;
+    void Removed() override;
+    void SetParentChart(TCustomDiaPanel* Value) override;
+    void Assign(TPersistent* Source) override;
+    void Loaded() override;
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+
+    // ---- what the series' value lists, labels and marks ask
+    TChartValueLists* ValuesList() override { return &FValuesList; }
+    void Repaint() override { TCustomChartElement::Repaint(); }
+    void CheckDatasource() override { CheckDataSource(); }
+    TCustomDiaPanel* ParentChart() const override { return FParentChart; }
+    Integer StartZ() const override { return FStartZ; }
+    Integer MiddleZ() const override { return FMiddleZ; }
+    Integer EndZ() const override { return FEndZ; }
+    bool Active() const override { return FActive; }
+    void SetActive(bool Value) override { TCustomChartSeries::SetActive(Value); }
+    String GetMarkText(Integer ValueIndex) override;
+
+    // ---- points
+    Integer Count() const { return FXValues->Count(); }
+    Integer AddX(double X, const String& Label = "", TColor Color = clDefault);
+    Integer AddY(double Y, const String& Label = "", TColor Color = clDefault);
+    Integer AddArray(const std::vector<double>& Values);
+    Integer AddArray(const std::vector<double>& XValues, const std::vector<double>& YValues);
+    void SetDefaultNullValue(double Value) { FDefaultNullValue = Value; }
+    double XValue(Integer Index) { return GetxValue(Index); }
+    double YValue(Integer Index) { return GetyValue(Index); }
+    void SetXValue(Integer Index, double Value);
+    void SetYValue(Integer Index, double Value);
+    TColor ValueColor(Integer Index) { return GetValueColor(Index); }
+    void SetValueColor(Integer Index, TColor Color);
+    TColor InternalColor(Integer Index) const;
+    bool HasColorList() const { return FColors != nullptr; }
+    bool IsNull(Integer Index) { return GetValueColor(Index) == clNone; }
+    void SetNull(Integer Index, bool Value = true) { SetValueColor(Index, Value ? clNone : clDefault); }
+    String XLabel(Integer Index) const { return FLabels.GetLabel(Index); }
+    void SetXLabel(Integer Index, const String& Text) { FLabels.SetLabel(Index, Text); }
+    void SetMarkText(Integer Index, const String& Text) { SetXLabel(Index, Text); }
+    TLabelsList& Labels() { return FLabels; }
+    void ColorRange(TChartValueList* ValueList, double FromValue, double ToValue, TColor Color);
+    void BeginUpdate() { ++FUpdating; }
+    void EndUpdate();
+    bool Updating() const { return FUpdating > 0; }
+    void RefreshSeries();
+    void SetHorizontal();
+    // Orders the points by their labels, byte by byte.
+    void SortByLabels(TChartListOrder Order = loAscending);
+    // Either series is of the other's class.
+    bool SameClass(TChartSeries* Series) const;
+    bool CanAddRandomPoints() const;
+    bool YMandatory() const { return FYMandatory; }
+
+    // ---- colours and formats
+    TColor SeriesColor() const { return FColor == clDefault ? FAutomaticColor : FColor; }
+    void ChangeInternalColor(TColor Color);
+    bool IsColorStored() const { return FColor != clDefault; }
+    bool ColorEachPoint() const { return FColorEachPoint; }
+    const String& ValueFormat() const { return FValueFormat; }
+    const String& PercentFormat() const { return FPercentFormat; }
+    void SetPercentFormat(const String& Value);
+
+    // ---- value lists
+    TChartValueList* XValues() const { return FXValues; }
+    TChartValueList* YValues() const { return FYValues; }
+    TChartValueList* MandatoryValueList() const { return FMandatory; }
+    TChartValueList* NotMandatoryValueList() const { return FNotMandatory; }
+    TSeriesMarks* Marks() const { return FMarks.get(); }
+    Integer FirstValueIndex() const { return FFirstVisibleIndex; }
+    Integer LastValueIndex() const { return FLastVisibleIndex; }
+    TSeriesRecalcOptions RecalcOptions() const { return FRecalcOptions; }
+    void SetRecalcOptions(TSeriesRecalcOptions Value) { FRecalcOptions = Value; }
+
+    // ---- data sources and function
+    TDataSourcesList& DataSources() { return FDataSources; }
+    TComponent* DataSource() const { return FDataSources.Count() > 0 ? FDataSources.Get(0) : nullptr; }
+    void SetDataSource(TComponent* Value);
+    void InternalSetDataSource(TComponent* Component, bool ClearList);
+    void InternalAddDataSource(TComponent* Component);
+    void InternalRemoveDataSource(TComponent* Component);
+    void RemoveDataSource(TComponent* Component) { FDataSources.Remove(Component); }
+    bool IsValidDataSource(TComponent* Component);
+    void CheckDataSource();
+    TCustomSeriesList& LinkedSeries() { return FLinkedSeries; }
+    void AddLinkedSeries(TChartSeries* Series);
+    void RemoveLinkedSeries(TChartSeries* Series);
+    void RemoveAllLinkedSeries();
+    TDiaFunction* FunctionType() const { return FFunction; }
+    // Lets go of the function without freeing it (it moves to another series).
+    void ForgetFunction(TDiaFunction* Value);
+    const String& ColorSource() const { return FColorSource; }
+    void SetColorSource(const String& Value);
+    const String& XLabelsSource() const { return FLabelsSource; }
+    void SetLabelsSource(const String& Value);
+    bool AllowSinglePoint() const { return FAllowSinglePoint; }
+    void SetAllowSinglePoint(bool Value) { FAllowSinglePoint = Value; }
+
+    // ---- storing
+    bool HasOwnData() const { return FHasOwnData; }
+    void SetNeverStore(bool Value) { FNeverStore = Value; }
+    void SetAlwaysStore(bool Value) { FAlwaysStore = Value; }
+    TDiaFormatFlags SeriesGuessContents();
+    void ReadData(TStream* Stream);
+    Integer SampleCount() const { return FSampleCount; }
+    void SetSampleCount(Integer Value) { FSampleCount = Value; }
+
+    // ---- where and how it is drawn
+    Integer Cursor() const { return FCursor; }
+    void SetCursor(Integer Value) { FCursor = Value; }
+    Integer Depth() const { return FDepth; }
+    void SetDepth(Integer Value);
+    Integer ZOrder() const { return FZOrder; }
+    void SetZOrder(Integer Value);
+    THorizAxis HorizAxis() const { return FHorizAxis; }
+    void SetHorizAxis(THorizAxis Value);
+    TVertAxis VertAxis() const { return FVertAxis; }
+    void SetVertAxis(TVertAxis Value);
+
+    // ---- events
+    TSeriesOnBeforeAdd OnBeforeAdd;
+    TSeriesOnAfterAdd OnAfterAdd;
+    TNotifyEvent OnClearValues;
+    TSeriesOnGetMarkText OnGetMarkText;
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetSeriesColorField(TColor Value);
+
+    Integer FStartZ = 0, FMiddleZ = 0, FEndZ = 0;
+    Integer FFirstVisibleIndex = -1, FLastVisibleIndex = -1;
+
+private:
+    bool HasNoMandatoryValues();
+    bool HasColors();
+    void ReadDataSources(TReader* Reader);
+    void WriteDataSources(TWriter* Writer);
+    bool HasLabels();
+
+    TColor FColor = clDefault;
+    bool FColorEachPoint = false;
+    std::unique_ptr<std::vector<TColor>> FColors;
+    TDataSourcesList FDataSources{this};
+    TCustomSeriesList FLinkedSeries;
+    std::unique_ptr<TSeriesMarks> FMarks;
+    String FPercentFormat;
+    String FValueFormat;
+    TChartValueLists FValuesList;
+    TChartValueList* FXValues = nullptr;
+    TLabelsList FLabels{this};
+    TChartValueList* FYValues = nullptr;
+    double FDefaultNullValue = 0;
+    TSeriesRecalcOptions FRecalcOptions;
+    TDiaFunction* FFunction = nullptr;
+    TColor FAutomaticColor = clDefault;
+    bool FNeverStore = false, FAlwaysStore = false, FHasOwnData = false;
+    Integer FSampleCount = 0;
+    String FColorSource;
+    String FLabelsSource;
+    Integer FCursor = 0;
+    Integer FDepth = -1;
+    Integer FZOrder = -1;
+    THorizAxis FHorizAxis = aBottomAxis;
+    TVertAxis FVertAxis = aLeftAxis;
+    // Source names read from a stream, found when loading ends.
+    std::unique_ptr<TStringList> FTempDataSources;
+    Integer FUpdating = 0;
+    bool FAllowSinglePoint = true;
+    TChartValueList* FMandatory = nullptr;
+    TChartValueList* FNotMandatory = nullptr;
+    bool FYMandatory = true;
+};
