@@ -3,6 +3,7 @@
 #include "app/Main.h"
 
 #include "app/SerialDrv.h"
+#include "grid/editors/VerAvurEditorSet.h"
 #include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/NetUDPClient.h"
@@ -70,6 +71,8 @@ void TMain_Form::CreateComponents() {
     Parameters_TabSheet = new TTabSheet(this);
     Parameters_TabSheet->SetName("Parameters_TabSheet");
     Parameters_TabSheet->SetCaption("Параметры прибора");
+    // The parameter grid edits values with the spin, combo and masked editors.
+    RegisterGridEditors();
     Pars_RedIzevozUvuv = new TRedIzevozUvuv(this);
     Pars_RedIzevozUvuv->SetName("Pars_RedIzevozUvuv");
     Pars_RedIzevozUvuv->SetFixedRows(1);

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "app/SerialDrv.h"
+#include "grid/editors/VerAvurEditorSet.h"
 #include "serial/SioPort.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -137,6 +138,11 @@ TEST(MainWindowComponents, SerialDriverPollsEveryHalfSecondAndThePortComponentSt
     ASSERT_NE(w.form->Main_SioComPort, nullptr);
     EXPECT_EQ(w.form->FindComponent("Main_SioComPort"), static_cast<TComponent*>(w.form->Main_SioComPort));
     EXPECT_FALSE(w.form->Main_SioComPort->Open());
+}
+
+TEST(MainWindowComponents, TheParameterGridHasTheSpecialEditors) {
+    MainWindow w;
+    EXPECT_NE(GridSpinEditor(w.grid), nullptr);
 }
 
 TEST(ParameterCatalogue, EachGroupShowsTheRegistersOfTheInstrumentMap) {
