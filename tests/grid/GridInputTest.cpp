@@ -405,4 +405,58 @@ TEST_F(GridInput, APressOnTheSelectionArmsADragAndAStillReleaseSelectsTheCell) {
     }
 }
 
+TEST_F(GridInput, ArrowHomeEndAndPageKeysMoveAsNavigationSays) {
+    grid->SetRowCount(40);
+    // Column 3 reports itself fixed in every row: Right jumps over it, and stays put in
+    // front of it when nothing normal lies beyond.
+    grid->OnIsFixedCell = [](TObject*, int, int ACol, bool& IsFixed) { IsFixed = ACol == 3; };
+    struct Case {
+        THomeEndAction HomeEnd;
+        int Col, Row;
+        Word Key;
+        int WantCol, WantRow;
+    } Cases[] = {
+        {heFirstLastColumn, 2, 5, VK_RIGHT, 4, 5}, {heFirstLastColumn, 4, 5, VK_LEFT, 2, 5},
+        {heFirstLastColumn, 2, 5, VK_DOWN, 2, 6},  {heFirstLastColumn, 2, 5, VK_END, 4, 5},
+        {heFirstLastColumn, 2, 5, VK_HOME, 1, 5},  {heFirstLastRow, 2, 5, VK_END, 2, 39},
+        {heFirstLastRow, 2, 5, VK_HOME, 2, 1},     {heFirstLastColumn, 2, 1, VK_NEXT, 2, 1 + 0},
+    };
+    for (Case C : Cases) {
+        SCOPED_TRACE(testing::Message() << "key " << C.Key << " from " << C.Col << "," << C.Row);
+        grid->Navigation()->SetHomeEndKey(C.HomeEnd);
+        grid->MoveColRow(C.Col, C.Row, true, true);
+        if (C.Key == VK_NEXT) C.WantRow = C.Row + grid->VisibleRowCount();
+        Key(C.Key);
+        EXPECT_EQ(grid->Col(), C.WantCol);
+        EXPECT_EQ(grid->Row(), C.WantRow);
+    }
+    grid->SetColCount(4);  // nothing normal right of the fixed column 3
+    grid->MoveColRow(2, 5, true, true);
+    Key(VK_RIGHT);
+    EXPECT_EQ(grid->Col(), 2);
+}
+
+TEST_F(GridInput, DirectEditOpensTheEditorWithOneClickAndEveryClickIsReported) {
+    // The configurator's grid: value cells in column 2 editable, check boxes in column 1.
+    grid->MouseActions()->SetDirectEdit(true);
+    Options({goEditing, goRangeSelect});
+    grid->OnCanEditCell = [](TObject*, int, int ACol, bool& CanEdit) { CanEdit = ACol == 1 || ACol == 2; };
+    grid->AddCheckBox(1, 3, false, false);
+    std::vector<std::pair<int, int>> Clicked;
+    grid->OnClickCell = [&](TObject*, int ARow, int ACol) { Clicked.emplace_back(ACol, ARow); };
+    std::vector<bool> Checks;
+    grid->OnCheckBoxClick = [&](TObject*, int, int, bool State) { Checks.push_back(State); };
+
+    Click(At(2, 2));
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    EXPECT_TRUE(grid->InplaceEditor()->Visible());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "r2c2");
+    Click(At(4, 4));
+    EXPECT_FALSE(grid->InplaceEditor()->Visible());  // not editable there
+    Click(At(1, 3));
+    EXPECT_EQ(Checks, std::vector<bool>{true});
+    EXPECT_FALSE(grid->InplaceEditor()->Visible());
+    EXPECT_EQ(Clicked, (std::vector<std::pair<int, int>>{{2, 2}, {4, 4}}));
+}
+
 }  // namespace
