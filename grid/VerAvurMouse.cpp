@@ -397,7 +397,7 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
         return;
     }
     if (Valid && HasButton(RemapCol(ACol), ARow) && PtInRect(ButtonRect(ACol, ARow), P)) return;
-    if (FGridState == gsSelecting) FMouseRangeSelecting = false;
+    FMouseRangeSelecting = false;
     if (FOleDragArmed) {
         FOleDragArmed = false;
         if (Valid && ARow >= FixedRows() && ACol >= FixedCols()) {
