@@ -1286,4 +1286,58 @@ private:
     char FEditStartChar = 0;
     bool FEndingEdit = false;
     int FComboSelection = -1;
+    // ---- keyboard and mouse (VerAvurKeys.cpp, VerAvurMouse.cpp) ----
+public:
+    // Row actions of the Insert, Delete and Down keys; insert and delete fire their events.
+    void DoAppendRow();
+    void DoInsertRow(int ARow);
+    void DoDeleteRow(int ARow);
+    // The fixed-cell editor over (ACol, ARow), opened when OnCanEditCell grants it.
+    void StartFixedEdit(int ACol, int ARow);
+    // A press on a radio group at offsets from its cell's top-left (ACol a real column).
+    void HandleRadioClick(int ACol, int ARow, int XOffset, int YOffset);
+    // Invalidates the union of the rectangle's top-left and bottom-right cells.
+    void InvalidateGridRect(const TGridRect& R);
+    // The cells picked one by one (MouseActions.DisjunctCellSelect).
+    int GetSelectedCellsCount();
+    TPoint GetSelectedCell(int Index) const;
+    void ClearSelectedCells();
+    // Clipboard operations of the clipboard keys; they arrive with the clipboard.
+    virtual void CutSelectionToClipboard() {}
+    virtual void CopySelectionToClipboard() {}
+    virtual void PasteSelectionFromClipboard() {}
+    // Whether an OLE drag is armed by a press on the selection.
+    bool OleDragArmed() const { return FOleDragArmed; }
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    void WMChar(TMessage& Message) override;
+    void WMLButtonDown(TMessage& Message) override;
+    void WMLButtonUp(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void WMRButtonDown(TMessage& Message);
+    void WMRButtonUp(TMessage& Message);
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                         TGridDrawInfo& FixedInfo) override;
+    // Takes the mouse messages the grid handles itself; False for the others.
+    bool MouseMessage(TMessage& Message);
+
+private:
+    void PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit);
+    void OpenAnchor(int ARow, int ACol, const String& Anchor);
+    void FireSelectionChanged(const TGridRect& Before);
+    bool SkipFixedCells(Word& Key);
+    TGridRect FLastSelection{};
+    bool FLeftDown = false;
+    TPoint FPressPoint{};
+    TPoint FPressedCell{-1, -1};
+    bool FOleDragArmed = false;
+    bool FAlreadySelected = false;
+    bool FBorderDblClicked = false;
+    bool FColumnResized = false;
+    bool FLineMoved = false;
 };

@@ -110,7 +110,14 @@ void TRedIzevozUvuv::AdvanceEdit(int ACol, int ARow, bool Always, bool ShowEdito
     TBaseGrid::ShowEditor();
     if (!Static) return;
     // A cell object operated in place (check box, button) gets no editor: an editor
-    // still open for the cell the advance came from goes.
+    // still open for the cell the advance came from goes. The landing acts as a press and
+    // a release at the target's top-left corner, which settles the cursor there.
+    if (!HasStaticEdit(RemapCol(OriginCol), OriginRow)) {
+        const TRect R = CellRect(Col(), Row());
+        MouseDown(mbLeft, TShiftState{}, R.Left + 2, R.Top + 2);
+        MouseUp(mbLeft, TShiftState{}, R.Left + 2, R.Top + 2);
+        if (FNavigation->AdvanceDirection() == adTopBottom) HideEditor();
+    }
     if (OnCellChanging) OnCellChanging(this, OriginRow, OriginCol, Row(), Col(), Allow);
     TEditorType T = edNormal;
     TPoint Base = BaseCell(RemapCol(OriginCol), OriginRow);

@@ -275,6 +275,7 @@ void TRedIzevozUvuv::WndProc(TMessage& Message) {
         WMNCPaint(Message);
         return;
     }
+    if (MouseMessage(Message)) return;
     TBaseGrid::WndProc(Message);
 }
 

@@ -193,6 +193,7 @@ Byte ScanCodeOf(Word vk) {
     case VK_NEXT: return 0x51;
     case VK_INSERT: return 0x52;
     case VK_DELETE: return 0x53;
+    case VK_DECIMAL: return 0x53;  // the keypad's Delete key, without the extended bit
     default: return 0;
     }
 }

@@ -1,0 +1,545 @@
+// The grid's mouse: what a press hits (node glyphs, radio groups, the node column, an
+// OLE drag on the selection, cell buttons, anchors and form controls, check boxes, then
+// the plain press), the release (buttons, the armed drag, disjunct selections), double
+// clicks on header borders, the right button, the fixed-cell editor and the sizing veto.
+#include <algorithm>
+
+#include "grid/VerAvur.h"
+#include "grid/VerAvurCellGraphic.h"
+#include "grid/VerObjIntList.h"
+#include "grid/VerObjTransEdit.h"
+#include "grid/VerUtilText.h"
+#include "grid/Zozuzori.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/sys/Shell.h"
+#include "platform/win/Input.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/Windows.h"
+
+namespace {
+
+TShiftState LiveShift() {
+    TShiftState S;
+    if (GetKeyState(VK_SHIFT) < 0) S.include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0) S.include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0) S.include(ssAlt);
+    return S;
+}
+
+TPoint MessagePoint(const TMessage& M) {
+    return {static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
+}
+
+bool StartsWithNoCase(const String& S, const char* Prefix) {
+    const size_t N = std::char_traits<char>::length(Prefix);
+    if (S.size() < N) return false;
+    for (size_t i = 0; i < N; ++i)
+        if (std::tolower(static_cast<unsigned char>(S[i])) != Prefix[i]) return false;
+    return true;
+}
+
+// Addresses the grid hands to the desktop opener itself; anything else (a local path, a
+// file address, another scheme) is left to the owner's OnAnchorClick.
+bool OpenableAddress(const String& A) {
+    return StartsWithNoCase(A, "http://") || StartsWithNoCase(A, "https://") || StartsWithNoCase(A, "mailto:");
+}
+
+}  // namespace
+
+bool TRedIzevozUvuv::MouseMessage(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_LBUTTONUP: WMLButtonUp(Message); return true;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return true;
+    case WM_RBUTTONDOWN: WMRButtonDown(Message); return true;
+    case WM_RBUTTONUP: WMRButtonUp(Message); return true;
+    default: return false;
+    }
+}
+
+// ---- selected cells ----
+
+int TRedIzevozUvuv::GetSelectedCellsCount() {
+    if (!FMouseActions->DisjunctCellSelect()) FSelectedCells->Clear();
+    const TGridRect S = Selection();
+    if (S.Left == S.Right && S.Top == S.Bottom) return FSelectedCells->Count();
+    for (int C = S.Left; C <= S.Right; ++C)
+        for (int R = S.Top; R <= S.Bottom; ++R)
+            if (!GetSelectedCells(C, R)) FSelectedCells->Add(Integer((R << 16) | (C & 0xFFFF)));
+    return FSelectedCells->Count();
+}
+
+TPoint TRedIzevozUvuv::GetSelectedCell(int Index) const {
+    const auto V = static_cast<std::uint32_t>(FSelectedCells->GetInteger(Index));
+    return TPoint{int(V & 0xFFFF), int(V >> 16)};
+}
+
+void TRedIzevozUvuv::ClearSelectedCells() {
+    SetSelection(TGridRect{FixedCols(), FixedRows(), FixedCols(), FixedRows()});
+    FSelectedCells->Clear();
+    Invalidate();
+}
+
+void TRedIzevozUvuv::InvalidateGridRect(const TGridRect& R) {
+    if (!HandleAllocated()) return;
+    TRect A = CellRect(R.Left, R.Top), B = CellRect(R.Right, R.Bottom);
+    RECT U{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+    ::InvalidateRect(Handle(), &U, false);
+}
+
+void TRedIzevozUvuv::FireSelectionChanged(const TGridRect& Before) {
+    const TGridRect S = Selection();
+    if (!(S == Before) && OnSelectionChanged) OnSelectionChanged(this, S.Left, S.Top, S.Right, S.Bottom);
+}
+
+// ---- fixed-cell editor and radio groups ----
+
+void TRedIzevozUvuv::StartFixedEdit(int ACol, int ARow) {
+    if (FFixedCellEdit == nullptr) return;
+    if (FFixedCellEdit->Visible() && !FFixedCellEdit->StopEdit()) return;
+    // Fixed cells are not editable unless the owner grants it.
+    bool Flag = true;
+    GetCellReadOnly(ACol, ARow, Flag);
+    if (!Flag) return;
+    TRect R = CellRect(ACol, ARow);
+    FFixedCellEdit->SetBounds(R.Left + 1, R.Top + 1, R.Right - R.Left - 2, R.Bottom - R.Top - 2);
+    FFixedCellEdit->SetText(Cells(ACol, ARow));
+    FFixedCellEdit->SetEditCell(ACol, ARow);
+    FFixedCellEdit->SetVisible(true);
+    if (FFixedCellEdit->CanFocus()) FFixedCellEdit->SetFocus();
+}
+
+void TRedIzevozUvuv::HandleRadioClick(int ACol, int ARow, int XOffset, int YOffset) {
+    GetCellColor(ACol, ARow, TGridDrawState{}, Canvas()->Brush(), Canvas()->Font());
+    const TPoint Base = BaseCell(ACol, ARow);
+    TCellGraphic* G = GetCellGraphic(Base.X, Base.Y);
+    TStrings* Items = GetRadioStrings(Base.X, Base.Y);
+    SetCol(RemapColInv(Base.X));
+    SetRow(Base.Y);
+    if (G == nullptr || Items == nullptr) return;
+    const TControlStyle Style = FControlLook->ControlStyle();
+    const int Size = Style == csClassic || Style == csFlat ? FControlLook->RadioSize() : 16;
+    const int H = std::max(Size, Canvas()->TextHeight("gh"));
+    int Edge = 0;
+    for (int i = 0; i < Items->Count(); ++i) {
+        const int Next = Edge + (G->CellBoolean() ? Canvas()->TextWidth(Items->Strings(i)) + Size : H);
+        const int Offset = G->CellBoolean() ? XOffset : YOffset;
+        if (Edge < Offset && Offset < Next) {
+            if (G->CellIndex() == -1) SetCells(Base.X, Base.Y, Items->Strings(i));
+            else G->SetCellIndex(i);
+            SetCells(Base.X, Base.Y, Cells(Base.X, Base.Y));
+            InvalidateCell(RemapColInv(Base.X), Base.Y);
+            if (OnRadioClick) OnRadioClick(this, RemapColInv(Base.X), Base.Y, i);
+            return;
+        }
+        Edge = Next;
+    }
+}
+
+// ---- anchors and form controls ----
+
+void TRedIzevozUvuv::OpenAnchor(int ARow, int ACol, const String& Anchor) {
+    bool AutoHandle = true;
+    if (OnAnchorClick) OnAnchorClick(this, ARow, ACol, Anchor, AutoHandle);
+    if (!AutoHandle) return;
+    const size_t At = UpperCase(Anchor).find("CELL://");
+    if (At != String::npos) {
+        TPoint Cell{};
+        if (Anchor.size() > At + 7 && NameToCell(Anchor.substr(At + 7), Cell) && Cell.X < ColCount() &&
+            Cell.Y < RowCount()) {
+            SetRow(Cell.Y);
+            SetCol(Cell.X);
+            ScrollInView(Col(), Row());
+        }
+        return;
+    }
+    if (OpenableAddress(Anchor)) ShellExecute(nullptr, "open", Anchor.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TRedIzevozUvuv::PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit) {
+    Hit = false;
+    String T = Cells(RC, ARow);
+    const bool Markup = TextType(T, FEnableHTML) == ttHTML;
+    if (!FURLShow && !Markup) return;
+    if (!Markup) {
+        if (!IsURL(T)) return;
+        Hit = true;
+        OpenAnchor(ARow, ACol, T);
+        return;
+    }
+    TRect HR = R;
+    HR.Left += FXYOffset.X + 1;
+    HR.Top += FXYOffset.Y + 1;
+    if (HasCheckBox(RC, ARow)) HR.Left += FControlLook->CheckSize();
+    String Anchor, Strip, Focus, ControlID, ControlValue, ControlType;
+    int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
+    TRect HoverRect{}, ControlRect{};
+    const bool OnIt = HTMLDrawEx(Canvas(), T, HR, FGridImages, X, Y, -1, -1, 1, true, false, false, false, true,
+                                 false, FWordWrap, false, 1.0, FURLColor, clNone, clNone, TColor(0x808080), Anchor,
+                                 Strip, Focus, XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID,
+                                 ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle());
+    if (!OnIt) return;
+    Hit = true;
+    if (!ControlID.empty()) {
+        if (ControlType == "CHECK") {
+            SetControlValue(T, ControlID, ControlValue == "TRUE" ? "FALSE" : "TRUE");
+            SetCells(RC, ARow, T);
+            GetControlValue(T, ControlID, ControlValue);
+        }
+        InvalidateCell(ACol, ARow);
+        if (OnControlClick) OnControlClick(this, ARow, ACol, ControlID, ControlType, ControlValue);
+        return;
+    }
+    if (!Anchor.empty()) OpenAnchor(ARow, ACol, Anchor);
+}
+
+// ---- press ----
+
+void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
+    const TPoint P = MessagePoint(Message);
+    const int X = P.X, Y = P.Y;
+    FLeftDown = true;
+    FOleDragArmed = false;
+    FPressedCell = TPoint{-1, -1};
+    FPressPoint = P;
+    int ACol = -1, ARow = -1;
+    MouseToCell(X, Y, ACol, ARow);
+    if (ACol < 0 || ARow < 0) {
+        HideInplaceEdit();
+        if (!FixedRowAlways()) TBaseGrid::WMLButtonDown(Message);
+        return;
+    }
+    const bool F0 = ARow < FixedRows() || ACol < FixedCols();
+    const TPoint Base = BaseCell(ACol, ARow);
+    ACol = Base.X;
+    ARow = Base.Y;
+    const TRect R = CellRect(ACol, ARow);
+    if (F0 || IsFixed(ACol, ARow)) HideInplaceEdit();
+    const int RC = RemapCol(ACol);
+    const bool Designing = ComponentState().contains(csDesigning);
+    if (!Designing) {
+        // Node glyphs: in a fixed row they expand or contract all, in a normal row one node.
+        if (ACol == 0 && IsNode(ARow) && InNodeRect(ARow, X)) {
+            if (ARow < FixedRows() && FMouseActions->NodeAllExpandContract()) {
+                const bool Contracted = GetNodeState(ARow);
+                if (Contracted) ExpandAll();
+                else ContractAll();
+                SetNodeState(ARow, !Contracted);
+            } else if (ARow >= FixedRows()) {
+                bool Allow = true;
+                const int Real = RemapRowInv(ARow);
+                if (GetNodeState(ARow)) {
+                    if (OnBeforeExpandNode) OnBeforeExpandNode(this, ARow, Real, Allow);
+                    if (Allow) {
+                        SetNodeState(ARow, false);
+                        if (OnExpandNode) OnExpandNode(this, ARow, Real);
+                    }
+                } else {
+                    if (OnBeforeContractNode) OnBeforeContractNode(this, ARow, Real, Allow);
+                    if (Allow) {
+                        SetNodeState(ARow, true);
+                        if (OnContractNode) OnContractNode(this, ARow, Real);
+                    }
+                }
+                if (FMouseActions->MoveRowOnNodeClick()) SetRow(ARow);
+                return;
+            }
+        }
+        if (ARow >= FixedRows() && ACol >= FixedCols() && GetCellType(RC, ARow) == ctRadio && IsEditable(RC, ARow)) {
+            HideInplaceEdit();
+            HandleRadioClick(RC, ARow, X - R.Left, Y - R.Top);
+            return;
+        }
+        if (ACol == 0 && ARow >= FixedRows() && HasNodes() && !FMouseActions->RowSelect()) return;
+        const bool Inside4 = X >= R.Left + 4 && X <= R.Right - 4;
+        if ((IsSelected(ACol, ARow) || (ARow < FixedRows() && !FEnhRowColMove)) && !Options().contains(goEditing) &&
+            FDragDropSettings->OleDropSource() && !FMouseActions->ColSelect() && !FMouseActions->AllSelect() &&
+            (Inside4 || !Options().contains(goColSizing))) {
+            FOleDragArmed = true;
+            if (OnClickCell) OnClickCell(this, ARow, ACol);
+            return;
+        }
+    }
+    // Cell buttons are pressed here and clicked at the release.
+    if (HasButton(RC, ARow)) {
+        HideInplaceEdit();
+        SelectCell(ACol, ARow);
+        if (PtInRect(ButtonRect(ACol, ARow), P)) {
+            PushButton(ACol, ARow, true);
+            FPressedCell = TPoint{ACol, ARow};
+            SetCapture(Handle());
+            if (OnClickCell) OnClickCell(this, ARow, ACol);
+        }
+        return;
+    }
+    const TShiftState Live = LiveShift();
+    if (FMouseActions->DisjunctRowSelect() && ARow >= FixedRows()) {
+        if (!Live.contains(ssCtrl)) ClearRowSelect();
+        else
+            FAlreadySelected = GetRowSelect(FMouseActions->RowSelectPersistent() ? RemapRowInv(ARow) : ARow);
+    }
+    if (FMouseActions->DisjunctColSelect() && ACol >= FixedCols()) {
+        if (!Live.contains(ssCtrl)) ClearColSelect();
+        else FAlreadySelected = GetColSelect(ACol);
+    }
+    bool Hit = false;
+    PressAnchorOrControl(ACol, ARow, RC, R, X, Y, Hit);
+    if (Hit) return;
+
+    bool CanEdit = Options().contains(goEditing) || FMouseActions->RangeSelectAndEdit();
+    GetCellReadOnly(RC, ARow, CanEdit);
+    if (ACol >= FixedCols() && (ARow >= FixedRows() || FMouseActions->CheckAllCheck()) && CanEdit &&
+        HasCheckBox(RC, ARow) && IsInCheckBox(RC, ARow, X, Y)) {
+        HideInplaceEdit();
+        if (CanFocus()) SetFocus();
+        ToggleCheck(RC, ARow, true);
+        bool State = false;
+        GetCheckBoxState(RC, ARow, State);
+        if (!FNavigation->AlwaysEdit() && ARow >= FixedRows()) MoveColRow(ACol, ARow, true, true);
+        if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARow, State);
+        InvalidateCell(ACol, ARow);
+        if (ARow < FixedRows() && FMouseActions->CheckAllCheck()) {
+            if (State) CheckAll(RC);
+            else UnCheckAll(RC);
+        }
+        if (OnMouseDown) OnMouseDown(this, mbLeft, Live, X, Y);
+        Click();
+        return;
+    }
+    const bool Direct = ACol >= FixedCols() && ARow >= FixedRows() && CanEdit && FMouseActions->DirectEdit();
+    if (Direct) {
+        if (CanFocus()) SetFocus();
+        HideEditor();
+    }
+    if (IsFixed(ACol, ARow) && !F0) {
+        if (OnClickCell) OnClickCell(this, ARow, ACol);
+        return;
+    }
+    const int PressLeftCol = LeftCol();
+    const bool Always = FNavigation->AlwaysEdit();
+    FNavigation->SetAlwaysEdit(false);
+    TBaseGrid::WMLButtonDown(Message);
+    FNavigation->SetAlwaysEdit(Always);
+    if (FGridState == gsSelecting) FMouseRangeSelecting = Options().contains(goRangeSelect);
+    if (Options().contains(goRowSelect) && FNavigation->KeepHorizScroll()) SetLeftCol(PressLeftCol);
+    const bool Inside4 = X >= R.Left + 4 && X <= R.Right - 4;
+    if ((Inside4 || !Options().contains(goColSizing)) && OnClickCell) OnClickCell(this, ARow, ACol);
+    if (OnCellValidate) InitValidate(Col(), Row());
+    if (Direct && Inside4 && !HasStaticEdit(RC, ARow) && Col() == ACol && Row() == ARow) ShowEditor();
+}
+
+void TRedIzevozUvuv::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const TGridRect Before = Selection();
+    TBaseGrid::MouseDown(Button, Shift, X, Y);
+    FireSelectionChanged(Before);
+    int ACol = -1, ARow = -1;
+    MouseToCell(X, Y, ACol, ARow);
+    if (ACol < 0 || ARow < 0) return;
+    const bool InRow = ARow < FixedRows(), InCol = ACol < FixedCols();
+    const TGridFixedCellEdit RowsEdit = FMouseActions->FixedRowsEdit(), ColsEdit = FMouseActions->FixedColsEdit();
+    const TGridFixedCellEdit Wanted = Button == mbLeft ? fceLeftClick : Button == mbRight ? fceRightClick : fceNone;
+    if (Wanted != fceNone && ((InRow && RowsEdit == Wanted) || (InCol && ColsEdit == Wanted)))
+        StartFixedEdit(ACol, ARow);
+}
+
+// ---- movement ----
+
+void TRedIzevozUvuv::MouseMove(TShiftState Shift, int X, int Y) {
+    if (FLeftDown && FMouseActions->RangeSelectAndEdit() && Options().contains(goEditing))
+        SetOptions(Options() - TGridOptions{goEditing});
+    const TGridRect Before = Selection();
+    int ACol = -1, ARow = -1;
+    MouseToCell(X, Y, ACol, ARow);
+    if (FOleDragArmed && ACol >= 0 && ARow >= 0 &&
+        (std::abs(X - FPressPoint.X) > 3 || std::abs(Y - FPressPoint.Y) > 3) && FDragDropSettings->OleDropSource() &&
+        FGridState != gsColSizing) {
+        FOleDragArmed = false;
+        bool Allow = true;
+        const int RC = RemapCol(ACol);
+        String Data = Cells(RC, ARow);
+        if (OnOleDrag) OnOleDrag(this, ARow, RC, Data, Allow);
+        // The drag itself arrives with drag and drop; until then a drag selects a range.
+        if (FGridState == gsNormal) FGridState = gsSelecting;
+        if (Allow && OnOleDragStart) OnOleDragStart(this, ARow, RC);
+    }
+    if (FGridState == gsColSizing || FGridState == gsRowSizing) FColumnResized = FGridState == gsColSizing;
+    if (FGridState == gsSelecting && SelectionRectangle() && !(Selection() == FLastSelection)) {
+        InvalidateGridRect(Selection());
+        FLastSelection = Selection();
+    }
+    TBaseGrid::MouseMove(Shift, X, Y);
+    FireSelectionChanged(Before);
+}
+
+// ---- release ----
+
+void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
+    const TPoint P = MessagePoint(Message);
+    const int X = P.X, Y = P.Y;
+    FLineMoved = false;
+    FColumnResized = false;
+    FLeftDown = false;
+    int ACol = -1, ARow = -1;
+    MouseToCell(X, Y, ACol, ARow);
+    const bool Valid = ACol >= 0 && ARow >= 0;
+    if (FPressedCell.X >= 0) {
+        const TPoint Pressed = FPressedCell;
+        FPressedCell = TPoint{-1, -1};
+        PushButton(Pressed.X, Pressed.Y, false);
+        ReleaseCapture();
+        // A release dragged off the button cancels the click.
+        if (Valid && PtInRect(ButtonRect(Pressed.X, Pressed.Y), P)) {
+            bool Enabled = Options().contains(goEditing);
+            if (!FControlLook->NoDisabledButtonLook()) GetCellReadOnly(RemapCol(Pressed.X), Pressed.Y, Enabled);
+            if ((Enabled || FControlLook->NoDisabledButtonLook()) && OnButtonClick)
+                OnButtonClick(this, Pressed.X, Pressed.Y);
+        }
+        MouseUp(mbLeft, KeysToShiftState(Message.WParam), X, Y);
+        return;
+    }
+    if (Valid && HasButton(RemapCol(ACol), ARow) && PtInRect(ButtonRect(ACol, ARow), P)) return;
+    FMouseRangeSelecting = false;
+    if (FOleDragArmed) {
+        FOleDragArmed = false;
+        if (Valid && ARow >= FixedRows() && ACol >= FixedCols()) {
+            if (Options().contains(goRowSelect)) SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow});
+            else MoveColRow(ACol, ARow, true, true);
+        }
+    }
+    if (FMouseActions->DisjunctRowSelect() && !(ACol == 0 && Valid && IsNode(ARow))) {
+        SelectToRowSelect(false);
+        if (ARow >= FixedRows() && ARow < RowCount() - FixedFooters() && FAlreadySelected)
+            SetRowSelect(FMouseActions->RowSelectPersistent() ? RemapRowInv(ARow) : ARow, false);
+        FAlreadySelected = false;
+    }
+    if (FMouseActions->DisjunctColSelect()) {
+        SelectToColSelect(false);
+        if (ACol >= FixedCols() && ACol < ColCount() - FixedRightCols() && FAlreadySelected) SetColSelect(ACol, false);
+        FAlreadySelected = false;
+    }
+    TBaseGrid::WndProc(Message);
+    if (FColumnResized || FLineMoved || !Valid) return;
+    const int RC = RemapCol(ACol);
+    if (OnCheckBoxMouseUp && HasCheckBox(RC, ARow)) {
+        bool State = false;
+        GetCheckBoxState(RC, ARow, State);
+        OnCheckBoxMouseUp(this, RC, ARow, State);
+    }
+    if (OnRadioMouseUp && GetCellType(RC, ARow) == ctRadio) {
+        int Index = -1;
+        GetRadioIdx(RC, ARow, Index);
+        OnRadioMouseUp(this, RC, ARow, Index);
+    }
+    // Click-to-sort arrives with sorting.
+    FBorderDblClicked = false;
+}
+
+void TRedIzevozUvuv::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A sizing released beyond the grid is dropped by the platform's release step.
+    int ACol = -1, ARow = -1;
+    MouseToCell(X, Y, ACol, ARow);
+    if (FMouseActions->DisjunctCellSelect() && Button == mbLeft && ACol >= 0 && ARow >= 0) {
+        const TPoint B = BaseCell(ACol, ARow);
+        if (!IsFixed(B.X, B.Y) && B.X >= FixedCols() && B.Y >= FixedRows()) {
+            bool CanSelect = true;
+            if (OnSelectCell) OnSelectCell(this, B.X, B.Y, CanSelect);
+            if (CanSelect) {
+                if (Shift.contains(ssCtrl)) {
+                    SetSelectedCells(B.X, B.Y, !GetSelectedCells(B.X, B.Y));
+                } else {
+                    for (int i = 0; i < FSelectedCells->Count(); ++i) {
+                        const TPoint C = GetSelectedCell(i);
+                        InvalidateCell(C.X, C.Y);
+                    }
+                    FSelectedCells->Clear();
+                    SetSelectedCells(B.X, B.Y, true);
+                }
+                const TGridRect S = Selection();
+                if (S.Left != S.Right || S.Top != S.Bottom)
+                    for (int C = S.Left; C <= S.Right; ++C)
+                        for (int R = S.Top; R <= S.Bottom; ++R)
+                            if (!(C == B.X && R == B.Y) && !GetSelectedCells(C, R)) SetSelectedCells(C, R, true);
+                InvalidateCell(ACol, ARow);
+            }
+        }
+    }
+    if (Button == mbRight && FGridState == gsColMoving) return;
+    const TGridRect Before = Selection();
+    TBaseGrid::MouseUp(Button, Shift, X, Y);
+    FireSelectionChanged(Before);
+}
+
+// ---- double click and the right button ----
+
+void TRedIzevozUvuv::WMLButtonDblClk(TMessage& Message) {
+    const TPoint P = MessagePoint(Message);
+    int ACol = -1, ARow = -1;
+    MouseToCell(P.X, P.Y, ACol, ARow);
+    if (ACol == -1) {
+        if (FixedRowAlways()) return;
+        ACol = ColCount() - 1;
+        ARow = 0;
+    }
+    if (ARow >= 0 && ARow < FixedRows() && Options().contains(goColSizing)) {
+        const TRect R = CellRect(ACol, ARow);
+        auto SizeCol = [&](int C) {
+            FBorderDblClicked = true;
+            bool Allow = true;
+            if (OnColumnSize) OnColumnSize(this, C, Allow);
+            if (!Allow) return;
+            AutoSizeCol(C);
+            if (OnEndColumnSize) OnEndColumnSize(this, C);
+        };
+        if (std::abs(P.X - R.Left) < 4 && ACol - 1 >= FixedCols()) return SizeCol(ACol - 1);
+        if (std::abs(P.X - R.Right) < 4 && ACol >= FixedCols()) return SizeCol(ACol);
+    }
+    TBaseGrid::WndProc(Message);
+    if (OnDblClickCell) OnDblClickCell(this, ARow, ACol);
+    if (ACol < 0 || ARow < 0) return;
+    if (FMouseActions->RangeSelectAndEdit() && IsEditable(RemapCol(ACol), ARow)) {
+        SetOptions(Options() + TGridOptions{goEditing});
+        const TPoint B = BaseCell(ACol, ARow);
+        const TRect R = CellRect(B.X, B.Y);
+        MouseDown(mbLeft, TShiftState{}, R.Left + 4, R.Top + 4);
+    }
+    if ((ARow < FixedRows() && FMouseActions->FixedRowsEdit() == fceDblClick) ||
+        (ACol < FixedCols() && FMouseActions->FixedColsEdit() == fceDblClick))
+        StartFixedEdit(ACol, ARow);
+}
+
+void TRedIzevozUvuv::WMRButtonDown(TMessage& Message) {
+    TBaseGrid::WndProc(Message);
+    const TPoint P = MessagePoint(Message);
+    int ACol = -1, ARow = -1;
+    MouseToCell(P.X, P.Y, ACol, ARow);
+    const bool Valid = ACol >= FixedCols() && ARow >= FixedRows();
+    if (FMouseActions->SelectOnRigthClick() && Valid) MoveColRow(ACol, ARow, true, true);
+    if (ACol >= 0 && ARow >= 0 && OnRightClickCell) OnRightClickCell(this, ARow, ACol);
+}
+
+void TRedIzevozUvuv::WMRButtonUp(TMessage& Message) {
+    if (FEnhRowColMove && (FGridState == gsRowMoving || FGridState == gsColMoving)) {
+        Message.Result = 0;
+        return;
+    }
+    TBaseGrid::WndProc(Message);
+}
+
+// ---- sizing veto ----
+
+void TRedIzevozUvuv::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                                     TGridDrawInfo& FixedInfo) {
+    TBaseGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
+    int C = -1, R = -1;
+    MouseToCell(X - 6, Y, C, R);
+    if (R >= 0 && R < FixedRows() && OnColumnSize) {
+        bool Allow = true;
+        OnColumnSize(this, C, Allow);
+        if (!Allow) State = gsNormal;
+    }
+    MouseToCell(X, Y - 6, C, R);
+    if (C >= 0 && C < FixedCols() && OnRowSize) {
+        bool Allow = true;
+        OnRowSize(this, R, Allow);
+        if (!Allow) State = gsNormal;
+    }
+}
