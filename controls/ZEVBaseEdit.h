@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/base/ZEVCustomPanel.h"
+#include "platform/ui/controls/EditModel.h"
 
 class TZEVTimer;
 class TZEVBoundLabel;
@@ -15,7 +16,6 @@ class TPopupMenu;
 
 enum TZEVEditOption : int { eoNarrowHeight, eoSuppressDefaultMenu };
 using TZEVEditOptions = TSet<TZEVEditOption>;
-enum TEditCharCase : int { ecNormal, ecUpperCase, ecLowerCase };
 enum TZEVCaretStyle : int { csDefault, csBlock, csUnder, csOver, csBitmap, csUnderBlock };
 enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
 using TZEVTextChangeEvent = std::function<void(TObject* Sender, Integer At)>;
@@ -151,6 +151,7 @@ public:
     bool LabelSync() const { return FLabelSync; }
     void SetLabelSync(bool Value);
     void SetupEditLabel();
+    void SetParent(TWinControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     // The default context menu, owned by the edit (the caller frees it).
@@ -188,7 +189,6 @@ protected:
     void Paint() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
