@@ -213,4 +213,184 @@ TEST_F(EditTest, AutoSelectSelectsAllOnTabButNotOnAClick) {
     EXPECT_EQ(edit->CursorPos(), 3);
 }
 
+// The default context menu's item of this caption.
+TMenuItem* MenuItem(TPopupMenu* Menu, const String& Caption) {
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+        if (Menu->Items()->Items(i)->Caption() == Caption) return Menu->Items()->Items(i);
+    return nullptr;
+}
+
+TEST_F(EditTest, UndoAndTheContextMenu) {
+    {
+        std::unique_ptr<TPopupMenu> menu(edit->CreateContextMenu());
+        TMenuItem* undo = MenuItem(menu.get(), "&Undo");
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->Enabled());
+        undo->Click();
+        EXPECT_EQ(edit->GetText(), "");
+    }
+    edit->pSetText("abcd");
+    Focus(edit);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    Type("x");
+    EXPECT_EQ(edit->GetText(), "abxcd");
+    {
+        std::unique_ptr<TPopupMenu> menu(edit->CreateContextMenu());
+        MenuItem(menu.get(), "&Undo")->Click();
+    }
+    EXPECT_EQ(edit->GetText(), "abcd");
+    EXPECT_EQ(edit->CursorPos(), 3);
+
+    // Read-only: Cut copies and changes nothing; Delete is offered but does nothing.
+    edit->SetReadOnly(true);
+    Select(2, 2);
+    Key('X', VK_CONTROL);
+    String clip;
+    ASSERT_TRUE(GetClipboardText(&clip));
+    EXPECT_EQ(clip, "bc");
+    EXPECT_EQ(edit->GetText(), "abcd");
+    {
+        std::unique_ptr<TPopupMenu> menu(edit->CreateContextMenu());
+        TMenuItem* del = MenuItem(menu.get(), "&Delete");
+        EXPECT_TRUE(del->Enabled());
+        EXPECT_FALSE(MenuItem(menu.get(), "&Cut")->Enabled());
+        del->Click();
+    }
+    EXPECT_EQ(edit->GetText(), "abcd");
+
+    // Paste with no text on the clipboard deletes the selection.
+    edit->SetReadOnly(false);
+    EmptyClipboardText();
+    Select(2, 2);
+    Key('V', VK_CONTROL);
+    EXPECT_EQ(edit->GetText(), "ad");
+}
+
+TEST_F(EditTest, AClickSnapsToTheNearerEdgeOfTheCharacter) {
+    edit->pSetText("WWWW");
+    Focus(edit);
+    const int left = XOf(edit, 2), right = XOf(edit, 3);  // the second W
+    const struct { int X; int Caret; } cases[] = {
+        {left + 1, 2}, {(left + right) / 2 - 1, 2}, {(left + right) / 2 + 2, 3}, {right - 1, 3}};
+    for (const auto& c : cases) {
+        app.Advance(1000);  // each click on its own, not a double click
+        app.Click(edit, {c.X, 10});
+        app.RunUntilIdle();
+        EXPECT_EQ(edit->CursorPos(), c.Caret) << c.X;
+    }
+}
+
+TEST_F(EditTest, DraggingASelectionMovesItOrCollapsesIt) {
+    edit->pSetText("abcdef");
+    Focus(edit);
+    // Dropped onto itself: the selection only collapses.
+    Select(2, 3);
+    app.Drag(edit->Handle(), {XOf(edit, 3), 10}, {XOf(edit, 4), 10});
+    app.RunUntilIdle();
+    EXPECT_EQ(edit->GetText(), "abcdef");
+    EXPECT_EQ(edit->SelLength(), 0);
+    // Dropped after "e": "bcd" moves there, the caret stands before it, nothing selected.
+    app.Advance(1000);  // not a double click
+    Select(2, 3);
+    app.Drag(edit->Handle(), {XOf(edit, 3) + 2, 10}, {XOf(edit, 6), 10});
+    app.RunUntilIdle();
+    EXPECT_EQ(edit->GetText(), "aebcdf");
+    EXPECT_EQ(edit->CursorPos(), 3);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
+    edit->SetWidth(60);
+    app.RunUntilIdle();
+    Focus(edit);
+    Type("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_GT(edit->ScrollOffset(), 0);
+    TCaretInfo caret = GetCaretInfo();
+    EXPECT_TRUE(caret.Rect.Left >= edit->TextRect().Left && caret.Rect.Left <= edit->TextRect().Right)
+        << caret.Rect.Left;
+    for (int i = 0; i < 26; ++i) Key(VK_LEFT);
+    EXPECT_EQ(edit->ScrollOffset(), 0);
+    Type("x");
+    Key(VK_END);
+    EXPECT_GT(edit->ScrollOffset(), 0);
+    edit->pSetText("short");
+    EXPECT_EQ(edit->ScrollOffset(), 0);
+}
+
+TEST_F(EditTest, RightJustifiedTextAndTheSelectionColours) {
+    edit->SetAlignment(taRightJustify);
+    edit->pSetText("ab");
+    app.RunUntilIdle();
+    // The text's last dark pixel is near the text rectangle's right edge.
+    int lastDark = -1;
+    for (int x = 0; x < edit->ClientWidth(); ++x)
+        for (int y = 0; y < edit->ClientHeight(); ++y)
+            if (Rgb(edit, x, y) == 0x000000) lastDark = x;
+    EXPECT_GE(lastDark, edit->TextRect().Right - 4);
+    EXPECT_LT(lastDark, edit->TextRect().Right);
+
+    edit->SetAlignment(taLeftJustify);
+    edit->pSetText("WWWW");
+    Focus(edit);
+    Select(1, 4);
+    edit->Invalidate();
+    const int x = XOf(edit, 2);
+    int highlight = 0, text = 0;
+    for (int y = edit->TextRect().Top; y < edit->TextRect().Bottom; ++y) {
+        const auto c = Rgb(edit, x + 1, y);
+        highlight += c == 0x0A246A;
+        text += c == 0xFFFFFF;
+    }
+    EXPECT_GT(highlight, 0);
+    EXPECT_GT(text, 0);
+}
+
+TEST_F(EditTest, AutoSizeAndCustomButtons) {
+    // A font whose row is 13 pixels high.
+    for (int size = 6; size < 14; ++size) {
+        edit->Font()->SetSize(size);
+        if (edit->RowHeight("Qp") == 13) break;
+    }
+    ASSERT_EQ(edit->RowHeight("Qp"), 13);
+    edit->SetHeight(40);
+    edit->SetAutoSize(true);
+    EXPECT_EQ(edit->Height(), 21);
+
+    Integer clicked = -1;
+    TObject* clickedButton = nullptr;
+    edit->OnBtnClick = [&](TObject* Sender, TObject* Btn, Integer Index) {
+        EXPECT_EQ(Sender, edit);
+        clickedButton = Btn;
+        clicked = Index;
+    };
+    edit->CustomButtons()->Add();
+    edit->CustomButtons()->Add();
+    app.RunUntilIdle();
+    edit->Perform(WM_SIZE, 0, 0);
+    EXPECT_EQ(edit->PaintRect().Right, edit->InnerRect().Right - 33);
+    EXPECT_EQ(edit->TextRect().Right, edit->PaintRect().Right - 1);
+    edit->SetWidth(20);
+    edit->Perform(CM_FONTCHANGED);
+    EXPECT_EQ(edit->Width(), 62);
+    TZEVSpeedButton* second = edit->CustomButtons()->GetItem(1)->Btn();
+    app.Click(second);
+    app.RunUntilIdle();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(clickedButton, second);
+}
+
+TEST_F(EditTest, TheBoundLabelFollowsTheEdit) {
+    auto* labeled = Place<TZEVLabeledEdit>(form, 100, 150, 120, 21);
+    labeled->EditLabel()->SetCaption("Адрес");
+    labeled->SetLabelPosition(lpLeft);
+    app.RunUntilIdle();
+    EXPECT_EQ(labeled->EditLabel()->Left() + labeled->EditLabel()->Width(), 97);
+    labeled->SetBounds(130, 160, 120, 21);
+    EXPECT_EQ(labeled->EditLabel()->Left() + labeled->EditLabel()->Width(), 127);
+    EXPECT_EQ(labeled->EditLabel()->Top(), 160);
+    labeled->SetEnabled(false);
+    EXPECT_FALSE(labeled->EditLabel()->Enabled());
+}
+
 }  // namespace
