@@ -7,7 +7,9 @@
 #include "controls/base/ZEVClass.h"
 #include "controls/base/ZEVTimer.h"
 #include "platform/gfx/Bitmap.h"
+#include "controls/base/ZEVUxTheme.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/Menus.h"
@@ -432,6 +434,17 @@ void TZEVBaseEdit::EndUpdate(bool Repaint) {
 // ---- rectangles, background, painting
 
 void TZEVBaseEdit::ModifyInnerRect() {
+    if (UseXP() && WindowsMode()) {
+        // The theme's content rectangle of the edit part in its present state.
+        WideString cls;
+        int part = 0, state = 0;
+        GetXPBevelParams(cls, part, state);
+        const TRect client = FInnerRect;
+        if (ThemeHandle() != nullptr && ZEVUxTheme().GetThemeBackgroundContentRect != nullptr)
+            ZEVUxTheme().GetThemeBackgroundContentRect(ThemeHandle(), Canvas()->Handle(), part, state, &client,
+                                                       &FInnerRect);
+        return;
+    }
     const Integer ext = BevelExt();
     FInnerRect = {FInnerRect.Left + ext, FInnerRect.Top + ext, FInnerRect.Right - ext, FInnerRect.Bottom - ext};
 }
@@ -465,6 +478,14 @@ void TZEVBaseEdit::CopyBack() {
 void TZEVBaseEdit::RepaintBack(const TRect& R) {
     TCanvas* c = DrawCanvas();
     if (CheckOptimized() && BackDrawArea(c, R, {R.Left, R.Top}, 0)) return;
+    if (UseXP()) {
+        HDC dc = c->Handle();
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
+        BevelXP(c, ClientRect());
+        RestoreDC(dc, saved);
+        return;
+    }
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(GetBackColor());
     c->FillRect(R);
@@ -474,7 +495,8 @@ void TZEVBaseEdit::Paint() {
     if (IsUpdating() || IsLoading() || IsDestroying()) return;
     if (FPaintRect.Left < 0) SetupRects();
     FillControl();
-    Bevel()->PaintBevel(Canvas(), ClientRect(), Transparent());
+    if (UseXP() && WindowsMode()) BevelXP(Canvas(), ClientRect());
+    else Bevel()->PaintBevel(Canvas(), ClientRect(), Transparent());
     DrawText(-1);
     SetCaret();
 }

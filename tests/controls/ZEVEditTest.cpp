@@ -10,6 +10,7 @@
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Themes.h"
 #include "platform/ui/Menus.h"
 #include "platform/win/Caret.h"
 #include "platform/win/ClipboardText.h"
@@ -391,6 +392,30 @@ TEST_F(EditTest, TheBoundLabelFollowsTheEdit) {
     EXPECT_EQ(labeled->EditLabel()->Top(), 160);
     labeled->SetEnabled(false);
     EXPECT_FALSE(labeled->EditLabel()->Enabled());
+}
+
+TEST_F(EditTest, WithAThemeTheBorderIsTheThemesEditPart) {
+    std::vector<TThemeDraw> log;
+    InstallRecordingTheme(&log);
+    auto* themed = MakeEdit(10, 50, 150);
+    themed->pSetText("abc");
+    app.RunUntilIdle();
+    const struct { bool Enabled; bool ReadOnly; int State; } cases[] = {{true, false, 1}, {true, true, 6}, {false, false, 4}};
+    for (const auto& c : cases) {
+        themed->SetEnabled(c.Enabled);
+        themed->SetReadOnly(c.ReadOnly);
+        log.clear();
+        themed->Repaint();
+        app.RunUntilIdle();
+        bool found = false;
+        for (const TThemeDraw& d : log)
+            if (d.Part == 1) {
+                found = true;
+                EXPECT_EQ(d.State, c.State);
+            }
+        EXPECT_TRUE(found) << c.State;
+    }
+    RemoveRecordingTheme();
 }
 
 }  // namespace
