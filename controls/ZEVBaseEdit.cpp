@@ -857,6 +857,11 @@ void TZEVBaseEdit::WndProc(TMessage& Message) {
         TZEVCustomBevelPanel::WndProc(Message);
         if (FEditLabel != nullptr) FEditLabel->SetVisible(Visible());
         return;
+    case CM_MOUSEENTER:
+        TZEVCustomBevelPanel::WndProc(Message);
+        if (!ComponentState().contains(csDesigning) && FFocusOnMouseAbove && Enabled() && !Focused() && CanFocus())
+            SetFocus();
+        return;
     case CM_ZEVBOUNDLABELCHANGE: PlaceEditLabel(); return;
     default: break;
     }
