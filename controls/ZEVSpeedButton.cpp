@@ -3,6 +3,7 @@
 #include "controls/base/intfZEVBackGround.h"
 #include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVTimer.h"
+#include "controls/base/intfZEVBackGround.h"
 #include "controls/base/Zevutils.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"

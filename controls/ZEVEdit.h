@@ -1,0 +1,74 @@
+#pragma once
+// The working single-line edit over the engine (ZEVBaseEdit.h): the shown text (the text,
+// or one password character per character), painting of text and selection, the caret
+// kept visible by scrolling, mouse points mapped to positions, custom buttons at the
+// right end, the height following the font, and the labeled edit with its bound label.
+#include <functional>
+#include <memory>
+
+#include "controls/ZEVBaseEdit.h"
+#include "controls/ZEVSpecialButtons.h"
+
+using TZEVOnBtnClick = std::function<void(TObject* Sender, TObject* Btn, Integer Index)>;
+
+class TZEVCustomEdit : public TZEVBaseEdit, public IZEVSpecialButtonsEdit {
+public:
+    explicit TZEVCustomEdit(TComponent* AOwner);
+    ~TZEVCustomEdit() override;
+
+    char PasswordChar() const { return FPasswordChar; }
+    // Repaints and tells OnChange (unless loading).
+    void SetPasswordChar(char Value);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    TZEVSpecialButtons* CustomButtons() const { return FCustomButtons.get(); }
+    Integer CustomButtonWidth() const { return FCustomButtonWidth; }
+    void SetCustomButtonWidth(Integer Value);
+    TZEVUserButtonStyle CustomButtonsStyle() const { return FCustomButtonsStyle; }
+    void SetCustomButtonStyle(TZEVUserButtonStyle Value);
+    const String& ShownText() const { return FShownText; }
+
+    // Clicks custom button Index; nothing for an index outside the list.
+    void BtnClick(Integer Index);
+    void DoAClick(TObject* Btn, Integer Index) override;
+    // With AutoSize, the height follows the font; the width leaves room for the buttons.
+    virtual void CorrectBounds();
+
+    TZEVOnBtnClick OnBtnClick;
+
+protected:
+    virtual void CreateSpecialText(String& S);
+    virtual void DrawSpecialTextBackground(TCanvas*, const TRect&) {}
+    void SetCaret() override;
+    void SetNewText() override;
+    void GetNewText() override {}
+    void DrawText(Integer Pos) override;
+    Integer CalcMousePos(TPoint P) override;
+    void ChangedText(Integer At) override;
+    bool AllowCopyPaste() override { return FPasswordChar == '\0'; }
+    void ModifyPaintRect() override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+    void GetCommandKey(Word& Key, TShiftState Shift) override;
+
+private:
+    // The x where the shown text starts, by the alignment, before scrolling.
+    int TextOrigin(TCanvas* Canvas);
+
+    char FPasswordChar = '\0';
+    String FShownText;
+    bool FAutoSize = false;
+    std::unique_ptr<TZEVSpecialButtons> FCustomButtons;
+    Integer FCustomButtonWidth = 16;
+    TZEVUserButtonStyle FCustomButtonsStyle = ubsIntegrated;
+};
+
+class TZEVEdit : public TZEVCustomEdit {
+public:
+    using TZEVCustomEdit::TZEVCustomEdit;
+};
+
+class TZEVLabeledEdit : public TZEVEdit {
+public:
+    explicit TZEVLabeledEdit(TComponent* AOwner);
+};

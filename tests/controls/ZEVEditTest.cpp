@@ -1,0 +1,421 @@
+// The edit control as the configurator's windows use it: typing, keys, the caret and
+// the selection, the clipboard, undo, password fields, the mouse, scrolling, painting
+// and geometry. Input goes through the headless driver.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/ZEVEdit.h"
+#include "controls/ZEVLabel.h"
+#include "controls/base/ZEVClass.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Themes.h"
+#include "platform/ui/Menus.h"
+#include "platform/win/Caret.h"
+#include "platform/win/ClipboardText.h"
+#include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace {
+
+class EditTest : public ControlsTest {
+protected:
+    TForm* form = nullptr;
+    TZEVEdit* edit = nullptr;
+    int changes = 0;
+    std::vector<String> seen;  // the text at each OnChange
+
+    void SetUp() override {
+        form = ShownForm();
+        edit = MakeEdit(10, 10, 150);
+        edit->OnChange = [this](TObject*) { ++changes; seen.push_back(edit->GetText()); };
+        app.RunUntilIdle();
+    }
+    TZEVEdit* MakeEdit(int Left, int Top, int Width) {
+        auto* e = Place<TZEVEdit>(form, Left, Top, Width, 21);
+        e->Caret()->SetBlinkRate(530);
+        return e;
+    }
+    void Focus(TWinControl* C) {
+        app.Focus(C);
+        app.RunUntilIdle();
+    }
+    void Key(Word VirtKey, Word Modifier = 0) {
+        if (Modifier != 0) app.KeyDown(Modifier);
+        app.KeyPress(VirtKey);
+        if (Modifier != 0) app.KeyUp(Modifier);
+        app.RunUntilIdle();
+    }
+    void Type(const String& S) {
+        app.TypeText(S);
+        app.RunUntilIdle();
+    }
+    void Select(int Start, int Length) {
+        edit->SetInteger(1, Start);
+        edit->SetInteger(2, Length);
+    }
+    // The x of the caret position P (1-based) in the client area.
+    int XOf(TZEVBaseEdit* E, int P) {
+        E->Canvas()->Font()->Assign(E->Font());
+        return E->TextRect().Left + E->Canvas()->TextWidth(E->Text().substr(0, P - 1)) - E->ScrollOffset();
+    }
+};
+
+TEST_F(EditTest, SettingTheTextFiresOnceAndKeepsUndoAndModified) {
+    Focus(edit);
+    Type("ab");
+    changes = 0;
+    edit->pSetText("ab");
+    EXPECT_EQ(changes, 0);
+    Select(1, 1);
+    edit->pSetText("hello");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->CursorPos(), 1);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_TRUE(edit->Modified());
+    EXPECT_TRUE(edit->CanUndo());
+
+    edit->SetInteger(0, 32);
+    edit->pSetText(String(40, 'w'));
+    EXPECT_EQ(edit->GetText(), String(32, 'w'));
+    Key(VK_END);
+    Type("z");
+    EXPECT_EQ(edit->GetText(), String(32, 'w'));
+}
+
+TEST_F(EditTest, APasteThatWouldPassMaxLengthIsRefusedWhole) {
+    edit->SetInteger(0, 32);
+    const String original = "0123456789abcdefghijklmnopqrstuv";
+    edit->pSetText(original);
+    Focus(edit);
+    Select(3, 2);
+    PutClipboardText("12345");
+    Key('V', VK_CONTROL);
+    EXPECT_EQ(edit->GetText(), original);
+    Type("#");  // replaces the two selected characters: fits
+    EXPECT_EQ(edit->GetText(), "01#456789abcdefghijklmnopqrstuv");
+    edit->Undo();
+    EXPECT_EQ(edit->GetText(), original);
+    edit->Undo();  // nothing else was recorded
+    EXPECT_EQ(edit->GetText(), original);
+}
+
+TEST_F(EditTest, PasswordFieldKeepsTheTextShowsMasksAndRefusesTheClipboard) {
+    auto* plain = MakeEdit(10, 50, 150);
+    auto* other = MakeEdit(10, 90, 150);
+    plain->pSetText("******");
+    edit->SetPasswordChar('*');
+    Focus(edit);
+    Type("s\xE5kret");  // a Cyrillic letter typed as its Windows-1251 byte
+    EXPECT_EQ(edit->GetText(), "s\xE5kret");
+    EXPECT_EQ(edit->Perform(EM_GETPASSWORDCHAR), '*');
+    Focus(other);
+    int differing = 0;
+    for (int y = 0; y < edit->ClientHeight(); ++y)
+        for (int x = 0; x < edit->ClientWidth(); ++x)
+            differing += Rgb(edit, x, y) != Rgb(plain, x, y);
+    EXPECT_EQ(differing, 0);
+
+    Focus(edit);
+    PutClipboardText("zz");
+    Key('A', VK_CONTROL);
+    ASSERT_EQ(edit->SelLength(), 6);
+    for (auto [key, modifier] : {std::pair<Word, Word>{'C', VK_CONTROL}, {'X', VK_CONTROL}, {'V', VK_CONTROL},
+                                 {VK_DELETE, VK_SHIFT}}) {
+        Key(key, modifier);
+        String clip;
+        ASSERT_TRUE(GetClipboardText(&clip));
+        EXPECT_EQ(clip, "zz") << key;
+        EXPECT_EQ(edit->GetText(), "s\xE5kret") << key;
+    }
+
+    changes = 0;
+    edit->SetPasswordChar('#');
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->ShownText(), "######");
+}
+
+TEST_F(EditTest, ASeventhCharacterCutBackByOnChangeLeavesTheCaretAfterTheSixth) {
+    edit->SetPasswordChar('*');
+    edit->OnChange = [this](TObject*) {
+        seen.push_back(edit->GetText());
+        if (edit->GetText().size() > 6) edit->pSetText(edit->GetText().substr(0, 6));
+    };
+    edit->pSetText("123456");
+    Focus(edit);
+    Key(VK_END);
+    seen.clear();
+    Type("7");
+    EXPECT_EQ(seen, (std::vector<String>{"1234567", "123456"}));
+    EXPECT_EQ(edit->CursorPos(), 7);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(EditTest, KeysThroughTheDriver) {
+    Focus(edit);
+    // Backspace at the very start does nothing.
+    Key(VK_BACK);
+    EXPECT_FALSE(edit->Modified());
+    EXPECT_EQ(changes, 0);
+    // Delete after the last character still counts as an edit.
+    edit->pSetText("abc");
+    changes = 0;
+    Key(VK_END);
+    Key(VK_DELETE);
+    EXPECT_EQ(edit->GetText(), "abc");
+    EXPECT_TRUE(edit->Modified());
+    EXPECT_EQ(changes, 1);
+    // Shift+Home selects to the start.
+    Key(VK_HOME, VK_SHIFT);
+    EXPECT_EQ(edit->SelStart(), 1);
+    EXPECT_EQ(edit->SelLength(), 3);
+    // A capital typed with Shift held replaces the selection and selects nothing.
+    app.KeyDown(VK_SHIFT);
+    Type("Q");
+    app.KeyUp(VK_SHIFT);
+    EXPECT_EQ(edit->GetText(), "Q");
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->CursorPos(), 2);
+    // Insert switches every edit to overwrite; Undo restores the overwritten character.
+    auto* second = MakeEdit(10, 50, 150);
+    second->pSetText("abc");
+    Key(VK_INSERT);
+    EXPECT_FALSE(ZEVApplication->EditMode().contains(emInsert));
+    Focus(second);
+    Key(VK_HOME);
+    Key(VK_RIGHT);
+    Type("x");
+    EXPECT_EQ(second->GetText(), "axc");
+    second->Undo();
+    EXPECT_EQ(second->GetText(), "abc");
+    Key(VK_INSERT);
+    // Enter reaches OnKeyUp.
+    Word up = 0;
+    second->OnKeyUp = [&](TObject*, Word& K, TShiftState) { up = K; };
+    Key(VK_RETURN);
+    EXPECT_EQ(up, VK_RETURN);
+}
+
+TEST_F(EditTest, AutoSelectSelectsAllOnTabButNotOnAClick) {
+    auto* first = MakeEdit(10, 50, 150);
+    edit->SetAutoSelect(true);
+    edit->pSetText("hello world");
+    Focus(first);
+    Key(VK_TAB, VK_SHIFT);
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_EQ(edit->SelLength(), 11);
+    Focus(first);
+    app.Click(edit, {XOf(edit, 3), 10});
+    app.RunUntilIdle();
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->CursorPos(), 3);
+}
+
+// The default context menu's item of this caption.
+TMenuItem* MenuItem(TPopupMenu* Menu, const String& Caption) {
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+        if (Menu->Items()->Items(i)->Caption() == Caption) return Menu->Items()->Items(i);
+    return nullptr;
+}
+
+TEST_F(EditTest, UndoAndTheContextMenu) {
+    {
+        std::unique_ptr<TPopupMenu> menu(edit->CreateContextMenu());
+        TMenuItem* undo = MenuItem(menu.get(), "&Undo");
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->Enabled());
+        undo->Click();
+        EXPECT_EQ(edit->GetText(), "");
+    }
+    edit->pSetText("abcd");
+    Focus(edit);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    Type("x");
+    EXPECT_EQ(edit->GetText(), "abxcd");
+    {
+        std::unique_ptr<TPopupMenu> menu(edit->CreateContextMenu());
+        MenuItem(menu.get(), "&Undo")->Click();
+    }
+    EXPECT_EQ(edit->GetText(), "abcd");
+    EXPECT_EQ(edit->CursorPos(), 3);
+
+    // Read-only: Cut copies and changes nothing; Delete is offered but does nothing.
+    edit->SetReadOnly(true);
+    Select(2, 2);
+    Key('X', VK_CONTROL);
+    String clip;
+    ASSERT_TRUE(GetClipboardText(&clip));
+    EXPECT_EQ(clip, "bc");
+    EXPECT_EQ(edit->GetText(), "abcd");
+    {
+        std::unique_ptr<TPopupMenu> menu(edit->CreateContextMenu());
+        TMenuItem* del = MenuItem(menu.get(), "&Delete");
+        EXPECT_TRUE(del->Enabled());
+        EXPECT_FALSE(MenuItem(menu.get(), "&Cut")->Enabled());
+        del->Click();
+    }
+    EXPECT_EQ(edit->GetText(), "abcd");
+
+    // Paste with no text on the clipboard deletes the selection.
+    edit->SetReadOnly(false);
+    EmptyClipboardText();
+    Select(2, 2);
+    Key('V', VK_CONTROL);
+    EXPECT_EQ(edit->GetText(), "ad");
+}
+
+TEST_F(EditTest, AClickSnapsToTheNearerEdgeOfTheCharacter) {
+    edit->pSetText("WWWW");
+    Focus(edit);
+    const int left = XOf(edit, 2), right = XOf(edit, 3);  // the second W
+    const struct { int X; int Caret; } cases[] = {
+        {left + 1, 2}, {(left + right) / 2 - 1, 2}, {(left + right) / 2 + 2, 3}, {right - 1, 3}};
+    for (const auto& c : cases) {
+        app.Advance(1000);  // each click on its own, not a double click
+        app.Click(edit, {c.X, 10});
+        app.RunUntilIdle();
+        EXPECT_EQ(edit->CursorPos(), c.Caret) << c.X;
+    }
+}
+
+TEST_F(EditTest, DraggingASelectionMovesItOrCollapsesIt) {
+    edit->pSetText("abcdef");
+    Focus(edit);
+    // Dropped onto itself: the selection only collapses.
+    Select(2, 3);
+    app.Drag(edit->Handle(), {XOf(edit, 3), 10}, {XOf(edit, 4), 10});
+    app.RunUntilIdle();
+    EXPECT_EQ(edit->GetText(), "abcdef");
+    EXPECT_EQ(edit->SelLength(), 0);
+    // Dropped after "e": "bcd" moves there, the caret stands before it, nothing selected.
+    app.Advance(1000);  // not a double click
+    Select(2, 3);
+    app.Drag(edit->Handle(), {XOf(edit, 3) + 2, 10}, {XOf(edit, 6), 10});
+    app.RunUntilIdle();
+    EXPECT_EQ(edit->GetText(), "aebcdf");
+    EXPECT_EQ(edit->CursorPos(), 3);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
+    edit->SetWidth(60);
+    app.RunUntilIdle();
+    Focus(edit);
+    Type("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_GT(edit->ScrollOffset(), 0);
+    TCaretInfo caret = GetCaretInfo();
+    EXPECT_TRUE(caret.Rect.Left >= edit->TextRect().Left && caret.Rect.Left <= edit->TextRect().Right)
+        << caret.Rect.Left;
+    for (int i = 0; i < 26; ++i) Key(VK_LEFT);
+    EXPECT_EQ(edit->ScrollOffset(), 0);
+    Type("x");
+    Key(VK_END);
+    EXPECT_GT(edit->ScrollOffset(), 0);
+    edit->pSetText("short");
+    EXPECT_EQ(edit->ScrollOffset(), 0);
+}
+
+TEST_F(EditTest, RightJustifiedTextAndTheSelectionColours) {
+    edit->SetAlignment(taRightJustify);
+    edit->pSetText("ab");
+    app.RunUntilIdle();
+    // The text's last dark pixel is near the text rectangle's right edge.
+    int lastDark = -1;
+    for (int x = 0; x < edit->ClientWidth(); ++x)
+        for (int y = 0; y < edit->ClientHeight(); ++y)
+            if (Rgb(edit, x, y) == 0x000000) lastDark = x;
+    EXPECT_GE(lastDark, edit->TextRect().Right - 4);
+    EXPECT_LT(lastDark, edit->TextRect().Right);
+
+    edit->SetAlignment(taLeftJustify);
+    edit->pSetText("WWWW");
+    Focus(edit);
+    Select(1, 4);
+    edit->Invalidate();
+    const int x = XOf(edit, 2);
+    int highlight = 0, text = 0;
+    for (int y = edit->TextRect().Top; y < edit->TextRect().Bottom; ++y) {
+        const auto c = Rgb(edit, x + 1, y);
+        highlight += c == 0x0A246A;
+        text += c == 0xFFFFFF;
+    }
+    EXPECT_GT(highlight, 0);
+    EXPECT_GT(text, 0);
+}
+
+TEST_F(EditTest, AutoSizeAndCustomButtons) {
+    // A font whose row is 13 pixels high.
+    for (int size = 6; size < 14; ++size) {
+        edit->Font()->SetSize(size);
+        if (edit->RowHeight("Qp") == 13) break;
+    }
+    ASSERT_EQ(edit->RowHeight("Qp"), 13);
+    edit->SetHeight(40);
+    edit->SetAutoSize(true);
+    EXPECT_EQ(edit->Height(), 21);
+
+    Integer clicked = -1;
+    TObject* clickedButton = nullptr;
+    edit->OnBtnClick = [&](TObject* Sender, TObject* Btn, Integer Index) {
+        EXPECT_EQ(Sender, edit);
+        clickedButton = Btn;
+        clicked = Index;
+    };
+    edit->CustomButtons()->Add();
+    edit->CustomButtons()->Add();
+    app.RunUntilIdle();
+    edit->Perform(WM_SIZE, 0, 0);
+    EXPECT_EQ(edit->PaintRect().Right, edit->InnerRect().Right - 33);
+    EXPECT_EQ(edit->TextRect().Right, edit->PaintRect().Right - 1);
+    edit->SetWidth(20);
+    edit->Perform(CM_FONTCHANGED);
+    EXPECT_EQ(edit->Width(), 62);
+    TZEVSpeedButton* second = edit->CustomButtons()->GetItem(1)->Btn();
+    app.Click(second);
+    app.RunUntilIdle();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(clickedButton, second);
+}
+
+TEST_F(EditTest, TheBoundLabelFollowsTheEdit) {
+    auto* labeled = Place<TZEVLabeledEdit>(form, 100, 150, 120, 21);
+    labeled->EditLabel()->SetCaption("Адрес");
+    labeled->SetLabelPosition(lpLeft);
+    app.RunUntilIdle();
+    EXPECT_EQ(labeled->EditLabel()->Left() + labeled->EditLabel()->Width(), 97);
+    labeled->SetBounds(130, 160, 120, 21);
+    EXPECT_EQ(labeled->EditLabel()->Left() + labeled->EditLabel()->Width(), 127);
+    EXPECT_EQ(labeled->EditLabel()->Top(), 160);
+    labeled->SetEnabled(false);
+    EXPECT_FALSE(labeled->EditLabel()->Enabled());
+}
+
+TEST_F(EditTest, WithAThemeTheBorderIsTheThemesEditPart) {
+    std::vector<TThemeDraw> log;
+    InstallRecordingTheme(&log);
+    auto* themed = MakeEdit(10, 50, 150);
+    themed->pSetText("abc");
+    app.RunUntilIdle();
+    const struct { bool Enabled; bool ReadOnly; int State; } cases[] = {{true, false, 1}, {true, true, 6}, {false, false, 4}};
+    for (const auto& c : cases) {
+        themed->SetEnabled(c.Enabled);
+        themed->SetReadOnly(c.ReadOnly);
+        log.clear();
+        themed->Repaint();
+        app.RunUntilIdle();
+        bool found = false;
+        for (const TThemeDraw& d : log)
+            if (d.Part == 1) {
+                found = true;
+                EXPECT_EQ(d.State, c.State);
+            }
+        EXPECT_TRUE(found) << c.State;
+    }
+    RemoveRecordingTheme();
+}
+
+}  // namespace
