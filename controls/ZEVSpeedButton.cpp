@@ -1,6 +1,5 @@
 #include "controls/ZEVSpeedButton.h"
 
-#include "controls/base/intfZEVBackGround.h"
 #include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVTimer.h"
 #include "controls/base/intfZEVBackGround.h"
