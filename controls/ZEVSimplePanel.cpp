@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Windows.h"
 
 void TZEVSimplePanel::AlignControls(TControl* AControl, TRect& Rect) {
