@@ -152,6 +152,19 @@ TEST_F(TextFilesTest, MissingFilesAndDamagedSizeLinesRaiseAndLeaveTheGrid) {
     EXPECT_EQ(grid->RowCount(), 1);
 }
 
+TEST_F(TextFilesTest, DamagedLinesAfterTheSizeLineAreSkipped) {
+    std::string path = TestPath("damaged.txt");
+    WriteBytes(path, std::string("3,2\r\ncw\r\ncw x,\r\ncw 1,-5\r\ncw 99999999999,3\r\ncw 2,$20\r\n,,,\r\n"
+                                 "\x08\x08\x08\r\n1,1,\x08\x08ok\x08\r\n0x2,  1,hex\r\n2,99999999999,far\r\n\x00\xff,1\r\n1", 113));
+    LoadFromFile(*grid, path);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->ColWidths(1), 64);  // a negative width is ignored
+    EXPECT_EQ(grid->ColWidths(2), 32);
+    EXPECT_EQ(grid->Cells(1, 1), "ok\x08");
+    EXPECT_EQ(grid->Cells(2, 1), "hex");
+}
+
 TEST_F(TextFilesTest, TheFixedWidthTablePadsAndAlignsToTheLongestText) {
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);
