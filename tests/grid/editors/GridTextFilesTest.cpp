@@ -16,6 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -271,6 +272,29 @@ TEST_F(TextFilesTest, ExportsReportProgressAndNotifyAroundTheRows) {
     progress.clear();
     SaveToFile(*grid, path);
     EXPECT_EQ(progress, (std::vector<int>{0}));
+}
+
+TEST_F(TextFilesTest, AShownGridLooksTheSameAfterASaveAndALoad) {
+    form->SetBounds(0, 0, 320, 160);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 300, 140);
+    Example();
+    grid->SetColWidths(1, 90);
+    grid->SetCells(0, 1, "\xD0\xFF\xE4");
+    form->Show();
+    app.RunUntilIdle();
+    const std::string before = SnapshotPath("textfile-before.png"), after = SnapshotPath("textfile-after.png");
+    ASSERT_TRUE(app.SaveToPNG(form, before));
+    std::string path = TestPath("shown.txt");
+    SaveToFile(*grid, path);
+    grid->Clear();
+    grid->SetColWidths(1, 64);
+    grid->SetColCount(5);
+    app.RunUntilIdle();
+    LoadFromFile(*grid, path);
+    app.RunUntilIdle();
+    ASSERT_TRUE(app.SaveToPNG(form, after));
+    EXPECT_TRUE(FileText(before) == FileText(after)) << "the snapshots differ";
 }
 
 }  // namespace
