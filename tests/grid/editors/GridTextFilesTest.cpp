@@ -100,6 +100,22 @@ TEST_F(TextFilesTest, EveryCellTextComesBack) {
     }
 }
 
+TEST_F(TextFilesTest, EveryShortTextOfTheTroublesomeBytesRoundTrips) {
+    const char alphabet[] = {'\r', '\n', '\t', '\x08', 'r', 'n', 'b', ','};
+    std::vector<String> texts{String()};
+    for (size_t from = 0, length = 0; length < 5; ++length) {
+        size_t to = texts.size();
+        for (size_t i = from; i < to; ++i)
+            for (char c : alphabet) texts.push_back(texts[i] + c);
+        from = to;
+    }
+    for (const String& text : texts) {
+        const String written = CellTextToFile(text);
+        ASSERT_EQ(written.find_first_of("\r\n"), String::npos) << text;
+        ASSERT_EQ(CellTextFromFile(written, true), text);
+    }
+}
+
 TEST_F(TextFilesTest, WithoutFixedCellsTheFileCoversTheNormalCellsAndKeepsStoreCoordinates) {
     grid->SetExportFixedCells(false);
     grid->SetColCount(5);
