@@ -647,6 +647,26 @@ public:
     int GetSaveEndRow() const;
     int GetSaveColCount() const;
     int GetSaveRowCount() const;
+    // What the exports write: hidden columns too (text cell file), the formatted text in
+    // place of the stored one, markup tags kept.
+    bool ExportHiddenCells() const { return FExportHiddenCells; }
+    void SetExportHiddenCells(bool Value) { FExportHiddenCells = Value; }
+    bool ExportFormatted() const { return FExportFormatted; }
+    void SetExportFormatted(bool Value) { FExportFormatted = Value; }
+    bool ExportMarkup() const { return FExportMarkup; }
+    void SetExportMarkup(bool Value) { FExportMarkup = Value; }
+    // Hooks around exports (start, each row, done) and imports; nothing here.
+    virtual void ExportNotification(TGridExportState State, int ARow);
+    virtual void ImportNotification(TGridImportState State, int ARow);
+
+    // ---- settings persistence (VerAvurSettingsStore.cpp) ----
+    // Column order ("Pos" + i) in the ColumnSize storage; a stored order that is no
+    // order of the shown columns is ignored.
+    void SaveColPositions();
+    void LoadColPositions();
+    // Print settings in section Section of the INI file Key.
+    void SavePrintSettings(const String& Key, const String& Section);
+    void LoadPrintSettings(const String& Key, const String& Section);
 
     // ---- row and column operations (VerAvurRowOps.cpp) ----
     // Displayed rows, real columns. Rows move whole: hidden columns' cells, cell
@@ -1121,6 +1141,9 @@ private:
     int FGroupWidth = 0;
     String FGroupHeader;
     bool FExportFixedCells = true;
+    bool FExportHiddenCells = false;
+    bool FExportFormatted = true;
+    bool FExportMarkup = true;
     bool FRowMoving = false;
     bool FSelectionHidden = false;
     TGridRect FSavedSelection{};

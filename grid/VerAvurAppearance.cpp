@@ -145,11 +145,15 @@ String TRedIzevozUvuv::GetFormattedCell(int ACol, int ARow) {
 }
 
 void TRedIzevozUvuv::SaveCell(int ACol, int ARow, String& S) {
-    S = GetFormattedCell(ACol, ARow);
+    S = FExportFormatted ? GetFormattedCell(ACol, ARow) : Cells(ACol, ARow);
     bool State = false;
     if (S.empty() && GetCheckBoxState(ACol, ARow, State))
         S = State ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
+    if (!FExportMarkup) S = HTMLStrip(S);
 }
+
+void TRedIzevozUvuv::ExportNotification(TGridExportState, int) {}
+void TRedIzevozUvuv::ImportNotification(TGridImportState, int) {}
 
 void TRedIzevozUvuv::LoadCell(int ACol, int ARow, const String& S) { SetCellEx(ACol, ARow, S); }
 

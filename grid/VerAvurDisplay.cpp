@@ -24,8 +24,6 @@ void TRedIzevozUvuv::DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToCo
 
 void TRedIzevozUvuv::UpdateVScrollBar() {}
 void TRedIzevozUvuv::UpdateHScrollBar() {}
-void TRedIzevozUvuv::LoadColSizes() {}
-void TRedIzevozUvuv::SaveColSizes() {}
 void TRedIzevozUvuv::CellControlsUpdate() {}
 
 void TRedIzevozUvuv::StretchColumn(int ACol) {

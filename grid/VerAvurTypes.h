@@ -22,6 +22,8 @@ class TEditLink;
 RTL_EXCEPTION_CLASS(EVerAvurError, Exception)
 
 // How the fixed cells and the scroll bars look.
+enum TGridExportState : int { esExportStart, esExportNewRow, esExportDone, esExportSelRow };
+enum TGridImportState : int { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
 enum TGridLook : int { glStandard, glSoft, glClassic, glBrio, glXP, glListView };
 enum TScrollType : int { ssNormal, ssFlat, ssEncarta };
 enum TScrollHintType : int { shNone, shVertical, shHorizontal, shBoth };

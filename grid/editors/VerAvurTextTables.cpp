@@ -1,0 +1,170 @@
+// The fixed-width text table and fixed-width columns.
+#include <vector>
+
+#include "grid/VerObjIntList.h"
+#include "grid/VerUtilText.h"
+#include "grid/editors/VerAvurTextFiles.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TextFiles.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+String TableCellText(TRedIzevozUvuv& Grid, int ACol, int ARow) {
+    String S;
+    Grid.SaveCell(ACol, ARow, S);
+    return S;
+}
+
+// A piece of a cell's text aligned against the column width: right-justified pieces get
+// spaces before them, centred ones a space on each side at a time.
+String AlignPiece(String Piece, TAlignment Align, size_t Width) {
+    if (Align == taRightJustify)
+        while (Piece.size() < Width) Piece.insert(Piece.begin(), ' ');
+    else if (Align == taCenter)
+        while (Piece.size() < Width) Piece = " " + Piece + " ";
+    return Piece;
+}
+
+String FirstPiece(String& Rest) {
+    size_t P = Rest.find("\r\n");
+    String Piece = Rest.substr(0, P);
+    Rest = P == String::npos ? String() : Rest.substr(P + 2);
+    return Piece;
+}
+
+void RaiseTableError(const String& Message) { throw EVerAvurError(Message); }
+
+class TTableCursor {
+public:
+    TTableCursor() : FSaved(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~TTableCursor() { Screen->SetCursor(FSaved); }
+    TTableCursor(const TTableCursor&) = delete;
+    TTableCursor& operator=(const TTableCursor&) = delete;
+
+private:
+    TCursor FSaved;
+};
+
+class TTableExport {
+public:
+    explicit TTableExport(TRedIzevozUvuv& Grid) : FGrid(Grid) { FGrid.ExportNotification(esExportStart, -1); }
+    ~TTableExport() { FGrid.ExportNotification(esExportDone, -1); }
+    TTableExport(const TTableExport&) = delete;
+    TTableExport& operator=(const TTableExport&) = delete;
+
+private:
+    TRedIzevozUvuv& FGrid;
+};
+
+}  // namespace
+
+void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
+    TTableCursor Cursor;
+    TextFile F;
+    AssignFile(F, FileName);
+    try {
+        Rewrite(F);
+    } catch (const Exception&) {
+        RaiseTableError("Cannot create file " + FileName);
+    }
+    // Full widths: a column as wide as its longest line, however long that is.
+    std::vector<size_t> Widths;
+    for (int i = 0; i < Grid.ColCount(); ++i) Widths.push_back(size_t(MaxCharsInCol(Grid, i)));
+    {
+        TTableExport Run(Grid);
+        for (int r = 0; r < Grid.RowCount(); ++r) {
+            Grid.ExportNotification(esExportNewRow, r);
+            String Line;
+            std::vector<String> More;
+            size_t Start = 0;
+            for (int i = 0; i < Grid.ColCount(); ++i) {
+                const int StoreCol = Grid.RemapCol(i);
+                String Text = TableCellText(Grid, StoreCol, r);
+                const TAlignment Align = TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF);
+                String First = FirstPiece(Text);
+                if (Grid.Multilinecells()) {
+                    for (size_t k = 0; !Text.empty(); ++k) {
+                        String Piece = FirstPiece(Text);
+                        if (More.size() <= k) More.resize(k + 1);
+                        if (More[k].size() < Start) More[k].append(Start - More[k].size(), ' ');
+                        More[k] += TrimRight(AlignPiece(Piece, Align, Widths[size_t(i)]));
+                    }
+                }
+                First = AlignPiece(First, Align, Widths[size_t(i)]);
+                Line += First;
+                if (First.size() <= Widths[size_t(i)]) Line.append(Widths[size_t(i)] - First.size() + 1, ' ');
+                Start += Widths[size_t(i)] + 1;
+            }
+            WriteLn(F, Line);
+            for (const String& Extra : More) WriteLn(F, Extra);
+        }
+    }
+    CloseFile(F);
+}
+
+void SaveToFixed(TRedIzevozUvuv& Grid, const String& FileName, TIntList* Widths) {
+    TextFile F;
+    AssignFile(F, FileName);
+    try {
+        Rewrite(F);
+    } catch (const Exception&) {
+        RaiseTableError("Cannot Create file " + FileName);
+    }
+    const int FirstCol = Grid.GetSaveStartCol();
+    for (int c = FirstCol; c <= Grid.GetSaveEndCol(); ++c) {
+        if (c - FirstCol < Widths->Count()) continue;
+        int Longest = 0;
+        for (int r = 0; r < Grid.RowCount(); ++r) {
+            String Text = TableCellText(Grid, c, r);
+            do Longest = std::max(Longest, int(GetNextLine(Text, Grid.Multilinecells()).size()));
+            while (!Text.empty());
+        }
+        Widths->Add(Longest + 1);
+    }
+    {
+        TTableExport Run(Grid);
+        for (int r = Grid.GetSaveStartRow(); r <= Grid.GetSaveEndRow(); ++r) {
+            Grid.ExportNotification(esExportNewRow, r);
+            String Line;
+            for (int c = FirstCol; c <= Grid.GetSaveEndCol(); ++c) {
+                String Text = TableCellText(Grid, c, r);
+                size_t Width = size_t(std::max(0, (*Widths)[c - FirstCol]));
+                if (Text.size() > Width) Text.resize(Width);
+                else Text.append(Width - Text.size(), ' ');
+                Line += Text;
+            }
+            WriteLn(F, Line);
+        }
+    }
+    CloseFile(F);
+}
+
+void LoadFromFixed(TRedIzevozUvuv& Grid, const String& FileName, TIntList* Positions) {
+    TextFile F;
+    AssignFile(F, FileName);
+    try {
+        Reset(F);
+    } catch (const Exception&) {
+        RaiseTableError("File " + FileName + " not found");
+    }
+    const int Fields = Positions->Count() - 1;
+    if (Fields < 1) RaiseTableError("No field positions for " + FileName);
+    Grid.SetColCount(Grid.FixedCols() + Fields);
+    int Row = Grid.GetSaveStartRow();
+    while (!Eof(F)) {
+        String Line;
+        ReadLn(F, Line);
+        if (Row >= Grid.RowCount()) Grid.SetRowCount(Row + 1);
+        for (int k = 1; k <= Fields; ++k) {
+            int From = std::max(1, (*Positions)[k - 1]), To = (*Positions)[k];
+            String Field = From <= int(Line.size()) && To > From ? Line.substr(size_t(From - 1), size_t(To - From)) : String();
+            Grid.LoadCell(Grid.GetSaveStartCol() + k - 1, Row, Trim(Field));
+        }
+        ++Row;
+    }
+    CloseFile(F);
+    Grid.CellsChanged(TRect(0, 0, Grid.ColCount(), Grid.RowCount()));
+    Grid.CellsLoaded();
+}

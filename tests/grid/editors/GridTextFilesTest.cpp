@@ -1,0 +1,316 @@
+// The text cell file, its stream form and the fixed-width exports, read back byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "grid/VerAvur.h"
+#include "grid/VerObjIntList.h"
+#include "grid/editors/VerAvurTextFiles.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/Forms.h"
+#include "tests/support/FileText.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+std::string TestPath(const std::string& Name) { return std::string(std::getenv("PROGRAM_DIR")) + "/" + Name; }
+
+void WriteBytes(const std::string& Path, const std::string& Bytes) {
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    out << Bytes;
+}
+
+struct TextFilesTest : ::testing::Test {
+    HeadlessApp app;
+    TForm* form = app.CreateForm<TForm>();
+    TRedIzevozUvuv* grid = new TRedIzevozUvuv(form);
+
+    // The 3 x 2 example: one fixed row and column, Name/Value over a/1.
+    void Example() {
+        grid->SetColCount(3);
+        grid->SetRowCount(2);
+        grid->SetCells(1, 0, "Name");
+        grid->SetCells(2, 0, "Value");
+        grid->SetCells(1, 1, "a");
+        grid->SetCells(2, 1, "1");
+    }
+    void ExpectRaises(const std::function<void()>& Call, const std::string& Message) {
+        try {
+            Call();
+            ADD_FAILURE() << "nothing raised, expected " << Message;
+        } catch (const EVerAvurError& E) {
+            EXPECT_EQ(E.Message(), Message);
+        }
+    }
+};
+
+TEST_F(TextFilesTest, TheExampleWritesEightLinesAndOnlyTwoCommasSeparate) {
+    Example();
+    std::string path = TestPath("example.txt");
+    SaveToFile(*grid, path);
+    EXPECT_EQ(FileText(path), "3,2\r\ncw 0,64\r\ncw 1,64\r\ncw 2,64\r\n1,0,Name\r\n2,0,Value\r\n1,1,a\r\n2,1,1\r\n");
+
+    grid->SetCells(1, 1, "a,b");
+    SaveToFile(*grid, path);
+    EXPECT_NE(FileText(path).find("\r\n1,1,a,b\r\n"), std::string::npos);
+    grid->SetCells(1, 1, "");
+    LoadFromFile(*grid, path);
+    EXPECT_EQ(grid->Cells(1, 1), "a,b");
+    EXPECT_EQ(grid->Cells(2, 0), "Value");
+}
+
+TEST_F(TextFilesTest, EveryCellTextComesBack) {
+    struct Case {
+        const char* text;
+        const char* written;  // the cell line's text, null: not checked
+        bool multi;
+        const char* read;
+    } cases[] = {
+        {"x\r\ny", "x\x09\x08y", true, "x\r\ny"},
+        {"x\r\ny", "x\x09\x08y", false, "x"},
+        {"a\nb", nullptr, true, "a\nb"},
+        {"a\tb\r\nc", nullptr, true, "a\tb\r\nc"},
+        {"\x08z\x08", nullptr, true, "\x08z\x08"},
+        {"tab\there", "tab\there", true, "tab\there"},
+        {"\xD0\xE5\xE6\xE8\xEC", "\xD0\xE5\xE6\xE8\xEC", true, "\xD0\xE5\xE6\xE8\xEC"},
+    };
+    std::string path = TestPath("lines.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid->SetColCount(2);
+        grid->SetRowCount(2);
+        grid->SetCells(1, 1, c.text);
+        grid->SetMultilinecells(c.multi);
+        SaveToFile(*grid, path);
+        std::string bytes = FileText(path);
+        if (c.written) {
+            EXPECT_NE(bytes.find("\r\n1,1," + std::string(c.written) + "\r\n"), std::string::npos) << bytes;
+        }
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4);  // size, two widths, one cell
+        grid->SetCells(1, 1, "");
+        LoadFromFile(*grid, path);
+        EXPECT_EQ(grid->Cells(1, 1), c.read);
+    }
+}
+
+TEST_F(TextFilesTest, EveryShortTextOfTheTroublesomeBytesRoundTrips) {
+    const char alphabet[] = {'\r', '\n', '\t', '\x08', 'r', 'n', 'b', ','};
+    std::vector<String> texts{String()};
+    for (size_t from = 0, length = 0; length < 5; ++length) {
+        size_t to = texts.size();
+        for (size_t i = from; i < to; ++i)
+            for (char c : alphabet) texts.push_back(texts[i] + c);
+        from = to;
+    }
+    for (const String& text : texts) {
+        const String written = CellTextToFile(text);
+        ASSERT_EQ(written.find_first_of("\r\n"), String::npos) << text;
+        ASSERT_EQ(CellTextFromFile(written, true), text);
+    }
+}
+
+TEST_F(TextFilesTest, WithoutFixedCellsTheFileCoversTheNormalCellsAndKeepsStoreCoordinates) {
+    grid->SetExportFixedCells(false);
+    grid->SetColCount(5);
+    grid->SetRowCount(4);
+    std::string path = TestPath("normal.txt");
+    SaveToFile(*grid, path);
+    EXPECT_EQ(FileText(path), "4,3\r\ncw 1,64\r\ncw 2,64\r\ncw 3,64\r\ncw 4,64\r\n");
+
+    grid->SetCells(0, 1, "fixed");
+    grid->SetCells(4, 3, "last");
+    grid->SetColWidths(2, 30);
+    SaveToFile(*grid, path);
+    EXPECT_EQ(FileText(path), "4,3\r\ncw 1,64\r\ncw 2,30\r\ncw 3,64\r\ncw 4,64\r\n4,3,last\r\n");
+
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    LoadFromFile(*grid, path);
+    EXPECT_EQ(grid->ColCount(), 5);
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(4, 3), "last");
+    EXPECT_EQ(grid->ColWidths(2), 30);
+
+    // Lines outside the grid are skipped, whatever order they come in.
+    WriteBytes(path, "2,1\r\n1,1,in\r\n5,1,right\r\n1,2,below\r\ncw 3,10\r\ncw 1,20\r\n-1,0,neg\r\n");
+    LoadFromFile(*grid, path);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(1, 1), "in");
+    EXPECT_EQ(grid->ColWidths(1), 20);
+}
+
+TEST_F(TextFilesTest, MissingFilesAndDamagedSizeLinesRaiseAndLeaveTheGrid) {
+    Example();
+    ExpectRaises([&] { SaveToFile(*grid, TestPath("no-such-dir/x.txt")); }, "Cannot Create " + TestPath("no-such-dir/x.txt"));
+    ExpectRaises([&] { LoadFromFile(*grid, TestPath("missing.txt")); }, "Cannot open file " + TestPath("missing.txt"));
+    std::string path = TestPath("bad.txt");
+    for (const char* size : {"0,3", "3,0", "0,0", "99999999,99999999", "-4,2", "x,y"}) {
+        SCOPED_TRACE(size);
+        WriteBytes(path, std::string(size) + "\r\n0,0,lost\r\n");
+        ExpectRaises([&] { LoadFromFile(*grid, path); }, "File contains no data or corrupt file " + path);
+        EXPECT_EQ(grid->ColCount(), 3);
+        EXPECT_EQ(grid->RowCount(), 2);
+        EXPECT_EQ(grid->Cells(0, 0), "");
+        EXPECT_EQ(grid->Cells(2, 0), "Value");
+    }
+    // Without fixed cells the offsets count: "0,0" is the fixed row and column alone.
+    grid->SetExportFixedCells(false);
+    WriteBytes(path, "0,0\r\n");
+    LoadFromFile(*grid, path);
+    EXPECT_EQ(grid->ColCount(), 1);
+    EXPECT_EQ(grid->RowCount(), 1);
+}
+
+TEST_F(TextFilesTest, DamagedLinesAfterTheSizeLineAreSkipped) {
+    std::string path = TestPath("damaged.txt");
+    WriteBytes(path, std::string("3,2\r\ncw\r\ncw x,\r\ncw 1,-5\r\ncw 99999999999,3\r\ncw 2,$20\r\n,,,\r\n"
+                                 "\x08\x08\x08\r\n1,1,\x08\x08ok\x08\r\n0x2,  1,hex\r\n2,99999999999,far\r\n\x00\xff,1\r\n1", 113));
+    LoadFromFile(*grid, path);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->ColWidths(1), 64);  // a negative width is ignored
+    EXPECT_EQ(grid->ColWidths(2), 32);
+    EXPECT_EQ(grid->Cells(1, 1), "ok\x08");
+    EXPECT_EQ(grid->Cells(2, 1), "hex");
+}
+
+TEST_F(TextFilesTest, TheFixedWidthTablePadsAndAlignsToTheLongestText) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(3);
+    grid->SetRowCount(2);
+    grid->SetCells(0, 0, "abc");
+    grid->SetCells(0, 1, "abcdef");
+    grid->SetCells(1, 0, "12345");
+    grid->SetCells(1, 1, "ab");
+    grid->SetCells(2, 0, "12345");
+    grid->SetCells(2, 1, "cd");
+    grid->OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& HA, TVAlignment&) {
+        if (ARow == 1 && ACol == 1) HA = taRightJustify;
+        if (ARow == 1 && ACol == 2) HA = taCenter;
+    };
+    std::string path = TestPath("table.txt");
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path), "abc    12345 12345 \r\nabcdef    ab   cd  \r\n");
+
+    std::string longText(300, 'w');
+    grid->SetCells(0, 0, longText);
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path).substr(0, 302), longText + " 1");
+    EXPECT_EQ(FileText(path).find("abcdef" + std::string(295, ' ') + "   ab"), 315u);
+}
+
+TEST_F(TextFilesTest, MultiLineCellsContinueBelowTheirRow) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(2);
+    grid->SetRowCount(1);
+    grid->SetMultilinecells(true);
+    grid->SetCells(0, 0, "ab");
+    grid->SetCells(1, 0, "one\r\ntwo\r\nsix");
+    EXPECT_EQ(MaxLinesInGrid(*grid), 3);
+    EXPECT_EQ(MaxCharsInCol(*grid, 1), 3);
+    std::string path = TestPath("multi.txt");
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path), "ab one \r\n   two\r\n   six\r\n");
+}
+
+TEST_F(TextFilesTest, FixedColumnsCompleteTheWidthsAndCutByPosition) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    grid->SetCells(0, 0, "abc");
+    grid->SetCells(1, 0, "x");
+    grid->SetCells(0, 1, "a");
+    grid->SetCells(1, 1, "yz");
+    TIntList widths(0, 0);
+    std::string path = TestPath("fixed.txt");
+    SaveToFixed(*grid, path, &widths);
+    EXPECT_EQ(widths.GetStrValue(), "4,3");
+    EXPECT_EQ(FileText(path), "abc x  \r\na   yz \r\n");
+    widths.SetStrValue("2,1");
+    SaveToFixed(*grid, path, &widths);
+    EXPECT_EQ(FileText(path), "abx\r\na y\r\n");
+
+    WriteBytes(path, " one two  \r\nthree\t\r\nsix  seven\r\n");
+    TIntList positions(0, 0);
+    positions.SetStrValue("1,6,11");
+    LoadFromFixed(*grid, path, &positions);
+    EXPECT_EQ(grid->ColCount(), 2);
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(0, 0), "one");
+    EXPECT_EQ(grid->Cells(1, 0), "two");
+    EXPECT_EQ(grid->Cells(0, 1), "three");
+    EXPECT_EQ(grid->Cells(1, 1), "");
+    EXPECT_EQ(grid->Cells(1, 2), "seven");
+    ExpectRaises([&] { LoadFromFixed(*grid, TestPath("none.txt"), &positions); },
+                 "File " + TestPath("none.txt") + " not found");
+}
+
+TEST_F(TextFilesTest, TheStreamFormStopsBeforeAForeignLine) {
+    Example();
+    grid->SetCells(1, 1, "p\r\nq");
+    grid->SetMultilinecells(true);
+    TMemoryStream stream;
+    stream.WriteBuffer("head", 4);
+    SaveToStream(*grid, &stream);
+    stream.WriteBuffer("foreign\r\n", 9);
+    std::unique_ptr<TRedIzevozUvuv> other(new TRedIzevozUvuv(form));
+    other->SetMultilinecells(true);
+    stream.SetPosition(4);
+    LoadFromStream(*other, &stream);
+    char next = 0;
+    stream.ReadBuffer(&next, 1);
+    EXPECT_EQ(next, 'f');
+    EXPECT_EQ(other->ColCount(), 3);
+    EXPECT_EQ(other->RowCount(), 2);
+    EXPECT_EQ(other->Cells(2, 0), "Value");
+    EXPECT_EQ(other->Cells(1, 1), "p\r\nq");
+}
+
+TEST_F(TextFilesTest, ExportsReportProgressAndNotifyAroundTheRows) {
+    Example();
+    std::vector<int> progress;
+    grid->OnFileProgress = [&](TObject*, SmallInt p) { progress.push_back(p); };
+    std::string path = TestPath("progress.txt");
+    SaveToFile(*grid, path);
+    EXPECT_EQ(progress, (std::vector<int>{0, 100}));
+    grid->SetRowCount(1);
+    progress.clear();
+    SaveToFile(*grid, path);
+    EXPECT_EQ(progress, (std::vector<int>{0}));
+}
+
+TEST_F(TextFilesTest, AShownGridLooksTheSameAfterASaveAndALoad) {
+    form->SetBounds(0, 0, 320, 160);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 300, 140);
+    Example();
+    grid->SetColWidths(1, 90);
+    grid->SetCells(0, 1, "\xD0\xFF\xE4");
+    form->Show();
+    app.RunUntilIdle();
+    const std::string before = SnapshotPath("textfile-before.png"), after = SnapshotPath("textfile-after.png");
+    ASSERT_TRUE(app.SaveToPNG(form, before));
+    std::string path = TestPath("shown.txt");
+    SaveToFile(*grid, path);
+    grid->Clear();
+    grid->SetColWidths(1, 64);
+    grid->SetColCount(5);
+    app.RunUntilIdle();
+    LoadFromFile(*grid, path);
+    app.RunUntilIdle();
+    ASSERT_TRUE(app.SaveToPNG(form, after));
+    EXPECT_TRUE(FileText(before) == FileText(after)) << "the snapshots differ";
+}
+
+}  // namespace
