@@ -142,19 +142,8 @@ void TWinControl::PaintHandler(TMessage& Message) {
             DeleteDC(mem);
             throw;
         }
-        TPixelSurface* window = dc->Surface();
-        const TRect whole = Rect(0, 0, w, h);
-        const TRegion& visible = dc->ClipInSurface();
-        if (window != nullptr && window->Width == w && window->Height == h && dc->Origin() == TPoint{0, 0} &&
-            ps.rcPaint == whole && visible.Type() == SIMPLEREGION && visible.Box() == whole) {
-            // A top-level window painted whole: its surface takes the buffer's pixels as
-            // they are, and the buffer the old ones (a later paint starts it white again).
-            mem->Surface();  // a white fill still pending is made first
-            std::swap(window->Pixels, buffer->Pixels);
-        } else {
-            BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
-                   ps.rcPaint.Top, SRCCOPY);
-        }
+        BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
+               ps.rcPaint.Top, SRCCOPY);
         DeleteDC(mem);
         if (!FBackBuffer) FBackBuffer = std::move(buffer);
     } else if (dc != nullptr) {
