@@ -84,6 +84,18 @@ void PaintWindowAndControls(TWinControl* Control, HDC DC, const std::vector<TCon
 }
 }  // namespace
 
+namespace {
+// Whether a paint of Update on the window's context covers the whole client area and
+// the context shows all of it (no window over it, no part off the surface).
+bool PaintsWholeUncovered(HDC DC, const TRect& Update, const TRect& Client) {
+    if (Update != Rect(0, 0, Client.Width(), Client.Height()) || IsRectEmpty(Update)) return false;
+    const TRegion& visible = DC->ClipInSurface();
+    TRect onSurface = Update;
+    OffsetRect(&onSurface, DC->Origin().X, DC->Origin().Y);
+    return visible.Type() == SIMPLEREGION && visible.Box() == onSurface;
+}
+}  // namespace
+
 void TWinControl::PaintHandler(TMessage& Message) {
     std::vector<TControl*> opaque;
     for (TControl* c : FControls)
@@ -100,7 +112,16 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HideCaretForPaint(h);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    if (dc != nullptr && FDoubleBuffered) {
+    if (dc != nullptr && FDoubleBuffered && PaintsWholeUncovered(dc, ps.rcPaint, ClientRect())) {
+        // Nothing covers the window and all of it is painted: drawn on the window's own
+        // pixels from the same white start, the result is the buffer's, without the copy.
+        // Nothing is shown before the paint ends, so no half-painted state is seen.
+        const TPoint o = dc->Origin();
+        dc->SetPendingFill({o.X, o.Y, o.X + ps.rcPaint.Right, o.Y + ps.rcPaint.Bottom}, 0xFFFFFFFFu);
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+        PaintWindowAndControls(this, dc, opaque, paintWindow);
+        dc->Surface();  // a white fill still pending is made first
+    } else if (dc != nullptr && FDoubleBuffered) {
         // The whole update is drawn into a buffer first, so the window never shows a
         // half-painted state, then copied in one piece.
         // The buffer is taken while in use, so a paint nested in this one gets one of its own.
@@ -121,19 +142,8 @@ void TWinControl::PaintHandler(TMessage& Message) {
             DeleteDC(mem);
             throw;
         }
-        TPixelSurface* window = dc->Surface();
-        const TRect whole = Rect(0, 0, w, h);
-        const TRegion& visible = dc->ClipInSurface();
-        if (window != nullptr && window->Width == w && window->Height == h && dc->Origin() == TPoint{0, 0} &&
-            ps.rcPaint == whole && visible.Type() == SIMPLEREGION && visible.Box() == whole) {
-            // A top-level window painted whole: its surface takes the buffer's pixels as
-            // they are, and the buffer the old ones (a later paint starts it white again).
-            mem->Surface();  // a white fill still pending is made first
-            std::swap(window->Pixels, buffer->Pixels);
-        } else {
-            BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
-                   ps.rcPaint.Top, SRCCOPY);
-        }
+        BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
+               ps.rcPaint.Top, SRCCOPY);
         DeleteDC(mem);
         if (!FBackBuffer) FBackBuffer = std::move(buffer);
     } else if (dc != nullptr) {

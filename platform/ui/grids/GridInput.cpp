@@ -37,6 +37,18 @@ void TCustomGrid::WndProc(TMessage& Message) {
     case WM_CANCELMODE:
         EndGesture();
         break;
+    case WM_ERASEBKGND:
+        // The grid is opaque and never erased; when its paint sets every pixel, the
+        // white a reused back buffer would start with is needless too.
+        if (PaintCoversClient()) {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            if (dc != nullptr) {
+                const TRect client = ClientRect();
+                const TPoint a = dc->ToSurface(client.TopLeft()), b = dc->ToSurface(client.BottomRight());
+                dc->CoverPendingFill({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+            }
+        }
+        break;
     default: break;
     }
     TCustomControl::WndProc(Message);

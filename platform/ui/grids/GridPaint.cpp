@@ -53,6 +53,15 @@ void TCustomGrid::Paint() {
     }
 }
 
+// With the default drawing every cell is filled, and so is the area beyond the last
+// cell; the lines between cells are filled when all four kinds are drawn (or there are
+// none), so nothing is left as it was.
+bool TCustomGrid::PaintCoversClient() const {
+    if (!FDefaultDrawing) return false;
+    return FGridLineWidth == 0 || (FOptions.contains(goFixedVertLine) && FOptions.contains(goFixedHorzLine) &&
+                                   FOptions.contains(goVertLine) && FOptions.contains(goHorzLine));
+}
+
 // Draws the cells of columns ACol0.. and rows ARow0.. (up to the counts given) from the
 // point (X0, Y0), as far as the client area reaches.
 void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,

@@ -313,6 +313,8 @@ private:
 
     void DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0, bool Fixed);
     void DrawLines(const TGridDrawInfo& Info);
+    // Whether Paint sets every pixel of the client area by itself.
+    bool PaintCoversClient() const;
 
     void MoveBy(int DCol, int DRow, bool Extend);
     void UpdateScrollRange();
