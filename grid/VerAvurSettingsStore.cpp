@@ -7,6 +7,7 @@
 #include "grid/VerObjIntList.h"
 #include "grid/VerObjPrintSettings.h"
 #include "grid/VerUtilText.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 

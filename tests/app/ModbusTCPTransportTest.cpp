@@ -10,6 +10,7 @@
 
 #include "platform/net/SocketErrors.h"
 #include "tests/app/NetworkTestWindow.h"
+#include "tests/support/LoopbackSockets.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ const char* const DataTimeoutText = "Modbus over TCP/IP: Таймаут данн
 class DroppingListener {
 public:
     DroppingListener() {
-        FListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(FListen, reinterpret_cast<sockaddr*>(&at), sizeof at);
-        socklen_t len = sizeof at;
-        getsockname(FListen, reinterpret_cast<sockaddr*>(&at), &len);
-        FPort = ntohs(at.sin_port);
-        listen(FListen, 4);
+        FListen = ListenOnLoopback(FPort);
         FThread = std::thread([this] {
             char buf[512];
             int probe = accept(FListen, nullptr, nullptr);
@@ -56,18 +49,6 @@ private:
     std::thread FThread;
 };
 
-// A port on 127.0.0.1 that nobody listens on.
-unsigned short UnusedLoopbackPort() {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    socklen_t len = sizeof at;
-    getsockname(s, reinterpret_cast<sockaddr*>(&at), &len);
-    close(s);
-    return ntohs(at.sin_port);
-}
 
 }  // namespace
 
@@ -145,7 +126,7 @@ TEST(ModbusTCPTransport, FailuresReachTheFailureRoutineWithTheirTextsInTime) {
         NetworkWindow w(ModbusTCPMode);
         TMain_Form* f = w.form;
         f->WinsockTimeout = 10;
-        f->DevPort = IntToStr(UnusedLoopbackPort());
+        f->DevPort = IntToStr(ClosedLoopbackPort());
         if (!c.sim.empty()) {
             std::vector<std::string> args{"--tcp", "127.0.0.1:0"};
             args.insert(args.end(), c.sim.begin(), c.sim.end());

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/LoopbackSockets.h"
+
 // Every socket test runs with the loopback guard on, also when started by hand.
 inline const bool kGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
 
@@ -21,15 +23,7 @@ class LoopbackServer {
 public:
     enum Mode { Echo, Silent, ByeAndClose, Reset };
     explicit LoopbackServer(Mode mode) {
-        FListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(FListen, reinterpret_cast<sockaddr*>(&at), sizeof at);
-        socklen_t len = sizeof at;
-        getsockname(FListen, reinterpret_cast<sockaddr*>(&at), &len);
-        FPort = ntohs(at.sin_port);
-        listen(FListen, 4);
+        FListen = ListenOnLoopback(FPort);
         FThread = std::thread([this, mode] {
             int c = accept(FListen, nullptr, nullptr);
             if (c < 0) return;
@@ -68,15 +62,3 @@ private:
     std::thread FThread;
 };
 
-// A port on 127.0.0.1 that nobody listens on.
-inline unsigned short ClosedLoopbackPort() {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    socklen_t len = sizeof at;
-    getsockname(s, reinterpret_cast<sockaddr*>(&at), &len);
-    close(s);
-    return ntohs(at.sin_port);
-}
