@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "charts/DiaFunction.h"
+#include "charts/canvas/DiaDateTimeSteps.h"
 #include "charts/canvas/Diaconst.h"
 
 TDiaFunction::TDiaFunction(TComponent* AOwner) : TComponent(AOwner) {}
@@ -124,7 +125,9 @@ void TDiaFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* List
     // Ranges of Period along the X values.
     double rangeStart = List->Value(0);
     while (p <= count - 1) {
-        const double rangeEnd = rangeStart + FPeriod;
+        // On date-time values a period of months or years lands on the calendar.
+        double rangeEnd = rangeStart;
+        DiaDateTimeIncrement(List->DateTime(), true, rangeEnd, FPeriod, FindDateTimeStep(FPeriod));
         Integer i = p;
         while (i < count - 1 && List->Value(i + 1) < rangeEnd) ++i;
         const double position = FPeriodAlign == paFirst  ? rangeStart

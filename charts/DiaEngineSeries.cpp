@@ -17,6 +17,11 @@ TCustomChartElement::TCustomChartElement(TComponent* AOwner) : TComponent(AOwner
 
 TCustomChartElement::~TCustomChartElement() = default;
 
+TChartPen* TCustomChartElement::Pen() const {
+    if (FPen == nullptr) FPen = const_cast<TCustomChartElement*>(this)->CreateChartPen();
+    return FPen.get();
+}
+
 std::unique_ptr<TChartPen> TCustomChartElement::CreateChartPen() {
     return std::make_unique<TChartPen>([this](TObject* Sender) { CanvasChanged(Sender); });
 }
@@ -430,24 +435,55 @@ void TChartSeries::Assign(TPersistent* Source) {
         return;
     }
     TCustomChartSeries::Assign(Source);
-    FXValues->Assign(s->FXValues);
-    FYValues->Assign(s->FYValues);
-    FColor = s->FColor;
-    FAutomaticColor = s->FAutomaticColor;
-    FColorEachPoint = s->FColorEachPoint;
-    FValueFormat = s->FValueFormat;
-    FPercentFormat = s->FPercentFormat;
-    FRecalcOptions = s->FRecalcOptions;
+    AssignFormat(s);
     FHasOwnData = s->FHasOwnData;
-    if (s->FDataSources.Count() == 0 || s->FHasOwnData) {
-        BeginUpdate();
-        Clear();
-        for (Integer t = 0; t < s->Count(); ++t) AddedValue(s, t);
-        EndUpdate();
+    // A contour series' copies always carry the points.
+    const bool contour = Owner() != nullptr && ClassNameOf(typeid(*Owner())) == "TContourSeries";
+    if (contour || s->FDataSources.Count() == 0 || s->FHasOwnData) {
+        if (contour || s->FHasOwnData || !s->ComponentState().contains(csDesigning)) {
+            BeginUpdate();
+            Clear();
+            for (Integer t = 0; t < s->Count(); ++t) AddedValue(s, t);
+            EndUpdate();
+        }
     } else {
         for (Integer t = 0; t < s->FDataSources.Count(); ++t) InternalSetDataSource(s->FDataSources.Get(t), false);
     }
     CheckDataSource();
+}
+
+void TChartSeries::AssignFormat(TChartSeries* Source) {
+    SetDataSource(nullptr);
+    const bool crossed = FYMandatory != Source->FYMandatory;
+    FXValues->Assign(crossed ? Source->FYValues : Source->FXValues);
+    FYValues->Assign(crossed ? Source->FXValues : Source->FYValues);
+    FLabelsSource = Source->FLabelsSource;
+    FColorSource = Source->FColorSource;
+    const Integer lists = std::min(FValuesList.Count(), Source->FValuesList.Count());
+    for (Integer t = 2; t < lists; ++t) FValuesList.Get(t)->Assign(Source->FValuesList.Get(t));
+    FMarks->Assign(Source->FMarks.get());
+    FColor = Source->FColor;
+    FAutomaticColor = Source->FAutomaticColor;
+    FColorEachPoint = Source->FColorEachPoint;
+    FValueFormat = Source->FValueFormat;
+    FPercentFormat = Source->FPercentFormat;
+    FHorizAxis = Source->FHorizAxis;
+    FVertAxis = Source->FVertAxis;
+    FRecalcOptions = Source->FRecalcOptions;
+    FCursor = Source->FCursor;
+    FDepth = Source->FDepth;
+}
+
+void TChartSeries::ReplaceList(TChartValueList* OldList, TChartValueList* NewList) {
+    const Integer fresh = FValuesList.IndexOf(NewList);
+    if (fresh != -1) FValuesList.Delete(fresh);
+    const Integer index = FValuesList.IndexOf(OldList);
+    if (index == -1) return;
+    NewList->SetName(OldList->Name());
+    FValuesList.SetItems(index, NewList);
+    for (TChartValueList** use : {&FXValues, &FYValues, &FMandatory, &FNotMandatory})
+        if (*use == OldList) *use = NewList;
+    delete OldList;
 }
 
 void TChartSeries::AddValues(TChartSeries* Source) {

@@ -59,7 +59,7 @@ bool SeriesGetBool(TStream* Stream) {
 
 bool TChartSeries::HasNoMandatoryValues() {
     const Integer count = Count();
-    if (count == 0) return false;
+    if (!FUseNotMandatory || count == 0) return false;
     if (FNotMandatory->Value(0) != 0 || FNotMandatory->Value(count - 1) != count - 1) return true;
     const Integer last = std::min(10000, count - 1);
     for (Integer t = 0; t <= last; ++t)

@@ -40,11 +40,12 @@ public:
     virtual String GetEditorClass() { return ""; }
     virtual void SetActive(bool Value);
     virtual void SetParentChart(TCustomDiaPanel* Value);
-    virtual void SetPen(TChartPen* Value) { FPen->Assign(Value); }
+    virtual void SetPen(TChartPen* Value) { Pen()->Assign(Value); }
 
     bool Active() const { return FActive; }
     TChartBrush* Brush() const { return FBrush.get(); }
-    TChartPen* Pen() const { return FPen.get(); }
+    // Made by CreateChartPen on first use, so that a descendant's kind of pen is made.
+    TChartPen* Pen() const;
     TCustomDiaPanel* ParentChart() const { return FParentChart; }
     bool ShowInEditor() const { return FShowInEditor; }
     void SetShowInEditor(bool Value) { FShowInEditor = Value; }
@@ -64,7 +65,7 @@ protected:
 
 private:
     std::unique_ptr<TChartBrush> FBrush;
-    std::unique_ptr<TChartPen> FPen;
+    mutable std::unique_ptr<TChartPen> FPen;
     bool FShowInEditor = true;
 };
 
@@ -267,6 +268,13 @@ public:
     bool SameClass(TChartSeries* Series) const;
     bool CanAddRandomPoints() const;
     bool YMandatory() const { return FYMandatory; }
+    // Copies Source's look and settings, not its points; X and Y settings cross over
+    // when one series is horizontal and the other not.
+    void AssignFormat(TChartSeries* Source);
+    // NewList takes OldList's name, place and every use by this series; OldList is freed.
+    void ReplaceList(TChartValueList* OldList, TChartValueList* NewList);
+    // Whether the not-mandatory values are kept in the "Data" stream.
+    bool UseNotMandatory() const { return FUseNotMandatory; }
 
     // ---- colours and formats
     TColor SeriesColor() const { return FColor == clDefault ? FAutomaticColor : FColor; }
@@ -346,6 +354,8 @@ protected:
 
     Integer FStartZ = 0, FMiddleZ = 0, FEndZ = 0;
     Integer FFirstVisibleIndex = -1, FLastVisibleIndex = -1;
+    // Series whose X values are not their own (pies) clear this.
+    bool FUseNotMandatory = true;
 
 private:
     bool HasNoMandatoryValues();
@@ -387,3 +397,15 @@ private:
     TChartValueList* FNotMandatory = nullptr;
     bool FYMandatory = true;
 };
+
+// The title with column separators as spaces, or SeriesNameOrIndex when it is empty.
+String SeriesTitleOrName(TChartSeries* Series);
+// The component name.
+String SeriesNameOrIndex(TChartSeries* Series);
+// Lists the series editors show (ShowInEditor, or when designing those not internal),
+// by title-or-name or by component name, each with its series as object.
+void FillSeriesItems(TStrings* Strings, const TCustomSeriesList& SeriesList, bool UseTitles = true);
+// A task-modal error box with an empty caption.
+void ShowMessageUser(const String& Text);
+// The source classes known to the library.
+std::vector<TPersistentClass>& DiaSources();
