@@ -13,6 +13,7 @@
 #include "grid/VerAvurCellGraphic.h"
 #include "grid/VerAvurEditors.h"
 #include "grid/VerAvurTypes.h"
+#include "grid/VerGridChangeNotifier.h"
 #include "grid/VerObjBackGround.h"
 #include "grid/VerObjBands.h"
 #include "grid/VerObjCellNode.h"
@@ -573,7 +574,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
+    // Fires OnCellsChanged, then tells every registered notifier.
     virtual void CellsChanged(TRect R);
+    void RegisterNotifier(TGridChangeNotifier* N);
+    void UnRegisterNotifier(TGridChangeNotifier* N);
 
     // ---- hidden rows and columns (VerAvurHidden.cpp) ----
     // Hidden rows leave the cell store: RowCount counts the rows shown, a displayed row
@@ -985,8 +989,11 @@ public:
     TOleDropColEvent OnOleDropCol;
     TOleDropFileEvent OnOleDropFile;
 
-    // Asks GetCellFixed, so fixed rows kept for an emptied grid and the owner count.
+    // Footer rows and fixed right columns are fixed; otherwise GetCellFixed asks (fixed
+    // rows kept for an emptied grid and the owner) for the merged cell's base.
     bool IsFixed(int ACol, int ARow) override;
+    // A freed change notifier leaves the list.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R,
                       bool Direction) override;
 
@@ -1331,6 +1338,10 @@ public:
     virtual void PasteSelectionFromClipboard() {}
     // Whether an OLE drag is armed by a press on the selection.
     bool OleDragArmed() const { return FOleDragArmed; }
+    // A press with MouseActions.CaretPositioning asks the editor it opens to put its caret
+    // at the press point; the editor forgets the request once it has done so.
+    bool CaretClickPending() const { return FCaretClickPending; }
+    void SetCaretClickPending(bool Value) { FCaretClickPending = Value; }
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -1359,6 +1370,7 @@ private:
     TPoint FPressPoint{};
     TPoint FPressedCell{-1, -1};
     bool FOleDragArmed = false;
+    bool FCaretClickPending = false;
     bool FAlreadySelected = false;
     bool FBorderDblClicked = false;
     bool FColumnResized = false;

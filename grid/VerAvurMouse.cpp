@@ -213,6 +213,7 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
     ACol = Base.X;
     ARow = Base.Y;
     const TRect R = CellRect(ACol, ARow);
+    if (FMouseActions->CaretPositioning()) FCaretClickPending = true;
     if (F0 || IsFixed(ACol, ARow)) HideInplaceEdit();
     const int RC = RemapCol(ACol);
     const bool Designing = ComponentState().contains(csDesigning);

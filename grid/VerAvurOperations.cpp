@@ -1,4 +1,4 @@
-// The grid's general operations: the change notification of cells, the column order that
+// The grid's general operations: the change notification of cells and its notifiers, the column order that
 // follows every column move, wide cell texts, and the setters of its lists,
 // fonts and arrow colour.
 #include "grid/VerAvur.h"
@@ -11,6 +11,29 @@
 
 void TRedIzevozUvuv::CellsChanged(TRect R) {
     if (OnCellsChanged) OnCellsChanged(this, R);
+    // A notifier may unregister itself while it is told: walk a copy.
+    // The list holds each notifier as its component.
+    std::vector<TComponent*> Notifiers;
+    for (int I = 0; I < FChangeNotifiers->Count(); ++I)
+        Notifiers.push_back(static_cast<TComponent*>(FChangeNotifiers->Items(I)));
+    for (TComponent* N : Notifiers)
+        if (FChangeNotifiers->IndexOf(N) >= 0) static_cast<TGridChangeNotifier*>(N)->CellsChanged(R);
+}
+
+void TRedIzevozUvuv::RegisterNotifier(TGridChangeNotifier* N) {
+    if (!N || FChangeNotifiers->IndexOf(static_cast<TComponent*>(N)) >= 0) return;
+    FChangeNotifiers->Add(static_cast<TComponent*>(N));
+    // A notifier freed while registered leaves the list (Notification).
+    N->FreeNotification(this);
+}
+
+void TRedIzevozUvuv::UnRegisterNotifier(TGridChangeNotifier* N) {
+    if (N && FChangeNotifiers->Remove(static_cast<TComponent*>(N)) >= 0) N->RemoveFreeNotification(this);
+}
+
+void TRedIzevozUvuv::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && FChangeNotifiers) FChangeNotifiers->Remove(AComponent);
+    TBaseGrid::Notification(AComponent, Operation);
 }
 
 void TRedIzevozUvuv::ColumnMoved(int FromIndex, int ToIndex) {

@@ -97,8 +97,11 @@ String TRedIzevozUvuv::GetCheckFalse(int ACol, int ARow) {
 bool TRedIzevozUvuv::GetFilter(int) { return false; }
 
 bool TRedIzevozUvuv::IsFixed(int ACol, int ARow) {
+    const TPoint B = BaseCell(RemapCol(ACol), ARow);
+    if (B.Y >= RowCount() - FFixedFooters) return true;
+    if (B.X >= AllColCount() - FFixedRightCols) return true;
     bool Result = false;
-    GetCellFixed(ACol, ARow, Result);
+    GetCellFixed(B.X, B.Y, Result);
     return Result;
 }
 

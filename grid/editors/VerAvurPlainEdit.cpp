@@ -151,6 +151,16 @@ void TDizEdeviruDore::Change() {
     if (FGrid && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 
+void TDizEdeviruDore::PlaceCaretAtClick() {
+    TPoint P{};
+    GetCursorPos(&P);
+    P = ScreenToClient(P);
+    if (!PtInRect(ClientRect(), P)) return;
+    SetSelStart(CharFromPos(P));
+    SetSelLength(0);
+    FGrid->SetCaretClickPending(false);
+}
+
 bool TDizEdeviruDore::CaretOnFirstLine() {
     return Text().substr(0, static_cast<size_t>(SelStart())).find('\n') == String::npos;
 }
@@ -387,12 +397,13 @@ void TDizEdeviruDore::WndProc(TMessage& Message) {
         return;
     case WM_SETFOCUS:
         TInplaceEdit::WndProc(Message);
-        if (!EditMask().empty() && FGrid->Navigation()->ImproveMaskSel()) {
+        if (!EditMask().empty() && FGrid->Navigation()->ImproveMaskSel() && !FGrid->CaretClickPending()) {
             SetSelStart(0);
             SetSelLength(1);
-        } else if (!FGrid->Navigation()->EditSelectAll()) {
-            SetSelStart(static_cast<int>(Text().size()));
+            return;
         }
+        if (!FGrid->Navigation()->EditSelectAll()) SetSelStart(static_cast<int>(Text().size()));
+        if (FGrid->CaretClickPending()) PlaceCaretAtClick();
         return;
     case WM_LBUTTONDBLCLK:
         TInplaceEdit::WndProc(Message);

@@ -46,6 +46,8 @@ private:
     void KillFocus(HWND NewFocus);
     // After a refused validation: the cell's text back, selected or with the caret at its end.
     void TakeCellText();
+    // The caret under the mouse, nothing selected, when the mouse is over the editor.
+    void PlaceCaretAtClick();
     bool CaretOnFirstLine();
     bool CaretOnLastLine();
 

@@ -3,10 +3,14 @@
 
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurPlainEdit.h"
+#include "platform/gfx/Brushes.h"
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/Drawing.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowDC.h"
 
 namespace GridEditorKeys {
 
@@ -459,6 +463,25 @@ void TGridDatePicker::WndProc(TMessage& Message) {
         return;
     }
     TDateTimePicker::WndProc(Message);
+    // The picker here draws its sunken edge with its client painting, so the frames
+    // follow either painting.
+    if (Message.Msg == WM_NCPAINT || Message.Msg == WM_PAINT) HideSunkenBorder();
+}
+
+void TGridDatePicker::HideSunkenBorder() {
+    if (!HandleAllocated()) return;
+    // Two frames in the window colour, on the outer edge and one pixel inside it, so the
+    // picker sits flat in its cell.
+    HDC DC = GetWindowDC(Handle());
+    TRect R;
+    GetWindowRect(Handle(), &R);
+    OffsetRect(&R, -R.Left, -R.Top);
+    HBRUSH Brush = CreateSolidBrush(ColorToRGB(clWindow));
+    FrameRect(DC, &R, Brush);
+    InflateRect(&R, -1, -1);
+    FrameRect(DC, &R, Brush);
+    DeleteObject(Brush);
+    ReleaseDC(Handle(), DC);
 }
 
 // ---- button ----

@@ -106,6 +106,7 @@ protected:
     void WndProc(TMessage& Message) override;
 
 private:
+    void HideSunkenBorder();
     TRedIzevozUvuv* FGrid;
 };
 

@@ -67,8 +67,10 @@ TEST(CellAppearance, OwnColoursBandsFixedAndSelectedCells) {
 
     G->SetFixedRightCols(1);
     G->SetFixedFooters(1);
-    EXPECT_EQ(LookOf(G, 5, 1).Brush, clWhite);  // a fixed right column
-    EXPECT_EQ(LookOf(G, 2, 7).Brush, clWhite);  // a footer row
+    // Outside the bands, and fixed cells, painted as such.
+    EXPECT_EQ(LookOf(G, 5, 1).Brush, clSilver);  // a fixed right column
+    EXPECT_EQ(LookOf(G, 2, 7).Brush, clSilver);  // a footer row
+    EXPECT_TRUE(LookOf(G, 2, 7).State.contains(gdFixed));
     G->SetFixedRightCols(0);
     G->SetFixedFooters(0);
 
