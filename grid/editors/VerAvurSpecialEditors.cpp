@@ -3,6 +3,8 @@
 
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurPlainEdit.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
