@@ -14,6 +14,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/win/MessageBoxes.h"
 #include "serial/SioPort.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "controls/ZEVButtonPanel.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Windows.h"
 
 // ---- TZEVSpecialButton ----

@@ -9,6 +9,7 @@
 #include "controls/base/Zevbase.h"
 #include "platform/gfx/Colors.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Filer.h"
 
 class TStream;
 

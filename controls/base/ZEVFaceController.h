@@ -10,6 +10,8 @@
 #include "controls/base/ZEVCFCSettings.h"
 #include "controls/base/ZEVCFCStates.h"
 #include "controls/base/Zevbase.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Interfaces.h"
 #include "platform/rtl/StringList.h"
 
 class TControl;

@@ -7,6 +7,7 @@
 #include "grid/VerAvur.h"
 #include "grid/VerUtilText.h"
 #include "grid/editors/VerAvurPlainEdit.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"

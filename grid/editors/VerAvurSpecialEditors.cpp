@@ -6,6 +6,8 @@
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"

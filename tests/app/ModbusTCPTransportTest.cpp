@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/net/SocketErrors.h"
+#include "platform/rtl/Convert.h"
 #include "tests/app/NetworkTestWindow.h"
 #include "tests/support/LoopbackSockets.h"
 

@@ -5,6 +5,7 @@
 #include "charts/DiaFunction.h"
 #include "charts/DiaSeries.h"
 #include "charts/canvas/DiaPalette.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/FontFaces.h"
+#include "platform/gfx/TextDraw.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextMeasure.h"
 #include "platform/rtl/CodePages.h"
@@ -293,7 +294,7 @@ TEST(DrawText, APlainLineIsDrawnAsTheGeneralLayoutDrawsIt) {
         for (unsigned format : formats)
             for (TRect box : {Rect(20, 10, 150, 40), Rect(30, 50, 60, 58)})
                 for (bool wide : {false, true}) {
-                    Canvas plain, general;
+                    LayoutCanvas plain, general;
                     TRunLog plainLog, generalLog;
                     plain.T.Listener = &plainLog;
                     general.T.Listener = &generalLog;
