@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "controls/ZEVSpecialButtons.h"
+#include "controls/ZEVButtonItems.h"
 #include "controls/base/ZEVCustomPanel.h"
 
 using TZEVBtnClickEvent = std::function<void(TObject* Sender, TObject* SendBtn, Integer Btn)>;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "controls/ZEVBaseEdit.h"
-#include "controls/ZEVSpecialButtons.h"
+#include "controls/ZEVButtonItems.h"
 
 using TZEVOnBtnClick = std::function<void(TObject* Sender, TObject* Btn, Integer Index)>;
 

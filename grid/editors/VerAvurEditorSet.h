@@ -4,7 +4,7 @@
 // calls RegisterGridEditors once before it makes grids; the accessors reach a grid's
 // editors (to set a spin editor's limits or fill the combo's items before it opens).
 #include "grid/VerAvurEditors.h"
-#include "grid/editors/VerAvurSpecialEditors.h"
+#include "grid/editors/VerAvurGridEditors.h"
 
 class TGridEditors : public TGridEditorSet {
 public:

@@ -1,7 +1,7 @@
 // Editing details that lean on the mouse and the grid's layout: the click an advance
 // simulates on a check box, cells that count as fixed, change notifiers, the caret placed
 // by a click and the date picker's flat frame.
-#include "grid/editors/VerAvurSpecialEditors.h"
+#include "grid/editors/VerAvurGridEditors.h"
 #include "platform/gfx/Colors.h"
 #include "tests/grid/editors/GridEditFixture.h"
 

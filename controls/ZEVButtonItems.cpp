@@ -1,4 +1,4 @@
-#include "controls/ZEVSpecialButtons.h"
+#include "controls/ZEVButtonItems.h"
 
 #include "controls/ZEVButtonPanel.h"
 #include "platform/gfx/Bitmap.h"

@@ -1,5 +1,5 @@
 // Keys, exits and events of the grid's special editors.
-#include "grid/editors/VerAvurSpecialEditors.h"
+#include "grid/editors/VerAvurGridEditors.h"
 
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurPlainEdit.h"
