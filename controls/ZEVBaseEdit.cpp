@@ -12,6 +12,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Filer.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
 #include "platform/gfx/TextLayout.h"
@@ -501,6 +502,15 @@ void TZEVBaseEdit::Paint() {
     SetCaret();
 }
 
+// Older descriptions stored the bound label whole as the edit's own data; it is read
+// into the label and never written that way again.
+void TZEVBaseEdit::DefineProperties(TFiler* Filer) {
+    TZEVCustomBevelPanel::DefineProperties(Filer);
+    if (FEditLabel != nullptr)
+        Filer->DefineProperty("SubLabel", [this](TReader* Reader) { Reader->ReadComponent(FEditLabel); }, nullptr,
+                              false);
+}
+
 void TZEVBaseEdit::Loaded() {
     TZEVCustomBevelPanel::Loaded();
     PlaceEditLabel();
@@ -856,6 +866,19 @@ void TZEVBaseEdit::WndProc(TMessage& Message) {
     case CM_VISIBLECHANGED:
         TZEVCustomBevelPanel::WndProc(Message);
         if (FEditLabel != nullptr) FEditLabel->SetVisible(Visible());
+        return;
+    case CM_BIDIMODECHANGED:
+        TZEVCustomBevelPanel::WndProc(Message);
+        if (FEditLabel != nullptr) FEditLabel->SetBiDiMode(BiDiMode());
+        return;
+    case WM_SETTEXT:
+        // The window caption is set as usual; the edit's own text follows it.
+        TZEVCustomBevelPanel::WndProc(Message);
+        SetNewText();
+        return;
+    case WM_GETTEXT:
+        TZEVCustomBevelPanel::WndProc(Message);
+        GetNewText();
         return;
     case CM_MOUSEENTER:
         TZEVCustomBevelPanel::WndProc(Message);

@@ -188,6 +188,7 @@ protected:
 
     void Paint() override;
     void Loaded() override;
+    void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;

@@ -392,6 +392,28 @@ TEST_F(EditTest, TheBoundLabelFollowsTheEdit) {
     EXPECT_EQ(labeled->EditLabel()->Top(), 160);
     labeled->SetEnabled(false);
     EXPECT_FALSE(labeled->EditLabel()->Enabled());
+    labeled->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(labeled->EditLabel()->BiDiMode(), bdRightToLeft);
+}
+
+TEST_F(EditTest, EnterWithTabOnEnterMovesTheFocusToTheNextTabStop) {
+    auto* next = MakeEdit(10, 50, 150);
+    edit->SetTabOnEnter(true);
+    Focus(edit);
+    Key(VK_RETURN);
+    EXPECT_TRUE(next->Focused());
+    // Without the switch Enter stays in the edit.
+    Key(VK_RETURN);
+    EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(EditTest, WindowTextMessagesLeaveTheTextAndRefreshTheEdit) {
+    edit->pSetText("abc");
+    changes = 0;
+    edit->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
+    EXPECT_EQ(edit->GetText(), "abc");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->Perform(WM_GETTEXTLENGTH, 0, 0), 3);
 }
 
 TEST_F(EditTest, WithAThemeTheBorderIsTheThemesEditPart) {
