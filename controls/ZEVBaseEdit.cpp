@@ -28,7 +28,8 @@
 // ---------------------------------------------------------------- caret
 
 TZEVCaret::TZEVCaret(TWinControl* Owner)
-    : FOwner(Owner), FBlinkRate(static_cast<Word>(GetCaretBlinkTime())), FOldBlinkRate(FBlinkRate) {}
+    : FOwner(Owner), FBlinkRate(static_cast<Word>(GetCaretBlinkTime())), FOldBlinkRate(FBlinkRate),
+      FBitmap(std::make_unique<TBitmap>()) {}
 
 TZEVCaret::~TZEVCaret() {
     DestroyCaret();
@@ -36,6 +37,8 @@ TZEVCaret::~TZEVCaret() {
 }
 
 void TZEVCaret::SetStyle(TZEVCaretStyle Value) { FStyle = Value; }
+
+void TZEVCaret::SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
 
 void TZEVCaret::SetWord(int Index, Word Value) {
     switch (Index) {
@@ -52,6 +55,8 @@ void TZEVCaret::Assign(TPersistent* Source) {
         FWidth = c->FWidth;
         FHeight = c->FHeight;
         FStyle = c->FStyle;
+        FCaretBmpMode = c->FCaretBmpMode;
+        FBitmap->Assign(c->FBitmap.get());
         return;
     }
     TPersistent::Assign(Source);
@@ -65,7 +70,27 @@ void TZEVCaret::BuildCaret() {
     case csUnder: case csOver: w = FWidth; h = 1; break;
     default: break;
     }
-    CreateCaret(FOwner->Handle(), nullptr, w, std::max(h, 1));
+    HBITMAP shape = nullptr;
+    if (FStyle == csBitmap && !FBitmap->Empty()) {
+        if (FCaretBmpMode == cbBmpSize) {
+            shape = FBitmap->Handle();
+            w = FBitmap->Width();
+            h = FBitmap->Height();
+        } else {
+            DestroyCaret();
+            FShape = std::make_unique<TBitmap>();
+            FShape->SetSize(std::max<int>(FWidth, 1), std::max<int>(FHeight, 1));
+            TCanvas* canvas = FShape->Canvas();
+            if (FCaretBmpMode == cbStretch) {
+                canvas->StretchDraw(TRect(0, 0, FShape->Width(), FShape->Height()), FBitmap.get());
+            } else {
+                for (int y = 0; y < FShape->Height(); y += FBitmap->Height())
+                    for (int x = 0; x < FShape->Width(); x += FBitmap->Width()) canvas->Draw(x, y, FBitmap.get());
+            }
+            shape = FShape->Handle();
+        }
+    }
+    CreateCaret(FOwner->Handle(), shape, std::max(w, 1), std::max(h, 1));
     FBuilt = true;
     SetCaretBlinkTime(FBlinkRate);
 }

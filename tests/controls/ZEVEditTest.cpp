@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Themes.h"
 #include "platform/ui/Menus.h"
@@ -317,6 +319,24 @@ TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
     EXPECT_GT(edit->ScrollOffset(), 0);
     edit->pSetText("short");
     EXPECT_EQ(edit->ScrollOffset(), 0);
+}
+
+TEST_F(EditTest, ABitmapCaretTakesTheBitmapsSizeOrIsTiledOrStretched) {
+    TBitmap pattern;
+    pattern.SetSize(2, 3);
+    pattern.Canvas()->SetPixels(0, 0, clBlack);
+    edit->Caret()->SetStyle(csBitmap);
+    edit->Caret()->SetWord(0, 5);
+    edit->Caret()->SetWord(1, 7);
+    edit->Caret()->SetBitmap(&pattern);
+    for (const auto& [mode, w, h] : {std::tuple{cbBmpSize, 2, 3}, std::tuple{cbTile, 5, 7}, std::tuple{cbStretch, 5, 7}}) {
+        edit->Caret()->SetCaretBmpMode(mode);
+        Focus(edit);
+        const TCaretInfo caret = GetCaretInfo();
+        EXPECT_EQ(caret.Rect.Width(), w) << mode;
+        EXPECT_EQ(caret.Rect.Height(), h) << mode;
+        Focus(form);
+    }
 }
 
 TEST_F(EditTest, RightJustifiedTextAndTheSelectionColours) {
