@@ -816,7 +816,7 @@ void TZEVBaseEdit::WndProc(TMessage& Message) {
         FLastMouse = {static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
         if (!Focused() && CanFocus()) SetFocus();
         MouseStep();
-        if (!FMouseTimer) FMouseTimer = std::make_unique<TZEVTimer>(200, [this](TObject* s) { MouseTick(s); }, true, false);
+        if (!FMouseTimer) FMouseTimer = std::make_unique<TZEVTimer>(200, [this](TObject* s) { MouseTick(s); }, true, FUseGlobalTimer);
         return;
     case WM_MOUSEMOVE:
         TZEVCustomBevelPanel::WndProc(Message);

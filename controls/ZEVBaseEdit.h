@@ -128,6 +128,9 @@ public:
     void SetCharCase(TEditCharCase Value) { FCharCase = Value; }
     TZEVEditOptions Options() const { return FOptions; }
     void SetOptions(TZEVEditOptions Value) { FOptions = Value; }
+    // The mouse timer (while a button is held) runs on the application's timer pool.
+    bool UseGlobalTimer() const { return FUseGlobalTimer; }
+    void SetUseGlobalTimer(bool Value) { FUseGlobalTimer = Value; }
     bool TabOnEnter() const { return FTabOnEnter; }
     void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
     TColor HighlightBack() const { return FHighlightBack; }
@@ -235,7 +238,7 @@ private:
     TCursor FSavedCursor = 0;
     std::unique_ptr<TZEVTimer> FMouseTimer;
     bool FHideSelection = true, FReadOnly = false, FAutoSelect = false, FOEMConvert = false;
-    bool FFocusOnMouseAbove = false, FTabOnEnter = false;
+    bool FFocusOnMouseAbove = false, FTabOnEnter = false, FUseGlobalTimer = false;
     TAlignment FAlignment = taLeftJustify;
     TEditCharCase FCharCase = ecNormal;
     TZEVEditOptions FOptions;

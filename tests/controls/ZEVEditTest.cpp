@@ -339,6 +339,26 @@ TEST_F(EditTest, ABitmapCaretTakesTheBitmapsSizeOrIsTiledOrStretched) {
     }
 }
 
+TEST_F(EditTest, HoldingTheButtonPastTheEndScrollsOnEitherTimer) {
+    edit->SetWidth(60);
+    for (bool global : {false, true}) {
+        edit->SetUseGlobalTimer(global);
+        edit->pSetText("abcdefghijklmnopqrstuvwxyz");
+        Focus(edit);
+        Key(VK_HOME);
+        app.MouseDown(edit->Handle(), {5, 10});
+        app.MouseMove(edit->Handle(), {edit->Width() + 20, 10});
+        const Integer before = edit->SelLength();
+        app.Advance(1000);
+        app.RunUntilIdle();
+        EXPECT_GT(edit->SelLength(), before) << global;
+        EXPECT_GT(edit->ScrollOffset(), 0) << global;
+        app.MouseUp(edit->Handle(), {edit->Width() + 20, 10});
+        app.Advance(1000);  // no double click next time
+        app.RunUntilIdle();
+    }
+}
+
 TEST_F(EditTest, RightJustifiedTextAndTheSelectionColours) {
     edit->SetAlignment(taRightJustify);
     edit->pSetText("ab");
