@@ -12,6 +12,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Filer.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
 #include "platform/gfx/TextLayout.h"
@@ -27,7 +28,8 @@
 // ---------------------------------------------------------------- caret
 
 TZEVCaret::TZEVCaret(TWinControl* Owner)
-    : FOwner(Owner), FBlinkRate(static_cast<Word>(GetCaretBlinkTime())), FOldBlinkRate(FBlinkRate) {}
+    : FOwner(Owner), FBlinkRate(static_cast<Word>(GetCaretBlinkTime())), FOldBlinkRate(FBlinkRate),
+      FBitmap(std::make_unique<TBitmap>()) {}
 
 TZEVCaret::~TZEVCaret() {
     DestroyCaret();
@@ -35,6 +37,8 @@ TZEVCaret::~TZEVCaret() {
 }
 
 void TZEVCaret::SetStyle(TZEVCaretStyle Value) { FStyle = Value; }
+
+void TZEVCaret::SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
 
 void TZEVCaret::SetWord(int Index, Word Value) {
     switch (Index) {
@@ -51,6 +55,8 @@ void TZEVCaret::Assign(TPersistent* Source) {
         FWidth = c->FWidth;
         FHeight = c->FHeight;
         FStyle = c->FStyle;
+        FCaretBmpMode = c->FCaretBmpMode;
+        FBitmap->Assign(c->FBitmap.get());
         return;
     }
     TPersistent::Assign(Source);
@@ -64,7 +70,27 @@ void TZEVCaret::BuildCaret() {
     case csUnder: case csOver: w = FWidth; h = 1; break;
     default: break;
     }
-    CreateCaret(FOwner->Handle(), nullptr, w, std::max(h, 1));
+    HBITMAP shape = nullptr;
+    if (FStyle == csBitmap && !FBitmap->Empty()) {
+        if (FCaretBmpMode == cbBmpSize) {
+            shape = FBitmap->Handle();
+            w = FBitmap->Width();
+            h = FBitmap->Height();
+        } else {
+            DestroyCaret();
+            FShape = std::make_unique<TBitmap>();
+            FShape->SetSize(std::max<int>(FWidth, 1), std::max<int>(FHeight, 1));
+            TCanvas* canvas = FShape->Canvas();
+            if (FCaretBmpMode == cbStretch) {
+                canvas->StretchDraw(TRect(0, 0, FShape->Width(), FShape->Height()), FBitmap.get());
+            } else {
+                for (int y = 0; y < FShape->Height(); y += FBitmap->Height())
+                    for (int x = 0; x < FShape->Width(); x += FBitmap->Width()) canvas->Draw(x, y, FBitmap.get());
+            }
+            shape = FShape->Handle();
+        }
+    }
+    CreateCaret(FOwner->Handle(), shape, std::max(w, 1), std::max(h, 1));
     FBuilt = true;
     SetCaretBlinkTime(FBlinkRate);
 }
@@ -501,6 +527,15 @@ void TZEVBaseEdit::Paint() {
     SetCaret();
 }
 
+// Older descriptions stored the bound label whole as the edit's own data; it is read
+// into the label and never written that way again.
+void TZEVBaseEdit::DefineProperties(TFiler* Filer) {
+    TZEVCustomBevelPanel::DefineProperties(Filer);
+    if (FEditLabel != nullptr)
+        Filer->DefineProperty("SubLabel", [this](TReader* Reader) { Reader->ReadComponent(FEditLabel); }, nullptr,
+                              false);
+}
+
 void TZEVBaseEdit::Loaded() {
     TZEVCustomBevelPanel::Loaded();
     PlaceEditLabel();
@@ -781,7 +816,7 @@ void TZEVBaseEdit::WndProc(TMessage& Message) {
         FLastMouse = {static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
         if (!Focused() && CanFocus()) SetFocus();
         MouseStep();
-        if (!FMouseTimer) FMouseTimer = std::make_unique<TZEVTimer>(200, [this](TObject* s) { MouseTick(s); }, true, false);
+        if (!FMouseTimer) FMouseTimer = std::make_unique<TZEVTimer>(200, [this](TObject* s) { MouseTick(s); }, true, FUseGlobalTimer);
         return;
     case WM_MOUSEMOVE:
         TZEVCustomBevelPanel::WndProc(Message);
@@ -856,6 +891,19 @@ void TZEVBaseEdit::WndProc(TMessage& Message) {
     case CM_VISIBLECHANGED:
         TZEVCustomBevelPanel::WndProc(Message);
         if (FEditLabel != nullptr) FEditLabel->SetVisible(Visible());
+        return;
+    case CM_BIDIMODECHANGED:
+        TZEVCustomBevelPanel::WndProc(Message);
+        if (FEditLabel != nullptr) FEditLabel->SetBiDiMode(BiDiMode());
+        return;
+    case WM_SETTEXT:
+        // The window caption is set as usual; the edit's own text follows it.
+        TZEVCustomBevelPanel::WndProc(Message);
+        SetNewText();
+        return;
+    case WM_GETTEXT:
+        TZEVCustomBevelPanel::WndProc(Message);
+        GetNewText();
         return;
     case CM_MOUSEENTER:
         TZEVCustomBevelPanel::WndProc(Message);

@@ -12,11 +12,14 @@
 
 class TZEVTimer;
 class TZEVBoundLabel;
+class TBitmap;
 class TPopupMenu;
 
 enum TZEVEditOption : int { eoNarrowHeight, eoSuppressDefaultMenu };
 using TZEVEditOptions = TSet<TZEVEditOption>;
 enum TZEVCaretStyle : int { csDefault, csBlock, csUnder, csOver, csBitmap, csUnderBlock };
+// How a bitmap caret uses its bitmap: as it is, tiled or stretched to Width x Height.
+enum TZEVCaretBitmap : int { cbBmpSize, cbTile, cbStretch };
 enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
 using TZEVTextChangeEvent = std::function<void(TObject* Sender, Integer At)>;
 
@@ -33,6 +36,10 @@ public:
     void SetBlinkRate(Word Value) { FBlinkRate = Value; }
     TZEVCaretStyle Style() const { return FStyle; }
     void SetStyle(TZEVCaretStyle Value);
+    TZEVCaretBitmap CaretBmpMode() const { return FCaretBmpMode; }
+    void SetCaretBmpMode(TZEVCaretBitmap Value) { FCaretBmpMode = Value; }
+    TBitmap* Bitmap() const { return FBitmap.get(); }
+    void SetBitmap(TBitmap* Value);
     // 0 Width, 1 Height, 4 the font height (set by the edit).
     void SetWord(int Index, Word Value);
     void Assign(TPersistent* Source) override;
@@ -53,6 +60,9 @@ private:
     Word FOldBlinkRate;
     Word FFontHeight = 0;
     TZEVCaretStyle FStyle = csDefault;
+    TZEVCaretBitmap FCaretBmpMode = cbBmpSize;
+    std::unique_ptr<TBitmap> FBitmap;
+    std::unique_ptr<TBitmap> FShape;  // the tiled or stretched caret
     bool FBuilt = false;
     bool FVisible = false;
 };
@@ -118,6 +128,9 @@ public:
     void SetCharCase(TEditCharCase Value) { FCharCase = Value; }
     TZEVEditOptions Options() const { return FOptions; }
     void SetOptions(TZEVEditOptions Value) { FOptions = Value; }
+    // The mouse timer (while a button is held) runs on the application's timer pool.
+    bool UseGlobalTimer() const { return FUseGlobalTimer; }
+    void SetUseGlobalTimer(bool Value) { FUseGlobalTimer = Value; }
     bool TabOnEnter() const { return FTabOnEnter; }
     void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
     TColor HighlightBack() const { return FHighlightBack; }
@@ -188,6 +201,7 @@ protected:
 
     void Paint() override;
     void Loaded() override;
+    void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -224,7 +238,7 @@ private:
     TCursor FSavedCursor = 0;
     std::unique_ptr<TZEVTimer> FMouseTimer;
     bool FHideSelection = true, FReadOnly = false, FAutoSelect = false, FOEMConvert = false;
-    bool FFocusOnMouseAbove = false, FTabOnEnter = false;
+    bool FFocusOnMouseAbove = false, FTabOnEnter = false, FUseGlobalTimer = false;
     TAlignment FAlignment = taLeftJustify;
     TEditCharCase FCharCase = ecNormal;
     TZEVEditOptions FOptions;

@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "controls/ZEVLabel.h"
+#include "controls/base/ZEVButtonBase.h"
 #include "controls/base/ZEVGraph.h"
 #include "controls/base/Zevutils.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/rtl/Filer.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -198,6 +200,23 @@ Integer TZEVCustomEdit::CalcMousePos(TPoint P) {
     }
     SetTextCharacterExtra(c->Handle(), 0);
     return i;
+}
+
+// The older single "CustomButtonStyle" held a button style whose visual-style names
+// also turn the first custom button's visual style on or off.
+void TZEVCustomEdit::DefineProperties(TFiler* Filer) {
+    TZEVBaseEdit::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "CustomButtonStyle",
+        [this](TReader* Reader) {
+            TZEVUserButtonStyle style = FCustomButtonsStyle;
+            bool themed = false;
+            ZEVButtonReadExtStyle(Reader, style, themed);
+            SetCustomButtonStyle(style);
+            if (FCustomButtons->Count() > 0 && FCustomButtons->GetItem(0)->CtlXP() != themed)
+                FCustomButtons->GetItem(0)->SetCtlXP(themed);
+        },
+        nullptr, false);
 }
 
 void TZEVCustomEdit::Loaded() {

@@ -48,6 +48,7 @@ protected:
     bool AllowCopyPaste() override { return FPasswordChar == '\0'; }
     void ModifyPaintRect() override;
     void Loaded() override;
+    void DefineProperties(TFiler* Filer) override;
     void WndProc(TMessage& Message) override;
     void GetCommandKey(Word& Key, TShiftState Shift) override;
 

@@ -267,6 +267,11 @@ TComponent* TReader::ReadComponentInto(TComponent* Component) {
     return Component;
 }
 
+TComponent* TReader::ReadComponent(TComponent* Component) {
+    ReadStr();  // the class name: the component exists already
+    return ReadComponentInto(Component);
+}
+
 void TReader::ReadData(TComponent* Instance) {
     while (!EndOfList()) ReadProperty(Instance);
     ReadListEnd();

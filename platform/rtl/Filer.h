@@ -112,6 +112,9 @@ public:
     void ReadProperty(TPersistent* Instance);
     // A component's properties and children, up to its end markers (TComponent::ReadState).
     void ReadData(TComponent* Instance);
+    // A component written whole (class name, name, properties and children) into an
+    // existing Component, as a component's defined data may hold one.
+    TComponent* ReadComponent(TComponent* Component);
     // The component whose children are being read; null while the root's own properties are.
     TComponent* Parent() const { return FParent; }
 

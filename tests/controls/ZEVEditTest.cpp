@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Themes.h"
 #include "platform/ui/Menus.h"
@@ -319,6 +321,44 @@ TEST_F(EditTest, ScrollingKeepsTheCaretVisible) {
     EXPECT_EQ(edit->ScrollOffset(), 0);
 }
 
+TEST_F(EditTest, ABitmapCaretTakesTheBitmapsSizeOrIsTiledOrStretched) {
+    TBitmap pattern;
+    pattern.SetSize(2, 3);
+    pattern.Canvas()->SetPixels(0, 0, clBlack);
+    edit->Caret()->SetStyle(csBitmap);
+    edit->Caret()->SetWord(0, 5);
+    edit->Caret()->SetWord(1, 7);
+    edit->Caret()->SetBitmap(&pattern);
+    for (const auto& [mode, w, h] : {std::tuple{cbBmpSize, 2, 3}, std::tuple{cbTile, 5, 7}, std::tuple{cbStretch, 5, 7}}) {
+        edit->Caret()->SetCaretBmpMode(mode);
+        Focus(edit);
+        const TCaretInfo caret = GetCaretInfo();
+        EXPECT_EQ(caret.Rect.Width(), w) << mode;
+        EXPECT_EQ(caret.Rect.Height(), h) << mode;
+        Focus(form);
+    }
+}
+
+TEST_F(EditTest, HoldingTheButtonPastTheEndScrollsOnEitherTimer) {
+    edit->SetWidth(60);
+    for (bool global : {false, true}) {
+        edit->SetUseGlobalTimer(global);
+        edit->pSetText("abcdefghijklmnopqrstuvwxyz");
+        Focus(edit);
+        Key(VK_HOME);
+        app.MouseDown(edit->Handle(), {5, 10});
+        app.MouseMove(edit->Handle(), {edit->Width() + 20, 10});
+        const Integer before = edit->SelLength();
+        app.Advance(1000);
+        app.RunUntilIdle();
+        EXPECT_GT(edit->SelLength(), before) << global;
+        EXPECT_GT(edit->ScrollOffset(), 0) << global;
+        app.MouseUp(edit->Handle(), {edit->Width() + 20, 10});
+        app.Advance(1000);  // no double click next time
+        app.RunUntilIdle();
+    }
+}
+
 TEST_F(EditTest, RightJustifiedTextAndTheSelectionColours) {
     edit->SetAlignment(taRightJustify);
     edit->pSetText("ab");
@@ -392,6 +432,28 @@ TEST_F(EditTest, TheBoundLabelFollowsTheEdit) {
     EXPECT_EQ(labeled->EditLabel()->Top(), 160);
     labeled->SetEnabled(false);
     EXPECT_FALSE(labeled->EditLabel()->Enabled());
+    labeled->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(labeled->EditLabel()->BiDiMode(), bdRightToLeft);
+}
+
+TEST_F(EditTest, EnterWithTabOnEnterMovesTheFocusToTheNextTabStop) {
+    auto* next = MakeEdit(10, 50, 150);
+    edit->SetTabOnEnter(true);
+    Focus(edit);
+    Key(VK_RETURN);
+    EXPECT_TRUE(next->Focused());
+    // Without the switch Enter stays in the edit.
+    Key(VK_RETURN);
+    EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(EditTest, WindowTextMessagesLeaveTheTextAndRefreshTheEdit) {
+    edit->pSetText("abc");
+    changes = 0;
+    edit->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
+    EXPECT_EQ(edit->GetText(), "abc");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->Perform(WM_GETTEXTLENGTH, 0, 0), 3);
 }
 
 TEST_F(EditTest, WithAThemeTheBorderIsTheThemesEditPart) {
