@@ -101,7 +101,7 @@ void BuildSettingsForm(TForm* f) {
     }
     auto* ip = Put<TMaskEdit>(f, f, 270, 10, 130, 21);
     ip->SetEditMask("!999.999.999.999;1;0");
-    ip->SetText("192.168.0.254");
+    ip->SetText("127.0.0.254");
     auto* speed = Put<TComboBox>(f, f, 270, 40, 130, 21);
     speed->SetStyle(csDropDownList);
     speed->Items()->SetText("9600\r\n19200\r\n38400\r\n115200\r\n");

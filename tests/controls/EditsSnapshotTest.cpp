@@ -16,7 +16,7 @@ using EditsSnapshot = ControlsTest;
 TEST_F(EditsSnapshot, FocusedPasswordDisabledLabeledAndButtonedEdits) {
     TForm* form = ShownForm(320, 260);
     auto* focused = Place<TZEVEdit>(form, 10, 10, 200, 21);
-    focused->pSetText("Адрес прибора 192.168.0.7");
+    focused->pSetText("Адрес прибора 127.0.0.7");
     auto* password = Place<TZEVEdit>(form, 10, 40, 200, 21);
     password->SetPasswordChar('*');
     password->pSetText("секрет");
