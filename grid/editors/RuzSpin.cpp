@@ -46,6 +46,14 @@ void FontHeights(TFont* Font, int& Default, int& Own) {
     Own = metrics.tmHeight;
 }
 
+int MinEditHeight(TFont* Font, bool Bordered) {
+    int h0 = 0, h1 = 0;
+    FontHeights(Font, h0, h1);
+    int result = h1 + std::min(h0, h1) / 4 + 2;
+    if (Bordered) result += GetSystemMetrics(SM_CYBORDER) * 4;
+    return result;
+}
+
 }  // namespace SpinText
 
 namespace {
@@ -99,13 +107,7 @@ void TRuzSpinEdit::SetEditRect() {
     Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&loc));
 }
 
-int TRuzSpinEdit::GetMinHeight() {
-    int h0 = 0, h1 = 0;
-    SpinText::FontHeights(Font(), h0, h1);
-    int result = h1 + std::min(h0, h1) / 4 + 2;
-    if (BorderStyle() == bsSingle) result += GetSystemMetrics(SM_CYBORDER) * 4;
-    return result;
-}
+int TRuzSpinEdit::GetMinHeight() { return SpinText::MinEditHeight(Font(), BorderStyle() == bsSingle); }
 
 void TRuzSpinEdit::Relayout() {
     SetWidth(Width() + 1);

@@ -217,4 +217,7 @@ void SeparatorPositions(const String& Text, char Sep, int& S1, int& S2);
 TDateTime AddYears(TDateTime Date, int Years);
 // Text height of the screen's default font and of Font, the smaller one.
 void FontHeights(TFont* Font, int& Default, int& Own);
+// The least height of a one-line spin edit in Font: its text, a quarter of the smaller
+// text height as margin, and the border's lines when it has one.
+int MinEditHeight(TFont* Font, bool Bordered);
 }  // namespace SpinText

@@ -80,13 +80,7 @@ void TVivIdovEdit::SetFlatRect(bool FlatLook) {
     Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&loc));
 }
 
-int TVivIdovEdit::GetMinHeight() {
-    int h0 = 0, h1 = 0;
-    SpinText::FontHeights(Font(), h0, h1);
-    int result = h1 + std::min(h0, h1) / 4 + 2;
-    if (BorderStyle() == bsSingle) result += GetSystemMetrics(SM_CYBORDER) * 4;
-    return result;
-}
+int TVivIdovEdit::GetMinHeight() { return SpinText::MinEditHeight(Font(), BorderStyle() == bsSingle); }
 
 void TVivIdovEdit::Relayout() {
     SetWidth(Width() + 1);
