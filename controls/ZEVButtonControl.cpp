@@ -350,6 +350,20 @@ void TZEVButtonControl::ClearGlyphArea(TCanvas* Canvas) {
     Canvas->FillRect(g);
 }
 
+void TZEVButtonControl::DrawGlyphCell(TCanvas* Canvas, int ThemePart, int (*ThemeStateOf)(int), int RaisedOffset) {
+    if (Canvas == nullptr) {
+        if (!HandleAllocated()) return;
+        Canvas = this->Canvas();
+    }
+    BuildGlyph();
+    ClearGlyphArea(Canvas);
+    const int index = CellIndex();
+    const int n = Flat() ? index : index + RaisedOffset;
+    PaintGlyphCell(Canvas, ThemePart, ThemeStateOf(n), index);
+    if (FocusStyle() == fcGlyph && HandleAllocated() && Focused()) DrawFocus(Canvas, GetFocusRect());
+    ReleaseGlyph();
+}
+
 void TZEVButtonControl::PaintGlyphCell(TCanvas* Canvas, int ThemePart, int ThemeState, int Index) {
     const TRect g = FResult.GlyphRect;
     if (UseXP() && !UsesListGlyph()) {

@@ -102,6 +102,8 @@ public:
     virtual void DrawItem(TCanvas* Canvas, bool Paint, TRect& R, Integer Extra) = 0;
     // Redraws just the glyph (nil: on the control's canvas).
     virtual void DrawGlyph(TCanvas* Canvas) = 0;
+    // The cell of the strip for the present state, focus and mouse.
+    virtual int CellIndex() = 0;
 
     TNotifyEvent OnChange;
 
@@ -141,6 +143,11 @@ protected:
     void PaintGlyphCell(TCanvas* Canvas, int ThemePart, int ThemeState, int Index);
     // The strip: from the image list, or standard (themed: only the cell size).
     void BuildGlyph();
+    // Draws the glyph alone on Canvas (the control's own when null): the strip is built,
+    // its area cleared and the current cell painted, with its glyph focus frame. The
+    // theme state is ThemeStateOf the cell counted from the flat set's first cell, which
+    // the raised cells follow after RaisedOffset cells.
+    void DrawGlyphCell(TCanvas* Canvas, int ThemePart, int (*ThemeStateOf)(int), int RaisedOffset);
 
     std::unique_ptr<TBitmap> FGlyph;
     Integer FCellWidth = 0;

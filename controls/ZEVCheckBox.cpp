@@ -155,19 +155,7 @@ void TZEVCustomCheckBox::DrawItem(TCanvas* Canvas, bool Paint, TRect& R, Integer
     ReleaseGlyph();
 }
 
-void TZEVCustomCheckBox::DrawGlyph(TCanvas* Canvas) {
-    if (Canvas == nullptr) {
-        if (!HandleAllocated()) return;
-        Canvas = this->Canvas();
-    }
-    BuildGlyph();
-    ClearGlyphArea(Canvas);
-    const int index = CellIndex();
-    const int n = Flat() ? index : index + 6;
-    PaintGlyphCell(Canvas, CheckBoxThemePart, CheckBoxThemeState(n), index);
-    if (FocusStyle() == fcGlyph && HandleAllocated() && Focused()) DrawFocus(Canvas, GetFocusRect());
-    ReleaseGlyph();
-}
+void TZEVCustomCheckBox::DrawGlyph(TCanvas* Canvas) { DrawGlyphCell(Canvas, CheckBoxThemePart, CheckBoxThemeState, 6); }
 
 void TZEVCustomCheckBox::WndProc(TMessage& Message) {
     switch (Message.Msg) {

@@ -22,8 +22,7 @@ public:
     void SetGlyphNumber(Byte Value);
     // Unchecked, then grayed (when allowed) or checked; checked to unchecked; grayed to checked.
     virtual void Toggle();
-    // The cell of the strip for the present state, focus and mouse.
-    int CellIndex();
+    int CellIndex() override;
 
     void DrawItem(TCanvas* Canvas, bool Paint, TRect& R, Integer Extra) override;
     void DrawGlyph(TCanvas* Canvas) override;

@@ -140,19 +140,7 @@ void TZEVRadioButton::DrawItem(TCanvas* Canvas, bool Paint, TRect& R, Integer) {
     ReleaseGlyph();
 }
 
-void TZEVRadioButton::DrawGlyph(TCanvas* Canvas) {
-    if (Canvas == nullptr) {
-        if (!HandleAllocated()) return;
-        Canvas = this->Canvas();
-    }
-    BuildGlyph();
-    ClearGlyphArea(Canvas);
-    const int index = CellIndex();
-    const int n = Flat() ? index : index + 4;
-    PaintGlyphCell(Canvas, RadioButtonThemePart, RadioButtonThemeState(n), index);
-    if (FocusStyle() == fcGlyph && HandleAllocated() && Focused()) DrawFocus(Canvas, GetFocusRect());
-    ReleaseGlyph();
-}
+void TZEVRadioButton::DrawGlyph(TCanvas* Canvas) { DrawGlyphCell(Canvas, RadioButtonThemePart, RadioButtonThemeState, 4); }
 
 void TZEVRadioButton::WndProc(TMessage& Message) {
     if (Message.Msg == CM_DIALOGCHAR && IsHotkey(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {

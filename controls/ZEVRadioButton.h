@@ -11,7 +11,7 @@ public:
     void SetChecked(bool Value) override;
     // Another radio button, whatever it belongs to.
     virtual bool isSibling(TControl* Control);
-    int CellIndex();
+    int CellIndex() override;
 
     void DrawItem(TCanvas* Canvas, bool Paint, TRect& R, Integer Extra) override;
     void DrawGlyph(TCanvas* Canvas) override;
