@@ -291,6 +291,9 @@ public:
     void ReadParsOnExpand_MenuItemClick(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormResize(TObject* Sender);
+    // Greys (false) or gives back (true) the commands that wait while requests run;
+    // the device calibration item comes back only in service mode.
+    void EnableIdleCommands(bool Idle);
     // The client window is above this one: it puts here how it is shown.
     std::function<void()> ShowClientWindow;
 

@@ -150,3 +150,14 @@ void TMain_Form::N5Click(TObject*) {
     }
     grid->SetEnabled(true);
 }
+
+// While requests run, the commands that would start other work are greyed, and the
+// calibration window with them.
+void TMain_Form::EnableIdleCommands(bool Idle) {
+    if (Adjustment_Form != nullptr) Adjustment_Form->SetEnabled(Idle);
+    Adj_MenuItem->SetEnabled(Idle);
+    N2->SetEnabled(Idle);
+    ModeSelect_MenuItem->SetEnabled(Idle);
+    ZUVClient_MenuItem->SetEnabled(Idle);
+    if (Idle) DevAdj_MenuItem->SetEnabled(ServiceMode);
+}

@@ -4,30 +4,10 @@
 // is made or declined, and closing it ends the program.
 #include <memory>
 
-#include "app/Adjustment.h"
-#include "app/Main.h"
-#include "app/ModeSelect.h"
-#include "app/PortSettings.h"
-#include "app/client/ArcDownload.h"
-#include "app/client/ZUVClient.h"
-#include "app/client/ZUVClientPollSettings.h"
+#include "app/program/ConfiguratorWindows.h"
 #include "platform/backend/x11/DisplayStart.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
-
-namespace {
-
-void CreateWindows(TApplication& App) {
-    App.CreateForm<TMain_Form>();
-    App.CreateForm<TPortSettings_Form>();
-    App.CreateForm<TZUVClient_PollSettings_Form>();
-    App.CreateForm<TZUVClient_Form>();
-    App.CreateForm<TAdjustment_Form>();
-    App.CreateForm<TModeSelect_Form>();
-    App.CreateForm<TArcDownload_Form>();
-}
-
-}  // namespace
 
 int main() {
     StartDisplay();
@@ -36,7 +16,7 @@ int main() {
     try {
         app->Initialize();
         app->SetTitle("");
-        CreateWindows(*app);
+        CreateConfiguratorWindows(*app);
         app->SetShowMainForm(false);
         app->Run();
     } catch (Exception& e) {
