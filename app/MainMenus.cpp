@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/win/MessageBoxes.h"
 
