@@ -17,11 +17,7 @@ build-release: deps
 	@cmake --build $(BUILD_DIR)/release -j $(JOBS)
 
 run: build-release
-	@if [ -x $(BUILD_DIR)/release/app/kvr-configurator ]; then \
-	  exec $(BUILD_DIR)/release/app/kvr-configurator; \
-	else \
-	  echo "The configurator is not built yet: only its component libraries exist so far." >&2; exit 1; \
-	fi
+	@exec $(BUILD_DIR)/release/app/kvr-configurator
 
 build-test: deps
 	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE=ON -DBUILD_TESTS=ON \

@@ -2,6 +2,7 @@
 // it hands on.
 #include "app/Main.h"
 
+#include "app/CommPortList.h"
 #include "app/SerialDrv.h"
 #include "grid/editors/VerAvurEditorSet.h"
 #include "platform/net/NetMessagePump.h"
@@ -9,6 +10,9 @@
 #include "platform/net/NetUDPClient.h"
 #include "platform/net/NetUDPServer.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
@@ -26,6 +30,9 @@ constexpr int ParameterColumnCount = 7;
 constexpr int ParameterHeaderHeight = 20;
 // Room the window keeps beside the grid's named columns.
 constexpr int MainWindowMargin = 70;
+// The window's size when the program starts.
+constexpr int MainWindowWidth = 1200;
+constexpr int MainWindowHeight = 720;
 // The main window's serial driver looks for received bytes this often (ms) until a
 // transaction sets the delay for its line speed.
 constexpr Word MainSerialPollingDelay = 500;
@@ -36,16 +43,36 @@ constexpr Cardinal ReplyTimeoutTickMs = 10;
 
 TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     CreateComponents();
+    CreateMainMenu();
+    PollLogLines = std::make_unique<TStringList>();
+    AnalogsPollStart_MenuItem->SetEnabled(false);
+    AnalogsPollStop_MenuItem->SetEnabled(false);
+    Adj_MenuItem->SetHint("Юстировака | Юстировака");
+    ZUVClient_MenuItem->SetCaption("Клиент");
+    ZUVAdj_MenuItem->SetCaption("ЗУВ-03/Ярен-М");
+
     BuildEnumerationLists();
+    AddModeMenuItems();
+    CommPortList = std::make_unique<TStringList>();
+    FillCommPortList(*CommPortList, CommPortTable, nullptr);
     LayOutParameterGrid();
     BuildCatalogue();
     int width = 0;
     for (int col = 1; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
     Constraints()->SetMinWidth(width + MainWindowMargin);
+    SetPosition(poScreenCenter);
+    SetBounds(0, 0, MainWindowWidth, MainWindowHeight);
+
+    TableFolder = ProgramDir();
+    ReadSettings();
+    FindDecimalSeparator();
+    Adj_MenuItem->SetCaption("Изменение поправочных коэффициентов");
     SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
     if (!StartUDPListener())
         Application->MessageBox("Ошибка при инициализации UDP-сервера.\r\nВозможно, другая копия программы уже запущена.",
                                 "Конфигуратор КВР - ЗУВ - Ярен-М", MB_ICONWARNING);
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    OnResize = [this](TObject* Sender) { FormResize(Sender); };
     if (!Main_Form) Main_Form = this;
 }
 
@@ -55,6 +82,8 @@ TMain_Form::~TMain_Form() {
     Pars_RedIzevozUvuv->OnGetCellColor = nullptr;
     Pars_RedIzevozUvuv->OnExpandNode = nullptr;
     Pars_RedIzevozUvuv->OnContractNode = nullptr;
+    OnClose = nullptr;
+    OnResize = nullptr;
     Sender_Timer->OnTimer = nullptr;
     MBTimeout_Timer->OnTimer = nullptr;
     Main_SerialPortDriver->OnReceiveData = nullptr;
@@ -95,9 +124,6 @@ void TMain_Form::CreateComponents() {
     Pars_RedIzevozUvuv->OnContractNode = [this](TObject* Sender, int ARow, int ARowReal) {
         Pars_RedIzevozUvuvContractNode(Sender, ARow, ARowReal);
     };
-    ReadParsOnExpand_MenuItem = new TMenuItem(this);
-    ReadParsOnExpand_MenuItem->SetName("ReadParsOnExpand_MenuItem");
-    ReadParsOnExpand_MenuItem->SetCaption("Читать параметры при открытии закладки");
     Main_SerialPortDriver = new SerialDrv::TSerialPortDriver(this);
     Main_SerialPortDriver->SetName("Main_SerialPortDriver");
     Main_SerialPortDriver->SetComPortPollingDelay(MainSerialPollingDelay);
@@ -152,4 +178,22 @@ void TMain_Form::LayOutParameterGrid() {
     grid->SetCells(2, 0, "Адрес Modbus, Тип регистра");
     grid->SetCells(3, 0, "Значение");
     grid->SetCells(6, 0, "Состояние");
+}
+
+// Floats are typed with the separator the number format of this system reads.
+void TMain_Form::FindDecimalSeparator() {
+    Extended value = 0;
+    if (TryStrToFloat("1.1", value)) DecimalSeparatorChar = '.';
+    else if (TryStrToFloat("1,1", value)) DecimalSeparatorChar = ',';
+    else DecimalSeparatorChar = '.';
+    FloatHint = String("Используйте символ \"") + DecimalSeparatorChar +
+                "\" в качестве разделяющего знака\n\rдробной части при вводе чисел с плавающей запятой";
+}
+
+// The status column takes the width the other columns leave.
+void TMain_Form::FormResize(TObject*) {
+    int others = 0;
+    for (int col = 1; col < ParameterColumnCount - 1; ++col) others += Pars_RedIzevozUvuv->ColWidths(col);
+    const int status = Width() - others - MainWindowMargin;
+    if (status != 0) Pars_RedIzevozUvuv->SetColWidths(ParameterColumnCount - 1, status);
 }

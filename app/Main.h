@@ -11,6 +11,8 @@
 #include "app/Work.h"
 #include "platform/ui/Forms.h"
 
+class TIniFile;
+class TMainMenu;
 class TMenuItem;
 class TNetMessagePump;
 class TNetTCPClient;
@@ -21,8 +23,11 @@ struct TNetSocketBinding;
 class TSioComPort;
 class TPageControl;
 class TStringList;
+class TOpenDialog;
+class TSaveDialog;
 class TTabSheet;
 class TTimer;
+class TWinXP;
 
 // A catalogue row that other code addresses: its slot and the grid row it is drawn in
 // (kept as a group member, so it shifts like the row itself).
@@ -74,7 +79,27 @@ public:
     TPageControl* PageControl1 = nullptr;
     TTabSheet* Parameters_TabSheet = nullptr;
     TRedIzevozUvuv* Pars_RedIzevozUvuv = nullptr;
+    TMainMenu* MainMenu = nullptr;
+    TMenuItem* N1 = nullptr;  // "File", hidden with both its items
+    TMenuItem* N4 = nullptr;  // save the table to a file
+    TMenuItem* N5 = nullptr;  // load the table from a file
+    TMenuItem* N2 = nullptr;  // the connection window
+    TMenuItem* ModeSelect_MenuItem = nullptr;  // one item per model
+    TMenuItem* ZUVClient_MenuItem = nullptr;
+    TMenuItem* AnalogsPoll_MenuItem = nullptr;
+    TMenuItem* AnalogsPollStart_MenuItem = nullptr;
+    TMenuItem* AnalogsPollStop_MenuItem = nullptr;
+    TMenuItem* Log_MenuItem = nullptr;               // "write the poll log"
     TMenuItem* ReadParsOnExpand_MenuItem = nullptr;  // "read parameters when a group opens"
+    TMenuItem* Adj_MenuItem = nullptr;               // the calibration items
+    TMenuItem* DevAdj_MenuItem = nullptr;
+    TMenuItem* SensAdj_MenuItem = nullptr;
+    TMenuItem* ZUVAdj_MenuItem = nullptr;
+    TMenuItem* N3 = nullptr;  // the about box
+    TMenuItem* N6 = nullptr;  // quit
+    TSaveDialog* SaveTable_SaveDialog = nullptr;
+    TOpenDialog* LoadTable_OpenDialog = nullptr;
+    TWinXP* WinXP1 = nullptr;
     SerialDrv::TSerialPortDriver* Main_SerialPortDriver = nullptr;  // the serial line of every RTU transaction
     TSioComPort* Main_SioComPort = nullptr;              // placed on the window, never opened
     TTimer* Sender_Timer = nullptr;                      // sends the queue's head when the transport is idle
@@ -100,8 +125,28 @@ public:
     bool MBTCPIP_RTU = true;        // Modbus TCP framing over TCP; off: RTU frames with CRC
     Integer WinsockTimeout = 3;     // seconds a TCP connection may take to open
     Integer SenderTimerInterval_TCPIP_MODE = 400;  // dispatch interval (ms) of the TCP and UDP modes
+    bool Log = false;        // polled replies are appended to the poll log file
+    bool FltFmtEna = true;   // float rows show their own display format
 
-    // The serial ports found on this machine: the driver's port number of each entry.
+    // ---- settings file ----
+    String SettingsFileName;  // beside the program, named like it with the extension "ini"
+    String TableFolder;       // where the table file dialogs open
+    // Open from reading the settings until the connection window has read its address
+    // history; null when there was no settings file.
+    std::unique_ptr<TIniFile> SettingsFile;
+    // The factory connection settings, also put into the connection window's fields.
+    void SetDefaultNetworkSettings();
+    void ReadSettings();
+    // Writes every setting and the address history into section "Settings".
+    void WriteSettings();
+
+    // ---- decimal separator ----
+    char DecimalSeparatorChar = '.';  // the separator float texts are typed with
+    String FloatHint;                 // tells the user which separator to type
+
+    // The serial ports found on this machine: their names, and the driver's port number
+    // of each entry.
+    std::unique_ptr<TStringList> CommPortList;
     std::vector<SerialDrv::TComPortNumber> CommPortTable;
 
     // ---- engine state ----
@@ -216,6 +261,42 @@ public:
     // when the port is taken, by another copy of the program say.
     bool StartUDPListener();
 
+    // ---- models ----
+    Integer ModelIndex = 0;  // the configurator mode: index into ModelList
+    void SetConfiguratorMode(Integer Model);
+    // Click of every item under "Режим конфигуратора".
+    void ModeMenuItemClick(TObject* Sender);
+    // Switches to the model the connected instrument reported in its row "Название".
+    void SelectModeFromDeviceModel();
+
+    // ---- polling of checked rows ----
+    std::unique_ptr<TStringList> PollLogLines;  // poll log lines not yet written
+    void SetPolling(bool On);
+    // True when a poll row of an open group has its check box ticked.
+    bool AnyPollRowChecked();
+
+    // ---- menus and window events ----
+    void N2Click(TObject* Sender);
+    void N3Click(TObject* Sender);
+    void N4Click(TObject* Sender);
+    void N5Click(TObject* Sender);
+    void N6Click(TObject* Sender);
+    void DevAdj_MenuItemClick(TObject* Sender);
+    void SensAdj_MenuItemClick(TObject* Sender);
+    void ZUVAdj_MenuItemClick(TObject* Sender);
+    void ZUVClient_MenuItemClick(TObject* Sender);
+    void AnalogsPollStart_MenuItemClick(TObject* Sender);
+    void AnalogsPollStop_MenuItemClick(TObject* Sender);
+    void Log_MenuItemClick(TObject* Sender);
+    void ReadParsOnExpand_MenuItemClick(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormResize(TObject* Sender);
+    // Greys (false) or gives back (true) the commands that wait while requests run;
+    // the device calibration item comes back only in service mode.
+    void EnableIdleCommands(bool Idle);
+    // The client window is above this one: it puts here how it is shown.
+    std::function<void()> ShowClientWindow;
+
     // ---- hand-offs to windows built later ----
     // The connection window (with its scan), the calibration window, the polling client,
     // the mode dialog and the archive download are not part of the program yet. These
@@ -250,6 +331,11 @@ public:
 
 private:
     void CreateComponents();
+    void CreateMainMenu();
+    void AddModeMenuItems();
+    void FindDecimalSeparator();
+    // Polling off, then the calibration window modal on Page.
+    void ShowCalibrationPage(Integer Page);
     void LayOutParameterGrid();
     void BuildEnumerationLists();
     void BuildCatalogue();

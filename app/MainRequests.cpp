@@ -68,16 +68,21 @@ void TMain_Form::Sender_TimerTimer(TObject*) {
                              DomenName, DevPort);
         if (!PollingActive) Pars_RedIzevozUvuv->Repaint();
     }
+    EnableIdleCommands(false);
 }
 
 // An empty queue takes the scan's next model read, or one read of every ticked poll
-// row; what is queued goes out on the next tick.
+// row; what is queued goes out on the next tick. Otherwise the engine is idle and
+// gives the commands back that wait for it.
 void TMain_Form::FeedIdleQueue() {
     if (NetScanActive) {
         if (ConnMode != UDPMode) QueueModbusRequest(CatalogueRows.ModelName.Slot, true, nullptr, 0, nullptr);
         return;
     }
-    if (!PollingActive) return;
+    if (!PollingActive) {
+        EnableIdleCommands(true);
+        return;
+    }
     for (Integer i = 0; i < PollListCount; ++i) {
         const TPollEntry& poll = PollList[i];
         if (!EnsureParameterGroupOpen(poll.Slot)) continue;

@@ -34,6 +34,7 @@ LAYERS = {
     "charts/canvas": ["platform/ui/dialogs", "platform/ole", "platform/print"],
     "charts": ["charts/canvas"],
     "app/client": ["app", "charts"],
+    "app/program": ["app/client", "platform/backend/x11"],
     "tools": ["app/client"],
 }
 UNCHECKED = ("tests/", "bench/", "fuzz/")

@@ -8,7 +8,7 @@
 
 #include "app/Main.h"
 #include "app/Work.h"
-#include "tests/support/HeadlessApp.h"
+#include "tests/app/MainWindowFixture.h"
 
 using Bytes = std::vector<Byte>;
 
@@ -83,7 +83,7 @@ protected:
     void TearDown() override { FrameLinks = TFrameLinks{}; }
 
     HeadlessApp app;
-    TMain_Form* form = app.CreateForm<TMain_Form>();
+    TMain_Form* form = (ExpectNoPortNote(app), app.CreateForm<TMain_Form>());
     String password;
     int applied = 0;
     FailureLog failures{form};

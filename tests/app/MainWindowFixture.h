@@ -4,11 +4,27 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
+#include "platform/win/MessageBoxes.h"
+#include "serial/SioSelCom.h"
 #include "tests/support/HeadlessApp.h"
+
+// True when the port list the main window builds will hold a port; without one it
+// tells the user that a serial connection is not possible.
+inline bool AnySerialPortListed() {
+    for (Cardinal n = 1; n < 256; ++n)
+        if (IsPortAvailable(n)) return true;
+    return false;
+}
+
+// Answers the main window's note that no serial port exists, when it will come.
+inline void ExpectNoPortNote(HeadlessApp& App) {
+    if (!AnySerialPortListed()) App.AnswerNextBox(IDOK, "последовательных портов");
+}
 
 struct MainWindow {
     HeadlessApp app;
-    TMain_Form* form = app.CreateForm<TMain_Form>();
+    TMain_Form* form = (ExpectNoPortNote(app), app.CreateForm<TMain_Form>());
+    bool notesCleared = (app.ClearBoxes(), true);  // tests look only at the boxes they cause
     TRedIzevozUvuv* grid = form->Pars_RedIzevozUvuv;
 
     // The slot of the Nth row (from 0) with this caption; -1 when there is none.

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "fuzz/ModbusReplyHarness.h"
-#include "tests/support/HeadlessApp.h"
+#include "tests/app/MainWindowFixture.h"
 
 TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
     HeadlessApp app;
+    ExpectNoPortNote(app);
     app.CreateForm<TMain_Form>();  // its failure routine takes the faults
     const struct {
         const char* folder;

@@ -150,12 +150,14 @@ TEST(UDPTransport, TheReplyPortIsNotSharedWithASecondCopy) {
     EXPECT_NE(bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     close(s);
 
+    w.app.ClearBoxes();
+    ExpectNoPortNote(w.app);
     w.app.AnswerNextBox(IDOK, "UDP");
     TMain_Form* second = w.app.CreateForm<TMain_Form>();
     EXPECT_FALSE(second->UDPSearch_NetUDPServer->Active());
-    ASSERT_EQ(w.app.Boxes().size(), 1u);
-    EXPECT_EQ(w.app.Boxes()[0].Text,
-              "Ошибка при инициализации UDP-сервера.\r\nВозможно, другая копия программы уже запущена.");
-    EXPECT_EQ(w.app.Boxes()[0].Caption, "Конфигуратор КВР - ЗУВ - Ярен-М");
-    EXPECT_EQ(w.app.Boxes()[0].Icon(), static_cast<UINT>(MB_ICONWARNING));
+    ASSERT_FALSE(w.app.Boxes().empty());
+    const TRecordedBox& box = w.app.Boxes().back();  // after the note on serial ports, if any
+    EXPECT_EQ(box.Text, "Ошибка при инициализации UDP-сервера.\r\nВозможно, другая копия программы уже запущена.");
+    EXPECT_EQ(box.Caption, "Конфигуратор КВР - ЗУВ - Ярен-М");
+    EXPECT_EQ(box.Icon(), static_cast<UINT>(MB_ICONWARNING));
 }

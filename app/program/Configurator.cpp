@@ -1,0 +1,31 @@
+// The configurator program. Its windows are made in an order where each may use the
+// ones made before it; the mode dialog, made late, shows the connection window, which
+// is the first window the user sees. The main window stays hidden until a connection
+// is made or declined, and closing it ends the program.
+#include <memory>
+
+#include "app/program/ConfiguratorWindows.h"
+#include "platform/backend/x11/DisplayStart.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Application.h"
+
+int main() {
+    StartDisplay();
+    auto app = std::make_unique<TApplication>(nullptr);
+    SetApplicationInstance(app.get());
+    try {
+        app->Initialize();
+        app->SetTitle("");
+        CreateConfiguratorWindows(*app);
+        app->SetShowMainForm(false);
+        app->Run();
+    } catch (Exception& e) {
+        app->ShowException(&e);
+    } catch (...) {
+        Exception unknown("");
+        app->ShowException(&unknown);
+    }
+    app.reset();
+    StopDisplay();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#include "app/program/ConfiguratorWindows.h"
+
+#include "app/Adjustment.h"
+#include "app/Main.h"
+#include "app/ModeSelect.h"
+#include "app/PortSettings.h"
+#include "app/client/ArcDownload.h"
+#include "app/client/ZUVClient.h"
+#include "app/client/ZUVClientPollSettings.h"
+#include "platform/ui/Application.h"
+
+// Each window may use the ones made before it. The mode dialog selects the first model,
+// starts the dispatcher and shows the connection window.
+void CreateConfiguratorWindows(TApplication& App) {
+    App.CreateForm<TMain_Form>();
+    App.CreateForm<TPortSettings_Form>();
+    App.CreateForm<TZUVClient_PollSettings_Form>();
+    App.CreateForm<TZUVClient_Form>();
+    App.CreateForm<TAdjustment_Form>();
+    App.CreateForm<TModeSelect_Form>();
+    App.CreateForm<TArcDownload_Form>();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The configurator as the program starts it: the test writes the settings file beside
+// the program first (always with a loopback instrument address), then every window is
+// made in the program's order.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Adjustment.h"
+#include "app/ModeSelect.h"
+#include "app/PortSettings.h"
+#include "app/program/ConfiguratorWindows.h"
+#include "platform/rtl/Files.h"
+#include "tests/app/MainWindowFixture.h"
+
+// The settings file the main window reads: named like the test program, in PROGRAM_DIR.
+class SettingsFile {
+public:
+    SettingsFile() { std::remove(Path().c_str()); }
+    explicit SettingsFile(const std::string& Text) : SettingsFile() { Write(Text); }
+    ~SettingsFile() { std::remove(Path().c_str()); }
+
+    static std::string Path() { return ProgramDir() + ChangeFileExt(ExtractFileName(ProgramFileName()), ".ini"); }
+    void Write(const std::string& Text) const { std::ofstream(Path(), std::ios::binary) << Text; }
+    std::string Read() const {
+        std::ifstream in(Path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+// A settings section holding Lines (each "Key=Value") after a loopback DevIP.
+inline std::string SettingsText(const std::string& Lines = "") {
+    return "[Settings]\r\nDevIP=127.0.0.1\r\n" + Lines;
+}
+
+struct StartedConfigurator {
+    HeadlessApp app;
+    bool made = (ExpectNoPortNote(app), CreateConfiguratorWindows(app.App()), true);
+    TMain_Form* main = Main_Form;
+    TRedIzevozUvuv* grid = main->Pars_RedIzevozUvuv;
+
+    const ParameterGroup& Group(Integer Number) const { return main->ParameterGroups[main->CatalogueGroups[Number]]; }
+};

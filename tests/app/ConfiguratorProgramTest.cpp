@@ -1,0 +1,187 @@
+// The program itself, as `make run` starts it: on the test's virtual X server it shows
+// the connection window first, asks before it quits and keeps its settings file; it
+// also runs without windows, and says so when it has no display.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/comm/PtyPort.h"
+
+extern char** environ;
+
+namespace {
+
+// A run of the program with its own environment: the test's, changed by Changes (an
+// empty value removes the variable); its standard error is kept.
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::map<std::string, std::string>& Changes) {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const size_t eq = entry.find('=');
+            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        for (const auto& [name, value] : Changes) {
+            if (value.empty()) env.erase(name);
+            else env[name] = value;
+        }
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& e : entries) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int err[2];
+        if (pipe2(err, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        char program[] = CONFIGURATOR_PROGRAM;
+        char* argv[] = {program, nullptr};
+        if (posix_spawn(&FPid, program, &actions, nullptr, argv, envp.data()) != 0) FPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(err[1]);
+        FErr = err[0];
+    }
+    ~ProgramRun() {
+        if (FPid > 0) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+        if (FErr >= 0) close(FErr);
+    }
+    bool Started() const { return FPid > 0; }
+    // Waits for the end of the program; its wait status.
+    int Wait() {
+        int status = -1;
+        if (FPid > 0 && waitpid(FPid, &status, 0) == FPid) FPid = -1;
+        return status;
+    }
+    void Stop() { if (FPid > 0) kill(FPid, SIGTERM); }
+    // Everything written to standard error until it was closed.
+    std::string ErrorText() {
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(FErr, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        return text;
+    }
+
+private:
+    pid_t FPid = -1;
+    int FErr = -1;
+};
+
+// Window names as the X server holds them: UTF-8 (narrow literals are Windows-1251).
+std::string Utf8(const char8_t* Text) { return reinterpret_cast<const char*>(Text); }
+
+// Runs a command line and gives its output ("" on failure).
+std::string Output(const std::string& Command) {
+    std::string text;
+    if (FILE* p = popen(Command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p) != nullptr) text += buffer;
+        pclose(p);
+    }
+    return text;
+}
+
+// The first visible window whose name matches Pattern, waited for (with a generous limit
+// for a busy machine); "" when none came.
+std::string AwaitWindow(const std::string& Pattern) {
+    std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --name '" + Pattern + "' 2>/dev/null");
+    return id.substr(0, id.find('\n'));
+}
+
+std::string FreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "configurator-XXXXXX").string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+bool DisplayWithTools() {
+    return std::getenv("DISPLAY") != nullptr && system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// True once another socket holds UDP port 2101, as the running program does (waited for
+// with a generous limit).
+bool ReplyPortTaken() {
+    for (int i = 0; i < 600; ++i) {
+        const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(2101);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool taken = bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0;
+        close(s);
+        if (taken) return true;
+        poll(nullptr, 0, 100);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
+    if (!DisplayWithTools()) GTEST_SKIP() << "needs an X display and xdotool";
+    PtyPort port;
+    const std::string folder = FreshFolder();
+    ProgramRun run({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()}, {"NET_LOOPBACK_ONLY", "1"},
+                    {"KVR_HEADLESS", ""}});
+    ASSERT_TRUE(run.Started());
+
+    const std::string connection = AwaitWindow(Utf8(u8"^Установка параметров соединения$"));
+    ASSERT_FALSE(connection.empty());
+    EXPECT_EQ(Output("xdotool search --onlyvisible --name '" + Utf8(u8"^Конфигуратор - ") + "' 2>/dev/null"), "");  // no main window
+
+    system(("xdotool windowfocus --sync " + connection + " key alt+F4").c_str());
+    const std::string question = AwaitWindow(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
+    ASSERT_FALSE(question.empty());
+    system(("xdotool windowfocus --sync " + question + " key Return").c_str());  // Yes
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::ifstream ini(folder + "/kvr-configurator.ini", std::ios::binary);
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_EQ(text.str().rfind("[Settings]\r\n", 0), 0u);
+    EXPECT_NE(text.str().find("DevIP=192.168.000.254\r\n"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ConfiguratorProgram, RunsWithoutWindowsOrSaysItNeedsADisplay) {
+    PtyPort port;
+    const std::string folder = FreshFolder();
+    {
+        ProgramRun headless({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()},
+                             {"NET_LOOPBACK_ONLY", "1"}, {"KVR_HEADLESS", "1"}, {"DISPLAY", ""}});
+        ASSERT_TRUE(headless.Started());
+        EXPECT_TRUE(ReplyPortTaken());  // its main window is up
+        headless.Stop();
+        const int status = headless.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    }
+    ProgramRun none({{"PROGRAM_DIR", folder}, {"KVR_HEADLESS", ""}, {"DISPLAY", ""}});
+    ASSERT_TRUE(none.Started());
+    const int status = none.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(none.ErrorText().find("needs a display"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}

@@ -1,0 +1,115 @@
+// Start-up: the windows in their order, the connection window first, the main window's
+// layout, menus, decimal separator and session id.
+#include <gtest/gtest.h>
+
+#include "app/client/ArcDownload.h"
+#include "app/client/ZUVClient.h"
+#include "app/client/ZUVClientPollSettings.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/ui/controls/Panels.h"
+#include "tests/app/ConfiguratorFixture.h"
+#include "tests/platform/comm/PtyPort.h"
+#include "tests/support/Snapshots.h"
+
+TEST(ConfiguratorStartUp, TheConnectionWindowComesFirstAndTheMainWindowWaits) {
+    SettingsFile ini(SettingsText());
+    PtyPort port;
+    HeadlessApp app;
+    CreateConfiguratorWindows(app.App());
+    app.RunUntilIdle();
+    EXPECT_TRUE(app.Boxes().empty());
+
+    TApplication& a = app.App();
+    const TComponent* order[] = {Main_Form, PortSettings_Form, ZUVClient_PollSettings_Form, ZUVClient_Form,
+                                 Adjustment_Form, ModeSelect_Form, ArcDownload_Form};
+    ASSERT_EQ(a.ComponentCount(), static_cast<int>(std::size(order)));
+    for (int i = 0; i < a.ComponentCount(); ++i) EXPECT_EQ(a.Components(i), order[i]) << i;
+
+    EXPECT_TRUE(PortSettings_Form->Visible());
+    for (int i = 0; i < a.ComponentCount(); ++i) {
+        auto* form = dynamic_cast<TCustomForm*>(a.Components(i));
+        if (form != PortSettings_Form) {
+            EXPECT_FALSE(form->Visible()) << i;
+        }
+    }
+    EXPECT_EQ(Main_Form->Caption(), "Конфигуратор - КВР-01.RS");
+    EXPECT_EQ(a.Title(), "Конфигуратор - КВР-01.RS");
+    EXPECT_EQ(ModeSelect_Form->ConfMode_RadioGroup->ItemIndex(), 0);
+    EXPECT_EQ(ModeSelect_Form->ConfMode_RadioGroup->Items()->Count(), 8);
+    EXPECT_TRUE(Main_Form->Sender_Timer->Enabled());
+    EXPECT_EQ(Main_Form->CommPortList->Count(), 1);
+    EXPECT_EQ(Main_Form->CommPortList->Strings(0), "COM5");
+}
+
+TEST(ConfiguratorStartUp, TheMainWindowLaysOutItsGridAndMenus) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    const int widths[] = {20, 380, 180, 180, 80, 80};
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(c.grid->ColWidths(col), widths[col]) << col;
+    EXPECT_EQ(c.grid->Cells(1, 0), "Наименование параметра");
+    EXPECT_EQ(c.grid->Cells(2, 0), "Адрес Modbus, Тип регистра");
+    EXPECT_EQ(c.grid->Cells(3, 0), "Значение");
+    EXPECT_EQ(c.grid->Cells(6, 0), "Состояние");
+    EXPECT_EQ(c.main->Constraints()->MinWidth(), 1170);
+
+    c.main->SetWidth(1400);
+    EXPECT_EQ(c.grid->ColWidths(6), 430);
+    c.main->SetWidth(1000);  // held at the minimum width
+    EXPECT_EQ(c.main->Width(), 1170);
+    EXPECT_EQ(c.grid->ColWidths(6), 200);
+
+    EXPECT_FALSE(c.main->AnalogsPollStart_MenuItem->Enabled());
+    EXPECT_FALSE(c.main->AnalogsPollStop_MenuItem->Enabled());
+    EXPECT_FALSE(c.main->N1->Visible());
+    EXPECT_FALSE(c.main->N4->Visible());
+    EXPECT_FALSE(c.main->N5->Visible());
+    EXPECT_EQ(c.main->ZUVClient_MenuItem->Caption(), "Клиент");
+    EXPECT_EQ(c.main->Adj_MenuItem->Caption(), "Изменение поправочных коэффициентов");
+    EXPECT_EQ(c.main->Adj_MenuItem->Hint(), "Юстировака | Юстировака");
+    EXPECT_EQ(c.main->ZUVAdj_MenuItem->Caption(), "ЗУВ-03/Ярен-М");
+    const char* const models[] = {"КВР-01.RS", "ЗУВ-03.RS", "ЗУВ-03.RS.Р", "КВР-01.E",
+                                  "ЗУВ-03.E",  "Ярен-М.RS", "Ярен-М.RS.Р", "Ярен-М.E"};
+    ASSERT_EQ(c.main->ModeSelect_MenuItem->Count(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(c.main->ModeSelect_MenuItem->Items(i)->Caption(), models[i]);
+    EXPECT_TRUE(c.main->ModeSelect_MenuItem->Items(0)->Checked());
+
+    c.main->SetConfiguratorMode(4);
+    c.main->Show();
+    c.app.RunUntilIdle();
+    EXPECT_TRUE(c.app.SaveToPNG(c.main, SnapshotPath("main-window-model-4.png")));
+}
+
+TEST(ConfiguratorStartUp, TheFloatHintNamesTheDecimalSeparatorOfTheFormat) {
+    struct Case {
+        char separator;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {',', "Используйте символ \",\" в качестве разделяющего знака\n\rдробной части при вводе чисел с плавающей запятой"},
+        {'.', "Используйте символ \".\" в качестве разделяющего знака\n\rдробной части при вводе чисел с плавающей запятой"},
+    };
+    TSavedFormatSettings saved;
+    for (const Case& c : cases) {
+        TFormatSettings profile = RussianFormatSettings();
+        profile.DecimalSeparator = c.separator;
+        profile.ThousandSeparator = ' ';
+        SetFormatSettings(profile);
+        MainWindow w;
+        EXPECT_EQ(w.form->DecimalSeparatorChar, c.separator);
+        EXPECT_EQ(w.form->FloatHint, c.hint);
+        w.grid->SetCells(3, 1, c.separator == ',' ? "1,5" : "1.5");
+        EXPECT_DOUBLE_EQ(w.grid->Floats(3, 1), 1.5);
+    }
+}
+
+TEST(ConfiguratorStartUp, TheSessionIdIsTheLowHalfOfTheUnixSeconds) {
+    HeadlessApp app;
+    app.TestClock().SetNow(UnixSecondsToDateTime(0x12345678) + 0.5 / 86400);  // half a second in
+    ExpectNoPortNote(app);
+    auto* form = app.CreateForm<TMain_Form>();
+    EXPECT_EQ(form->SessionId, 0x5678);
+}

@@ -1,0 +1,134 @@
+// The settings file: what is read with its ranges and defaults, the address history,
+// and what is written when the main window closes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Menus.h"
+#include "tests/app/ConfiguratorFixture.h"
+
+namespace {
+
+struct StoredValue {
+    const char* line;                            // the line written into the file
+    std::function<Integer(TMain_Form&)> field;  // the setting it reads into
+    Integer expected;
+};
+
+}  // namespace
+
+TEST(SettingsFile, StoredValuesAreReadWithinTheirRanges) {
+    const StoredValue cases[] = {
+        {"NetAddr=1", [](TMain_Form& f) { return f.NetAddr; }, 247},
+        {"NetAddr=2", [](TMain_Form& f) { return f.NetAddr; }, 2},
+        {"ModbusRTUTimeout=5", [](TMain_Form& f) { return f.ModbusRTUTimeout; }, 50},
+        {"ModbusRTUTimeout=300", [](TMain_Form& f) { return f.ModbusRTUTimeout; }, 300},
+        {"SenderTimerInterval_TCPIP_MODE=5", [](TMain_Form& f) { return f.SenderTimerInterval_TCPIP_MODE; }, 400},
+        {"SerNum=0", [](TMain_Form& f) { return Integer(f.SerNum); }, 65535},
+        {"WinsockTimeout=61", [](TMain_Form& f) { return f.WinsockTimeout; }, 3},
+        {"Retries=0", [](TMain_Form& f) { return f.Retries; }, 3},
+        {"ConnMode=3", [](TMain_Form& f) { return f.ConnMode; }, 0},
+        {"BoudRate_index=8", [](TMain_Form& f) { return f.BoudRate_index; }, 3},
+        {"CommPort_index=9", [](TMain_Form& f) { return f.CommPort_index; }, 0},  // past the port list
+        {"Parity_index=abc", [](TMain_Form& f) { return f.Parity_index; }, 1},
+    };
+    for (const StoredValue& c : cases) {
+        SCOPED_TRACE(c.line);
+        SettingsFile ini(SettingsText(std::string(c.line) + "\r\n"));
+        MainWindow w;
+        EXPECT_EQ(c.field(*w.form), c.expected);
+    }
+}
+
+TEST(SettingsFile, TextsAndSwitchesAreRead) {
+    SettingsFile ini(SettingsText("DomenName=" + std::string(40, 'h') + "\r\nLog=1\r\nReadParsOnExpand=1\r\n"
+                                  "MBTCPIP_RTU=0\r\nDevPort=1502\r\n"));
+    MainWindow w;
+    EXPECT_EQ(w.form->DomenName, std::string(32, 'h'));
+    EXPECT_TRUE(w.form->Log);
+    EXPECT_TRUE(w.form->Log_MenuItem->Checked());
+    EXPECT_TRUE(w.form->ReadParsOnExpand_MenuItem->Checked());
+    EXPECT_FALSE(w.form->MBTCPIP_RTU);
+    EXPECT_EQ(w.form->DevIP, "127.0.0.1");
+    EXPECT_EQ(w.form->DevPort, "1502");
+}
+
+TEST(SettingsFile, WithoutAFileTheFactorySettingsHold) {
+    SettingsFile none;
+    MainWindow w;
+    EXPECT_EQ(w.form->Parity_index, 1);
+    EXPECT_TRUE(w.form->MBTCPIP_RTU);
+    EXPECT_EQ(w.form->NetAddr, 247);
+    EXPECT_EQ(w.form->BoudRate_index, 3);
+    EXPECT_FALSE(w.form->Log_MenuItem->Checked());
+    EXPECT_EQ(w.form->SettingsFile, nullptr);
+}
+
+TEST(SettingsFile, TheHistoryEndsAtTheFirstIncompleteEntry) {
+    std::string lines;
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        lines += "Name_AddrHis" + n + "=ЗУВ-03.E\r\nID_AddrHis" + n + "=" + std::to_string(10 + i) + "\r\nAddr_AddrHis" +
+                 n + "=127.0.0." + std::to_string(i + 1) + "\r\nPort_AddrHis" + n + "=" + (i == 3 ? "" : "502") +
+                 "\r\nMBTCPIP_RTU_AddrHis" + n + "=" + (i == 1 ? "0" : "1") + "\r\n";
+    }
+    SettingsFile ini(SettingsText(lines));
+    StartedConfigurator c;
+    const auto& history = PortSettings_Form->AddrHistory;
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[1], (TAddressHistoryRow{"ЗУВ-03.E", "11", "127.0.0.2", "502", "0"}));
+    EXPECT_EQ(c.main->SettingsFile, nullptr);  // released once the history is read
+}
+
+TEST(SettingsFile, ClosingTheMainWindowWritesEverySettingInItsOrder) {
+    SettingsFile ini;
+    StartedConfigurator c;
+    c.main->NetAddr = 12;
+    c.main->DevIP = "127.0.0.5";
+    c.main->SerNum = 0;
+    c.main->Log_MenuItemClick(nullptr);
+    PortSettings_Form->AddrHistory = {{"КВР-01.E", "12", "127.0.0.5", "502", "1"}, {"Ярен-М.E", "7", "host", "1502", "0"}};
+    c.main->Close();
+
+    TStringList keys;
+    TStringList lines;
+    lines.SetText(ini.Read());
+    for (int i = 0; i < lines.Count(); ++i) {
+        const String& line = lines.Strings(i);
+        if (line.find('=') != String::npos) keys.Add(line.substr(0, line.find('=')));
+    }
+    const char* const expected[] = {
+        "CommPort_index", "BoudRate_index", "Parity_index", "NetAddr", "Log", "FltFmtEna", "Retries", "ConnMode", "DevIP",
+        "DevPort", "DomenName", "Domen_IP_Mode", "MBTCPIP_RTU", "WinsockTimeout", "ModbusRTUTimeout", "ReadParsOnExpand",
+        "SenderTimerInterval_TCPIP_MODE", "SerNum", "Name_AddrHis0", "ID_AddrHis0", "Addr_AddrHis0", "Port_AddrHis0",
+        "MBTCPIP_RTU_AddrHis0", "Name_AddrHis1", "ID_AddrHis1", "Addr_AddrHis1", "Port_AddrHis1",
+        "MBTCPIP_RTU_AddrHis1"};
+    ASSERT_EQ(keys.Count(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < keys.Count(); ++i) EXPECT_EQ(keys.Strings(i), expected[i]) << i;
+
+    const std::string text = ini.Read();
+    EXPECT_NE(text.find("NetAddr=12\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Log=1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("SerNum=65535\r\n"), std::string::npos);
+    EXPECT_NE(text.find("MBTCPIP_RTU_AddrHis1=0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Pass"), std::string::npos);
+}
+
+TEST(SettingsFile, EntriesBeyondTheHistoryStayAsTheyWere) {
+    std::string lines;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        lines += "Name_AddrHis" + n + "=Ярен-М.E\r\nID_AddrHis" + n + "=5\r\nAddr_AddrHis" + n + "=127.0.0.9\r\nPort_AddrHis" +
+                 n + "=502\r\nMBTCPIP_RTU_AddrHis" + n + "=1\r\n";
+    }
+    SettingsFile ini(SettingsText(lines));
+    StartedConfigurator c;
+    ASSERT_EQ(PortSettings_Form->AddrHistory.size(), 3u);
+    PortSettings_Form->AddrHistory.resize(1);
+    PortSettings_Form->AddrHistory[0][2] = "127.0.0.7";
+    c.main->Close();
+    const std::string text = ini.Read();
+    EXPECT_NE(text.find("Addr_AddrHis0=127.0.0.7\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Addr_AddrHis2=127.0.0.9\r\n"), std::string::npos);
+}
