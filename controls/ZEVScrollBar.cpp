@@ -61,7 +61,10 @@ TZEVScrollBar::TZEVScrollBar(TComponent* AOwner)
     FCaret->SetBitmap(FTrackBitmap.get());
 
     FThumbBevel->SetStyleOuter(bvRaised);
-    FThumbBevel->OnChange = [this](TObject*) { SetButtons(); };
+    FThumbBevel->OnChange = [this](TObject*) {
+        FThumbBevelChanged = true;
+        SetButtons();
+    };
     FBack->SetStyle(sfBrushBitmap);
     FBack->OnChange = [this](TObject*) { Invalidate(); };
     SetButtons();
@@ -200,7 +203,11 @@ void TZEVScrollBar::SetButtons() {
     if (focused) FCaret->Disable();
 
     FThumb->SetFlat(FThumbFlat);
-    FThumb->SetBevel(FThumbBevel.get());
+    if (FThumbBevelChanged) {
+        // A bevel handed over makes the thumb's window again: only when it changed.
+        FThumbBevelChanged = false;
+        FThumb->SetBevel(FThumbBevel.get());
+    }
     FThumb->SetColor(FThumbColor);
     FThumb->SetCursor(FThumbCursor);
 

@@ -168,6 +168,7 @@ private:
     TZEVSpinButton* FDownButton = nullptr;
     TZEVScrollBarThumb* FThumb = nullptr;
     std::unique_ptr<TZEVBevel> FThumbBevel;
+    bool FThumbBevelChanged = true;
     std::unique_ptr<TZEVFillObject> FBack;
     std::unique_ptr<TBitmap> FTrackBitmap;
     std::unique_ptr<TZEVCaret> FCaret;
