@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "controls/ZEVMMButton.h"
 #include "controls/base/ZEVBitmapList.h"
@@ -162,6 +163,60 @@ TEST_F(MMButton, TheFaceTableCaptionShiftAndTransparentColourSurviveAStream) {
         EXPECT_EQ(read.CaptionDown(), captionDown);
         EXPECT_EQ(read.TransColor(), clFuchsia);
     }
+}
+
+TEST_F(MMButton, OlderDescriptionsAreReadIntoTheFaceTableOnly) {
+    TZEVCustomMMButton button(nullptr);
+    button.SetCaptionDown(4);
+    const auto word = [](std::vector<Byte>& B, Word V) {
+        B.push_back(static_cast<Byte>(V));
+        B.push_back(static_cast<Byte>(V >> 8));
+    };
+    TMemoryStream s;
+    {
+        TWriter w(&s);
+        w.WriteSignature();
+        w.WriteStr(button.ClassName());
+        w.WriteStr("");
+        // 64 bytes as they lay: the nine records, then what followed them in memory.
+        std::vector<Byte> old;
+        for (Word i = 0; i < 9; ++i) {
+            word(old, static_cast<Word>(i + 1));
+            word(old, static_cast<Word>(0x200 + i));
+        }
+        old.resize(64, 0x55);
+        w.WritePropName("ButtonFaceIndices");
+        w.Stream()->WriteBuffer(old.data(), 64);
+        // Sixteen words: records 0-7, then eight words two bytes into the table.
+        std::vector<Byte> newer;
+        for (Word i = 0; i < 8; ++i) {
+            word(newer, static_cast<Word>(20 + i));
+            word(newer, 0xFFFF);
+        }
+        for (Word i = 0; i < 8; ++i) {
+            word(newer, static_cast<Word>(40 + i));      // item index of face i
+            word(newer, static_cast<Word>(20 + i + 1));  // list index of face i + 1
+        }
+        w.WritePropName("ButtonFaceIndicesNew");
+        const Byte binary = vaBinary;
+        const std::uint32_t size = 64;
+        w.Stream()->WriteBuffer(&binary, 1);
+        w.Stream()->WriteBuffer(&size, 4);
+        w.Stream()->WriteBuffer(newer.data(), 64);
+        w.WritePropName("ButtonFaceTransCol");
+        const Byte colour[4] = {0x00, 0x80, 0x80, 0x00};
+        w.Stream()->WriteBuffer(colour, 4);
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    s.SetPosition(0);
+    s.ReadComponent(&button);
+    const TZEVButtonFaceTable& faces = button.GetButtonFaceIndices();
+    EXPECT_EQ(faces[0], (TZEVButtonFaceIndex{20, 40}));
+    EXPECT_EQ(faces[5], (TZEVButtonFaceIndex{25, 45}));
+    EXPECT_EQ(faces[8], (TZEVButtonFaceIndex{28, 0x208}));  // its item index from the oldest table
+    EXPECT_EQ(button.CaptionDown(), 4);  // the bytes after the old table are not taken
+    EXPECT_EQ(button.TransColor(), static_cast<TColor>(0x808000));
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ TEST_F(ScrollBar, AnAutomaticThumbTakesWhatTheRangeLeavesOfTheTrack) {
     EXPECT_TRUE(codes.empty());
 }
 
+TEST_F(ScrollBar, ATrackShorterThanTheThumbKeepsTheThumbAfterTheUpButton) {
+    TForm* form = ShownForm();
+    TZEVScrollBar* bar = Bar(form);
+    bar->SetWidth(40);
+    app.RunUntilIdle();  // the paint lays the parts out again
+    ASSERT_LT(bar->TrackLength(), bar->ThumbLength());
+    for (Integer position : {0, 50, 100}) {
+        bar->SetPosition(position);
+        EXPECT_GE(bar->Thumb()->Left(), bar->UpButton()->BoundsRect().Right) << position;
+    }
+}
+
 TEST_F(ScrollBar, HoldingThePressInTheTrackPagesUntilTheThumbReachesTheMouse) {
     TForm* form = ShownForm();
     TZEVScrollBar* bar = Bar(form);
