@@ -15,28 +15,28 @@ namespace {
 
 // The face table as it lies in a stream: nine records of a 16-bit list index and a
 // 16-bit item index, little-endian, followed by CaptionDown's four bytes.
-using TFaceImage = std::array<Byte, 40>;
+using TMMFaceImage = std::array<Byte, 40>;
 
-void PutWord(Byte* P, Word V) {
+void MMPutWord(Byte* P, Word V) {
     P[0] = static_cast<Byte>(V);
     P[1] = static_cast<Byte>(V >> 8);
 }
-Word GetWord(const Byte* P) { return static_cast<Word>(P[0] | (P[1] << 8)); }
+Word MMGetWord(const Byte* P) { return static_cast<Word>(P[0] | (P[1] << 8)); }
 
-TFaceImage FaceImage(const TZEVButtonFaceTable& Faces, Integer CaptionDown) {
-    TFaceImage m{};
+TMMFaceImage MMFaceImage(const TZEVButtonFaceTable& Faces, Integer CaptionDown) {
+    TMMFaceImage m{};
     for (size_t i = 0; i < Faces.size(); ++i) {
-        PutWord(&m[4 * i], Faces[i].Low);
-        PutWord(&m[4 * i + 2], Faces[i].High);
+        MMPutWord(&m[4 * i], Faces[i].Low);
+        MMPutWord(&m[4 * i + 2], Faces[i].High);
     }
     const auto cd = static_cast<std::uint32_t>(CaptionDown);
-    PutWord(&m[36], static_cast<Word>(cd));
-    PutWord(&m[38], static_cast<Word>(cd >> 16));
+    MMPutWord(&m[36], static_cast<Word>(cd));
+    MMPutWord(&m[38], static_cast<Word>(cd >> 16));
     return m;
 }
 
-void FacesOfImage(const TFaceImage& M, TZEVButtonFaceTable& Faces) {
-    for (size_t i = 0; i < Faces.size(); ++i) Faces[i] = {GetWord(&M[4 * i]), GetWord(&M[4 * i + 2])};
+void MMFacesOfImage(const TMMFaceImage& M, TZEVButtonFaceTable& Faces) {
+    for (size_t i = 0; i < Faces.size(); ++i) Faces[i] = {MMGetWord(&M[4 * i]), MMGetWord(&M[4 * i + 2])};
 }
 
 }  // namespace
@@ -237,7 +237,7 @@ bool TZEVCustomMMButton::VerifyTransparency(int X, int Y) {
 // ---- streaming ----
 
 void TZEVCustomMMButton::WriteFaces(TStream* Stream) {
-    const TFaceImage m = FaceImage(FFaces, FCaptionDown);
+    const TMMFaceImage m = MMFaceImage(FFaces, FCaptionDown);
     // Nine words from two bytes into the table (the last one reaches into CaptionDown),
     // then the nine records from the last state to the first.
     Stream->WriteBuffer(&m[2], 36);
@@ -245,20 +245,20 @@ void TZEVCustomMMButton::WriteFaces(TStream* Stream) {
 }
 
 void TZEVCustomMMButton::ReadFaces(TStream* Stream) {
-    TFaceImage m = FaceImage(FFaces, FCaptionDown);
+    TMMFaceImage m = MMFaceImage(FFaces, FCaptionDown);
     Stream->ReadBuffer(&m[2], 36);
     for (int i = 8; i >= 0; --i) Stream->ReadBuffer(&m[4 * static_cast<size_t>(i)], 4);
-    FacesOfImage(m, FFaces);
+    MMFacesOfImage(m, FFaces);
     // Only CaptionDown's low half is stored; it is a small signed shift.
-    FCaptionDown = static_cast<std::int16_t>(GetWord(&m[36]));
+    FCaptionDown = static_cast<std::int16_t>(MMGetWord(&m[36]));
 }
 
 void TZEVCustomMMButton::ReadOldFaces(TStream* Stream) {
     // Sixteen words: eight records, then eight words two bytes into the table.
-    TFaceImage m = FaceImage(FFaces, FCaptionDown);
+    TMMFaceImage m = MMFaceImage(FFaces, FCaptionDown);
     for (size_t i = 0; i < 8; ++i) Stream->ReadBuffer(&m[4 * i], 4);
     for (size_t i = 0; i < 8; ++i) Stream->ReadBuffer(&m[2 + 4 * i], 4);
-    FacesOfImage(m, FFaces);
+    MMFacesOfImage(m, FFaces);
 }
 
 void TZEVCustomMMButton::DefineProperties(TFiler* Filer) {
@@ -270,9 +270,9 @@ void TZEVCustomMMButton::DefineProperties(TFiler* Filer) {
             // 64 bytes: the nine records; the rest belonged to that version's fields.
             std::array<Byte, 64> raw{};
             Reader->Stream()->ReadBuffer(raw.data(), raw.size());
-            TFaceImage m = FaceImage(FFaces, FCaptionDown);
+            TMMFaceImage m = MMFaceImage(FFaces, FCaptionDown);
             std::memcpy(m.data(), raw.data(), 36);
-            FacesOfImage(m, FFaces);
+            MMFacesOfImage(m, FFaces);
         },
         nullptr, false);
     Filer->DefineBinaryProperty(
@@ -282,7 +282,7 @@ void TZEVCustomMMButton::DefineProperties(TFiler* Filer) {
         [this](TReader* Reader) {
             Byte b[4];
             Reader->Stream()->ReadBuffer(b, 4);
-            FTransColor = static_cast<TColor>(GetWord(b) | (static_cast<std::uint32_t>(GetWord(b + 2)) << 16));
+            FTransColor = static_cast<TColor>(MMGetWord(b) | (static_cast<std::uint32_t>(MMGetWord(b + 2)) << 16));
         },
         nullptr, false);
 
@@ -297,13 +297,13 @@ void TZEVCustomMMButton::DefineProperties(TFiler* Filer) {
         [this](TStream* S) {
             Byte b[4];
             S->ReadBuffer(b, 4);
-            FTransColor = static_cast<TColor>(GetWord(b) | (static_cast<std::uint32_t>(GetWord(b + 2)) << 16));
+            FTransColor = static_cast<TColor>(MMGetWord(b) | (static_cast<std::uint32_t>(MMGetWord(b + 2)) << 16));
         },
         [this](TStream* S) {
             const auto c = static_cast<std::uint32_t>(FTransColor);
             Byte b[4];
-            PutWord(b, static_cast<Word>(c));
-            PutWord(b + 2, static_cast<Word>(c >> 16));
+            MMPutWord(b, static_cast<Word>(c));
+            MMPutWord(b + 2, static_cast<Word>(c >> 16));
             S->WriteBuffer(b, 4);
         },
         true);
