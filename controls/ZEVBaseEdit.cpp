@@ -5,6 +5,7 @@
 
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
+#include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVTimer.h"
 #include "platform/gfx/Bitmap.h"
 #include "controls/base/ZEVUxTheme.h"
@@ -29,11 +30,31 @@
 
 TZEVCaret::TZEVCaret(TWinControl* Owner)
     : FOwner(Owner), FBlinkRate(static_cast<Word>(GetCaretBlinkTime())), FOldBlinkRate(FBlinkRate),
-      FBitmap(std::make_unique<TBitmap>()) {}
+      FBitmap(std::make_unique<TBitmap>()), FImageLink(std::make_unique<TZEVChangeLink>()) {
+    FImageLink->OnChange = [this](TObject* Sender) { GetIMLChange(Sender); };
+}
 
 TZEVCaret::~TZEVCaret() {
+    FImageLink->OnChange = nullptr;
     DestroyCaret();
     SetCaretBlinkTime(FOldBlinkRate);
+}
+
+TZEVCustomImageList* TZEVCaret::ImageList() const {
+    return static_cast<TZEVCustomImageList*>(FImageLink->Sender());
+}
+
+void TZEVCaret::SetImageList(TZEVCustomImageList* Value) {
+    if (Value == ImageList()) return;
+    if (ImageList() != nullptr) ImageList()->UnRegisterChanges(FImageLink.get());
+    if (Value != nullptr) Value->RegisterChanges(FImageLink.get());
+    GetIMLChange(Value);
+}
+
+void TZEVCaret::GetIMLChange(TObject*) {
+    TZEVCustomImageList* list = ImageList();
+    if (list == nullptr || !list->IsValidItem(FListIndex, FImageIndex)) return;
+    list->GetBitmapItem(FListIndex, FImageIndex, FBitmap.get());
 }
 
 void TZEVCaret::SetStyle(TZEVCaretStyle Value) { FStyle = Value; }
@@ -44,6 +65,11 @@ void TZEVCaret::SetWord(int Index, Word Value) {
     switch (Index) {
     case 0: FWidth = Value; break;
     case 1: FHeight = Value; break;
+    case 2:
+    case 3:
+        (Index == 2 ? FImageIndex : FListIndex) = Value;
+        GetIMLChange(nullptr);
+        break;
     case 4: FFontHeight = Value; break;
     default: break;
     }

@@ -12,6 +12,8 @@
 
 class TZEVTimer;
 class TZEVBoundLabel;
+class TZEVChangeLink;
+class TZEVCustomImageList;
 class TBitmap;
 class TPopupMenu;
 
@@ -40,7 +42,14 @@ public:
     void SetCaretBmpMode(TZEVCaretBitmap Value) { FCaretBmpMode = Value; }
     TBitmap* Bitmap() const { return FBitmap.get(); }
     void SetBitmap(TBitmap* Value);
-    // 0 Width, 1 Height, 4 the font height (set by the edit).
+    // Where a bitmap caret may take its bitmap from: image ImageIndex of item ListIndex.
+    // The picture is loaded into Bitmap when the list, either index or the list's
+    // contents change; a list that goes away is let go.
+    TZEVCustomImageList* ImageList() const;
+    void SetImageList(TZEVCustomImageList* Value);
+    Word ImageIndex() const { return FImageIndex; }
+    Word ListIndex() const { return FListIndex; }
+    // 0 Width, 1 Height, 2 ImageIndex, 3 ListIndex, 4 the font height (set by the edit).
     void SetWord(int Index, Word Value);
     void Assign(TPersistent* Source) override;
 
@@ -53,6 +62,8 @@ public:
     void SetCaretPos(int X, int Y);
 
 private:
+    void GetIMLChange(TObject* Sender);
+
     TWinControl* FOwner;
     Word FWidth = 2;
     Word FHeight = 10;
@@ -63,6 +74,9 @@ private:
     TZEVCaretBitmap FCaretBmpMode = cbBmpSize;
     std::unique_ptr<TBitmap> FBitmap;
     std::unique_ptr<TBitmap> FShape;  // the tiled or stretched caret
+    std::unique_ptr<TZEVChangeLink> FImageLink;  // its sender is the image list
+    Word FImageIndex = 0;
+    Word FListIndex = 0;
     bool FBuilt = false;
     bool FVisible = false;
 };

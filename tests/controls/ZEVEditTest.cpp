@@ -10,6 +10,7 @@
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
+#include "controls/base/ZEVImageList.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Themes.h"
@@ -337,6 +338,63 @@ TEST_F(EditTest, ABitmapCaretTakesTheBitmapsSizeOrIsTiledOrStretched) {
         EXPECT_EQ(caret.Rect.Height(), h) << mode;
         Focus(form);
     }
+}
+
+TEST_F(EditTest, ABitmapCaretMayTakeItsBitmapFromAnImageList) {
+    // Item 0 holds two 4 x 9 images (the second marked by a black pixel), item 1 one 3 x 6.
+    auto* list = new TZEVImageList(form);
+    const auto addItem = [&](int W, int H, int Images) {
+        list->Add();
+        TZEVImageListItem* item = list->Item(list->Count() - 1);
+        item->SetWidth(W);
+        item->SetHeight(H);
+        TBitmap image;
+        image.SetSize(W, H);
+        image.Canvas()->Brush()->SetColor(clWhite);
+        image.Canvas()->FillRect({0, 0, W, H});
+        for (int i = 0; i < Images; ++i) {
+            if (i == 1) image.Canvas()->SetPixels(1, 1, clBlack);
+            item->Add(&image, nullptr);
+        }
+    };
+    addItem(4, 9, 2);
+    TZEVCaret* caret = edit->Caret();
+    caret->SetStyle(csBitmap);
+    caret->SetWord(2, 1);  // ImageIndex before the list: nothing to load yet
+    EXPECT_TRUE(caret->Bitmap()->Empty());
+    caret->SetImageList(list);
+    EXPECT_EQ(caret->ImageList(), list);
+    EXPECT_EQ(caret->Bitmap()->Width(), 4);
+    EXPECT_EQ(caret->Bitmap()->Canvas()->Pixels(1, 1), clBlack);
+    Focus(edit);
+    TCaretInfo shown = GetCaretInfo();
+    EXPECT_EQ(shown.Window, edit->Handle());
+    EXPECT_EQ(shown.Rect.Width(), 4);
+    EXPECT_EQ(shown.Rect.Height(), 9);
+    Focus(form);
+
+    // A change of the list's contents reloads the picture; so does another item.
+    TBitmap plain;
+    plain.SetSize(4, 9);
+    plain.Canvas()->Brush()->SetColor(clWhite);
+    plain.Canvas()->FillRect({0, 0, 4, 9});
+    list->Item(0)->Replace(1, &plain, nullptr);
+    list->Change();
+    EXPECT_EQ(caret->Bitmap()->Canvas()->Pixels(1, 1), clWhite);
+    addItem(3, 6, 1);
+    caret->SetWord(2, 0);
+    caret->SetWord(3, 1);
+    EXPECT_EQ(caret->ListIndex(), 1);
+    EXPECT_EQ(caret->Bitmap()->Width(), 3);
+    Focus(edit);
+    EXPECT_EQ(GetCaretInfo().Rect.Height(), 6);
+    Focus(form);
+
+    // A list that goes away is let go; the bitmap stays.
+    delete list;
+    EXPECT_EQ(caret->ImageList(), nullptr);
+    caret->SetWord(3, 0);
+    EXPECT_EQ(caret->Bitmap()->Width(), 3);
 }
 
 TEST_F(EditTest, HoldingTheButtonPastTheEndScrollsOnEitherTimer) {
