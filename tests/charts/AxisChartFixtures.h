@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/DiaAxisPanel.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/rtl/FormatSettings.h"
 
 class TTestAxisChart : public TCustomAxisPanel {
@@ -42,7 +43,23 @@ public:
             if (GetSeries(t)->Active()) GetSeries(t)->CalcDepthPositions();
     }
 
+    // Runs Content inside a drawing cycle, where the canvas measures text.
+    void DrawWith(std::function<void()> Content) {
+        FContent = std::move(Content);
+        TBitmap target;
+        target.SetSize(Width(), Height());
+        Draw(target.Canvas(), TRect{0, 0, Width(), Height()});
+        FContent = nullptr;
+    }
+    void InternalDraw(const TRect&) override {
+        if (FContent) FContent();
+    }
+    using TCustomDiaPanel::Draw;
+
     bool RefuseUsedColors = false;
+
+private:
+    std::function<void()> FContent;
 };
 
 // Records the points it is asked to draw and the marks it is asked to draw.
