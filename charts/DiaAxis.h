@@ -38,6 +38,7 @@ public:
     virtual String LabelValue(double Value);
 
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     // ---- scale
     bool Automatic() const { return FAutomatic; }
@@ -89,6 +90,9 @@ public:
     double ZPosition() const { return FZPosition; }
     void SetZPosition(double Value);
     bool IsZPositionStored() const;
+    bool IsMinimumStored() const { return !FAutomatic && !FAutomaticMinimum; }
+    bool IsMaximumStored() const { return !FAutomatic && !FAutomaticMaximum; }
+    bool IsCustomAxisStored() const { return Collection() != nullptr; }
 
     // ---- labels
     TAxisLabelStyle LabelStyle() const { return FLabelStyle; }
@@ -239,4 +243,5 @@ public:
     using TChartAxis::TChartAxis;
     TAxisLabelStyle InternalCalcLabelStyle() override;
     void SetInverted(bool Value) override;
+    const TPropList& PublishedProperties() const override;
 };

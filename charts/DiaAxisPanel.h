@@ -14,6 +14,7 @@ public:
     explicit TChartPage(TCustomAxisPanel* AChart) : FChart(AChart) {}
     // The four fields, without repainting.
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     bool AutoScale() const { return FAutoScale; }
     void SetAutoScale(bool Value);

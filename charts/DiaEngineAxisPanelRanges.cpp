@@ -130,6 +130,11 @@ Integer TChartPage::Count() const {
 }
 
 void TChartPage::SetCurrent(Integer Value) {
+    // A chart being read has no series yet to count pages by: the page is kept as read.
+    if (FChart->ComponentState().contains(csLoading)) {
+        FCurrent = std::max(1, Value);
+        return;
+    }
     Value = std::max(1, std::min(Value, Count()));
     if (Value == FCurrent) return;
     FChart->SetIntegerProperty(FCurrent, Value);

@@ -3,6 +3,8 @@
 
 #include "charts/canvas/Diaconst.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "tests/charts/AxisChartFixtures.h"
 
 namespace {
@@ -255,4 +257,53 @@ TEST(ChartAxis, LabelStyleComesFromTheSeries) {
     EXPECT_EQ(chart.BottomAxis()->CalcLabelStyle(), talValue);
     EXPECT_EQ(chart.DepthAxis()->CalcLabelStyle(), talText);
     chart.RemoveSeries(&series);
+}
+
+TEST(ChartAxis, StoresWhatDiffersFromItsDefaults) {
+    TTestAxisChart chart;
+    TChartAxis* axis = chart.LeftAxis();
+    auto written = [](TPersistent* Object) {
+        TMemoryStream m;
+        TWriter w(&m);
+        w.WriteProperties(Object);
+        w.WriteListEnd();
+        return m.Size();
+    };
+    const auto plain = written(axis);
+    axis->SetAutomatic(false);
+    axis->SetMinMax(-5, 5);
+    axis->SetLogarithmicBase(2);
+    axis->SetLabelsAngle(90);
+    axis->SetInverted(true);
+    axis->SetAxisValuesFormat("0.0");
+    EXPECT_GT(written(axis), plain);
+
+    TMemoryStream m;
+    TWriter w(&m);
+    w.WriteProperties(axis);
+    w.WriteListEnd();
+    m.SetPosition(0);
+    TTestAxisChart other;
+    TReader r(&m);
+    while (!r.EndOfList()) r.ReadProperty(other.LeftAxis());
+    TChartAxis* read = other.LeftAxis();
+    EXPECT_FALSE(read->Automatic());
+    EXPECT_EQ(read->Minimum(), -5);
+    EXPECT_EQ(read->Maximum(), 5);
+    EXPECT_EQ(read->LogarithmicBase(), 2);
+    EXPECT_EQ(read->LabelsAngle(), 90);
+    EXPECT_TRUE(read->Inverted());
+    EXPECT_EQ(read->AxisValuesFormat(), "0.0");
+    EXPECT_FALSE(read->Horizontal()) << "a standard axis does not store its direction";
+
+    // Pages store their state, points per page before the current page.
+    chart.SetPointsPerPage(5);
+    TMemoryStream pm;
+    TWriter pw(&pm);
+    pw.WriteProperties(chart.Pages());
+    pw.WriteListEnd();
+    pm.SetPosition(0);
+    TReader pr(&pm);
+    while (!pr.EndOfList()) pr.ReadProperty(other.Pages());
+    EXPECT_EQ(other.GetPointsPerPage(), 5);
 }
