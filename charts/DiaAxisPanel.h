@@ -80,9 +80,16 @@ public:
     virtual Integer NumPages() { return FPages->Count(); }
 
     void Assign(TPersistent* Source) override;
+    // The series are stored as children of the chart.
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 
     // ---- series
     TChartSeries* AddSeries(TChartSeries* Series);
+    // A new series of class T, owned by the chart's owner.
+    template <typename T>
+    T* AddSeries() {
+        return static_cast<T*>(AddSeries(new T(Owner())));
+    }
     // Called back by the series as it joins; its index + 1 when it was already listed.
     Integer InternalAddSeries(TChartSeries* Series);
     void RemoveSeries(TChartSeries* Series);
@@ -194,6 +201,8 @@ public:
 
 protected:
     void DefineProperties(TFiler* Filer) override;
+    // The tools hear of the mouse leaving the chart.
+    void WndProc(TMessage& Message) override;
 
 private:
     // The point count of the active series of Axis with the most points.

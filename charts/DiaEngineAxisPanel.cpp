@@ -334,6 +334,16 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
     TCustomDiaPanelExtended::Assign(Source);
 }
 
+void TCustomAxisPanel::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
+    TCustomDiaPanelExtended::GetChildren(Proc, Root);
+    for (Integer t = 0; t < SeriesCount(); ++t) Proc(GetSeries(t));
+}
+
+void TCustomAxisPanel::WndProc(TMessage& Message) {
+    TCustomDiaPanelExtended::WndProc(Message);
+    if (Message.Msg == CM_MOUSELEAVE) BroadcastToolEvent(cteMouseLeave);
+}
+
 void TCustomAxisPanel::DefineProperties(TFiler* Filer) {
     TCustomDiaPanelExtended::DefineProperties(Filer);
     // Older streams kept the paging state on the chart itself; nothing is written under these names.

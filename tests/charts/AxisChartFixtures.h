@@ -71,7 +71,12 @@ public:
         Marked.push_back(ValueIndex);
         MarkTexts.push_back(Text);
     }
+    void DrawLegendShape(Integer ValueIndex, const TRect& Rect) override {
+        Legends.push_back(ValueIndex);
+        TChartSeries::DrawLegendShape(ValueIndex, Rect);
+    }
     std::vector<Integer> Drawn;
+    std::vector<Integer> Legends;
     std::vector<Integer> Marked;
     std::vector<String> MarkTexts;
 };

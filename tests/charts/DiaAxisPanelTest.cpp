@@ -335,3 +335,58 @@ TEST(AxisChart, MultiLineTextWidthCountsLines) {
         EXPECT_EQ(lines, 1);
     });
 }
+
+namespace {
+
+// Logs the chart's events it hears.
+class TLoggingTool : public TDiaCustomToolSeries {
+public:
+    using TDiaCustomToolSeries::TDiaCustomToolSeries;
+    void ChartEvent(TChartToolEvent Event) override { Events.push_back(Event); }
+    void SeriesEvent(TChartToolEvent Event) override { SeriesEvents.push_back(Event); }
+    std::vector<TChartToolEvent> Events, SeriesEvents;
+};
+
+} // namespace
+
+TEST(AxisChart, ToolsHearTheChartAndTheirSeries) {
+    TTestAxisChart chart;
+    auto* series = chart.AddSeries<TRecordingSeries>();
+    EXPECT_EQ(chart.GetSeries(0), series);
+    auto* tool = new TLoggingTool(nullptr);
+    chart.Tools()->Add(tool);
+    tool->SetSeries(series);
+    chart.Perform(CM_MOUSELEAVE, 0, 0);
+    chart.BroadcastToolEvent(cteBeforeDraw);
+    series->DoBeforeDrawValues();
+    tool->SetActive(false);
+    chart.BroadcastToolEvent(cteAfterDraw);
+    series->DoAfterDrawValues();
+    EXPECT_EQ(tool->Events, (std::vector<TChartToolEvent>{cteMouseLeave, cteBeforeDraw}));
+    EXPECT_EQ(tool->SeriesEvents, (std::vector<TChartToolEvent>{cteBeforeDrawSeries}));
+
+    std::vector<TComponent*> children;
+    chart.GetChildren([&](TComponent* Child) { children.push_back(Child); }, nullptr);
+    EXPECT_EQ(children, (std::vector<TComponent*>{series})) << "series are stored as the chart's children";
+}
+
+TEST(AxisChart, LegendSymbolsOfSeries) {
+    TTestAxisChart chart;
+    auto* series = chart.AddSeries<TRecordingSeries>();
+    series->AddXY(0, 1);
+    series->AddNullXY(1, 2);
+    series->SetSeriesColor(clRed);
+    chart.DrawWith([&] {
+        series->DrawLegend(-1, TRect{0, 0, 10, 10});
+        EXPECT_EQ(chart.Canvas()->Brush()->Color(), clRed);
+        series->DrawLegend(1, TRect{0, 0, 10, 10});
+        series->SetColorEachPoint(true);
+        series->DrawLegend(-1, TRect{0, 0, 10, 10});
+        chart.AllowRepaint = false;
+        series->DrawLegend(0, TRect{0, 0, 10, 10});
+        EXPECT_FALSE(chart.AllowRepaint) << "restored as it was";
+        chart.AllowRepaint = true;
+    });
+    EXPECT_EQ(series->Legends, (std::vector<Integer>{-1, 0})) << "nothing for a null point or, colour by point, the series";
+    EXPECT_TRUE(chart.AllowRepaint);
+}
