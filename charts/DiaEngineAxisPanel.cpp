@@ -98,6 +98,7 @@ Integer TCustomAxisPanel::InternalAddSeries(TChartSeries* Series) {
     const Integer index = FSeriesList->IndexOf(Series);
     if (index >= 0) return index + 1;
     Series->TCustomChartElement::SetParentChart(this);
+    Series->Marks()->SetParent(this);
     Series->Added();
     FSeriesList->Add(Series);
     BroadcastSeriesEvent(Series, seAdd);

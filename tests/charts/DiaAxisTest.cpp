@@ -307,3 +307,20 @@ TEST(ChartAxis, StoresWhatDiffersFromItsDefaults) {
     while (!pr.EndOfList()) pr.ReadProperty(other.Pages());
     EXPECT_EQ(other.GetPointsPerPage(), 5);
 }
+
+TEST(ChartAxis, MarginsWidenTheRangeSoTheEndsStayEmpty) {
+    TTestAxisChart chart;
+    FixBothAxes(chart, 0, 100);
+    TChartAxis* bottom = chart.BottomAxis();
+    bottom->AdjustMaxMinRect(TRect{40, 0, 40, 0});
+    EXPECT_EQ(bottom->StartPos, 100);
+    EXPECT_EQ(bottom->EndPos, 500);
+    EXPECT_DOUBLE_EQ(bottom->WorkMinimum, -12.5);
+    EXPECT_DOUBLE_EQ(bottom->WorkMaximum, 112.5);
+    EXPECT_EQ(bottom->CalcXPosValue(0), 140);
+    EXPECT_EQ(bottom->CalcXPosValue(100), 460);
+    TChartAxis* left = chart.LeftAxis();
+    left->AdjustMaxMinRect(TRect{0, 20, 0, 20});
+    EXPECT_EQ(left->CalcYPosValue(100), 70);
+    EXPECT_EQ(left->CalcYPosValue(0), 230);
+}

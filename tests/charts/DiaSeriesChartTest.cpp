@@ -57,6 +57,11 @@ TEST(SeriesInChart, CustomAxesAreStoredByTheirIndex) {
     plainWriter.WriteProperties(series);
     plainWriter.WriteListEnd();
 
+    auto* horizontal = static_cast<TChartAxis*>(chart.CustomAxes()->Get(0));
+    horizontal->SetHorizontal(true);
+    series->SetCustomHorizAxis(horizontal);
+    EXPECT_EQ(series->HorizAxis(), aCustomHorizAxis);
+    EXPECT_EQ(series->GetHorizAxis(), horizontal);
     series->SetCustomVertAxis(vertical);
     EXPECT_EQ(series->VertAxis(), aCustomVertAxis);
     EXPECT_EQ(series->GetVertAxis(), vertical);
@@ -80,6 +85,8 @@ TEST(SeriesInChart, CustomAxesAreStoredByTheirIndex) {
     }
     EXPECT_EQ(inChart->CustomVertAxis(), otherVertical);
     EXPECT_EQ(inChart->VertAxis(), aCustomVertAxis);
+    EXPECT_EQ(inChart->CustomHorizAxis(), other.CustomAxes()->Get(0));
+    EXPECT_EQ(inChart->HorizAxis(), aCustomHorizAxis);
     EXPECT_EQ(later->CustomVertAxis(), nullptr);
     other.AddSeries(later);
     EXPECT_EQ(later->CustomVertAxis(), otherVertical);
