@@ -75,6 +75,10 @@ public:
         Legends.push_back(ValueIndex);
         TChartSeries::DrawLegendShape(ValueIndex, Rect);
     }
+    // The point "under the mouse" for every pixel.
+    Integer Clicked(Integer, Integer) override { return HitIndex; }
+    using TChartSeries::Clicked;
+    Integer HitIndex = -1;
     std::vector<Integer> Drawn;
     std::vector<Integer> Legends;
     std::vector<Integer> Marked;

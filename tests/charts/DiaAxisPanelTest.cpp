@@ -2,6 +2,8 @@
 // slots, data-source checks, lists and tools.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "tests/charts/AxisChartFixtures.h"
 
 namespace {
@@ -389,4 +391,28 @@ TEST(AxisChart, LegendSymbolsOfSeries) {
     });
     EXPECT_EQ(series->Legends, (std::vector<Integer>{-1, 0})) << "nothing for a null point or, colour by point, the series";
     EXPECT_TRUE(chart.AllowRepaint);
+}
+
+TEST(AxisChart, AxisToolsStoreTheirAxisByIndex) {
+    TTestAxisChart chart;
+    auto* tool = new TDiaCustomToolAxis(nullptr);
+    chart.Tools()->Add(tool);
+    auto stream = [](TDiaCustomToolAxis* Tool, TMemoryStream& M) {
+        TWriter w(&M);
+        w.WriteProperties(Tool);
+        w.WriteListEnd();
+    };
+    TMemoryStream none;
+    stream(tool, none);
+    tool->SetAxis(chart.RightAxis());
+    TMemoryStream right;
+    stream(tool, right);
+    EXPECT_GT(right.Size(), none.Size()) << "no AxisID without an axis";
+
+    auto* read = new TDiaCustomToolAxis(nullptr);
+    chart.Tools()->Add(read);
+    right.SetPosition(0);
+    TReader r(&right);
+    while (!r.EndOfList()) r.ReadProperty(read);
+    EXPECT_EQ(read->Axis(), chart.RightAxis());
 }

@@ -269,3 +269,45 @@ TEST(SeriesDrawing, MaxMarkWidthLooksAtEveryPoint) {
     series->Marks()->SetVisible(true);
     chart.DrawWith([&] { EXPECT_EQ(series->MaxMarkWidth(), 0); });
 }
+
+TEST(SeriesDrawing, MouseEntersAndLeavesPoints) {
+    TTestAxisChart chart;
+    auto* series = chart.AddSeries<TRecordingSeries>();
+    series->HitIndex = 2;
+    EXPECT_FALSE(series->CheckMouse(5, 5)) << "nothing to tell without a cursor or events";
+    std::vector<std::string> log;
+    series->OnMouseEnter = [&](TObject*) { log.push_back("enter"); };
+    series->OnMouseLeave = [&](TObject*) { log.push_back("leave"); };
+    series->SetCursor(crHandPoint);
+    EXPECT_TRUE(series->CheckMouse(5, 5));
+    EXPECT_TRUE(series->CheckMouse(6, 5));
+    EXPECT_EQ(chart.Cursor(), crHandPoint);
+    series->HitIndex = -1;
+    EXPECT_FALSE(series->CheckMouse(50, 5));
+    EXPECT_FALSE(chart.CheckMouseSeries(50, 5));
+    series->HitIndex = 0;
+    EXPECT_TRUE(chart.CheckMouseSeries(5, 5));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave", "enter"}));
+    EXPECT_FALSE(series->RaiseClicked());
+    series->OnClick = [](TChartSeries*, Integer, TMouseButton, TShiftState, Integer, Integer) {};
+    EXPECT_TRUE(series->RaiseClicked());
+}
+
+TEST(SeriesDrawing, GalleryLook) {
+    TTestAxisChart chart;
+    auto* first = chart.AddSeries<TRecordingSeries>();
+    auto* second = chart.AddSeries<TRecordingSeries>();
+    first->PrepareForGallery(true);
+    second->PrepareForGallery(true);
+    EXPECT_EQ(first->Count(), 4);
+    EXPECT_FALSE(first->Marks()->Visible());
+    EXPECT_EQ(first->Marks()->DrawEvery(), 2);
+    EXPECT_TRUE(first->ColorEachPoint());
+    EXPECT_EQ(first->SeriesColor(), chart.GetDefaultColor(0));
+    EXPECT_EQ(second->SeriesColor(), chart.GetDefaultColor(3));
+    second->PrepareForGallery(false);
+    EXPECT_EQ(second->SeriesColor(), TColor(0xC0C0C0));
+    std::vector<String> captions;
+    first->CreateSubGallery([&](const String& Caption) { captions.push_back(Caption); });
+    EXPECT_EQ(captions, (std::vector<String>{"Normal"}));
+}
