@@ -1,5 +1,7 @@
 // Chart elements and the series base: construction, adding, colours, removing, notifying.
+#include "charts/DiaAxisPanel.h"
 #include "charts/DiaFunction.h"
+#include "platform/rtl/ClassRegistry.h"
 #include "charts/DiaSeries.h"
 #include "charts/canvas/DiaPalette.h"
 #include "charts/canvas/Diaconst.h"
@@ -41,18 +43,20 @@ void TCustomChartElement::SetActive(bool Value) {
 void TCustomChartElement::SetParentChart(TCustomDiaPanel* Value) { FParentChart = Value; }
 
 void TCustomChartElement::SetParentComponent(TComponent* Value) {
-    if (auto* panel = dynamic_cast<TCustomDiaPanel*>(Value); panel != nullptr && dynamic_cast<TSeriesChartLink*>(panel))
+    if (auto* panel = dynamic_cast<TCustomDiaPanel*>(Value); panel != nullptr && dynamic_cast<TCustomAxisPanel*>(panel))
         SetParentChart(panel);
 }
 
 TComponent* TCustomChartElement::GetParentComponent() const { return FParentChart; }
+
+TCustomAxisPanel* TCustomChartElement::Chart() const { return dynamic_cast<TCustomAxisPanel*>(FParentChart); }
 
 // ---- TCustomChartSeries
 
 void TCustomChartSeries::SetActive(bool Value) {
     if (FActive == Value) return;
     TCustomChartElement::SetActive(Value);
-    if (auto* link = ChartLink()) link->BroadcastSeriesEvent(static_cast<TChartSeries*>(this), seChangeActive);
+    if (auto* link = Chart()) link->BroadcastSeriesEvent(static_cast<TChartSeries*>(this), seChangeActive);
 }
 
 void TCustomChartSeries::SetTitle(const String& Value) {
@@ -60,7 +64,7 @@ void TCustomChartSeries::SetTitle(const String& Value) {
         FTitle = Value;
         Repaint();
     }
-    if (auto* link = ChartLink()) link->BroadcastSeriesEvent(static_cast<TChartSeries*>(this), seChangeTitle);
+    if (auto* link = Chart()) link->BroadcastSeriesEvent(static_cast<TChartSeries*>(this), seChangeTitle);
 }
 
 void TCustomChartSeries::SetShowInLegend(bool Value) {
@@ -130,23 +134,33 @@ TChartSeries::~TChartSeries() {
         RemoveLinkedSeries(linked);
     }
     ClearLists();
-    if (auto* link = ChartLink()) link->RemoveSeriesFromChart(this);
+    if (auto* link = Chart()) link->RemoveSeries(this);
 }
 
 void TChartSeries::Added() {
+    if (TCustomAxisPanel* chart = Chart(); chart != nullptr && FColor == clDefault) {
+        FAutomaticColor = chart->GetFreeSeriesColor(true, nullptr);
+        chart->BroadcastSeriesEvent(this, seChangeColor);
+    }
+    ResolvePendingAxes();
+    RecalcGetAxis();
     CheckDataSource();
 }
 
 void TChartSeries::Removed() {
+    if (FParentChart != nullptr && FCursor != 0 && FParentChart->Cursor() == FCursor)
+        FParentChart->SetCursor(FParentChart->SavedCursor);
     RemoveAllLinkedSeries();
     TCustomChartSeries::Removed();
+    RecalcGetAxis();
 }
 
 void TChartSeries::SetParentChart(TCustomDiaPanel* Value) {
     if (FParentChart == Value) return;
-    if (auto* link = ChartLink()) link->RemoveSeriesFromChart(this);
+    if (auto* link = Chart()) link->RemoveSeries(this);
     FParentChart = Value;
-    if (auto* link = ChartLink()) link->AddSeriesToChart(this);
+    FMarks->SetParent(Value);
+    if (auto* link = Chart()) link->InternalAddSeries(this);
 }
 
 void TChartSeries::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
@@ -255,7 +269,7 @@ void TChartSeries::SetSeriesColor(TColor Color) {
         Repaint();
     }
     FAutomaticColor = FColor;
-    if (auto* link = ChartLink()) link->BroadcastSeriesEvent(this, seChangeColor);
+    if (auto* link = Chart()) link->BroadcastSeriesEvent(this, seChangeColor);
 }
 
 void TChartSeries::ChangeInternalColor(TColor Color) {
@@ -287,12 +301,6 @@ TChartValueList* TChartSeries::GetYValueList(const String& Name) {
     for (Integer t = 2; t < FValuesList.Count(); ++t)
         if (SameText(FValuesList.Get(t)->Name(), Name)) return FValuesList.Get(t);
     return FMandatory;
-}
-
-String TChartSeries::GetMarkText(Integer ValueIndex) {
-    String text = XLabel(ValueIndex);
-    if (OnGetMarkText) OnGetMarkText(this, ValueIndex, text);
-    return text;
 }
 
 bool TChartSeries::CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y) {
@@ -361,7 +369,7 @@ void TChartSeries::EndUpdate() {
 
 void TChartSeries::RefreshSeries() {
     NotifyValue(veRefresh, 0);
-    if (auto* link = ChartLink()) link->BroadcastSeriesEvent(this, seDataChanged);
+    if (auto* link = Chart()) link->BroadcastSeriesEvent(this, seDataChanged);
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
@@ -436,6 +444,7 @@ void TChartSeries::Assign(TPersistent* Source) {
     }
     TCustomChartSeries::Assign(Source);
     AssignFormat(s);
+    AdoptFunction(s);
     FHasOwnData = s->FHasOwnData;
     // A contour series' copies always carry the points.
     const bool contour = Owner() != nullptr && ClassNameOf(typeid(*Owner())) == "TContourSeries";
@@ -469,9 +478,23 @@ void TChartSeries::AssignFormat(TChartSeries* Source) {
     FPercentFormat = Source->FPercentFormat;
     FHorizAxis = Source->FHorizAxis;
     FVertAxis = Source->FVertAxis;
+    FCustomHorizAxis = Source->FCustomHorizAxis;
+    FCustomVertAxis = Source->FCustomVertAxis;
     FRecalcOptions = Source->FRecalcOptions;
     FCursor = Source->FCursor;
     FDepth = Source->FDepth;
+    RecalcGetAxis();
+}
+
+void TChartSeries::AdoptFunction(TChartSeries* Source) {
+    if (FFunction != nullptr || Source->FFunction == nullptr) return;
+    // A function of the source's class, made through the class registry as streaming makes it.
+    TPersistentClass functionClass = GetClass(Source->FFunction->ClassName());
+    if (functionClass == nullptr || !functionClass->CanCreate()) return;
+    auto* copy = dynamic_cast<TDiaFunction*>(functionClass->Create(Owner()));
+    if (copy == nullptr) return;
+    copy->Assign(Source->FFunction);
+    SetFunction(copy);
 }
 
 void TChartSeries::ReplaceList(TChartValueList* OldList, TChartValueList* NewList) {
@@ -554,19 +577,25 @@ void TChartSeries::SetDepth(Integer Value) {
 }
 
 void TChartSeries::SetZOrder(Integer Value) {
-    if (FZOrder == Value) return;
-    FZOrder = Value;
-    Repaint();
+    if (FZOrder != Value) {
+        FZOrder = Value;
+        Repaint();
+    }
+    FActualZOrder = Value == -1 ? 0 : Value;
 }
 
 void TChartSeries::SetHorizAxis(THorizAxis Value) {
     if (FHorizAxis == Value) return;
     FHorizAxis = Value;
+    if (Value != aCustomHorizAxis && !ComponentState().contains(csLoading)) FCustomHorizAxis = nullptr;
+    RecalcGetAxis();
     Repaint();
 }
 
 void TChartSeries::SetVertAxis(TVertAxis Value) {
     if (FVertAxis == Value) return;
     FVertAxis = Value;
+    if (Value != aCustomVertAxis && !ComponentState().contains(csLoading)) FCustomVertAxis = nullptr;
+    RecalcGetAxis();
     Repaint();
 }

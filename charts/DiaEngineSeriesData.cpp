@@ -1,6 +1,7 @@
 // The series' "Data" stream, its data sources and function, and its sample points.
 #include <cstring>
 
+#include "charts/DiaAxisPanel.h"
 #include "charts/DiaFunction.h"
 #include "charts/DiaSeries.h"
 #include "charts/canvas/Diaconst.h"
@@ -187,6 +188,41 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
     Filer->DefineProperty(
         "DataSources", [this](TReader* Reader) { ReadDataSources(Reader); },
         [this](TWriter* Writer) { WriteDataSources(Writer); }, FDataSources.Count() > 1);
+    TCustomAxisPanel* chart = Chart();
+    auto axisIndex = [chart](TChartAxis* Axis) {
+        for (Integer t = 0; chart != nullptr && t < chart->CustomAxes()->Count(); ++t)
+            if (chart->CustomAxes()->Get(t) == Axis) return t;
+        return Integer(-1);
+    };
+    Filer->DefineProperty(
+        "CustomHorizAxis", [this](TReader* Reader) { ReadCustomAxis(Reader, true); },
+        [this, axisIndex](TWriter* Writer) { Writer->WriteInteger(axisIndex(FCustomHorizAxis)); },
+        FCustomHorizAxis != nullptr && axisIndex(FCustomHorizAxis) >= 0);
+    Filer->DefineProperty(
+        "CustomVertAxis", [this](TReader* Reader) { ReadCustomAxis(Reader, false); },
+        [this, axisIndex](TWriter* Writer) { Writer->WriteInteger(axisIndex(FCustomVertAxis)); },
+        FCustomVertAxis != nullptr && axisIndex(FCustomVertAxis) >= 0);
+}
+
+void TChartSeries::ReadCustomAxis(TReader* Reader, bool Horizontal) {
+    (Horizontal ? FPendingHorizAxis : FPendingVertAxis) = Integer(Reader->ReadInteger());
+    ResolvePendingAxes();
+}
+
+void TChartSeries::ResolvePendingAxes() {
+    TCustomAxisPanel* chart = Chart();
+    if (chart == nullptr) return;
+    // An index the chart's custom axes do not reach is dropped.
+    auto find = [chart](Integer& Pending) {
+        TChartAxis* axis = Pending >= 0 && Pending < chart->CustomAxes()->Count() ? chart->CustomAxes()->Get(Pending)
+                                                                                   : nullptr;
+        Pending = -1;
+        return axis;
+    };
+    if (FPendingHorizAxis >= 0)
+        if (TChartAxis* axis = find(FPendingHorizAxis)) SetCustomHorizAxis(axis);
+    if (FPendingVertAxis >= 0)
+        if (TChartAxis* axis = find(FPendingVertAxis)) SetCustomVertAxis(axis);
 }
 
 void TChartSeries::ReadDataSources(TReader* Reader) {
@@ -210,6 +246,7 @@ void TChartSeries::Loaded() {
             if (TComponent* source = Owner() != nullptr ? Owner()->FindComponent(names->Strings(t)) : nullptr)
                 InternalSetDataSource(source, false);
     }
+    ResolvePendingAxes();
     CheckDataSource();
 }
 
@@ -270,7 +307,7 @@ void TChartSeries::SetDataSource(TComponent* Value) {
 }
 
 void TChartSeries::InternalSetDataSource(TComponent* Component, bool ClearList) {
-    if (auto* link = ChartLink()) {
+    if (auto* link = Chart()) {
         if (Component == this || !link->IsValidDataSource(this, Component))
             throw ChartException(Format(DiaMsg_SeriesInvDataSource,
                                         Component->Name().empty() ? Component->ClassName() : Component->Name()));
@@ -278,6 +315,8 @@ void TChartSeries::InternalSetDataSource(TComponent* Component, bool ClearList) 
         throw ChartException(DiaMsg_SeriesSetDataSource);
     }
     if (FDataSources.IndexOf(Component) >= 0) return;
+    if (auto* series = dynamic_cast<TChartSeries*>(Component); series != nullptr && Chart() != nullptr)
+        Chart()->CheckOtherSeries(this, series);
     if (ClearList && !ComponentState().contains(csLoading)) FDataSources.Clear();
     InternalAddDataSource(Component);
     CheckDataSource();
@@ -340,7 +379,7 @@ void TChartSeries::RemoveAllLinkedSeries() {
 
 void TChartSeries::CheckDataSource() {
     if (Updating()) return;
-    if (auto* link = ChartLink()) link->CheckDatasource(this);
+    if (auto* link = Chart()) link->CheckDatasource(this);
 }
 
 void TChartSeries::SetFunction(TDiaFunction* Value) {
@@ -361,7 +400,7 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FFunction) FFunction = nullptr;
     else if (FDataSources.IndexOf(AComponent) >= 0) {
         FDataSources.Remove(AComponent);
-        if (auto* link = ChartLink(); link != nullptr && !ComponentState().contains(csDestroying))
+        if (auto* link = Chart(); link != nullptr && !ComponentState().contains(csDestroying))
             link->CheckDatasource(this);
     }
 }
@@ -380,16 +419,46 @@ void TChartSeries::FillSampleValues(Integer NumValues) {
     FHasOwnData = false;
 }
 
+TSeriesRandomBounds TChartSeries::RandomBounds(Integer NumValues) {
+    TSeriesRandomBounds r;
+    double minX = 0, maxX = NumValues - 1, minY = 0, maxY = 1000;
+    TCustomAxisPanel* chart = Chart();
+    TChartAxis* xAxis = FYMandatory ? FGetHorizAxis : FGetVertAxis;
+    TChartAxis* yAxis = FYMandatory ? FGetVertAxis : FGetHorizAxis;
+    if (chart != nullptr && chart->GetMaxValuesCount() > 0 && xAxis != nullptr && yAxis != nullptr) {
+        minX = xAxis->Minimum(), maxX = xAxis->Maximum();
+        xAxis->CalcMinMax(minX, maxX);
+        minY = yAxis->Minimum(), maxY = yAxis->Maximum();
+        yAxis->CalcMinMax(minY, maxY);
+        if (maxX == minX) {
+            if (minX == 0) maxX = NumValues - 1;
+            else maxX = 2 * minX;
+        }
+        if (maxY == minY) {
+            if (minY == 0) maxY = 1000;
+            else maxY = 2 * minY;
+        }
+    } else if (FNotMandatory->DateTime()) {
+        minX = double(Date());
+        maxX = minX + NumValues - 1;
+    }
+    r.StartX = minX;
+    r.StepX = NumValues > 1 ? (maxX - minX) / (NumValues - 1) : 0;
+    r.MinY = minY;
+    r.DifY = std::clamp(maxY - minY, -2147483647.0, 2147483647.0);
+    r.StartY = minY + r.DifY * Random(100) / 100.0;
+    return r;
+}
+
 void TChartSeries::AddSampleValues(Integer NumValues, bool OnlyMandatory) {
-    double x = 0, step = 1, range = 1000;
-    if (FNotMandatory->DateTime()) x = double(Date());
-    if (NumValues > 1) step = double(NumValues - 1) / double(NumValues - 1);
-    double y = range * Random(100) / 100.0;
+    const TSeriesRandomBounds b = RandomBounds(NumValues);
+    double x = b.StartX, y = b.StartY;
+    const double quarter = b.DifY / 4;
     for (Integer t = 0; t < NumValues; ++t) {
-        y = std::abs(y + Random(100) / 100.0 * (range / 4) - (range / 4) / 2);
+        y = std::abs(y + Random(100) / 100.0 * quarter - quarter / 2);
         if (OnlyMandatory) Add(y);
         else if (FYMandatory) AddXY(x, y);
         else AddXY(y, x);
-        x += step;
+        x += b.StepX;
     }
 }

@@ -1,10 +1,17 @@
 // Naming series for editors and lists, the user's error box, and the list of source classes.
 #include <typeinfo>
 
-#include "charts/DiaSeries.h"
+#include "charts/DiaAxisPanel.h"
+#include "charts/canvas/Diaconst.h"
+#include "platform/rtl/Convert.h"
 #include "platform/win/MessageBoxes.h"
 
-String SeriesNameOrIndex(TChartSeries* Series) { return Series->Name(); }
+String SeriesNameOrIndex(TChartSeries* Series) {
+    if (!Series->Name().empty()) return Series->Name();
+    if (TCustomAxisPanel* chart = Series->Chart())
+        return String(DiaMsg_Series) + IntToStr(chart->SeriesList()->IndexOf(Series) + 1);
+    return "";
+}
 
 String SeriesTitleOrName(TChartSeries* Series) {
     String title = Series->Title();

@@ -116,6 +116,12 @@ public:
     TSeriesHooks* Get(Integer Index) const { return FItems[size_t(Index)]; }
     void Add(TSeriesHooks* Series) { FItems.push_back(Series); }
     Integer IndexOf(TSeriesHooks* Series) const;
+    TSeriesHooks* First() const { return FItems.front(); }
+    TSeriesHooks* Last() const { return FItems.back(); }
+    // Replaces the entry at Index.
+    void Put(Integer Index, TSeriesHooks* Series) { FItems[size_t(Index)] = Series; }
+    void Delete(Integer Index) { FItems.erase(FItems.begin() + Index); }
+    void Exchange(Integer A, Integer B) { std::swap(FItems[size_t(A)], FItems[size_t(B)]); }
     void Assign(const TCustomSeriesList& Other) { FItems = Other.FItems; }
     void Clear() { FItems.clear(); }
     TPersistent* Owner() const { return FOwner; }

@@ -15,20 +15,11 @@
 
 class TChartSeries;
 class TDiaFunction;
+class TCustomAxisPanel;
+class TChartAxis;
 
-// What a series asks of the chart it belongs to; the chart with axes implements it.
+// What the chart tells its listeners about a series.
 enum TChartSeriesEvent : int { seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive, seDataChanged };
-
-class TSeriesChartLink {
-public:
-    virtual ~TSeriesChartLink() = default;
-    virtual void BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event) = 0;
-    // Refills Series from its data source.
-    virtual void CheckDatasource(TChartSeries* Series) = 0;
-    virtual bool IsValidDataSource(TChartSeries* Series, TComponent* Component) = 0;
-    virtual void AddSeriesToChart(TChartSeries* Series) = 0;
-    virtual void RemoveSeriesFromChart(TChartSeries* Series) = 0;
-};
 
 // Anything that lives in a chart: series and tools.
 class TCustomChartElement : public TComponent {
@@ -47,6 +38,8 @@ public:
     // Made by CreateChartPen on first use, so that a descendant's kind of pen is made.
     TChartPen* Pen() const;
     TCustomDiaPanel* ParentChart() const { return FParentChart; }
+    // The parent as a chart with axes; none without one.
+    TCustomAxisPanel* Chart() const;
     bool ShowInEditor() const { return FShowInEditor; }
     void SetShowInEditor(bool Value) { FShowInEditor = Value; }
     // Invalidates the chart, when there is one.
@@ -58,7 +51,6 @@ public:
 
 protected:
     virtual std::unique_ptr<TChartPen> CreateChartPen();
-    TSeriesChartLink* ChartLink() const { return dynamic_cast<TSeriesChartLink*>(FParentChart); }
 
     bool FActive = true;
     TCustomDiaPanel* FParentChart = nullptr;
@@ -111,6 +103,10 @@ enum TSeriesRecalcOption : int { rOnDelete, rOnModify, rOnInsert, rOnClear };
 using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
 enum THorizAxis : int { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
 enum TVertAxis : int { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
+enum TLegendTextStyle : int {
+    ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent, ltsXValue, ltsValue, ltsPercent,
+    ltsXAndValue, ltsXAndPercent
+};
 
 // The "Data" stream's contents flags.
 enum TDiaFormatFlag : int { tfNoMandatory, tfColor, tfLabel, tfMarkPosition };
@@ -139,6 +135,12 @@ private:
 using TSeriesOnBeforeAdd = std::function<bool(TChartSeries* Sender)>;
 using TSeriesOnAfterAdd = std::function<void(TChartSeries* Sender, Integer ValueIndex)>;
 using TSeriesOnGetMarkText = std::function<void(TChartSeries* Sender, Integer ValueIndex, String& MarkText)>;
+using TSeriesClick = std::function<void(TChartSeries* Sender, Integer ValueIndex, TMouseButton Button,
+                                        TShiftState Shift, Integer X, Integer Y)>;
+// Where sample points start and how far they spread.
+struct TSeriesRandomBounds {
+    double StartX = 0, StepX = 1, StartY = 0, DifY = 1000, MinY = 0;
+};
 
 class TChartSeries : public TCustomChartSeries, public TSeriesHooks {
 public:
@@ -149,61 +151,61 @@ public:
     virtual Integer AddChartValue(TChartSeries* Source, Integer ValueIndex);
     virtual void AddedValue(TChartSeries* Source, Integer ValueIndex);
     virtual void AddValues(TChartSeries* Source);
-    virtual void CalcZOrder() {}
-    virtual void CalcDepthPositions() {}
+    virtual void CalcZOrder();
+    virtual void CalcDepthPositions();
     virtual bool CalcSelectionPos(Integer ValueIndex, Integer& X, Integer& Y);
     virtual void ClearLists();
-    virtual void CreateSubGallery() {}
+    virtual void CreateSubGallery(const std::function<void(const String& Caption)>& AddSubChart);
     virtual void DeletedValue(TChartSeries* /*Source*/, Integer ValueIndex) { Delete(ValueIndex); }
-    virtual void DoAfterDrawValues() {}
-    virtual void DoBeforeDrawValues() {}
-    virtual void DrawAllValues() {}
-    virtual void DrawLegendShape(Integer /*ValueIndex*/, const TRect& /*Rect*/) {}
-    virtual void DrawMark(Integer /*ValueIndex*/, const String& /*Text*/, TSeriesMarkPosition* /*Position*/) {}
-    virtual void DrawMarks() {}
+    virtual void DoAfterDrawValues();
+    virtual void DoBeforeDrawValues();
+    virtual void DrawAllValues();
+    virtual void DrawLegendShape(Integer ValueIndex, const TRect& Rect);
+    virtual void DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position);
+    virtual void DrawMarks();
     virtual void DrawValue(Integer /*ValueIndex*/) {}
     virtual TColor GetValueColor(Integer ValueIndex);
     virtual double GetxValue(Integer ValueIndex) { return FXValues->Value(ValueIndex); }
     virtual double GetyValue(Integer ValueIndex) { return FYValues->Value(ValueIndex); }
-    virtual bool IsPointInChartRect(Integer /*ValueIndex*/) { return true; }
+    virtual bool IsPointInChartRect(Integer ValueIndex);
     virtual void NotifyNewValue(TChartSeries* Sender, Integer ValueIndex);
     void NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) override;
-    virtual bool MoreSameZOrder() { return false; }
+    virtual bool MoreSameZOrder();
     virtual void PrepareLegendCanvas(Integer /*ValueIndex*/, TColor& /*BackColor*/, TBrushStyle& /*BrushStyle*/) {}
     virtual void SetColorEachPoint(bool Value);
     virtual void SetSeriesColor(TColor Color);
     virtual void SetSubGallery(Integer /*Index*/) {}
     virtual void SetValueFormat(const String& Value);
-    virtual TChartValueList* ValueListOfAxis(TObject* /*Axis*/) { return nullptr; }
-    virtual void RaiseClicked() {}
+    virtual TChartValueList* ValueListOfAxis(TChartAxis* Axis);
+    virtual bool RaiseClicked() { return OnClick != nullptr || OnDblClick != nullptr; }
     virtual Integer Add(double Value, const String& Label = "", TColor Color = clDefault);
     virtual Integer AddNull(const String& Label = "");
     virtual Integer AddNullXY(double X, double Y, const String& Label = "");
     virtual Integer AddXY(double X, double Y, const String& Label = "", TColor Color = clDefault);
-    virtual bool AssociatedToAxis(TObject* /*Axis*/) { return true; }
+    virtual bool AssociatedToAxis(TChartAxis* Axis);
     virtual void Clear();
     virtual Integer CountLegendItems() { return Count(); }
     virtual void Delete(Integer ValueIndex);
     virtual void Delete(Integer Start, Integer Quantity, bool RemoveGap = false);
     virtual Integer LegendToValueIndex(Integer LegendIndex) { return LegendIndex; }
     virtual TColor LegendItemColor(Integer LegendIndex) { return GetValueColor(LegendIndex); }
-    virtual String LegendString(Integer LegendIndex, Integer /*Style*/) { return XLabel(LegendIndex); }
+    virtual String LegendString(Integer LegendIndex, TLegendTextStyle Style);
     virtual double MaxXValue() { return FXValues->MaxValue(); }
     virtual double MaxYValue() { return FYValues->MaxValue(); }
-    virtual double MaxZValue() { return 0; }
+    virtual double MaxZValue() { return GetZOrder(); }
     virtual double MinXValue() { return FXValues->MinValue(); }
     virtual double MinYValue() { return FYValues->MinValue(); }
-    virtual double MinZValue() { return 0; }
-    virtual Integer CalcXPos(Integer /*ValueIndex*/) { return 0; }
-    virtual Integer CalcYPos(Integer /*ValueIndex*/) { return 0; }
-    virtual void CalcFirstLastVisibleIndex() {}
+    virtual double MinZValue() { return GetZOrder(); }
+    virtual Integer CalcXPos(Integer ValueIndex);
+    virtual Integer CalcYPos(Integer ValueIndex);
+    virtual void CalcFirstLastVisibleIndex();
     virtual TChartValueList* GetYValueList(const String& Name);
     virtual Integer Clicked(Integer /*X*/, Integer /*Y*/) { return -1; }
     virtual double GetOriginValue(Integer ValueIndex) { return MandatoryValueList()->Value(ValueIndex); }
     virtual double GetMarkValue(Integer ValueIndex) { return MandatoryValueList()->Value(ValueIndex); }
-    virtual bool DrawValuesForward() { return true; }
-    virtual bool DrawSeriesForward(Integer /*ValueIndex*/) { return true; }
-    virtual void DrawLegend(Integer /*ValueIndex*/, const TRect& /*Rect*/) {}
+    virtual bool DrawValuesForward();
+    virtual bool DrawSeriesForward(Integer ValueIndex);
+    virtual void DrawLegend(Integer ValueIndex, const TRect& Rect);
     virtual bool UseAxis() { return true; }
     virtual void SetFunction(TDiaFunction* Value);
     // ---- overridden by series types
@@ -214,6 +216,7 @@ public:
     virtual bool IsValidSourceOf(TChartSeries* Series) { return Series != this; }
     virtual bool IsValidSeriesSource(TChartSeries* Series) { return Series != this; }
     virtual Integer NumSampleValues() { return 25; }
+    virtual void PrepareForGallery(bool IsEnabled);
     void SwapValueIndex(Integer A, Integer B) override;
 
     void Added() override;
@@ -341,7 +344,69 @@ public:
     TVertAxis VertAxis() const { return FVertAxis; }
     void SetVertAxis(TVertAxis Value);
 
+    // ---- axes the series is drawn on
+    TChartAxis* GetHorizAxis() const { return FGetHorizAxis; }
+    TChartAxis* GetVertAxis() const { return FGetVertAxis; }
+    TChartAxis* CustomHorizAxis() const { return FCustomHorizAxis; }
+    TChartAxis* CustomVertAxis() const { return FCustomVertAxis; }
+    void SetCustomHorizAxis(TChartAxis* Value);
+    void SetCustomVertAxis(TChartAxis* Value);
+    // The axes in use follow HorizAxis, VertAxis and the custom axes.
+    void RecalcGetAxis();
+    TChartAxis* MandatoryAxis() const { return FYMandatory ? FGetVertAxis : FGetHorizAxis; }
+
+    // ---- positions
+    Integer CalcXPosValue(double Value);
+    Integer CalcYPosValue(double Value);
+    Integer CalcPosValue(double Value) { return FYMandatory ? CalcYPosValue(Value) : CalcXPosValue(Value); }
+    Integer CalcXSizeValue(double Value);
+    Integer CalcYSizeValue(double Value);
+    double XScreenToValue(Integer ScreenPos);
+    double YScreenToValue(Integer ScreenPos);
+    String XValueToText(double Value);
+    String YValueToText(double Value);
+    void GetCursorValues(double& X, double& Y);
+    Integer GetCursorValueIndex();
+
+    // ---- visible range and paging
+    Integer VisibleCount() const;
+    Integer FirstDisplayedIndex();
+    Integer LastDisplayedIndex();
+    void CalcFirstLastPage(Integer& First, Integer& Last);
+    bool CalcVisiblePoints() const { return FCalcVisiblePoints; }
+    void SetCalcVisiblePoints(bool Value) { FCalcVisiblePoints = Value; }
+    bool DrawBetweenPoints() const { return FDrawBetweenPoints; }
+    void SetDrawBetweenPoints(bool Value) { FDrawBetweenPoints = Value; }
+
+    // ---- depth
+    Integer GetZOrder() const { return FZOrder == -1 ? FActualZOrder : FZOrder; }
+    Integer ActualZOrder() const { return FActualZOrder; }
+    void SetActualZOrder(Integer Value) { FActualZOrder = Value; }
+    bool FirstInZOrder();
+    bool HasZValues() const { return FHasZValues; }
+
+    // ---- marks and legend
+    String MarkPercent(Integer ValueIndex, bool AddTotal = false);
+    void CalculateMarkPosition(TDiaCustomShape* Shape, const String& Text, Integer X, Integer Y,
+                               TSeriesMarkPosition& Position);
+    Integer MaxMarkWidth();
+    // Tells the chart's active tools of this series.
+    void BroadcastEvent(Integer Event);
+
+    // ---- mouse
+    Integer Clicked(const TPoint& P) { return Clicked(P.X, P.Y); }
+    bool CheckMouse(Integer X, Integer Y);
+
+    // ---- sample points
+    TSeriesRandomBounds RandomBounds(Integer NumValues);
+
     // ---- events
+    TNotifyEvent BeforeDrawValues;
+    TNotifyEvent AfterDrawValues;
+    TSeriesClick OnClick;
+    TSeriesClick OnDblClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
     TSeriesOnBeforeAdd OnBeforeAdd;
     TSeriesOnAfterAdd OnAfterAdd;
     TNotifyEvent OnClearValues;
@@ -356,6 +421,8 @@ protected:
     Integer FFirstVisibleIndex = -1, FLastVisibleIndex = -1;
     // Series whose X values are not their own (pies) clear this.
     bool FUseNotMandatory = true;
+    // Series types with Z values of their own set this.
+    bool FHasZValues = false;
 
 private:
     bool HasNoMandatoryValues();
@@ -363,6 +430,12 @@ private:
     void ReadDataSources(TReader* Reader);
     void WriteDataSources(TWriter* Writer);
     bool HasLabels();
+    void ReadCustomAxis(TReader* Reader, bool Horizontal);
+    void ResolvePendingAxes();
+    // The value where the chart rectangle starts (or ends) on the not-mandatory axis.
+    double VisibleEdgeValue(bool Start);
+    String MarkXText(Integer ValueIndex);
+    void AdoptFunction(TChartSeries* Source);
 
     TColor FColor = clDefault;
     bool FColorEachPoint = false;
@@ -389,6 +462,16 @@ private:
     Integer FZOrder = -1;
     THorizAxis FHorizAxis = aBottomAxis;
     TVertAxis FVertAxis = aLeftAxis;
+    TChartAxis* FCustomHorizAxis = nullptr;
+    TChartAxis* FCustomVertAxis = nullptr;
+    TChartAxis* FGetHorizAxis = nullptr;
+    TChartAxis* FGetVertAxis = nullptr;
+    // Custom axis indexes read from a stream, found once the series is in its chart.
+    Integer FPendingHorizAxis = -1, FPendingVertAxis = -1;
+    Integer FActualZOrder = 0;
+    bool FCalcVisiblePoints = true;
+    bool FDrawBetweenPoints = false;
+    bool FMouseInside = false;
     // Source names read from a stream, found when loading ends.
     std::unique_ptr<TStringList> FTempDataSources;
     Integer FUpdating = 0;

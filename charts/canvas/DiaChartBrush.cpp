@@ -58,3 +58,7 @@ const TPropList& TChartBrush::PublishedProperties() const {
             .List();
     return list;
 }
+
+bool TChartBrush::HasGraphic() const {
+    return FImage != nullptr && FImage->Graphic() != nullptr && !FImage->Graphic()->Empty();
+}

@@ -23,6 +23,8 @@ public:
     void SetImage(TPicture* Picture);
     // A clear brush without a picture.
     void Clear();
+    // The brush fills with a picture that holds a graphic.
+    bool HasGraphic() const;
 
     // From another chart brush: its picture (or none) and background colour, then the
     // platform brush's colour, style and pattern.

@@ -51,6 +51,16 @@ int TComponent::ComponentIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+void TComponent::SetComponentIndex(int Value) {
+    const int current = ComponentIndex();
+    if (current < 0) return;
+    auto& list = FOwner->FComponents;
+    Value = std::clamp(Value, 0, static_cast<int>(list.size()) - 1);
+    if (Value == current) return;
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + Value, this);
+}
+
 void TComponent::SetName(const String& NewName) {
     if (FName == NewName) return;
     if (!NewName.empty() && !IsValidIdent(NewName))

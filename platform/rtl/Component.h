@@ -26,6 +26,8 @@ public:
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int Index) const;
     int ComponentIndex() const;
+    // Moves this component to position Value among its owner's components (clamped).
+    void SetComponentIndex(int Value);
 
     const String& Name() const { return FName; }
     virtual void SetName(const String& NewName);

@@ -1,0 +1,161 @@
+// Chart axes: where the axis lies along the plotting rectangle, and values to pixels and back.
+#include <cmath>
+#include <limits>
+
+#include "charts/DiaAxisPanel.h"
+
+namespace {
+
+// Nearest integer, halves to the even one, held within the 32-bit range so that a value
+// far off the chart never overflows.
+Integer AxisRound(double Value) {
+    if (std::isnan(Value)) return 0;
+    const double r = std::nearbyint(Value);
+    if (r >= double(std::numeric_limits<Integer>::max())) return std::numeric_limits<Integer>::max();
+    if (r <= double(std::numeric_limits<Integer>::min())) return std::numeric_limits<Integer>::min();
+    return Integer(r);
+}
+
+} // namespace
+
+void TChartAxis::SetCalcPosValue() {
+    if (IsDepthAxis) FPosKind = pkDepth;
+    else if (FLogarithmic) FPosKind = pkLogarithmic;
+    else if (FParentChart != nullptr && FParentChart->Axes() != nullptr && FParentChart->Axes()->FastCalc())
+        FPosKind = pkFast;
+    else FPosKind = pkChecked;
+}
+
+void TChartAxis::InternalCalcPositions() {
+    Integer base = 0, size = 0;
+    if (IsDepthAxis) {
+        size = FParentChart != nullptr ? FParentChart->Width3D : 0;
+    } else if (FParentChart != nullptr) {
+        base = FHorizontal ? FParentChart->ChartRect.Left : FParentChart->ChartRect.Top;
+        size = FHorizontal ? FParentChart->ChartWidth : FParentChart->ChartHeight;
+    }
+    StartPos = base + AxisRound(size * 0.01 * FStartPosition);
+    EndPos = base + AxisRound(size * 0.01 * FEndPosition);
+    RecalcSizeCenter();
+}
+
+void TChartAxis::RecalcSizeCenter() {
+    AxisSize = EndPos - StartPos;
+    CenterPos = (StartPos + EndPos) / 2;
+    InternalCalcRange();
+}
+
+Integer TChartAxis::CalcZPos() {
+    if (FParentChart == nullptr) return 0;
+    const Integer depth = IsDepthAxis ? FParentChart->ChartHeight : FParentChart->Width3D;
+    return AxisRound(FZPosition * 0.01 * depth);
+}
+
+Integer TChartAxis::GetRectangleEdge(const TRect& R) {
+    if (FOtherSide) return FHorizontal ? R.Top : R.Right;
+    return FHorizontal ? R.Bottom : R.Left;
+}
+
+Integer TChartAxis::ApplyPosition(Integer Pos, const TRect& R) {
+    if (FPositionPercent == 0) return Pos;
+    Integer d = FPosUnits == muPixels
+                    ? AxisRound(FPositionPercent)
+                    : AxisRound(FPositionPercent * 0.01 * (FHorizontal ? R.Height() : R.Width()));
+    if (FOtherSide) d = -d;
+    return FHorizontal ? Pos - d : Pos + d;
+}
+
+Integer TChartAxis::DepthAxisAlign() { return FOtherSide ? 0 : 2; }
+
+Integer TChartAxis::DepthAxisPos() {
+    if (FParentChart == nullptr) return 0;
+    return FOtherSide ? FParentChart->ChartRect.Bottom - CalcZPos() : FParentChart->ChartRect.Top + CalcZPos();
+}
+
+// ---- value to pixel
+
+double TChartAxis::LinearPos(double Value, bool IsX) const {
+    const double amount = (Value - WorkMinimum) * PixelsPerUnit;
+    if (IsX) return FInverted ? EndPos - amount : StartPos + amount;
+    return FInverted ? StartPos + amount : EndPos - amount;
+}
+
+Integer TChartAxis::ClampPos(double P) const {
+    const double limit = DiaAxisPixelLimit;
+    if (P > limit) return DiaAxisPixelLimit;
+    if (P < -limit) return -DiaAxisPixelLimit;
+    return AxisRound(P);
+}
+
+Integer TChartAxis::LogXPos(double Value) const {
+    if (LogRange == 0) return CenterPos;
+    if (Value <= 0) return FInverted ? EndPos : StartPos;
+    const double amount = FInverted ? LogMaximum - std::log(Value) : std::log(Value) - LogMinimum;
+    return StartPos + AxisRound(LogPixelsPerUnit * amount);
+}
+
+Integer TChartAxis::LogYPos(double Value) const {
+    if (LogRange == 0) return CenterPos;
+    if (Value <= 0) return FInverted ? StartPos : EndPos;
+    const double amount = FInverted ? LogMaximum - std::log(Value) : std::log(Value) - LogMinimum;
+    return EndPos - AxisRound(LogPixelsPerUnit * amount);
+}
+
+Integer TChartAxis::DepthPos(double Value) const {
+    if (RangeZero) return CenterPos;
+    return AxisRound(PixelsPerUnit * (FInverted ? WorkMaximum - Value : Value - WorkMinimum));
+}
+
+Integer TChartAxis::CalcXPosValue(double Value) {
+    switch (FPosKind) {
+    case pkDepth: return DepthPos(Value);
+    case pkLogarithmic: return LogXPos(Value);
+    case pkFast: {
+        if (RangeZero) return CenterPos;
+        const Integer amount = AxisRound((Value - WorkMinimum) * PixelsPerUnit);
+        return FInverted ? EndPos - amount : StartPos + amount;
+    }
+    case pkChecked: break;
+    }
+    if (RangeZero) return CenterPos;
+    return ClampPos(LinearPos(Value, true));
+}
+
+Integer TChartAxis::CalcYPosValue(double Value) {
+    switch (FPosKind) {
+    case pkDepth: return DepthPos(Value);
+    case pkLogarithmic: return LogYPos(Value);
+    case pkFast: {
+        if (RangeZero) return CenterPos;
+        const Integer amount = AxisRound((Value - WorkMinimum) * PixelsPerUnit);
+        return FInverted ? StartPos + amount : EndPos - amount;
+    }
+    case pkChecked: break;
+    }
+    if (RangeZero) return CenterPos;
+    return ClampPos(LinearPos(Value, false));
+}
+
+Integer TChartAxis::CalcSizeValue(double Value) {
+    if (Value <= 0) return 0;
+    if (FLogarithmic) return LogRange != 0 ? AxisRound(std::log(Value) * LogPixelsPerUnit) : 0;
+    return WorkRange != 0 ? AxisRound(Value * PixelsPerUnit) : 0;
+}
+
+// ---- pixel to value
+
+double TChartAxis::CalcPosPoint(Integer Value) {
+    if (FLogarithmic) {
+        const bool lowAtStart = FHorizontal != FInverted;
+        if (Value == StartPos) return lowAtStart ? WorkMinimum : WorkMaximum;
+        if (Value == EndPos) return lowAtStart ? WorkMaximum : WorkMinimum;
+        if (LogRange == 0 || AxisSize == 0) return WorkMinimum;
+        const double d = FInverted ? EndPos - Value : Value - StartPos;
+        const double c = d * LogRange / AxisSize;
+        return FHorizontal ? std::exp(LogMinimum + c) : std::exp(LogMaximum - c);
+    }
+    if (AxisSize < 1) return 0;
+    const double d = FInverted ? EndPos - Value : Value - StartPos;
+    const double u = d * WorkRange / AxisSize;
+    return FHorizontal ? WorkMinimum + u : WorkMaximum - u;
+}

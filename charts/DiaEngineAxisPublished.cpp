@@ -1,0 +1,78 @@
+// What a chart's axes and its paging state store in a form.
+#include "charts/DiaAxisPanel.h"
+#include "platform/rtl/TypInfo.h"
+
+const TPropList& TChartAxis::PublishedProperties() const {
+    using P = TChartAxis;
+    static const TPropList list =
+        TPublisher<P>(TCollectionItem::PublishedProperties())
+            .Boolean("Automatic", &P::Automatic, &P::SetAutomatic, true)
+            .Boolean("AutomaticMaximum", &P::AutomaticMaximum, &P::SetAutomaticMaximum, true)
+            .Boolean("AutomaticMinimum", &P::AutomaticMinimum, &P::SetAutomaticMinimum, true)
+            .Str("AxisValuesFormat", &P::AxisValuesFormat, &P::SetAxisValuesFormat)
+            .Stored([](P* a) { return a->AxisValuesFormat() != "#,##0.###"; })
+            .Str("DateTimeFormat", &P::DateTimeFormat, &P::SetDateTimeFormat)
+            .Float("EndPosition", &P::EndPosition, &P::SetEndPosition)
+            .Stored([](P* a) { return a->EndPosition() != 100; })
+            .Boolean("ExactDateTime", &P::ExactDateTime, &P::SetExactDateTime, true)
+            .Boolean("Horizontal", &P::Horizontal, &P::SetHorizontal, false)
+            .Stored(&P::IsCustomAxisStored)
+            .Float("Increment", &P::Increment, &P::SetDesiredIncrement)
+            .Boolean("Inverted", &P::Inverted, &P::SetInverted, false)
+            .Ordinal("LabelsAlign", EnumTypeInfo("TAxisLabelAlign", {"alDefault", "alOpposite"}), &P::LabelsAlign,
+                     &P::SetLabelsAlign, alDefault)
+            .Boolean("LabelsAlternate", &P::LabelsAlternate, &P::SetLabelsAlternate, false)
+            .Integer("LabelsAngle", &P::LabelsAngle, &P::SetLabelsAngle, 0)
+            .Boolean("LabelsExponent", &P::LabelsExponent, &P::SetLabelsExponent, false)
+            .Boolean("LabelsMultiLine", &P::LabelsMultiLine, &P::SetLabelsMultiLine, false)
+            .Boolean("LabelsOnAxis", &P::LabelsOnAxis, &P::SetLabelsOnAxis, true)
+            .Integer("LabelsSeparation", &P::LabelsSeparation, &P::SetLabelsSeparation, 10)
+            .Integer("LabelsSize", &P::LabelsSize, &P::SetLabelsSize, 0)
+            .Ordinal("LabelStyle",
+                     EnumTypeInfo("TAxisLabelStyle", {"talAuto", "talNone", "talValue", "talMark", "talText"}),
+                     &P::LabelStyle, &P::SetLabelStyle, talAuto)
+            .Boolean("Logarithmic", &P::Logarithmic, &P::SetLogarithmic, false)
+            .Float("LogarithmicBase", &P::LogarithmicBase, &P::SetLogarithmicBase)
+            .Stored([](P* a) { return a->LogarithmicBase() != 10; })
+            .Float("Maximum", &P::Maximum, &P::SetMaximum)
+            .Stored(&P::IsMaximumStored)
+            .Integer("MaximumOffset", &P::MaximumOffset, &P::SetMaximumOffset, 0)
+            .Boolean("MaximumRound", &P::MaximumRound, &P::SetMaximumRound, false)
+            .Float("Minimum", &P::Minimum, &P::SetMinimum)
+            .Stored(&P::IsMinimumStored)
+            .Integer("MinimumOffset", &P::MinimumOffset, &P::SetMinimumOffset, 0)
+            .Boolean("MinimumRound", &P::MinimumRound, &P::SetMinimumRound, false)
+            .Boolean("OtherSide", &P::OtherSide, &P::SetOtherSide, false)
+            .Stored(&P::IsCustomAxisStored)
+            .Float("PositionPercent", &P::PositionPercent, &P::SetPositionPercent)
+            .Ordinal("PositionUnits", EnumTypeInfo("TDiaUnits", {"muPercent", "muPixels"}), &P::PositionUnits,
+                     &P::SetPosUnits, muPercent)
+            .Boolean("RoundFirstLabel", &P::RoundFirstLabel, &P::SetRoundFirstLabel, true)
+            .Float("StartPosition", &P::StartPosition, &P::SetStartPosition)
+            .Boolean("TickOnLabelsOnly", &P::TickOnLabelsOnly, &P::SetTickOnLabelsOnly, true)
+            .Integer("TitleSize", &P::TitleSize, &P::SetTitleSize, 0)
+            .Boolean("Visible", &P::Visible, &P::SetVisible, true)
+            .Float("ZPosition", &P::ZPosition, &P::SetZPosition)
+            .Stored(&P::IsZPositionStored)
+            .List();
+    return list;
+}
+
+const TPropList& TChartDepthAxis::PublishedProperties() const {
+    using P = TChartDepthAxis;
+    static const TPropList list = TPublisher<P>(TChartAxis::PublishedProperties())
+                                      .Boolean("Visible", &P::Visible, &P::SetVisible, false)
+                                      .List();
+    return list;
+}
+
+const TPropList& TChartPage::PublishedProperties() const {
+    using P = TChartPage;
+    static const TPropList list = TPublisher<P>(TPersistent::PublishedProperties())
+                                      .Boolean("AutoScale", &P::AutoScale, &P::SetAutoScale, false)
+                                      .Integer("MaxPointsPerPage", &P::MaxPointsPerPage, &P::SetPointsPerPage, 0)
+                                      .Integer("Current", &P::Current, &P::SetCurrent, 1)
+                                      .Boolean("ScaleLastPage", &P::ScaleLastPage, &P::SetScaleLastPage, true)
+                                      .List();
+    return list;
+}

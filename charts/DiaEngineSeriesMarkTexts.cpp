@@ -1,0 +1,223 @@
+// The series' mark and legend texts, drawing its marks and legend symbols, and the gallery.
+#include <cmath>
+
+#include "charts/DiaAxisPanel.h"
+#include "charts/canvas/DiaDateTimeSteps.h"
+#include "charts/canvas/Diaconst.h"
+#include "charts/canvas/Diahtml.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+
+namespace {
+
+String ReplaceSeparator(String Text, char From, char To) {
+    for (char& c : Text)
+        if (c == From) c = To;
+    return Text;
+}
+
+} // namespace
+
+// ---- mark texts
+
+String TChartSeries::MarkPercent(Integer ValueIndex, bool AddTotal) {
+    const double total = FMandatory->TotalABS();
+    const double percent = total == 0 ? 100 : std::abs(GetMarkValue(ValueIndex)) * 100 / total;
+    String text = FormatFloat(FPercentFormat, percent);
+    if (AddTotal) {
+        const String format = FMarks->MultiLine() ? DiaMsg_DefaultPercentOf2 : DiaMsg_DefaultPercentOf;
+        text = Format(format, text.c_str(), FormatFloat(FValueFormat, total).c_str());
+    }
+    return text;
+}
+
+String TChartSeries::MarkXText(Integer ValueIndex) {
+    const double x = FNotMandatory->Value(ValueIndex);
+    return FGetHorizAxis != nullptr ? FGetHorizAxis->LabelValue(x) : FormatFloat(FValueFormat, x);
+}
+
+String TChartSeries::GetMarkText(Integer ValueIndex) {
+    String text;
+    TMarksItem* item = FMarks->Items().Find(ValueIndex);
+    if (item != nullptr && item->HasText() && item->Text()->Count() > 0) {
+        for (Integer t = 0; t < item->Text()->Count(); ++t) {
+            if (t > 0) text += "\r\n";
+            text += item->Text()->Strings(t);
+        }
+    } else {
+        const String s = FMarks->MultiLine() ? String(1, DiaLineSeparator) : String(" ");
+        const String value = FormatFloat(FValueFormat, GetMarkValue(ValueIndex));
+        const String label = XLabel(ValueIndex).empty() ? value : XLabel(ValueIndex);
+        switch (FMarks->Style()) {
+        case smsValue: text = value; break;
+        case smsPercent: text = MarkPercent(ValueIndex); break;
+        case smsLabel: text = label; break;
+        case smsLabelPercent: text = label + s + MarkPercent(ValueIndex); break;
+        case smsLabelValue: text = label + s + value; break;
+        case smsLegend:
+            if (TCustomAxisPanel* chart = Chart()) text = chart->FormattedValueLegend(this, ValueIndex);
+            if (!FMarks->MultiLine()) text = ReplaceSeparator(text, DiaColumnSeparator, ' ');
+            break;
+        case smsPercentTotal: text = MarkPercent(ValueIndex, true); break;
+        case smsLabelPercentTotal: text = label + s + MarkPercent(ValueIndex, true); break;
+        case smsXValue: text = MarkXText(ValueIndex); break;
+        case smsXY: text = MarkXText(ValueIndex) + s + value; break;
+        case smsSeriesTitle: text = SeriesTitleOrName(this); break;
+        case smsPointIndex: text = IntToStr(ValueIndex); break;
+        case smsPercentRelative: {
+            const double first = GetMarkValue(0);
+            const double percent = ValueIndex == 0 || first == 0 ? 100 : GetMarkValue(ValueIndex) * 100 / first;
+            text = FormatFloat(FPercentFormat, percent);
+            break;
+        }
+        }
+    }
+    if (OnGetMarkText) OnGetMarkText(this, ValueIndex, text);
+    return text;
+}
+
+// ---- legend texts
+
+String TChartSeries::LegendString(Integer LegendIndex, TLegendTextStyle Style) {
+    const Integer index = LegendToValueIndex(LegendIndex);
+    const String label = XLabel(index);
+    const double value = GetMarkValue(index);
+    const String valueText = FMandatory->DateTime()
+                                 ? FormatDateTime(DateTimeDefaultFormat(value), TDateTime(value))
+                                 : FormatFloat(FValueFormat, value);
+    const double total = FMandatory->TotalABS();
+    const String percentText = FormatFloat(FPercentFormat, total == 0 ? 100 : value * 100 / total);
+    const double x = FXValues->Value(index);
+    const String xText = FGetHorizAxis != nullptr ? FGetHorizAxis->LabelValue(x) : FormatFloat(FValueFormat, x);
+    const String k(1, DiaColumnSeparator);
+    switch (Style) {
+    case ltsPlain: return label;
+    case ltsLeftValue: return label.empty() ? valueText : valueText + k + label;
+    case ltsRightValue: return label.empty() ? valueText : label + k + valueText;
+    case ltsLeftPercent: return label.empty() ? percentText : percentText + k + label;
+    case ltsRightPercent: return label.empty() ? percentText : label + k + percentText;
+    case ltsXValue: return xText;
+    case ltsValue: return valueText;
+    case ltsPercent: return percentText;
+    case ltsXAndValue: return xText + k + valueText;
+    case ltsXAndPercent: return xText + k + percentText;
+    }
+    return label;
+}
+
+// ---- marks
+
+void TChartSeries::CalculateMarkPosition(TDiaCustomShape* Shape, const String& Text, Integer X, Integer Y,
+                                         TSeriesMarkPosition& Position) {
+    TCustomAxisPanel* chart = Chart();
+    TCanvas3D* canvas = chart->Canvas();
+    canvas->AssignFont(Shape->Font());
+    TView3DOptions* view = chart->View3DOptions();
+    if (chart->View3D() && !canvas->Supports3DText() && view->ZoomText() && view->Zoom() != 100) {
+        const Integer size = Shape->Font()->Size();
+        canvas->Font()->SetSize(std::max(1, Integer(std::nearbyint(size * view->Zoom() / 100.0))));
+    }
+    const Integer fontHeight = canvas->FontHeight();
+    Integer width = 0, height = 0;
+    if (Shape->TextFormat() == ttfHtml) {
+        const TSize extent = HtmlTextExtent(canvas, Text);
+        width = extent.cx;
+        height = extent.cy;
+    } else {
+        Integer lines = 0;
+        width = chart->MultiLineTextWidth(Text, lines);
+        height = lines * fontHeight;
+    }
+    FMarks->Margins()->Calculate(width, height, fontHeight);
+    width += FMarks->Margins()->HorizSize();
+    height += FMarks->Margins()->VertSize();
+    if (FMarks->HasSymbol() && FMarks->Symbol()->ShouldDraw()) width += fontHeight - 4;
+    const Integer grow = Shape->Frame()->Visible() ? Shape->Frame()->Width() - 1 : 1;
+    width += grow;
+    height += grow;
+    Position.BoxWidth = width;
+    Position.BoxHeight = height;
+    if (FMarks->HasSymbol()) FMarks->Symbol()->ShapeBounds = TRect{0, 0, fontHeight, fontHeight};
+    FMarks->Positions().MoveTo(&Position, X, Y);
+}
+
+void TChartSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPosition* Position) {
+    FMarks->InternalDraw(ValueIndex, GetValueColor(ValueIndex), Text, *Position);
+}
+
+void TChartSeries::DrawMarks() {
+    TSeriesMarkPosition scratch;
+    const Integer every = std::max(1, FMarks->DrawEvery());
+    for (Integer t = FFirstVisibleIndex; t >= 0 && t <= FLastVisibleIndex; ++t) {
+        if (t % every != 0 || IsNull(t)) continue;
+        const String text = GetMarkText(t);
+        if (text.empty()) continue;
+        TDiaCustomShape* item = FMarks->Items().Find(t);
+        if (item == nullptr) item = FMarks.get();
+        if (!item->Visible()) continue;
+        CalculateMarkPosition(item, text, CalcXPos(t), CalcYPos(t), scratch);
+        DrawMark(t, text, &scratch);
+    }
+}
+
+Integer TChartSeries::MaxMarkWidth() {
+    Integer widest = 0;
+    for (Integer t = 0; t < Count(); ++t) {
+        TDiaCustomShape* item = FMarks->Items().Find(t);
+        if (item == nullptr) item = FMarks.get();
+        if (item->Visible()) widest = std::max(widest, FMarks->TextWidth(t));
+    }
+    return widest;
+}
+
+// ---- legend symbols
+
+void TChartSeries::DrawLegendShape(Integer, const TRect& Rect) {
+    if (TCustomAxisPanel* chart = Chart()) chart->DrawLegendShape(Rect);
+}
+
+void TChartSeries::DrawLegend(Integer ValueIndex, const TRect& Rect) {
+    TCustomAxisPanel* chart = Chart();
+    if (chart == nullptr || (ValueIndex == -1 && FColorEachPoint)) return;
+    const bool oldRepaint = chart->AllowRepaint;
+    chart->AllowRepaint = false;
+    TCanvas3D* canvas = chart->Canvas();
+    const TColor colour = ValueIndex == -1 ? SeriesColor() : LegendItemColor(ValueIndex);
+    canvas->Brush()->SetColor(colour);
+    if (colour != clNone) {
+        TColor back = chart->LegendColor;
+        TBrushStyle style = Brush()->Style();
+        canvas->AssignVisiblePen(Pen());
+        PrepareLegendCanvas(ValueIndex, back, style);
+        if (chart->LegendPen != nullptr) canvas->AssignVisiblePen(chart->LegendPen);
+        if (back == clDefault) back = chart->LegendColor == clDefault ? chart->Color() : chart->LegendColor;
+        const TBrushStyle oldStyle = Brush()->Style();
+        const bool restyle = oldStyle != style && !Brush()->HasGraphic();
+        if (restyle) Brush()->SetStyle(style);
+        chart->SetBrushCanvas(colour, Brush(), back);
+        DrawLegendShape(ValueIndex, Rect);
+        if (restyle) Brush()->SetStyle(oldStyle);
+    }
+    chart->AllowRepaint = oldRepaint;
+}
+
+// ---- gallery
+
+void TChartSeries::PrepareForGallery(bool IsEnabled) {
+    FillSampleValues(4);
+    FMarks->SetVisible(false);
+    FMarks->Font()->SetSize(7);
+    FMarks->SetArrowLength(4);
+    FMarks->SetDrawEvery(2);
+    FColorEachPoint = true;
+    TCustomAxisPanel* chart = Chart();
+    if (!IsEnabled) SetSeriesColor(TColor(0xC0C0C0));
+    else if (chart != nullptr)
+        SetSeriesColor(chart->GetDefaultColor(chart->SeriesCount() > 0 && chart->GetSeries(0) == this ? clDiaGallery1
+                                                                                                         : clDiaGallery2));
+}
+
+void TChartSeries::CreateSubGallery(const std::function<void(const String& Caption)>& AddSubChart) {
+    if (AddSubChart) AddSubChart(DiaMsg_Normal);
+}
