@@ -9,6 +9,7 @@
 
 #include "controls/base/ZEVCustomPanel.h"
 #include "platform/ui/controls/EditModel.h"
+#include "platform/ui/controls/Labels.h"
 
 class TZEVTimer;
 class TZEVBoundLabel;
@@ -20,7 +21,6 @@ using TZEVEditOptions = TSet<TZEVEditOption>;
 enum TZEVCaretStyle : int { csDefault, csBlock, csUnder, csOver, csBitmap, csUnderBlock };
 // How a bitmap caret uses its bitmap: as it is, tiled or stretched to Width x Height.
 enum TZEVCaretBitmap : int { cbBmpSize, cbTile, cbStretch };
-enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
 using TZEVTextChangeEvent = std::function<void(TObject* Sender, Integer At)>;
 
 // The caret's settings. The blink time is the system's, which is global: while an edit
