@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ZEVLabel.h"
 #include "controls/base/ZEVCustomPanel.h"
 #include "platform/ui/controls/EditModel.h"
-#include "platform/ui/controls/Labels.h"
 
 class TZEVTimer;
 class TZEVBoundLabel;

@@ -13,17 +13,16 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ZEVLabel.h"
 #include "controls/base/ZEV3DCaption.h"
 #include "controls/base/Zevbase.h"
 #include "controls/base/intfZEVBase.h"
 #include "platform/gfx/Pens.h"
 #include "platform/gfx/Themes.h"
-#include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/Memo.h"
 
 class THintWindow;
-class TZEVBoundLabel;
 
 enum TZEVListBoxEditOption : int { lboAllowDelete, lboAllowEdit, lboAllowInsert, lboNo3DFrame, lboSelectText };
 using TZEVListBoxEditOptions = TSet<TZEVListBoxEditOption>;

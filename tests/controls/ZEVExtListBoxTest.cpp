@@ -11,6 +11,12 @@
 #include "controls/base/Zevutils.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/Themes.h"
+#include "platform/ui/Hints.h"
+#include "platform/win/WindowDC.h"
+#include "platform/win/Windows.h"
+#include "controls/base/intfZEVBackGround.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
@@ -410,6 +416,138 @@ TEST_F(ExtListBox, SyncedLabelOnTheLeftTakesTheListsHeightAndFollowsIt) {
     list->SetLabelPosition(lpAbove);
     EXPECT_EQ(label->Width(), 120);
     EXPECT_EQ(label->Top() + label->Height() + 3, 70);
+}
+
+// ---- looks that follow the surroundings ----
+
+// A container offering a plain picture under its children.
+class PictureUnderList : public TCustomControl, public IZEVBackground {
+public:
+    explicit PictureUnderList(TComponent* AOwner) : TCustomControl(AOwner) {
+        Picture.SetSize(400, 300);
+        Picture.Canvas()->Brush()->SetColor(clTeal);
+        Picture.Canvas()->FillRect({0, 0, 400, 300});
+    }
+    TBitmap Picture;
+
+    HRESULT QueryInterface(const TGUID& IID, void** Obj) override {
+        *Obj = IID == IZEVBackground::IID ? static_cast<IZEVBackground*>(this) : nullptr;
+        return *Obj != nullptr ? S_OK : E_NOINTERFACE;
+    }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    TBitmap* BackBitmap() override { return &Picture; }
+    bool BackBitmapCheck() override { return true; }
+    bool BackDrawArea(TCanvas*, const TRect&, const TPoint&, Integer) override { return false; }
+    bool isTransparentSet() override { return false; }
+    TPoint BackMapPoint(const TPoint& P) override { return P; }
+    HPALETTE BackBitmapPalette() override { return nullptr; }
+    void BackUpdate() override {}
+    TControl* BackControl(Integer Index) override { return Controls(Index); }
+    Integer BackControlCount() override { return ControlCount(); }
+};
+
+TEST_F(ExtListBox, TransparentListShowsThePictureUnderItsItems) {
+    auto* picture = Place<PictureUnderList>(form, 0, 0, 300, 200);
+    auto* list = Place<TZEVExtListBox>(picture, 10, 10, 120, 100);
+    list->Items()->Add("a");
+    list->Items()->Add("b");
+    list->SetItemIndex(1);
+    list->SetTransparent(true);
+    app.RunUntilIdle();
+    ASSERT_TRUE(list->BackBitmapCheck());
+    constexpr std::uint32_t Teal = 0x008080;
+    EXPECT_EQ(Rgb(list, 100, list->ItemRect(0).Top + 2), Teal);
+    EXPECT_EQ(Rgb(list, 100, list->ItemRect(1).Top + 2), Highlight);  // the selection stays opaque
+    EXPECT_EQ(Rgb(list, 100, list->ClientHeight() - 3), Teal);         // below the last item too
+
+    list->Items()->Clear();
+    app.RunUntilIdle();
+    EXPECT_EQ(Rgb(list, 50, 10), Teal);
+}
+
+TEST_F(ExtListBox, HintShowsAnItemTextTooLongForTheList) {
+    auto* list = List(10, 10, 100, 100, {"short", "A text far too long for this narrow list", "selected but long, too"});
+    list->SetLargeTextOptions(lbltShowHint);
+    list->SetItemIndex(2);
+    app.RunUntilIdle();
+    auto shown = [&] { return list->HintWindow() != nullptr && list->HintWindow()->HandleAllocated(); };
+    app.MouseMove(list->Handle(), Centre(list->ItemRect(1)));
+    ASSERT_TRUE(shown());
+    TRect bounds;
+    GetWindowRect(list->HintWindow()->Handle(), &bounds);
+    TPoint itemCorner = list->ClientToScreen(list->ItemRect(1).TopLeft());
+    EXPECT_EQ(bounds.TopLeft(), itemCorner);
+    EXPECT_GT(bounds.Width(), 100);
+
+    app.MouseMove(list->Handle(), Centre(list->ItemRect(0)));  // fits: no hint
+    EXPECT_FALSE(shown());
+    app.MouseMove(list->Handle(), Centre(list->ItemRect(2)));  // the selected item: no hint
+    EXPECT_FALSE(shown());
+    app.MouseMove(list->Handle(), Centre(list->ItemRect(1)));
+    EXPECT_TRUE(shown());
+    app.MouseMove(form->Handle(), {400, 250});  // the mouse leaves
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(ExtListBox, WithAThemeTheBorderIsTheEditFrame) {
+    std::vector<TThemeDraw> log;
+    InstallRecordingTheme(&log);
+    auto* list = List(10, 10, 120, 100, {"a"});
+    auto* other = Place<TZEVExtListBox>(form, 200, 10, 120, 100);
+    app.RunUntilIdle();
+    EXPECT_TRUE(GetWindowLong(list->Handle(), GWL_STYLE) & WS_BORDER);
+    EXPECT_FALSE(GetWindowLong(list->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    auto frameState = [&] {
+        log.clear();
+        SendMessage(list->Handle(), WM_NCPAINT, 1, 0);
+        int state = -1;
+        for (const TThemeDraw& d : log)
+            if (d.ClassList == "Edit" && d.Part == 1) state = d.State;
+        return state;
+    };
+    app.Focus(other);
+    EXPECT_EQ(frameState(), 1);
+    app.Focus(list);
+    EXPECT_EQ(frameState(), 5);
+    app.MouseMove(list->Handle(), {20, 20});
+    EXPECT_EQ(frameState(), 7);  // hot as well
+    RemoveRecordingTheme();
+}
+
+TEST_F(ExtListBox, FlatListLooksFlatUntilFocused) {
+    auto* list = List(10, 10, 120, 100, {"a"});
+    auto* other = Place<TZEVExtListBox>(form, 200, 10, 120, 100);
+    list->SetFlat(true);
+    app.Focus(other);
+    app.RunUntilIdle();
+    auto corner = [&] {
+        app.Pixel(list->Handle(), 0, 0);
+        HDC dc = GetWindowDC(list->Handle());
+        const COLORREF c = GetPixel(dc, 0, 0);
+        ReleaseDC(list->Handle(), dc);
+        return c;
+    };
+    EXPECT_EQ(corner(), RGB(0xFF, 0xFF, 0xFF));  // painted over in the list's colour
+    app.Focus(list);
+    app.RunUntilIdle();
+    EXPECT_EQ(corner(), RGB(0x80, 0x80, 0x80));  // the sunken frame
+}
+
+TEST_F(ExtListBox, OnEditShowMayRefuseTheEditor) {
+    auto* list = List(10, 10, 120, 100, {"a", "b"});
+    list->SetEditOptions({lboAllowInsert});
+    int asked = -2;
+    list->OnEditShow = [&](TObject*, int Index, bool& Cancel) {
+        asked = Index;
+        Cancel = true;
+    };
+    list->SetItemIndex(1);
+    app.Focus(list);
+    Key(VK_INSERT);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list->Editor(), nullptr);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b"}));
 }
 
 }  // namespace

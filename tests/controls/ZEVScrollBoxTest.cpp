@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/Themes.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/WindowDC.h"
@@ -264,6 +265,29 @@ TEST_F(ScrollBox, SaveResourcesKeepsWindowsOnlyForChildrenInView) {
     EXPECT_TRUE(panels[0]->HandleAllocated());
     EXPECT_FALSE(panels[1]->HandleAllocated());
     EXPECT_FALSE(panels[2]->HandleAllocated());
+}
+
+TEST_F(ScrollBox, WithAThemeTheFrameIsOnePixelOfTheEditPart) {
+    std::vector<TThemeDraw> log;
+    InstallRecordingTheme(&log);
+    auto* box = Place<TZEVCustomScrollBox>(form, 10, 10, 200, 100);
+    app.RunUntilIdle();
+    ASSERT_TRUE(box->UseXP());
+    EXPECT_EQ(box->ClientWidth(), 198);  // the two-pixel client edge less one pixel on each side
+    EXPECT_EQ(box->ClientHeight(), 98);
+    auto frameState = [&] {
+        log.clear();
+        SendMessage(box->Handle(), WM_NCPAINT, 1, 0);
+        int state = -1;
+        for (const TThemeDraw& d : log)
+            if (d.ClassList == "Edit" && d.Part == 1) state = d.State;
+        return state;
+    };
+    EXPECT_EQ(frameState(), 1);
+    EXPECT_EQ(WindowPixelOf(app, box, 0, 50), RGB(0xD4, 0xD0, 0xC8));  // the recording theme's fill
+    box->SetEnabled(false);
+    EXPECT_EQ(frameState(), 4);
+    RemoveRecordingTheme();
 }
 
 }  // namespace

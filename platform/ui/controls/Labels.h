@@ -5,8 +5,6 @@
 #include "platform/ui/Controls.h"
 
 enum TLabelLayout : int { tlTop, tlCenter, tlBottom };
-// Where a control's bound label sits beside it.
-enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
 
 class TCustomLabel : public TGraphicControl {
 public:
