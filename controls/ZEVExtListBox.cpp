@@ -20,6 +20,11 @@ TZEVCustomListBox::TZEVCustomListBox(TComponent* AOwner)
 }
 
 TZEVCustomListBox::~TZEVCustomListBox() {
+    // An open editor goes with the list: its handlers must not reach the list meanwhile.
+    if (FEditor != nullptr) {
+        FEditor->OnExit = nullptr;
+        FEditor->OnKeyDown = nullptr;
+    }
     delete FHintWindow;
     FHintWindow = nullptr;
     FFont3D->OnChange = nullptr;

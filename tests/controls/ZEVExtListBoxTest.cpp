@@ -259,6 +259,17 @@ TEST_F(ExtListBoxEditing, LosingTheFocusCancelsWithoutCommitting) {
     EXPECT_EQ(hides, 1);
 }
 
+TEST_F(ExtListBoxEditing, AListFreedWhileEditingTakesItsEditorsAlong) {
+    Key(VK_F2);
+    Key(VK_ESCAPE);  // one editor opened and closed first
+    list->DisplayEditor(0);
+    ASSERT_NE(list->Editor(), nullptr);
+    delete list;
+    list = nullptr;
+    app.RunUntilIdle();
+    EXPECT_TRUE(other->CanFocus());
+}
+
 TEST_F(ExtListBoxEditing, KeysWithoutTheirOptionDoNothing) {
     list->SetEditOptions({});
     for (Word key : {Word(VK_INSERT), Word(VK_F2), Word(VK_DELETE)}) Key(key);
