@@ -581,7 +581,7 @@ void TZEVCustomListBox::WndProc(TMessage& Message) {
         return;
     case WM_SIZE:
         TCustomListBox::WndProc(Message);
-        CancelEditMode();
+        if (!FCommitting) CancelEditMode();
         if ((FLargeTextOptions == lbltEndEllipsis || FLargeTextOptions == lbltPathEllipsis) &&
             !ComponentState().contains(csLoading) && HandleAllocated())
             Invalidate();

@@ -255,6 +255,7 @@ private:
     Integer FLabelSpacing = 3;
     bool FMeasureItemEvent = false;
     bool FMeasuring = false;
+    bool FCommitting = false;  // Enter is storing the editor's text
     String FHintText;
     HTHEME FTheme = nullptr;
 };

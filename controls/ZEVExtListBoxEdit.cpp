@@ -33,7 +33,8 @@ void TZEVCustomListBox::EnterEditMode(bool Append, int Index) {
         delete editor;
         return;
     }
-    FEditor = editor;
+    // The editor counts as open only once its line is there: a line that brings the
+    // scroll bar resizes the list, and a resize closes an open editor.
     if (!Append) {
         FEditIndex = ItemIndex();
     } else if (Index < 0 || Index >= Count() || Sorted()) {
@@ -46,6 +47,7 @@ void TZEVCustomListBox::EnterEditMode(bool Append, int Index) {
         ClearSelection();
     else
         SetItemIndex(-1);
+    FEditor = editor;
 
     editor->OnExit = [this](TObject*) { CancelEditMode(); };
     editor->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { EditorKeyDown(Sender, Key, Shift); };
@@ -99,6 +101,9 @@ void TZEVCustomListBox::EditorKeyDown(TObject* Sender, Word& Key, TShiftState) {
     case VK_RETURN: {
         const String text = editor->Text();
         int index = FEditIndex;
+        // The editor closes below, after the change is told: a resize the new text brings
+        // (a scroll bar) must not close it first.
+        FCommitting = true;
         if (Sorted()) {
             // The text takes its place in the order.
             if (index >= 0 && index < Count()) Items()->Delete(index);
@@ -110,6 +115,7 @@ void TZEVCustomListBox::EditorKeyDown(TObject* Sender, Word& Key, TShiftState) {
         } else {
             Items()->Add(text);
         }
+        FCommitting = false;
         if (OnEditChange) OnEditChange(this, index);
         CancelEditMode();
         Key = 0;

@@ -118,7 +118,7 @@ TEST_F(ExtListBox, PaintsSelectionGridLinesDisabledLookAndFocusMarks) {
     const std::uint32_t a = Rgb(dotted, 40, d.Top), b = Rgb(dotted, 41, d.Top);
     EXPECT_NE(a, b);
     EXPECT_TRUE(a == Highlight || b == Highlight);
-    EXPECT_EQ(Rgb(dotted, 40, d.Top + 2) == Highlight, true);
+    EXPECT_EQ(Rgb(dotted, 40, d.Top + 2), Highlight);  // inside the mark, the selection
 
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("ext-list-boxes.png")));
 }
@@ -268,6 +268,30 @@ TEST_F(ExtListBoxEditing, AListFreedWhileEditingTakesItsEditorsAlong) {
     list = nullptr;
     app.RunUntilIdle();
     EXPECT_TRUE(other->CanFocus());
+}
+
+TEST_F(ExtListBoxEditing, InsertingIntoAFullListKeepsTheEditorOpen) {
+    auto* full = List(10, 150, 150, 116, {"1", "2", "3", "4", "5", "6", "7"});
+    full->SetEditOptions({lboAllowInsert});
+    full->SetLargeTextOptions(lbltHorzScrollBar);
+    std::vector<int> told;  // the index changed, then -1 for the editor hidden
+    full->OnEditChange = [&](TObject*, int Index) { told.push_back(Index); };
+    full->OnEditHide = [&](TObject*) { told.push_back(-1); };
+    app.RunUntilIdle();
+    ASSERT_FALSE(GetWindowLong(full->Handle(), GWL_STYLE) & WS_VSCROLL);
+    app.Focus(full);
+    Key(VK_INSERT);  // the new line brings the scroll bar, and a narrower list
+    ASSERT_TRUE(GetWindowLong(full->Handle(), GWL_STYLE) & WS_VSCROLL);
+    ASSERT_NE(full->Editor(), nullptr);
+    EXPECT_EQ(full->EditIndex(), 7);
+    Type("8: a text wider than the list");
+    Key(VK_RETURN);  // and the text brings the horizontal one
+    ASSERT_TRUE(GetWindowLong(full->Handle(), GWL_STYLE) & WS_HSCROLL);
+    EXPECT_EQ(full->Items()->Strings(7), "8: a text wider than the list");
+    EXPECT_EQ(told, (std::vector<int>{7, -1}));  // told of the change before the editor goes
+    EXPECT_EQ(full->Editor(), nullptr);
+    EXPECT_EQ(full->EditIndex(), -1);
+    EXPECT_EQ(full->ItemIndex(), 7);
 }
 
 TEST_F(ExtListBoxEditing, KeysWithoutTheirOptionDoNothing) {
