@@ -10,6 +10,8 @@
 #include "controls/ZEVLabel.h"
 #include "controls/base/Zevutils.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/Themes.h"
@@ -583,6 +585,33 @@ TEST_F(ExtListBox, OnEditShowMayRefuseTheEditor) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(list->Editor(), nullptr);
     EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b"}));
+}
+
+TEST_F(ExtListBox, TheOldSubLabelIsReadIntoTheBoundLabelAndNeverWritten) {
+    TZEVLabeledExtListBox list(nullptr);
+    TMemoryStream in;
+    {
+        TWriter w(&in);
+        w.WriteSignature();
+        w.WriteStr(list.ClassName());
+        w.WriteStr("");
+        w.WritePropName("SubLabel");
+        w.WriteStr("TZEVBoundLabel");
+        w.WriteStr("SubLabel");
+        w.WritePropName("Tag");
+        w.WriteInteger(7);
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    in.SetPosition(0);
+    in.ReadComponent(&list);
+    EXPECT_EQ(list.EditLabel()->Tag(), 7);
+    TMemoryStream out;
+    out.WriteComponent(&list);
+    const std::string bytes(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
+    EXPECT_EQ(bytes.find("SubLabel"), std::string::npos);
 }
 
 }  // namespace
