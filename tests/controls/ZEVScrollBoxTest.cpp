@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "controls/ZEVExtListBox.h"
 #include "controls/ZEVScrollBox.h"
 #include "controls/base/intfZEVBackGround.h"
 #include "platform/gfx/Bitmap.h"
@@ -288,6 +289,25 @@ TEST_F(ScrollBox, WithAThemeTheFrameIsOnePixelOfTheEditPart) {
     box->SetEnabled(false);
     EXPECT_EQ(frameState(), 4);
     RemoveRecordingTheme();
+}
+
+TEST_F(ScrollBox, ATransparentListInATransparentBoxShowsThePictureAtItsPlace) {
+    auto* picture = Place<PictureUnderBox>(form, 0, 0, 500, 300);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) picture->Picture.Canvas()->SetPixels(x, y, static_cast<TColor>(RGB(x, y, 90)));
+    auto* box = Place<TZEVCustomScrollBox>(picture, 10, 10, 180, 80);
+    box->SetTransparent(true);
+    auto* list = Place<TZEVExtListBox>(box, 5, 5, 120, 60);
+    list->SetTransparent(true);
+    app.RunUntilIdle();
+    ASSERT_TRUE(list->BackBitmapCheck());
+    // The box's client edge and the list's own, two pixels each, lie in between.
+    for (TPoint p : {TPoint{0, 0}, TPoint{30, 20}, TPoint{100, 50}}) {
+        const int x = 10 + 2 + 5 + 2 + p.X, y = 10 + 2 + 5 + 2 + p.Y;
+        EXPECT_EQ(Rgb(list, p.X, p.Y), static_cast<std::uint32_t>(x << 16 | y << 8 | 90)) << p.X << "," << p.Y;
+    }
+    // And the box shows it around the list.
+    EXPECT_EQ(Rgb(box, 150, 70), static_cast<std::uint32_t>((10 + 2 + 150) << 16 | (10 + 2 + 70) << 8 | 90));
 }
 
 }  // namespace
