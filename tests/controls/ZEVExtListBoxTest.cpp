@@ -231,10 +231,23 @@ TEST_F(ExtListBoxEditing, F2WithoutASelectionAddsTheTextAsANewItem) {
     ASSERT_NE(list->Editor(), nullptr);
     EXPECT_EQ(list->EditIndex(), -1);
     EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b", "c"}));  // nothing added yet
+    // Shown where the new item will be.
+    EXPECT_EQ(list->Editor()->Top(), list->ItemRect(3).Top - 1);
+    EXPECT_EQ(list->Editor()->Width(), list->ClientWidth());
     Type("d");
     Key(VK_RETURN);
     EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b", "c", "d"}));
     EXPECT_EQ(changes.size(), 1u);
+
+    // A sorted list takes the text into its order.
+    list->SetSorted(true);
+    list->SetItemIndex(-1);
+    Key(VK_F2);
+    Type("bb");
+    Key(VK_RETURN);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b", "bb", "c", "d"}));
+    EXPECT_EQ(changes.back(), 2);
+    EXPECT_EQ(list->ItemIndex(), 2);
 }
 
 TEST_F(ExtListBoxEditing, F2EditsTheSelectedItemInPlace) {
