@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/ZEVLabel.h"
 #include "controls/base/ZEVCustomPanel.h"
 #include "platform/ui/controls/EditModel.h"
 
@@ -22,7 +23,6 @@ using TZEVEditOptions = TSet<TZEVEditOption>;
 enum TZEVCaretStyle : int { csDefault, csBlock, csUnder, csOver, csBitmap, csUnderBlock };
 // How a bitmap caret uses its bitmap: as it is, tiled or stretched to Width x Height.
 enum TZEVCaretBitmap : int { cbBmpSize, cbTile, cbStretch };
-enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
 using TZEVTextChangeEvent = std::function<void(TObject* Sender, Integer At)>;
 
 // The caret's settings. The blink time is the system's, which is global: while an edit

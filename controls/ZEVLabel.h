@@ -21,6 +21,8 @@ class TReader;
 enum TZEVLabelOption : Byte { loPathEllipsis, loEndEllipsis, loEditControl };
 using TZEVLabelOptions = TSet<TZEVLabelOption>;
 enum TZEVJumpModes : Byte { jmInternet, jmApplication, jmNone, jmCustom };
+// Where a control's bound label sits beside it.
+enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
 
 class TZEVBaseLabel : public TZEVBaseGraphicControl {
 public:

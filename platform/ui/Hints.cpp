@@ -157,6 +157,14 @@ void THintWindow::CreateParams(TCreateParams& Params) {
     Params.WindowClass.style |= CS_SAVEBITS;
 }
 
+void THintWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_NCHITTEST) {
+        Message.Result = HTTRANSPARENT;
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
 TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
     TRect r{0, 0, MaxWidth, 0};
     TTextLayout l = LayoutText(FFont.Handle(), AHint, r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);

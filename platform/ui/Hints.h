@@ -22,6 +22,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    // The mouse passes through to the window under the hint (HTTRANSPARENT).
+    void WndProc(TMessage& Message) override;
 };
 
 struct THintInfo {

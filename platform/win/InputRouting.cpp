@@ -32,6 +32,12 @@ int ButtonKey(UINT m) {
     }
 }
 
+// A top-level window that answers HTTRANSPARENT (a hint shown over what it explains)
+// leaves the mouse to the windows beneath it.
+bool LetsMouseThrough(HWND h, TPoint screen) {
+    return SendMessage(h, WM_NCHITTEST, 0, PointToLParam(screen)) == HTTRANSPARENT;
+}
+
 // The deepest visible window at a screen point, disabled ones included, starting from a
 // top-level window (or the topmost one under the point).
 HWND DeepestAt(TPoint screen, HWND top) {
@@ -40,7 +46,7 @@ HWND DeepestAt(TPoint screen, HWND top) {
     if (top != nullptr && IsWindowVisible(top) && GetWindowRect(top, &r) && PtInRect(r, screen)) hit = top;
     for (HWND t = GetTopWindow(nullptr); hit == nullptr && t != nullptr; t = GetWindow(t, GW_HWNDNEXT)) {
         GetWindowRect(t, &r);
-        if (IsWindowVisible(t) && PtInRect(r, screen)) hit = t;
+        if (IsWindowVisible(t) && PtInRect(r, screen) && !LetsMouseThrough(t, screen)) hit = t;
     }
     while (hit != nullptr) {
         TPoint p = screen;

@@ -990,7 +990,15 @@ int MapWindowPoints(HWND From, HWND To, TPoint* Points, UINT Count) {
 
 HWND WindowFromPoint(TPoint Point) {
     TWindow& desk = wintable::Desktop();
-    TWindow* hit = ChildAt(desk, Point, CWP_SKIPINVISIBLE);
+    TWindow* hit = nullptr;
+    // A top-level window that answers HTTRANSPARENT (a hint) shows what lies beneath it.
+    for (TWindow* c : std::vector<TWindow*>(desk.Children)) {
+        if (!(c->Style & WS_VISIBLE) || !PtInRect(c->Bounds, Point)) continue;
+        if (!wintable::RegionContains(*c, {Point.X - c->Bounds.Left, Point.Y - c->Bounds.Top})) continue;
+        if (SendMessage(c->Handle, WM_NCHITTEST, 0, PointToLParam(Point)) == HTTRANSPARENT) continue;
+        hit = c;
+        break;
+    }
     if (hit == nullptr) return nullptr;
     for (;;) {
         TPoint p = Point;

@@ -251,7 +251,7 @@ TRect TCustomListBox::ItemRect(int Index) {
     if (Index < 0 || Index > Count()) return r;
     int top = ItemTop(Index);
     int h = Index < Count() ? HeightOf(Index) : ItemHeight();
-    return Rect(0, top, ClientWidth(), top + h);
+    return Rect(-FHorzPos, top, ClientWidth(), top + h);
 }
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) {
@@ -300,7 +300,45 @@ void TCustomListBox::ScrollInView(int Index) {
 }
 
 void TCustomListBox::UpdateScrollBar() {
-    if (!HandleAllocated() || (GetWindowLong(Handle(), GWL_STYLE) & WS_VSCROLL) == 0) return;
+    if (!HandleAllocated()) return;
+    if (FBarStyles & WS_VSCROLL) UpdateVertScrollBar();
+    if (FBarStyles & WS_HSCROLL) UpdateHorzScrollBar();
+}
+
+void TCustomListBox::UpdateHorzScrollBar() {
+    const int width = ClientWidth();
+    FHorzPos = std::clamp(FHorzPos, 0, std::max(0, FHorizontalExtent - width));
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = std::max(0, FHorizontalExtent - 1);
+    si.nPage = static_cast<UINT>(std::max(width, 1));
+    si.nPos = FHorzPos;
+    SetScrollInfo(Handle(), SB_HORZ, &si, TRUE);
+    if ((FWindowStyle & LBS_DISABLENOSCROLL) != 0) ShowScrollBar(Handle(), SB_HORZ, TRUE);
+}
+
+void TCustomListBox::ScrollHorz(int Code, int ThumbPos) {
+    const int width = ClientWidth();
+    int pos = FHorzPos;
+    switch (Code) {
+    case SB_LINELEFT: pos -= LineScrollWidth; break;
+    case SB_LINERIGHT: pos += LineScrollWidth; break;
+    case SB_PAGELEFT: pos -= width; break;
+    case SB_PAGERIGHT: pos += width; break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = ThumbPos; break;
+    case SB_LEFT: pos = 0; break;
+    case SB_RIGHT: pos = FHorizontalExtent; break;
+    default: return;
+    }
+    pos = std::clamp(pos, 0, std::max(0, FHorizontalExtent - width));
+    if (pos == FHorzPos) return;
+    FHorzPos = pos;
+    if (HandleAllocated() && (FBarStyles & WS_HSCROLL)) SetScrollPos(Handle(), SB_HORZ, pos, TRUE);
+    Invalidate();
+}
+
+void TCustomListBox::UpdateVertScrollBar() {
     int page = 0, y = 0;
     for (int i = 0; i < Count() && y + HeightOf(i) <= ClientHeight(); ++i) {
         y += HeightOf(i);
@@ -337,6 +375,7 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 void TCustomListBox::CreateWnd() {
     TWinControl::CreateWnd();
     FWindowStyle = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & 0xFFFF;
+    FBarStyles = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL);
     // Heights measured before stay: a new window of the same list measures nothing again.
     FHeights.resize(Count(), -1);
     FSelection.resize(Count(), false);
@@ -490,7 +529,7 @@ void TCustomListBox::PaintWindow(HDC DC) {
     int y = 0;
     for (int i = FTopIndex; i < Count() && y < clientHeight; ++i) {
         int h = HeightOf(i);
-        TRect r = Rect(0, y, ClientWidth(), y + h);
+        TRect r = Rect(-FHorzPos, y, ClientWidth(), y + h);
         y += h;
         UINT state = 0;
         bool selected = FMultiSelect ? (i < static_cast<int>(FSelection.size()) && FSelection[i]) : i == FItemIndex;
@@ -844,6 +883,11 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
     }
     case LB_SETHORIZONTALEXTENT:
         FHorizontalExtent = static_cast<int>(Message.WParam);
+        UpdateScrollBar();
+        Invalidate();
+        return;
+    case WM_HSCROLL:
+        ScrollHorz(Message.WParamLo(), static_cast<SHORT>(Message.WParamHi()));
         return;
     case LB_GETHORIZONTALEXTENT:
         Message.Result = FHorizontalExtent;

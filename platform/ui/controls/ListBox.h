@@ -81,6 +81,7 @@ public:
     // The item under Pos (client coordinates); past the last item -1 when Existing,
     // else the item count; -1 outside the client area.
     int ItemAtPos(TPoint Pos, bool Existing);
+    // The item's rectangle in client coordinates, moved left by the horizontal scroll.
     TRect ItemRect(int Index);
     void Clear();
     void ClearSelection();
@@ -120,12 +121,20 @@ protected:
     virtual void ItemsChanged(TItemsChange Change, int Index);
 
     DWORD FWindowStyle = 0;
+    // The scroll bars the window was made with (WS_VSCROLL, WS_HSCROLL): they come and
+    // go with the need, so the window's current style no longer tells.
+    DWORD FBarStyles = 0;
 
 private:
     int HeightOf(int Index);
     int ItemsPerPage();
     int ItemTop(int Index);
     void UpdateScrollBar();
+    void UpdateVertScrollBar();
+    void UpdateHorzScrollBar();
+    // WM_HSCROLL: the items move sideways within the horizontal extent.
+    void ScrollHorz(int Code, int ThumbPos);
+    static constexpr int LineScrollWidth = 8;
     void ScrollInView(int Index);
     void KeyNavigate(Word Key, TShiftState Shift);
     void ToggleSelection(int Index);
@@ -141,7 +150,8 @@ private:
     int FAnchorIndex = -1;
     int FTopIndex = 0;
     int FItemHeight = 16;
-    int FHorizontalExtent = 0;
+    int FHorizontalExtent = 0;      // LB_SETHORIZONTALEXTENT: the width the items scroll over
+    int FHorzPos = 0;               // how far the items are scrolled to the left
     bool FMultiSelect = false;
     bool FExtendedSelect = true;
     bool FIntegralHeight = false;

@@ -1,5 +1,6 @@
 // Mouse input of controls: click and double-click synthesis for windowed and windowless
 // controls, disabled controls, capture, enter and leave, the wheel.
+#include "platform/ui/Hints.h"
 #include "tests/platform/ui/ControlProbes.h"
 
 using namespace probes;
@@ -88,6 +89,20 @@ TEST(ControlMouse, EnterAndLeaveFollowThePointer) {
     f.app.MouseMove(w, {160, 20});
     f.app.MouseMove(w, {290, 190});
     EXPECT_EQ(f.log, (TLog{"Box.Enter(mouse)", "Box.Leave(mouse)", "Spot.Enter(mouse)", "Spot.Leave(mouse)"}));
+}
+
+TEST(ControlMouse, AHintWindowOverAControlLeavesTheMouseToIt) {
+    MouseFixture f;
+    Watch(f.box, &f.log);
+    HWND w = f.form->Handle();
+    f.app.MouseMove(w, {20, 20});
+    THintWindow hint(nullptr);
+    hint.ActivateHint(Bounds(f.box->ClientToScreen({0, 0}).X, f.box->ClientToScreen({0, 0}).Y, 60, 20), "hint");
+    f.app.RunUntilIdle();
+    ASSERT_TRUE(IsWindowVisible(hint.Handle()));
+    f.app.MouseMove(w, {25, 22});  // under the hint
+    EXPECT_EQ(WindowFromPoint(f.box->ClientToScreen({15, 12})), f.box->Handle());
+    EXPECT_EQ(f.log, (TLog{"Box.Enter(mouse)"}));  // never left the box
 }
 
 TEST(ControlMouse, WheelGoesToDoMouseWheelThenToTheDirectionEvents) {

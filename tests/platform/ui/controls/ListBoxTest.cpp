@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/ListBox.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -163,6 +166,72 @@ TEST_F(ListFixture, VirtualListsAskForTheirTexts) {
     list->SetItemIndex(999);
     EXPECT_EQ(list->ItemIndex(), 999);
     EXPECT_GT(list->TopIndex(), 900);
+}
+
+// A list made with a horizontal scroll bar, as a program whose items may be wider than
+// the list asks for one.
+class WideList : public TListBox {
+public:
+    using TListBox::TListBox;
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TListBox::CreateParams(Params);
+        Params.Style |= WS_HSCROLL;
+    }
+};
+
+bool HasStyle(TWinControl* C, LONG Bit) { return (GetWindowLong(C->Handle(), GWL_STYLE) & Bit) != 0; }
+
+TEST_F(ListFixture, TheVerticalScrollBarComesBackWithTheItems) {
+    Make(lbOwnerDrawFixed);
+    EXPECT_TRUE(HasStyle(list, WS_VSCROLL));
+    list->Items()->Clear();
+    EXPECT_FALSE(HasStyle(list, WS_VSCROLL));
+    for (int i = 0; i < 10; ++i) list->Items()->Add("item");
+    EXPECT_TRUE(HasStyle(list, WS_VSCROLL));
+}
+
+TEST_F(ListFixture, TheHorizontalExtentScrollsTheItemsSideways) {
+    form = app.CreateForm<TForm>();
+    form->SetBounds(0, 0, 320, 240);
+    list = new WideList(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 150, 100);
+    list->SetStyle(lbOwnerDrawFixed);
+    list->Items()->Add("one");
+    std::vector<int> lefts;
+    list->OnDrawItem = [&](TWinControl*, int, TRect R, TOwnerDrawState) { lefts.push_back(R.Left); };
+    form->Show();
+    app.RunUntilIdle();
+    EXPECT_FALSE(HasStyle(list, WS_HSCROLL));  // nothing wider than the list yet
+
+    list->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
+    EXPECT_EQ(list->Perform(LB_GETHORIZONTALEXTENT, 0, 0), 400);
+    ASSERT_TRUE(HasStyle(list, WS_HSCROLL));
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(list->Handle(), SB_HORZ, &si);
+    EXPECT_EQ(si.nMax, 399);
+    EXPECT_EQ(static_cast<int>(si.nPage), list->ClientWidth());
+
+    SendMessage(list->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 8);
+    EXPECT_EQ(list->ItemRect(0).Left, -8);
+    lefts.clear();
+    app.RunUntilIdle();
+    ASSERT_FALSE(lefts.empty());
+    EXPECT_EQ(lefts.back(), -8);  // items are drawn moved left
+    SendMessage(list->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 400 - list->ClientWidth());
+    SendMessage(list->Handle(), WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 0);
+
+    // Narrower than the list: nothing to scroll, and no offset left behind.
+    SendMessage(list->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    list->Perform(LB_SETHORIZONTALEXTENT, 50, 0);
+    EXPECT_FALSE(HasStyle(list, WS_HSCROLL));
+    EXPECT_EQ(list->ItemRect(0).Left, 0);
 }
 
 }  // namespace
