@@ -37,6 +37,7 @@ constexpr Cardinal ReplyTimeoutTickMs = 10;
 TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     CreateComponents();
     BuildEnumerationLists();
+    PollLogLines = std::make_unique<TStringList>();
     LayOutParameterGrid();
     BuildCatalogue();
     int width = 0;

@@ -35,8 +35,8 @@ struct TNamedRow {
 struct TCatalogueRows {
     // General information
     TNamedRow ModelName, FirmwareVersion, SerialNumber, ServiceMode;
-    // Network parameters of the serial line
-    TNamedRow NetAddress, BaudRate, Parity;
+    // Network parameters of the serial line, and the instrument's full-access password
+    TNamedRow NetAddress, BaudRate, Parity, FullAccessPassword;
     // Network and mail
     TNamedRow LastResponseCode;
     // Analog input of the КВР models
@@ -98,6 +98,7 @@ public:
     Integer CommPort_index = 0;  // entry of CommPortTable that serial transactions use
     Integer ModbusRTUTimeout = 50;  // extra reply time of serial transactions, in 10 ms ticks
     bool MBTCPIP_RTU = true;        // Modbus TCP framing over TCP; off: RTU frames with CRC
+    bool Log = false;               // polled values are appended to the poll log file
     Integer WinsockTimeout = 3;     // seconds a TCP connection may take to open
     Integer SenderTimerInterval_TCPIP_MODE = 400;  // dispatch interval (ms) of the TCP and UDP modes
 
@@ -190,6 +191,20 @@ public:
     void TransactionFailed(const String& Text);
     TTransportStartHook TransportStartHook;
 
+    // ---- reply application ----
+    // Applies the good reply held in the transaction record: hands it to the client or
+    // the calibration window when they own it, or decodes it into the row of the queue's
+    // head, writes the row's value and status cells and carries out what the reply means
+    // for the work in hand (a connection, service mode, a change of the serial settings,
+    // a scan, the archive download); then the head leaves the queue.
+    virtual void ApplyReply();
+    Single LastMeasuredValue = 0;      // of the last read of "Измеренное значение КВР"
+    Single LastServiceInputValue = 0;  // of the last read of "Значение на входе (сервисное)"
+    TArchiveInfo ArchiveInfo;          // of the last GetArchiveInfo reply
+    std::array<Byte, ArchiveBlockDataSize> ArchiveBlock{};  // of the last GetArchiveBlock reply
+    // Poll log lines not yet written to the log file.
+    std::unique_ptr<TStringList> PollLogLines;
+
     // ---- serial transport ----
     // Opens the port of CommPort_index with the record's speed and parity for this one
     // transaction, sends the framed request and starts the reply time-out.
@@ -239,6 +254,34 @@ public:
     void StartStopNetworkScan(bool Start);
     // Moves the scan to its next target, or ends it after the last.
     void NetworkScanStep();
+    // What the reply application hands on. The polling client takes the replies of its
+    // own requests, and the calibration window its access log (which ends the head).
+    Integer ClientPollResponseCount = 0;  // replies the client's handler has had
+    void ClientPollResponse();
+    void ParseAccessLogReply();
+    // The poll: switching it on and off, and writing the collected lines to a file in
+    // the program's folder.
+    void SetPolling(bool On);
+    void AppendProtocolLog(const String& FileName);
+    // The configurator switches to the model the connected instrument reported.
+    Integer DeviceModelSwitchCount = 0;
+    void SelectModeFromDeviceModel();
+    // The connection window: closing it after a connection, the address history, its
+    // password field, its serial settings and the scan list.
+    Integer AddressHistoryAddCount = 0;
+    String ConnectionPassword;                     // the password field's text
+    std::vector<std::vector<String>> ScanListRows;  // rows of the scan list, column by column
+    void CloseConnectionWindow();
+    void AddAddressHistoryEntry();
+    void SetConnectionPassword(const String& Text);
+    void ShowSerialSettingsInConnectionWindow();
+    void AddScanListRow(const std::vector<String>& Columns);
+    // Service mode enables the device calibration: its menu item and the calibration
+    // window's device page (whose tab only the КВР-01 models show).
+    bool DevAdjMenuItemEnabled = false;
+    bool DevAdjPageEnabled = false;
+    void EnableDevAdjMenuItem();
+    void EnableDeviceCalibrationPage();
 
     // ---- parameter grid events ----
     void Pars_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
@@ -276,6 +319,23 @@ private:
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
 
     void GiveUpWaitingWork(const String& Text);
+    // The reply application's parts. Each decoder writes the row's value cell and may
+    // change the status text; DecodeIntReply answers false when the reply ends there (a
+    // connection made from the connection window).
+    void DecodeTextReply(TextParameter& Row, String& Status);
+    void DecodeIPAddrReply(IPAddrParameter& Row);
+    bool DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, String& Status);
+    void DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Raw);
+    bool CheckDeviceModel(IntParameter& Row, Cardinal Raw);
+    void ReportCircuitError(IntParameter& Row, Integer Code);
+    void EnterServiceMode();
+    void CompleteNetworkChange();
+    void AddPollLogLines(Integer Slot);
+    void WritePollLog();
+    void FinishReply(const RequestQueueEntry& Head);
+    void AdvanceNetworkChange();
+    void AddScanResult();
+    void RemoveQueueHead();
     bool TransportBusy() const;
     void FeedIdleQueue();
     // Function code, register, count and payload of a register request; false (after

@@ -1,6 +1,7 @@
-// What the engine asks of the windows that are built later: the polling client, the
-// mode dialog, the archive download and the connection window's scan. Each window's
-// own code takes these bodies over; until then they keep the engine's side whole.
+// What the engine asks of the windows and routines that are built later: the polling
+// client, the mode dialog and the model switch, the archive download, the connection
+// window with its scan, the calibration window and the poll. Each one's own code takes
+// these bodies over; until then they keep the engine's side whole.
 #include "app/Main.h"
 #include "platform/ui/TimerComponent.h"
 
@@ -13,6 +14,37 @@ constexpr Integer FirstScanAddress = 2;
 void TMain_Form::ClientPollError(const String& Text) { ClientPollErrorText = Text; }
 
 void TMain_Form::SetClientPollInterval(Cardinal) {}
+
+void TMain_Form::ClientPollResponse() { ++ClientPollResponseCount; }
+
+void TMain_Form::ParseAccessLogReply() {
+    RemoveQueueHead();
+    Sender_Timer->SetEnabled(true);
+}
+
+void TMain_Form::SetPolling(bool On) {
+    if (!On && PollingActive) RequestQueueCount = 0;
+    PollingActive = On;
+}
+
+// The lines stay for the poll log to write.
+void TMain_Form::AppendProtocolLog(const String&) {}
+
+void TMain_Form::SelectModeFromDeviceModel() { ++DeviceModelSwitchCount; }
+
+void TMain_Form::CloseConnectionWindow() { ConnectionWindowVisible = false; }
+
+void TMain_Form::AddAddressHistoryEntry() { ++AddressHistoryAddCount; }
+
+void TMain_Form::SetConnectionPassword(const String& Text) { ConnectionPassword = Text; }
+
+void TMain_Form::ShowSerialSettingsInConnectionWindow() {}
+
+void TMain_Form::AddScanListRow(const std::vector<String>& Columns) { ScanListRows.push_back(Columns); }
+
+void TMain_Form::EnableDevAdjMenuItem() { DevAdjMenuItemEnabled = true; }
+
+void TMain_Form::EnableDeviceCalibrationPage() { DevAdjPageEnabled = true; }
 
 void TMain_Form::ChooseModelByHand() { ConnectionWindowVisible = false; }
 

@@ -3,12 +3,29 @@
 // and lookups of catalogue rows by their captions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/Main.h"
 #include "tests/support/HeadlessApp.h"
 
+// The main window that keeps the data of every good reply it applies.
+class TReplyRecordingForm : public TMain_Form {
+public:
+    using TMain_Form::TMain_Form;
+    std::vector<std::vector<Byte>> Replies;
+    std::vector<Word> ReplySerials;  // the serial number each UDP reply came from
+
+    void ApplyReply() override {
+        Replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
+        ReplySerials.push_back(MBTCPIPArgs.ReplySerNum);
+        TMain_Form::ApplyReply();
+    }
+};
+
 struct MainWindow {
     HeadlessApp app;
-    TMain_Form* form = app.CreateForm<TMain_Form>();
+    TReplyRecordingForm* recorder = app.CreateForm<TReplyRecordingForm>();
+    TMain_Form* form = recorder;
     TRedIzevozUvuv* grid = form->Pars_RedIzevozUvuv;
 
     // The slot of the Nth row (from 0) with this caption; -1 when there is none.
@@ -26,6 +43,7 @@ struct MainWindow {
         Integer s = SlotOf(Caption, Nth);
         return s < 0 ? -1 : *form->ParameterSlots[s].RowField();
     }
+    IntParameter& Int(const String& Caption) { return *form->ParameterSlots[SlotOf(Caption)].Int; }
     const ParameterGroup& Group(Integer Number) const {
         return form->ParameterGroups[form->CatalogueGroups[Number]];
     }
