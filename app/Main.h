@@ -40,8 +40,8 @@ struct TNamedRow {
 struct TCatalogueRows {
     // General information
     TNamedRow ModelName, FirmwareVersion, SerialNumber, ServiceMode;
-    // Network parameters of the serial line
-    TNamedRow NetAddress, BaudRate, Parity;
+    // Network parameters of the serial line, and the instrument's full-access password
+    TNamedRow NetAddress, BaudRate, Parity, FullAccessPassword;
     // Network and mail
     TNamedRow LastResponseCode;
     // Analog input of the КВР models
@@ -235,6 +235,17 @@ public:
     void TransactionFailed(const String& Text);
     TTransportStartHook TransportStartHook;
 
+    // ---- reply application ----
+    // Applies the good reply held in the transaction record: hands it to the client or
+    // the calibration window when they own it, or decodes it into the row of the queue's
+    // head, writes the row's value and status cells and carries out what the reply means
+    // for the work in hand (a connection, service mode, a change of the serial settings,
+    // a scan, the archive download); then the head leaves the queue.
+    virtual void ApplyReply();
+    Single LastMeasuredValue = 0;      // of the last read of "Измеренное значение КВР"
+    Single LastServiceInputValue = 0;  // of the last read of "Значение на входе (сервисное)"
+    TArchiveInfo ArchiveInfo;          // of the last GetArchiveInfo reply
+    std::array<Byte, ArchiveBlockDataSize> ArchiveBlock{};  // of the last GetArchiveBlock reply
     // ---- serial transport ----
     // Opens the port of CommPort_index with the record's speed and parity for this one
     // transaction, sends the framed request and starts the reply time-out.
@@ -320,6 +331,27 @@ public:
     void StartStopNetworkScan(bool Start);
     // Moves the scan to its next target, or ends it after the last.
     void NetworkScanStep();
+    // What the reply application hands on. The polling client takes the replies of its
+    // own requests, and the calibration window its access log (which ends the head).
+    Integer ClientPollResponseCount = 0;  // replies the client's handler has had
+    void ClientPollResponse();
+    void ParseAccessLogReply();
+    // Writes the collected poll log lines to a file in the program's folder.
+    void AppendProtocolLog(const String& FileName);
+    // The connection window: closing it after a connection, the address history, its
+    // password field, its serial settings and the scan list.
+    Integer AddressHistoryAddCount = 0;
+    String ConnectionPassword;                     // the password field's text
+    std::vector<std::vector<String>> ScanListRows;  // rows of the scan list, column by column
+    void CloseConnectionWindow();
+    void AddAddressHistoryEntry();
+    void SetConnectionPassword(const String& Text);
+    void ShowSerialSettingsInConnectionWindow();
+    void AddScanListRow(const std::vector<String>& Columns);
+    // Service mode enables the device calibration: its menu item and the calibration
+    // window's device page (whose tab only the КВР-01 models show).
+    void EnableDevAdjMenuItem();
+    void EnableDeviceCalibrationPage();
 
     // ---- parameter grid events ----
     void Pars_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
@@ -362,6 +394,23 @@ private:
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
 
     void GiveUpWaitingWork(const String& Text);
+    // The reply application's parts. Each decoder writes the row's value cell and may
+    // change the status text; DecodeIntReply answers false when the reply ends there (a
+    // connection made from the connection window).
+    void DecodeTextReply(TextParameter& Row, String& Status);
+    void DecodeIPAddrReply(IPAddrParameter& Row);
+    bool DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, String& Status);
+    void DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Raw);
+    bool CheckDeviceModel(IntParameter& Row, Cardinal Raw);
+    void ReportCircuitError(IntParameter& Row, Integer Code);
+    void EnterServiceMode();
+    void CompleteNetworkChange();
+    void AddPollLogLines(Integer Slot);
+    void WritePollLog();
+    void FinishReply(const RequestQueueEntry& Head);
+    void AdvanceNetworkChange();
+    void AddScanResult();
+    void RemoveQueueHead();
     bool TransportBusy() const;
     void FeedIdleQueue();
     // Function code, register, count and payload of a register request; false (after

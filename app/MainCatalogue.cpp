@@ -70,6 +70,7 @@ void TMain_Form::BuildSerialNetworkGroup(Integer& Row) {
     w.Choice("Скорость", HoldingReg, 18, WritableRow, BaudList.get(), 3, 1, KindBaudRate);
     w.Named(n.Parity);
     w.Choice("Четность", HoldingReg, 20, WritableRow, ParityList.get(), 0, 1, KindParity);
+    w.Named(n.FullAccessPassword);
     w.Text("Пароль для ограничения полного доступа (" + IntToStr(PasswordLength) + " символов)", 134,
            PasswordLength, "", 1);
 }

@@ -1,7 +1,14 @@
-// What the engine asks of the windows that are built later: the polling client, the
-// mode dialog, the archive download and the connection window's scan. Each window's
-// own code takes these bodies over; until then they keep the engine's side whole.
+// What the engine asks of the other windows: the polling client, the mode dialog, the
+// archive download, the connection window with its scan, the calibration window and the
+// poll log. Where a window is still to come, the body keeps the engine's side whole
+// until that window's own code takes it over.
 #include "app/Main.h"
+
+#include "app/Adjustment.h"
+#include "app/ModeSelect.h"
+#include "app/PortSettings.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/TimerComponent.h"
 
 namespace {
@@ -14,7 +21,44 @@ void TMain_Form::ClientPollError(const String& Text) { ClientPollErrorText = Tex
 
 void TMain_Form::SetClientPollInterval(Cardinal) {}
 
-void TMain_Form::ChooseModelByHand() { ConnectionWindowVisible = false; }
+void TMain_Form::ClientPollResponse() { ++ClientPollResponseCount; }
+
+void TMain_Form::ParseAccessLogReply() {
+    RemoveQueueHead();
+    Sender_Timer->SetEnabled(true);
+}
+
+// The lines stay for the poll log to write.
+void TMain_Form::AppendProtocolLog(const String&) {}
+
+void TMain_Form::CloseConnectionWindow() {
+    ConnectionWindowVisible = false;
+    if (PortSettings_Form != nullptr) PortSettings_Form->Close();
+}
+
+void TMain_Form::AddAddressHistoryEntry() { ++AddressHistoryAddCount; }
+
+void TMain_Form::SetConnectionPassword(const String& Text) { ConnectionPassword = Text; }
+
+void TMain_Form::ShowSerialSettingsInConnectionWindow() {}
+
+void TMain_Form::AddScanListRow(const std::vector<String>& Columns) { ScanListRows.push_back(Columns); }
+
+void TMain_Form::EnableDevAdjMenuItem() { DevAdj_MenuItem->SetEnabled(true); }
+
+// The device page's tab belongs to the КВР-01 models only.
+void TMain_Form::EnableDeviceCalibrationPage() {
+    if (Adjustment_Form == nullptr) return;
+    Adjustment_Form->DevAdj_TabSheet->SetEnabled(true);
+    Adjustment_Form->DevAdj_TabSheet->SetTabVisible(ModelIndex == 0 || ModelIndex == 4);
+}
+
+// No instrument answered the connection window and the user goes on without one: the
+// window closes and the model is picked by hand.
+void TMain_Form::ChooseModelByHand() {
+    CloseConnectionWindow();
+    if (ModeSelect_Form != nullptr) ModeSelect_Form->ShowModal();
+}
 
 void TMain_Form::ResumeArchiveDownload() { ConnectionWindowVisible = false; }
 

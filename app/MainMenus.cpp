@@ -56,6 +56,7 @@ void TMain_Form::CreateMainMenu() {
                  handler(&TMain_Form::ReadParsOnExpand_MenuItemClick));
     Adj_MenuItem = MenuItem(this, bar, "Adj_MenuItem", "");
     DevAdj_MenuItem = MenuItem(this, Adj_MenuItem, "DevAdj_MenuItem", "Прибора", handler(&TMain_Form::DevAdj_MenuItemClick));
+    DevAdj_MenuItem->SetEnabled(false);  // service mode only
     SensAdj_MenuItem =
         MenuItem(this, Adj_MenuItem, "SensAdj_MenuItem", "Датчиков", handler(&TMain_Form::SensAdj_MenuItemClick));
     ZUVAdj_MenuItem = MenuItem(this, Adj_MenuItem, "ZUVAdj_MenuItem", "", handler(&TMain_Form::ZUVAdj_MenuItemClick));

@@ -49,21 +49,21 @@ struct TMBTCPIPArgs {
 
 extern TMBTCPIPArgs MBTCPIPArgs;
 
-// Where the frame layer reaches the windows: the connection window's password field and
-// the main window's handling of a good reply. The windows fill these when they are
-// built; an empty link reads as an empty password and drops the reply.
+// Where the frame layer reaches the connection window's password field. The window
+// fills it when it is built; an empty link reads as an empty password.
 struct TFrameLinks {
     std::function<String()> PasswordText;
-    std::function<void()> ApplyReply;
 };
 
 extern TFrameLinks FrameLinks;
 
-// The main window once it is built. Every fault of the frame layer and the transports
-// goes to its failure routine, TMain_Form::TransactionFailed; before the window exists a
-// fault is dropped.
+// The main window once it is built. Every good reply goes to its reply application,
+// TMain_Form::ApplyReply, and every fault of the frame layer and the transports to its
+// failure routine, TMain_Form::TransactionFailed; before the window exists both are
+// dropped.
 class TMain_Form;
 extern TMain_Form* Main_Form;
+void ApplyReply();
 void TransactionFailed(const String& Text);
 
 // How long a serial reply is, as far as its first bytes tell: an exception reply 5
@@ -79,7 +79,8 @@ Integer ExpectedRTUReplyLength(const Byte* Frame, Integer Length);
 bool BuildModbusFrame(Integer Framing);
 
 // Checks the RxLen bytes of RxBuf against the request and either unpacks the data into
-// RxData/RxDataLen and calls ApplyReply, or calls TransactionFailed with the reason.
+// RxData (and RxDataLen, for reads) and calls ApplyReply, or calls TransactionFailed
+// with the reason.
 void ParseModbusReply(Integer Framing);
 
 // ---- parameter rows ----
@@ -243,6 +244,25 @@ constexpr Integer GetArchiveInfo = 0x51;
 constexpr Integer SelectArchiveBlock = 0x52;
 constexpr Integer GetArchiveBlock = 0x53;
 constexpr Integer CustomFunction5F = 0x5F;
+
+// What an instrument found for the archive range asked for, as its GetArchiveInfo reply
+// gives it (little-endian fields), and how many blocks that makes. The blocks form a
+// ring: a last block before the first wraps round the end.
+struct TArchiveInfo {
+    Word Sections = 0;
+    Cardinal RangeBegin = 0;  // Unix seconds
+    Cardinal RangeEnd = 0;
+    Word FirstBlock = 0;
+    Word LastBlock = 0;
+    Word TotalBlocks = 0;
+    Integer FoundBlocks = 0;
+};
+
+// Takes the 16 data bytes of a GetArchiveInfo reply and counts the blocks found.
+TArchiveInfo DecodeArchiveInfo(const Byte* Data);
+
+// Bytes of an archive block a GetArchiveBlock reply carries after its two unused ones.
+constexpr Integer ArchiveBlockDataSize = 126;
 
 // ---- time and text helpers ----
 // Instruments count signed Unix seconds; the program's own values count days since

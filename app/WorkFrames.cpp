@@ -238,8 +238,8 @@ void ParseModbusReply(Integer Framing) {
 
     if (fault != nullptr) {
         Fail(fault);
-    } else if (FrameLinks.ApplyReply) {
-        FrameLinks.ApplyReply();
+    } else {
+        ApplyReply();
     }
 }
 

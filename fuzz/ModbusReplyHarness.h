@@ -55,9 +55,10 @@ inline void MatchHeadersToRequest(TMBTCPIPArgs& a, Integer framing, int n) {
     }
 }
 
-// Parses one input; answers how many outcomes were reported: good replies, and failures
-// when a main window is built to take them (its failure routine gives up a request it
-// holds). With a main window there is always exactly one outcome; without, at most one.
+// Parses one input; answers how many outcomes were reported when a main window is built
+// to take them: its reply application answers the request it holds, or its failure
+// routine gives the request up. With a main window there is always exactly one outcome;
+// without, none.
 inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 1;
     TMBTCPIPArgs& a = MBTCPIPArgs;
@@ -73,7 +74,6 @@ inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t 
     if (data[0] & 1) MatchHeadersToRequest(a, framing, n);
 
     OutcomeCount() = 0;
-    FrameLinks.ApplyReply = [] { ++OutcomeCount(); };
     Byte status = RequestPending;
     if (Main_Form) {
         Main_Form->Retries = 1;
@@ -88,8 +88,7 @@ inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t 
     ParseModbusReply(framing);
     ASAN_UNPOISON_MEMORY_REGION(unread, unreadSize);
 
-    FrameLinks = TFrameLinks{};
-    if (status == RequestFailed) ++OutcomeCount();
+    if (status == RequestFailed || status == RequestDone) ++OutcomeCount();
     return OutcomeCount();
 }
 

@@ -70,21 +70,21 @@ private:
     String FText;
 };
 
-// A fresh record (address 247, as the program's default), links that record what the
-// frame layer hands on, and a main window whose failure routine takes its faults.
+// A fresh record (address 247, as the program's default), a password link, and a main
+// window that records the good replies and whose failure routine takes the faults.
 class FrameLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MBTCPIPArgs = TMBTCPIPArgs{};
         MBTCPIPArgs.SlaveAddr = 247;
         FrameLinks.PasswordText = [this] { return password; };
-        FrameLinks.ApplyReply = [this] { ++applied; };
     }
     void TearDown() override { FrameLinks = TFrameLinks{}; }
 
     HeadlessApp app;
-    TMain_Form* form = (ExpectNoPortNote(app), app.CreateForm<TMain_Form>());
+    TReplyRecordingForm* form = (ExpectNoPortNote(app), app.CreateForm<TReplyRecordingForm>());
     String password;
-    int applied = 0;
     FailureLog failures{form};
+    // Good replies applied so far.
+    size_t applied() const { return form->Replies.size(); }
 };

@@ -3,6 +3,8 @@
 // and lookups of catalogue rows by their captions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/Main.h"
 #include "platform/win/MessageBoxes.h"
 #include "serial/SioSelCom.h"
@@ -21,9 +23,24 @@ inline void ExpectNoPortNote(HeadlessApp& App) {
     if (!AnySerialPortListed()) App.AnswerNextBox(IDOK, "последовательных портов");
 }
 
+// The main window that keeps the data of every good reply it applies.
+class TReplyRecordingForm : public TMain_Form {
+public:
+    using TMain_Form::TMain_Form;
+    std::vector<std::vector<Byte>> Replies;
+    std::vector<Word> ReplySerials;  // the serial number each UDP reply came from
+
+    void ApplyReply() override {
+        Replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
+        ReplySerials.push_back(MBTCPIPArgs.ReplySerNum);
+        TMain_Form::ApplyReply();
+    }
+};
+
 struct MainWindow {
     HeadlessApp app;
-    TMain_Form* form = (ExpectNoPortNote(app), app.CreateForm<TMain_Form>());
+    TReplyRecordingForm* recorder = (ExpectNoPortNote(app), app.CreateForm<TReplyRecordingForm>());
+    TMain_Form* form = recorder;
     bool notesCleared = (app.ClearBoxes(), true);  // tests look only at the boxes they cause
     TRedIzevozUvuv* grid = form->Pars_RedIzevozUvuv;
 
@@ -42,6 +59,7 @@ struct MainWindow {
         Integer s = SlotOf(Caption, Nth);
         return s < 0 ? -1 : *form->ParameterSlots[s].RowField();
     }
+    IntParameter& Int(const String& Caption) { return *form->ParameterSlots[SlotOf(Caption)].Int; }
     const ParameterGroup& Group(Integer Number) const {
         return form->ParameterGroups[form->CatalogueGroups[Number]];
     }

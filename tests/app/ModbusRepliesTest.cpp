@@ -143,7 +143,7 @@ std::vector<ReplyCase> ReplyCases() {
 TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
     for (const ReplyCase& c : ReplyCases()) {
         SCOPED_TRACE(c.what);
-        applied = 0;
+        form->Replies.clear();
         failures.clear();
         MBTCPIPArgs.FuncCode = c.funcCode;
         MBTCPIPArgs.SerNum = c.serNum;
@@ -156,11 +156,11 @@ TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
         ParseModbusReply(c.framing);
 
         if (c.failure == nullptr) {
-            EXPECT_EQ(applied, 1);
+            EXPECT_EQ(applied(), 1u);
             EXPECT_TRUE(failures.empty()) << failures.front();
             EXPECT_EQ(Bytes(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + c.data.size()), c.data);
         } else {
-            EXPECT_EQ(applied, 0);
+            EXPECT_EQ(applied(), 0u);
             EXPECT_EQ(failures, std::vector<String>{c.failure});
         }
         EXPECT_EQ(MBTCPIPArgs.RxDataLen, c.rxDataLen);
@@ -186,7 +186,7 @@ TEST_F(FrameLayerTest, ExceptionCodesBecomeTheirTexts) {
         Receive(Rtu(Bytes{0xF7, 0x86, c.code}));
         ParseModbusReply(RTUFrame);
         EXPECT_EQ(failures, std::vector<String>{c.text});
-        EXPECT_EQ(applied, 0);
+        EXPECT_EQ(applied(), 0u);
     }
 }
 
@@ -196,11 +196,12 @@ TEST_F(FrameLayerTest, UdpReplyToAnyDeviceKeepsTheRepliersSerial) {
     MBTCPIPArgs.RequestId = 0x1234;
     Receive(Hex("45 FC D2 04 34 12 0F 00 01 05 F7 03 02 01 01"));
     ParseModbusReply(UDPSearchFrame);
-    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(applied(), 1u);
     EXPECT_EQ(MBTCPIPArgs.ReplySerNum, 1234);
 
     // The serial is kept even when the reply is then refused for another device.
     MBTCPIPArgs.SerNum = 4321;
+    failures.clear();
     ParseModbusReply(UDPSearchFrame);
     EXPECT_EQ(failures, std::vector<String>{"UDPSearch: Неверный сетевой адрес в ответе"});
     EXPECT_EQ(MBTCPIPArgs.ReplySerNum, 1234);
@@ -222,6 +223,6 @@ TEST_F(FrameLayerTest, ARequestAndItsEchoedReplyRoundTripInEveryFraming) {
         Receive(SentFrame());  // a write is confirmed by an echo
         ParseModbusReply(framing);
     }
-    EXPECT_EQ(applied, 3);
+    EXPECT_EQ(applied(), 3u);
     EXPECT_TRUE(failures.empty());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window in one of the network modes, pointed at loopback; good replies are
-// recorded with their data and end the head request as the reply application would.
+// The main window in one of the network modes, pointed at loopback, recording the data
+// of good replies.
 #include <poll.h>
 
 #include <chrono>
@@ -16,25 +16,15 @@
 inline const bool kLoopbackGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
 
 struct NetworkWindow : MainWindow {
-    std::vector<Bytes> replies;
-    std::vector<Word> replySerials;
+    std::vector<Bytes>& replies = recorder->Replies;
+    std::vector<Word>& replySerials = recorder->ReplySerials;
 
     explicit NetworkWindow(Integer Mode) {
         MBTCPIPArgs = TMBTCPIPArgs{};
         form->ConnMode = Mode;
         form->DevIP = "127.000.000.001";
         form->Retries = 1;
-        FrameLinks.ApplyReply = [this] {
-            replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
-            replySerials.push_back(MBTCPIPArgs.ReplySerNum);
-            if (form->RequestQueueCount > 0) {
-                if (form->RequestQueue[0].Status) *form->RequestQueue[0].Status = RequestDone;
-                form->RequestQueueCount = 0;
-            }
-            form->Sender_Timer->SetEnabled(true);
-        };
     }
-    ~NetworkWindow() { FrameLinks = TFrameLinks{}; }
 
     // Queues a read of the captioned row and lets the dispatcher send it at once.
     void Read(const String& Caption, Byte* Status = nullptr, String* Text = nullptr) {

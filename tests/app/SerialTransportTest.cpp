@@ -18,26 +18,16 @@ namespace {
 
 const char* const SerialTimeoutText = "Modbus RTU: Таймаут данных";
 
-// The main window in serial mode on COM Number; good replies are recorded with their
-// data and end the head request as the reply application would.
+// The main window in serial mode on COM Number, recording the data of good replies.
 struct SerialWindow : MainWindow {
-    std::vector<Bytes> replies;
+    std::vector<Bytes>& replies = recorder->Replies;
 
     explicit SerialWindow(int Number) {
         MBTCPIPArgs = TMBTCPIPArgs{};
         form->ConnMode = SerialMode;
         form->CommPortTable = {static_cast<SerialDrv::TComPortNumber>(Number - 1)};
         form->CommPort_index = 0;
-        FrameLinks.ApplyReply = [this] {
-            replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
-            if (form->RequestQueueCount > 0) {
-                if (form->RequestQueue[0].Status) *form->RequestQueue[0].Status = RequestDone;
-                form->RequestQueueCount = 0;
-            }
-            form->Sender_Timer->SetEnabled(true);
-        };
     }
-    ~SerialWindow() { FrameLinks = TFrameLinks{}; }
 
     SerialDrv::TSerialPortDriver* Driver() const { return form->Main_SerialPortDriver; }
 

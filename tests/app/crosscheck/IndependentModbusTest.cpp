@@ -109,9 +109,9 @@ TEST_F(IndependentModbus, SerialRequestsAndReplyAgree) {
 
         // The answer the peer gave passes this layer's checks too.
         Receive(WithCrc(AnswerPart(Bytes(ours.begin(), ours.end() - 2))));
-        applied = 0;
+        form->Replies.clear();
         ParseModbusReply(RTUFrame);
-        EXPECT_EQ(applied, 1);
+        EXPECT_EQ(applied(), 1u);
         EXPECT_TRUE(failures.empty());
         if (c.funcCode == 3 || c.funcCode == 4) {
             EXPECT_EQ(Bytes(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + 2), Hex("00 F7"));

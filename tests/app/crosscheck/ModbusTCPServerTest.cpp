@@ -95,12 +95,7 @@ TEST(IndependentModbusServer, AReadGoesOutOnAConnectionOfItsOwnAfterAnEmptyCheck
     TMain_Form* f = w.form;
     MBTCPIPArgs = TMBTCPIPArgs{};
     MBTCPIPArgs.TransactionId = 0x01FF;
-    std::vector<Bytes> replies;
-    FrameLinks.ApplyReply = [&] {
-        replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
-        f->RequestQueueCount = 0;
-        f->Sender_Timer->SetEnabled(true);
-    };
+    const std::vector<Bytes>& replies = w.recorder->Replies;
     f->ConnMode = ModbusTCPMode;
     f->DevIP = "127.000.000.001";
     f->DevPort = IntToStr(server.Port());
@@ -109,7 +104,6 @@ TEST(IndependentModbusServer, AReadGoesOutOnAConnectionOfItsOwnAfterAnEmptyCheck
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Сетевой адрес"), true, nullptr, 0, nullptr));
         f->Sender_TimerTimer(f->Sender_Timer);
     }
-    FrameLinks = TFrameLinks{};
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0], (Bytes{0x01, 0xF7}));
     EXPECT_EQ(f->Sender_Timer->Interval(), 120u);

@@ -1,0 +1,159 @@
+// The reply application: who owns a good reply, and what every reply of the queue's
+// head ends with (archive values, the caller's status, the queue, a change of the
+// serial settings and the scan list).
+#include <algorithm>
+
+#include "app/Main.h"
+#include "platform/rtl/Convert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/win/MessageBoxes.h"
+
+namespace {
+
+constexpr int ReplyStatusColumn = 6;
+constexpr int ReplyValueColumn = 3;
+const char* const ReplyOK = "OK";
+const char* const NetChangeCaption = "Изменение сетевых параметров";
+
+Word TakeWord(const Byte* At) { return static_cast<Word>(At[0] | At[1] << 8); }
+
+Cardinal TakeCardinal(const Byte* At) {
+    return static_cast<Cardinal>(At[0]) | static_cast<Cardinal>(At[1]) << 8 | static_cast<Cardinal>(At[2]) << 16 |
+           static_cast<Cardinal>(At[3]) << 24;
+}
+
+}  // namespace
+
+TArchiveInfo DecodeArchiveInfo(const Byte* Data) {
+    TArchiveInfo info;
+    info.Sections = TakeWord(Data);
+    info.RangeBegin = TakeCardinal(Data + 2);
+    info.RangeEnd = TakeCardinal(Data + 6);
+    info.FirstBlock = TakeWord(Data + 10);
+    info.LastBlock = TakeWord(Data + 12);
+    info.TotalBlocks = TakeWord(Data + 14);
+    if (info.Sections == 0) info.FoundBlocks = 0;
+    else if (info.FirstBlock <= info.LastBlock) info.FoundBlocks = info.LastBlock - info.FirstBlock + 1;
+    else info.FoundBlocks = info.TotalBlocks - info.FirstBlock + info.LastBlock + 1;
+    return info;
+}
+
+void TMain_Form::RemoveQueueHead() {
+    if (RequestQueueCount <= 0) return;
+    for (Integer i = 1; i < RequestQueueCount; ++i) RequestQueue[i - 1] = RequestQueue[i];
+    --RequestQueueCount;
+}
+
+void TMain_Form::ApplyReply() {
+    EnableScanControls(true);
+    EnableConnectionSettings(!NetScanActive);
+    if (!PollingActive) Pars_RedIzevozUvuv->Repaint();
+    if (ClientPolling) {
+        ClientPollResponse();
+        return;
+    }
+    if (RequestQueueCount == 0) {
+        Sender_Timer->SetEnabled(true);
+        Pars_RedIzevozUvuv->Repaint();
+        AccessLogWait = false;
+        return;
+    }
+    if (AccessLogWait) {
+        ParseAccessLogReply();
+        return;
+    }
+    // A copy: what the decoding sets going (a question, the poll switched off) may
+    // change the queue meanwhile.
+    const RequestQueueEntry head = RequestQueue[0];
+    if (head.CustomCode == 0 && EnsureParameterGroupOpen(head.Slot)) {
+        TParameterSlot& slot = ParameterSlots[head.Slot];
+        String status = ReplyOK;
+        if (head.Read) {
+            const TMBTCPIPArgs& a = MBTCPIPArgs;
+            Cardinal raw = 0;
+            for (Integer i = 0; i < a.RxDataLen; ++i) raw = raw << 8 | a.RxData[i];
+            const String rawText = String(" [ Val = 0x") + IntToHex(raw, 2 * a.RxDataLen) + " ]";
+            if (slot.Text) {
+                DecodeTextReply(*slot.Text, status);
+            } else if (slot.IPAddr) {
+                DecodeIPAddrReply(*slot.IPAddr);
+            } else if (slot.Int) {
+                status += rawText;
+                if (!DecodeIntReply(head.Slot, *slot.Int, raw, status)) return;
+                AddPollLogLines(head.Slot);
+            } else if (slot.Float) {
+                status += rawText;
+                DecodeFloatReply(head.Slot, *slot.Float, raw);
+                AddPollLogLines(head.Slot);
+            }
+        } else if (head.Slot == CatalogueRows.FullAccessPassword.Slot && slot.Text) {
+            SetConnectionPassword(slot.Text->Text());
+        }
+        Pars_RedIzevozUvuv->SetCells(ReplyStatusColumn, *head.Row, status);
+    }
+    FinishReply(head);
+}
+
+void TMain_Form::FinishReply(const RequestQueueEntry& Head) {
+    const TMBTCPIPArgs& a = MBTCPIPArgs;
+    // The frame layer takes these replies only with their whole data.
+    if (Head.CustomCode == GetArchiveInfo) ArchiveInfo = DecodeArchiveInfo(a.RxData);
+    if (Head.CustomCode == GetArchiveBlock) std::copy_n(a.RxData + 2, ArchiveBlockDataSize, ArchiveBlock.begin());
+    if (Head.Status) *Head.Status = RequestDone;
+    // A UDP search keeps its one request at the head until the scan ends.
+    if (!(NetScanActive && ConnMode == UDPMode)) RemoveQueueHead();
+    Sender_Timer->SetEnabled(true);
+    if (NetChangeStep != 0) AdvanceNetworkChange();
+    if (NetScanActive) AddScanResult();
+}
+
+// The steps of a change of the serial settings: the two other settings and the serial
+// number are read, the change is written, and the serial number and then the address
+// are read back under the new settings.
+void TMain_Form::AdvanceNetworkChange() {
+    const TCatalogueRows& n = CatalogueRows;
+    switch (NetChangeStep) {
+    case 1: NetChangeStep = 2; break;
+    case 2: NetChangeStep = 3; break;
+    case 3:
+        SerNum = static_cast<Word>(ParameterSlots[n.SerialNumber.Slot].Int->Value);
+        NetChangeStep = 4;
+        break;
+    case 4:
+        NetChangeStep = 5;
+        QueueModbusRequest(n.SerialNumber.Slot, true, nullptr, 0, nullptr);
+        break;
+    case 5:
+        if (ParameterSlots[n.SerialNumber.Slot].Int->Value == SerNum) {
+            NetChangeStep = 6;
+            QueueModbusRequest(n.NetAddress.Slot, true, nullptr, 0, nullptr);
+        } else {
+            NetChangeStep = 0;
+            Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.", NetChangeCaption,
+                                    MB_ICONERROR);
+            Pars_RedIzevozUvuv->SetEnabled(true);
+        }
+        break;
+    default: break;  // step 6 ends in the decoding of the address
+    }
+}
+
+void TMain_Form::CompleteNetworkChange() {
+    const TCatalogueRows& n = CatalogueRows;
+    BoudRate_index = ParameterSlots[n.BaudRate.Slot].Int->Value;
+    Parity_index = ParameterSlots[n.Parity.Slot].Int->Value;
+    NetAddr = ParameterSlots[n.NetAddress.Slot].Int->Value;
+    ShowSerialSettingsInConnectionWindow();
+    NetChangeStep = 0;
+    Application->MessageBox("Новые сетевые параметры успешно установлены", NetChangeCaption, MB_ICONINFORMATION);
+    Pars_RedIzevozUvuv->SetEnabled(true);
+}
+
+// A scan's answer becomes a row of the scan list: address, model, IP, port, serial.
+void TMain_Form::AddScanResult() {
+    const Integer modelRow = *ParameterSlots[CatalogueRows.ModelName.Slot].RowField();
+    AddScanListRow({IntToStr(NetAddr), Pars_RedIzevozUvuv->Cells(ReplyValueColumn, modelRow), DevIP, DevPort,
+                    IntToStr(MBTCPIPArgs.ReplySerNum)});
+    NetworkScanStep();
+}

@@ -1,0 +1,122 @@
+// The reply application's decoding: a read's data becomes the row's value and the text
+// of its value cell, and answers of ticked poll rows become poll log lines.
+#include <bit>
+
+#include "app/Main.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+constexpr int DecodedValueColumn = 3;
+constexpr int DecodedNameColumn = 1;
+const char* const OutOfListText = " Ошибка: Значение выходит за пределы списка";
+const char* const PollLogFileName = "DATA_LOG.TXT";
+
+// The data byte at Index; a byte the reply does not hold reads 0.
+Byte DataByte(Integer Index) { return Index < MBTCPIPArgs.RxDataLen ? MBTCPIPArgs.RxData[Index] : 0; }
+
+// A firmware version: one hexadecimal digit, a second one and two more (0x1203 is 1.2.03).
+String FirmwareText(Cardinal Raw) {
+    return IntToHex(Raw >> 12 & 0xF, 1) + "." + IntToHex(Raw >> 8 & 0xF, 1) + "." + IntToHex(Raw & 0xFF, 2);
+}
+
+}  // namespace
+
+// Two characters a register, its low byte first.
+void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
+    const Integer length = static_cast<Integer>(Row.Buffer.size());
+    for (Integer i = 0; 2 * i < MBTCPIPArgs.RxDataLen && 2 * i < length; ++i) {
+        Row.Buffer[2 * i] = static_cast<char>(DataByte(2 * i + 1));
+        if (2 * i + 1 < length) Row.Buffer[2 * i + 1] = static_cast<char>(DataByte(2 * i));
+    }
+    const String text = Row.Text();
+    Pars_RedIzevozUvuv->SetCells(DecodedValueColumn, Row.Row, text);
+    Status += Row.Password ? String(" [ ********** ]") : " [ " + text + " ]";
+}
+
+// The first register holds the first two octets, its low byte first; the second the
+// other two.
+void TMain_Form::DecodeIPAddrReply(IPAddrParameter& Row) {
+    const Integer order[4] = {1, 0, 3, 2};
+    for (Integer i = 0; i < 4 && i < MBTCPIPArgs.RxDataLen; ++i) Row.Octets[i] = DataByte(order[i]);
+    Pars_RedIzevozUvuv->SetCells(DecodedValueColumn, Row.Row, Row.Text());
+}
+
+bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, String& Status) {
+    TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
+    const TCatalogueRows& n = CatalogueRows;
+    // A discrete input is the first of the eight inputs read.
+    const Cardinal value = Row.Kind == KindDiscreteInput ? (Raw & 1) : Raw;
+    Row.Value = static_cast<Integer>(value);
+    if (Row.List) {
+        const Integer count = Row.List->Count();
+        if (value < static_cast<Cardinal>(count)) {
+            const String item = Row.List->Strings(static_cast<Integer>(value));
+            grid->SetCells(DecodedValueColumn, Row.Row, item);
+            if (Slot == n.LastResponseCode.Slot) grid->AddComment(DecodedValueColumn, Row.Row, item);
+            if (Slot == n.ErrorRegister.Slot && PollingActive && value > 1)
+                ReportCircuitError(Row, static_cast<Integer>(value));
+            if (Slot == n.ServiceMode.Slot && value != 0 && !ServiceMode) EnterServiceMode();
+        } else {
+            Row.Value = Row.Default;
+            if (Row.Default >= 0 && Row.Default < count)
+                grid->SetCells(DecodedValueColumn, Row.Row, Row.List->Strings(Row.Default));
+            Status += OutOfListText;
+        }
+        return true;
+    }
+    switch (Row.Kind) {
+    case KindDateTime:
+        grid->SetCells(DecodedValueColumn, Row.Row, DateTimeToStr(UnixSecondsToDateTime(static_cast<Integer>(Raw))));
+        break;
+    case KindModel: return CheckDeviceModel(Row, Raw);
+    case KindFirmware: grid->SetCells(DecodedValueColumn, Row.Row, FirmwareText(Raw)); break;
+    case KindNetAddress:
+        if (NetChangeStep == 6) CompleteNetworkChange();
+        grid->SetInts(DecodedValueColumn, Row.Row, Row.Value);
+        break;
+    case KindBaudRate:
+    case KindParity: break;  // these rows always have their lists
+    default: grid->SetInts(DecodedValueColumn, Row.Row, Row.Value); break;
+    }
+    return true;
+}
+
+// A divisor row holds a signed register divided by the divisor; the others a single.
+void TMain_Form::DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Raw) {
+    if (Row.Divisor != 0) {
+        Row.Value = static_cast<Single>(static_cast<SmallInt>(Raw & 0xFFFF)) / static_cast<Single>(Row.Divisor);
+    } else {
+        Row.Value = std::bit_cast<Single>(static_cast<std::uint32_t>(Raw));
+    }
+    Pars_RedIzevozUvuv->SetFloats(DecodedValueColumn, Row.Row, Row.Value);
+    if (Slot == CatalogueRows.MeasuredValue.Slot) LastMeasuredValue = Row.Value;
+    if (Slot == CatalogueRows.ServiceInput.Slot) LastServiceInputValue = Row.Value;
+}
+
+// While the poll runs, each ticked poll row of the answered parameter adds a line: the
+// time, the row's name and its value as shown.
+void TMain_Form::AddPollLogLines(Integer Slot) {
+    if (!PollingActive) return;
+    TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
+    bool added = false;
+    for (Integer i = 0; i < PollListCount; ++i) {
+        const TPollEntry& entry = PollList[i];
+        bool ticked = false;
+        if (entry.Slot != Slot || !grid->GetCheckBoxState(DecodedNameColumn, entry.Row, ticked) || !ticked) continue;
+        PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(DecodedNameColumn, entry.Row) + " : " +
+                          grid->Cells(DecodedValueColumn, entry.Row));
+        added = true;
+    }
+    if (added) WritePollLog();
+}
+
+// With logging on the lines go to the log file; with it off they are not kept, so that
+// a long poll without logging neither grows the list nor floods a later log.
+void TMain_Form::WritePollLog() {
+    if (Log) AppendProtocolLog(PollLogFileName);
+    else PollLogLines->Clear();
+}

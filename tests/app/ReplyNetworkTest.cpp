@@ -1,0 +1,206 @@
+// Replies that carry a chain of requests on: a change of the serial settings against a
+// simulated instrument on its own pseudo-terminal, and a UDP scan that three simulated
+// instruments answer.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/SerialDrv.h"
+#include "platform/net/NetUDPServer.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Windows.h"
+#include "tests/app/NetworkTestWindow.h"
+
+namespace {
+
+// A read of one register at address 247, as the line carries it.
+std::string ReadFrame(int Register) {
+    Byte frame[8] = {0xF7, 0x03, 0x00, static_cast<Byte>(Register), 0x00, 0x01, 0, 0};
+    const Word crc = ModbusCRC16(frame, 6);
+    frame[6] = static_cast<Byte>(crc);
+    frame[7] = static_cast<Byte>(crc >> 8);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X %02X %02X %02X %02X", frame[0], frame[1], frame[2],
+                  frame[3], frame[4], frame[5], frame[6], frame[7]);
+    return text;
+}
+
+// The line settings of one transaction as the port had them.
+struct LineSettings {
+    DWORD baud;
+    int parity;
+    bool operator==(const LineSettings&) const = default;
+};
+
+// The main window in serial mode on COM Number, which changes the serial settings as
+// the grid's Write button does: reads of the two other settings and the serial number,
+// then the write.
+struct NetChangeWindow : MainWindow {
+    std::vector<LineSettings> lines;  // of each transaction, in order
+
+    explicit NetChangeWindow(int Number) {
+        MBTCPIPArgs = TMBTCPIPArgs{};
+        form->ConnMode = SerialMode;
+        form->CommPortTable = {static_cast<SerialDrv::TComPortNumber>(Number - 1)};
+        form->CommPort_index = 0;
+        form->BoudRate_index = 3;  // 9600
+        form->Retries = 1;
+    }
+
+    void Start(const String& Caption, Integer NewIndex) {
+        TMain_Form* f = form;
+        Int(Caption).Value = NewIndex;
+        grid->SetCells(3, RowOf(Caption), Int(Caption).List->Strings(NewIndex));
+        for (const char* other : {"Сетевой адрес", "Скорость", "Четность"}) {
+            if (Caption != other) {
+                ASSERT_TRUE(f->QueueModbusRequest(SlotOf(other), true, nullptr, 0, nullptr));
+            }
+        }
+        ASSERT_TRUE(f->QueueModbusRequest(SlotOf("Серийный номер"), true, nullptr, 0, nullptr));
+        ASSERT_TRUE(f->QueueModbusRequest(SlotOf(Caption), false, nullptr, 0, nullptr));
+        f->NetChangeStep = 1;
+        grid->SetEnabled(false);
+        f->Sender_Timer->SetEnabled(true);
+    }
+
+    // Runs the clock until the change has ended, waiting (for real, bounded) for each
+    // reply to reach the port before the driver looks for it.
+    void RunChange() {
+        SerialDrv::TSerialPortDriver* driver = form->Main_SerialPortDriver;
+        bool wasOpen = false;
+        for (int step = 0; step < 20000 && (form->NetChangeStep != 0 || form->RequestQueueCount > 0); ++step) {
+            const bool open = driver->Connected();
+            if (open && !wasOpen) {
+                DCB dcb;
+                if (GetCommState(driver->ComHandle(), &dcb)) lines.push_back({dcb.BaudRate, dcb.Parity});
+            }
+            wasOpen = open;
+            if (open) WaitForInput(7);
+            app.Advance(10);
+        }
+    }
+
+    void WaitForInput(DWORD Count) {
+        SerialDrv::TSerialPortDriver* driver = form->Main_SerialPortDriver;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (driver->Connected() && std::chrono::steady_clock::now() < limit) {
+            DWORD errors = 0;
+            COMSTAT stat;
+            ClearCommError(driver->ComHandle(), &errors, &stat);
+            if (stat.cbInQue >= Count) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+// The requests the simulator logged, in order.
+std::vector<std::string> Requests(SimulatedInstrument& Sim, size_t Count) {
+    std::vector<std::string> out;
+    Sim.WaitForLine("#" + std::to_string(Count) + " ");
+    for (size_t n = 1; n <= Count; ++n) {
+        const std::string line = Sim.WaitForLine("#" + std::to_string(n) + " rtu");
+        const size_t at = line.find("<- ");
+        out.push_back(at == std::string::npos ? line : line.substr(at + 3));
+    }
+    return out;
+}
+
+const char* const NetChangeTitle = "Изменение сетевых параметров";
+
+}  // namespace
+
+TEST(ReplyNetworkChange, ANewSpeedOrParityIsWrittenAndReadBackUnderTheNewSettings) {
+    const struct {
+        const char* caption;
+        Integer index;
+        std::vector<std::string> frames;
+        LineSettings after;
+    } cases[] = {
+        {"Скорость", 4, {ReadFrame(0x10), ReadFrame(0x14), ReadFrame(0x04), "F7 06 00 12 00 04 3C 9A"},
+         {19200, NOPARITY}},
+        {"Четность", 2, {ReadFrame(0x10), ReadFrame(0x12), ReadFrame(0x04), ""}, {9600, ODDPARITY}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SimulatedInstrument sim(5, {"--still"});
+        NetChangeWindow w(5);
+        TMain_Form* f = w.form;
+        f->Parity_index = 0;
+        w.app.AnswerNextBox(IDOK);
+        w.Start(c.caption, c.index);
+        w.RunChange();
+
+        ASSERT_EQ(w.app.Boxes().size(), 1u);
+        EXPECT_EQ(w.app.Boxes()[0].Text, "Новые сетевые параметры успешно установлены");
+        EXPECT_EQ(w.app.Boxes()[0].Caption, NetChangeTitle);
+        EXPECT_EQ(w.app.Boxes()[0].Flags, static_cast<UINT>(MB_ICONINFORMATION));
+        EXPECT_EQ(f->SerNum, 1001);
+        EXPECT_EQ(f->NetChangeStep, 0);
+        EXPECT_TRUE(w.grid->Enabled());
+        EXPECT_EQ(f->BoudRate_index, c.index == 4 ? 4 : 3);
+        EXPECT_EQ(f->Parity_index, c.index == 2 ? 2 : 0);
+        EXPECT_EQ(f->NetAddr, 247);
+
+        std::vector<std::string> frames = c.frames;
+        if (frames[3].empty()) {
+            const Byte write[6] = {0xF7, 0x06, 0x00, 0x14, 0x00, 0x02};
+            const Word crc = ModbusCRC16(write, 6);
+            char text[32];
+            std::snprintf(text, sizeof text, "F7 06 00 14 00 02 %02X %02X", crc & 0xFF, crc >> 8);
+            frames[3] = text;
+        }
+        frames.push_back(ReadFrame(0x04));
+        frames.push_back(ReadFrame(0x10));
+        EXPECT_EQ(Requests(sim, 6), frames);
+        EXPECT_EQ(sim.CountLines("no reply"), 0u);
+        // The first four at the old settings, the read-backs at the new.
+        const LineSettings before{9600, NOPARITY};
+        EXPECT_EQ(w.lines, (std::vector<LineSettings>{before, before, before, before, c.after, c.after}));
+    }
+}
+
+TEST(ReplyNetworkChange, AnotherSerialNumberAfterTheWriteRefusesTheChange) {
+    SimulatedInstrument sim(5, {"--still", "--change-serial", "4321"});
+    NetChangeWindow w(5);
+    TMain_Form* f = w.form;
+    w.app.AnswerNextBox(IDOK);
+    w.Start("Скорость", 4);
+    w.RunChange();
+
+    ASSERT_EQ(w.app.Boxes().size(), 1u);
+    EXPECT_EQ(w.app.Boxes()[0].Text, "Ошибка применения. Новые сетевые параметры отклонены.");
+    EXPECT_EQ(w.app.Boxes()[0].Caption, NetChangeTitle);
+    EXPECT_EQ(w.app.Boxes()[0].Flags, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(f->NetChangeStep, 0);
+    EXPECT_TRUE(w.grid->Enabled());
+    EXPECT_EQ(f->SerNum, 1001);
+    EXPECT_EQ(f->BoudRate_index, 3);
+    // The address is not read back.
+    EXPECT_EQ(Requests(sim, 5).back(), ReadFrame(0x04));
+    EXPECT_EQ(sim.CountLines("<- "), 5u);
+}
+
+TEST(ReplyScan, AUdpScanAnsweredByThreeInstrumentsAddsThreeRowsAndKeepsItsRequest) {
+    SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001", "--instrument",
+                             "kvr-01.e,serial=3002", "--instrument", "jaren-m.e,serial=3003"});
+    NetworkWindow w(UDPMode);
+    TMain_Form* f = w.form;
+    f->SerNum = 0;
+    f->StartStopNetworkScan(true);
+    w.Read("Название");
+    ASSERT_TRUE(w.PumpUntil([&] { return f->ScanListRows.size() == 3; }));
+    std::vector<std::vector<String>> rows = f->ScanListRows;
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[4] < b[4]; });
+    const String ip = f->DevIP;
+    EXPECT_EQ(rows, (std::vector<std::vector<String>>{{"247", "ЗУВ-03.E", ip, "502", "3001"},
+                                                      {"247", "КВР-01.E", ip, "502", "3002"},
+                                                      {"247", "Ярен-М.E", ip, "502", "3003"}}));
+    // The search request stays at the head until the scan ends.
+    ASSERT_EQ(f->RequestQueueCount, 1);
+    EXPECT_EQ(f->RequestQueue[0].Slot, w.SlotOf("Название"));
+    EXPECT_TRUE(f->UDPReplyPending);
+    EXPECT_TRUE(f->NetScanActive);
+    f->StartStopNetworkScan(false);
+    EXPECT_EQ(f->RequestQueueCount, 0);
+}
