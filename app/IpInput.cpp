@@ -35,6 +35,7 @@ TIpInput_Form::TIpInput_Form(TComponent* AOwner) : TForm(AOwner) {
     SetCaption("Ввод адреса");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
+    SetAutoScroll(false);
     SetClientWidth(IpInputWidth);
     SetClientHeight(IpInputHeight);
     OnShow = [this](TObject* Sender) { FormShow(Sender); };

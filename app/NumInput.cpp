@@ -43,6 +43,7 @@ TNumInput_Form::TNumInput_Form(TComponent* AOwner) : TForm(AOwner) {
     SetCaption("Укажите значение");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
+    SetAutoScroll(false);
     SetClientWidth(NumInputWidth);
     SetClientHeight(NumInputHeight);
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
