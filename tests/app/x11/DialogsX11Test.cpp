@@ -137,6 +137,8 @@ TEST_F(DialogsX11, TheWaitBoxStaysThroughCloseRequestsAndGoesWithItsOkButton) {
     box->Show();
     Pump();
     EXPECT_EQ(DifferingPixels(box->Handle()), 0);
+    EXPECT_FALSE(FrameOffersClose(Dpy, Backend->NativeWindow(box->Handle())));
+    EXPECT_TRUE(FrameOffersClose(Dpy, Backend->NativeWindow(calibration->Handle())));
 
     RequestClose(box);
     EXPECT_TRUE(box->Visible());

@@ -7,3 +7,6 @@ struct _XDisplay;
 void SendCloseRequest(_XDisplay* Dpy, unsigned long Window);
 // Whether the server shows the window (mapped and viewable).
 bool ShownByServer(_XDisplay* Dpy, unsigned long Window);
+// Whether the window asks its frame for a close button (no Motif hints, or hints whose
+// functions keep close).
+bool FrameOffersClose(_XDisplay* Dpy, unsigned long Window);
