@@ -100,7 +100,10 @@ TIpInput_Form::TIpInput_Form(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TIpInput_Form::~TIpInput_Form() {
-    // The edits outlive this object's own members while the form frees its components.
+    // The form and its edits outlive this object's own members while the form frees its
+    // components: nothing may call back into them meanwhile.
+    OnShow = nullptr;
+    OnHide = nullptr;
     DevIP_MaskEdit->OnChange = nullptr;
     DomenName_ZEVEdit->OnChange = nullptr;
     DevPort_VivIdovEdit->OnChange = nullptr;

@@ -92,6 +92,8 @@ TNumInput_Form::TNumInput_Form(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TNumInput_Form::~TNumInput_Form() {
+    OnShow = nullptr;
+    OK_ZEVButton->OnClick = nullptr;
     if (NumInput_Form == this) NumInput_Form = nullptr;
 }
 

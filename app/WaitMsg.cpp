@@ -57,6 +57,8 @@ TWaitMsg_Form::TWaitMsg_Form(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TWaitMsg_Form::~TWaitMsg_Form() {
+    OnCloseQuery = nullptr;
+    Ok_Button->OnClick = nullptr;
     if (WaitMsg_Form == this) WaitMsg_Form = nullptr;
 }
 
