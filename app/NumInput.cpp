@@ -149,7 +149,8 @@ void TNumInput_Form::FormShow(TObject*) {
         break;
     }
     // Typing starts in the first field of the value.
-    SetActiveControl(Mode == NumInputDateTime ? static_cast<TWinControl*>(DateEdit_DateTimePicker) : spin);
+    TWinControl* first = Mode == NumInputDateTime ? static_cast<TWinControl*>(DateEdit_DateTimePicker) : spin;
+    if (first->CanFocus()) SetActiveControl(first);
 }
 
 void TNumInput_Form::OK_ZEVButtonClick(TObject*) {

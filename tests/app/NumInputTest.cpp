@@ -134,6 +134,7 @@ TEST_F(NumInput, DateModeTakesTheDayFromThePickerAndTheTimeFromTheEdit) {
     dialog->Info_Label->SetCaption("Время начала");
     RunModal(dialog, [&] {
         EXPECT_TRUE(picker->Visible());
+        EXPECT_TRUE(picker->Focused());  // typing starts with the day
         EXPECT_EQ(picker->DateFormat(), dfShort);
         EXPECT_EQ(picker->DateMode(), dmComboBox);
         EXPECT_EQ(picker->Text(), "05.03.2013");
@@ -195,6 +196,7 @@ TEST_F(NumInput, TheDatePickerHidesAgainWhenTheNextUseIsNoDate) {
     dialog->WordValue = &number;
     RunModal(dialog, [&] {
         EXPECT_FALSE(picker->Visible());
+        EXPECT_TRUE(spin->Focused());
         EXPECT_EQ(spin->Text(), "12");
         app.Click(dialog->Cancel_ZEVButton);
     });
