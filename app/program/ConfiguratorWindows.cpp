@@ -1,9 +1,12 @@
 #include "app/program/ConfiguratorWindows.h"
 
 #include "app/Adjustment.h"
+#include "app/IpInput.h"
 #include "app/Main.h"
 #include "app/ModeSelect.h"
+#include "app/NumInput.h"
 #include "app/PortSettings.h"
+#include "app/WaitMsg.h"
 #include "app/client/ArcDownload.h"
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
@@ -14,9 +17,12 @@
 void CreateConfiguratorWindows(TApplication& App) {
     App.CreateForm<TMain_Form>();
     App.CreateForm<TPortSettings_Form>();
+    App.CreateForm<TWaitMsg_Form>();
     App.CreateForm<TZUVClient_PollSettings_Form>();
     App.CreateForm<TZUVClient_Form>();
     App.CreateForm<TAdjustment_Form>();
     App.CreateForm<TModeSelect_Form>();
+    App.CreateForm<TNumInput_Form>();
+    App.CreateForm<TIpInput_Form>();
     App.CreateForm<TArcDownload_Form>();
 }

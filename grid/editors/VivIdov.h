@@ -6,12 +6,15 @@
 #include "grid/editors/RuzSpin.h"
 #include "platform/ui/controls/Labels.h"
 
+namespace VivIdov {
+
+// Where the caption label sits. The control library's edits have a position type of the
+// same name, so this one is named through the edit (TVivIdovEdit::TLabelPosition); its
+// values are plain names, as they differ from the library's.
 enum TLabelPosition : int {
     lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft,
     lpLeftBottomLeft, lpTopCenter, lpBottomCenter
 };
-
-namespace VivIdov {
 
 // The arrow button of this edit: themed on platform 5.1 or later while a visual theme
 // is active, through the edit's own visual-style binding.
@@ -26,6 +29,10 @@ protected:
 
 }  // namespace VivIdov
 
+using VivIdov::lpLeftTop, VivIdov::lpLeftCenter, VivIdov::lpLeftBottom, VivIdov::lpTopLeft, VivIdov::lpBottomLeft,
+    VivIdov::lpLeftTopLeft, VivIdov::lpLeftCenterLeft, VivIdov::lpLeftBottomLeft, VivIdov::lpTopCenter,
+    VivIdov::lpBottomCenter;
+
 // The arrow pair of the edit, with its own buttons and glyphs.
 class TVivIdovButton : public TRuzSpinButton {
 public:
@@ -34,6 +41,8 @@ public:
 
 class TVivIdovEdit : public TCustomMaskEdit {
 public:
+    using TLabelPosition = VivIdov::TLabelPosition;
+
     explicit TVivIdovEdit(TComponent* AOwner);
     ~TVivIdovEdit() override;
 

@@ -239,11 +239,23 @@ void TCustomForm::Show() {
     if (FHandle != nullptr) SetActiveWindow(FHandle);
 }
 
+// An error of the show and hide handlers goes to the application's error box, and the
+// form is shown or hidden all the same.
 void TCustomForm::DoShow() {
-    if (OnShow) OnShow(this);
+    if (!OnShow) return;
+    try {
+        OnShow(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
 }
 void TCustomForm::DoHide() {
-    if (OnHide) OnHide(this);
+    if (!OnHide) return;
+    try {
+        OnHide(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
 }
 void TCustomForm::Activate() {
     if (OnActivate) OnActivate(this);

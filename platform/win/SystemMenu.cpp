@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/Backend.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 
@@ -41,6 +42,15 @@ int IndexOf(TSysMenu* m, UINT Position, UINT Flags) {
     return -1;
 }
 
+// The display hears of a change of a window's commands: its frame may offer Close or not.
+void Changed(TSysMenu* m) {
+    for (auto& [h, menu] : Menus())
+        if (menu.get() == m) {
+            if (TDisplayBackend* b = DisplayBackend()) b->WindowChanged(h);
+            return;
+        }
+}
+
 // Menus of windows that are gone are dropped when the next one is made.
 void DropStale() {
     for (auto it = Menus().begin(); it != Menus().end();)
@@ -58,6 +68,7 @@ HMENU GetSystemMenu(HWND hWnd, BOOL Revert) {
         it = Menus().emplace(hWnd, std::move(m)).first;
     } else if (Revert) {
         it->second->Items = StandardItems();
+        Changed(it->second.get());
         return nullptr;
     }
     return it->second.get();
@@ -79,6 +90,7 @@ BOOL DeleteMenu(HMENU Menu, UINT Position, UINT Flags) {
     int i = IndexOf(m, Position, Flags);
     if (i < 0) return FALSE;
     m->Items.erase(m->Items.begin() + i);
+    Changed(m);
     return TRUE;
 }
 
@@ -91,6 +103,7 @@ int EnableMenuItem(HMENU Menu, UINT IDEnableItem, UINT Enable) {
     TSysMenuItem& item = m->Items[static_cast<size_t>(i)];
     int old = static_cast<int>(item.State & (MF_GRAYED | MF_DISABLED));
     item.State = (item.State & ~UINT{MF_GRAYED | MF_DISABLED}) | (Enable & (MF_GRAYED | MF_DISABLED));
+    Changed(m);
     return old;
 }
 

@@ -2,6 +2,9 @@
 // layout, menus, decimal separator and session id.
 #include <gtest/gtest.h>
 
+#include "app/IpInput.h"
+#include "app/NumInput.h"
+#include "app/WaitMsg.h"
 #include "app/client/ArcDownload.h"
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
@@ -24,8 +27,9 @@ TEST(ConfiguratorStartUp, TheConnectionWindowComesFirstAndTheMainWindowWaits) {
     EXPECT_TRUE(app.Boxes().empty());
 
     TApplication& a = app.App();
-    const TComponent* order[] = {Main_Form, PortSettings_Form, ZUVClient_PollSettings_Form, ZUVClient_Form,
-                                 Adjustment_Form, ModeSelect_Form, ArcDownload_Form};
+    const TComponent* order[] = {Main_Form,       PortSettings_Form, WaitMsg_Form,   ZUVClient_PollSettings_Form,
+                                 ZUVClient_Form,  Adjustment_Form,   ModeSelect_Form, NumInput_Form,
+                                 IpInput_Form,    ArcDownload_Form};
     ASSERT_EQ(a.ComponentCount(), static_cast<int>(std::size(order)));
     for (int i = 0; i < a.ComponentCount(); ++i) EXPECT_EQ(a.Components(i), order[i]) << i;
 

@@ -22,6 +22,7 @@
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/WindowTable.h"
 
 #include "platform/backend/x11/X11Clipboard.h"
@@ -51,6 +52,7 @@ struct TXWindow {
     bool OverrideRedirect = false;
     Window TransientFor = 0;
     std::vector<Atom> Type, State;
+    bool Closable = true;     // the frame offers its close button
     TPoint MinSize, MaxSize;
     bool HintsSent = false;
     std::vector<TRect> Shape;
@@ -97,7 +99,7 @@ struct TX11Backend::TImpl {
 
     Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, NetWmIconName = 0, Utf8 = 0, NetWmState = 0,
          StateAbove = 0, StateModal = 0, StateSkipTaskbar = 0, NetWmWindowType = 0, TypeNormal = 0,
-         TypeDialog = 0, TypeUtility = 0, NetWmPid = 0, NetSupportingWmCheck = 0;
+         TypeDialog = 0, TypeUtility = 0, NetWmPid = 0, NetSupportingWmCheck = 0, MotifWmHints = 0;
 
     HWND Focused = nullptr;        // the window the server was asked to focus, or has focused
     bool FocusMaybeLost = false;   // a focus-out came; checked when the events are done
@@ -153,6 +155,7 @@ struct TX11Backend::TImpl {
         TypeUtility = C.Intern("_NET_WM_WINDOW_TYPE_UTILITY");
         NetWmPid = C.Intern("_NET_WM_PID");
         NetSupportingWmCheck = C.Intern("_NET_SUPPORTING_WM_CHECK");
+        MotifWmHints = C.Intern("_MOTIF_WM_HINTS");
         Presenter = std::make_unique<TPresenter>(C, o.SharedMemory);
         Keyboard = std::make_unique<TKeyboard>(C);
         Clipboard = std::make_unique<TClipboard>(C);
@@ -312,6 +315,7 @@ struct TX11Backend::TImpl {
         SyncKind(*x, *w);
         if ((w = wintable::Find(h)) != nullptr && (x = Known(h)) != nullptr) {
             SyncTitle(*x, *w);
+            SyncClosable(*x);
             if (geometry || !x->HintsSent) SyncGeometry(*x, *w);
         }
         if ((w = wintable::Find(h)) != nullptr && (x = Known(h)) != nullptr) {
@@ -399,6 +403,22 @@ struct TX11Backend::TImpl {
             }
             x.State = state;
         }
+    }
+
+    // A window whose system menu lost its Close command asks the window manager for a
+    // frame without a close button (the functions of the Motif hints: all but close).
+    void SyncClosable(TXWindow& x) {
+        const bool closable = SystemMenuAllowsClose(x.Handle);
+        if (closable == x.Closable) return;
+        x.Closable = closable;
+        if (closable) {
+            XDeleteProperty(C.Dpy, x.Id, MotifWmHints);
+            return;
+        }
+        constexpr long HintsFunctions = 1, FunctionsAll = 1, FunctionClose = 32;
+        const long hints[5] = {HintsFunctions, FunctionsAll | FunctionClose, 0, 0, 0};
+        XChangeProperty(C.Dpy, x.Id, MotifWmHints, MotifWmHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
     }
 
     void SyncTitle(TXWindow& x, const wintable::TWindow& w) {

@@ -47,7 +47,7 @@ private:
     TButtonGlyph FGlyph;
     int FGroupIndex = 0;
     bool FDown = false, FAllowAllUp = false, FFlat = false, FMouseInControl = false, FDragging = false;
-    TButtonState FState = TButtonState::bsUp;
+    TButtonState FState = TButtonState::bsUp;  // qualified: the control library has a bsUp of its own
     TButtonLayout FLayout = blGlyphLeft;
     int FMargin = -1, FSpacing = 4;
 };

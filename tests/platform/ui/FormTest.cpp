@@ -143,6 +143,34 @@ TEST(Form, EventsOfShowingActivatingAndHiding) {
     EXPECT_EQ(Screen->ActiveForm(), main);
 }
 
+TEST(Form, AnErrorOfTheShowOrHideHandlerGoesToTheErrorBoxAndTheFormStillShowsAndHides) {
+    HeadlessApp app;
+    TForm* main = ShownForm(app);
+    app.App().SetTitle("Программа");
+    auto* dialog = new TForm(main);
+    auto* ok = new TResultBox(dialog, dialog, "Ok", Bounds(10, 10, 60, 20), mrOk);
+    dialog->OnShow = [](TObject*) { throw EConvertError("'x' is not a valid integer value"); };
+    dialog->OnHide = [](TObject*) { throw EConvertError("hidden"); };
+    app.AnswerNextBox(IDOK, "'x' is not a valid integer value.");
+    app.AnswerNextBox(IDOK, "hidden.");
+    bool shown = false;
+    Later(dialog, 20, [&] {
+        shown = dialog->Visible() && IsWindowVisible(dialog->Handle());
+        app.Click(ok);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(dialog->Visible());
+    ASSERT_EQ(app.Boxes().size(), 2u);
+    EXPECT_EQ(app.Boxes()[0].Caption, "Программа");
+    EXPECT_EQ(app.Boxes()[0].Icon(), UINT{MB_ICONSTOP});
+    // Nothing of the failed handler sticks: the form shows modally again.
+    dialog->OnShow = nullptr;
+    dialog->OnHide = nullptr;
+    Later(dialog, 20, [&] { app.Click(ok); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+}
+
 TEST(Form, ScreenCentreAndStayOnTop) {
     HeadlessApp app;
     ShownForm(app);

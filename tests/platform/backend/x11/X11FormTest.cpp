@@ -206,15 +206,39 @@ TEST_F(X11Test, TheWindowManagersCloseButtonRunsTheCloseQuery) {
     EXPECT_EQ(queries, 1);
     EXPECT_TRUE(second->Visible());
 
-    // Without Close in its system menu the form is not even asked.
+    // The functions the frame is asked to offer (the Motif hints); -1 without the hints.
+    auto frameFunctions = [&]() -> long {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom hints = XInternAtom(Dpy, "_MOTIF_WM_HINTS", False);
+        long functions = -1;
+        if (XGetWindowProperty(Dpy, x, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+                Success &&
+            data != nullptr && format == 32 && count >= 2) {
+            const long* v = reinterpret_cast<const long*>(data);
+            if (v[0] & 1) functions = v[1];
+        }
+        if (data != nullptr) XFree(data);
+        return functions;
+    };
+    EXPECT_EQ(frameFunctions(), -1);
+
+    // Without Close in its system menu the form is not even asked, and its frame is asked
+    // for no close button (all functions but close).
     HMENU menu = GetSystemMenu(second->Handle(), FALSE);
     DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+    Pump();
+    EXPECT_EQ(frameFunctions(), 1 | 32);
     canClose = true;
     requestClose();
     EXPECT_EQ(queries, 1);
     EXPECT_TRUE(second->Visible());
 
     GetSystemMenu(second->Handle(), TRUE);
+    Pump();
+    EXPECT_EQ(frameFunctions(), -1);
     requestClose();
     EXPECT_EQ(queries, 2);
     EXPECT_FALSE(second->Visible());
