@@ -40,7 +40,7 @@ private:
     void Changed();
 
     TAlignment FAlignment = taCenter;
-    TBevelCut FBevelInner = bvNone, FBevelOuter = bvRaised;
+    TBevelCut FBevelInner = TBevelCut::bvNone, FBevelOuter = TBevelCut::bvRaised;
     int FBevelWidth = 1, FBorderWidth = 0;
     bool FFullRepaint = true;
 };
