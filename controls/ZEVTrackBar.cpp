@@ -283,6 +283,11 @@ void TZEVCustomTrackBar::Loaded() {
 
 void TZEVCustomTrackBar::Init() { CreateThumb(); }
 
+void TZEVCustomTrackBar::CreateWnd() {
+    TZEVCustomPanel::CreateWnd();
+    if (FThumbStyle != tsCustom && UseXP()) CreateThumb();
+}
+
 void TZEVCustomTrackBar::DoThemeChanged() {
     TZEVCustomPanel::DoThemeChanged();
     RestoreThumbBack();

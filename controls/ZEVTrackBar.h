@@ -135,6 +135,8 @@ protected:
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void Paint() override;
     void WndProc(TMessage& Message) override;
+    // A themed thumb needs the window's theme handle, so it is made again with it.
+    void CreateWnd() override;
 
 private:
     bool Horizontal() const { return FOrientation == toHorizontal; }
