@@ -127,6 +127,7 @@ bool TZEVAboutDlg::ExecuteForm(TCustomForm* Relative) {
     form->SetPosition(poDefault);
     form->SetPixelsPerInch(96);
     form->SetWidth(static_cast<int>(Trunc(ppi / 96.0 * 440)));
+    form->BeginLoading();
 
     auto* image = new TImage(form.get());
     image->SetName("Image");
@@ -178,6 +179,7 @@ bool TZEVAboutDlg::ExecuteForm(TCustomForm* Relative) {
     auto* back = new TZEVBack(form.get());
     back->SetName("Back");
     back->SetEnabled(false);
+    form->EndLoading();
 
     // Lines run down from y, at x, w wide.
     int x = 0, y = 0, w = 0, least = 0;
@@ -219,9 +221,10 @@ bool TZEVAboutDlg::ExecuteForm(TCustomForm* Relative) {
     // pixels from its right edge. A gap moves y past the line.
     auto place = [&](TZEVSimpleLabel* Label, const String& Text, int Gap, int Width) {
         if (Text.empty()) return;
-        Label->SetCaption(Text);
+        // Placed first, so that the multi-line label sizes its height to this width.
         const int width = x + Width > clientWidth ? clientWidth - x - 6 : Width;
         Label->SetBounds(x, y, width, Label->Height());
+        Label->SetCaption(Text);
         if (Gap != 0) y += Gap + Label->Height();
     };
     place(name, ApplicationName(), 10, w);
@@ -253,7 +256,7 @@ bool TZEVAboutDlg::ExecuteForm(TCustomForm* Relative) {
     const int infoWidth = static_cast<int>(Trunc(ppi / 96.0 * 150));
     const bool nt = ZEVSIWindowsNT;
     place(info1, String(SAboutMemory) + "\r" + (nt ? SAboutPlatform : SAboutResources), 0, infoWidth);
-    x += info1->Width();
+    x += infoWidth;
     const String memory = std::to_string(ZEVSIMemTotal() / 1024) + " KB\r";
     const String cpu = nt ? std::to_string(ZEVSIProcessorCount()) + "x " + ZEVSIProcessorTypeStr() + " " +
                                 SAboutCompatible
