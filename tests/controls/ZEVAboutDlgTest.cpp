@@ -14,6 +14,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/Font.h"
+#include "platform/rtl/StringList.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TimerComponent.h"
@@ -24,10 +25,10 @@
 
 namespace {
 
-constexpr const char* AppName = "Конфигуратор КВР - ЗУВ - Ярен-М";
+constexpr const char* AboutAppName = "Конфигуратор КВР - ЗУВ - Ярен-М";
 
 // A 32 x 32 icon: a green disc with a navy ring, transparent around it.
-std::unique_ptr<TIcon> DiscIcon() {
+std::unique_ptr<TIcon> AboutDiscIcon() {
     TBitmap colour, mask;
     colour.SetSize(32, 32);
     mask.SetSize(32, 32);
@@ -79,11 +80,11 @@ protected:
     TZEVAboutDlg* MainWindowBox() {
         auto* box = new TZEVAboutDlg(ShownForm());
         box->SetIconStyle(isStandard);
-        box->SetIcon(DiscIcon().get());
+        box->SetIcon(AboutDiscIcon().get());
         box->SetVersion("Версия 1.9.1.1");
         box->SetCopyright("© Изготовитель приборов");
         box->SetJump("http://127.0.0.1/");
-        box->SetAppname(AppName);
+        box->SetAppname(AboutAppName);
         box->SetDescription(
             "Программа-конфигуратор предназначена для настройки параметров приборов КВР-01.RS, КВР-01.E, "
             "ЗУВ-03.RS, ЗУВ-03.RS.Р, ЗУВ-03.E, Ярен-М.RS, Ярен-М.RS.Р, Ярен-М.E. Имеет удобный графический "
@@ -103,7 +104,7 @@ TEST_F(AboutBox, TheMainWindowsBoxShowsItsTextsAndClosesWithOK) {
         EXPECT_EQ(image->Left(), 13);
         EXPECT_TRUE(image->Visible());
         auto* name = Part<TZEVSimpleLabel>(form, "lblAppName");
-        EXPECT_EQ(name->Caption(), AppName);
+        EXPECT_EQ(name->Caption(), AboutAppName);
         EXPECT_EQ(name->Left(), 60);
         EXPECT_EQ(name->Top(), 12);
         EXPECT_EQ(name->Font()->Name(), "Arial");
@@ -132,7 +133,7 @@ TEST_F(AboutBox, TheMainWindowsBoxShowsItsTextsAndClosesWithOK) {
 
 TEST_F(AboutBox, TheExtendedIconGetsADropShadow) {
     auto* box = new TZEVAboutDlg(ShownForm());
-    box->SetIcon(DiscIcon().get());
+    box->SetIcon(AboutDiscIcon().get());
     box->SetVersion("Version 2.0");
     box->SetEMail("service@127.0.0.1");
     Show(box, [&](TCustomForm* form) {
@@ -187,6 +188,8 @@ TEST_F(AboutBox, BlankLinksAreHiddenAndLeaveTwelvePixelsAboveTheSeparator) {
 TEST_F(AboutBox, AnExtraButtonStandsLeftOfOKAndRunsTheProgramsHandler) {
     auto* box = new TZEVAboutDlg(ShownForm());
     box->SetCustomButton("X");
+    box->Hints()->Add("Closes the box");
+    box->Hints()->Add("Does X");
     int clicks = 0;
     box->OnCustomClick = [&](TObject*) { ++clicks; };
     Show(box, [&](TCustomForm* form) {
@@ -198,6 +201,10 @@ TEST_F(AboutBox, AnExtraButtonStandsLeftOfOKAndRunsTheProgramsHandler) {
         EXPECT_EQ(extra->Top(), ok->Top());
         app.Click(extra);
         EXPECT_TRUE(form->Visible());  // the extra button does not close the box
+        EXPECT_EQ(ok->Hint(), "Closes the box");
+        EXPECT_EQ(extra->Hint(), "Does X");
+        box->SetCaptionTitle("Renamed");  // the shown form follows at once
+        EXPECT_EQ(form->Caption(), "Renamed");
     });
     EXPECT_EQ(clicks, 1);
 }
@@ -207,12 +214,12 @@ TEST_F(AboutBox, TheShellStyleHandsTitleNameAndCopyrightToTheShell) {
     auto* box = new TZEVAboutDlg(ShownForm());
     box->SetStyle(bsStandard);
     box->SetCaptionTitle("T");
-    box->SetAppname(AppName);
+    box->SetAppname(AboutAppName);
     box->SetCopyright("(c) maker");
     EXPECT_TRUE(box->Execute());
     ASSERT_EQ(ShellAboutRecords().size(), 1u);
     EXPECT_EQ(ShellAboutRecords()[0].Title, "T");
-    EXPECT_EQ(ShellAboutRecords()[0].Name, AppName);
+    EXPECT_EQ(ShellAboutRecords()[0].Name, AboutAppName);
     EXPECT_EQ(ShellAboutRecords()[0].OtherStuff, "(c) maker");
 
     // Texts longer than the shell's buffers are cut to 255 characters.

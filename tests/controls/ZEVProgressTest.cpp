@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t Navy = 0x000080, Face = 0xD4D0C8;
+constexpr std::uint32_t ProgressNavy = 0x000080, ProgressFace = 0xD4D0C8;
 
 class Progress : public ControlsTest {
 protected:
@@ -132,7 +132,7 @@ TEST_F(Progress, ARepaintAlwaysDrawsTheBarWhateverTheThreshold) {
     p->SetPercentValue(2);
     p->SetVisible(false);
     app.RunUntilIdle();
-    EXPECT_EQ(At(p, 0, 0), Face);  // the form's face where the bar was
+    EXPECT_EQ(At(p, 0, 0), ProgressFace);  // the form's face where the bar was
     p->SetVisible(true);
     EXPECT_EQ(At(p, 0, 0), 0x808080u);  // the lowered bevel's shadow
 }
@@ -147,23 +147,23 @@ TEST_F(Progress, TheDownloadBarFillsFiveSegmentsAtHalfAndShowsThePercentOverThem
     p->SetUserValue(50);
     EXPECT_EQ(p->Position(), 50);
     EXPECT_EQ(p->Width(), 185);  // (15 + 3) x 10 + 3 + 2: already whole segments
-    EXPECT_EQ(At(p, 10, 10), Navy);
-    EXPECT_EQ(At(p, 80, 10), Navy);
-    EXPECT_NE(At(p, 100, 10), Navy);
-    EXPECT_EQ(At(p, 3, 10), Face);  // the gap before the first segment
-    EXPECT_EQ(At(p, 4, 10), Navy);
-    EXPECT_EQ(At(p, 18, 10), Navy);
-    EXPECT_EQ(At(p, 19, 10), Face);  // the segments are 15 pixels, 3 apart
-    EXPECT_EQ(At(p, 22, 10), Navy);
+    EXPECT_EQ(At(p, 10, 10), ProgressNavy);
+    EXPECT_EQ(At(p, 80, 10), ProgressNavy);
+    EXPECT_NE(At(p, 100, 10), ProgressNavy);
+    EXPECT_EQ(At(p, 3, 10), ProgressFace);  // the gap before the first segment
+    EXPECT_EQ(At(p, 4, 10), ProgressNavy);
+    EXPECT_EQ(At(p, 18, 10), ProgressNavy);
+    EXPECT_EQ(At(p, 19, 10), ProgressFace);  // the segments are 15 pixels, 3 apart
+    EXPECT_EQ(At(p, 22, 10), ProgressNavy);
     const TRect lastSegment{76, 4, 91, 16}, firstEmpty{94, 4, 109, 16};
-    EXPECT_EQ(Count(Area(p, lastSegment), Face), 0);
-    EXPECT_EQ(Count(Area(p, firstEmpty), Navy), 0);
+    EXPECT_EQ(Count(Area(p, lastSegment), ProgressFace), 0);
+    EXPECT_EQ(Count(Area(p, firstEmpty), ProgressNavy), 0);
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("progress_download.png")));
 
     p->SetOptionsText(toPercent);
     app.RunUntilIdle();
-    EXPECT_GT(Count(Area(p, lastSegment), Face), 0);  // "50%" over the bar in Color
-    EXPECT_GT(Count(Area(p, firstEmpty), Navy), 0);   // and beside it in the bar's colour
+    EXPECT_GT(Count(Area(p, lastSegment), ProgressFace), 0);  // "50%" over the bar in Color
+    EXPECT_GT(Count(Area(p, firstEmpty), ProgressNavy), 0);   // and beside it in the bar's colour
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("progress_download_percent.png")));
 
     auto* sized = Bar(20, 50, 190, 20);
@@ -197,13 +197,13 @@ TEST_F(Progress, SolidOwnerDrawnColouredAndReversedBars) {
     app.RunUntilIdle();
     EXPECT_EQ(At(solid, 40, 10), 0xFF0000u);  // red
     EXPECT_NE(At(solid, 150, 10), 0xFF0000u);
-    EXPECT_EQ(At(coloured, 10, 10), Navy);
+    EXPECT_EQ(At(coloured, 10, 10), ProgressNavy);
     EXPECT_EQ(At(coloured, 30, 10), 0x008000u);
-    EXPECT_EQ(At(reversed, 170, 10), Navy);  // the bar grows from the right
-    EXPECT_NE(At(reversed, 10, 10), Navy);
+    EXPECT_EQ(At(reversed, 170, 10), ProgressNavy);  // the bar grows from the right
+    EXPECT_NE(At(reversed, 10, 10), ProgressNavy);
     EXPECT_EQ(barDrawn, (TRect{1, 1, 1 + 109, 19}));
-    EXPECT_EQ(At(tall, 10, tall->Height() - 10), Navy);  // from the bottom up
-    EXPECT_NE(At(tall, 10, 10), Navy);
+    EXPECT_EQ(At(tall, 10, tall->Height() - 10), ProgressNavy);  // from the bottom up
+    EXPECT_NE(At(tall, 10, 10), ProgressNavy);
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("progress_styles.png")));
 }
 

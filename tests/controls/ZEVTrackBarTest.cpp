@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> events;
 };
 
-using Events = std::vector<std::string>;
+using TrackEvents = std::vector<std::string>;
 
 TEST_F(TrackBar, MaximumThenMinimumMovesThePositionWithTopAndChange) {
     auto* bar = Bar(ShownForm());
@@ -42,14 +42,14 @@ TEST_F(TrackBar, MaximumThenMinimumMovesThePositionWithTopAndChange) {
     EXPECT_TRUE(events.empty());
     bar->SetInteger(1, 20);
     EXPECT_EQ(bar->Position(), 20);
-    EXPECT_EQ(events, (Events{"top 20", "change"}));
+    EXPECT_EQ(events, (TrackEvents{"top 20", "change"}));
     events.clear();
     bar->SetPosition(0);  // clamped to the minimum it already has
     EXPECT_EQ(bar->Position(), 20);
     EXPECT_TRUE(events.empty());
     bar->SetPosition(500);
     EXPECT_EQ(bar->Position(), 100);
-    EXPECT_EQ(events, (Events{"bottom 100", "change"}));
+    EXPECT_EQ(events, (TrackEvents{"bottom 100", "change"}));
 }
 
 TEST_F(TrackBar, RefusedValuesLeaveTheSettingsAsTheyWere) {
@@ -129,16 +129,16 @@ TEST_F(TrackBar, KeysStepByLineAndPageAndReportTheEndOfScrolling) {
     app.Focus(bar);
     app.KeyPress(bar, VK_RIGHT);
     EXPECT_EQ(bar->Position(), 1);
-    EXPECT_EQ(events, (Events{"lineup 1", "change", "end 1"}));
+    EXPECT_EQ(events, (TrackEvents{"lineup 1", "change", "end 1"}));
     bar->SetPosition(6);
     events.clear();
     app.KeyPress(bar, VK_NEXT);
     EXPECT_EQ(bar->Position(), 4);
-    EXPECT_EQ(events, (Events{"pagedown 4", "change", "end 4"}));
+    EXPECT_EQ(events, (TrackEvents{"pagedown 4", "change", "end 4"}));
     events.clear();
     app.KeyPress(bar, VK_END);
     EXPECT_EQ(bar->Position(), 10);
-    EXPECT_EQ(events, (Events{"bottom 10", "change"}));
+    EXPECT_EQ(events, (TrackEvents{"bottom 10", "change"}));
     app.KeyPress(bar, VK_PRIOR);  // at the maximum already
     EXPECT_EQ(bar->Position(), 10);
     app.KeyPress(bar, VK_HOME);
@@ -168,7 +168,7 @@ TEST_F(TrackBar, AHeldPressOnTheTrackPagesEvery300msUntilTheThumbPassesThePointe
     EXPECT_GT(bar->ThumbRect().Left, press.X);
     events.clear();
     app.MouseUp(bar->Handle(), press);
-    EXPECT_EQ(events, (Events{"end 8"}));
+    EXPECT_EQ(events, (TrackEvents{"end 8"}));
 
     // Before the thumb the press pages down.
     app.MouseDown(bar->Handle(), {30, press.Y});
