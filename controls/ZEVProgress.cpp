@@ -104,15 +104,16 @@ void TZEVBaseMeter::SetMinValue(Integer Value) {
     InvalidateControl();
 }
 
+// A negative step moves the other way; the percent never leaves 0..100.
 void TZEVBaseMeter::Add(Integer N) {
     if (N == 0) return;
-    FPosition = static_cast<TZEVPercent>(std::min<Integer>(FPosition + N, 100));
+    FPosition = static_cast<TZEVPercent>(std::clamp<Int64>(static_cast<Int64>(FPosition) + N, 0, 100));
     Draw();
 }
 
 void TZEVBaseMeter::Sub(Integer N) {
     if (N == 0) return;
-    FPosition = N >= FPosition ? 0 : static_cast<TZEVPercent>(FPosition - N);
+    FPosition = static_cast<TZEVPercent>(std::clamp<Int64>(static_cast<Int64>(FPosition) - N, 0, 100));
     Draw();
 }
 
@@ -289,6 +290,7 @@ bool TZEVCustomProgress::CorrectBounds() {
     const TZEVProgressStyle style = EffectiveStyle();
     if ((style != pgSmallBar && style != pgSmallBarColor) || !FSmallBar->AutoSize() || Align() != alNone) return false;
     const Integer bevel = BevelExt(), count = FSmallBar->BarCount();
+    if (count == 0) return false;  // no segments to size the bar to
     const Integer s = FSmallBar->GetBarExtend(Direction(), Width() - DblBevelExt(), Height() - DblBevelExt());
     int width = Width(), height = Height();
     if (Direction() == mdHorizontal || Direction() == mdHorizontalReverse)

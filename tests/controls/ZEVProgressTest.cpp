@@ -82,6 +82,18 @@ TEST_F(Progress, TheValueStaysInTheRangeAndThePercentFollowsIt) {
              p->Sub(30);
          },
          0, 100, 20, 0},
+        {"a negative Add stops at zero",
+         [](TZEVProgress* p) {
+             p->SetPercentValue(20);
+             p->Add(-50);
+         },
+         0, 100, 20, 0},
+        {"a negative Sub stops at a hundred",
+         [](TZEVProgress* p) {
+             p->SetPercentValue(90);
+             p->Sub(-50);
+         },
+         0, 100, 90, 100},
         {"Add past a hundred stops there",
          [](TZEVProgress* p) {
              p->SetPercentValue(90);
@@ -124,6 +136,18 @@ TEST_F(Progress, SegmentedBarsRedrawOnlyWhenASegmentMayChange) {
     EXPECT_NE(Area(p, inner), at96);
     p->SetDelta(0);
     EXPECT_EQ(p->Delta(), 1);
+}
+
+TEST_F(Progress, NoSegmentsFillTheBarWhole) {
+    TZEVProgress* p = Bar();
+    p->SmallBar()->SetBarCount(0);
+    p->SetStyle(pgBar);
+    p->SetStyle(pgSmallBar);
+    EXPECT_EQ(p->Delta(), 50);
+    p->SetPercentValue(50);
+    app.RunUntilIdle();
+    EXPECT_EQ(At(p, 40, 10), ProgressNavy);  // the bar inset by the spaces
+    EXPECT_NE(At(p, 150, 10), ProgressNavy);
 }
 
 TEST_F(Progress, ARepaintAlwaysDrawsTheBarWhateverTheThreshold) {

@@ -81,6 +81,21 @@ TEST_F(TrackBar, RefusedValuesLeaveTheSettingsAsTheyWere) {
     }
 }
 
+TEST_F(TrackBar, AnEmptyRangeOrATrackShorterThanTheThumbStillPaintsAndDrags) {
+    TForm* form = ShownForm();
+    auto* bar = Bar(form);
+    bar->SetRange(5, 5);  // taken as it is
+    EXPECT_EQ(bar->Position(), 5);
+    bar->Repaint();
+    app.Drag(bar->Handle(), Centre(bar->ThumbRect()), {200, 10});
+    EXPECT_EQ(bar->Position(), 5);
+
+    auto* tiny = Bar(form, 12, 35);  // 10 pixels of track for an 11-pixel thumb
+    tiny->Repaint();
+    app.Drag(tiny->Handle(), Centre(tiny->ThumbRect()), {40, Centre(tiny->ThumbRect()).Y});
+    EXPECT_EQ(tiny->Position(), 0);
+}
+
 TEST_F(TrackBar, TicksComeEveryGapAndOwnerDrawnTicksAreTheProgramsToDraw) {
     TForm* form = ShownForm();
     auto* bar = Bar(form);
