@@ -185,10 +185,15 @@ TEST_F(TrackBar, AHeldPressOnTheTrackPagesEvery300msUntilTheThumbPassesThePointe
     app.MouseUp(bar->Handle(), press);
     EXPECT_EQ(events, (TrackEvents{"end 8"}));
 
-    // Before the thumb the press pages down.
+    // Before the thumb the press pages down; on the library's timer pool just the same.
+    bar->SetUseGlobalTimer(true);
     app.MouseDown(bar->Handle(), {30, press.Y});
     EXPECT_EQ(bar->Position(), 6);
+    app.Advance(300);
+    EXPECT_EQ(bar->Position(), 4);
     app.MouseUp(bar->Handle(), {30, press.Y});
+    app.Advance(600);
+    EXPECT_EQ(bar->Position(), 4);
 }
 
 TEST_F(TrackBar, DraggingTheThumbFollowsThePointer) {
