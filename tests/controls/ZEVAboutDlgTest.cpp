@@ -165,6 +165,9 @@ TEST_F(AboutBox, WithoutAnIconTheFormIs340WideAtAnyResolution) {
             width = form->Width();
             imageShown = Part<TImage>(form, "Image")->Visible();
             infoWidth = Part<TZEVSimpleLabel>(form, "lblinfo1")->Width();
+            // A line too wide for the form ends 6 pixels from its right edge.
+            auto* info2 = Part<TZEVSimpleLabel>(form, "lblinfo2");
+            EXPECT_LE(info2->Left() + info2->Width(), form->ClientWidth() - 6);
         });
         EXPECT_EQ(width, 340);
         EXPECT_FALSE(imageShown);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/ZEVTrackBar.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Themes.h"
 #include "platform/win/VirtualKeys.h"
@@ -261,6 +262,32 @@ TEST_F(TrackBar, ADisabledBarShowsThePressedThumbAndNoFocusBarsTakeNoFocus) {
     app.MouseDown(quiet->Handle(), Centre(quiet->TrackRect()));
     app.MouseUp(quiet->Handle(), Centre(quiet->TrackRect()));
     EXPECT_FALSE(quiet->Focused());
+}
+
+TEST_F(TrackBar, AProgramsThumbTakesItsSizeFromItsFrames) {
+    auto* bar = Bar(ShownForm());
+    bar->SetThumbStyle(tsCustom);
+    EXPECT_NE(bar->GetThumb(), nullptr);
+    TBitmap thumb;  // two frames of 15 x 12, the olive corner transparent
+    thumb.SetSize(30, 12);
+    thumb.Canvas()->Brush()->SetColor(clOlive);
+    thumb.Canvas()->FillRect({0, 0, 30, 12});
+    thumb.Canvas()->Brush()->SetColor(clRed);
+    thumb.Canvas()->FillRect({2, 2, 13, 10});
+    thumb.Canvas()->FillRect({17, 2, 28, 10});
+    bar->SetThumb(&thumb);
+    bar->SetPosition(5);
+    app.RunUntilIdle();
+    EXPECT_EQ(bar->ThumbStyle(), tsCustom);
+    EXPECT_EQ(bar->ThumbRect().Width(), 15);
+    EXPECT_EQ(bar->ThumbRect().Height(), 12);
+    EXPECT_EQ(Rgb(bar, Centre(bar->ThumbRect()).X, Centre(bar->ThumbRect()).Y), 0xFF0000u);
+    EXPECT_NE(Rgb(bar, bar->ThumbRect().Left, bar->ThumbRect().Top), 0x808000u);  // the olive is left out
+    // An empty thumb switches back to the generated one.
+    TBitmap empty;
+    bar->SetThumb(&empty);
+    EXPECT_EQ(bar->ThumbStyle(), tsStandard);
+    EXPECT_EQ(bar->GetThumb(), nullptr);
 }
 
 TEST_F(TrackBar, WithAThemeTheTrackAndThumbAreTheThemesParts) {
