@@ -244,6 +244,9 @@ TEST_F(AboutBox, TextsFallBackOnTheTitleAndTheLibrarysDefaults) {
     box.SetUseDefault(true);
     ZEVApplication->SetCompany("Maker");
     EXPECT_EQ(box.CopyrightText(), "\rCopyright © by Maker");
+    box.SetUseResInfo(true);  // the program's version information comes first
+    EXPECT_EQ(box.ApplicationName(), ZEVSIVersionInfo(viName));
+    EXPECT_EQ(box.CopyrightText(), "\r" + ZEVSIVersionInfo(viCopyright));
 }
 
 TEST_F(AboutBox, TheBaseDialogShowsNothing) {

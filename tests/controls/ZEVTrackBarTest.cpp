@@ -257,6 +257,16 @@ TEST_F(TrackBar, ADisabledBarShowsThePressedThumbAndNoFocusBarsTakeNoFocus) {
     EXPECT_EQ(normal, (std::vector<std::uint32_t>(3, 0xD4D0C8u)));
     EXPECT_NE(disabled, normal);  // the dithered face of the pressed frame
 
+    // A focused bar marks its edge, here in its focus colour.
+    auto* focused = Bar(form);
+    focused->SetTop(60);
+    focused->SetFocusColor(clRed);
+    focused->SetUseFocusColor(true);
+    app.Focus(focused);
+    int red = 0;
+    for (int x = 0; x < focused->Width(); ++x) red += Rgb(focused, x, 0) == 0xFF0000u;
+    EXPECT_GT(red, focused->Width() / 3);
+
     auto* quiet = Bar(form);
     quiet->SetFocusStyle(tbNoFocus);
     app.MouseDown(quiet->Handle(), Centre(quiet->TrackRect()));
