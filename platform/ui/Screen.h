@@ -33,7 +33,9 @@ public:
     int WorkAreaTop() const { return WorkAreaRect().Top; }
     int WorkAreaWidth() const { return WorkAreaRect().Width(); }
     int WorkAreaHeight() const { return WorkAreaRect().Height(); }
-    int PixelsPerInch() const { return 96; }
+    // 96 unless a test sets another resolution to check a layout against.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
 
     TNotifyEvent OnActiveControlChange;
     TNotifyEvent OnActiveFormChange;
@@ -49,6 +51,7 @@ private:
     TCustomForm* FActiveForm = nullptr;
     TWinControl* FActiveControl = nullptr;
     TCursor FCursor = crDefault;
+    int FPixelsPerInch = 96;
     std::map<int, HCURSOR> FCursors;
 };
 
