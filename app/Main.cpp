@@ -4,6 +4,7 @@
 
 #include "app/CommPortList.h"
 #include "app/SerialDrv.h"
+#include "controls/ZEVAboutDlg.h"
 #include "grid/editors/VerAvurEditorSet.h"
 #include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
@@ -50,6 +51,10 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     Adj_MenuItem->SetHint("Юстировака | Юстировака");
     ZUVClient_MenuItem->SetCaption("Клиент");
     ZUVAdj_MenuItem->SetCaption("ЗУВ-03/Ярен-М");
+    ZEVAboutDlg1->SetDescription(
+        "Программа-конфигуратор предназначена для настройки параметров приборов КВР-01.RS, КВР-01.E, ЗУВ-03.RS, "
+        "ЗУВ-03.RS.Р, ЗУВ-03.E, Ярен-М.RS, Ярен-М.RS.Р, Ярен-М.E. Имеет удобный графический интерфейс, позволяющий "
+        "легко работать с программой.");
 
     BuildEnumerationLists();
     AddModeMenuItems();
@@ -66,6 +71,7 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     TableFolder = ProgramDir();
     ReadSettings();
     FindDecimalSeparator();
+    ZEVAboutDlg1->SetAppname("Конфигуратор КВР - ЗУВ - Ярен-М");
     Adj_MenuItem->SetCaption("Изменение поправочных коэффициентов");
     SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
     if (!StartUDPListener())

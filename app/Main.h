@@ -28,6 +28,7 @@ class TSaveDialog;
 class TTabSheet;
 class TTimer;
 class TWinXP;
+class TZEVAboutDlg;
 
 // A catalogue row that other code addresses: its slot and the grid row it is drawn in
 // (kept as a group member, so it shifts like the row itself).
@@ -100,6 +101,7 @@ public:
     TSaveDialog* SaveTable_SaveDialog = nullptr;
     TOpenDialog* LoadTable_OpenDialog = nullptr;
     TWinXP* WinXP1 = nullptr;
+    TZEVAboutDlg* ZEVAboutDlg1 = nullptr;
     SerialDrv::TSerialPortDriver* Main_SerialPortDriver = nullptr;  // the serial line of every RTU transaction
     TSioComPort* Main_SioComPort = nullptr;              // placed on the window, never opened
     TTimer* Sender_Timer = nullptr;                      // sends the queue's head when the transport is idle

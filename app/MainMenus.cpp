@@ -4,6 +4,7 @@
 #include "app/Adjustment.h"
 #include "app/PortSettings.h"
 
+#include "controls/ZEVAboutDlg.h"
 #include "grid/WinXP.h"
 #include "grid/editors/VerAvurTextFiles.h"
 #include "platform/rtl/StringList.h"
@@ -70,6 +71,9 @@ void TMain_Form::CreateMainMenu() {
     LoadTable_OpenDialog->SetName("LoadTable_OpenDialog");
     WinXP1 = new TWinXP(this);
     WinXP1->SetName("WinXP1");
+    ZEVAboutDlg1 = new TZEVAboutDlg(this);
+    ZEVAboutDlg1->SetName("ZEVAboutDlg1");
+    ZEVAboutDlg1->SetVersion("Версия 1.9.1.1");
 }
 
 // One item per model the menu offers: every model but the third.
@@ -89,7 +93,7 @@ void TMain_Form::N2Click(TObject*) {
     if (PortSettings_Form != nullptr) PortSettings_Form->Show();
 }
 
-void TMain_Form::N3Click(TObject*) {}
+void TMain_Form::N3Click(TObject*) { ZEVAboutDlg1->Execute(); }
 
 void TMain_Form::N6Click(TObject*) { Close(); }
 

@@ -8,6 +8,8 @@
 #include "app/client/ArcDownload.h"
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
+#include "controls/ZEVAboutDlg.h"
+#include "controls/ZEVLabel.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
@@ -116,4 +118,24 @@ TEST(ConfiguratorStartUp, TheSessionIdIsTheLowHalfOfTheUnixSeconds) {
     ExpectNoPortNote(app);
     auto* form = app.CreateForm<TMain_Form>();
     EXPECT_EQ(form->SessionId, 0x5678);
+}
+
+TEST(ConfiguratorStartUp, TheAboutBoxNamesTheProgramAndItsVersion) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    TCustomForm* shown = nullptr;
+    String name, version;
+    c.main->ZEVAboutDlg1->OnCustomize = [&](TObject* Sender) { shown = dynamic_cast<TCustomForm*>(Sender); };
+    TTimer look(&c.app.App());
+    look.SetInterval(10);
+    look.OnTimer = [&](TObject*) {
+        look.SetEnabled(false);
+        ASSERT_NE(shown, nullptr);
+        name = dynamic_cast<TZEVSimpleLabel*>(shown->FindComponent("lblAppName"))->Caption();
+        version = dynamic_cast<TZEVSimpleLabel*>(shown->FindComponent("lblVersion"))->Caption();
+        c.app.Click(shown->FindComponent("OKButton"));
+    };
+    c.main->N3->Click();
+    EXPECT_EQ(name, "Конфигуратор КВР - ЗУВ - Ярен-М");
+    EXPECT_EQ(version, "Версия 1.9.1.1");
 }
