@@ -1,10 +1,12 @@
 #include "grid/VerAvurUnit.h"
 
+#include <map>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HResult.h"
+#include "platform/sys/Modules.h"
 #include "platform/win/SystemInfo.h"
 
 TCursor LinkCursor = crDefault;
@@ -50,3 +52,12 @@ Integer QueryFileVersion(const String& FileName) {
 void StartGridUnit() { Unit(); }
 bool DatePickerAvailable() { return Unit().DatePickerAvailable; }
 UINT GridClipboardFormat() { return Unit().ClipboardFormat; }
+
+HCURSOR GridCursor(int Id) {
+    static std::map<int, HCURSOR> Loaded;
+    auto It = Loaded.find(Id);
+    if (It != Loaded.end()) return It->second;
+    HCURSOR Cursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(Id));
+    Loaded.emplace(Id, Cursor);
+    return Cursor;
+}
