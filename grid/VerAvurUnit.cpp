@@ -54,10 +54,16 @@ bool DatePickerAvailable() { return Unit().DatePickerAvailable; }
 UINT GridClipboardFormat() { return Unit().ClipboardFormat; }
 
 HCURSOR GridCursor(int Id) {
-    static std::map<int, HCURSOR> Loaded;
-    auto It = Loaded.find(Id);
-    if (It != Loaded.end()) return It->second;
+    struct TLoaded {
+        std::map<int, HCURSOR> Cursors;
+        ~TLoaded() {
+            for (auto& Entry : Cursors) DestroyCursor(Entry.second);
+        }
+    };
+    static TLoaded Loaded;
+    auto It = Loaded.Cursors.find(Id);
+    if (It != Loaded.Cursors.end()) return It->second;
     HCURSOR Cursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(Id));
-    Loaded.emplace(Id, Cursor);
+    Loaded.Cursors.emplace(Id, Cursor);
     return Cursor;
 }
