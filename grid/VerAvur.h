@@ -1316,7 +1316,8 @@ private:
     char FEditStartChar = 0;
     bool FEndingEdit = false;
     int FComboSelection = -1;
-    // ---- keyboard and mouse (VerAvurKeys.cpp, VerAvurMouse.cpp) ----
+    // ---- keyboard and mouse (VerAvurKeys.cpp, VerAvurMouse.cpp, VerAvurMouseMove.cpp,
+    // VerAvurMarkupControls.cpp) ----
 public:
     // Row actions of the Insert, Delete and Down keys; insert and delete fire their events.
     void DoAppendRow();

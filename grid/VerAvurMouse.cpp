@@ -1,7 +1,9 @@
-// The grid's mouse: what a press hits (node glyphs, radio groups, the node column, an
-// OLE drag on the selection, cell buttons, anchors and form controls, check boxes, then
-// the plain press), the release (buttons, the armed drag, disjunct selections), double
-// clicks on header borders, the right button, the fixed-cell editor and the sizing veto.
+// The grid's mouse: what a press hits (the fill handle, a fixed column's border, fixed
+// cells held as buttons, node glyphs, radio groups, the node column, an OLE drag on the
+// selection, cell buttons, anchors and form controls, header selections, check boxes,
+// then the plain press), the release (fixed-column widths, buttons, the armed drag,
+// disjunct selections, the fill handle's paste), double clicks on header borders, the
+// right button, the fixed-cell editor and the sizing veto.
 #include <algorithm>
 
 #include "grid/VerAvur.h"
@@ -493,7 +495,8 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
     if (FPressedCell.X >= 0) {
         const TPoint Pressed = FPressedCell;
         FPressedCell = TPoint{-1, -1};
-        PushButton(Pressed.X, Pressed.Y, false);
+        // A fixed cell held as a button is a pressed cell too; only a cell button goes up.
+        if (HasButton(RemapCol(Pressed.X), Pressed.Y)) PushButton(Pressed.X, Pressed.Y, false);
         ReleaseCapture();
         // A release dragged off the button cancels the click.
         if (Valid && PtInRect(ButtonRect(Pressed.X, Pressed.Y), P)) {
