@@ -231,6 +231,9 @@ TEST_F(GridPointer, TheListViewLookTracksTheCellUnderThePointer) {
     EXPECT_EQ(grid->HotCell(), (TPoint{2, 0}));
     Hover(At(3, 3));
     EXPECT_EQ(grid->HotCell(), (TPoint{3, 3}));
+    app.MouseMove(form->Handle(), {470, 10});  // off the grid: the cell stays recorded
+    app.RunUntilIdle();
+    EXPECT_EQ(grid->HotCell(), (TPoint{3, 3}));
     grid->SetLook(glXP);
     Hover(At(1, 0));
     EXPECT_EQ(grid->HotCell(), (TPoint{3, 3}));  // other looks keep none
