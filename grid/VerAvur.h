@@ -1316,7 +1316,8 @@ private:
     char FEditStartChar = 0;
     bool FEndingEdit = false;
     int FComboSelection = -1;
-    // ---- keyboard and mouse (VerAvurKeys.cpp, VerAvurMouse.cpp) ----
+    // ---- keyboard and mouse (VerAvurKeys.cpp, VerAvurMouse.cpp, VerAvurMouseMove.cpp,
+    // VerAvurMarkupControls.cpp) ----
 public:
     // Row actions of the Insert, Delete and Down keys; insert and delete fire their events.
     void DoAppendRow();
@@ -1342,6 +1343,25 @@ public:
     // at the press point; the editor forgets the request once it has done so.
     bool CaretClickPending() const { return FCaretClickPending; }
     void SetCaretClickPending(bool Value) { FCaretClickPending = Value; }
+    // What the pointer last moved over: 0 nothing of the grid's own, 1 a header that
+    // selects its column, 2 a fixed cell that selects its row, 3 the corner that selects
+    // all, 5 the fill handle of the selection. The list-view look's hot cell ((-1, -1)
+    // none), and whether a fixed column's right border is under the pointer.
+    int CursorState() const { return FCursorState; }
+    TPoint HotCell() const { return FHotCell; }
+    bool InFixedColSizeZone() const { return FFixedSizeZone; }
+    // A markup BUTTON control held down, and its cell (real column).
+    bool MarkupButtonPressed() const { return FMarkupButtonPressed; }
+    TPoint MarkupButtonCell() const { return FMarkupButtonCell; }
+    // Markup form controls of a cell: entering one (edit, password, mask and combo
+    // controls get their editor with the markup-cell controls) and leaving the active one.
+    virtual void ControlEnter(const String& Text, const String& CtrlType, const String& CtrlID,
+                              const String& CtrlValue, const TRect& R, int ACol, int CellCol, int ARow);
+    virtual void ControlExit(TObject* Sender);
+    bool ControlEntered() const { return FControlEntered; }
+    // Whether (X, Y) lies within 3 pixels of a header cell's side border (goColSizing)
+    // or of a fixed-column cell's top or bottom border (goRowSizing).
+    bool InSizeZone(int X, int Y);
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -1357,10 +1377,20 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                          TGridDrawInfo& FixedInfo) override;
-    // Takes the mouse messages the grid handles itself; False for the others.
+    void WMSetCursor(TMessage& Message) override;
+    void CMCursorChanged(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    // Takes the mouse and cursor messages the grid handles itself; False for the others.
     bool MouseMessage(TMessage& Message);
 
 private:
+    // What the markup of a cell has under a point: an anchor, or a form control.
+    struct TMarkupHit {
+        String Anchor, ControlID, ControlValue, ControlType;
+        TRect ControlRect{};
+    };
+    bool HitMarkup(int ACol, int ARow, int RC, const TRect& R, int X, int Y, TMarkupHit& Hit);
     void PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit);
     void OpenAnchor(int ARow, int ACol, const String& Anchor);
     void FireSelectionChanged(const TGridRect& Before);
@@ -1375,4 +1405,44 @@ private:
     bool FBorderDblClicked = false;
     bool FColumnResized = false;
     bool FLineMoved = false;
+    // Pointer steps of the move handling (VerAvurMouseMove.cpp).
+    void TrackHotCell(int ACol, int ARow);
+    void DragHeaderSelection(int ACol, int ARow, int Y, bool& ScrolledUp);
+    void TrackFixedColBorders(int X, int ACol, int ARow);
+    bool OnFillHandle(int X, int Y);
+    void ChooseCursor(int X, int Y, int ACol, int ARow, bool ScrolledUp);
+    void ShowSizingHint(int X, int Y);
+    void HideSizingHint();
+    void EndFixedColSizing(int X);
+    // Press steps: the fill handle, the header selections, a fixed cell drawn as a button.
+    void PressFillHandle(TMessage& Message);
+    void PressHeaderSelection(int ACol, int ARow);
+    void DrawFixedButtonEdge(bool Down);
+    bool FPressedInside = false;
+    int FPressLeftCol = 0;
+    int FMovingIndex = -1;
+    TPoint FLastMoveTarget{-1, -1};
+    TPoint FPressOffset{};
+    TPoint FSizingCell{-1, -1};
+    int FSizingCellWidth = 0, FSizingCellHeight = 0;
+    TPoint FSizingCellOffset{};  // press point less the sizing cell's right and bottom edges
+    bool FFixedPressed = false;
+    TRect FPressedRect{};
+    bool FSelectionResizing = false;
+    TGridRect FDragSource{};
+    int FHeaderAnchor = -1;
+    int FCursorState = 0;
+    bool FCursorByGrid = false;
+    bool FFixedSizeZone = false;
+    int FSizedFixedCol = -1;
+    bool FFixedSizing = false;
+    int FSizingLineX = 0;
+    TPoint FHotCell{-1, -1};
+    String FHoveredAnchor;
+    bool FSizingHintShown = false;
+    bool FMarkupButtonPressed = false;
+    TPoint FMarkupButtonCell{-1, -1};
+    bool FControlEntered = false;
+    TPoint FActiveControlCell{-1, -1};
+    String FActiveControlID, FActiveControlType;
 };

@@ -1,7 +1,8 @@
 // The grid's keyboard: Home and End per Navigation, skipping of fixed cells, Tab order,
 // a new row on Down at the end, Insert and Delete of rows, the clipboard keys, select
 // all, keyboard upkeep of the disjunct selections, Space and Enter on cell check boxes,
-// radio groups and buttons, and the start of an edit by typing.
+// radio groups and buttons, the start of an edit by typing, and accelerators kept from
+// the grid's typing.
 #include "grid/VerAvur.h"
 #include "grid/VerAvurFooter.h"
 #include "grid/Zozuzori.h"
@@ -304,4 +305,17 @@ void TRedIzevozUvuv::WMChar(TMessage& Message) {
     Message.WParam = static_cast<Byte>(Ch);
     FEditStartChar = Ch;
     if (!Static && Ch != 0) ShowEditorChar(Ch);
+}
+
+// ---- accelerators ----
+
+// Typing in the grid never reaches another control's accelerator; with Alt held the
+// platform's accelerator handling runs as usual.
+void TRedIzevozUvuv::CMDialogChar(TMessage& Message) {
+    if (KeyDataToShiftState(Message.LParam).contains(ssAlt)) {
+        TBaseGrid::WndProc(Message);
+        return;
+    }
+    Message.WParam = 0;
+    Message.Result = 0;
 }

@@ -1,15 +1,20 @@
-// The grid's mouse: what a press hits (node glyphs, radio groups, the node column, an
-// OLE drag on the selection, cell buttons, anchors and form controls, check boxes, then
-// the plain press), the release (buttons, the armed drag, disjunct selections), double
-// clicks on header borders, the right button, the fixed-cell editor and the sizing veto.
+// The grid's mouse: what a press hits (the fill handle, a fixed column's border, fixed
+// cells held as buttons, node glyphs, radio groups, the node column, an OLE drag on the
+// selection, cell buttons, anchors and form controls, header selections, check boxes,
+// then the plain press), the release (fixed-column widths, buttons, the armed drag,
+// disjunct selections, the fill handle's paste), double clicks on header borders, the
+// right button, the fixed-cell editor and the sizing veto.
 #include <algorithm>
 
 #include "grid/VerAvur.h"
 #include "grid/VerAvurCellGraphic.h"
+#include "grid/VerAvurFooter.h"
+#include "grid/VerObjArrowWindow.h"
 #include "grid/VerObjIntList.h"
 #include "grid/VerObjTransEdit.h"
 #include "grid/VerUtilText.h"
 #include "grid/Zozuzori.h"
+#include "platform/gfx/FrameDraw.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/sys/Shell.h"
 #include "platform/win/Input.h"
@@ -52,6 +57,9 @@ bool TRedIzevozUvuv::MouseMessage(TMessage& Message) {
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return true;
     case WM_RBUTTONDOWN: WMRButtonDown(Message); return true;
     case WM_RBUTTONUP: WMRButtonUp(Message); return true;
+    case CM_CURSORCHANGED: CMCursorChanged(Message); return true;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return true;
+    case CM_DIALOGCHAR: CMDialogChar(Message); return true;
     default: return false;
     }
 }
@@ -155,6 +163,22 @@ void TRedIzevozUvuv::OpenAnchor(int ARow, int ACol, const String& Anchor) {
     if (OpenableAddress(Anchor)) ShellExecute(nullptr, "open", Anchor.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+bool TRedIzevozUvuv::HitMarkup(int ACol, int ARow, int RC, const TRect& R, int X, int Y, TMarkupHit& Hit) {
+    (void)ACol;
+    const String T = Cells(RC, ARow);
+    TRect HR = R;
+    HR.Left += FXYOffset.X + 1;
+    HR.Top += FXYOffset.Y + 1;
+    if (HasCheckBox(RC, ARow)) HR.Left += FControlLook->CheckSize();
+    String Strip, Focus;
+    int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
+    TRect HoverRect{};
+    return HTMLDrawEx(Canvas(), T, HR, FGridImages, X, Y, -1, -1, 1, true, false, false, false, true, false,
+                      FWordWrap, false, 1.0, FURLColor, clNone, clNone, TColor(0x808080), Hit.Anchor, Strip, Focus,
+                      XSize, YSize, Links, MouseLink, HoverRect, Hit.ControlRect, Hit.ControlID, Hit.ControlValue,
+                      Hit.ControlType, FPictureCache.get(), FPictureContainer, Handle());
+}
+
 void TRedIzevozUvuv::PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit) {
     Hit = false;
     String T = Cells(RC, ARow);
@@ -166,30 +190,30 @@ void TRedIzevozUvuv::PressAnchorOrControl(int ACol, int ARow, int RC, const TRec
         OpenAnchor(ARow, ACol, T);
         return;
     }
-    TRect HR = R;
-    HR.Left += FXYOffset.X + 1;
-    HR.Top += FXYOffset.Y + 1;
-    if (HasCheckBox(RC, ARow)) HR.Left += FControlLook->CheckSize();
-    String Anchor, Strip, Focus, ControlID, ControlValue, ControlType;
-    int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
-    TRect HoverRect{}, ControlRect{};
-    const bool OnIt = HTMLDrawEx(Canvas(), T, HR, FGridImages, X, Y, -1, -1, 1, true, false, false, false, true,
-                                 false, FWordWrap, false, 1.0, FURLColor, clNone, clNone, TColor(0x808080), Anchor,
-                                 Strip, Focus, XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID,
-                                 ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle());
-    if (!OnIt) return;
+    TMarkupHit M;
+    if (!HitMarkup(ACol, ARow, RC, R, X, Y, M)) return;
     Hit = true;
-    if (!ControlID.empty()) {
-        if (ControlType == "CHECK") {
-            SetControlValue(T, ControlID, ControlValue == "TRUE" ? "FALSE" : "TRUE");
-            SetCells(RC, ARow, T);
-            GetControlValue(T, ControlID, ControlValue);
+    if (!M.ControlID.empty()) {
+        // The control in use is left first; it may have written its value into the text.
+        if (FControlEntered) {
+            ControlExit(this);
+            T = Cells(RC, ARow);
         }
-        InvalidateCell(ACol, ARow);
-        if (OnControlClick) OnControlClick(this, ARow, ACol, ControlID, ControlType, ControlValue);
+        if (M.ControlType == "BUTTON") {
+            FMarkupButtonCell = TPoint{RC, ARow};
+            FMarkupButtonPressed = true;
+            InvalidateCell(ACol, ARow);
+        } else if (M.ControlType == "CHECK") {
+            SetControlValue(T, M.ControlID, M.ControlValue == "TRUE" ? "FALSE" : "TRUE");
+            SetCells(RC, ARow, T);
+            GetControlValue(T, M.ControlID, M.ControlValue);
+            InvalidateCell(ACol, ARow);
+        }
+        if (OnControlClick) OnControlClick(this, ARow, ACol, M.ControlID, M.ControlType, M.ControlValue);
+        ControlEnter(T, M.ControlType, M.ControlID, M.ControlValue, M.ControlRect, ACol, RC, ARow);
         return;
     }
-    if (!Anchor.empty()) OpenAnchor(ARow, ACol, Anchor);
+    if (!M.Anchor.empty()) OpenAnchor(ARow, ACol, M.Anchor);
 }
 
 // ---- press ----
@@ -198,11 +222,31 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
     const TPoint P = MessagePoint(Message);
     const int X = P.X, Y = P.Y;
     FLeftDown = true;
+    FPressedInside = true;
+    if (FCursorState == 5) {
+        PressFillHandle(Message);
+        return;
+    }
+    FMovingIndex = -1;
+    FLastMoveTarget = TPoint{-1, -1};
     FOleDragArmed = false;
     FPressedCell = TPoint{-1, -1};
-    FPressPoint = P;
+    FPressLeftCol = LeftCol();
     int ACol = -1, ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
+    // The cell whose right or bottom border a sizing press may hold.
+    FSizingCell = TPoint{-1, -1};
+    if (ARow == 0) MouseToCell(X - 5, Y, FSizingCell.X, FSizingCell.Y);
+    else if (ACol == 0) MouseToCell(X, Y - 4, FSizingCell.X, FSizingCell.Y);
+    else MouseToCell(X - 5, Y - 4, FSizingCell.X, FSizingCell.Y);
+    if (FLook == glListView && FHotCell.X >= 0 && FHotCell.Y >= 0 && FHotCell.X < ColCount() &&
+        FHotCell.Y < RowCount() && (FHotCell.X < FixedCols() || FHotCell.Y < FixedRows()))
+        InvalidateCell(FHotCell.X, FHotCell.Y);
+    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
+        FSizingCellWidth = ColWidths(FSizingCell.X);
+        FSizingCellHeight = RowHeights(FSizingCell.Y);
+    }
+    FPressPoint = P;
     if (ACol < 0 || ARow < 0) {
         HideInplaceEdit();
         if (!FixedRowAlways()) TBaseGrid::WMLButtonDown(Message);
@@ -214,7 +258,22 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
     ARow = Base.Y;
     const TRect R = CellRect(ACol, ARow);
     if (FMouseActions->CaretPositioning()) FCaretClickPending = true;
+    if (FFixedSizeZone) {
+        FFixedSizing = true;
+        FSizingLineX = X;
+        DrawSizingLine(X);
+        return;
+    }
     if (F0 || IsFixed(ACol, ARow)) HideInplaceEdit();
+    const bool F = IsFixed(ACol, ARow) && !F0;
+    // Fixed cells drawn as buttons go down while held.
+    if ((ARow < FixedRows() || ACol < FixedCols() || F) && FFixedAsButtons && Options().contains(goFixedVertLine) &&
+        Options().contains(goFixedHorzLine) && Ctl3D()) {
+        FPressedCell = TPoint{ACol, ARow};
+        FPressedRect = R;
+        FFixedPressed = true;
+        DrawFixedButtonEdge(true);
+    }
     const int RC = RemapCol(ACol);
     const bool Designing = ComponentState().contains(csDesigning);
     if (!Designing) {
@@ -272,6 +331,11 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         }
         return;
     }
+    {
+        TRect SR{};
+        if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) SR = CellRect(FSizingCell.X, FSizingCell.Y);
+        FSizingCellOffset = TPoint{X - SR.Right, Y - SR.Bottom};
+    }
     const TShiftState Live = LiveShift();
     if (FMouseActions->DisjunctRowSelect() && ARow >= FixedRows()) {
         if (!Live.contains(ssCtrl)) ClearRowSelect();
@@ -285,6 +349,11 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
     bool Hit = false;
     PressAnchorOrControl(ACol, ARow, RC, R, X, Y, Hit);
     if (Hit) return;
+    FMovingIndex = -1;
+    PressHeaderSelection(ACol, ARow);
+    if (ACol >= FixedCols() && ARow < FixedRows()) FMovingIndex = ACol;
+    else if (ACol < FixedCols() && ARow >= FixedRows()) FMovingIndex = ARow;
+    FPressOffset = TPoint{X - R.Left, Y - R.Top};
 
     bool CanEdit = Options().contains(goEditing) || FMouseActions->RangeSelectAndEdit();
     GetCellReadOnly(RC, ARow, CanEdit);
@@ -311,8 +380,10 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         if (CanFocus()) SetFocus();
         HideEditor();
     }
-    if (IsFixed(ACol, ARow) && !F0) {
-        if (OnClickCell) OnClickCell(this, ARow, ACol);
+    if (F) {
+        const bool FooterRow = ARow == RowCount() - 1 && FloatingFooter() != nullptr &&
+                               FloatingFooter()->Visible() && FloatingFooter()->FooterStyle() == fsFixedLastRow;
+        if (!FooterRow && OnClickCell) OnClickCell(this, ARow, ACol);
         return;
     }
     const int PressLeftCol = LeftCol();
@@ -342,33 +413,56 @@ void TRedIzevozUvuv::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         StartFixedEdit(ACol, ARow);
 }
 
-// ---- movement ----
+// ---- press steps ----
 
-void TRedIzevozUvuv::MouseMove(TShiftState Shift, int X, int Y) {
-    if (FLeftDown && FMouseActions->RangeSelectAndEdit() && Options().contains(goEditing))
-        SetOptions(Options() - TGridOptions{goEditing});
-    const TGridRect Before = Selection();
-    int ACol = -1, ARow = -1;
-    MouseToCell(X, Y, ACol, ARow);
-    if (FOleDragArmed && ACol >= 0 && ARow >= 0 &&
-        (std::abs(X - FPressPoint.X) > 3 || std::abs(Y - FPressPoint.Y) > 3) && FDragDropSettings->OleDropSource() &&
-        FGridState != gsColSizing) {
-        FOleDragArmed = false;
-        bool Allow = true;
-        const int RC = RemapCol(ACol);
-        String Data = Cells(RC, ARow);
-        if (OnOleDrag) OnOleDrag(this, ARow, RC, Data, Allow);
-        // The drag itself arrives with drag and drop; until then a drag selects a range.
-        if (FGridState == gsNormal) FGridState = gsSelecting;
-        if (Allow && OnOleDragStart) OnOleDragStart(this, ARow, RC);
+// A press on the fill handle copies the selection and lets the platform's range
+// selection grow it from the selection's top-left corner.
+void TRedIzevozUvuv::PressFillHandle(TMessage& Message) {
+    const TPoint P = MessagePoint(Message);
+    FDragSource = Selection();
+    CopySelectionToClipboard();
+    FSelectionResizing = true;
+    const int C = Col(), R = Row();
+    const TGridRect S = Selection();
+    if (!Options().contains(goEditing)) TBaseGrid::WMLButtonDown(Message);
+    SetSelection(S);
+    SetCol(C);
+    SetRow(R);
+    MouseMove(TShiftState{}, P.X, P.Y);
+}
+
+// A press on the corner, a row header or a column header selects all, the row or the
+// column, as the pointer's cursor announced.
+void TRedIzevozUvuv::PressHeaderSelection(int ACol, int ARow) {
+    if (!Options().contains(goRangeSelect)) return;
+    const TGridRect Old = Selection();
+    auto Select = [&](const TGridRect& S, bool Focus) {
+        if (Focus && CanFocus()) SetFocus();
+        HideSelection();
+        SetSelection(S);
+        SetSelectionHidden(false);
+        DoExit();
+        if (FActiveCellShow) UpdateActiveCells(Old.Left, Old.Top, ARow, ACol);
+    };
+    const bool InRows = ARow < FixedRows(), InCols = ACol < FixedCols();
+    if (InCols && InRows && FMouseActions->AllSelect() && FCursorState == 3) {
+        Select(TGridRect{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1}, true);
+    } else if (InCols && !InRows && FMouseActions->RowSelect() && FCursorState == 2) {
+        Select(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow}, EditActive());
+        FHeaderAnchor = ARow;
+    } else if (!InCols && InRows && FMouseActions->ColSelect() && FCursorState == 1) {
+        Select(TGridRect{ACol, FixedRows(), ACol, RowCount() - 1}, true);
+        FHeaderAnchor = ACol;
     }
-    if (FGridState == gsColSizing || FGridState == gsRowSizing) FColumnResized = FGridState == gsColSizing;
-    if (FGridState == gsSelecting && SelectionRectangle() && !(Selection() == FLastSelection)) {
-        InvalidateGridRect(Selection());
-        FLastSelection = Selection();
-    }
-    TBaseGrid::MouseMove(Shift, X, Y);
-    FireSelectionChanged(Before);
+}
+
+// The inner edge of a fixed cell held as a button: sunken while held, raised again after.
+void TRedIzevozUvuv::DrawFixedButtonEdge(bool Down) {
+    if (!HandleAllocated()) return;
+    TRect R = FPressedRect;
+    const unsigned Edge = Down ? BDR_SUNKENINNER : BDR_RAISEDINNER;
+    DrawEdge(Canvas()->Handle(), &R, Edge, BF_RIGHT | BF_BOTTOM);
+    DrawEdge(Canvas()->Handle(), &R, Edge, BF_LEFT | BF_TOP);
 }
 
 // ---- release ----
@@ -378,14 +472,31 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
     const int X = P.X, Y = P.Y;
     FLineMoved = false;
     FColumnResized = false;
+    FPressedInside = false;
+    FCursorState = 0;
+    if (FMarkupButtonPressed) {
+        FMarkupButtonPressed = false;
+        const int C = RemapColInv(FMarkupButtonCell.X);
+        if (C >= 0 && C < ColCount() && FMarkupButtonCell.Y < RowCount()) InvalidateCell(C, FMarkupButtonCell.Y);
+    }
     FLeftDown = false;
+    FHeaderAnchor = -1;
+    if (!ComponentState().contains(csDesigning))
+        for (TArrowWindow* Arrow : FArrows)
+            if (Arrow != nullptr && Arrow->Visible()) Arrow->SetVisible(false);
+    if (FFixedSizing) EndFixedColSizing(X);
+    if (FFixedPressed) {
+        DrawFixedButtonEdge(false);
+        FFixedPressed = false;
+    }
     int ACol = -1, ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
     const bool Valid = ACol >= 0 && ARow >= 0;
     if (FPressedCell.X >= 0) {
         const TPoint Pressed = FPressedCell;
         FPressedCell = TPoint{-1, -1};
-        PushButton(Pressed.X, Pressed.Y, false);
+        // A fixed cell held as a button is a pressed cell too; only a cell button goes up.
+        if (HasButton(RemapCol(Pressed.X), Pressed.Y)) PushButton(Pressed.X, Pressed.Y, false);
         ReleaseCapture();
         // A release dragged off the button cancels the click.
         if (Valid && PtInRect(ButtonRect(Pressed.X, Pressed.Y), P)) {
@@ -397,6 +508,7 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
         MouseUp(mbLeft, KeysToShiftState(Message.WParam), X, Y);
         return;
     }
+    HideSizingHint();
     if (Valid && HasButton(RemapCol(ACol), ARow) && PtInRect(ButtonRect(ACol, ARow), P)) return;
     FMouseRangeSelecting = false;
     if (FOleDragArmed) {
@@ -418,6 +530,15 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
         FAlreadySelected = false;
     }
     TBaseGrid::WndProc(Message);
+    if (FSelectionResizing) {
+        // The fill handle: what the press copied fills the grown selection.
+        if (OnSelectionResize) OnSelectionResize(this, FDragSource, Selection());
+        const bool Suspended = EditingSuspended();
+        SetEditingSuspended(true);
+        PasteSelectionFromClipboard();
+        SetEditingSuspended(Suspended);
+        FSelectionResizing = false;
+    }
     if (FColumnResized || FLineMoved || !Valid) return;
     const int RC = RemapCol(ACol);
     if (OnCheckBoxMouseUp && HasCheckBox(RC, ARow)) {

@@ -124,7 +124,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
         TRect HoverRect{}, ControlRect{};
         HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, true, false,
-                   !FEnhTextSize, false, 0.0, LinkColor, clNone, clNone, TColor(0x808080), Anchor, Strip, Focus,
+                   !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080), Anchor, Strip, Focus,
                    XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID, ControlValue, ControlType,
                    FPictureCache.get(), FPictureContainer, Handle());
         if (SortCell && MarkShown) DrawSortIndicator(C, RC, TR.Right + 2, SortMarkY(TR, P.VA));

@@ -1,10 +1,12 @@
 #include "grid/VerAvurUnit.h"
 
+#include <map>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HResult.h"
+#include "platform/sys/Modules.h"
 #include "platform/win/SystemInfo.h"
 
 TCursor LinkCursor = crDefault;
@@ -50,3 +52,18 @@ Integer QueryFileVersion(const String& FileName) {
 void StartGridUnit() { Unit(); }
 bool DatePickerAvailable() { return Unit().DatePickerAvailable; }
 UINT GridClipboardFormat() { return Unit().ClipboardFormat; }
+
+HCURSOR GridCursor(int Id) {
+    struct TLoaded {
+        std::map<int, HCURSOR> Cursors;
+        ~TLoaded() {
+            for (auto& Entry : Cursors) DestroyCursor(Entry.second);
+        }
+    };
+    static TLoaded Loaded;
+    auto It = Loaded.Cursors.find(Id);
+    if (It != Loaded.Cursors.end()) return It->second;
+    HCURSOR Cursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(Id));
+    Loaded.Cursors.emplace(Id, Cursor);
+    return Cursor;
+}

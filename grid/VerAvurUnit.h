@@ -1,9 +1,10 @@
 #pragma once
 // What the grid unit keeps for all grids: whether the date picker editor can be offered,
-// the clipboard format of grid cells and the cursor shown over links. The unit starts
+// the clipboard format of grid cells and the cursors shown over links and headers. The unit starts
 // on first use (StartGridUnit, which every grid's constructor calls) and closes when the
 // program ends.
 #include "platform/rtl/Types.h"
+#include "platform/gfx/Icon.h"
 #include "platform/ui/ControlTypes.h"
 
 // The high 32 bits of a file's version (major in the high word, minor in the low word),
@@ -21,3 +22,8 @@ UINT GridClipboardFormat();
 
 // The cursor over links; every grid's Loaded sets it to the hand point (-21).
 extern TCursor LinkCursor;
+
+// The grid's own cursors from the program's resources (8010 row select, 8011 column
+// select, 8012 select all and the fill handle), loaded on first use and kept for the
+// program's life; null when the resource is missing.
+HCURSOR GridCursor(int Id);

@@ -278,7 +278,27 @@ void TGridCombo::WndProc(TMessage& Message) {
         WantKeys(FGrid, Message);
         return;
     }
+    if (Message.Msg == WM_SETFOCUS) {
+        TRUZComboBox::WndProc(Message);
+        if (FGrid && FGrid->CaretClickPending()) PlaceCaretAtClick();
+        return;
+    }
     TRUZComboBox::WndProc(Message);
+}
+
+// A caret-positioning click that opened the combo puts the caret of its edit at the
+// character under the mouse, nothing selected.
+void TGridCombo::PlaceCaretAtClick() {
+    HWND Edit = EditHandle();
+    if (Edit == nullptr) return;
+    TPoint P{};
+    GetCursorPos(&P);
+    if (!PtInRect(ClientRect(), ScreenToClient(P))) return;
+    ::ScreenToClient(Edit, &P);
+    const LRESULT Hit = SendMessage(Edit, EM_CHARFROMPOS, 0, PointToLParam(P));
+    SetSelStart(LOWORD(Hit));
+    SetSelLength(0);
+    FGrid->SetCaretClickPending(false);
 }
 
 // ---- edit with button ----

@@ -308,7 +308,8 @@ public:
     // The topmost visible child at Pos (client coordinates): windowless ones always,
     // windowed ones when AllowWinControls; disabled ones when AllowDisabled.
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false);
-    // Sends the message to every child, stopping at the first that answers non-zero.
+    // Sends the message to every child, stopping at the first that answers non-zero; all
+    // get the one record, so a child's change of it reaches the children after it.
     void Broadcast(TMessage& Message);
     // Sends the message to every child.
     void NotifyControls(UINT Msg);

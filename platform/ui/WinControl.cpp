@@ -160,10 +160,16 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
     return nullptr;
 }
 
+// Every control gets the one message record, so that a control may change what the
+// controls after it see (a grid empties the character of CM_DIALOGCHAR).
 void TWinControl::Broadcast(TMessage& Message) {
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
-        Message.Result = c->Perform(Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = 0;
+        if (c->WindowProc)
+            c->WindowProc(Message);
+        else
+            Message.Result = c->Perform(Message.Msg, Message.WParam, Message.LParam);
         if (Message.Result != 0) return;
     }
 }

@@ -26,6 +26,7 @@
 #include "platform/win/WindowTable.h"
 
 #include "platform/backend/x11/X11Clipboard.h"
+#include "platform/backend/x11/X11Cursors.h"
 #include "platform/backend/x11/X11Keyboard.h"
 #include "platform/backend/x11/X11Presenter.h"
 
@@ -108,8 +109,10 @@ struct TX11Backend::TImpl {
     Window GrabConfine = 0;        // the window it keeps the pointer in (0: none)
     Window ConfineWindow = 0;      // an input-only window over the rectangle of ClipCursor
     HWND Raised = nullptr;         // the window last raised above the others
-    int PointerShape = StockArrow;
+    int PointerShape = StockArrow;   // a stock cursor's number, 0 for one of the program's own
+    Cursor OwnPointer = 0;           // the X cursor of the program's own one
     std::map<int, Cursor> Cursors;
+    std::map<std::uint64_t, Cursor> OwnCursors;
 
     // A thread that wakes the loop when the server has something to say.
     std::thread Watcher;
@@ -186,6 +189,8 @@ struct TX11Backend::TImpl {
         }
         Windows.clear();
         for (auto& [shape, cursor] : Cursors) XFreeCursor(C.Dpy, cursor);
+        for (auto& [key, cursor] : OwnCursors)
+            if (cursor != 0) XFreeCursor(C.Dpy, cursor);
         Clipboard.reset();
         Keyboard.reset();
         Presenter.reset();
@@ -268,7 +273,7 @@ struct TX11Backend::TImpl {
         a.border_pixel = 0;
         a.event_mask = WindowEvents;
         a.override_redirect = x.OverrideRedirect ? True : False;
-        a.cursor = CursorFor(PointerShape);
+        a.cursor = PointerCursor();
         x.Id = XCreateWindow(C.Dpy, C.Root, x.Geometry.Left, x.Geometry.Top, static_cast<unsigned>(x.Geometry.Width()),
                              static_cast<unsigned>(x.Geometry.Height()), 0, C.Depth, InputOutput, C.Vis,
                              CWBackPixmap | CWBitGravity | CWColormap | CWBorderPixel | CWEventMask |
@@ -579,7 +584,7 @@ struct TX11Backend::TImpl {
         }
         const int result = XGrabPointer(C.Dpy, window, x == nullptr ? True : False, PointerEvents, GrabModeAsync,
                                         GrabModeAsync, ConfineWindow != 0 ? ConfineWindow : None,
-                                        CursorFor(PointerShape), CurrentTime);
+                                        PointerCursor(), CurrentTime);
         if (result != GrabSuccess) return;  // asked again with the next events
         GrabWindow = window;
         GrabConfine = ConfineWindow;
@@ -611,20 +616,32 @@ struct TX11Backend::TImpl {
         XFlush(C.Dpy);
     }
 
-    // The cursor the program set (SetCursor) shows over its windows; one of its own
-    // shows as the arrow.
+    // The cursor the program set (SetCursor) shows over its windows: a stock one as the
+    // server's own shape, one of the program's own in its picture's two colours.
     void SyncPointerShape() {
-        int stock = StockCursorId(GetCursor());
-        SetPointerShape(stock != 0 ? stock : StockArrow);
+        HCURSOR current = GetCursor();
+        const int stock = StockCursorId(current);
+        if (stock != 0 || current == nullptr) {
+            SetPointerShape(stock != 0 ? stock : StockArrow, 0);
+            return;
+        }
+        const std::uint64_t key = CursorKey(*current);
+        auto it = OwnCursors.find(key);
+        if (it == OwnCursors.end()) it = OwnCursors.emplace(key, CreateImageCursor(C, *current)).first;
+        if (it->second == 0) SetPointerShape(StockArrow, 0);
+        else SetPointerShape(0, it->second);
     }
 
-    void SetPointerShape(int stock) {
-        if (stock == PointerShape) return;
+    void SetPointerShape(int stock, Cursor own) {
+        if (stock == PointerShape && own == OwnPointer) return;
         PointerShape = stock;
-        Cursor c = CursorFor(stock);
+        OwnPointer = own;
+        Cursor c = PointerCursor();
         for (auto& [h, x] : Windows) XDefineCursor(C.Dpy, x.Id, c);
         if (GrabWindow != 0) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
     }
+
+    Cursor PointerCursor() { return PointerShape == 0 ? OwnPointer : CursorFor(PointerShape); }
 
     Cursor CursorFor(int stock) {
         auto it = Cursors.find(stock);
@@ -854,7 +871,7 @@ struct TX11Backend::TImpl {
     void Crossing(HWND h, const XCrossingEvent& e) {
         if (e.mode != NotifyNormal) return;
         SetCursorPosition(ScreenPoint(h, e.x, e.y));
-        if (e.type == EnterNotify) XDefineCursor(C.Dpy, e.window, CursorFor(PointerShape));
+        if (e.type == EnterNotify) XDefineCursor(C.Dpy, e.window, PointerCursor());
     }
 
     void FocusGained(HWND h, const XFocusChangeEvent& e) {

@@ -302,6 +302,11 @@ bool TCustomComboBox::Focused() {
     return TWinControl::Focused();
 }
 
+HWND TCustomComboBox::EditHandle() {
+    if (FEdit == nullptr || !HandleAllocated()) return nullptr;
+    return FEdit->Handle();
+}
+
 void TCustomComboBox::SetFocus() {
     TWinControl::SetFocus();
     if (FEdit != nullptr && HandleAllocated() && !FEdit->Focused()) ::SetFocus(FEdit->Handle());

@@ -50,6 +50,9 @@ public:
     void SelectAll();
     void Clear();
     TCanvas* Canvas() { return FCanvas; }
+    // The window of the edit over the selection field (drop-down and simple styles; null
+    // for the list styles): it answers the edit messages (EM_CHARFROMPOS and the rest).
+    HWND EditHandle();
     bool Focused() override;
     void SetFocus() override;
     // The drop-down styles keep the height of their selection field.

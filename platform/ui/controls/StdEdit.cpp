@@ -258,6 +258,11 @@ void TCustomEdit::ScrollToCaret() {
     if (x - FScrollX > w - 1) FScrollX = x - w + w / 3;
     if (x < FScrollX) FScrollX = std::max(0, x - w / 3);
     if (FModel.Caret() == 0) FScrollX = 0;
+    // A line that fits whole shows from its start (an edit widened after it scrolled).
+    if (!MultiLine() && !lines.empty()) {
+        const int end = PosFromChar(lines[0].Start + lines[0].Length).X + FScrollX - r.Left;
+        if (end <= w - 1) FScrollX = 0;
+    }
 }
 
 void TCustomEdit::UpdateScrollBar() {

@@ -1,6 +1,6 @@
 // Editing details that lean on the mouse and the grid's layout: the click an advance
 // simulates on a check box, cells that count as fixed, change notifiers, the caret placed
-// by a click and the date picker's flat frame.
+// by a click in the plain editor and in the combo, and the date picker's flat frame.
 #include "grid/editors/VerAvurGridEditors.h"
 #include "platform/gfx/Colors.h"
 #include "tests/grid/editors/GridEditFixture.h"
@@ -99,6 +99,37 @@ TEST_F(GridEditingDetails, ACaretPositioningClickPutsTheCaretUnderTheMouse) {
         ASSERT_TRUE(PlainShown()) << Positioning;
         EXPECT_EQ(Plain()->SelStart(), 0) << Positioning;
         EXPECT_EQ(Plain()->SelLength(), Positioning ? 0 : 8) << Positioning;  // else all selected
+        EXPECT_FALSE(grid->CaretClickPending());
+        Key(VK_ESCAPE);
+    }
+}
+
+TEST_F(GridEditingDetails, ACaretPositioningClickPutsTheComboCaretUnderTheMouse) {
+    Editing(true);
+    editor = edComboEdit;
+    grid->MouseActions()->SetDirectEdit(true);
+    grid->SetColWidths(2, 160);
+    TGridCombo* Combo = Editors()->Combo();
+    for (bool Positioning : {false, true}) {
+        const int Row = Positioning ? 3 : 2;
+        grid->SetCells(2, Row, "abcdefgh");
+        const TRect R = grid->CellRect(2, Row);
+        grid->MouseActions()->SetCaretPositioning(Positioning);
+        grid->MoveColRow(1, 1, true, true);
+        app.Advance(1000);
+        // Right of the fourth character of the combo's edit.
+        const int X = R.Left + 4 + grid->Canvas()->TextWidth("abcd");
+        app.Click(grid, TPoint{X, R.Top + R.Height() / 2});
+        app.RunUntilIdle();
+        ASSERT_TRUE(Combo->Visible()) << Positioning;
+        ASSERT_TRUE(Combo->Focused()) << Positioning;
+        if (Positioning) {
+            EXPECT_GE(Combo->SelStart(), 3);
+            EXPECT_LE(Combo->SelStart(), 5);
+            EXPECT_EQ(Combo->SelLength(), 0);
+        } else {
+            EXPECT_EQ(Combo->SelLength(), 8);  // all selected
+        }
         EXPECT_FALSE(grid->CaretClickPending());
         Key(VK_ESCAPE);
     }

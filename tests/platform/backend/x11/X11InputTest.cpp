@@ -1,6 +1,9 @@
 // Real keyboard and mouse input through the X server (driven by xdotool): key messages
 // with their codes and characters, a Cyrillic layout, buttons, double clicks, the wheel,
-// capture beyond the window, focus moving to and from another program.
+// capture beyond the window, focus moving to and from another program, the pointer's
+// shape.
+#include "platform/gfx/Icon.h"
+#include "platform/sys/Modules.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
@@ -9,6 +12,7 @@
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 using testwin::Make;
 
@@ -261,4 +265,34 @@ TEST_F(X11Input, FocusGoingToAnotherProgramDeactivatesTheWindowAndComingBackActi
     ASSERT_FALSE(Log.empty());
     EXPECT_EQ(LOWORD(Log.back().WParam), WA_ACTIVE);
     XDestroyWindow(Dpy, other);
+}
+
+TEST_F(X11Input, TheProgramsOwnCursorShowsItsPictureOnTheServer) {
+    HWND h = MakeRecordingWindow(Log);
+    TPoint origin{0, 0};
+    ClientToScreen(h, &origin);
+    Xdotool({"mousemove", std::to_string(origin.X + 50), std::to_string(origin.Y + 50)});
+    HCURSOR own = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(8011));  // the column-select arrow
+    ASSERT_NE(own, nullptr);
+    SetCursor(own);
+    Pump();
+    XFixesCursorImage* shown = XFixesGetCursorImage(Dpy);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, own->Image.Width);
+    EXPECT_EQ(shown->height, own->Image.Height);
+    EXPECT_EQ(shown->xhot, 13);
+    EXPECT_EQ(shown->yhot, 26);
+    // Opaque black at the arrow's tip, nothing far from it.
+    const auto at = [&](int x, int y) { return static_cast<std::uint32_t>(shown->pixels[y * shown->width + x]); };
+    EXPECT_EQ(at(13, 25) >> 24, 0xFFu);
+    EXPECT_EQ(at(1, 1) >> 24, 0u);
+    XFree(shown);
+
+    SetCursor(StockCursorById(IDC_ARROW));
+    Pump();
+    shown = XFixesGetCursorImage(Dpy);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->yhot, 26);  // the server's own arrow again
+    XFree(shown);
+    DestroyCursor(own);
 }

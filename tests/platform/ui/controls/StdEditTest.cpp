@@ -164,6 +164,15 @@ TEST_F(EditFixture, LongTextScrollsToKeepTheCaretInView) {
     EXPECT_LT(LParamToPoint(edit->Perform(EM_POSFROMCHAR, 0, 0)).X, 0);
     app.KeyPress(VK_HOME);
     EXPECT_EQ(LParamToPoint(edit->Perform(EM_POSFROMCHAR, 0, 0)).X, 1);
+
+    // Scrolled while narrow, then widened so the text fits: it shows from its start.
+    edit->SetText("abcdefgh");
+    edit->SetWidth(12);
+    app.KeyPress(VK_END);
+    ASSERT_LT(LParamToPoint(edit->Perform(EM_POSFROMCHAR, 0, 0)).X, 0);
+    edit->SetWidth(200);
+    EXPECT_EQ(LParamToPoint(edit->Perform(EM_POSFROMCHAR, 0, 0)).X, 1);
+    EXPECT_EQ(edit->SelStart(), 8);
 }
 
 TEST_F(EditFixture, TheBorderIsAClientEdgeOnlyWithNewStyleControlsAndCtl3D) {
