@@ -172,6 +172,22 @@ TEST_F(ListBox, PartsArePaintedInTheColumnsOfTheirSections) {
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("list-box-columns.png")));
 }
 
+TEST_F(ListBox, VerticalGridLinesAndAlternateLines) {
+    auto* list = Make(10, 10, 200, 120, {40, 40, 40}, {"a;b;c", "d;e;f", "g;h;i"});
+    list->SetGridLines(glVertical);
+    list->SetColor(3, static_cast<TColor>(0x0000FF));  // BGR: red lines
+    list->SetColor(5, static_cast<TColor>(0xFFE0E0));  // pale blue odd lines
+    list->SetBool(14, true);
+    app.RunUntilIdle();
+    for (int row = 0; row < 3; ++row) {
+        const TRect r = list->ListBox()->ItemRect(row);
+        // Each section's right edge, from the item's left (inside its one-pixel margin).
+        for (int x : {40, 80, 120}) EXPECT_EQ(Rgb(list->ListBox(), x, r.Top + 3), 0xFF0000u) << row << " " << x;
+        EXPECT_EQ(Rgb(list->ListBox(), 150, r.Top + 3), row == 1 ? 0xE0E0FFu : White) << row;
+    }
+    EXPECT_TRUE(app.SaveToPNG(list, SnapshotPath("list-box-vertical-lines.png")));
+}
+
 // ---- mouse and messages ----
 
 TEST_F(ListBox, MouseEventsGivenBeforeLoadingReachTheProgramWithListCoordinates) {
