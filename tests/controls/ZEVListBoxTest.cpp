@@ -19,6 +19,14 @@ namespace {
 
 constexpr std::uint32_t Highlight = 0x0A246A, White = 0xFFFFFF;
 
+// A list box that counts the mouse moves its inner list passes on.
+class MoveCountingListBox : public TZEVListBox {
+public:
+    using TZEVListBox::TZEVListBox;
+    void InternalMouseMove(TShiftState, int X, int Y) override { passed.push_back({X, Y}); }
+    std::vector<TPoint> passed;
+};
+
 class ListBox : public ControlsTest {
 protected:
     TForm* form = nullptr;
@@ -192,7 +200,7 @@ TEST_F(ListBox, VerticalGridLinesAndAlternateLines) {
 
 TEST_F(ListBox, MouseEventsGivenBeforeLoadingReachTheProgramWithListCoordinates) {
     form->BeginLoading();
-    auto* list = Place<TZEVListBox>(form, 10, 10, 200, 120);
+    auto* list = Place<MoveCountingListBox>(form, 10, 10, 200, 120);
     std::vector<TPoint> moves;
     TObject* mover = nullptr;
     int clicks = 0, doubles = 0;
@@ -212,6 +220,8 @@ TEST_F(ListBox, MouseEventsGivenBeforeLoadingReachTheProgramWithListCoordinates)
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.back(), (TPoint{30, 20}));
     EXPECT_EQ(mover, list->ListBox());
+    ASSERT_FALSE(list->passed.empty());
+    EXPECT_EQ(list->passed.back(), (TPoint{30, 20}));
     EXPECT_EQ(list->ItemAtPos(moves.back(), true), 1);
     EXPECT_EQ(list->ItemAtPos({30, 3 * 16 + 5}, true), -1);
     EXPECT_EQ(list->ItemAtPos({30, 500}, false), -1);
