@@ -250,4 +250,24 @@ TEST_F(IniCtrl, ObjectsKeepTheirPublishedPropertiesThatDifferFromTheDefaults) {
     EXPECT_EQ(copy.EncKey(), 1234);
 }
 
+TEST_F(IniCtrl, ObjectsInAnotherHiveLeaveTheCurrentUsersAlone) {
+    TZEVIniCtrl store(nullptr);
+    store.SetRegRoot(rpLocalMachine);
+    store.SetRegPath("Software\\ObjectTest");
+    TZEVIniCtrl source(nullptr);
+    source.SetUser("ann");
+    store.WriteObject("Obj", &source);
+
+    TRegistry machine(KEY_READ);
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(machine.OpenKeyReadOnly("Software\\ObjectTest\\Obj"));
+    EXPECT_EQ(machine.ReadString("User"), "ann");
+    TRegistry user(KEY_READ);
+    EXPECT_FALSE(user.KeyExists("Software\\ObjectTest"));
+
+    TZEVIniCtrl copy(nullptr);
+    store.ReadObject("Obj", &copy);
+    EXPECT_EQ(copy.User(), "ann");
+}
+
 }  // namespace
