@@ -212,10 +212,11 @@ void THTMLTable::BodyRow(int ARow) {
         const String FontClose = FontOpen.empty() ? String() : String("</font>");
         const TFontStyles Style = FSettings.SaveFonts() ? Look.Style : TFontStyles{};
 
-        Line("<td" + HTMLSpans(FGrid, c, ARow) + NoWrap() + (Blank ? String() : HTMLAlign(Look.HA) + HTMLVAlign(Look.VA)) +
-             (Background != clNone ? " bgcolor=\"#" + HTMLColorOf(Background) + "\"" : String()) +
-             (FHeader ? String() : Width(c - FColOffset)) + ">" + FontOpen + HTMLStyleOpen(Style) +
-             (Blank ? FBreak : Text) + HTMLStyleClose(Style) + FontClose + "</td>");
+        const String Aligns = Blank ? String() : HTMLAlign(Look.HA) + HTMLVAlign(Look.VA);
+        const String BgColor = Background != clNone ? " bgcolor=\"#" + HTMLColorOf(Background) + "\"" : String();
+        const String CellWidth = FHeader ? String() : Width(c - FColOffset);
+        Line("<td" + HTMLSpans(FGrid, c, ARow) + NoWrap() + Aligns + BgColor + CellWidth + ">" + FontOpen +
+             HTMLStyleOpen(Style) + (Blank ? FBreak : Text) + HTMLStyleClose(Style) + FontClose + "</td>");
     }
     Line("</tr>");
 }

@@ -131,6 +131,15 @@ TEST_F(GridCSVTest, TheDefaultSeparatorIsTheCommaAndRowsAppendToAFile) {
     EXPECT_EQ(FileText(NativeFileName(file)), "1,2\r\n3,4\r\n1,2\r\n3,4\r\n");
     AppendToCSV(*grid, folder + "/new.csv");
     EXPECT_EQ(FileText(NativeFileName(folder + "/new.csv")), "1,2\r\n3,4\r\n");
+
+    // Without the fixed cells only the normal ones; a line feed alone is a line break too.
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetExportFixedCells(false);
+    grid->SetColCount(3);
+    grid->SetCells(2, 1, "p\nq");
+    SaveToCSV(*grid, file);
+    EXPECT_EQ(FileText(NativeFileName(file)), "4,\"p\x0Bq\"\r\n");
 }
 
 TEST_F(GridCSVTest, OemConversionWritesAndReadsTheDosCodePage) {

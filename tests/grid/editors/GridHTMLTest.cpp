@@ -1,6 +1,7 @@
 // The HTML table and the XML records, line by line and through independent readers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,14 +27,17 @@ std::vector<std::string> SplitLines(const std::string& Text) {
     return Lines;
 }
 
-// xmllint's verdict on a file, offline: empty when it is well-formed.
-std::string XmlLint(const String& Folder, const String& File) {
-    return RunPython(Folder,
-                     "import subprocess, sys\n"
-                     "r = subprocess.run(['xmllint', '--noout', '--nonet', sys.argv[1]], capture_output=True, text=True)\n"
-                     "print(r.stderr, end='')\n"
-                     "print('' if r.returncode == 0 else 'exit %d' % r.returncode, end='')\n",
-                     Quoted(File));
+// xmllint's complaints about a file, offline, and its exit status when not 0: empty
+// when the file is well-formed.
+std::string XmlLint(const String& File) {
+    std::string Out;
+    if (FILE* P = popen(("xmllint --noout --nonet " + Quoted(File) + " 2>&1").c_str(), "r")) {
+        char Buffer[4096];
+        size_t N;
+        while ((N = std::fread(Buffer, 1, sizeof Buffer, P)) > 0) Out.append(Buffer, N);
+        if (int Status = pclose(P); Status != 0) Out += "exit " + std::to_string(Status);
+    }
+    return Out;
 }
 
 struct GridHTMLTest : ::testing::Test {
@@ -198,7 +202,7 @@ TEST_F(GridHTMLTest, TheXMLRecordsEscapeMarkupAndReadBackInAnXMLParser) {
               "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\r\n<TABLE>\r\n"
               "<ROW>\r\n<FIELD0>a &lt; b &amp; &quot;c&quot;</FIELD0>\r\n<FIELD1>x&gt;y</FIELD1>\r\n</ROW>\r\n"
               "<ROW>\r\n<FIELD0>\xDF\xF0\xE5\xED-\xCC</FIELD0>\r\n<FIELD1></FIELD1>\r\n</ROW>\r\n</TABLE>\r\n");
-    EXPECT_EQ(XmlLint(folder, out), "");
+    EXPECT_EQ(XmlLint(out), "");
     const std::string script =
         "import sys, xml.etree.ElementTree as ET\n"
         "root = ET.parse(sys.argv[1]).getroot()\n"
@@ -241,7 +245,7 @@ TEST_F(GridHTMLTest, TheXHTMLDocumentIsWellFormedAndSaysItsEncoding) {
     EXPECT_NE(text.find("<td nowrap=\"nowrap\" valign=\"top\" width=\"60\">"), std::string::npos) << text;
     EXPECT_NE(text.find("a<br/>\nb&#160;&lt;&amp;&gt;"), std::string::npos) << text;
     EXPECT_NE(text.find("<td nowrap=\"nowrap\"><br/></td>"), std::string::npos) << text;
-    EXPECT_EQ(XmlLint(folder, out), "");
+    EXPECT_EQ(XmlLint(out), "");
     const std::string script =
         "import sys, xml.etree.ElementTree as ET\n"
         "ns = '{http://www.w3.org/1999/xhtml}'\n"
