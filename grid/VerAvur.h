@@ -267,6 +267,17 @@ public:
     void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
     bool OemConvert() const { return FOemConvert; }
     void SetOemConvert(bool Value) { FOemConvert = Value; }
+    // CSV files: the field separator (#0: a comma when writing, found from the file's
+    // first lines when reading), two double quotes for an empty cell, every cell quoted,
+    // and "~" for a line break and "^" for an empty cell.
+    char CSVSeparator() const { return FCSVSeparator; }
+    void SetCSVSeparator(char Value) { FCSVSeparator = Value; }
+    bool CSVQuoteEmpty() const { return FCSVQuoteEmpty; }
+    void SetCSVQuoteEmpty(bool Value) { FCSVQuoteEmpty = Value; }
+    bool CSVQuoteAll() const { return FCSVQuoteAll; }
+    void SetCSVQuoteAll(bool Value) { FCSVQuoteAll = Value; }
+    bool CSVTildeCodes() const { return FCSVTildeCodes; }
+    void SetCSVTildeCodes(bool Value) { FCSVTildeCodes = Value; }
     TRedIzevozUvuvCheck* CellChecker() const { return FCellChecker; }
     void SetCellChecker(TRedIzevozUvuvCheck* Value) { FCellChecker = Value; }
     TVAlignment VAlignment() const { return FVAlignment; }
@@ -1224,6 +1235,10 @@ private:
     int FMaxEditLength = 0;
     bool FExcelStyleDecimalSeparator = false;
     bool FOemConvert = false;
+    char FCSVSeparator = '\0';
+    bool FCSVQuoteEmpty = true;
+    bool FCSVQuoteAll = false;
+    bool FCSVTildeCodes = false;
     TRedIzevozUvuvCheck* FCellChecker = nullptr;
     TVAlignment FVAlignment = vtaTop;
     TGridLook FLook = glXP;

@@ -1,12 +1,12 @@
 // The text cell file, its stream form, the fixed-width table and fixed-width columns.
 #include "grid/editors/VerAvurTextFiles.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "grid/VerObjIntList.h"
 #include "grid/VerUtilText.h"
+#include "grid/editors/VerAvurFileSupport.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
@@ -64,22 +64,6 @@ String SplitField(String& S, char Separator) {
     return Field;
 }
 
-// Progress reported only when the rounded percentage (halves to even) changed.
-void ReportProgress(TRedIzevozUvuv& Grid, int& Last, int Done, int Total) {
-    if (!Grid.OnFileProgress) return;
-    int Divisor = Total > 1 ? Total : 1;
-    int Value = int(std::nearbyint(100.0 * Done / Divisor));
-    if (Value == Last) return;
-    Last = Value;
-    Grid.OnFileProgress(&Grid, SmallInt(Value));
-}
-
-String ExportedText(TRedIzevozUvuv& Grid, int ACol, int ARow) {
-    String S;
-    Grid.SaveCell(ACol, ARow, S);
-    return S;
-}
-
 // The lines of a text split at each CR (a LF right after it belongs to the break).
 std::vector<String> TextLines(const String& Text, bool MultiLine) {
     std::vector<String> Lines;
@@ -111,37 +95,6 @@ private:
     TCursor FSaved;
 };
 
-// The export hook's start, and its end however the export ends.
-class TExportRun {
-public:
-    explicit TExportRun(TRedIzevozUvuv& Grid) : FGrid(Grid) { FGrid.ExportNotification(esExportStart, -1); }
-    ~TExportRun() { FGrid.ExportNotification(esExportDone, -1); }
-    TExportRun(const TExportRun&) = delete;
-    TExportRun& operator=(const TExportRun&) = delete;
-
-private:
-    TRedIzevozUvuv& FGrid;
-};
-
-void CreateText(TextFile& F, const String& FileName, const String& Message) {
-    AssignFile(F, FileName);
-    try {
-        Rewrite(F);
-    } catch (const Exception&) {
-        RaiseGridError(Message + FileName);
-    }
-}
-
-bool OpenText(TextFile& F, const String& FileName) {
-    AssignFile(F, FileName);
-    try {
-        Reset(F);
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
 void WriteStreamLine(TStream* Stream, const String& Line) {
     String Bytes = Line + "\r\n";
     Stream->WriteBuffer(Bytes.data(), Int64(Bytes.size()));
@@ -162,11 +115,6 @@ String ReadStreamLine(TStream* Stream) {
 }
 
 bool StreamAtEnd(TStream* Stream) { return Stream->Position() >= Stream->Size(); }
-
-void NotifyLoaded(TRedIzevozUvuv& Grid) {
-    Grid.CellsChanged(TRect(0, 0, Grid.ColCount(), Grid.RowCount()));
-    Grid.CellsLoaded();
-}
 
 }  // namespace
 

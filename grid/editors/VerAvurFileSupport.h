@@ -1,0 +1,38 @@
+#pragma once
+// What the grid's file formats share: the exported text of a cell, the export hooks'
+// start and end, progress reports, text files opened with the grid's error messages and
+// the notifications after a load.
+#include "grid/VerAvur.h"
+
+class TextFile;
+
+// The text the file formats write for a cell of store column ACol.
+String ExportedText(TRedIzevozUvuv& Grid, int ACol, int ARow);
+
+// OnFileProgress with the rounded percentage of Done in Total (halves to even), fired
+// only when it changed since Last.
+void ReportProgress(TRedIzevozUvuv& Grid, int& Last, int Done, int Total);
+
+// Creates or empties the file; failing that raises EVerAvurError with Message followed
+// by the file name.
+void CreateText(TextFile& F, const String& FileName, const String& Message);
+// Opens the file at its end, creating it when it does not exist or cannot be opened so;
+// failing that raises as CreateText.
+void AppendText(TextFile& F, const String& FileName, const String& Message);
+// Opens an existing file for reading; false when it cannot be.
+bool OpenText(TextFile& F, const String& FileName);
+
+// The cells-changed notification for the whole grid, then the cells-loaded one.
+void NotifyLoaded(TRedIzevozUvuv& Grid);
+
+// The export hook's start, and its end however the export ends.
+class TExportRun {
+public:
+    explicit TExportRun(TRedIzevozUvuv& Grid) : FGrid(Grid) { FGrid.ExportNotification(esExportStart, -1); }
+    ~TExportRun() { FGrid.ExportNotification(esExportDone, -1); }
+    TExportRun(const TExportRun&) = delete;
+    TExportRun& operator=(const TExportRun&) = delete;
+
+private:
+    TRedIzevozUvuv& FGrid;
+};
