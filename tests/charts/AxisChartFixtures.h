@@ -13,7 +13,15 @@ class TTestAxisChart : public TCustomAxisPanel {
 public:
     explicit TTestAxisChart(TComponent* AOwner = nullptr) : TCustomAxisPanel(AOwner) {}
 
-    void CalcWallsRect() override {}
+    // The depth of the series, and in an orthogonal 3-D view its room at right and top.
+    void CalcWallsRect() override {
+        CalcSize3DWalls();
+        if (View3D() && View3DOptions()->Orthogonal()) {
+            ChartRect.Right -= std::abs(Width3D);
+            ChartRect.Top += std::abs(Height3D);
+            ReCalcWidthHeight();
+        }
+    }
     Integer CalcWallSize(TChartAxis*) override { return 0; }
     void DrawTitlesAndLegend(bool) override {}
     void DrawWalls() override {}
@@ -51,8 +59,10 @@ public:
         Draw(target.Canvas(), TRect{0, 0, Width(), Height()});
         FContent = nullptr;
     }
-    void InternalDraw(const TRect&) override {
+    // The content of DrawWith, or the chart's own drawing.
+    void InternalDraw(const TRect& R) override {
         if (FContent) FContent();
+        else TCustomAxisPanel::InternalDraw(R);
     }
     using TCustomDiaPanel::Draw;
 
