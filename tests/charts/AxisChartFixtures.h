@@ -51,12 +51,14 @@ public:
             if (GetSeries(t)->Active()) GetSeries(t)->CalcDepthPositions();
     }
 
-    // Runs Content inside a drawing cycle, where the canvas measures text.
-    void DrawWith(std::function<void()> Content) {
+    // Runs Content inside a drawing cycle, where the canvas measures text; what it draws
+    // lands on Target when one is given.
+    void DrawWith(std::function<void()> Content, TBitmap* Target = nullptr) {
         FContent = std::move(Content);
-        TBitmap target;
-        target.SetSize(Width(), Height());
-        Draw(target.Canvas(), TRect{0, 0, Width(), Height()});
+        TBitmap scratch;
+        TBitmap* target = Target != nullptr ? Target : &scratch;
+        target->SetSize(Width(), Height());
+        Draw(target->Canvas(), TRect{0, 0, Width(), Height()});
         FContent = nullptr;
     }
     // The content of DrawWith, or the chart's own drawing.
