@@ -89,6 +89,29 @@ TEST(AxisDrawing, GridColumnsStandAtTheInnerLabelsOnly) {
     EXPECT_EQ(bottom->PosAxis, r.Bottom);
 }
 
+TEST(AxisDrawing, In3DTheGridLiesOnTheBackWallOrInFront) {
+    for (bool behind : {true, false}) {
+        TGridChart g;
+        g.chart.SetView3D(true);
+        g.chart.View3DOptions()->SetOrthogonal(true);
+        g.chart.SetAxisBehind(behind);
+        g.Render();
+        ASSERT_GT(g.chart.Width3D, 0);
+        TChartAxis* bottom = g.chart.BottomAxis();
+        const TRect& r = g.chart.ChartRect;
+        const Integer depth = behind ? g.chart.Width3D : 0;
+        std::vector<Integer> expected;
+        Integer row = 0;
+        for (double v : {20.0, 40.0, 60.0, 80.0}) {
+            const TPoint p = g.chart.Canvas()->Calculate3DPosition(bottom->CalcXPosValue(v), (r.Top + r.Bottom) / 2, depth);
+            expected.push_back(p.X);
+            row = p.Y;
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(g.RedColumns(row), expected) << "axes behind: " << behind;
+    }
+}
+
 TEST(AxisDrawing, GridCentredOrEveryNthTick) {
     struct Case {
         const char* name;
