@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/print/PageRecorder.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
 #include "platform/print/Printer.h"
 #include "tests/charts/ChartDrawFixtures.h"
 
@@ -211,4 +213,49 @@ TEST(AxisLabels, ClicksOnTheAxisAndOnItsTurnedTitle) {
     EXPECT_TRUE(title->Clicked((ink.Left + ink.Right) / 2, (ink.Top + ink.Bottom) / 2));
     title->SetCaption("");
     EXPECT_FALSE(title->Clicked(centre.X, centre.Y));
+}
+
+TEST(AxisLabels, PensAndTitleAreStoredAndCopied) {
+    TTestAxisChart chart;
+    TChartAxis* axis = chart.LeftAxis();
+    EXPECT_EQ(axis->Title()->Angle(), 90);
+    EXPECT_EQ(chart.RightAxis()->Title()->Angle(), 270);
+    EXPECT_EQ(axis->Axis()->Width(), 2);
+    EXPECT_TRUE(axis->Labels());
+    auto written = [](TPersistent* Object) {
+        auto m = std::make_unique<TMemoryStream>();
+        TWriter w(m.get());
+        w.WriteProperties(Object);
+        w.WriteListEnd();
+        return m;
+    };
+    const auto plain = written(axis)->Size();
+    axis->Title()->SetCaption("Влажность, %");
+    axis->Title()->SetAngle(450);
+    axis->Axis()->SetLineMode(lmCylinder);
+    axis->SetTickLength(6);
+    axis->SetGridCentered(true);
+    axis->Grid()->SetDrawEvery(2);
+    axis->SetLabels(false);
+    axis->MinorGrid()->SetVisible(true);
+    EXPECT_GT(written(axis)->Size(), plain);
+
+    auto m = written(axis);
+    m->SetPosition(0);
+    TTestAxisChart other;
+    TReader r(m.get());
+    while (!r.EndOfList()) r.ReadProperty(other.LeftAxis());
+    TTestAxisChart copied;
+    copied.BottomAxis()->Assign(axis);
+    for (TChartAxis* read : {other.LeftAxis(), copied.BottomAxis()}) {
+        EXPECT_EQ(read->Title()->Caption(), "Влажность, %");
+        EXPECT_EQ(read->Title()->Angle(), 90) << "450 is kept as 90";
+        EXPECT_EQ(read->Axis()->LineMode(), lmCylinder);
+        EXPECT_EQ(read->Axis()->Width(), 2);
+        EXPECT_EQ(read->TickLength(), 6);
+        EXPECT_TRUE(read->GridCentered());
+        EXPECT_EQ(read->Grid()->DrawEvery(), 2);
+        EXPECT_FALSE(read->Labels());
+        EXPECT_TRUE(read->MinorGrid()->Visible());
+    }
 }
