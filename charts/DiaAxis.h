@@ -3,6 +3,7 @@
 // label increment worked out from the room the labels need, the label texts, and the
 // conversion of values into pixels along the plotting rectangle and back.
 #include <memory>
+#include <vector>
 
 #include "charts/DiaLabels.h"
 #include "charts/canvas/DiaDateTimeSteps.h"
@@ -22,6 +23,48 @@ using TAxisDrawLabelEvent = std::function<void(TChartAxis* Sender, Integer& X, I
 
 // The next larger step of the sequence 1, 2, 5, 10, 20, 50 ...
 double NextStep(double Value);
+
+enum TPenLineMode : int { lmLine, lmCylinder, lmRectangle };
+
+// The pen of an axis line: two pixels wide, drawn as a line, a cylinder or a box.
+class TChartAxisPen : public TChartPen {
+public:
+    explicit TChartAxisPen(TNotifyEvent ChangeEvent = nullptr);
+    void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
+
+    TPenLineMode LineMode() const { return FLineMode; }
+    void SetLineMode(TPenLineMode Value);
+
+private:
+    TPenLineMode FLineMode = lmLine;
+};
+
+// The caption of an axis, turned by Angle; its box is filled in when it is drawn.
+class TChartAxisTitle : public TDiaShape {
+public:
+    // DefaultAngle: 0, 90 for a left axis, 270 for a right one.
+    TChartAxisTitle(TCustomDiaPanel* AChart, Integer ADefaultAngle = 0);
+    void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
+
+    Integer Angle() const { return FAngle; }
+    // Stored modulo 360.
+    void SetAngle(Integer Value);
+    const String& Caption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    Integer DefaultAngle() const { return FDefaultAngle; }
+    // The angle a new title of this axis has, and is stored against.
+    void InitAngle(Integer Value) { FAngle = FDefaultAngle = Value; }
+    bool IsAngleStored() const { return FAngle != FDefaultAngle; }
+    // Whether (X, Y) lies inside the drawn box, turned as the caption is.
+    bool Clicked(Integer X, Integer Y);
+
+private:
+    Integer FAngle = 0;
+    Integer FDefaultAngle = 0;
+    String FCaption;
+};
 
 class TChartAxis : public TCollectionItem {
 public:
@@ -94,6 +137,37 @@ public:
     bool IsMaximumStored() const { return !FAutomatic && !FAutomaticMaximum; }
     bool IsCustomAxisStored() const { return Collection() != nullptr; }
 
+    // ---- pens and title
+    TChartAxisPen* Axis() const { return FAxisPen.get(); }
+    void SetAxis(TChartAxisPen* Value) { FAxisPen->Assign(Value); }
+    TDarkGrayPen* Ticks() const { return FTicks.get(); }
+    void SetTicks(TDarkGrayPen* Value) { FTicks->Assign(Value); }
+    TDarkGrayPen* TicksInner() const { return FTicksInner.get(); }
+    void SetTicksInner(TDarkGrayPen* Value) { FTicksInner->Assign(Value); }
+    TDarkGrayPen* MinorTicks() const { return FMinorTicks.get(); }
+    void SetMinorTicks(TDarkGrayPen* Value) { FMinorTicks->Assign(Value); }
+    TAxisGridPen* Grid() const { return FGrid.get(); }
+    void SetGrid(TAxisGridPen* Value) { FGrid->Assign(Value); }
+    TChartHiddenPen* MinorGrid() const { return FMinorGrid.get(); }
+    void SetMinorGrid(TChartHiddenPen* Value) { FMinorGrid->Assign(Value); }
+    bool GridCentered() const { return FGrid->Centered(); }
+    void SetGridCentered(bool Value) { FGrid->SetCentered(Value); }
+    TChartAxisTitle* Title() const { return FTitle.get(); }
+    void SetTitle(TChartAxisTitle* Value) { FTitle->Assign(Value); }
+    Integer TickLength() const { return FTickLength; }
+    void SetTickLength(Integer Value);
+    Integer TickInnerLength() const { return FTickInnerLength; }
+    void SetTickInnerLength(Integer Value);
+    Integer MinorTickLength() const { return FMinorTickLength; }
+    void SetMinorTickLength(Integer Value);
+    Integer MinorTickCount() const { return FMinorTickCount; }
+    void SetMinorTickCount(Integer Value);
+    // Label visibility and font live in the items' common format.
+    bool Labels() const { return FItems->Format()->Visible(); }
+    void SetLabels(bool Value) { FItems->Format()->SetVisible(Value); }
+    TDiaFont* LabelsFont() const { return FItems->Format()->Font(); }
+    void SetLabelsFont(TDiaFont* Value) { FItems->Format()->SetFont(Value); }
+
     // ---- labels
     TAxisLabelStyle LabelStyle() const { return FLabelStyle; }
     void SetLabelStyle(TAxisLabelStyle Value);
@@ -148,9 +222,48 @@ public:
     // ---- labels of one drawing
     TAxisLabelStyle CalcLabelStyle();
     bool IsDateTime();
-    // The size of Value's label text in the canvas' current font.
+    // The size of Value's label text in the canvas' current font, across the text's
+    // lines when the labels are turned upright.
     Integer LabelWidth(double Value);
     Integer LabelHeight(double Value);
+
+    // ---- room the axis takes in the chart
+    // Reserves the axis' room inside R (InflateChartRect) or only places it.
+    void CalcRect(TRect& R, bool InflateChartRect);
+    // The axis line's width and the outer ticks.
+    Integer SizeTickAxis();
+    Integer SizeLabels();
+    // FixedSize, or across the text the font's height, or along it its width.
+    Integer InternalCalcSize(TDiaFont* AFont, Integer AAngle, Integer FixedSize, const String& Text);
+    // The widest label the axis may show, plus a space.
+    Integer MaxLabelsWidth();
+    // P moved by S outwards from the plotting area.
+    Integer InflateAxisPos(Integer P, Integer S);
+    // R shrunk by S on the axis' side.
+    void InflateAxisRect(TRect& R, Integer S);
+
+    // ---- drawing
+    // Title, labels, line, ticks and grids; CalcPosAxis places the line on ChartRect.
+    void Draw(bool CalcPosAxis);
+    void DrawTitle(Integer X, Integer Y);
+    // One label at (X, Y, Z); Shape null draws in the items' format without a frame.
+    void DrawAxisLabel(Integer X, Integer Y, Integer Z, const String& Text, TDiaCustomShape* Shape, Integer Angle);
+    void DrawGridLine(Integer P);
+    void DrawGrids(Integer NumTicks);
+    void DrawLineSegment(Integer Start, Integer End);
+    // An axis drawn at positions of the caller's choosing.
+    void CustomDraw(Integer APosLabels, Integer APosTitle, Integer APosAxis, bool GridVisible);
+    void CustomDrawStartEnd(Integer APosLabels, Integer APosTitle, Integer APosAxis, bool GridVisible,
+                            Integer AStartPos, Integer AEndPos);
+    void CustomDrawMinMax(Integer APosLabels, Integer APosTitle, Integer APosAxis, bool GridVisible,
+                          double AMinimum, double AMaximum, double AIncrement);
+    void CustomDrawMinMaxStartEnd(Integer APosLabels, Integer APosTitle, Integer APosAxis, bool GridVisible,
+                                  double AMinimum, double AMaximum, double AIncrement, Integer AStartPos,
+                                  Integer AEndPos);
+
+    // ---- hit tests
+    TRect AxisRect();
+    bool Clicked(Integer X, Integer Y);
 
     // ---- positions
     Integer CalcXPosValue(double Value);
@@ -182,6 +295,8 @@ public:
     bool HideBackGrid = false, HideSideGrid = false;
     // Custom axes whose Master is this axis follow its SetMinMax.
     TChartAxis* Master = nullptr;
+    // The pixel positions of the labels of the last drawing, in drawing order.
+    std::vector<Integer> TickPositions;
 
     TAxisDrawLabelEvent OnDrawLabel;
 
@@ -200,6 +315,26 @@ protected:
 
 private:
     enum TPosKind : Byte { pkChecked, pkFast, pkLogarithmic, pkDepth };
+    // Drawing steps.
+    void DrawValueLabels(double Increment, TDateTimeStep Step);
+    void DrawLogValueLabels();
+    void DrawNextLabels(double Increment, TDateTimeStep Step);
+    void DrawSeriesLabels(TAxisLabelStyle Style);
+    void DrawDepthTextLabels();
+    void DrawCustomItems();
+    void DrawValueLabel(double Value);
+    // The label Text of Value at pixel P along the axis; Item is the custom item, or null.
+    void DrawLabelAt(Integer P, double Value, const String& Text, TAxisItem* Item);
+    // Puts one minor position through a grid line or a tick.
+    void DrawMinorAt(Integer P, bool Grid);
+    void DrawLineTicksGrids();
+    void DrawTick(Integer P, Integer Offset, Integer Length);
+    // Minor ticks (Grid false) or minor grid lines between and around the ticks.
+    void DrawMinor(bool Grid);
+    void DrawExponentLabel(Integer X, Integer Y, Integer Z, const String& Text);
+    Integer MaxValueLabelsWidth();
+    void PenChanged(TObject*) { Invalidate(); }
+
     bool Reading() const;
     double LinearPos(double Value, bool IsX) const;
     Integer ClampPos(double P) const;
@@ -234,6 +369,15 @@ private:
     TDiaUnits FPosUnits = muPercent;
     double FZPosition = 0;
     std::unique_ptr<TAxisItems> FItems;
+    std::unique_ptr<TChartAxisPen> FAxisPen;
+    std::unique_ptr<TDarkGrayPen> FTicks, FTicksInner, FMinorTicks;
+    std::unique_ptr<TAxisGridPen> FGrid;
+    std::unique_ptr<TChartHiddenPen> FMinorGrid;
+    std::unique_ptr<TChartAxisTitle> FTitle;
+    Integer FTickLength = 4, FTickInnerLength = 0, FMinorTickLength = 2, FMinorTickCount = 3;
+    // The label row alternates while drawing.
+    Integer FLabelCount = 0;
+    Integer FAlternateWidth = 0;
 };
 
 // The depth axes: labels are values only when some series has values in depth, and the

@@ -79,6 +79,9 @@ public:
     virtual void RemovedDataSource(TChartSeries* Series, TComponent* Component);
     virtual Integer NumPages() { return FPages->Count(); }
 
+    // The drawing: layout of axes and series, then walls, axes, series, marks, titles
+    // and legend in their fixed order; property writes meanwhile queue no repaint.
+    void InternalDraw(const TRect& UserRectangle) override;
     void Assign(TPersistent* Source) override;
     // The series are stored as children of the chart.
     void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
@@ -140,6 +143,9 @@ public:
     Integer GetPointsPerPage() const { return FPages->MaxPointsPerPage(); }
     bool GetScaleLastPage() const { return FPages->ScaleLastPage(); }
     TChartPage* Pages() const { return FPages.get(); }
+    // One print document with the pages FromPage .. ToPage (0: the first, the last), each
+    // on its own printer page; the current page is restored.
+    void PrintPages(Integer FromPage = 0, Integer ToPage = 0);
     void SetPages(TChartPage* Value) { FPages->Assign(Value); }
 
     // ---- 3-D
@@ -205,6 +211,20 @@ protected:
     void WndProc(TMessage& Message) override;
 
 private:
+    void DrawChart(const TRect& Rect);
+    // Visibility, ranges and room of every axis; ChartRect becomes what they leave.
+    void LayOutAxes();
+    // The series' and the axes' own margins at the ends of each axis.
+    void ApplyAxisMargins();
+    void DrawAxes();
+    void DrawAllSeries();
+    void DrawSeries(TChartSeries* Series);
+    // Series sharing Series' depth slot, drawn point by point together.
+    void DrawSameZOrder(TChartSeries* Series);
+    void DrawSeriesMarks(TChartSeries* Series);
+    void ClipSeries();
+    void UnClipSeries();
+    bool FSeriesClipped = false;
     // The point count of the active series of Axis with the most points.
     Integer MaxPointsOfAxis(TChartAxis* Axis) const;
     double PagedMinMax(TChartAxis* Axis, bool IsMin, bool IsX, bool& Done);

@@ -33,6 +33,14 @@ void TChartAxis::InitAxis(TCustomAxisPanel* Chart) {
     FParentChart = Chart;
     SetCalcPosValue();
     FItems = std::make_unique<TAxisItems>(this, Chart);
+    const TNotifyEvent changed = [this](TObject* Sender) { PenChanged(Sender); };
+    FTitle = std::make_unique<TChartAxisTitle>(Chart);
+    FTicks = std::make_unique<TDarkGrayPen>(changed);
+    FMinorTicks = std::make_unique<TDarkGrayPen>(changed);
+    FTicksInner = std::make_unique<TDarkGrayPen>(changed);
+    FGrid = std::make_unique<TAxisGridPen>(changed);
+    FMinorGrid = std::make_unique<TChartHiddenPen>(changed);
+    FAxisPen = std::make_unique<TChartAxisPen>(changed);
     FAxisValuesFormat = DiaMsg_DefValueFormat;
     if (Chart != nullptr) Chart->Axes()->Add(this);
 }
@@ -209,6 +217,10 @@ void TChartAxis::SetLabelsOnAxis(bool Value) { Change(FLabelsOnAxis, Value); }
 void TChartAxis::SetLabelsSize(Integer Value) { Change(FLabelsSize, Value); }
 void TChartAxis::SetTitleSize(Integer Value) { Change(FTitleSize, Value); }
 void TChartAxis::SetTickOnLabelsOnly(bool Value) { Change(FTickOnLabelsOnly, Value); }
+void TChartAxis::SetTickLength(Integer Value) { Change(FTickLength, Value); }
+void TChartAxis::SetTickInnerLength(Integer Value) { Change(FTickInnerLength, Value); }
+void TChartAxis::SetMinorTickLength(Integer Value) { Change(FMinorTickLength, Value); }
+void TChartAxis::SetMinorTickCount(Integer Value) { Change(FMinorTickCount, Value); }
 
 // ---- copying
 
@@ -218,7 +230,18 @@ void TChartAxis::Assign(TPersistent* Source) {
         TCollectionItem::Assign(Source);
         return;
     }
+    FAxisPen->Assign(a->FAxisPen.get());
     FItems->CopyFrom(a->FItems.get());
+    FTicks->Assign(a->FTicks.get());
+    FTicksInner->Assign(a->FTicksInner.get());
+    FGrid->Assign(a->FGrid.get());
+    FMinorTicks->Assign(a->FMinorTicks.get());
+    FMinorGrid->Assign(a->FMinorGrid.get());
+    FTickLength = a->FTickLength;
+    FMinorTickLength = a->FMinorTickLength;
+    FMinorTickCount = a->FMinorTickCount;
+    FTickInnerLength = a->FTickInnerLength;
+    FTitle->Assign(a->FTitle.get());
     FLabelsAlign = a->FLabelsAlign;
     FLabelsAlternate = a->FLabelsAlternate;
     FLabelsAngle = a->FLabelsAngle;

@@ -21,7 +21,9 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomDiaPanelExtended
     FTopAxis->SetOtherSide(true);
     FTopAxis->SetZPosition(100);
     FLeftAxis = new TChartAxis(this);
+    FLeftAxis->Title()->InitAngle(90);
     FRightAxis = new TChartAxis(this);
+    FRightAxis->Title()->InitAngle(270);
     FRightAxis->SetOtherSide(true);
     FRightAxis->SetZPosition(100);
     FDepthAxis = new TChartDepthAxis(this);

@@ -142,14 +142,17 @@ String TChartAxis::LabelValue(double Value) {
 Integer TChartAxis::LabelWidth(double Value) {
     if (FParentChart == nullptr || FParentChart->Canvas() == nullptr) return 0;
     Integer lines = 0;
-    return FParentChart->MultiLineTextWidth(LabelValue(Value), lines);
+    const Integer width = FParentChart->MultiLineTextWidth(LabelValue(Value), lines);
+    if (FLabelsAngle == 90 || FLabelsAngle == 270) return lines * FParentChart->Canvas()->FontHeight();
+    return width;
 }
 
 Integer TChartAxis::LabelHeight(double Value) {
     if (FParentChart == nullptr || FParentChart->Canvas() == nullptr) return 0;
     Integer lines = 0;
-    FParentChart->MultiLineTextWidth(LabelValue(Value), lines);
-    return lines * FParentChart->Canvas()->FontHeight();
+    const Integer width = FParentChart->MultiLineTextWidth(LabelValue(Value), lines);
+    if (FLabelsAngle == 0 || FLabelsAngle == 180) return lines * FParentChart->Canvas()->FontHeight();
+    return width;
 }
 
 // ---- increments

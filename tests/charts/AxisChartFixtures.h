@@ -13,7 +13,15 @@ class TTestAxisChart : public TCustomAxisPanel {
 public:
     explicit TTestAxisChart(TComponent* AOwner = nullptr) : TCustomAxisPanel(AOwner) {}
 
-    void CalcWallsRect() override {}
+    // The depth of the series, and in an orthogonal 3-D view its room at right and top.
+    void CalcWallsRect() override {
+        CalcSize3DWalls();
+        if (View3D() && View3DOptions()->Orthogonal()) {
+            ChartRect.Right -= std::abs(Width3D);
+            ChartRect.Top += std::abs(Height3D);
+            ReCalcWidthHeight();
+        }
+    }
     Integer CalcWallSize(TChartAxis*) override { return 0; }
     void DrawTitlesAndLegend(bool) override {}
     void DrawWalls() override {}
@@ -43,16 +51,20 @@ public:
             if (GetSeries(t)->Active()) GetSeries(t)->CalcDepthPositions();
     }
 
-    // Runs Content inside a drawing cycle, where the canvas measures text.
-    void DrawWith(std::function<void()> Content) {
+    // Runs Content inside a drawing cycle, where the canvas measures text; what it draws
+    // lands on Target when one is given.
+    void DrawWith(std::function<void()> Content, TBitmap* Target = nullptr) {
         FContent = std::move(Content);
-        TBitmap target;
-        target.SetSize(Width(), Height());
-        Draw(target.Canvas(), TRect{0, 0, Width(), Height()});
+        TBitmap scratch;
+        TBitmap* target = Target != nullptr ? Target : &scratch;
+        target->SetSize(Width(), Height());
+        Draw(target->Canvas(), TRect{0, 0, Width(), Height()});
         FContent = nullptr;
     }
-    void InternalDraw(const TRect&) override {
+    // The content of DrawWith, or the chart's own drawing.
+    void InternalDraw(const TRect& R) override {
         if (FContent) FContent();
+        else TCustomAxisPanel::InternalDraw(R);
     }
     using TCustomDiaPanel::Draw;
 
