@@ -182,6 +182,17 @@ void TCanvas::FillRect(const TRect& R) {
     Changed();
 }
 
+void TCanvas::FillRectDeferred(const TRect& R) {
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    ::FillRectDeferred(FHandle, &R, FBrush.Handle());
+    Changed();
+}
+
+void TCanvas::MakePendingFill() {
+    if (FHandle != nullptr) ::MakePendingFill(FHandle);
+}
+
 void TCanvas::FrameRect(const TRect& R) {
     Changing();
     RequiredState({csHandleValid, csBrushValid});

@@ -65,6 +65,10 @@ public:
     void PolyBezier(const std::vector<TPoint>& Points);
     void PolyBezierTo(const std::vector<TPoint>& Points);
     void FillRect(const TRect& R);
+    // FillRect whose pixels are set when the canvas next draws or is read (or at
+    // MakePendingFill): an opaque text over all of it then fills it only once.
+    void FillRectDeferred(const TRect& R);
+    void MakePendingFill();
     void FrameRect(const TRect& R);
     void DrawFocusRect(const TRect& R);
     void FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle);

@@ -104,7 +104,10 @@ TDeviceContext::TDeviceContext(TPixelSurface* Surface, TPoint Origin, TRect Visi
     AddRefState(FState);
 }
 
+thread_local const TDeviceContext* TDeviceContext::FPendingOwner = nullptr;
+
 TDeviceContext::~TDeviceContext() {
+    if (FPendingOwner == this) FPendingOwner = nullptr;  // a fill still pending goes with it
     ReleaseState(FState);
     for (TDCState& s : Saved) ReleaseState(s);
 }
@@ -128,21 +131,44 @@ void TDeviceContext::SetSurface(TPixelSurface* S) {
 }
 
 void TDeviceContext::SetPendingFill(const TRect& R, std::uint32_t Pixel) {
-    if (FPendingFill) MakePendingFill();
-    FPendingRect = R;
+    if (FPendingOwner != nullptr) FPendingOwner->MakePendingFill();
     FPendingPixel = Pixel;
-    FPendingFill = FSurface != nullptr && IntersectRect(FPendingRect, R, Rect(0, 0, FSurface->Width, FSurface->Height));
+    FPendingArea = FSurface != nullptr ? ClipInSurface().Within(R) : TRegion();
+    FPendingFill = !FPendingArea.Empty();
+    if (FPendingFill) FPendingOwner = this;
+}
+
+void TDeviceContext::DropPendingFill() {
+    FPendingFill = false;
+    if (FPendingOwner == this) FPendingOwner = nullptr;
 }
 
 void TDeviceContext::CoverPendingFill(const TRect& R) {
     TRect both;
-    if (FPendingFill && IntersectRect(both, FPendingRect, R) && both == FPendingRect) FPendingFill = false;
+    if (!FPendingFill) return;
+    const TRect box = FPendingArea.Box();
+    if (IntersectRect(both, box, R) && both == box) DropPendingFill();
+}
+
+void TDeviceContext::CoverPendingFill(const TRect& R, const TRegion& Clip) {
+    if (!FPendingFill) return;
+    TRect both;
+    const TRect box = FPendingArea.Box();
+    if (!IntersectRect(both, box, R) || both != box) return;
+    // Every pending pixel lies in R; those inside the clip are drawn.
+    if (Clip.Type() == SIMPLEREGION ? IntersectRect(both, box, Clip.Box()) && both == box
+                                    : TRegion::Combine(FPendingArea, Clip, RGN_DIFF).Empty())
+        DropPendingFill();
 }
 
 void TDeviceContext::MakePendingFill() const {
+    if (FPendingOwner == this) FPendingOwner = nullptr;
+    if (!FPendingFill) return;
     FPendingFill = false;
-    for (int y = FPendingRect.Top; y < FPendingRect.Bottom; ++y)
-        FillPixels(FSurface->Row(y) + FPendingRect.Left, static_cast<size_t>(FPendingRect.Width()), FPendingPixel);
+    for (const TRegion::Band& b : FPendingArea.Bands())
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (const TSpan& sp : b.Spans)
+                FillPixels(FSurface->Row(y) + sp.X0, static_cast<size_t>(sp.X1 - sp.X0), FPendingPixel);
 }
 
 TPoint TDeviceContext::LPtoDP(TPoint P) const {
@@ -194,7 +220,12 @@ const TRegion& TDeviceContext::ClipInSurface() {
     } else {
         FClip = TRegion(bounds);
     }
-    if (FVisibleRegion) FClip = TRegion::Combine(FClip, *FVisibleRegion, RGN_AND);
+    if (FVisibleRegion) {
+        // Only the visible region's part within the clip's box takes part: drawing
+        // clipped to one control of a window with many children combines a few bands.
+        TRegion visible = FVisibleRegion->Within(FClip.Box());
+        FClip = FClip.Type() == SIMPLEREGION ? std::move(visible) : TRegion::Combine(FClip, visible, RGN_AND);
+    }
     FClipValid = true;
     return FClip;
 }
@@ -644,6 +675,15 @@ int ExcludeClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return RGN_ERROR;
     TRegion r(LogicalToDeviceRect(DC, Left, Top, Right, Bottom));
     SetClip(DC, std::make_shared<const TRegion>(TRegion::Combine(CurrentClipOrArea(DC), r, RGN_DIFF)));
+    return ClipType(DC);
+}
+
+int ExcludeClipRects(HDC DC, const std::vector<TRect>& Rects) {
+    if (!DC) return RGN_ERROR;
+    std::vector<TRect> device;
+    device.reserve(Rects.size());
+    for (const TRect& r : Rects) device.push_back(LogicalToDeviceRect(DC, r.Left, r.Top, r.Right, r.Bottom));
+    SetClip(DC, std::make_shared<const TRegion>(TRegion::Combine(CurrentClipOrArea(DC), TRegion::FromRects(device), RGN_DIFF)));
     return ClipType(DC);
 }
 

@@ -102,19 +102,23 @@ public:
     TDeviceContext(const TDeviceContext&) = delete;
     TDeviceContext& operator=(const TDeviceContext&) = delete;
 
-    // The pixels, for reading or drawing: a fill still pending is made first.
+    // The pixels, for reading or drawing: a fill still pending is made first, on this
+    // context or on any other of the thread (they may share the surface).
     TPixelSurface* Surface() const {
-        if (FPendingFill) MakePendingFill();
+        if (FPendingOwner != nullptr) FPendingOwner->MakePendingFill();
         return FSurface;
     }
     bool HasSurface() const { return FSurface != nullptr; }
-    // Fills R (surface pixels) with Pixel the first time the pixels are used, unless a
-    // drawing that covers R comes first (CoverPendingFill). A back buffer starts white
-    // this way without being filled twice when its window erases it, or paints its
-    // background, all in one fill.
+    // Fills the part of R (surface pixels) inside the present clip with Pixel the first
+    // time the pixels are used, unless a drawing that covers it comes first
+    // (CoverPendingFill). A back buffer, or a window painted in place of one, starts
+    // white this way without being filled twice when its window erases it, or paints
+    // its background, all in one fill.
     void SetPendingFill(const TRect& R, std::uint32_t Pixel);
-    // What is drawn next covers R: a pending fill inside R is not needed.
+    // What is drawn next sets every pixel of R: a pending fill inside R is not needed.
     void CoverPendingFill(const TRect& R);
+    // What is drawn next sets every pixel of R inside Clip.
+    void CoverPendingFill(const TRect& R, const TRegion& Clip);
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint P);
     void SetVisible(TRect R);
@@ -161,9 +165,12 @@ public:
 private:
     friend TDeviceContext* CreateCompatibleDC(TDeviceContext*);
     void MakePendingFill() const;
+    void DropPendingFill();
+    // The context of the thread whose fill is pending, if any: one at a time.
+    static thread_local const TDeviceContext* FPendingOwner;
     TPixelSurface* FSurface;
     mutable bool FPendingFill = false;
-    TRect FPendingRect;
+    TRegion FPendingArea;
     std::uint32_t FPendingPixel = 0;
     TPoint FOrigin;
     TRect FVisible;
@@ -263,6 +270,9 @@ int ExtSelectClipRgn(HDC DC, HRGN Rgn, int Mode);
 int GetClipRgn(HDC DC, HRGN Rgn);  // 1 and a copy when there is a clip region, 0 when none
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom);
 int ExcludeClipRect(HDC DC, int Left, int Top, int Right, int Bottom);
+// Leaves all the rectangles (logical units) out of the clip at once, as one
+// ExcludeClipRect after another would, combining the clip only once.
+int ExcludeClipRects(HDC DC, const std::vector<TRect>& Rects);
 int OffsetClipRgn(HDC DC, int dx, int dy);
 int GetClipBox(HDC DC, TRect* R);
 BOOL PtVisible(HDC DC, int X, int Y);

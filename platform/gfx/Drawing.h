@@ -25,6 +25,13 @@ BOOL Chord(HDC DC, int Left, int Top, int Right, int Bottom, int X1, int Y1, int
 // A brush argument may also be a system colour index + 1, as the platform allows.
 HBRUSH GetSysColorBrush(int Index);
 int FillRect(HDC DC, const TRect* R, HBRUSH Brush);
+// FillRect with a solid brush, its pixels set only when anything next draws on the
+// surface or reads it (MakePendingFill at the latest); a drawing that sets all of them
+// first (an opaque text over the whole rectangle) makes the fill needless. Other
+// brushes fill at once.
+int FillRectDeferred(HDC DC, const TRect* R, HBRUSH Brush);
+// Sets the pixels of a fill still pending on the context (or on any other of the thread).
+void MakePendingFill(HDC DC);
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush);
 BOOL InvertRect(HDC DC, const TRect* R);
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);

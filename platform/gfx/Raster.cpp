@@ -695,6 +695,22 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
     return 1;
 }
 
+int FillRectDeferred(HDC DC, const TRect* R, HBRUSH Brush) {
+    if (!DC || !R || !ResolveBrush(Brush)) return 0;
+    const TInk ink = BrushInk(DC, Brush, R2_COPYPEN);
+    if (ink.Type != TInk::Solid || RecorderOf(DC) != nullptr || !DC->HasSurface()) return FillRect(DC, R, Brush);
+    TRect r = RectToSurface(DC, *R);
+    if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
+    // What FillRect would paint: R inside the clip, which covers a fill pending there.
+    DC->CoverPendingFill(r, DC->ClipInSurface());
+    DC->SetPendingFill(r, ink.Color);
+    return 1;
+}
+
+void MakePendingFill(HDC DC) {
+    if (DC != nullptr) DC->Surface();
+}
+
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {
     if (!DC || !R || !ResolveBrush(Brush)) return 0;
     TRect r = RectToSurface(DC, *R);

@@ -111,6 +111,9 @@ void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
 }
 
 namespace {
+// How many rows ahead a narrow column asks for its pixels' cache lines: down a column
+// each row is a line of its own, which the processor does not fetch ahead by itself.
+constexpr int kColumnAhead = 16;
 // Paints the span x0 .. x1-1 of the rows y0 .. y1-1.
 void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink) {
     if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
@@ -122,10 +125,15 @@ void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& In
         if (x1 - x0 <= 4) {
             // A narrow column (a grid or frame line): down the rows, no call per row.
             std::uint32_t* p = S.Row(y0) + x0;
-            for (int y = y0; y < y1; ++y, p += S.Width)
+            const std::ptrdiff_t ahead = kColumnAhead * static_cast<std::ptrdiff_t>(S.Width);
+            for (int y = y0; y < y1; ++y, p += S.Width) {
+                if (y + kColumnAhead < y1) __builtin_prefetch(p + ahead, 1);
                 for (int x = 0; x < x1 - x0; ++x) p[x] = Ink.Color;
+            }
             return;
         }
+        for (int y = y0; y < y1; ++y) FillPixels(S.Row(y) + x0, static_cast<size_t>(x1 - x0), Ink.Color);
+        return;
     }
     for (int y = y0; y < y1; ++y) PaintSpan(S, y, x0, x1, Ink);
 }
@@ -134,11 +142,8 @@ void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& In
 void PaintRect(HDC DC, TRect R, const TInk& Ink) {
     if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->HasSurface()) return;
     const TRegion& clip = DC->ClipInSurface();
-    if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN && clip.Type() == SIMPLEREGION) {
-        // Every pixel of R inside the clip gets the colour: a fill still pending there is needless.
-        TRect painted;
-        if (IntersectRect(painted, R, clip.Box())) DC->CoverPendingFill(painted);
-    }
+    // Every pixel of R inside the clip gets the colour: a fill still pending there is needless.
+    if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) DC->CoverPendingFill(R, clip);
     TPixelSurface& s = *DC->Surface();
     const auto& bands = clip.Bands();
     auto b = std::upper_bound(bands.begin(), bands.end(), R.Top, [](int y, const TRegion::Band& band) { return y < band.Bottom; });

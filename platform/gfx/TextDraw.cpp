@@ -66,14 +66,20 @@ TBlendTable& BlendTableFor(std::uint32_t Color, std::uint32_t Background) {
     return t;
 }
 
+// Blends one glyph in the colour given. Table is the blend table the run's last glyph
+// used, kept for the next while the background under it stays the same.
 void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& g, int penX, int penY,
-                std::uint32_t color) {
+                std::uint32_t color, TBlendTable*& Table) {
     if (g.Width == 0 || g.Height == 0) return;
     const TRect box{penX + g.Left, penY - g.Top, penX + g.Left + g.Width, penY - g.Top + g.Height};
-    TBlendTable* table = nullptr;
     for (const TRect& c : clip) {
         TRect r;
         if (!IntersectRect(r, box, c)) continue;
+        // The table is for the background under the glyph's first pixel; a pixel of
+        // another colour is blended on its own.
+        const std::uint32_t first = S.Row(r.Top)[r.Left];
+        if (Table == nullptr || Table->Background != first) Table = &BlendTableFor(color, first);
+        TBlendTable& table = *Table;
         for (int y = r.Top; y < r.Bottom; ++y) {
             const Byte* cov = g.Coverage.data() + static_cast<size_t>(y - box.Top) * g.Width - box.Left;
             std::uint32_t* row = S.Row(y);
@@ -81,9 +87,7 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
                 const unsigned a = cov[x];
                 if (a == 0) continue;
                 const std::uint32_t d = row[x];
-                // The table is for the background the glyph's first pixel lands on.
-                if (table == nullptr) table = &BlendTableFor(color, d);
-                row[x] = d == table->Background ? table->At(a) : Blend(d, color, a);
+                row[x] = d == table.Background ? table.At(a) : Blend(d, color, a);
             }
         }
     }
@@ -191,10 +195,17 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
     }
     TTextFrame frame{X + u * c + v * s, Y - u * s + v * c, c, s};
 
+    // The reference point after the run (unturned text stays on its line).
     TPoint next{X, Y};
     switch (Align & TA_CENTER) {
-    case TA_LEFT: next = {static_cast<int>(std::lround(X + width * c)), static_cast<int>(std::lround(Y - width * s))}; break;
-    case TA_RIGHT: next = {static_cast<int>(std::lround(X - width * c)), static_cast<int>(std::lround(Y + width * s))}; break;
+    case TA_LEFT:
+        next = escapement == 0 ? TPoint{X + width, Y}
+                               : TPoint{static_cast<int>(std::lround(X + width * c)), static_cast<int>(std::lround(Y - width * s))};
+        break;
+    case TA_RIGHT:
+        next = escapement == 0 ? TPoint{X - width, Y}
+                               : TPoint{static_cast<int>(std::lround(X - width * c)), static_cast<int>(std::lround(Y + width * s))};
+        break;
     default: break;
     }
 
@@ -236,13 +247,14 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
         FillFrameRect(S, clip, frame, 0, 0, width, fi.Height, Target.BkColor);
 
     const std::uint32_t color = Target.TextColor & 0xFFFFFF;
+    TBlendTable* table = nullptr;
     int pen = 0;
     for (int i = 0; i < Count; ++i) {
         // Unturned text sits on whole pixels.
         TPoint p = escapement == 0 ? TPoint{X + u + pen, Y + v + fi.Ascent} : frame.At(pen, fi.Ascent);
         const TGlyph& g = escapement == 0 ? TextGlyph(fi, Text[i])
                                           : fi.RotatedUnicodeGlyph(TextCharCode(fi, Text[i]), escapement);
-        BlendGlyph(S, clip, g, p.X, p.Y, color);
+        BlendGlyph(S, clip, g, p.X, p.Y, color, table);
         pen += advance(i);
     }
     if (lf.lfUnderline) {

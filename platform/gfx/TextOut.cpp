@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -151,6 +152,11 @@ BOOL TextOutOnDC(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, cons
         const auto text = RecordedText(Text != nullptr ? std::basic_string_view<C>(Text, Count) : std::basic_string_view<C>());
         rec->ExtTextOut(X, Y, Options, Rect, text.data(), static_cast<unsigned>(text.size()), Dx);
     }
+    // The opaque rectangle sets every pixel of it inside the clip: a fill pending there
+    // is needless.
+    if (Rect != nullptr && (Options & ETO_OPAQUE) && DC->HasSurface() && !DC->State().Path.Recording &&
+        Count <= static_cast<unsigned>(std::numeric_limits<int>::max()))
+        DC->CoverPendingFill(SurfaceRect(DC, *Rect), DC->ClipInSurface());
     TDeviceText dt(DC);
     TDCState& s = DC->State();
     const bool updateCP = s.TextAlign & TA_UPDATECP;

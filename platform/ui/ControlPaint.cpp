@@ -77,7 +77,11 @@ namespace {
 void PaintWindowAndControls(TWinControl* Control, HDC DC, const std::vector<TControl*>& Opaque,
                             const std::function<void(HDC)>& PaintWindow) {
     int saved = SaveDC(DC);
-    for (TControl* c : Opaque) ExcludeClipRect(DC, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+    if (!Opaque.empty()) {
+        std::vector<TRect> covered;
+        for (TControl* c : Opaque) covered.push_back(c->BoundsRect());
+        ExcludeClipRects(DC, covered);
+    }
     PaintWindow(DC);
     RestoreDC(DC, saved);
     Control->PaintControls(DC, nullptr);
@@ -85,14 +89,9 @@ void PaintWindowAndControls(TWinControl* Control, HDC DC, const std::vector<TCon
 }  // namespace
 
 namespace {
-// Whether a paint of Update on the window's context covers the whole client area and
-// the context shows all of it (no window over it, no part off the surface).
-bool PaintsWholeUncovered(HDC DC, const TRect& Update, const TRect& Client) {
-    if (Update != Rect(0, 0, Client.Width(), Client.Height()) || IsRectEmpty(Update)) return false;
-    const TRegion& visible = DC->ClipInSurface();
-    TRect onSurface = Update;
-    OffsetRect(&onSurface, DC->Origin().X, DC->Origin().Y);
-    return visible.Type() == SIMPLEREGION && visible.Box() == onSurface;
+// Whether a paint of Update covers the whole client area.
+bool PaintsWholeClient(const TRect& Update, const TRect& Client) {
+    return Update == Rect(0, 0, Client.Width(), Client.Height()) && !IsRectEmpty(Update);
 }
 }  // namespace
 
@@ -112,10 +111,11 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HideCaretForPaint(h);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    if (dc != nullptr && FDoubleBuffered && PaintsWholeUncovered(dc, ps.rcPaint, ClientRect())) {
-        // Nothing covers the window and all of it is painted: drawn on the window's own
-        // pixels from the same white start, the result is the buffer's, without the copy.
-        // Nothing is shown before the paint ends, so no half-painted state is seen.
+    if (dc != nullptr && FDoubleBuffered && PaintsWholeClient(ps.rcPaint, ClientRect())) {
+        // All of the window is painted: drawn on the window's own pixels where they show
+        // (the context leaves out what covers them) from the same white start, the result
+        // there is the buffer's, without the buffer's fill and copy. Nothing is shown
+        // before the paint ends, so no half-painted state is seen.
         const TPoint o = dc->Origin();
         dc->SetPendingFill({o.X, o.Y, o.X + ps.rcPaint.Right, o.Y + ps.rcPaint.Bottom}, 0xFFFFFFFFu);
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));

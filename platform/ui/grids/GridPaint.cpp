@@ -100,9 +100,12 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
                     canvas->Brush()->SetColor(Color());
                 }
                 canvas->Brush()->SetStyle(bsSolid);
-                canvas->FillRect(rect);
+                // The cell's background is set when the cell is first drawn on: the
+                // opaque text of the default drawing, covering the cell, sets it alone.
+                canvas->FillRectDeferred(rect);
             }
             DrawCell(c, r, rect, state);
+            canvas->MakePendingFill();
             if (FDefaultDrawing && Fixed) {
                 TRect edge = rect;
                 DrawEdge(canvas->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "GfxTestSupport.h"
 
@@ -50,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         Primitive{"Polygon", [](HDC dc) { TPoint p[] = {{0, 0}, {20, 0}, {0, 20}}; Polygon(dc, p, 3); }},
         Primitive{"Pie", [](HDC dc) { Pie(dc, 0, 0, 20, 20, 20, 0, 0, 20); }},
         Primitive{"FillRect", [](HDC dc) { TRect r = Rect(0, 0, 20, 20); FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH)); }},
+        Primitive{"FillRectDeferred", [](HDC dc) {
+            TRect r = Rect(0, 0, 20, 20);
+            FillRectDeferred(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+            MakePendingFill(dc);
+        }},
         Primitive{"PatBlt", [](HDC dc) { PatBlt(dc, 0, 0, 20, 20, BLACKNESS); }},
         Primitive{"SetPixel", [](HDC dc) { for (int i = 0; i < 20; ++i) SetPixel(dc, i, i, 0); }},
         Primitive{"FloodFill", [](HDC dc) { ExtFloodFill(dc, 3, 3, RGB(255, 255, 255), FLOODFILLSURFACE); }},
@@ -62,6 +68,76 @@ INSTANTIATE_TEST_SUITE_P(
             LineTo(dc, 15, 20);
         }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A deferred fill followed by an opaque text gives the pixels of the fill made at once,
+// whether the text covers the fill or only part of it, with or without a clip region.
+TEST(DeferredFill, UnderAnOpaqueTextGivesThePixelsOfAFillMadeAtOnce) {
+    struct TCase {
+        const char* Name;
+        TRect Fill, Text;
+        bool Clipped;
+    };
+    const TCase cases[] = {
+        {"text over all of it", Rect(2, 2, 38, 18), Rect(2, 2, 38, 18), false},
+        {"text over part of it", Rect(0, 0, 40, 20), Rect(4, 3, 30, 17), false},
+        {"clip region", Rect(0, 0, 40, 20), Rect(0, 0, 40, 20), true},
+    };
+    for (const TCase& c : cases) {
+        auto draw = [&](HDC dc, bool deferred) {
+            if (c.Clipped) {
+                HRGN clip = TwoRects();
+                SelectClipRgn(dc, clip);
+                DeleteObject(clip);
+            }
+            HBRUSH brush = CreateSolidBrush(RGB(200, 100, 50));
+            if (deferred) FillRectDeferred(dc, &c.Fill, brush);
+            else FillRect(dc, &c.Fill, brush);
+            DeleteObject(brush);
+            SetBkColor(dc, RGB(10, 20, 30));
+            SetTextColor(dc, RGB(250, 250, 0));
+            ExtTextOut(dc, c.Text.Left, c.Text.Top, ETO_OPAQUE | ETO_CLIPPED, &c.Text, "Wg", 2, nullptr);
+            MakePendingFill(dc);
+        };
+        TestSurface atOnce(40, 20), deferred(40, 20);
+        draw(atOnce.DC, false);
+        draw(deferred.DC, true);
+        EXPECT_EQ(deferred.Pixels.Pixels, atOnce.Pixels.Pixels) << c.Name;
+    }
+}
+
+// The fill is made before anything else of the thread draws on the surface, through
+// any device context: what is drawn after it stays on top.
+TEST(DeferredFill, ComesBeforeDrawingThroughAnotherContext) {
+    TestSurface s(10, 10);
+    HDC other = CreateSurfaceDC(&s.Pixels);
+    TRect all = Rect(0, 0, 10, 10);
+    FillRectDeferred(s.DC, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    SetPixel(other, 5, 5, RGB(255, 0, 0));
+    MakePendingFill(s.DC);
+    EXPECT_EQ(s.At(5, 5), 0xFF0000u);
+    EXPECT_EQ(s.At(0, 0), 0u);
+    EXPECT_EQ(s.CountNot(0), 1);
+    DeleteDC(other);
+}
+
+// Leaving several rectangles out at once gives the clip one ExcludeClipRect after
+// another gives, with the window origin moved too.
+TEST(DeviceContext, ExcludeClipRectsIsExcludeClipRectForEach) {
+    const std::vector<TRect> rects = {Rect(1, 1, 6, 6), Rect(4, 4, 12, 9), Rect(15, 0, 18, 20), Rect(3, 3, 3, 9)};
+    TestSurface one(20, 20), all(20, 20);
+    for (HDC dc : {one.DC, all.DC}) {
+        IntersectClipRect(dc, 0, 0, 19, 19);
+        SetWindowOrgEx(dc, 2, 1, nullptr);
+    }
+    for (const TRect& r : rects) ExcludeClipRect(one.DC, r.Left, r.Top, r.Right, r.Bottom);
+    ExcludeClipRects(all.DC, rects);
+    HRGN a = CreateRectRgn(0, 0, 0, 0), b = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetClipRgn(one.DC, a), 1);
+    ASSERT_EQ(GetClipRgn(all.DC, b), 1);
+    EXPECT_TRUE(EqualRgn(a, b));
+    DeleteObject(a);
+    DeleteObject(b);
+}
 
 TEST(DeviceContext, RestoreDCBringsBackTheClipAndTheState) {
     TestSurface s(20, 20);
