@@ -225,24 +225,12 @@ void TZEVCustomButton::ReloadFromImageList() {
 }
 
 void TZEVCustomButton::SetImageList(TZEVCustomImageList* Value) {
-    if (FImageList != nullptr) {
-        FImageList->UnRegisterChanges(FChangeLink.get());
-        FImageList->RemoveFreeNotification(this);
-    }
-    FImageList = Value;
-    if (FImageList != nullptr) {
-        FImageList->RegisterChanges(FChangeLink.get());
-        FImageList->FreeNotification(this);
-    }
+    ZEVLinkImageList(this, FChangeLink.get(), FImageList, Value);
     ReloadFromImageList();
 }
 
 void TZEVCustomButton::SetIndex(Integer Index, Integer Value) {
-    if (Value < 0) return;
-    Integer* field = Index == 0 ? &FImageIndex : Index == 1 ? &FListIndex : nullptr;
-    if (field == nullptr || *field == Value) return;
-    *field = Value;
-    if (FImageList != nullptr) ReloadFromImageList();
+    if (ZEVSetImageListIndex(Index, Value, FImageIndex, FListIndex) && FImageList != nullptr) ReloadFromImageList();
 }
 
 void TZEVCustomButton::ActionChange(TObject* Sender, bool CheckDefaults) {

@@ -179,15 +179,7 @@ void TZEVCustomButtonGroup::SetUseBitmap(bool Value) {
 
 void TZEVCustomButtonGroup::SetGlyphImageList(TZEVCustomImageList* Value) {
     if (FGlyphImageList == Value) return;
-    if (FGlyphImageList != nullptr) {
-        FGlyphImageList->UnRegisterChanges(FChangeLink.get());
-        FGlyphImageList->RemoveFreeNotification(this);
-    }
-    FGlyphImageList = Value;
-    if (FGlyphImageList != nullptr) {
-        FGlyphImageList->RegisterChanges(FChangeLink.get());
-        FGlyphImageList->FreeNotification(this);
-    }
+    ZEVLinkImageList(this, FChangeLink.get(), FGlyphImageList, Value);
     Refresh();
 }
 

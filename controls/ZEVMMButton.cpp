@@ -61,15 +61,7 @@ TZEVCustomMMButton::~TZEVCustomMMButton() {
 // ---- settings ----
 
 void TZEVCustomMMButton::SetButtonFaceImageList(TZEVCustomImageList* Value) {
-    if (FFaceList != nullptr) {
-        FFaceList->UnRegisterChanges(FFaceLink.get());
-        FFaceList->RemoveFreeNotification(this);
-    }
-    FFaceList = Value;
-    if (FFaceList != nullptr) {
-        FFaceList->RegisterChanges(FFaceLink.get());
-        FFaceList->FreeNotification(this);
-    }
+    ZEVLinkImageList(this, FFaceLink.get(), FFaceList, Value);
     Invalidate();
 }
 

@@ -161,28 +161,16 @@ void TZEVCustomControl::SetTransparent(bool Value) {
 }
 
 void TZEVCustomControl::SetImageList(TZEVCustomImageList* Value) {
-    if (FImageList != nullptr) {
-        FImageList->UnRegisterChanges(FChangeLink.get());
-        FImageList->RemoveFreeNotification(this);
-    }
-    FImageList = Value;
-    if (FImageList != nullptr) {
-        FImageList->RegisterChanges(FChangeLink.get());
-        FImageList->FreeNotification(this);
-    }
+    ZEVLinkImageList(this, FChangeLink.get(), FImageList, Value);
     GetIMLChange(nullptr);
 }
 
 void TZEVCustomControl::SetIndex(Integer Index, Integer Value) {
-    if (Value < 0) return;
-    Integer* field = Index == 0 ? &FImageIndex : Index == 1 ? &FListIndex : nullptr;
-    if (field == nullptr || *field == Value) return;
-    *field = Value;
-    if (FImageList != nullptr) GetIMLChange(nullptr);
+    if (ZEVSetImageListIndex(Index, Value, FImageIndex, FListIndex) && FImageList != nullptr) GetIMLChange(nullptr);
 }
 
 bool TZEVCustomControl::IMLEmpty() {
-    return FImageList == nullptr || !FImageList->IsValidItem(FListIndex, FImageIndex);
+    return ZEVImageListEmpty(FImageList, FListIndex, FImageIndex);
 }
 
 void TZEVCustomControl::SetFlat(bool Value) {

@@ -79,3 +79,27 @@ TZEVSavePixelFormat ZEVPixelFormatOfFlags(Byte Flags) {
     if (Flags & 0x80) return spf16bit;
     return spfDefault;
 }
+
+void ZEVLinkImageList(TComponent* Owner, TZEVChangeLink* Link, TZEVCustomImageList*& List, TZEVCustomImageList* Value) {
+    if (List != nullptr) {
+        List->UnRegisterChanges(Link);
+        List->RemoveFreeNotification(Owner);
+    }
+    List = Value;
+    if (List != nullptr) {
+        List->RegisterChanges(Link);
+        List->FreeNotification(Owner);
+    }
+}
+
+bool ZEVSetImageListIndex(Integer Index, Integer Value, Integer& ImageIndex, Integer& ListIndex) {
+    if (Value < 0) return false;
+    Integer* field = Index == 0 ? &ImageIndex : Index == 1 ? &ListIndex : nullptr;
+    if (field == nullptr || *field == Value) return false;
+    *field = Value;
+    return true;
+}
+
+bool ZEVImageListEmpty(TZEVCustomImageList* List, Integer ListIndex, Integer ImageIndex) {
+    return List == nullptr || !List->IsValidItem(ListIndex, ImageIndex);
+}

@@ -64,3 +64,14 @@ bool ZEVBmpLoad(HMODULE Module, Integer Ident, TBitmap* Bitmap);
 Integer ZEVColorCountOf(TZEVSavePixelFormat Format);
 Byte ZEVPixelFormatFlag(TZEVSavePixelFormat Format);
 TZEVSavePixelFormat ZEVPixelFormatOfFlags(Byte Flags);
+
+// A control that draws from a picture list keeps the list, the change link it watches the
+// list through, and the two indexes; these serve every such control.
+// Points List at Value for Owner: the link moves to the new list, and Owner hears when
+// that list is freed.
+void ZEVLinkImageList(TComponent* Owner, TZEVChangeLink* Link, TZEVCustomImageList*& List, TZEVCustomImageList* Value);
+// Index 0 sets ImageIndex, 1 ListIndex; a negative or unchanged value is ignored. True
+// when an index changed.
+bool ZEVSetImageListIndex(Integer Index, Integer Value, Integer& ImageIndex, Integer& ListIndex);
+// True unless List holds the picture (ListIndex, ImageIndex).
+bool ZEVImageListEmpty(TZEVCustomImageList* List, Integer ListIndex, Integer ImageIndex);

@@ -54,28 +54,16 @@ Integer TZEVCustomFormFill::BackControlCount() {
 // ---- the image list link ----
 
 void TZEVCustomFormFill::SetImageList(TZEVCustomImageList* Value) {
-    if (FImageList != nullptr) {
-        FImageList->UnRegisterChanges(FChangeLink.get());
-        FImageList->RemoveFreeNotification(this);
-    }
-    FImageList = Value;
-    if (FImageList != nullptr) {
-        FImageList->RegisterChanges(FChangeLink.get());
-        FImageList->FreeNotification(this);
-    }
+    ZEVLinkImageList(this, FChangeLink.get(), FImageList, Value);
     GetIMLChange(nullptr);
 }
 
 void TZEVCustomFormFill::SetIndex(Integer Index, Integer Value) {
-    if (Value < 0) return;
-    Integer* field = Index == 0 ? &FImageIndex : Index == 1 ? &FListIndex : nullptr;
-    if (field == nullptr || *field == Value) return;
-    *field = Value;
-    if (FImageList != nullptr) GetIMLChange(nullptr);
+    if (ZEVSetImageListIndex(Index, Value, FImageIndex, FListIndex) && FImageList != nullptr) GetIMLChange(nullptr);
 }
 
 bool TZEVCustomFormFill::IMLEmpty() {
-    return FImageList == nullptr || !FImageList->IsValidItem(FListIndex, FImageIndex);
+    return ZEVImageListEmpty(FImageList, FListIndex, FImageIndex);
 }
 
 bool TZEVCustomFormFill::HasControl() const {
