@@ -59,12 +59,12 @@ void TMain_Form::TakeValueCell(Integer Slot) {
 void TMain_Form::Pars_RedIzevozUvuvButtonClick(TObject*, int ACol, int ARow) {
     if (ACol != CommandReadColumn && ACol != CommandWriteColumn) return;
     if (RequestQueueCount >= RequestQueueSize) return;
-    if (ACol == CommandWriteColumn) StartNetworkChange(ARow);
+    // A cell that holds no number raises here, before anything is queued or a change
+    // of the serial settings has begun.
     const Integer s = SlotDrawnAt(ARow);
-    if (s < 0) return;
-    // A cell that holds no number raises here, before anything is queued.
-    TakeValueCell(s);
-    QueueModbusRequest(s, ACol == CommandReadColumn, nullptr, 0, nullptr);
+    if (s >= 0) TakeValueCell(s);
+    if (ACol == CommandWriteColumn) StartNetworkChange(ARow);
+    if (s >= 0) QueueModbusRequest(s, ACol == CommandReadColumn, nullptr, 0, nullptr);
 }
 
 void TMain_Form::Pars_RedIzevozUvuvKeyUp(TObject*, Word& Key, TShiftState Shift) {

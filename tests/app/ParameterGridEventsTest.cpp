@@ -186,6 +186,7 @@ TEST(ParameterGridButtons, AWriteTakesTheCellsValueOrRefusesText) {
     const Case cases[] = {
         {"Нижняя граница", "12abc", "Cell does not contain a float value.", floatValue, "12abc"},
         {"Постоянная времени цифрового фильтра", "abc", "Cell does not contain integer value.", intValue, "abc"},
+        {"Сетевой адрес", "abc", "Cell does not contain integer value.", intValue, "abc"},
         {"Нижняя граница", "", nullptr, floatValue, ""},
         {"Нижняя граница", "-2,5", nullptr, floatValue, "-2,5"},
         {"Постоянная времени цифрового фильтра", "", nullptr, intValue, ""},
@@ -193,7 +194,7 @@ TEST(ParameterGridButtons, AWriteTakesTheCellsValueOrRefusesText) {
         {"TCP/IP: IP адрес устройства", "127. 0. 0.  5", nullptr, addressValue, "127.0.0.5"},
         {"TCP/IP: IP адрес устройства", "127.x.0.5", nullptr, addressValue, "192.168.0.254"},
     };
-    const char* expected[] = {"7", "7", "0", "-2,5", "0", "0", "127.0.0.5", "192.168.0.254"};
+    const char* expected[] = {"7", "7", "7", "0", "-2,5", "0", "0", "127.0.0.5", "192.168.0.254"};
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " '" + c.cell + "'");
@@ -209,6 +210,8 @@ TEST(ParameterGridButtons, AWriteTakesTheCellsValueOrRefusesText) {
             ASSERT_EQ(g.w.app.Boxes().size(), 1u);
             EXPECT_EQ(g.w.app.Boxes()[0].Text, c.error);
             EXPECT_EQ(g.form->RequestQueueCount, 0);
+            EXPECT_EQ(g.form->NetChangeStep, 0);  // no change of the serial settings begins
+            EXPECT_TRUE(g.grid->Enabled());
         } else {
             EXPECT_TRUE(g.w.app.Boxes().empty());
             EXPECT_EQ(g.Queue(), (std::vector<std::pair<Integer, bool>>{{g.Slot(c.caption), false}}));
