@@ -221,6 +221,29 @@ TEST(ParameterGridButtons, AWriteTakesTheCellsValueOrRefusesText) {
     }
 }
 
+TEST(ParameterGridEditing, EditorsStoreTheirValuesInTheRows) {
+    ParameterGridWindow g;
+    TMain_Form* f = g.form;
+    f->Pars_RedIzevozUvuvComboChange(g.grid, 3, g.Row("Скорость"), 5, "");
+    EXPECT_EQ(g.Param("Скорость").Int->Value, 5);
+    f->Pars_RedIzevozUvuvSpinClick(g.grid, 3, g.Row("Сетевой адрес"), 33, true);
+    EXPECT_EQ(g.Param("Сетевой адрес").Int->Value, 33);
+    // The float cell keeps the row's decimals, halves rounded away from zero.
+    const Integer low = g.Row("Нижняя граница");
+    g.grid->SetCells(3, low, "-1,2345");
+    f->Pars_RedIzevozUvuvFloatSpinClick(g.grid, 3, low, -1.2345, false);
+    EXPECT_FLOAT_EQ(g.Param("Нижняя граница").Float->Value, -1.2345f);
+    EXPECT_EQ(g.grid->Cells(3, low), "-1,2350000000");
+    // Editing done reads the blanks of an address as zeros and takes the text rows' cells.
+    const Integer address = g.Row("TCP/IP: IP адрес устройства");
+    g.grid->SetCells(3, address, "10. 0. 0.  5");
+    g.grid->SetCells(3, g.Row("E-mail - клиент: SMTP-сервер"), "mail.test");
+    f->Pars_RedIzevozUvuvEditingDone(g.grid);
+    EXPECT_EQ(g.Param("TCP/IP: IP адрес устройства").IPAddr->Text(), "10.0.0.5");
+    EXPECT_EQ(g.grid->Cells(3, address), "10.0.0.5");
+    EXPECT_EQ(g.Param("E-mail - клиент: SMTP-сервер").Text->Text(), "mail.test");
+}
+
 TEST(ParameterGridButtons, APressReleasedBesideTheButtonSendsNothing) {
     ParameterGridWindow g;
     const Integer row = g.Row("Постоянная времени цифрового фильтра");
