@@ -88,6 +88,7 @@ TMain_Form::~TMain_Form() {
     Pars_RedIzevozUvuv->OnGetCellColor = nullptr;
     Pars_RedIzevozUvuv->OnExpandNode = nullptr;
     Pars_RedIzevozUvuv->OnContractNode = nullptr;
+    UnbindParameterGridEvents();
     OnClose = nullptr;
     OnResize = nullptr;
     Sender_Timer->OnTimer = nullptr;
@@ -130,6 +131,7 @@ void TMain_Form::CreateComponents() {
     Pars_RedIzevozUvuv->OnContractNode = [this](TObject* Sender, int ARow, int ARowReal) {
         Pars_RedIzevozUvuvContractNode(Sender, ARow, ARowReal);
     };
+    BindParameterGridEvents();
     Main_SerialPortDriver = new SerialDrv::TSerialPortDriver(this);
     Main_SerialPortDriver->SetName("Main_SerialPortDriver");
     Main_SerialPortDriver->SetComPortPollingDelay(MainSerialPollingDelay);

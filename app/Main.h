@@ -360,11 +360,33 @@ public:
                                         TFont* AFont);
     void Pars_RedIzevozUvuvExpandNode(TObject* Sender, int ARow, int ARowReal);
     void Pars_RedIzevozUvuvContractNode(TObject* Sender, int ARow, int ARowReal);
+    void Pars_RedIzevozUvuvCanEditCell(TObject* Sender, int ARow, int ACol, bool& CanEdit);
+    void Pars_RedIzevozUvuvGetEditorType(TObject* Sender, int ACol, int ARow, TEditorType& AEditor);
+    void Pars_RedIzevozUvuvGetEditMask(TObject* Sender, int ACol, int ARow, String& Value);
+    void Pars_RedIzevozUvuvGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, String& FloatFormat);
+    void Pars_RedIzevozUvuvIsPasswordCell(TObject* Sender, int ARow, int ACol, bool& IsPassword);
+    // Read (column 4) and Write (column 5): the row takes its cell's value and the
+    // request is queued; a cell that holds no number raises the grid's error.
+    void Pars_RedIzevozUvuvButtonClick(TObject* Sender, int ACol, int ARow);
+    void Pars_RedIzevozUvuvClickCell(TObject* Sender, int ARow, int ACol);
+    void Pars_RedIzevozUvuvComboChange(TObject* Sender, int ACol, int ARow, int AItemIndex, String ASelection);
+    void Pars_RedIzevozUvuvSpinClick(TObject* Sender, int ACol, int ARow, int AValue, bool UpDown);
+    void Pars_RedIzevozUvuvFloatSpinClick(TObject* Sender, int ACol, int ARow, double AValue, bool UpDown);
+    void Pars_RedIzevozUvuvEditingDone(TObject* Sender);
+    void Pars_RedIzevozUvuvCheckBoxClick(TObject* Sender, int ACol, int ARow, bool State);
+    // Shift+F5 switches the instrument into service mode; Alt+F7 exports the register map.
+    void Pars_RedIzevozUvuvKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+    // The slot of the parameter drawn in Row (its group open); -1 when none.
+    Integer SlotDrawnAt(Integer Row) const;
+    // True when a register request of the integer or float row drawn in Row waits.
+    bool RowHasQueuedRequest(Integer Row) const;
 
     TParameterTree& ParameterTree() { return FParameterTree; }
 
 private:
     void CreateComponents();
+    void BindParameterGridEvents();
+    void UnbindParameterGridEvents();
     void CreateMainMenu();
     void AddModeMenuItems();
     void FindDecimalSeparator();
@@ -396,6 +418,10 @@ private:
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
 
     void GiveUpWaitingWork(const String& Text);
+    // The start of a change of the serial settings from the Write button of Row; false
+    // when Row is none of the three settings.
+    bool StartNetworkChange(int ARow);
+    void TakeValueCell(Integer Slot);
     // The reply application's parts. Each decoder writes the row's value cell and may
     // change the status text; DecodeIntReply answers false when the reply ends there (a
     // connection made from the connection window).

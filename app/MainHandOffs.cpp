@@ -1,6 +1,5 @@
 // What the engine asks of the other windows: the polling client, the mode dialog, the
-// archive download, the connection window with its scan, the calibration window and the
-// poll log. Where a window is still to come, the body keeps the engine's side whole
+// archive download, the connection window with its scan and the calibration window. Where a window is still to come, the body keeps the engine's side whole
 // until that window's own code takes it over.
 #include "app/Main.h"
 
@@ -27,9 +26,6 @@ void TMain_Form::ParseAccessLogReply() {
     RemoveQueueHead();
     Sender_Timer->SetEnabled(true);
 }
-
-// The lines stay for the poll log to write.
-void TMain_Form::AppendProtocolLog(const String&) {}
 
 void TMain_Form::CloseConnectionWindow() {
     ConnectionWindowVisible = false;

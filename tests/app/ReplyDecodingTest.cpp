@@ -1,14 +1,18 @@
 // Decoding a read into its row: the value cell and the status cell of every kind of
 // row as a simulated instrument answers them, the poll log lines of ticked rows, the
 // measuring circuit's error question, and a write of the full-access password.
+#include <cstdio>
+
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/app/NetworkTestWindow.h"
 #include "tests/app/ReplyFixture.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -117,12 +121,10 @@ TEST(ReplyDecoding, TickedPollRowsAddLogLinesWhichAreKeptOnlyForTheLogFile) {
         // Unticked rows are not logged.
         w.Answer("Температура прибора", "41 E4 00 00");
         const String line = DateTimeToStr(Now()) + " | Измеренное значение КВР : 12,5000000000";
-        if (log) {
-            ASSERT_EQ(f->PollLogLines->Count(), 1);
-            EXPECT_EQ(f->PollLogLines->Strings(0), line);
-        } else {
-            EXPECT_EQ(f->PollLogLines->Count(), 0);
-        }
+        // Logged lines go to the file at once; no line is kept either way.
+        EXPECT_EQ(f->PollLogLines->Count(), 0);
+        EXPECT_EQ(FileText(NativeFileName(ProgramDir() + "DATA_LOG.TXT")), log ? line + "\r\n" : String());
+        std::remove(NativeFileName(ProgramDir() + "DATA_LOG.TXT").c_str());
     }
 }
 
@@ -159,8 +161,11 @@ TEST(ReplyDecoding, AMeasuringCircuitErrorWhilePollingAsksWhetherToStop) {
                       "\n\r\n\r           Остановить опрос?");
         EXPECT_EQ(w.app.Boxes()[0].Caption, "Ошибка измерительной цепи КВР1");
         EXPECT_EQ(w.app.Boxes()[0].Flags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
-        ASSERT_EQ(f->PollLogLines->Count(), 1);
-        EXPECT_EQ(f->PollLogLines->Strings(0), DateTimeToStr(Now()) + " : Регистр ошибки " + error);
+        EXPECT_EQ(f->PollLogLines->Count(), 0);
+        const String logged = FileText(NativeFileName(ProgramDir() + "DATA_LOG.TXT"));
+        std::remove(NativeFileName(ProgramDir() + "DATA_LOG.TXT").c_str());
+        EXPECT_EQ(logged.substr(0, logged.find("\r\n") + 2),
+                  DateTimeToStr(Now()) + " : Регистр ошибки " + error + "\r\n");
         EXPECT_EQ(f->PollingActive, c.reply == IDNO);
         EXPECT_EQ(w.ValueCell("Регистр ошибки"), error);
         EXPECT_EQ(w.StatusCell("Регистр ошибки"), "OK [ Val = 0x000" + String(1, c.answer[4]) + " ]");
