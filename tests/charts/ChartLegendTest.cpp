@@ -5,6 +5,7 @@
 #include "charts/DiaEngine.h"
 #include "charts/canvas/Diaconst.h"
 #include "platform/gfx/TextFlags.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 #include "tests/charts/LegendChartFixtures.h"
 
