@@ -2,6 +2,8 @@
 // cells' content, objects and borders.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "grid/VerUtilRotated.h"
 #include "grid/VerUtilText.h"
@@ -9,7 +11,10 @@
 #include "grid/editors/VerAvurPrintPages.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "grid/VerObjFilePicture.h"
+#include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/FrameDraw.h"
+#include "platform/gfx/Icon.h"
 #include "platform/gfx/ImageList.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/TextOut.h"
@@ -33,6 +38,31 @@ private:
 };
 
 const double PrintPi = 3.14159265358979323846;
+
+// The bitmap's pixels stretched into R with the raster operation Rop.
+void StretchPrintBits(TCanvas* Canvas, const TRect& R, HBITMAP Bitmap, int W, int H, DWORD Rop) {
+    if (Bitmap == nullptr || W <= 0 || H <= 0) return;
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = W;
+    Info.bmiHeader.biHeight = H;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint8_t> Bits(std::size_t(W) * std::size_t(H) * 4);
+    HDC DC = Canvas->Handle();
+    if (GetDIBits(DC, Bitmap, 0, unsigned(H), Bits.data(), &Info, DIB_RGB_COLORS) == 0) return;
+    StretchDIBits(DC, R.Left, R.Top, R.Width(), R.Height(), 0, 0, W, H, Bits.data(), &Info, DIB_RGB_COLORS, Rop);
+}
+
+// Image Index of the list on a bitmap of the image's size filled with Color.
+void PrintListImage(TCanvas* Canvas, const TRect& R, TImageList* Images, int Index, TColor Color) {
+    TBitmap Bmp;
+    Bmp.SetSize(Images->Width(), Images->Height());
+    Bmp.Canvas()->Brush()->SetColor(Color);
+    Bmp.Canvas()->FillRect(TRect{0, 0, Images->Width(), Images->Height()});
+    Images->Draw(Bmp.Canvas(), 0, 0, Index);
+    PrintBitmap(Canvas, R, &Bmp);
+}
 
 } // namespace
 
@@ -386,6 +416,15 @@ void TGridPages::PrintText(int RC, int Row, const String& Text, TTextType Kind, 
             FCanvas->TextRect(T, F.Left, F.Top, First);
             return;
         }
+        if (FGrid.EnhTextSize() && FSettings->NoAutoSize()) {
+            unsigned Format = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL | DT_END_ELLIPSIS;
+            if (AL == taRightJustify) Format |= DT_RIGHT;
+            if (AL == taCenter) Format |= DT_CENTER;
+            T.Left += FGrid.XYOffset().X;
+            T.Top = F.Top + FGrid.XYOffset().Y;
+            DrawText(FDC, First.c_str(), int(First.size()), &T, Format);
+            return;
+        }
         unsigned Format = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL;
         if (AL != taRightJustify) F.Left += Inset;
         if (AL != taLeftJustify) F.Right -= Inset;
@@ -424,19 +463,57 @@ void TGridPages::PrintCellObject(int RC, int Row, TCellGraphic* G, const TRect& 
     case ctBitmap:
         if (TBitmap* Bmp = FGrid.GetBitmap(RC, Row)) PrintBitmap(FCanvas, GR, Bmp);
         break;
+    case ctIcon:
+        if (TIcon* Icon = G->Icon(); Icon != nullptr && !Icon->Empty()) {
+            ICONINFO Info;
+            if (!GetIconInfo(Icon->Handle(), &Info)) break;
+            StretchPrintBits(FCanvas, GR, Info.hbmMask, Icon->Width(), Icon->Height(), 0x00CC0020 /* SRCCOPY */);
+            StretchPrintBits(FCanvas, GR, Info.hbmColor, Icon->Width(), Icon->Height(), 0x00660046 /* SRCINVERT */);
+            if (Info.hbmMask) DeleteObject(Info.hbmMask);
+            if (Info.hbmColor) DeleteObject(Info.hbmColor);
+        }
+        break;
     case ctImageList:
     case ctDataImage: {
         TImageList* Images = FGrid.GridImages();
         if (Images == nullptr) break;
-        TBitmap Bmp;
-        Bmp.SetSize(Images->Width(), Images->Height());
-        Bmp.Canvas()->Brush()->SetColor(FCanvas->Brush()->Color());
-        Bmp.Canvas()->FillRect(TRect{0, 0, Images->Width(), Images->Height()});
-        const int Index = G->CellType() == ctImageList ? G->CellIndex() : FGrid.Ints(RC, Row);
-        Images->Draw(Bmp.Canvas(), 0, 0, Index);
-        PrintBitmap(FCanvas, GR, &Bmp);
+        int Index = G->CellIndex();
+        if (G->CellType() == ctDataImage) {
+            try {
+                Index = FGrid.Ints(RC, Row);
+            } catch (const EVerAvurError&) {
+                Index = 0;   // a cell that holds no number shows image 0, as on the screen
+            }
+        }
+        PrintListImage(FCanvas, GR, Images, Index, FCanvas->Brush()->Color());
         break;
     }
+    case ctImages: {
+        TImageList* Images = FGrid.GridImages();
+        TIntList* List = FGrid.GetCellImages(RC, Row);
+        if (Images == nullptr || List == nullptr) break;
+        const int IW = int(std::lround(Images->Width() * FPixel)), IH = int(std::lround(Images->Height() * FPixel));
+        for (int k = 0; k < List->Count(); ++k) {
+            TRect R = GR;
+            if (G->CellBoolean()) {
+                R.Left = GR.Left + k * IW;
+                R.Right = R.Left + IW;
+            } else {
+                R.Top = GR.Top - k * IH;
+                R.Bottom = R.Top - IH;
+            }
+            PrintListImage(FCanvas, R, Images, (*List)[k], FCanvas->Brush()->Color());
+        }
+        break;
+    }
+    case ctFilePicture:
+        if (TFilePicture* Pic = FGrid.GetFilePicture(RC, Row); Pic != nullptr && Pic->Width() > 0) {
+            TBitmap Bmp;
+            Bmp.SetSize(Pic->Width(), Pic->Height());
+            Pic->DrawPicture(Bmp.Canvas(), TRect{0, 0, Pic->Width(), Pic->Height()});
+            PrintBitmap(FCanvas, GR, &Bmp);
+        }
+        break;
     case ctPicture:
         if (TPicture* Pic = FGrid.GetPicture(RC, Row)) {
             TBitmap Bmp;

@@ -347,6 +347,8 @@ void TGridPages::PrintHeaderFooter() {
         const TRect D = DeviceRect(R);
         SetMapMode(FDC, MM_TEXT);
         FCanvas->Font()->Assign(Font);
+        FCanvas->Font()->SetPixelsPerInch(GetDeviceCaps(FDC, LOGPIXELSY));
+        FCanvas->Font()->SetSize(Font->Size());
         String Anchor, Strip, Focus, ID, Value, Type;
         int XS = 0, YS = 0, Links = 0, Mouse = 0;
         TRect Hover{}, Ctrl{};

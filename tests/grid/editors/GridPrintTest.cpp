@@ -11,6 +11,7 @@
 
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurPrint.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/CodecPng.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Clock.h"
@@ -340,6 +341,25 @@ TEST_F(GridPrintTest, TheBaseCellOfAMergedPairDrawsTopLeftAndBottomButNotItsRigh
     // and right (the block's right edge).
     EXPECT_EQ(Vertical(X3), 1);
     EXPECT_EQ(Segments.size(), 4u + 3u + 3u);
+}
+
+TEST_F(GridPrintTest, CellPicturesPrintOnlyWithPrintGraphics) {
+    Fill(2, 1);
+    TBitmap Picture;
+    Picture.SetSize(16, 16);
+    Picture.Canvas()->Brush()->SetColor(clRed);
+    Picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
+    grid->AddBitmap(1, 0, &Picture, false, haLeft, vaTop);
+    auto Stretched = [&] {
+        const auto& R = Document().Pages[0].Drawing.Records;
+        return std::count_if(R.begin(), R.end(), [](const TEmfRecord& E) { return E.Type == EMR_STRETCHDIBITS; });
+    };
+    Print(*grid);
+    EXPECT_EQ(Stretched(), 0);
+    ps->SetPrintGraphics(true);
+    Print(*grid);
+    EXPECT_EQ(Stretched(), 1);
+    EXPECT_TRUE(Document().Pages[0].Shows("r0c1"));   // the text beside it
 }
 
 // ---- units, the layout and the start of a run ----
