@@ -12,6 +12,7 @@
 #include "grid/BaseGrid.h"
 #include "grid/VerAvurCellGraphic.h"
 #include "grid/VerAvurEditors.h"
+#include "grid/VerAvurPrintState.h"
 #include "grid/VerAvurTypes.h"
 #include "grid/VerGridChangeNotifier.h"
 #include "grid/VerObjBackGround.h"
@@ -674,6 +675,19 @@ public:
     virtual void ExportNotification(TGridExportState State, int ARow);
     virtual void ImportNotification(TGridImportState State, int ARow);
 
+    // ---- printing state (VerAvurPrintState.cpp; the print runs are in the editors) ----
+    // Width and left offset of display column ACol in the last print layout, in tenths
+    // of a millimetre; ACol outside 0..511 raises EVerAvurError.
+    int PrintColWidth(int ACol) const;
+    int PrintColOffset(int ACol) const;
+    // The page a preview draws: FromPage and ToPage both become APage.
+    void SetPreviewPage(int APage);
+    // A font size in points as a character height in tenths of a millimetre (negative),
+    // scaled by the state's font scale; and a height back to points.
+    int MapFontHeight(int Size) const;
+    int MapFontSize(int Height) const;
+    TGridPrintState& PrintState() { return FPrintState; }
+
     // ---- settings persistence (VerAvurSettingsStore.cpp) ----
     // Column order ("Pos" + i) in the ColumnSize storage; a stored order that is no
     // order of the shown columns is ignored.
@@ -1174,6 +1188,7 @@ private:
     TColor FBrioGradFrom = clWhite;
     TColor FBrioGradTo = clWhite;
     TPoint FXYOffset{2, 2};
+    TGridPrintState FPrintState;
 
     bool FFixedRowAlways = false;
     bool FFixedColAlways = false;

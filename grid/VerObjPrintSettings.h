@@ -4,6 +4,7 @@
 // and copied as a whole with Assign.
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Pens.h"
+#include "platform/print/PrinterOrientation.h"
 #include "platform/rtl/StringList.h"
 
 enum TPrintPosition : int {
@@ -14,8 +15,6 @@ enum TPrintBorders : int {
     pbAroundHorizontal, pbCustom
 };
 enum TFitToPage : int { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
-// The printer's paper orientation.
-enum TPrinterOrientation : int { poPortrait, poLandscape };
 
 class TPrintSettings : public TPersistent {
 public:

@@ -49,6 +49,10 @@ public:
 
     void PageStarted(HDC) override {}
     void PageEnded(HDC, const TPixelSurface& Page) override { FWriter->AddPage(Page, FDpi); }
+    void Retitle(const String& Title) override {
+        FTitle = Title;
+        if (FWriter) FWriter->SetTitle(AnsiToWide(Title));
+    }
 
     void Complete() override {
         try {
@@ -124,6 +128,7 @@ public:
         FPage.reset();
         FDocument.Pages.push_back(std::move(page));
     }
+    void Retitle(const String& Title) override { FDocument.Title = Title; }
     void Complete() override {
         Detach();
         FRecorder->Add(std::move(FDocument));

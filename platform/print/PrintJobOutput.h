@@ -14,6 +14,8 @@ public:
     virtual void PageStarted(HDC DC) = 0;
     // The page drawn on DC (its pixels: Page) is finished.
     virtual void PageEnded(HDC DC, const TPixelSurface& Page) = 0;
+    // The job's title changed while it runs: the document is kept under the new one.
+    virtual void Retitle(const String& Title) = 0;
     // The document is complete; raises EPrinter when it cannot be kept.
     virtual void Complete() = 0;
     // The document is dropped: nothing of it stays.

@@ -128,6 +128,11 @@ HDC TPrinter::Handle() {
     return FDC;
 }
 
+void TPrinter::SetTitle(const String& Value) {
+    FTitle = Value;
+    if (FPrinting && FOutput) FOutput->Retitle(Value);
+}
+
 void TPrinter::BeginDoc() {
     if (FPrinting) throw EPrinter("A print job is in progress");
     const TPrinterSetup& printer = Current();

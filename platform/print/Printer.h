@@ -10,12 +10,11 @@
 #include <memory>
 
 #include "platform/gfx/Canvas.h"
+#include "platform/print/PrinterOrientation.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/rtl/StringList.h"
 
 class TPrintJobOutput;
-
-enum TPrinterOrientation : int { poPortrait, poLandscape };
 
 class TPrinter : public TObject {
 public:
@@ -44,7 +43,8 @@ public:
     HDC Handle();
 
     const String& Title() const { return FTitle; }
-    void SetTitle(const String& Value) { FTitle = Value; }
+    // Set while a job runs, the job's document takes the new title.
+    void SetTitle(const String& Value);
 
     bool Printing() const { return FPrinting; }
     bool Aborted() const { return FAborted; }

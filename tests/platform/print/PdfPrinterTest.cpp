@@ -65,8 +65,21 @@ TEST_F(PdfFilePrinter, WritesOnePageOfThePrintersSizePerPageTurnedInLandscape) {
         EXPECT_NEAR(s.Width, 841.9, 0.5);
         EXPECT_NEAR(s.Height, 595.3, 0.5);
     }
-    const std::string info = CommandOutput("pdfinfo " + Quoted(NativeFileName(folder + "/Портрет.pdf")));
+    const std::string info = CommandOutput("pdfinfo " + QuotedPath(NativeFileName(folder + "/Портрет.pdf")));
     EXPECT_NE(info.find(AnsiToUtf8("Портрет")), std::string::npos) << info;   // the job's title
+}
+
+TEST_F(PdfFilePrinter, ATitleGivenWhileTheJobRunsNamesTheFileAndTheDocument) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    TPrinter* p = Printer();
+    p->SetTitle("Черновик");
+    p->BeginDoc();
+    p->SetTitle("Итог");
+    p->EndDoc();
+    EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Итог.pdf"}));
+    const std::string info = CommandOutput("pdfinfo " + QuotedPath(NativeFileName(folder + "/Итог.pdf")));
+    EXPECT_NE(info.find(AnsiToUtf8("Итог")), std::string::npos) << info;
 }
 
 TEST_F(PdfFilePrinter, AnAbortedJobLeavesNoFileAndAnEqualTitleNeverOverwrites) {

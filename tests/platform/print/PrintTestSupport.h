@@ -64,7 +64,7 @@ inline std::string CommandOutput(const std::string& Command) {
     return out;
 }
 
-inline std::string Quoted(const std::string& Path) { return "'" + Path + "'"; }
+inline std::string QuotedPath(const std::string& Path) { return "'" + Path + "'"; }
 
 struct TPdfPageSize {
     double Width = 0, Height = 0;   // points
@@ -72,7 +72,7 @@ struct TPdfPageSize {
 
 // The pages of a PDF file as pdfinfo reads them; empty when it cannot read the file.
 inline std::vector<TPdfPageSize> PdfPages(const std::string& NativePath) {
-    const std::string info = CommandOutput("pdfinfo -f 1 -l 1000 " + Quoted(NativePath));
+    const std::string info = CommandOutput("pdfinfo -f 1 -l 1000 " + QuotedPath(NativePath));
     std::vector<TPdfPageSize> pages;
     size_t at = 0;
     while ((at = info.find("size: ", at)) != std::string::npos) {
@@ -87,7 +87,7 @@ inline std::vector<TPdfPageSize> PdfPages(const std::string& NativePath) {
 inline TPixelSurface RenderPdfPage(const std::string& NativePath, int Page, int Dpi) {
     const std::string prefix = NativePath + ".page" + std::to_string(Page);
     CommandOutput("pdftoppm -png -singlefile -r " + std::to_string(Dpi) + " -f " + std::to_string(Page) + " -l " +
-                  std::to_string(Page) + " " + Quoted(NativePath) + " " + Quoted(prefix));
+                  std::to_string(Page) + " " + QuotedPath(NativePath) + " " + QuotedPath(prefix));
     return LoadSurfaceFromPNG(FromNativeFileName(prefix + ".png"));
 }
 
