@@ -9,6 +9,7 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 
 TZEVCustomMaskEdit::TZEVCustomMaskEdit(TComponent* AOwner)
@@ -264,10 +265,7 @@ void TZEVCustomMaskEdit::ForceMaskValidation() {
 }
 
 void TZEVCustomMaskEdit::TakeFocusBack(Integer Start, Integer Length) {
-    if (CanFocus()) SetFocus();
-    FSelStart = Start;
-    FSelLength = Length;
-    DrawText(-1);
+    if (HandleAllocated()) PostMessage(Handle(), RefocusMessage, static_cast<WPARAM>(Start), Length);
 }
 
 void TZEVCustomMaskEdit::KillFocusChecks() {

@@ -118,6 +118,9 @@ protected:
     void WndProc(TMessage& Message) override;
 
 private:
+    // Posted on leaving: the focus comes back once the system has moved it away.
+    static constexpr UINT RefocusMessage = WM_APP + 0x0E02;
+
     struct TMaskPosition {
         char Kind;      // the mask character; '\\' for a literal
         char Literal;

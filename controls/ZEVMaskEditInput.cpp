@@ -579,7 +579,16 @@ void TZEVCustomMaskEdit::WndProc(TMessage& Message) {
         return;
     case WM_KILLFOCUS:
         TZEVCustomEdit::WndProc(Message);
-        KillFocusChecks();
+        if (!IsDestroying()) KillFocusChecks();
+        return;
+    case RefocusMessage:
+        if (CanFocus()) SetFocus();
+        FSelStart = static_cast<Integer>(Message.WParam);
+        FSelLength = static_cast<Integer>(Message.LParam);
+        if (FMaskType == meMask) TZEVBaseEdit::SetInteger(5, FSelStart);
+        FSelStart = static_cast<Integer>(Message.WParam);
+        FSelLength = static_cast<Integer>(Message.LParam);
+        DrawText(-1);
         return;
     default: break;
     }
