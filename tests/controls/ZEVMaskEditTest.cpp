@@ -10,6 +10,7 @@
 #include "controls/base/ZEVClass.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/ClipboardText.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/controls/ControlsFixture.h"
@@ -145,6 +146,31 @@ TEST_F(MaskEditTest, BaseRoutines) {
     ZEVFloatToStrF(2, 16, 2, s, 10.5);
     EXPECT_EQ(s, "A,80");
     EXPECT_EQ(convertStdMask2ZEVMask(">LL-00;1;_"), "AA\\-00");
+}
+
+TEST_F(MaskEditTest, CurrencyAmountsAreRewrittenAsTheyAreTyped) {
+    TFormatSettings f = RussianFormatSettings();
+    f.CurrencyString = "$";
+    f.CurrencyFormat = 0;
+    f.NegCurrFormat = 1;
+    f.DecimalSeparator = '.';
+    f.ThousandSeparator = ',';
+    SetFormatSettings(f);
+    auto* cur = Place<TZEVMaskEdit>(form, 10, 100, 200, 21);
+    cur->SetDecimals(2);
+    cur->SetMaskType(meCurrency);
+    EXPECT_EQ(cur->Text(), "$0.00");
+    Focus(cur);
+    cur->SetInteger(5, 3);
+    Type("5234");
+    EXPECT_EQ(cur->Text(), "$5,234.00");
+    EXPECT_EQ(cur->CursorPos(), 7);
+    Type("-");
+    EXPECT_EQ(cur->Text(), "-$5,234.00");
+    EXPECT_DOUBLE_EQ(cur->AsCurrency(), -5234);
+    cur->SetValue(1234.5);
+    EXPECT_EQ(cur->Text(), "$1,234.50");
+    EXPECT_DOUBLE_EQ(cur->AsFloat(), 1234.5);
 }
 
 // ---- typed getters and the range
@@ -300,6 +326,32 @@ TEST_F(MaskEditTest, TimeTheClockRejectsTakesTheFocusBack) {
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(other->Focused());
     EXPECT_NEAR(edit->AsTime(), 0.5 + 30.0 / 1440, 1e-9);
+}
+
+}  // namespace
+
+// ---- the "DateTime" data of window descriptions
+
+namespace {
+
+using MaskEditStream = ControlsTest;
+
+TEST_F(MaskEditStream, DateAndTimeTravelAsTheDateTimeValue) {
+    TSavedFormatSettings saved;
+    SetFormatSettings(RussianFormatSettings());
+    for (const TZEVMaskType type : {meDate, meTime}) {
+        TZEVMaskEdit source(nullptr), target(nullptr);
+        source.SetMaskType(type);
+        target.SetMaskType(type);
+        const TDateTime value = type == meDate ? EncodeDate(2024, 3, 5) : EncodeTime(7, 8, 9, 0);
+        source.SetValue(value);
+        TMemoryStream s;
+        s.WriteComponent(&source);
+        s.SetPosition(0);
+        s.ReadComponent(&target);
+        EXPECT_EQ(target.Text(), type == meDate ? String("05.03.2024") : TimeToStr(value));
+        EXPECT_NEAR(type == meDate ? target.AsDate() : target.AsTime(), value, 1e-9);
+    }
 }
 
 }  // namespace
