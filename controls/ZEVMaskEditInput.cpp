@@ -441,12 +441,35 @@ bool TZEVCustomMaskEdit::AllowedOperation(const String& S) {
             return false;
         }
         const char atCaret = FText[FCursorPos - 1];
+        const bool currency = FMaskType == meCurrency;
+        auto caretToSymbol = [&] {
+            FSelLength = 0;
+            const size_t at = FText.find(FCurrencySettings->Symbol());
+            if (at != String::npos) TZEVBaseEdit::SetInteger(5, static_cast<Integer>(at) + 1);
+            FSelStart = FCursorPos;
+        };
         if (atCaret != dec || insert) {
             if (S.empty() && FSelLength == 1 && FSelStart <= len && FText[FSelStart - 1] == dec) {
                 FSelLength = 0;
                 StepCaret(back);
                 return false;
             }
+            if (!insert) {
+                const size_t sep = FText.find(dec);
+                const bool leftOfSeparator = sep == String::npos || FCursorPos <= static_cast<Integer>(sep);
+                const bool partOfNumber = ZEVIsBaseDigit(36, atCaret) || atCaret == '-' || atCaret == dec;
+                if (currency && !S.empty() && S != "-" && leftOfSeparator && !partOfNumber) {
+                    StepCaret(back);
+                    return false;
+                }
+                if (S == "-") {
+                    caretToSymbol();
+                    return false;
+                }
+            }
+        } else if (currency && S == "-") {
+            caretToSymbol();
+            return false;
         } else {
             FSelLength = 0;
             if (FCursorPos + 1 > len) return false;
@@ -496,9 +519,10 @@ void TZEVCustomMaskEdit::HandleInsertText(String& S) {
         const Integer at = FSelStart;
         for (size_t i = 0; i < S.size(); ++i) {
             const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(S[i])));
+            // A second separator or sign would make the number unreadable.
             const bool ok = ZEVIsBaseDigit(FNumberBase, c) || (c == '-' && i == 0 && at == 1) ||
-                            (c == FDecimalSeparator && FText.find(FDecimalSeparator) == String::npos);
-            if (!ok || (c == '-' && FText.find('-') != String::npos)) {
+                            c == FDecimalSeparator;
+            if (!ok || ((c == '-' || c == FDecimalSeparator) && FText.find(c) != String::npos)) {
                 S.clear();
                 return;
             }

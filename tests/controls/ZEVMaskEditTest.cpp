@@ -173,6 +173,46 @@ TEST_F(MaskEditTest, CurrencyAmountsAreRewrittenAsTheyAreTyped) {
     EXPECT_DOUBLE_EQ(cur->AsFloat(), 1234.5);
 }
 
+TEST_F(MaskEditTest, EditingRulesKeepTheNumberWhole) {
+    edit->SetDecimals(2);
+    edit->SetMaskType(meFloatFixed);
+    edit->SetValue(5);
+    EXPECT_EQ(edit->Text(), "5,00");
+    Focus(edit);
+    edit->SetInteger(1, 1);
+    edit->SetInteger(2, 1);
+    Key(VK_DELETE);  // the only whole digit becomes 0
+    EXPECT_EQ(edit->Text(), "0,00");
+    edit->SetInteger(1, 2);
+    edit->SetInteger(2, 1);
+    Key(VK_DELETE);  // the separator stays
+    EXPECT_EQ(edit->Text(), "0,00");
+
+    edit->SetMaskType(meFloat);
+    edit->SetText("1,5");
+    Caret(2);
+    PutClipboardText("2,5");  // a second separator
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), "1,5");
+    PutClipboardText("25");
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), "125,5");
+
+    edit->SetMaskType(meInteger);
+    edit->SetSuffix(" kg");
+    EXPECT_EQ(edit->Text(), "0 kg");
+    edit->SetValue(3);
+    EXPECT_EQ(edit->Text(), "3 kg");
+    Caret(4);
+    Type("7");  // inside the suffix
+    EXPECT_EQ(edit->Text(), "3 kg");
+    Caret(2);
+    Type("7");
+    EXPECT_EQ(edit->Text(), "37 kg");
+    EXPECT_EQ(edit->AsInteger(), 37);
+    EXPECT_EQ(edit->AsString(), "37");
+}
+
 // ---- typed getters and the range
 
 TEST_F(MaskEditTest, GettersReportWrongTypesAndUnreadableTexts) {
