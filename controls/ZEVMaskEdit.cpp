@@ -298,8 +298,9 @@ void TZEVCustomMaskEdit::KillFocusChecks() {
 void TZEVCustomMaskEdit::SetDirectText(const String& S) {
     if (S == FText) return;
     FText = S;
-    CreateSpecialText(const_cast<String&>(ShownText()));
-    DrawText(-1);
+    FReformatting = true;
+    ChangedText(1);
+    FReformatting = false;
 }
 
 void TZEVCustomMaskEdit::ReformatDate() {
