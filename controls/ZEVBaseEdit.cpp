@@ -292,7 +292,16 @@ void TZEVBaseEdit::SetSelText(const String& Value) {
     // A replacement that would pass MaxLength is refused whole: nothing is removed and
     // no undo step is recorded.
     if (FMaxLength > 0 && len - count + static_cast<Integer>(s.size()) > FMaxLength) return;
-    TZEVUndoRecord rec{s, FText.substr(start - 1, count), start, count, static_cast<Integer>(s.size()), oldCursor};
+    BeforeChangeText();
+    HandleReplaceText(start, count);
+    TZEVUndoRecord rec{s, FText.substr(start - 1, count), start, count, 0, oldCursor};
+    const Integer changeAt = FSelStart;
+    FText.erase(start - 1, count);
+    FSelStart = start;
+    FSelLength = 0;
+    HandleInsertText(s);
+    rec.NewText = s;
+    rec.NewLength = static_cast<Integer>(s.size());
     if (FUndoing) {
         FRedo.push_back(std::move(rec));
         FCanRedo = true;
@@ -304,10 +313,6 @@ void TZEVBaseEdit::SetSelText(const String& Value) {
             FCanRedo = false;
         }
     }
-    const Integer changeAt = FSelStart;
-    FText.erase(start - 1, count);
-    FSelStart = start;
-    FSelLength = 0;
     FText.insert(start - 1, s);
     const Integer newCaret = start + static_cast<Integer>(s.size());
     SetModified(true);

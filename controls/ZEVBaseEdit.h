@@ -202,6 +202,12 @@ protected:
     virtual void CursorPosChanged();
     virtual void ChangedText(Integer At);
     virtual void FinishedSetSelText() {}
+    // Around each replacement: before anything changes; with the part about to go
+    // (start and length); with the selection gone, the text about to go in (which may
+    // be emptied).
+    virtual void BeforeChangeText() {}
+    virtual void HandleReplaceText(Integer, Integer) {}
+    virtual void HandleInsertText(String&) {}
     virtual void RepaintBack(const TRect& R);
     virtual bool AllowedOperation(const String&) { return !FReadOnly; }
     virtual bool AllowCopyPaste() { return true; }

@@ -86,7 +86,7 @@ void TZEVCustomMMButton::Synchronize(bool Flag) {
 
 void TZEVCustomMMButton::SetTransCol() {
     if (FFaceList == nullptr) return;
-    auto c = static_cast<std::uint32_t>(FFaceList->TransparentColor(FFaces[bsUp].Low, FFaces[bsUp].High));
+    auto c = static_cast<std::uint32_t>(FFaceList->TransparentColor(FFaces[zev_button::bsUp].Low, FFaces[zev_button::bsUp].High));
     if (c > 0x1FFFFFF) c -= 0x2000000;
     FTransColor = static_cast<TColor>(c);
 }
