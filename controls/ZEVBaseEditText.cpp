@@ -151,6 +151,7 @@ bool TZEVBaseEdit::Search(const String& S, TZEVSearchStart Start, bool MatchCase
     };
     Integer p = Start == stTop ? 1 : Start == stBottom ? len : FCursorPos;
     if (Direction == sdUp) p = std::min(p, len);
+    bool wrapped = false;
     for (;;) {
         // The window is the last n characters taken since the scan (re)started at From.
         const Integer from = p;
@@ -170,8 +171,11 @@ bool TZEVBaseEdit::Search(const String& S, TZEVSearchStart Start, bool MatchCase
                 }
             }
         }
+        // After one restart the whole text has been scanned: no second question.
+        if (wrapped) return false;
         const char* question = Direction == sdDown ? "At bottom ... restart from top?" : "At top ... restart from bottom?";
         if (Application->MessageBox(question, "Search", MB_YESNO) != IDYES) return false;
+        wrapped = true;
         p = Direction == sdDown ? 1 : len;
     }
 }
