@@ -20,6 +20,7 @@ TZEVEditAutoComplete::TZEVEditAutoComplete(TComponent* AOwner) : TZEVCustomCompo
 TZEVEditAutoComplete::~TZEVEditAutoComplete() {
     CancelPopup();
     FreeRetiredInstance();
+    FreeRetiredList();
     SetStringList(nullptr);
 }
 
@@ -120,6 +121,7 @@ void TZEVEditAutoComplete::CreatePopup(TZEVCustomEdit* Edit, TStrings* Strings) 
     if (!Edit->HandleAllocated()) return;
     if (FCurrentEdit != nullptr && FCurrentEdit != Edit) CancelPopup();
     if (FInProc == 0) FreeRetiredInstance();
+    FreeRetiredList();
     if (FListBox == nullptr) {
         FListBox = new TListBox(this);
         FListBox->SetVisible(false);
@@ -173,8 +175,15 @@ void TZEVEditAutoComplete::CancelPopup() {
         }
         FInstance = nullptr;
     }
-    std::unique_ptr<TListBox> list(FListBox);
+    FreeRetiredList();
+    if (FListBox->HandleAllocated()) ShowWindow(FListBox->Handle(), SW_HIDE);
+    FRetiredList = FListBox;
     FListBox = nullptr;
+}
+
+void TZEVEditAutoComplete::FreeRetiredList() {
+    std::unique_ptr<TListBox> list(FRetiredList);
+    FRetiredList = nullptr;
 }
 
 void TZEVEditAutoComplete::FreeRetiredInstance() {
@@ -244,6 +253,7 @@ void TZEVEditAutoComplete::Notification(TComponent* AComponent, TOperation Opera
         CancelPopup();
     }
     if (AComponent == FListBox) FListBox = nullptr;
+    if (AComponent == FRetiredList) FRetiredList = nullptr;
 }
 
 const TPropList& TZEVEditAutoComplete::PublishedProperties() const {

@@ -80,6 +80,7 @@ private:
     // The typed text back in the edit, all selected.
     void RestoreTyped(TZEVCustomEdit* Edit, const String& S);
     void FreeRetiredInstance();
+    void FreeRetiredList();
 
     TZEVStringList* FStringList = nullptr;
     Integer FStringListIndex = 0;
@@ -100,5 +101,7 @@ private:
     WNDPROC FSavedProc = nullptr;
     // An instance let go while it ran; freed once it no longer runs.
     WNDPROC FRetired = nullptr;
+    // A closed drop-down, hidden: a click on it may be what closed it, so it goes later.
+    TListBox* FRetiredList = nullptr;
     int FInProc = 0;
 };

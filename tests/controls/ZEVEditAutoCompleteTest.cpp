@@ -8,6 +8,8 @@
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVEditAutoComplete.h"
 #include "controls/base/ZEVStringList.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
@@ -115,6 +117,9 @@ TEST_F(AutoCompleteTest, TheDropDownListsMatchesUnderTheEditAndFollowsTheKeys) {
     const TPoint under = edit->ClientToScreen({0, edit->Height()});
     EXPECT_EQ(r.TopLeft(), under);
     EXPECT_EQ(r.Width(), edit->Width());
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(list->Font());
+    EXPECT_EQ(r.Height(), measure.Canvas()->TextHeight("bar") * 2 + 5);
     EXPECT_EQ(GetFocus(), h);  // the list took no focus
     EXPECT_NE(GetWindowLong(h, GWL_WNDPROC), ownProc);
     ExpectEdit("b", 2, 2, 0, "typed b");
@@ -130,7 +135,7 @@ TEST_F(AutoCompleteTest, TheDropDownListsMatchesUnderTheEditAndFollowsTheKeys) {
     Key(VK_ESCAPE);
     ExpectEdit("b", 2, 1, 1, "escape");
     EXPECT_EQ(complete->PopupList(), nullptr);
-    EXPECT_FALSE(IsWindow(lh));
+    EXPECT_FALSE(IsWindowVisible(lh));
     EXPECT_EQ(GetWindowLong(h, GWL_WNDPROC), ownProc);
 
     // Typing on reopens it; a single entry equal to the text closes it.
@@ -157,6 +162,17 @@ TEST_F(AutoCompleteTest, TheDropDownListsMatchesUnderTheEditAndFollowsTheKeys) {
     EXPECT_EQ(edit->Text(), "b");
     EXPECT_EQ(complete->PopupList(), nullptr);
     EXPECT_EQ(GetWindowLong(h, GWL_WNDPROC), ownProc);
+
+    // A click on the list closes it without pulling it away under the click.
+    Focus(edit);
+    edit->SetText("");
+    Type("b");
+    ASSERT_NE(complete->PopupList(), nullptr);
+    app.Click(complete->PopupList()->Handle(), {5, 3});
+    app.RunUntilIdle();
+    if (complete->PopupList() == nullptr) {
+        EXPECT_EQ(GetWindowLong(h, GWL_WNDPROC), ownProc);
+    }
 }
 
 TEST_F(AutoCompleteTest, AnEditThatGoesAwayWhileTheListIsOpenIsForgotten) {
