@@ -351,41 +351,37 @@ void TZEVBaseEdit::GotoParaEnd() {
     SetInteger(5, p);
 }
 
-namespace {
-bool IsEditDelimiter(char C) { return C == ' '; }
-}  // namespace
-
 void TZEVBaseEdit::GotoNextWord() {
     const Integer len = static_cast<Integer>(FText.size());
     Integer p = FCursorPos;
-    if (p < len && IsEditDelimiter(FText[p - 1])) ++p;
-    while (p <= len && !IsEditDelimiter(FText[p - 1])) ++p;
+    if (p < len && IsDelimiter(FText[p - 1])) ++p;
+    while (p <= len && !IsDelimiter(FText[p - 1])) ++p;
     SetInteger(5, p);
 }
 
 namespace {
 // The start of the word before position P (the position of the delimiter before it + 1).
-Integer EditPrevWordStart(const String& Text, Integer P) {
+Integer EditPrevWordStart(const TZEVBaseEdit& Edit, const String& Text, Integer P) {
     const Integer len = static_cast<Integer>(Text.size());
     Integer i = std::min(P, len);
-    if (i > 1 && IsEditDelimiter(Text[i - 1])) --i;
+    if (i > 1 && Edit.IsDelimiter(Text[i - 1])) --i;
     while (i > 1) {
         const char c = Text[i - 1];
         --i;
-        if (IsEditDelimiter(c)) { ++i; break; }
+        if (Edit.IsDelimiter(c)) { ++i; break; }
     }
     return i;
 }
 }  // namespace
 
-void TZEVBaseEdit::GotoPrevWord() { SetInteger(5, EditPrevWordStart(FText, FCursorPos)); }
+void TZEVBaseEdit::GotoPrevWord() { SetInteger(5, EditPrevWordStart(*this, FText, FCursorPos)); }
 
 void TZEVBaseEdit::SelectCurrentWord() {
-    const Integer i = EditPrevWordStart(FText, FCursorPos);
+    const Integer i = EditPrevWordStart(*this, FText, FCursorPos);
     FSelStart = i != 1 ? i + 1 : 1;
     const Integer len = static_cast<Integer>(FText.size());
     Integer j = FCursorPos;
-    while (j <= len && !IsEditDelimiter(FText[j - 1])) ++j;
+    while (j <= len && !IsDelimiter(FText[j - 1])) ++j;
     SetInteger(2, j - FSelStart);
 }
 
@@ -942,7 +938,9 @@ void TZEVBaseEdit::WndProc(TMessage& Message) {
             SetFocus();
         return;
     case CM_ZEVBOUNDLABELCHANGE: PlaceEditLabel(); return;
-    default: break;
+    default:
+        if (EditMessage(Message)) return;
+        break;
     }
     TZEVCustomBevelPanel::WndProc(Message);
 }

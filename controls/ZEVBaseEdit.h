@@ -4,6 +4,7 @@
 // become selection changes and replacements of the selection, each of which is one undo
 // step. Drawing the text, placing the caret and mapping mouse points to positions are
 // left to the custom edit (ZEVEdit.h).
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ enum TZEVCaretStyle : int { csDefault, csBlock, csUnder, csOver, csBitmap, csUnd
 // How a bitmap caret uses its bitmap: as it is, tiled or stretched to Width x Height.
 enum TZEVCaretBitmap : int { cbBmpSize, cbTile, cbStretch };
 using TZEVTextChangeEvent = std::function<void(TObject* Sender, Integer At)>;
+// Word separators, by character code.
+using TZEVDelimiters = std::bitset<256>;
+enum TZEVSearchStart : int { stTop, stBottom, stCursor };
+enum TZEVSearchDirection : int { sdUp, sdDown };
 
 // The caret's settings. The blink time is the system's, which is global: while an edit
 // has the focus every caret blinks at its BlinkRate; the old time comes back on loss.
@@ -155,6 +160,35 @@ public:
     TZEV3DCaption* Font3D() const { return FFont3D.get(); }
     bool SelectionHidden() const { return FSelectionHidden; }
 
+    // ---- text methods and search (ZEVBaseEditText.cpp); Start/Pos are 1-based ----
+    const TZEVDelimiters& Delimiters() const { return FDelimiters; }
+    void SetDelimiters(const TZEVDelimiters& Value) { FDelimiters = Value; }
+    bool IsDelimiter(char C) const { return FDelimiters.test(static_cast<unsigned char>(C)); }
+    // The selected text, at most BufSize - 1 characters and a zero; the count copied.
+    virtual Integer GetSelTextBuf(char* Buffer, Integer BufSize);
+    // Replaces Count characters from Start by S; the selection stays as it was.
+    void Replace(Integer Start, Integer Count, const String& S);
+    void Upper(Integer Start, Integer Count);
+    void Lower(Integer Start, Integer Count);
+    // S receives the characters, which are deleted.
+    void Cut(Integer Start, Integer Count, String& S);
+    void Copy(Integer Start, Integer Count, String& S) const;
+    void Add(const String& S);
+    void Insert(Integer Pos, const String& S);
+    Integer GetLength() const { return static_cast<Integer>(FText.size()); }
+    String GetCurrentWord() const;
+    // The runs of characters between delimiters.
+    Integer CountWords() const;
+    void SelectLeftWord();
+    void SelectRightWord();
+    // Selects the next match of S. Past the end the user is asked whether to go on from
+    // the other end. WholeWord matches stand between delimiters or the text's ends.
+    bool Search(const String& S, TZEVSearchStart Start, bool MatchCase, bool WholeWord, TZEVSearchDirection Direction);
+    // Search, then replace: asked about each match with Prompt, and about every later one
+    // once the user answers All. True when the last match was replaced.
+    bool SearchAndReplace(const String& S, const String& ReplaceWith, TZEVSearchStart Start, bool MatchCase,
+                          bool WholeWord, TZEVSearchDirection Direction, bool Prompt, bool ReplaceAll);
+
     // Pixel height of a row of S; width of S.
     virtual Integer RowHeight(const String& S);
     Integer RowWidth(const String& S);
@@ -200,6 +234,11 @@ protected:
     virtual void DrawText(Integer Pos) = 0;
     virtual Integer CalcMousePos(TPoint P) = 0;
     virtual void CursorPosChanged();
+    // The row and column of a client point, for EM_CHARFROMPOS.
+    virtual Integer CalcMouseRow(int) { return 0; }
+    virtual Integer CalcMouseCol(int) { return 0; }
+    // The system edit messages (EM_*); false for any other message.
+    bool EditMessage(TMessage& Message);
     virtual void ChangedText(Integer At);
     virtual void FinishedSetSelText() {}
     // Around each replacement: before anything changes; with the part about to go
@@ -249,7 +288,11 @@ private:
     void ShowContextMenu(TPoint At);
     void SetModified(bool Value);
 
+    // The selection after a search hit: the caret placed by the direction, S selected.
+    void SelectMatch(Integer At, Integer Length, TZEVSearchDirection Direction);
+
     Integer FMaxLength = 0;
+    TZEVDelimiters FDelimiters{1ull << ' '};
     TPoint FLastMouse;
     std::vector<TZEVUndoRecord> FUndo, FRedo;
     bool FCanUndo = true, FCanRedo = false, FUndoing = false, FRedoing = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/ZEVEditAutoComplete.h"
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVButtonBase.h"
 #include "controls/base/ZEVGraph.h"
@@ -19,7 +20,30 @@ TZEVCustomEdit::TZEVCustomEdit(TComponent* AOwner)
     FSelectAllToEnd = true;
 }
 
-TZEVCustomEdit::~TZEVCustomEdit() { FCustomButtons.reset(); }
+TZEVCustomEdit::~TZEVCustomEdit() {
+    SetAutoComplete(nullptr);
+    FCustomButtons.reset();
+}
+
+void TZEVCustomEdit::SetAutoComplete(TZEVEditAutoComplete* Value) {
+    if (Value == FAutoComplete) return;
+    if (FAutoComplete != nullptr) FAutoComplete->RemoveFreeNotification(this);
+    FAutoComplete = Value;
+    if (Value != nullptr) Value->FreeNotification(this);
+}
+
+bool TZEVCustomEdit::BackOneMore() {
+    return FAutoComplete != nullptr && FAutoComplete->Enabled() && FAutoComplete->Mode().contains(amText);
+}
+
+void TZEVCustomEdit::FinishedSetSelText() {
+    if (FAutoComplete != nullptr) FAutoComplete->AutoCompleteText(this, Text());
+}
+
+void TZEVCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TZEVBaseEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FAutoComplete) FAutoComplete = nullptr;
+}
 
 void TZEVCustomEdit::SetPasswordChar(char Value) {
     if (FPasswordChar == Value) return;
@@ -228,6 +252,8 @@ void TZEVCustomEdit::GetCommandKey(Word& Key, TShiftState Shift) {
     if (Key == VK_UP) Key = VK_LEFT;
     else if (Key == VK_DOWN) Key = VK_RIGHT;
     TZEVBaseEdit::GetCommandKey(Key, Shift);
+    if (Key == VK_RETURN && FAutoComplete != nullptr && FAutoComplete->AddUnknownOn().contains(aaControlReturn))
+        FAutoComplete->Add(this, Text());
 }
 
 void TZEVCustomEdit::WndProc(TMessage& Message) {
@@ -239,6 +265,11 @@ void TZEVCustomEdit::WndProc(TMessage& Message) {
     case CM_ZEVBEVELCHANGED:
         TZEVBaseEdit::WndProc(Message);
         CorrectBounds();
+        return;
+    case WM_KILLFOCUS:
+        TZEVBaseEdit::WndProc(Message);
+        if (FAutoComplete != nullptr && FAutoComplete->AddUnknownOn().contains(aaControlExit))
+            FAutoComplete->Add(this, Text());
         return;
     case EM_GETPASSWORDCHAR: Message.Result = static_cast<unsigned char>(FPasswordChar); return;
     case EM_SETPASSWORDCHAR: SetPasswordChar(static_cast<char>(Message.WParam & 0xFF)); return;

@@ -9,6 +9,8 @@
 #include "controls/ZEVBaseEdit.h"
 #include "controls/ZEVButtonItems.h"
 
+class TZEVEditAutoComplete;
+
 using TZEVOnBtnClick = std::function<void(TObject* Sender, TObject* Btn, Integer Index)>;
 
 class TZEVCustomEdit : public TZEVBaseEdit, public IZEVSpecialButtonsEdit {
@@ -27,6 +29,9 @@ public:
     TZEVUserButtonStyle CustomButtonsStyle() const { return FCustomButtonsStyle; }
     void SetCustomButtonStyle(TZEVUserButtonStyle Value);
     const String& ShownText() const { return FShownText; }
+    // The linked auto-completion; let go when that component goes away.
+    TZEVEditAutoComplete* AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(TZEVEditAutoComplete* Value);
 
     // Clicks custom button Index; nothing for an index outside the list.
     void BtnClick(Integer Index);
@@ -45,6 +50,11 @@ protected:
     void DrawText(Integer Pos) override;
     Integer CalcMousePos(TPoint P) override;
     void ChangedText(Integer At) override;
+    // Backspace also takes the character before a completed tail.
+    bool BackOneMore() override;
+    // Each replacement is offered to the auto-completion.
+    void FinishedSetSelText() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     bool AllowCopyPaste() override { return FPasswordChar == '\0'; }
     void ModifyPaintRect() override;
     void Loaded() override;
@@ -62,6 +72,7 @@ private:
     std::unique_ptr<TZEVSpecialButtons> FCustomButtons;
     Integer FCustomButtonWidth = 16;
     TZEVUserButtonStyle FCustomButtonsStyle = ubsIntegrated;
+    TZEVEditAutoComplete* FAutoComplete = nullptr;
 };
 
 class TZEVEdit : public TZEVCustomEdit {

@@ -104,6 +104,7 @@ int THeadlessDriver::Present(const TMessageBoxRequest& Box) {
     rec.Text = Box.Text;
     rec.Caption = Box.Caption;
     rec.Flags = Box.Flags;
+    rec.Answers = Box.Answers();
     rec.Answer = Box.DefaultAnswer();
     if (FAnswers.empty()) {
         FBoxes.push_back(rec);

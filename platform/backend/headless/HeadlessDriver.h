@@ -18,6 +18,8 @@ struct TRecordedBox {
     String Caption;
     UINT Flags = 0;
     int Answer = 0;
+    // The answers of its buttons, left to right.
+    std::vector<int> Answers;
     UINT Buttons() const { return Flags & MB_TYPEMASK; }
     UINT Icon() const { return Flags & MB_ICONMASK; }
 };
