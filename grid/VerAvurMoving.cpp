@@ -46,6 +46,9 @@ void TRedIzevozUvuv::MoveColumn(int FromIndex, int ToIndex) {
 void TRedIzevozUvuv::MoveRow(int FromIndex, int ToIndex) {
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= RowCount() || ToIndex >= RowCount() || FromIndex == ToIndex)
         return;
+    // Nothing moves onto the row a floating footer holds.
+    if (FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1)
+        return;
     if (FEnhRowColMove) {
         TBaseGrid::MoveRow(FromIndex, ToIndex);
         return;
