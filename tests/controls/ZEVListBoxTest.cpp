@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t Highlight = 0x0A246A, White = 0xFFFFFF;
+constexpr std::uint32_t ListHighlight = 0x0A246A, ListWhite = 0xFFFFFF;
 
 // A list box that counts the mouse moves its inner list passes on.
 class MoveCountingListBox : public TZEVListBox {
@@ -58,7 +58,7 @@ protected:
         int n = 0;
         for (int y = r.Top; y < r.Bottom - (WithGridLine ? 0 : 2); ++y)
             for (int x = X0; x < X1; ++x)
-                if (Rgb(List->ListBox(), x, y) != White) ++n;
+                if (Rgb(List->ListBox(), x, y) != ListWhite) ++n;
         return n;
     }
     static std::vector<String> Lines(TZEVListBox* List) {
@@ -127,8 +127,8 @@ TEST_F(ListBox, SelectionAndEnablingThroughTheIndexedAccessors) {
     list->SetInteger(1, 2);
     EXPECT_EQ(list->GetInteger(1), 2);
     const TRect row = list->ListBox()->ItemRect(2);
-    EXPECT_EQ(Rgb(list->ListBox(), 150, row.Top + 2), Highlight);
-    EXPECT_EQ(Rgb(list->ListBox(), 150, list->ListBox()->ItemRect(1).Top + 2), White);
+    EXPECT_EQ(Rgb(list->ListBox(), 150, row.Top + 2), ListHighlight);
+    EXPECT_EQ(Rgb(list->ListBox(), 150, list->ListBox()->ItemRect(1).Top + 2), ListWhite);
     EXPECT_TRUE(app.SaveToPNG(list, SnapshotPath("list-box-selected-row.png")));
     list->SetInteger(1, -1);
     EXPECT_EQ(list->GetInteger(1), -1);
@@ -170,7 +170,7 @@ TEST_F(ListBox, PartsArePaintedInTheColumnsOfTheirSections) {
     // Blanks only: nothing at all, not even the grid line under it.
     EXPECT_EQ(Ink(list, 2, 0, 196, true), 0);
     const TRect r = list->ListBox()->ItemRect(3);
-    EXPECT_NE(Rgb(list->ListBox(), 20, r.Bottom - 2), White);  // the others have theirs
+    EXPECT_NE(Rgb(list->ListBox(), 20, r.Bottom - 2), ListWhite);  // the others have theirs
 
     // The hidden column shows nothing; the next takes its place.
     EXPECT_GT(Ink(hidden, 0, 0, 40), 0);
@@ -191,7 +191,7 @@ TEST_F(ListBox, VerticalGridLinesAndAlternateLines) {
         const TRect r = list->ListBox()->ItemRect(row);
         // Each section's right edge, from the item's left (inside its one-pixel margin).
         for (int x : {40, 80, 120}) EXPECT_EQ(Rgb(list->ListBox(), x, r.Top + 3), 0xFF0000u) << row << " " << x;
-        EXPECT_EQ(Rgb(list->ListBox(), 150, r.Top + 3), row == 1 ? 0xE0E0FFu : White) << row;
+        EXPECT_EQ(Rgb(list->ListBox(), 150, r.Top + 3), row == 1 ? 0xE0E0FFu : ListWhite) << row;
     }
     EXPECT_TRUE(app.SaveToPNG(list, SnapshotPath("list-box-vertical-lines.png")));
 }
