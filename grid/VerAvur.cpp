@@ -258,8 +258,4 @@ void TRedIzevozUvuv::UnhookOwnerResize() {
     }
 }
 
-void TRedIzevozUvuv::GridResize(TObject* Sender) {
-    if (FOldOwnerResize) FOldOwnerResize(Sender);
-}
-
 void TRedIzevozUvuv::FontChangedRepaint(TObject*) { Invalidate(); }

@@ -13,6 +13,7 @@
 #include "grid/VerAvurCellGraphic.h"
 #include "grid/VerAvurEditors.h"
 #include "grid/VerAvurPrintState.h"
+#include "grid/VerAvurEvents.h"
 #include "grid/VerAvurTypes.h"
 #include "grid/VerGridChangeNotifier.h"
 #include "grid/VerObjBackGround.h"
@@ -50,6 +51,8 @@ class TPopupButton;
 class TRedIzevozUvuvCheck;
 class TRichEdit;
 struct TCellPaint;
+struct THintInfo;
+struct SCROLLINFO;
 
 // The handler a grid puts on its owner form's OnResize. A type of its own, so that a
 // grid going away can find itself in the chain of handlers that grids on one form
@@ -62,7 +65,7 @@ struct TGridResizeHook {
 // The grid's version: bytes 1, 4, 2, 0 from the high one down.
 constexpr Integer GridVersionNr = 0x01040200;
 
-class TRedIzevozUvuv : public TBaseGrid {
+class TRedIzevozUvuv : public TBaseGrid, public TRedIzevozUvuvEvents {
 public:
     explicit TRedIzevozUvuv(TComponent* AOwner);
     ~TRedIzevozUvuv() override;
@@ -155,7 +158,8 @@ public:
 
     // ---- plain settings ----
     bool IntegralHeight() const { return FIntegralHeight; }
-    void SetIntegralHeight(bool Value) { FIntegralHeight = Value; }
+    // Applies the grid's bounds again, so that the height snaps to whole rows.
+    void SetIntegralHeight(bool Value);
     bool SizeWithForm() const { return FSizeWithForm; }
     void SetSizeWithForm(bool Value) { FSizeWithForm = Value; }
     bool Flat() const { return FFlat; }
@@ -233,13 +237,13 @@ public:
     bool AnchorHint() const { return FAnchorHint; }
     void SetAnchorHint(bool Value) { FAnchorHint = Value; }
     TScrollType ScrollType() const { return FScrollType; }
-    void SetScrollType(TScrollType Value) { FScrollType = Value; }
+    void SetScrollType(TScrollType Value);
     TColor ScrollColor() const { return FScrollColor; }
-    void SetScrollColor(TColor Value) { FScrollColor = Value; }
+    void SetScrollColor(TColor Value);
     int ScrollWidth() const { return FScrollWidth; }
-    void SetScrollWidth(int Value) { FScrollWidth = Value; }
+    void SetScrollWidth(int Value);
     bool ScrollProportional() const { return FScrollProportional; }
-    void SetScrollProportional(bool Value) { FScrollProportional = Value; }
+    void SetScrollProportional(bool Value);
     bool ScrollSynch() const { return FScrollSynch; }
     void SetScrollSynch(bool Value) { FScrollSynch = Value; }
     TScrollHintType ScrollHints() const { return FScrollHints; }
@@ -867,6 +871,61 @@ public:
     void UpdateFooter();
     void UpdateVScrollBar();
     void UpdateHScrollBar();
+
+    // ---- window messages, timer, wheel and zoom (VerAvurWindow.cpp, VerAvurFocus.cpp) ----
+    // StartUpdate raises the update count without switching redrawing off; ResetUpdate
+    // sets it to 0 (ending an outer BeginUpdate without its redraw).
+    void StartUpdate() { ++FUpdateCount; }
+    void ResetUpdate() { FUpdateCount = 0; }
+    bool LockFlag() const { return FUpdateCount != 0; }
+    void SetLockFlag(bool Value) { Value ? BeginUpdate() : EndUpdate(); }
+    // Widens every column and heightens every row by Delta while the zoom total stays
+    // within -10 .. 10; a size that would fall to 0 or below stays.
+    void Zoom(int Delta);
+    int ZoomTotal() const { return FZoomTotal; }
+    bool BlinkPhase() const { return FBlinkPhase; }
+    bool Panning() const { return FPanning; }
+    TPoint HintCell() const { return FHintCell; }
+    // Set when a popup edit-link editor hands the focus back: the next focus the grid
+    // receives is taken without the focus steps, and clears the mark.
+    bool PopupExitMark() const { return FPopupExitMark; }
+    void SetPopupExitMark(bool Value) { FPopupExitMark = Value; }
+    // Builds the hint of the cell under HintInfo's cursor position.
+    void ShowHintProc(String& HintStr, bool& CanShow, THintInfo& HintInfo);
+    // The window procedure an edit link gives its control: Tab and the arrows reach it.
+    void SubclassProc(TWinControl* Control, TMessage& Message);
+
+    // ---- scroll bars, stretching and the footer (VerAvurScrollBars.cpp, VerAvurStretch.cpp,
+    // VerAvurFooterCalc.cpp) ----
+    void ScreenToCell(TPoint P, int& ACol, int& ARow);
+    void StretchRightColumn() { StretchColumn(-1); }
+    void UpdateHScroller();
+    void UpdateVScroller();
+    bool FlatActive() const { return FFlatActive; }
+    void FlatInit();
+    void FlatDone();
+    void FlatUpdate();
+    void FlatShowScrollBar(int Bar, bool Show);
+    void FlatSetScrollInfo(int Bar, const SCROLLINFO& Info, bool Redraw);
+    void FlatSetScrollProp(int Index, int Value, bool Redraw);
+    void UpdateType();
+    void UpdateColor();
+    void UpdateWidth();
+    void SetScrollBars(TScrollStyle Value);
+    virtual void UpdateColSize(int ACol, int& AWidth);
+    // -1: every column.
+    void CalcFooter(int ACol) { DoCalcFooter(ACol); }
+    virtual void DoCalcFooter(int ACol);
+    void FloatFooterUpdate() override;
+    // The footer template with each "<#N>" field replaced by the text of column N of the
+    // current row; a field that is no number, or has no closing ">", is dropped.
+    String HTMLColReplace(const String& Template);
+    virtual void SelectionChanged(int ALeft, int ATop, int ARight, int ABottom);
+
+    // ---- row and column moving (VerAvurMoving.cpp) ----
+    // Runs the move notifications as a drop of a dragged header does.
+    void MoveColumn(int FromIndex, int ToIndex);
+    void MoveRow(int FromIndex, int ToIndex);
     void ThemeAdapt();
     void LoadColSizes();
     void SaveColSizes();
@@ -903,117 +962,6 @@ public:
     THTMLHintWindow* HintWindow() const { return FHintWindow; }
     THTMLPictureCache* PictureCache() const { return FPictureCache.get(); }
 
-    // ---- events ----
-    TGetCellColorEvent OnGetCellColor;
-    TGetCellColorEvent OnGetCellPrintColor;
-    TGetCellBorderEvent OnGetCellBorder;
-    TGetCellBorderEvent OnGetCellPrintBorder;
-    TGetCellBorderPropEvent OnGetCellBorderProp;
-    TGetAlignmentEvent OnGetAlignment;
-    TGetFormatEvent OnGetFormat;
-    TFloatFormatEvent OnGetFloatFormat;
-    TGetCheckEvent OnGetCheckTrue;
-    TGetCheckEvent OnGetCheckFalse;
-    TGridHintEvent OnGridHint;
-    TAnchorHintEvent OnAnchorHint;
-    TScrollHintEvent OnScrollHint;
-    TIsFixedCellEvent OnIsFixedCell;
-    TCanEditCellEvent OnCanEditCell;
-    TIsPasswordCellEvent OnIsPasswordCell;
-    THasComboBoxEvent OnHasComboBox;
-    TGetEditorTypeEvent OnGetEditorType;
-    TGetEditorPropEvent OnGetEditorProp;
-    TCustomCellDrawEvent OnCustomCellDraw;
-    TCustomCellSizeEvent OnCustomCellSize;
-
-    TChangingEvent OnRowChanging;
-    TChangingEvent OnColChanging;
-    TCellChangingEvent OnCellChanging;
-    TRowUpdateEvent OnRowUpdate;
-    TSelectionChangedEvent OnSelectionChanged;
-    TSelectionResizeEvent OnSelectionResize;
-    TClickCellEvent OnClickCell;
-    TClickCellEvent OnRightClickCell;
-    TClickCellEvent OnDblClickCell;
-
-    TCanAddRowEvent OnCanAddRow;
-    TRowEvent OnAutoAddRow;
-    TCanRowEvent OnCanInsertRow;
-    TRowEvent OnAutoInsertRow;
-    TColEvent OnAutoInsertCol;
-    TCanRowEvent OnCanDeleteRow;
-    TRowEvent OnAutoDeleteRow;
-
-    TCellValidateEvent OnCellValidate;
-    TCellValidateWideEvent OnCellValidateWide;
-    TNotifyEvent OnEditingDone;
-    TEditChangeEvent OnEditChange;
-    TCellsChangedEvent OnCellsChanged;
-    TEllipsClickEvent OnEllipsClick;
-    TNotifyEvent OnRichEditSelectionChange;
-
-    TButtonClickEvent OnButtonClick;
-    TCheckBoxClickEvent OnCheckBoxClick;
-    TCheckBoxClickEvent OnCheckBoxMouseUp;
-    TRadioClickEvent OnRadioClick;
-    TRadioClickEvent OnRadioMouseUp;
-    TComboChangeEvent OnComboChange;
-    TComboObjectChangeEvent OnComboObjectChange;
-    TClickCellEvent OnComboCloseUp;
-    TSpinClickEvent OnSpinClick;
-    TFloatSpinClickEvent OnFloatSpinClick;
-    TDateTimeSpinClickEvent OnTimeSpinClick;
-    TDateTimeSpinClickEvent OnDateSpinClick;
-    TControlEvent OnControlClick;
-    TControlEvent OnControlEditDone;
-    TControlComboEvent OnControlComboList;
-    TAnchorClickEvent OnAnchorClick;
-    TAnchorEvent OnAnchorEnter;
-    TAnchorEvent OnAnchorExit;
-
-    TNodeAllowEvent OnBeforeExpandNode;
-    TNodeAllowEvent OnBeforeContractNode;
-    TNodeEvent OnExpandNode;
-    TNodeEvent OnContractNode;
-    TColEvent OnClickSort;
-    TCanSortEvent OnCanSort;
-    TCustomCompareEvent OnCustomCompare;
-    TRawCompareEvent OnRawCompare;
-    TProgressEvent OnFilterProgress;
-
-    TCanSizeEvent OnColumnSize;
-    TCanSizeEvent OnColumnMove;
-    TCanSizeEvent OnRowSize;
-    TCanSizeEvent OnRowMove;
-    TColEvent OnEndColumnSize;
-    TUpdateColumnSizeEvent OnUpdateColumnSize;
-    TRowEvent OnEndRowSize;
-    // OnResize is the control's own, fired after the platform's resize handling.
-
-    TAllowEvent OnClipboardCopy;
-    TAllowEvent OnClipboardCut;
-    TAllowEvent OnClipboardPaste;
-    TBeforePasteCellEvent OnClipboardBeforePasteCell;
-    TBeforePasteWideCellEvent OnClipboardBeforePasteWideCell;
-    TProgressEvent OnFileProgress;
-    TPrintStartEvent OnPrintStart;
-    TPrintPageEvent OnPrintPage;
-    TPrintPageDoneEvent OnPrintPageDone;
-    TPrintCancelEvent OnPrintCancel;
-    TFitToPageEvent OnFitToPage;
-    TPrintNewPageEvent OnPrintNewPage;
-    TPrintSetSizeEvent OnPrintSetColumnWidth;
-    TPrintSetSizeEvent OnPrintSetRowHeight;
-
-    TOleDragStartEvent OnOleDragStart;
-    TOleDragEvent OnOleDrag;
-    TOleDragStopEvent OnOleDragStop;
-    TOleDragOverEvent OnOleDragOver;
-    TOleDragEvent OnOleDrop;
-    TOleDroppedEvent OnOleDropped;
-    TOleDropColEvent OnOleDropCol;
-    TOleDropFileEvent OnOleDropFile;
-
     // Footer rows and fixed right columns are fixed; otherwise GetCellFixed asks (fixed
     // rows kept for an emptied grid and the owner) for the merged cell's base.
     bool IsFixed(int ACol, int ARow) override;
@@ -1027,11 +975,27 @@ protected:
     void Paint() override;
     // Takes WM_NCPAINT to WMNCPaint; everything else goes on as before.
     void WndProc(TMessage& Message) override;
+    void WMTimer(TMessage& Message) override;
+    void WMSize(TMessage& Message) override;
+    void WMHScroll(TMessage& Message) override;
+    void WMVScroll(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void DoEnter() override;
+    void DoExit() override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void TopLeftChanged() override;
+    void SizeChanged(int OldColCount, int OldRowCount) override;
+    void ColWidthsChanged() override;
+    void RowHeightsChanged() override;
+    void RowMoved(int FromIndex, int ToIndex) override;
     // The platform's frame, then the grid's own frame of the looks that have one.
     void WMNCPaint(TMessage& Message);
     void NCPaintProc();
     void CreateWnd() override;
-    // Keeps the column order in step with every column move, then the platform's step.
+    // Keeps the grid's per-column data (order, widths, sort columns, cursor) in step with
+    // every column move, then moves the texts.
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void DestroyWnd() override;
     // The handler the grid puts on its owner window's OnResize; it calls the one that
@@ -1069,6 +1033,22 @@ private:
     int SelectedCellIndex(int ACol, int ARow) const;
     // The row UnSortedCell reaches for ARow.
     int UnSortedCellRow(int ARow) const;
+    // Window steps: the wheel, panning, the blink and hover ticks, the cell hint.
+    bool HandleWheel(TMessage& Message);
+    bool HandlePanning(TMessage& Message);
+    void PanStep();
+    void DrawIntelliFocusPoint();
+    void EraseIntelliFocusPoint();
+    void BlinkTick();
+    void HoverTick();
+    void ScrollMessageSteps(TMessage& Message, bool Vertical);
+    // The enhanced move: the display while dragging and the drop.
+    void ShowMoveDisplay(int X, int Y);
+    bool DropEnhancedMove(int X, int Y);
+    void HideMoveDisplay();
+    void EndPlatformGesture();
+    void PaintFooterPanel(TFooterPanel* Panel);
+    friend class TFooterPanel;
     // Takes the grid's handler out of its owner form's chain of resize handlers.
     void UnhookOwnerResize();
     bool ColumnOrderIsPermutation() const;
@@ -1189,6 +1169,20 @@ private:
     TColor FBrioGradTo = clWhite;
     TPoint FXYOffset{2, 2};
     TGridPrintState FPrintState;
+    // Window state: zoom, blink phase, panning, the resize memory, the hint cell.
+    int FZoomTotal = 0;
+    bool FBlinkPhase = false;
+    bool FPanning = false;
+    TPoint FPanOrigin{};
+    TCursor FPanOldCursor = crDefault;
+    int FPrevWidth = 0;
+    bool FInSizeScrollBars = false;
+    TPoint FHintCell{-1, -1};
+    bool FFlatActive = false;
+    bool FStretchArmed = false;
+    bool FScrollHintShown = false;
+    bool FGridMoveCall = false;
+    bool FPopupExitMark = false;
 
     bool FFixedRowAlways = false;
     bool FFixedColAlways = false;

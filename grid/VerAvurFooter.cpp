@@ -41,3 +41,37 @@ void TFloatingFooter::SetHeight(int Value) {
 void TFloatingFooter::UpdateLastRowIsFooter() {
     FGrid->SetLastRowIsFooter(FFooterStyle == fsFixedLastRow && FVisible);
 }
+
+void TFloatingFooter::SetColor(TColor Value) {
+    FColor = Value;
+    Invalidate();
+}
+
+void TFloatingFooter::SetColumn(int Value) {
+    FColumn = Value;
+    Invalidate();
+}
+
+void TFloatingFooter::SetCustomTemplate(const String& Value) {
+    FCustomTemplate = Value;
+    Invalidate();
+}
+
+void TFloatingFooter::Invalidate() {
+    if (TFooterPanel* Panel = FGrid->FooterPanel()) Panel->Invalidate();
+}
+
+TColumnCalcType TFloatingFooter::ColumnCalc(int ACol) const {
+    const int Last = FGrid->RowCount() - 1;
+    if (Last < 0 || !FGrid->HasCellProperties(ACol, Last)) return acNONE;
+    return TColumnCalcType(FGrid->GetCellProperties(ACol, Last)->CalcType());
+}
+
+void TFloatingFooter::SetColumnCalc(int ACol, TColumnCalcType Value) {
+    const int Last = FGrid->RowCount() - 1;
+    if (Last < 0) return;
+    FGrid->GetCellProperties(ACol, Last)->SetCalcType(Byte(Value));
+    FGrid->UpdateCell(ACol, Last);
+}
+
+void TFooterPanel::Paint() { FGrid->PaintFooterPanel(this); }

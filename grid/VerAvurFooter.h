@@ -7,6 +7,7 @@
 class TRedIzevozUvuv;
 
 enum TFooterStyle : int { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
+enum TColumnCalcType : int { acNONE, acSUM, acAVG, acCOUNT, acMIN, acMAX, acSPREAD, acCUSTOM };
 using TCalcFooterEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 
 // The panel the footer is drawn on; it knows its grid.
@@ -16,6 +17,7 @@ public:
 
 protected:
     void CreateWnd() override;
+    void Paint() override;
 
 private:
     TRedIzevozUvuv* FGrid;
@@ -31,11 +33,16 @@ public:
     TFooterStyle FooterStyle() const { return FFooterStyle; }
     void SetFooterStyle(TFooterStyle Value);
     TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; }
+    void SetColor(TColor Value);
     int Column() const { return FColumn; }
-    void SetColumn(int Value) { FColumn = Value; }
+    void SetColumn(int Value);
     const String& CustomTemplate() const { return FCustomTemplate; }
-    void SetCustomTemplate(const String& Value) { FCustomTemplate = Value; }
+    void SetCustomTemplate(const String& Value);
+    // The total of a column, kept in the cell properties of its cell in the last row.
+    TColumnCalcType ColumnCalc(int ACol) const;
+    void SetColumnCalc(int ACol, TColumnCalcType Value);
+    // Repaints the panel.
+    void Invalidate();
     bool CalculateHiddenRows() const { return FCalculateHiddenRows; }
     void SetCalculateHiddenRows(bool Value) { FCalculateHiddenRows = Value; }
     // The panel's height follows the grid's default row height.

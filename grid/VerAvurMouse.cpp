@@ -96,7 +96,7 @@ void TRedIzevozUvuv::InvalidateGridRect(const TGridRect& R) {
 
 void TRedIzevozUvuv::FireSelectionChanged(const TGridRect& Before) {
     const TGridRect S = Selection();
-    if (!(S == Before) && OnSelectionChanged) OnSelectionChanged(this, S.Left, S.Top, S.Right, S.Bottom);
+    if (!(S == Before)) SelectionChanged(S.Left, S.Top, S.Right, S.Bottom);
 }
 
 // ---- fixed-cell editor and radio groups ----
@@ -484,6 +484,7 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
     if (!ComponentState().contains(csDesigning))
         for (TArrowWindow* Arrow : FArrows)
             if (Arrow != nullptr && Arrow->Visible()) Arrow->SetVisible(false);
+    DropEnhancedMove(X, Y);
     if (FFixedSizing) EndFixedColSizing(X);
     if (FFixedPressed) {
         DrawFixedButtonEdge(false);

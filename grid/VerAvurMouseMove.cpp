@@ -66,6 +66,7 @@ void TRedIzevozUvuv::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateGridRect(Selection());
         FLastSelection = Selection();
     }
+    ShowMoveDisplay(X, Y);
     TBaseGrid::MouseMove(Shift, X, Y);
     if (FNavigation->KeepHorizScroll() && FPressedInside && FGridState != gsColMoving) SetLeftCol(FPressLeftCol);
     if (Designing || FHintShowSizing) ShowSizingHint(X, Y);

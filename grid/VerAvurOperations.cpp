@@ -18,6 +18,7 @@ void TRedIzevozUvuv::CellsChanged(TRect R) {
         Notifiers.push_back(static_cast<TComponent*>(FChangeNotifiers->Items(I)));
     for (TComponent* N : Notifiers)
         if (FChangeNotifiers->IndexOf(N) >= 0) static_cast<TGridChangeNotifier*>(N)->CellsChanged(R);
+    CalcFooter(-1);
 }
 
 void TRedIzevozUvuv::RegisterNotifier(TGridChangeNotifier* N) {
@@ -34,17 +35,6 @@ void TRedIzevozUvuv::UnRegisterNotifier(TGridChangeNotifier* N) {
 void TRedIzevozUvuv::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && FChangeNotifiers) FChangeNotifiers->Remove(AComponent);
     TBaseGrid::Notification(AComponent, Operation);
-}
-
-void TRedIzevozUvuv::ColumnMoved(int FromIndex, int ToIndex) {
-    // Every move, whether the mouse, the owner or ResetColumnOrder made it, moves the
-    // recorded order's entry along.
-    if (FColumnOrder->Count() > std::max(FromIndex, ToIndex)) {
-        Integer Moved = FColumnOrder->GetInteger(FromIndex);
-        FColumnOrder->Delete(FromIndex);
-        FColumnOrder->Insert(ToIndex, Moved);
-    }
-    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TRedIzevozUvuv::SetColumnOrder() {

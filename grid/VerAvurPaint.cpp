@@ -270,15 +270,6 @@ void TRedIzevozUvuv::Paint() {
     Canvas()->Pen()->SetColor(clBlack);
 }
 
-void TRedIzevozUvuv::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_NCPAINT) {
-        WMNCPaint(Message);
-        return;
-    }
-    if (MouseMessage(Message)) return;
-    TBaseGrid::WndProc(Message);
-}
-
 void TRedIzevozUvuv::WMNCPaint(TMessage& Message) {
     TBaseGrid::WndProc(Message);
     if (FUpdateCount > 0) return;

@@ -260,7 +260,12 @@ int GetSystemMetrics(int Index) {
     }
 }
 
-BOOL SystemParametersInfo(UINT Action, UINT, void* Param, UINT) {
+namespace {
+// The wheel's lines per notch, as the user set them (3 unless changed).
+UINT WheelScrollLinesSetting = 3;
+}  // namespace
+
+BOOL SystemParametersInfo(UINT Action, UINT UIParam, void* Param, UINT) {
     auto setBool = [&](BOOL v) {
         if (Param == nullptr) return FALSE;
         *static_cast<BOOL*>(Param) = v;
@@ -276,7 +281,8 @@ BOOL SystemParametersInfo(UINT Action, UINT, void* Param, UINT) {
         if (Param == nullptr) return FALSE;
         *static_cast<TRect*>(Param) = WorkArea();
         return TRUE;
-    case SPI_GETWHEELSCROLLLINES: return setUint(3);
+    case SPI_GETWHEELSCROLLLINES: return setUint(WheelScrollLinesSetting);
+    case SPI_SETWHEELSCROLLLINES: WheelScrollLinesSetting = UIParam; return TRUE;
     case SPI_GETKEYBOARDDELAY: return setUint(1);
     case SPI_GETKEYBOARDSPEED: return setUint(31);
     case SPI_GETSCREENSAVETIMEOUT: return setUint(600);

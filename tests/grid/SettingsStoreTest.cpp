@@ -8,6 +8,7 @@
 #include "grid/VerObjColumnSize.h"
 #include "grid/VerObjIntList.h"
 #include "grid/VerObjPrintSettings.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/HeadlessApp.h"
