@@ -213,6 +213,8 @@ void TPortSettings_Form::ApplyHostPortText() {
     if (colon != String::npos) {
         Integer port = 0;
         if (ColumnNumber(host.substr(colon + 1), port)) {
+            // A number that is no TCP port gives the standard one.
+            port = PortTextToNumber(host.substr(colon + 1));
             m.DevPort = IntToStr(port);
             DevPort_VivIdovEdit->SetValue(port);
             host = host.substr(0, colon);
