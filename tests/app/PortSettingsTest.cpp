@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/ModeSelect.h"
 #include "app/Work.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
@@ -23,12 +24,15 @@
 #include "platform/ui/controls/HeaderControl.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/MaskEdit.h"
+#include "platform/ui/controls/Panels.h"
 #include "platform/ui/controls/Shapes.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/platform/comm/PtyPort.h"
+#include "tests/support/Later.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -425,4 +429,90 @@ TEST(PortSettings, ConnectingOverTCPClosesTheWindowAndRemembersTheAddress) {
     c.main->RequestQueueCount = 0;
     c.main->Close();
     EXPECT_NE(ini.Read().find("Name_AddrHis0=КВР-01.E\r\n"), std::string::npos);
+}
+
+// A silent instrument on the serial line: each of the four ways of connecting sends one
+// read of the model and then asks whether to go on without an instrument.
+TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
+    PtyPort port;
+    SettingsFile ini(SettingsText("ConnMode=0\r\nRetries=3\r\n" + HistoryLines(1)));
+    StartedConfigurator c;
+    TPortSettings_Form* w = PortSettings_Form;
+    TMain_Form* m = c.main;
+    ASSERT_EQ(m->ConnMode, SerialMode);
+    w->NetList_ZEVListBox->AddLine({"247", "КВР-01.RS", "", "", ""});
+    const std::function<void()> ways[] = {
+        [&] { w->ClosePortSettings_ZEVButton->Click(); },
+        [&] {
+            Word key = VK_RETURN;
+            w->ComboBoxKeyUp(w->KVR_NetAddr_VivIdovEdit, key, {});
+        },
+        [&] {
+            w->AddrHistory_ZEVListBox->SetInteger(1, 0);
+            w->AddrHistory_ZEVListBoxDblClick(w->AddrHistory_ZEVListBox);
+        },
+        [&] { w->NetList_ZEVListBoxDblClick(w->NetList_ZEVListBox); },
+    };
+    int way = 0;
+    for (const auto& connect : ways) {
+        SCOPED_TRACE(way++);
+        c.app.RunUntilIdle();
+        m->RequestQueueCount = 0;
+        m->NetAddr = 247;
+        c.app.ClearBoxes();
+        c.app.AnswerNextBox(IDNO, "Нет связи");
+        connect();
+        ASSERT_EQ(m->RequestQueueCount, 1);
+        m->Sender_TimerTimer(m->Sender_Timer);
+        EXPECT_EQ(port.Receive(8).substr(0, 4), std::string("\xF7\x03\x00\x00", 4));
+        for (int i = 0; i < 1000 && c.app.Boxes().empty(); ++i) c.app.Advance(10);
+        ASSERT_EQ(c.app.Boxes().size(), 1u);
+        EXPECT_EQ(c.app.Boxes()[0].Text, "       Нет связи с устройством.\n\rПерейти в режим конфигурации?");
+        EXPECT_EQ(m->RequestQueueCount, 0);
+        EXPECT_TRUE(w->Visible());
+        // The release of the Enter that answered No connects nothing.
+        Word key = VK_RETURN;
+        w->ComboBoxKeyUp(w->KVR_NetAddr_VivIdovEdit, key, {});
+        EXPECT_EQ(m->RequestQueueCount, 0);
+        EXPECT_FALSE(m->NoConnDeclined);
+    }
+
+}
+
+TEST(PortSettings, ClosingTheWindowAsksWhetherToQuit) {
+    SettingsFile ini(SettingsText());
+    {
+        StartedConfigurator c;
+        c.app.RunUntilIdle();
+        c.app.ClearBoxes();
+        c.app.AnswerNextBox(IDNO, "Выйти");
+        Later(c.main, 50, [&] {
+            ModeSelect_Form->ConfMode_RadioGroup->SetItemIndex(3);
+            ModeSelect_Form->Ok_ZEVButton->Click();
+        });
+        PortSettings_Form->Close();
+        ASSERT_EQ(c.app.Boxes().size(), 1u);
+        EXPECT_EQ(c.app.Boxes()[0].Caption, "Конфигуратор КВР - ЗУВ - Ярен-М");
+        EXPECT_EQ(c.app.Boxes()[0].Flags, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+        EXPECT_FALSE(PortSettings_Form->Visible());
+        EXPECT_TRUE(c.main->Visible());
+        EXPECT_EQ(c.main->ModelIndex, 4);
+
+        // Refused while a scan for the client runs, and while picking a download's instrument.
+        for (int refusal = 0; refusal < 2; ++refusal) {
+            PortSettings_Form->Show();
+            c.main->ScanForClient = refusal == 0;
+            c.main->NetScanActive = refusal == 0;
+            c.main->ConnForArcDownload = refusal == 1;
+            PortSettings_Form->Close();
+            EXPECT_TRUE(PortSettings_Form->Visible()) << refusal;
+            c.main->ScanForClient = c.main->NetScanActive = c.main->ConnForArcDownload = false;
+        }
+        c.app.ClearBoxes();
+        c.app.AnswerNextBox(IDYES, "Выйти");
+        PortSettings_Form->Close();
+        // Yes closes the main window, which keeps the settings as the program ends.
+        EXPECT_NE(ini.Read().find("CommPort_index="), std::string::npos);
+        EXPECT_EQ(c.app.Boxes().size(), 1u);
+    }
 }
