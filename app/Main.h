@@ -160,6 +160,7 @@ public:
     Integer NetChangeStep = 0;     // 0, or the step (1..6) of a change of the serial settings
     Integer RTUPollingDelay = 0;   // ms between the serial driver's polls in this transaction
     bool ConnForArcDownload = false;    // the connection window was opened for the archive download
+    bool ScanForClient = false;         // the scan runs for the polling client
     bool ConnClosedByDecision = false;  // the connection window closes after a decision: no quit question
     bool NoConnDeclined = false;        // the user declined to go on without an instrument
     Word SessionId = 0;            // opens every custom-function payload
@@ -342,9 +343,6 @@ public:
     void AppendProtocolLog(const String& FileName);
     // The connection window: closing it after a connection, the address history, its
     // password field, its serial settings and the scan list.
-    Integer AddressHistoryAddCount = 0;
-    String ConnectionPassword;                     // the password field's text
-    std::vector<std::vector<String>> ScanListRows;  // rows of the scan list, column by column
     void CloseConnectionWindow();
     void AddAddressHistoryEntry();
     void SetConnectionPassword(const String& Text);

@@ -6,6 +6,8 @@
 #include "app/Adjustment.h"
 #include "app/ModeSelect.h"
 #include "app/PortSettings.h"
+#include "controls/ZEVEdit.h"
+#include "controls/ZEVListBox.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/TimerComponent.h"
@@ -32,13 +34,21 @@ void TMain_Form::CloseConnectionWindow() {
     if (PortSettings_Form != nullptr) PortSettings_Form->Close();
 }
 
-void TMain_Form::AddAddressHistoryEntry() { ++AddressHistoryAddCount; }
+void TMain_Form::AddAddressHistoryEntry() {
+    if (PortSettings_Form != nullptr) PortSettings_Form->AddAddressHistoryEntry();
+}
 
-void TMain_Form::SetConnectionPassword(const String& Text) { ConnectionPassword = Text; }
+void TMain_Form::SetConnectionPassword(const String& Text) {
+    if (PortSettings_Form != nullptr) PortSettings_Form->Password_ZEVEdit->pSetText(Text);
+}
 
-void TMain_Form::ShowSerialSettingsInConnectionWindow() {}
+void TMain_Form::ShowSerialSettingsInConnectionWindow() {
+    if (PortSettings_Form != nullptr) PortSettings_Form->ShowSettings();
+}
 
-void TMain_Form::AddScanListRow(const std::vector<String>& Columns) { ScanListRows.push_back(Columns); }
+void TMain_Form::AddScanListRow(const std::vector<String>& Columns) {
+    if (PortSettings_Form != nullptr) PortSettings_Form->NetList_ZEVListBox->AddLine(Columns);
+}
 
 void TMain_Form::EnableDevAdjMenuItem() { DevAdj_MenuItem->SetEnabled(true); }
 

@@ -2,6 +2,7 @@
 // address history, read once at start and written once when the main window closes.
 #include "app/Main.h"
 #include "app/PortSettings.h"
+#include "controls/ZEVListBox.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
@@ -31,6 +32,7 @@ void TMain_Form::SetDefaultNetworkSettings() {
     DevIP = "192.168.000.254";
     DevPort = "502";
     MBTCPIP_RTU = true;
+    if (PortSettings_Form != nullptr) PortSettings_Form->ShowSettings();
 }
 
 void TMain_Form::ReadSettings() {
@@ -93,14 +95,15 @@ void TMain_Form::WriteSettings() {
     SerNum = NonZeroSerial(SerNum);
     ini.WriteInteger(Section, "SerNum", SerNum);
     if (PortSettings_Form == nullptr) return;
-    for (std::size_t i = 0; i < PortSettings_Form->AddrHistory.size(); ++i) {
-        const TAddressHistoryRow& row = PortSettings_Form->AddrHistory[i];
-        const String n = IntToStr(static_cast<int>(i));
-        ini.WriteString(Section, "Name_AddrHis" + n, row[0]);
-        ini.WriteInteger(Section, "ID_AddrHis" + n, StrToIntDef(row[1], 0));
-        ini.WriteString(Section, "Addr_AddrHis" + n, row[2]);
-        ini.WriteString(Section, "Port_AddrHis" + n, row[3]);
-        ini.WriteBool(Section, "MBTCPIP_RTU_AddrHis" + n, !row[4].empty() && row[4].back() == '1');
+    TZEVListBox* history = PortSettings_Form->AddrHistory_ZEVListBox;
+    for (int i = 0; i < history->GetCount(); ++i) {
+        const String n = IntToStr(i);
+        const String framing = history->ItemPart(i, HistoryFraming);
+        ini.WriteString(Section, "Name_AddrHis" + n, history->ItemPart(i, HistoryModel));
+        ini.WriteInteger(Section, "ID_AddrHis" + n, StrToIntDef(history->ItemPart(i, HistoryId), 0));
+        ini.WriteString(Section, "Addr_AddrHis" + n, history->ItemPart(i, HistoryAddress));
+        ini.WriteString(Section, "Port_AddrHis" + n, history->ItemPart(i, HistoryPort));
+        ini.WriteBool(Section, "MBTCPIP_RTU_AddrHis" + n, !framing.empty() && framing.back() == '1');
     }
 }
 

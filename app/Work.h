@@ -286,3 +286,8 @@ bool ParseIPv4Text(const String& Text, Byte Octets[4]);
 extern bool ConnectionSettingsEnabled;
 void EnableConnectionSettings(bool On);
 void EnableScanControls(bool On);
+// Addresses the instrument by host name (ByName) or by IP address.
+void SetHostAddressMode(bool ByName);
+// Switches the window to connection mode 0 (serial), 1 (Modbus TCP) or 2 (UDP); serial
+// without any serial port becomes Modbus TCP.
+void SetConnectionMode(Integer Mode);

@@ -3,6 +3,8 @@
 // measuring circuit's error question, and a write of the full-access password.
 #include <cstdio>
 
+#include "app/PortSettings.h"
+#include "controls/ZEVEdit.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
@@ -175,17 +177,19 @@ TEST(ReplyDecoding, AMeasuringCircuitErrorWhilePollingAsksWhetherToStop) {
 TEST(ReplyDecoding, OnlyAWriteOfTheFullAccessPasswordChangesTheConnectionsPassword) {
     ReplyWindow w;
     TMain_Form* f = w.form;
+    TZEVEdit* password = w.app.CreateForm<TPortSettings_Form>()->Password_ZEVEdit;
     const String caption = "Пароль для ограничения полного доступа (6 символов)";
     f->ParameterSlots[w.SlotOf(caption)].Text->SetText("4321");
     w.Send(caption, false);
     w.Reply(Hex("00 86 00 03"));
-    EXPECT_EQ(f->ConnectionPassword, "4321");
+    EXPECT_EQ(password->GetText(), "4321");
+    EXPECT_EQ(FrameLinks.PasswordText(), "4321");  // what every later request carries
     EXPECT_EQ(w.StatusCell(caption), "OK");
 
-    f->ConnectionPassword = "";
+    password->pSetText("");
     w.Send("Сетевой адрес", false);
     w.Reply(Hex("00 10 00 F7"));
-    EXPECT_EQ(f->ConnectionPassword, "");
+    EXPECT_EQ(password->GetText(), "");
     EXPECT_EQ(w.StatusCell("Сетевой адрес"), "OK");
     EXPECT_EQ(w.ValueCell("Сетевой адрес"), "247");
 }

@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "app/Adjustment.h"
+#include "app/PortSettings.h"
+#include "controls/ZEVListBox.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/app/ReplyFixture.h"
 
@@ -78,6 +80,8 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
         SCOPED_TRACE(c.what);
         ReplyWindow w;
         TMain_Form* f = w.form;
+        TPortSettings_Form* window = w.app.CreateForm<TPortSettings_Form>();
+        TZEVListBox* history = window->AddrHistory_ZEVListBox;
         f->ConnectionWindowVisible = c.visible;
         f->ConnForArcDownload = c.arcDownload;
         f->NetScanActive = c.scan;
@@ -112,9 +116,10 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
             const Integer reported = static_cast<Integer>(std::strtol(c.answer + 3, nullptr, 16));
             EXPECT_EQ(f->ModelIndex, c.arcDownload ? 5 : reported);
             EXPECT_EQ(f->RequestQueueCount, c.arcDownload ? 0 : 2);
-            EXPECT_EQ(f->ConnClosedByDecision, !c.arcDownload);
+            // The window closed on the decision and asked nothing (the one box above).
+            EXPECT_FALSE(f->ConnClosedByDecision);
             EXPECT_FALSE(f->ConnForArcDownload);
-            EXPECT_EQ(f->AddressHistoryAddCount, c.mode == ModbusTCPMode ? 1 : 0);
+            EXPECT_EQ(history->GetCount(), c.mode == ModbusTCPMode ? 1 : 0);
         } else {
             EXPECT_EQ(w.StatusCell("Название"), c.status);
             EXPECT_EQ(f->RequestQueueCount, 1);
@@ -123,9 +128,12 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
             EXPECT_FALSE(f->ConnClosedByDecision);
         }
         // A scan's answer becomes a row of its list.
-        ASSERT_EQ(f->ScanListRows.size(), c.scan ? 1u : 0u);
+        TZEVListBox* scanList = window->NetList_ZEVListBox;
+        ASSERT_EQ(scanList->GetCount(), c.scan ? 1 : 0);
         if (c.scan) {
-            EXPECT_EQ(f->ScanListRows[0], (std::vector<String>{"2", "КВР-01.E", f->DevIP, "502", "0"}));
+            for (int column = 0; column < 5; ++column)
+                EXPECT_EQ(scanList->ItemPart(0, column),
+                          (std::vector<String>{"2", "КВР-01.E", f->DevIP, "502", "0"})[column]);
             EXPECT_EQ(f->NetAddr, 3);
         }
     }

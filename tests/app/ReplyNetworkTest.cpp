@@ -5,7 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "app/PortSettings.h"
 #include "app/SerialDrv.h"
+#include "controls/ZEVListBox.h"
 #include "platform/net/NetUDPServer.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/MessageBoxes.h"
@@ -186,11 +188,16 @@ TEST(ReplyScan, AUdpScanAnsweredByThreeInstrumentsAddsThreeRowsAndKeepsItsReques
                              "kvr-01.e,serial=3002", "--instrument", "jaren-m.e,serial=3003"});
     NetworkWindow w(UDPMode);
     TMain_Form* f = w.form;
+    TZEVListBox* scanList = w.app.CreateForm<TPortSettings_Form>()->NetList_ZEVListBox;
     f->SerNum = 0;
     f->StartStopNetworkScan(true);
     w.Read("Название");
-    ASSERT_TRUE(w.PumpUntil([&] { return f->ScanListRows.size() == 3; }));
-    std::vector<std::vector<String>> rows = f->ScanListRows;
+    ASSERT_TRUE(w.PumpUntil([&] { return scanList->GetCount() == 3; }));
+    std::vector<std::vector<String>> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.emplace_back();
+        for (int column = 0; column < 5; ++column) rows.back().push_back(scanList->ItemPart(i, column));
+    }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[4] < b[4]; });
     const String ip = f->DevIP;
     EXPECT_EQ(rows, (std::vector<std::vector<String>>{{"247", "ЗУВ-03.E", ip, "502", "3001"},

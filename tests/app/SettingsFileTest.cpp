@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "controls/ZEVListBox.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
 #include "tests/app/ConfiguratorFixture.h"
@@ -75,9 +76,9 @@ TEST(SettingsFile, TheHistoryEndsAtTheFirstIncompleteEntry) {
     }
     SettingsFile ini(SettingsText(lines));
     StartedConfigurator c;
-    const auto& history = PortSettings_Form->AddrHistory;
-    ASSERT_EQ(history.size(), 3u);
-    EXPECT_EQ(history[1], (TAddressHistoryRow{"ЗУВ-03.E", "11", "127.0.0.2", "502", "0"}));
+    TZEVListBox* history = PortSettings_Form->AddrHistory_ZEVListBox;
+    ASSERT_EQ(history->GetCount(), 3);
+    EXPECT_EQ(history->GetItems()->Strings(1), "ЗУВ-03.E;11;127.0.0.2;502;0");
     EXPECT_EQ(c.main->SettingsFile, nullptr);  // released once the history is read
 }
 
@@ -88,7 +89,10 @@ TEST(SettingsFile, ClosingTheMainWindowWritesEverySettingInItsOrder) {
     c.main->DevIP = "127.0.0.5";
     c.main->SerNum = 0;
     c.main->Log_MenuItemClick(nullptr);
-    PortSettings_Form->AddrHistory = {{"КВР-01.E", "12", "127.0.0.5", "502", "1"}, {"Ярен-М.E", "7", "host", "1502", "0"}};
+    TZEVListBox* history = PortSettings_Form->AddrHistory_ZEVListBox;
+    history->Clear();
+    history->AddLine({"КВР-01.E", "12", "127.0.0.5", "502", "1"});
+    history->AddLine({"Ярен-М.E", "7", "host", "1502", "0"});
     c.main->Close();
 
     TStringList keys;
@@ -124,9 +128,11 @@ TEST(SettingsFile, EntriesBeyondTheHistoryStayAsTheyWere) {
     }
     SettingsFile ini(SettingsText(lines));
     StartedConfigurator c;
-    ASSERT_EQ(PortSettings_Form->AddrHistory.size(), 3u);
-    PortSettings_Form->AddrHistory.resize(1);
-    PortSettings_Form->AddrHistory[0][2] = "127.0.0.7";
+    TZEVListBox* history = PortSettings_Form->AddrHistory_ZEVListBox;
+    ASSERT_EQ(history->GetCount(), 3);
+    history->GetItems()->Delete(2);
+    history->GetItems()->Delete(1);
+    history->SetItemPart(0, HistoryAddress, "127.0.0.7");
     c.main->Close();
     const std::string text = ini.Read();
     EXPECT_NE(text.find("Addr_AddrHis0=127.0.0.7\r\n"), std::string::npos);
