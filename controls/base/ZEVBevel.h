@@ -79,8 +79,8 @@ private:
     void UpdateExtents();
     void PaintEdge(TCanvas* Canvas, TRect& R, bool Transparent);
 
-    TZEVBevelStyle FStyleInner = bvNone;
-    TZEVBevelStyle FStyleOuter = bvNone;
+    TZEVBevelStyle FStyleInner = zev_bevel::bvNone;
+    TZEVBevelStyle FStyleOuter = zev_bevel::bvNone;
     TZEVBevelWidth FWidthInner = 1;
     TZEVBevelWidth FWidthOuter = 1;
     TColor FBorderColor = clBtnFace;
