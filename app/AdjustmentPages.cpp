@@ -206,6 +206,7 @@ void TAdjustment_Form::SensorType_ComboBoxChange(TObject*) {
 // ---- pages ----
 
 void TAdjustment_Form::Adjustment_PageControlChange(TObject*) {
+    if (Main_Form == nullptr) return;
     if (Adjustment_PageControl->ActivePage() == DevAdj_TabSheet && !Main_Form->ServiceMode)
         Adjustment_PageControl->SetActivePage(SensAdj_TabSheet);
     if (Adjustment_PageControl->ActivePage() == SensAdj_TabSheet) ResetSensorCoefficients();
@@ -213,6 +214,7 @@ void TAdjustment_Form::Adjustment_PageControlChange(TObject*) {
 }
 
 void TAdjustment_Form::FormShow(TObject*) {
+    if (Main_Form == nullptr) return;  // shown without the main window: no grid to prepare
     // The device page is for service mode only, however the window was asked to open.
     if (Adjustment_PageControl->ActivePage() == DevAdj_TabSheet && !Main_Form->ServiceMode)
         Adjustment_PageControl->SetActivePage(SensAdj_TabSheet);
@@ -235,6 +237,7 @@ void TAdjustment_Form::AdjustmentPageSetup() {
 
 void TAdjustment_Form::FormClose(TObject*, TCloseAction&) {
     TMain_Form* m = Main_Form;
+    if (m == nullptr) return;
     if (!m->ServiceMode) m->SetParameterGroupVisible(m->CatalogueGroups[GroupInternalCoefficients], false);
 }
 
