@@ -1,10 +1,24 @@
+// The calibration window's construction: its pages, spin edits and buttons.
 #include "app/Adjustment.h"
 
+#include "app/Main.h"
+#include "grid/editors/VivIdov.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 
 TAdjustment_Form* Adjustment_Form = nullptr;
 
 namespace {
+
+constexpr int AdjustmentWidth = 560;
+constexpr int AdjustmentHeight = 330;
+constexpr int SpinEditWidth = 110;
+constexpr int SpinEditHeight = 21;
+constexpr int AdjButtonHeight = 25;
+constexpr int AdjButtonWidth = 210;
 
 TTabSheet* AdjustmentPage(TAdjustment_Form* Form, const char* Name, const char* Caption) {
     auto* page = new TTabSheet(Form);
@@ -18,11 +32,16 @@ TTabSheet* AdjustmentPage(TAdjustment_Form* Form, const char* Name, const char* 
 
 TAdjustment_Form::TAdjustment_Form(TComponent* AOwner) : TForm(AOwner) {
     SetName("Adjustment_Form");
-    SetCaption("Изменение поправочных коэффициентов");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientWidth(520);
-    SetClientHeight(360);
+    SetAutoScroll(false);
+    SetClientWidth(AdjustmentWidth);
+    SetClientHeight(AdjustmentHeight);
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    FormCreate(this);
+
     Adjustment_PageControl = new TPageControl(this);
     Adjustment_PageControl->SetName("Adjustment_PageControl");
     Adjustment_PageControl->SetParent(this);
@@ -30,12 +49,111 @@ TAdjustment_Form::TAdjustment_Form(TComponent* AOwner) : TForm(AOwner) {
     DevAdj_TabSheet = AdjustmentPage(this, "DevAdj_TabSheet", "Прибор");
     SensAdj_TabSheet = AdjustmentPage(this, "SensAdj_TabSheet", "Датчики");
     ZUVAdj_TabSheet = AdjustmentPage(this, "ZUVAdj_TabSheet", "ЗУВ-03 / Ярен-М");
-    // The device page belongs to service mode only.
+    CreateDevicePage();
+    CreateSensorsPage();
+    Adjustment_PageControl->OnChange = [this](TObject* Sender) { Adjustment_PageControlChange(Sender); };
+
+    // The device page belongs to service mode (and the КВР-01 models) only.
     DevAdj_TabSheet->SetEnabled(false);
     DevAdj_TabSheet->SetTabVisible(false);
+    // Every spin edit tells which decimal separator to type.
+    const String hint = Main_Form != nullptr ? Main_Form->FloatHint : String();
+    for (TVivIdovEdit* edit : {Analog1_VivIdovEdit, ADCx8_VivIdovEdit, ADCx1_VivIdovEdit, RES_VivIdovEdit,
+                               Signal1_VivIdovEdit, Signal2_VivIdovEdit}) {
+        edit->SetHint(hint);
+        edit->SetShowHint(true);
+    }
+    SetShowHint(true);
     if (Adjustment_Form == nullptr) Adjustment_Form = this;
 }
 
 TAdjustment_Form::~TAdjustment_Form() {
+    OnCreate = nullptr;
+    OnShow = nullptr;
+    OnClose = nullptr;
+    if (Adjustment_PageControl != nullptr) Adjustment_PageControl->OnChange = nullptr;
     if (Adjustment_Form == this) Adjustment_Form = nullptr;
+}
+
+void TAdjustment_Form::FormCreate(TObject*) { SetCaption("Изменение поправочных коэффициентов"); }
+
+TVivIdovEdit* TAdjustment_Form::AddSpinEdit(TTabSheet* Page, const char* Name, const String& Caption, int Left,
+                                            int Top) {
+    auto* edit = new TVivIdovEdit(this);
+    edit->SetName(Name);
+    edit->SetSpinType(sptFloat);
+    edit->SetSigned(true);
+    edit->SetParent(Page);
+    edit->SetLabelPosition(lpTopLeft);
+    edit->SetLabelCaption(Caption);
+    edit->SetBounds(Left, Top, SpinEditWidth, SpinEditHeight);
+    edit->SetFloatValue(0);
+    edit->OnChange = [this](TObject* Sender) { VivIdovEditChange(Sender); };
+    edit->OnKeyUp = [this](TObject* Sender, Word& Key, TShiftState Shift) { VivIdovEditKeyUp(Sender, Key, Shift); };
+    return edit;
+}
+
+TButton* TAdjustment_Form::AddButton(TTabSheet* Page, const char* Name, const String& Caption, int Left, int Top,
+                                     int Width, void (TAdjustment_Form::*Handler)(TObject*)) {
+    auto* button = new TButton(this);
+    button->SetName(Name);
+    button->SetCaption(Caption);
+    button->SetParent(Page);
+    button->SetBounds(Left, Top, Width, AdjButtonHeight);
+    button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
+    return button;
+}
+
+void TAdjustment_Form::CreateDevicePage() {
+    TTabSheet* page = DevAdj_TabSheet;
+    const int editLeft = 16, buttonLeft = 140, secondLeft = buttonLeft + AdjButtonWidth + 8;
+    Analog1_VivIdovEdit = AddSpinEdit(page, "Analog1_VivIdovEdit", "Температура прибора", editLeft, 28);
+    WriteAnalog1Shift_Button = AddButton(page, "WriteAnalog1Shift_Button", "Записать температуру", buttonLeft, 26,
+                                         AdjButtonWidth, &TAdjustment_Form::WriteAnalog1Shift_ButtonClick);
+    RES_VivIdovEdit = AddSpinEdit(page, "RES_VivIdovEdit", "Опорный резистор, Ом", editLeft, 88);
+    WriteRefResP1_Button = AddButton(page, "WriteRefResP1_Button", "Записать точку 1 ( 50-100 Ом )", buttonLeft, 86,
+                                     AdjButtonWidth, &TAdjustment_Form::WriteRefResP1_ButtonClick);
+    WriteRefResP2_Button = AddButton(page, "WriteRefResP2_Button", "Записать  точку 2 ( 500-600 Ом )", secondLeft, 86,
+                                     AdjButtonWidth, &TAdjustment_Form::WriteRefResP2_ButtonClick);
+    ADCx8_VivIdovEdit = AddSpinEdit(page, "ADCx8_VivIdovEdit", "АЦП (шкала x8), мВ", editLeft, 148);
+    WriteADCx8P1_Button = AddButton(page, "WriteADCx8P1_Button", "Записать точку 1 ( 0-5мВ )", buttonLeft, 146,
+                                    AdjButtonWidth, &TAdjustment_Form::WriteADCx8P1_ButtonClick);
+    WriteADCx8P2_Button = AddButton(page, "WriteADCx8P2_Button", "Записать точку 2 ( 50-60мВ )", secondLeft, 146,
+                                    AdjButtonWidth, &TAdjustment_Form::WriteADCx8P2_ButtonClick);
+    ADCx1_VivIdovEdit = AddSpinEdit(page, "ADCx1_VivIdovEdit", "АЦП (шкала x1), мВ", editLeft, 208);
+    WriteADCx1P1_Button = AddButton(page, "WriteADCx1P1_Button", "Записать точку 1 ( 40-60мВ )", buttonLeft, 206,
+                                    AdjButtonWidth, &TAdjustment_Form::WriteADCx1P1_ButtonClick);
+    WriteADCx1P2_Button = AddButton(page, "WriteADCx1P2_Button", "Записать точку 2 ( 100-200мВ )", secondLeft, 206,
+                                    AdjButtonWidth, &TAdjustment_Form::WriteADCx1P2_ButtonClick);
+    WriteADCx1P3_Button = AddButton(page, "WriteADCx1P3_Button", "Записать точку 3 (1000-1200 мВ)", buttonLeft, 238,
+                                    AdjButtonWidth, &TAdjustment_Form::WriteADCx1P3_ButtonClick);
+}
+
+void TAdjustment_Form::CreateSensorsPage() {
+    TTabSheet* page = SensAdj_TabSheet;
+    auto* typeLabel = new TLabel(this);
+    typeLabel->SetName("SensorType_Label");
+    typeLabel->SetParent(page);
+    typeLabel->SetCaption("Тип датчика");
+    typeLabel->SetBounds(16, 12, 200, 16);
+    SensorType_ComboBox = new TComboBox(this);
+    SensorType_ComboBox->SetName("SensorType_ComboBox");
+    SensorType_ComboBox->SetStyle(csDropDownList);
+    SensorType_ComboBox->SetParent(page);
+    SensorType_ComboBox->SetBounds(16, 30, 260, SpinEditHeight);
+    SensorType_ComboBox->SetDropDownCount(17);
+    if (Main_Form != nullptr && Main_Form->SensorTypeList) SensorType_ComboBox->Items()->Assign(Main_Form->SensorTypeList.get());
+    SensorType_ComboBox->SetItemIndex(1);
+    SensorType_ComboBox->OnChange = [this](TObject* Sender) { SensorType_ComboBoxChange(Sender); };
+
+    Signal1_VivIdovEdit = AddSpinEdit(page, "Signal1_VivIdovEdit", "Минимальный сигнал", 16, 90);
+    ReadSignal1_Button = AddButton(page, "ReadSignal1_Button", "Измерить", 140, 88, 120,
+                                   &TAdjustment_Form::ReadSignal1_ButtonClick);
+    WriteSignalShift_Button = AddButton(page, "WriteSignalShift_Button", "Записать сдвиг", 268, 88, 160,
+                                        &TAdjustment_Form::WriteSignalShift_ButtonClick);
+    Signal2_VivIdovEdit = AddSpinEdit(page, "Signal2_VivIdovEdit", "Максимальный сигнал", 16, 150);
+    ReadSignal2_Button = AddButton(page, "ReadSignal2_Button", "Измерить", 140, 148, 120,
+                                   &TAdjustment_Form::ReadSignal2_ButtonClick);
+    WriteSignalSlope_Button = AddButton(page, "WriteSignalSlope_Button", "Записать наклон", 268, 148, 160,
+                                        &TAdjustment_Form::WriteSignalSlope_ButtonClick);
 }

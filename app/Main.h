@@ -315,7 +315,6 @@ public:
     // The connection window (with its scan), the calibration window, the polling client,
     // the mode dialog and the archive download are not part of the program yet. These
     // stand for their state and their calls until each window takes its part over.
-    bool AccessLogWait = false;            // the calibration window waits for its access-log reply
     bool ClientPolling = false;            // the polling client polls its devices
     bool ConnectionWindowVisible = false;  // the connection window is on screen
     Integer NetScanPieStartAngle = 89;     // start angle of the scan's progress pie
@@ -446,7 +445,10 @@ private:
     void ShowRequestStatus(const RequestQueueEntry& Entry);
     void StartTransport();
     Integer SlotOfPollStep(Integer Step) const;
-    bool CalibrationAwaitsAccessLog() const { return AccessLogWait; }
+    // The calibration window's wait for its access-log reply, which every failure and
+    // every reply without a request ends.
+    bool CalibrationAwaitsAccessLog() const;
+    void EndAccessLogWait();
 
     TParameterTree FParameterTree;
 };

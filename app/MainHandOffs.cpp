@@ -50,6 +50,12 @@ void TMain_Form::AddScanListRow(const std::vector<String>& Columns) {
     if (PortSettings_Form != nullptr) PortSettings_Form->NetList_ZEVListBox->AddLine(Columns);
 }
 
+bool TMain_Form::CalibrationAwaitsAccessLog() const { return Adjustment_Form != nullptr && Adjustment_Form->AccessLogWait; }
+
+void TMain_Form::EndAccessLogWait() {
+    if (Adjustment_Form != nullptr) Adjustment_Form->AccessLogWait = false;
+}
+
 void TMain_Form::EnableDevAdjMenuItem() { DevAdj_MenuItem->SetEnabled(true); }
 
 // The device page's tab belongs to the КВР-01 models only.

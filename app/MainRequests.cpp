@@ -95,7 +95,7 @@ void TMain_Form::FeedIdleQueue() {
 void TMain_Form::TransactionFailed(const String& Text) {
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
-    AccessLogWait = false;
+    EndAccessLogWait();
     // The client's requests are its own: it is told, and nothing is retried.
     if (ClientPolling) {
         ClientPollError(Text);

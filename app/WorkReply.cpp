@@ -56,10 +56,10 @@ void TMain_Form::ApplyReply() {
     if (RequestQueueCount == 0) {
         Sender_Timer->SetEnabled(true);
         Pars_RedIzevozUvuv->Repaint();
-        AccessLogWait = false;
+        EndAccessLogWait();
         return;
     }
-    if (AccessLogWait) {
+    if (CalibrationAwaitsAccessLog()) {
         ParseAccessLogReply();
         return;
     }

@@ -2,6 +2,7 @@
 // The keyboard state and the mouse position. GetKeyState answers as of the input
 // message being handled (it follows the messages as they are taken from the queue);
 // GetAsyncKeyState answers the state the input devices are in right now.
+#include <cstdint>
 #include <functional>
 
 #include "platform/win/Messages.h"
@@ -15,6 +16,11 @@ BOOL GetKeyboardState(Byte* KeyState);
 BOOL SetKeyboardState(const Byte* KeyState);
 BOOL GetCursorPos(TPoint* Point);
 BOOL SetCursorPos(int X, int Y);
+// Synthesises a key going down (or up, with KEYEVENTF_KEYUP) as if the keyboard had
+// sent it: the key message goes to the focused window through the input queue.
+constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x0001;
+constexpr DWORD KEYEVENTF_KEYUP = 0x0002;
+void keybd_event(Byte VirtKey, Byte ScanCode, DWORD Flags, std::uintptr_t ExtraInfo);
 
 // The devices' side, for a backend or the test driver: a key or button went down or
 // up, the pointer moved.

@@ -180,6 +180,12 @@ MSG RouteKeyInput(Word VirtKey, bool Down, Byte ScanCode, bool Extended) {
     return m;
 }
 
+void keybd_event(Byte VirtKey, Byte ScanCode, DWORD Flags, std::uintptr_t) {
+    const Byte scan = ScanCode != 0 ? ScanCode : ScanCodeOf(VirtKey);
+    RouteKeyInput(VirtKey, (Flags & KEYEVENTF_KEYUP) == 0, scan,
+                  (Flags & KEYEVENTF_EXTENDEDKEY) != 0 || IsExtendedKey(VirtKey));
+}
+
 bool IsExtendedKey(Word vk) {
     switch (vk) {
     case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_LEFT: case VK_UP: case VK_RIGHT:

@@ -1,5 +1,6 @@
 // The failure routine: which failures are sent again, what giving up sets going, and
 // the UDP reply time-out.
+#include "app/Adjustment.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/app/RequestFixture.h"
@@ -27,6 +28,7 @@ TEST(FailureRoutine, RetriesDependOnTheTextTheAttemptsAndTheScan) {
         SCOPED_TRACE(c.what);
         EngineWindow w;
         TMain_Form* f = w.form;
+        auto* calibration = w.app.CreateForm<TAdjustment_Form>();
         f->Retries = c.retries;
         f->NetScanActive = c.scan;
         f->NetAddr = 2;
@@ -34,9 +36,9 @@ TEST(FailureRoutine, RetriesDependOnTheTextTheAttemptsAndTheScan) {
         if (c.presetAttempts) f->RequestQueue[0].Attempts = c.retries;
         for (int tick = 0; tick < 20 && f->RequestQueueCount > 0; ++tick) {
             w.Tick();
-            f->AccessLogWait = true;
+            calibration->AccessLogWait = true;
             f->TransactionFailed(c.text);
-            EXPECT_FALSE(f->AccessLogWait);  // cleared on every failure
+            EXPECT_FALSE(calibration->AccessLogWait);  // cleared on every failure
         }
         EXPECT_EQ(w.frames.size(), c.sendings);
         EXPECT_EQ(f->RequestQueueCount, 0);

@@ -24,12 +24,13 @@ TEST(ReplyRouting, TheClientTheCalibrationWindowAndAnEmptyQueueTakeTheirReplies)
         SCOPED_TRACE(owner);
         ReplyWindow w;
         TMain_Form* f = w.form;
+        auto* calibration = w.app.CreateForm<TAdjustment_Form>();
         Byte status = RequestPending;
         w.Send("Сетевой адрес", true);
         w.form->RequestQueue[0].Status = &status;
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Скорость"), true, nullptr, 0, nullptr));
         f->ClientPolling = owner == Client;
-        f->AccessLogWait = owner == AccessLog;
+        calibration->AccessLogWait = owner == AccessLog;
         if (owner == EmptyQueue) f->RequestQueueCount = 0;
         if (owner == HiddenGroup) f->SetParameterGroupVisible(w.GroupIndexOf(w.SlotOf("Сетевой адрес")), false);
         f->Sender_Timer->SetEnabled(false);

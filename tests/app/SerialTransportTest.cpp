@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/Adjustment.h"
 #include "app/SerialDrv.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/TimerComponent.h"
@@ -77,17 +78,18 @@ TEST(SerialTransport, ThePollingDelayAndTheDispatchIntervalFollowTheLineSpeed) {
         w.Close();
     }
     // A network change and the calibration window's access-log read poll slowly.
+    auto* calibration = w.app.CreateForm<TAdjustment_Form>();
     f->BoudRate_index = 3;
     for (int slow = 0; slow < 2; ++slow) {
         f->NetChangeStep = slow == 0 ? 1 : 0;
-        f->AccessLogWait = slow == 1;
+        calibration->AccessLogWait = slow == 1;
         w.Read("Сетевой адрес");
         EXPECT_EQ(f->RTUPollingDelay, 500);
         EXPECT_EQ(w.Driver()->ComPortPollingDelay(), 500);
         EXPECT_EQ(f->Sender_Timer->Interval(), 800u);
         w.Close();
     }
-    f->AccessLogWait = false;
+    calibration->AccessLogWait = false;
     w.Read("Сетевой адрес");
     EXPECT_EQ(f->Sender_Timer->Interval(), 630u);
     w.Close();

@@ -88,6 +88,8 @@ public:
             if (!ReadMore()) return std::string();
         }
     }
+    // Every line read so far.
+    const std::vector<std::string>& Lines() const { return FLines; }
     // Lines so far that contain Text.
     size_t CountLines(const std::string& Text) const {
         size_t n = 0;
