@@ -4,6 +4,7 @@
 #include "app/NumInput.h"
 #include "controls/ZEVButton.h"
 #include "grid/editors/VerAvurEditorSet.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
