@@ -70,7 +70,7 @@ void TCustomChart::SetBackColor(TColor Value) {
 String TCustomChart::AxisTitleOrName(TChartAxis* Axis) const {
     String result = Axis->Title()->Caption();
     if (!result.empty()) return result;
-    if (Axis->IsDepthAxis) return Axis->OtherSide() ? "Depth Top" : "Depth Right";
+    if (Axis->IsDepthAxis) return Axis == DepthTopAxis() ? "Depth Top" : "Depth Right";
     if (Axis->Horizontal()) return Axis->OtherSide() ? "Top Axis" : "Bottom Axis";
     return Axis->OtherSide() ? "Right Axis" : "Left Axis";
 }
