@@ -57,6 +57,7 @@ public:
     explicit TCustomChart(TComponent* AOwner = nullptr);
     ~TCustomChart() override;
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     // ---- walls and layout
     // Some active series uses axes, or there is no active series at all.

@@ -46,6 +46,7 @@ TChartBottomWall::TChartBottomWall(TCustomChart* AChart) : TChartWall(AChart) { 
 TChartRightWall::TChartRightWall(TCustomChart* AChart) : TChartWall(AChart) {
     InitColor(clSilver);
     SetVisible(false);
+    FDefaultVisible = false;
 }
 
 TChartWalls::TChartWalls(TCustomChart* AChart)

@@ -26,6 +26,9 @@ public:
         FDefaultColor = Value;
     }
     bool IsColorStored() const { return Color() != FDefaultColor; }
+    bool IsTransparentStored() const { return FTransparent != FDefaultTransparent; }
+    bool IsVisibleStored() const { return Visible() != FDefaultVisible; }
+    const TPropList& PublishedProperties() const override;
 
     bool AutoHide() const { return FAutoHide; }
     void SetAutoHide(bool Value) { Change(FAutoHide, Value); }
@@ -40,6 +43,7 @@ public:
 
 protected:
     TCustomChart* FChart;
+    bool FDefaultVisible = true;
 
 private:
     template <typename T>
@@ -116,6 +120,7 @@ class TChartTitle : public TDiaCustomShapePosition {
 public:
     explicit TChartTitle(TCustomChart* AChart);
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     // Draws the lines and moves the plotting area's edge past them.
     void DrawTitle();

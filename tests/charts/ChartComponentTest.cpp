@@ -111,3 +111,35 @@ TEST(ChartComponent, AssignCopiesTitlesWallsAndLegend) {
     EXPECT_EQ(copy.BackWall()->Brush()->Color(), clLime);
     EXPECT_FALSE(copy.Legend()->Visible());
 }
+
+TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
+    TChart chart;
+    chart.Title()->Text()->Add("Давление");
+    chart.Title()->Text()->Add("кПа");
+    chart.Foot()->SetAlignment(taLeftJustify);
+    chart.BackWall()->Brush()->SetColor(clLime);
+    chart.BackWall()->SetTransparent(false);
+    chart.RightWall()->SetVisible(true);
+    chart.LeftWall()->SetColor(clRed);
+    chart.Legend()->SetVisible(false);
+    chart.SetScrollMouseButton(mbMiddle);
+    auto m = std::make_unique<TMemoryStream>();
+    {
+        TWriter w(m.get());
+        w.WriteProperties(&chart);
+        w.WriteListEnd();
+    }
+    m->SetPosition(0);
+    TChart other;
+    TReader r(m.get());
+    while (!r.EndOfList()) r.ReadProperty(&other);
+    EXPECT_EQ(other.Title()->Text()->Count(), 2);
+    EXPECT_EQ(other.Title()->Caption(), "Давление");
+    EXPECT_EQ(other.Foot()->Alignment(), taLeftJustify);
+    EXPECT_EQ(other.BackWall()->Brush()->Color(), clLime);
+    EXPECT_FALSE(other.BackWall()->Transparent());
+    EXPECT_TRUE(other.RightWall()->Visible());
+    EXPECT_EQ(other.LeftWall()->Color(), clRed);
+    EXPECT_FALSE(other.Legend()->Visible());
+    EXPECT_EQ(other.ScrollMouseButton(), mbMiddle);
+}
