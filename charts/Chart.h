@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/ChartLegend.h"
+#include "charts/ChartWalls.h"
 #include "charts/DiaAxisPanel.h"
 #include "charts/DiaFunction.h"
 
@@ -18,20 +19,85 @@ using TOnGetLegendText = std::function<void(TCustomAxisPanel* Sender, TLegendSty
                                             String& LegendText)>;
 using TChartClick =
     std::function<void(TCustomChart* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TChartAllowScrollEvent =
+    std::function<void(TChartAxis* Sender, double& AMin, double& AMax, bool& AllowScroll)>;
+using TChartClickAxis = std::function<void(TCustomChart* Sender, TChartAxis* Axis, TMouseButton Button,
+                                           TShiftState Shift, Integer X, Integer Y)>;
+using TChartClickSeries = std::function<void(TCustomChart* Sender, TChartSeries* Series, Integer ValueIndex,
+                                             TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TChartClickTitle = std::function<void(TCustomChart* Sender, TChartTitle* ATitle, TMouseButton Button,
+                                            TShiftState Shift, Integer X, Integer Y)>;
+
+enum TChartClickedPartStyle : int {
+    cpNone, cpLegend, cpAxis, cpSeries, cpTitle, cpFoot, cpChartRect, cpSeriesMarks, cpSubTitle, cpSubFoot,
+    cpAxisTitle
+};
+
+struct TChartClickedPart {
+    TChartClickedPartStyle Part = cpNone;
+    Integer PointIndex = -1;
+    TChartSeries* Series = nullptr;
+    TChartAxis* Axis = nullptr;
+};
+
+// One axis' scale as it was before the first zoom or pan.
+struct TAxisSavedScales {
+    bool Auto = false, AutoMin = false, AutoMax = false;
+    double Min = 0, Max = 0;
+};
+
+// Extra keys that must be held for panning.
+inline TShiftState DiaScrollKeyShift{};
+// The wheel scrolls the vertical axes.
+inline bool DiaUseMouseWheel = true;
+constexpr double AnimatedZoomFactor = 3.0;
 
 class TCustomChart : public TCustomAxisPanel {
 public:
     explicit TCustomChart(TComponent* AOwner = nullptr);
     ~TCustomChart() override;
+    void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
+    // ---- walls and layout
+    // Some active series uses axes, or there is no active series at all.
+    bool ActiveSeriesUseAxis() const;
     // The depth of the series, and in an orthogonal 3-D view their room at right and top.
     void CalcWallsRect() override;
-    Integer CalcWallSize(TChartAxis*) override { return 0; }
+    // The thickness of the wall beside Axis, in 3-D with walls shown.
+    Integer CalcWallSize(TChartAxis* Axis) override;
     void DrawTitlesAndLegend(bool BeforeSeries) override;
     void DrawLegendShape(const TRect& Rect) override;
-    void DrawWalls() override {}
+    void DrawWalls() override;
     String FormattedValueLegend(TChartSeries* Series, Integer ValueIndex) override;
     bool IsFreeSeriesColor(TColor Color, bool CheckBackground, TChartSeries* Series) override;
+    // The panel colour while the back wall is see-through, else the wall's.
+    TColor GetBackColor() override;
+    void SetBackColor(TColor Value);
+    // The axis title, or the axis' standard name.
+    String AxisTitleOrName(TChartAxis* Axis) const;
+
+    TChartTitle* Title() const { return FTitle.get(); }
+    TChartTitle* SubTitle() const { return FSubTitle.get(); }
+    TChartTitle* Foot() const { return FFoot.get(); }
+    TChartTitle* SubFoot() const { return FSubFoot.get(); }
+    void SetTitle(TChartTitle* Value) { FTitle->Assign(Value); }
+    void SetSubTitle(TChartTitle* Value) { FSubTitle->Assign(Value); }
+    void SetFoot(TChartTitle* Value) { FFoot->Assign(Value); }
+    void SetSubFoot(TChartTitle* Value) { FSubFoot->Assign(Value); }
+    TChartWalls* Walls() const { return FWalls.get(); }
+    TChartBackWall* BackWall() const { return FWalls->Back(); }
+    TChartLeftWall* LeftWall() const { return FWalls->Left(); }
+    TChartBottomWall* BottomWall() const { return FWalls->Bottom(); }
+    TChartRightWall* RightWall() const { return FWalls->Right(); }
+    void SetBackWall(TChartBackWall* Value) { FWalls->SetBack(Value); }
+    void SetLeftWall(TChartLeftWall* Value) { FWalls->SetLeft(Value); }
+    void SetBottomWall(TChartBottomWall* Value) { FWalls->SetBottom(Value); }
+    void SetRightWall(TChartRightWall* Value) { FWalls->SetRight(Value); }
+    TChartPen* Frame() const { return BackWall()->Pen(); }
+    void SetFrame(TChartPen* Value) { BackWall()->SetPen(Value); }
+    TMouseButton ScrollMouseButton() const { return FScrollMouseButton; }
+    void SetScrollMouseButton(TMouseButton Value) { FScrollMouseButton = Value; }
 
     TChartLegend* Legend() const { return FLegend.get(); }
     void SetLegend(TChartLegend* Value) { FLegend->Assign(Value); }
@@ -45,21 +111,91 @@ public:
     // What ApplyPalette remembers without applying again.
     void StoreColorPaletteIndex(Integer Value) { FColorPaletteIndex = Value; }
 
+    // ---- series order
+    void SeriesUp(TChartSeries* Series);
+    void SeriesDown(TChartSeries* Series);
+    // Takes every series out of the chart without freeing it.
+    void RemoveAllSeries();
+    // Frees series and tools and returns every property to its default.
+    void ClearChart();
+
+    // ---- zoom and scrolling
+    // Zooms the four standard axes to the given ends (top, bottom, left, right).
+    void DoZoom(double TopI, double TopF, double BotI, double BotF, double LefI, double LefF, double RigI,
+                double RigF);
+    void ZoomRect(const TRect& Rect);
+    // Narrows (above 100) or widens every axis by Percent - 100 percent at each end.
+    void ZoomPercent(double Percent);
+    virtual void CalcZoomPoints();
+    // Restores the scales from before the first zoom or pan; fires OnUndoZoom.
+    void UndoZoom() override;
+    void SaveScales();
+    void RestoreScales();
+    // Moves every vertical axis by 3 percent of its range.
+    void ScrollVerticalAxes(bool Up);
+    bool CanWheelScroll() const;
+    bool ScalesSaved() const { return FScalesSaved; }
+
+    // ---- clicks
+    void CalcClickedPart(TPoint Pos, TChartClickedPart& Part);
+    TChartClickedPart CalcNeedClickedPart(TPoint Pos, bool OnlyWithEvents);
+    void BroadcastMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    void BroadcastWheelEvent(TWheelMouseEvent Event, Integer Delta, Integer X, Integer Y);
+
     // The legend's room: width, height and centre of what it leaves.
     using TCustomDiaPanel::ReCalcWidthHeight;
+    using TCustomDiaPanel::CanvasChanged;
 
     TOnGetLegendPos OnGetLegendPos;
     TOnGetLegendRect OnGetLegendRect;
     TOnGetLegendText OnGetLegendText;
     TChartClick OnClickLegend;
+    TChartClick OnClickBackground;
+    TChartClickAxis OnClickAxis;
+    TChartClickSeries OnClickSeries;
+    TChartClickTitle OnClickTitle;
+    TChartAllowScrollEvent OnAllowScroll;
 
 protected:
-    // A press on a legend row switches its check box, then OnClickLegend.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void DefineProperties(TFiler* Filer) override;
 
 private:
+    void DrawTitles(bool Custom);
+    void PrepareWallCanvas(TCustomChartWall* Wall);
+    bool DrawWallFirst(Integer X);
+    bool DrawLeftWallFirst() { return DrawWallFirst(ChartRect.Left); }
+    bool DrawRightWallAfter() { return !DrawWallFirst(ChartRect.Right); }
+    void DrawLeftWall();
+    void DrawRightWall();
+    void DrawBackWall();
+    void DrawBottomWall();
+    void StartZoomOrPanning(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+    void FireBackgroundClick(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool& Handled);
+    // Pans the axes of one direction from pixel Old to pixel New; true when allowed.
+    bool PanAxes(bool Horizontal, Integer New, Integer Old);
+    void ReadBackColor(TReader* Reader);
+    void ReadColorPaletteIndex(TReader* Reader);
+    void WriteColorPaletteIndex(TWriter* Writer);
+
     std::unique_ptr<TChartLegend> FLegend;
+    std::unique_ptr<TChartTitle> FTitle, FSubTitle, FFoot, FSubFoot;
+    std::unique_ptr<TChartWalls> FWalls;
+    std::vector<TAxisSavedScales> FSavedScales;
+    bool FScalesSaved = true;
+    TMouseButton FScrollMouseButton = mbRight;
     Integer FColorPaletteIndex = -1;
+};
+
+// The chart placed on forms.
+class TChart : public TCustomChart {
+public:
+    explicit TChart(TComponent* AOwner = nullptr) : TCustomChart(AOwner) {}
 };
 
 // ---- series types and tools
@@ -152,18 +288,6 @@ public:
     virtual void Apply();
     virtual String Description();
     TCustomAxisPanel* Chart;
-};
-
-enum TChartClickedPartStyle : int {
-    cpNone, cpLegend, cpAxis, cpSeries, cpTitle, cpFoot, cpChartRect, cpSeriesMarks, cpSubTitle, cpSubFoot,
-    cpAxisTitle
-};
-
-struct TChartClickedPart {
-    TChartClickedPartStyle Part = cpNone;
-    Integer PointIndex = -1;
-    TChartSeries* Series = nullptr;
-    TChartAxis* Axis = nullptr;
 };
 
 // Carries a clicked chart part while it is dragged.

@@ -1,33 +1,39 @@
-// The chart component with axes: the legend it owns and draws, the legend's hooks and
-// row texts, series colours, palettes by index, and legend clicks.
+// The chart component: titles, walls and legend it owns, series colours, palettes by
+// index, series order, the back colour and what is streamed besides the properties.
 #include "charts/Chart.h"
+#include <cmath>
+
 #include "charts/DiaEngine.h"
+#include "platform/rtl/Filer.h"
 
 TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
+    AllowRepaint = false;
+    FTitle = std::make_unique<TChartTitle>(this);
+    FSubTitle = std::make_unique<TChartTitle>(this);
+    FFoot = std::make_unique<TChartFootTitle>(this);
+    FSubFoot = std::make_unique<TChartFootTitle>(this);
+    FWalls = std::make_unique<TChartWalls>(this);
     FLegend = std::make_unique<TChartLegend>(this);
+    AllowRepaint = true;
 }
 
-TCustomChart::~TCustomChart() = default;
-
-void TCustomChart::CalcWallsRect() {
-    CalcSize3DWalls();
-    if (View3D() && View3DOptions()->Orthogonal() && !CustomChartRect) {
-        ChartRect.Right -= std::abs(Width3D);
-        ChartRect.Top += std::abs(Height3D);
-        ReCalcWidthHeight();
-    }
+TCustomChart::~TCustomChart() {
+    FSavedScales.clear();
+    AllowRepaint = false;
 }
 
-void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
-    TCanvas3D* canvas = Canvas();
-    canvas->FrontPlaneBegin();
-    const bool draw = FLegend->ShouldDraw();
-    if (BeforeSeries) {
-        if (draw && !FLegend->CustomPosition()) FLegend->DrawLegend();
-    } else if (draw && FLegend->CustomPosition()) {
-        FLegend->DrawLegend();
+void TCustomChart::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TCustomChart*>(Source)) {
+        FColorPaletteIndex = s->FColorPaletteIndex;
+        FFoot->Assign(s->FFoot.get());
+        FLegend->Assign(s->FLegend.get());
+        FScrollMouseButton = s->FScrollMouseButton;
+        FSubFoot->Assign(s->FSubFoot.get());
+        FSubTitle->Assign(s->FSubTitle.get());
+        FTitle->Assign(s->FTitle.get());
+        FWalls->Assign(s->FWalls.get());
     }
-    canvas->FrontPlaneEnd();
+    TCustomAxisPanel::Assign(Source);
 }
 
 void TCustomChart::DrawLegendShape(const TRect& Rect) {
@@ -49,7 +55,24 @@ String TCustomChart::InternalFormattedLegend(TCustomChartLegend* ALegend, Intege
 bool TCustomChart::IsFreeSeriesColor(TColor Color, bool CheckBackground, TChartSeries* Series) {
     for (Integer t = 0; t < SeriesCount(); ++t)
         if (GetSeries(t) != Series && GetSeries(t)->SeriesColor() == Color) return false;
-    return !(CheckBackground && Color == this->Color());
+    return !(CheckBackground && (Color == this->Color() || Color == BackWall()->Color()));
+}
+
+TColor TCustomChart::GetBackColor() {
+    return BackWall()->Transparent() ? Color() : BackWall()->Color();
+}
+
+void TCustomChart::SetBackColor(TColor Value) {
+    BackWall()->SetColor(Value);
+    if (Parent() != nullptr && !ComponentState().contains(csLoading)) BackWall()->Brush()->SetStyle(bsSolid);
+}
+
+String TCustomChart::AxisTitleOrName(TChartAxis* Axis) const {
+    String result = Axis->Title()->Caption();
+    if (!result.empty()) return result;
+    if (Axis->IsDepthAxis) return Axis == DepthTopAxis() ? "Depth Top" : "Depth Right";
+    if (Axis->Horizontal()) return Axis->OtherSide() ? "Top Axis" : "Bottom Axis";
+    return Axis->OtherSide() ? "Right Axis" : "Left Axis";
 }
 
 TChartSeries* TCustomChart::GetASeries() const {
@@ -64,17 +87,48 @@ void TCustomChart::SetColorPaletteIndex(Integer Value) {
     TColorPalettes::ApplyPalette(this, Value);
 }
 
-void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomAxisPanel::MouseDown(Button, Shift, X, Y);
-    if (CancelMouse || !FLegend->Visible()) return;
-    const Integer index = FLegend->Clicked(X, Y);
-    if (index == -1) return;
-    bool handled = FLegend->DoMouseDown(X, Y, index);
-    if (OnClickLegend) {
-        CancelMouse = true;
-        OnClickLegend(this, Button, Shift, X, Y);
-        handled = CancelMouse;
-    }
-    (void)handled;
-    CancelMouse = false;
+void TCustomChart::SeriesUp(TChartSeries* Series) {
+    const Integer i = SeriesList()->IndexOf(Series);
+    if (i > 0) ExchangeSeries(i, i - 1);
 }
+
+void TCustomChart::SeriesDown(TChartSeries* Series) {
+    const Integer i = SeriesList()->IndexOf(Series);
+    if (i >= 0 && i < SeriesCount() - 1) ExchangeSeries(i, i + 1);
+}
+
+void TCustomChart::RemoveAllSeries() {
+    while (SeriesCount() > 0) RemoveSeries(GetSeries(0));
+}
+
+void TCustomChart::ClearChart() {
+    for (Integer t = 0; t < SeriesCount(); ++t) GetSeries(t)->SetDataSource(nullptr);
+    FreeAllSeries();
+    Tools()->Clear();
+    TCustomChart fresh(nullptr);
+    fresh.SetParent(Parent());
+    Assign(&fresh);
+    fresh.SetParent(nullptr);
+}
+
+void TCustomChart::DefineProperties(TFiler* Filer) {
+    TCustomAxisPanel::DefineProperties(Filer);
+    Filer->DefineProperty("BackColor", [this](TReader* Reader) { ReadBackColor(Reader); }, nullptr, false);
+    bool write = FColorPaletteIndex > 0;
+    if (auto* ancestor = dynamic_cast<TCustomChart*>(Filer->Ancestor()))
+        write = ancestor->FColorPaletteIndex != FColorPaletteIndex;
+    Filer->DefineProperty(
+        "ColorPaletteIndex", [this](TReader* Reader) { ReadColorPaletteIndex(Reader); },
+        [this](TWriter* Writer) { WriteColorPaletteIndex(Writer); }, write);
+}
+
+void TCustomChart::ReadBackColor(TReader* Reader) {
+    TColor colour = clBlack;
+    if (Reader->NextValue() == vaIdent) IdentToColor(Reader->ReadIdent(), colour);
+    else colour = TColor(Reader->ReadInteger());
+    SetBackColor(colour);
+}
+
+void TCustomChart::ReadColorPaletteIndex(TReader* Reader) { SetColorPaletteIndex(Integer(Reader->ReadInteger())); }
+
+void TCustomChart::WriteColorPaletteIndex(TWriter* Writer) { Writer->WriteInteger(FColorPaletteIndex); }

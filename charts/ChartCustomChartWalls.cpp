@@ -1,0 +1,180 @@
+// The chart's walls and titles in the drawing cycle: the walls rectangle, wall sizes,
+// the four walls before (and, in rotated views, after) the series, and titles and legend.
+#include "charts/Chart.h"
+#include <cmath>
+
+#include "charts/DiaEngine.h"
+#include "charts/canvas/DiaCanvasProcs.h"
+
+bool TCustomChart::ActiveSeriesUseAxis() const {
+    bool anyActive = false;
+    for (Integer t = 0; t < SeriesCount(); ++t) {
+        TChartSeries* s = GetSeries(t);
+        if (!s->Active()) continue;
+        anyActive = true;
+        if (s->UseAxis()) return true;
+    }
+    return !anyActive;
+}
+
+Integer TCustomChart::CalcWallSize(TChartAxis* Axis) {
+    if (!View3D() || !View3DWalls()) return 0;
+    TCustomChartWall* wall = BackWall();
+    if (Axis == LeftAxis()) wall = LeftWall();
+    else if (Axis == BottomAxis()) wall = BottomWall();
+    else if (Axis == RightAxis()) wall = RightWall();
+    return wall->Visible() ? wall->Size() : 0;
+}
+
+void TCustomChart::CalcWallsRect() {
+    CalcSize3DWalls();
+    if (!View3D() || !View3DOptions()->Orthogonal() || CustomChartRect) return;
+    const Integer S = ActiveSeriesUseAxis() ? BackWall()->Size() : 0;
+    if (View3DOptions()->OrthoAngle() <= 90) {
+        ChartRect.Right -= std::abs(Width3D) + S;
+        if (RightWall()->Visible()) ChartRect.Right -= RightWall()->Size() + 1;
+    } else {
+        ChartRect.Left += std::abs(Width3D) + S;
+        if (LeftWall()->Visible()) ChartRect.Left += LeftWall()->Size() + 1;
+    }
+    ChartRect.Top += std::abs(Height3D) + S;
+    ReCalcWidthHeight();
+}
+
+void TCustomChart::PrepareWallCanvas(TCustomChartWall* Wall) {
+    TCanvas3D* canvas = Canvas();
+    canvas->AssignVisiblePen(Wall->Pen());
+    if (Wall->Transparent()) canvas->Brush()->SetStyle(bsClear);
+    else SetBrushCanvas(Wall->Color(), Wall->Brush(), Wall->Brush()->Color());
+}
+
+bool TCustomChart::DrawWallFirst(Integer X) {
+    TCanvas3D* canvas = Canvas();
+    if (canvas->SupportsFullRotation()) return true;
+    const Integer bottom = ChartRect.Bottom + CalcWallSize(BottomAxis());
+    const TPoint points[3] = {canvas->Calculate3DPosition(X, ChartRect.Top, 0),
+                              canvas->Calculate3DPosition(X, bottom, 0),
+                              canvas->Calculate3DPosition(X, bottom, BackWall()->Size() + Width3D)};
+    return DiaCull(points);
+}
+
+void TCustomChart::DrawLeftWall() {
+    if (!View3D() || !View3DWalls()) return;
+    TChartLeftWall* wall = LeftWall();
+    PrepareWallCanvas(wall);
+    Integer top = 0, bottom = 0;
+    wall->CalcPositions(top, bottom);
+    const Integer x = ChartRect.Left;
+    if (wall->Size() <= 0) Canvas()->RectangleZ(x, top, bottom, 0, Width3D);
+    else Canvas()->Cube(x - wall->Size(), x, top, bottom, 0, Width3D, wall->ApplyDark3D());
+}
+
+void TCustomChart::DrawRightWall() {
+    TChartRightWall* wall = RightWall();
+    if (!wall->Visible() || !ActiveSeriesUseAxis() || !View3D() || !View3DWalls()) return;
+    PrepareWallCanvas(wall);
+    Integer top = 0, bottom = 0;
+    wall->CalcPositions(top, bottom);
+    const Integer x = ChartRect.Right;
+    if (wall->Size() <= 0) {
+        Canvas()->RectangleZ(x, top, bottom, 0, Width3D + 1);
+    } else {
+        const Integer depth = Width3D + (BackWall()->Visible() ? BackWall()->Size() : 0);
+        Canvas()->Cube(x, x + wall->Size(), top, bottom, 0, depth, wall->ApplyDark3D());
+    }
+}
+
+void TCustomChart::DrawBackWall() {
+    TChartBackWall* wall = BackWall();
+    PrepareWallCanvas(wall);
+    Integer top = 0, bottom = 0;
+    wall->CalcPositions(top, bottom);
+    TRect r{ChartRect.Left, top, ChartRect.Right, bottom};
+    TCanvas3D* canvas = Canvas();
+    if (!View3D()) {
+        ++r.Right;
+        if (wall->EndPosition() == 100) ++r.Bottom;
+        canvas->Rectangle(r);
+    } else if (View3DWalls()) {
+        if (wall->Size() > 0) r.Left -= CalcWallSize(LeftAxis());
+        canvas->AssignVisiblePen(wall->Pen());
+        if (wall->Size() < 1) {
+            canvas->RectangleWithZ(r, Width3D);
+        } else {
+            Integer z1 = Width3D + wall->Size();
+            if (Width3D < 0) z1 = Width3D - wall->Size();
+            canvas->Cube(r, Width3D, z1, wall->ApplyDark3D());
+        }
+    }
+}
+
+void TCustomChart::DrawBottomWall() {
+    TChartBottomWall* wall = BottomWall();
+    PrepareWallCanvas(wall);
+    TCanvas3D* canvas = Canvas();
+    const Integer b = ChartRect.Bottom + (canvas->SupportsFullRotation() ? 1 : 0);
+    const Integer z0 = Integer(std::lround(wall->StartPosition() * Width3D * 0.01));
+    const Integer z1 = Width3D - Integer(std::lround((100 - wall->EndPosition()) * Width3D * 0.01));
+    Integer l = ChartRect.Left;
+    if (LeftWall()->Visible() && LeftWall()->AutoHide() && DrawLeftWallFirst()) l -= CalcWallSize(LeftAxis());
+    if (wall->Size() < 1) canvas->RectangleY(l, b, ChartRect.Right, z0, z1);
+    else canvas->Cube(l, ChartRect.Right, b, b + wall->Size(), z0, z1, wall->ApplyDark3D());
+}
+
+void TCustomChart::DrawWalls() {
+    if (!ActiveSeriesUseAxis()) return;
+    const bool walls3D = View3D() && View3DWalls();
+    if (walls3D && RightWall()->Visible() && !DrawRightWallAfter()) DrawRightWall();
+    if (View3DWalls() && BackWall()->Visible() && !DrawBackWallAfter(Width3D)) DrawBackWall();
+    if (!walls3D) return;
+    if (LeftWall()->Visible() && !DrawLeftWallFirst()) DrawLeftWall();
+    if (BottomWall()->Visible()) DrawBottomWall();
+    if (DrawBackWallAfter(0)) {
+        if (TopAxis()->Visible()) TopAxis()->Draw(true);
+        if (BottomAxis()->Visible()) BottomAxis()->Draw(true);
+    }
+}
+
+void TCustomChart::DrawTitles(bool Custom) {
+    for (TChartTitle* title : {FTitle.get(), FSubTitle.get(), FFoot.get(), FSubFoot.get()})
+        if (title->CustomPosition() == Custom) title->DrawTitle();
+}
+
+void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
+    TCanvas3D* canvas = Canvas();
+    canvas->FrontPlaneBegin();
+    const bool draw = FLegend->ShouldDraw();
+    if (BeforeSeries) {
+        if (FLegend->CustomPosition() || !draw) {
+            DrawTitles(false);
+        } else if (FLegend->GetVertical()) {
+            FLegend->DrawLegend();
+            DrawTitles(false);
+        } else {
+            DrawTitles(false);
+            FLegend->DrawLegend();
+        }
+    } else {
+        if (draw && FLegend->CustomPosition()) FLegend->DrawLegend();
+        DrawTitles(true);
+    }
+    canvas->FrontPlaneEnd();
+    if (BeforeSeries || !ActiveSeriesUseAxis() || !View3D()) return;
+    if (DrawRightWallAfter()) {
+        if (RightWall()->ShouldDraw()) DrawRightWall();
+        if (RightAxis()->Visible()) {
+            RightAxis()->HideBackGrid = true;
+            RightAxis()->Draw(false);
+            RightAxis()->HideBackGrid = false;
+        }
+    }
+    if (DrawLeftWallFirst()) {
+        if (LeftWall()->ShouldDraw()) DrawLeftWall();
+        if (LeftAxis()->Visible()) {
+            LeftAxis()->HideBackGrid = true;
+            LeftAxis()->Draw(false);
+            LeftAxis()->HideBackGrid = false;
+        }
+    }
+    if (DrawBackWallAfter(Width3D) && BackWall()->ShouldDraw()) DrawBackWall();
+}

@@ -1,0 +1,145 @@
+// The chart component's own services: back colour, axis names, series order, the
+// palette index in forms, and clearing the chart.
+#include <gtest/gtest.h>
+
+#include "charts/Chart.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+#include "tests/charts/LegendChartFixtures.h"
+
+TEST(ChartComponent, BackColourFollowsTheBackWall) {
+    TChart chart;
+    chart.SetColor(clCream);
+    EXPECT_EQ(chart.GetBackColor(), clCream) << "transparent back wall";
+    chart.BackWall()->SetTransparent(false);
+    EXPECT_EQ(chart.GetBackColor(), TColor(0xC0C0C0));
+    chart.BackWall()->SetColor(clAqua);
+    EXPECT_EQ(chart.GetBackColor(), clAqua);
+    EXPECT_FALSE(chart.IsFreeSeriesColor(clAqua, true, nullptr)) << "the wall's colour is not free";
+    EXPECT_TRUE(chart.IsFreeSeriesColor(clAqua, false, nullptr));
+}
+
+TEST(ChartComponent, AxisNames) {
+    TChart chart;
+    struct Case {
+        TChartAxis* Axis;
+        const char* Name;
+    } cases[] = {{chart.BottomAxis(), "Bottom Axis"}, {chart.LeftAxis(), "Left Axis"},
+                 {chart.TopAxis(), "Top Axis"},       {chart.RightAxis(), "Right Axis"},
+                 {chart.DepthAxis(), "Depth Right"},  {chart.DepthTopAxis(), "Depth Top"}};
+    for (const Case& c : cases) EXPECT_EQ(chart.AxisTitleOrName(c.Axis), c.Name);
+    chart.LeftAxis()->Title()->SetCaption("Давление");
+    EXPECT_EQ(chart.AxisTitleOrName(chart.LeftAxis()), "Давление");
+}
+
+TEST(ChartComponent, SeriesOrder) {
+    TChart chart;
+    TDotSeries* a = AddDotSeries(chart, 2);
+    TDotSeries* b = AddDotSeries(chart, 2);
+    chart.SeriesDown(b);
+    EXPECT_EQ(chart.GetSeries(1), b) << "the last series stays";
+    chart.SeriesUp(a);
+    EXPECT_EQ(chart.GetSeries(0), a) << "the first series stays";
+    chart.SeriesDown(a);
+    EXPECT_EQ(chart.GetSeries(0), b);
+    EXPECT_EQ(chart.GetSeries(1), a);
+    TDotSeries outsider(nullptr);
+    chart.SeriesUp(&outsider);
+    EXPECT_EQ(chart.GetSeries(0), b);
+    chart.RemoveAllSeries();
+    EXPECT_EQ(chart.SeriesCount(), 0);
+    delete a;
+    delete b;
+}
+
+TEST(ChartComponent, PaletteIndexIsStoredAndReapplied) {
+    TChart chart;
+    chart.SetColorPaletteIndex(8);
+    EXPECT_EQ(chart.ChartPalette, BuiltInPalette(8));
+    auto m = std::make_unique<TMemoryStream>();
+    {
+        TWriter w(m.get());
+        w.WriteProperties(&chart);
+        w.WriteListEnd();
+    }
+    m->SetPosition(0);
+    TChart other;
+    TReader r(m.get());
+    while (!r.EndOfList()) r.ReadProperty(&other);
+    EXPECT_EQ(other.ColorPaletteIndex(), 8);
+    EXPECT_EQ(other.ChartPalette, BuiltInPalette(8));
+}
+
+TEST(ChartComponent, ClearChartReturnsEveryPropertyToItsDefault) {
+    TChart chart;
+    AddDotSeries(chart, 3);
+    chart.Title()->SetCaption("Т");
+    chart.Foot()->SetCaption("Ф");
+    chart.BackWall()->SetColor(clRed);
+    chart.BackWall()->SetTransparent(false);
+    chart.LeftWall()->SetSize(5);
+    chart.Legend()->SetVisible(false);
+    chart.SetScrollMouseButton(mbMiddle);
+    chart.SetView3D(false);
+    chart.ClearChart();
+    EXPECT_EQ(chart.SeriesCount(), 0);
+    EXPECT_EQ(chart.Title()->Text()->Count(), 0);
+    EXPECT_EQ(chart.Foot()->Text()->Count(), 0);
+    EXPECT_EQ(chart.BackWall()->Color(), TColor(0xC0C0C0));
+    EXPECT_TRUE(chart.BackWall()->Transparent());
+    EXPECT_EQ(chart.LeftWall()->Size(), 0);
+    EXPECT_TRUE(chart.Legend()->Visible());
+    EXPECT_EQ(chart.ScrollMouseButton(), mbRight);
+    EXPECT_TRUE(chart.View3D());
+}
+
+TEST(ChartComponent, AssignCopiesTitlesWallsAndLegend) {
+    TChart source;
+    source.Title()->SetCaption("Заголовок");
+    source.Title()->SetAlignment(taRightJustify);
+    source.SubFoot()->SetCaption("Подвал");
+    source.BottomWall()->SetStartPosition(25);
+    source.BackWall()->Brush()->SetColor(clLime);
+    source.Legend()->SetVisible(false);
+    TChart copy;
+    copy.Assign(&source);
+    EXPECT_EQ(copy.Title()->Caption(), "Заголовок");
+    EXPECT_EQ(copy.Title()->Alignment(), taRightJustify);
+    EXPECT_EQ(copy.SubFoot()->Caption(), "Подвал");
+    EXPECT_FALSE(copy.SubFoot()->OnTop());
+    EXPECT_EQ(copy.BottomWall()->StartPosition(), 25);
+    EXPECT_EQ(copy.BackWall()->Brush()->Color(), clLime);
+    EXPECT_FALSE(copy.Legend()->Visible());
+}
+
+TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
+    TChart chart;
+    chart.Title()->Text()->Add("Давление");
+    chart.Title()->Text()->Add("кПа");
+    chart.Foot()->SetAlignment(taLeftJustify);
+    chart.BackWall()->Brush()->SetColor(clLime);
+    chart.BackWall()->SetTransparent(false);
+    chart.RightWall()->SetVisible(true);
+    chart.LeftWall()->SetColor(clRed);
+    chart.Legend()->SetVisible(false);
+    chart.SetScrollMouseButton(mbMiddle);
+    auto m = std::make_unique<TMemoryStream>();
+    {
+        TWriter w(m.get());
+        w.WriteProperties(&chart);
+        w.WriteListEnd();
+    }
+    m->SetPosition(0);
+    TChart other;
+    TReader r(m.get());
+    while (!r.EndOfList()) r.ReadProperty(&other);
+    EXPECT_EQ(other.Title()->Text()->Count(), 2);
+    EXPECT_EQ(other.Title()->Caption(), "Давление");
+    EXPECT_EQ(other.Foot()->Alignment(), taLeftJustify);
+    EXPECT_EQ(other.BackWall()->Brush()->Color(), clLime);
+    EXPECT_FALSE(other.BackWall()->Transparent());
+    EXPECT_TRUE(other.RightWall()->Visible());
+    EXPECT_EQ(other.LeftWall()->Color(), clRed);
+    EXPECT_FALSE(other.Legend()->Visible());
+    EXPECT_EQ(other.ScrollMouseButton(), mbMiddle);
+}

@@ -1,0 +1,204 @@
+// The chart's walls and titles: defaults, the room titles take, the walls' extent and
+// the walls rectangle, and how walls and titles look.
+#include <gtest/gtest.h>
+
+#include "charts/Chart.h"
+#include "platform/gfx/CodecPng.h"
+#include "tests/charts/LegendChartFixtures.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+// A 400 x 250 chart on a white panel, without legend, drawn whole.
+struct WallsChart : TLegendTestChart {
+    WallsChart() { Legend()->SetVisible(false); }
+    TRect DrawnRect() {
+        TBitmap target;
+        RenderChart(*this, target);
+        return ChartRect;
+    }
+    Integer FontHeightOf(TDiaFont* Font) {
+        Integer h = 0;
+        DrawWith([&] {
+            Canvas()->AssignFont(Font);
+            h = Canvas()->FontHeight();
+        });
+        return h;
+    }
+};
+}  // namespace
+
+TEST(ChartTitles, DefaultsAndText) {
+    WallsChart chart;
+    EXPECT_EQ(chart.Title()->Font()->Color(), TColor(0xFF0000));
+    EXPECT_EQ(chart.SubTitle()->Font()->Color(), TColor(0xFF0000));
+    EXPECT_EQ(chart.Foot()->Font()->Color(), TColor(0x0000FF));
+    EXPECT_TRUE(chart.Foot()->Font()->Style().contains(fsItalic));
+    EXPECT_TRUE(chart.Title()->OnTop());
+    EXPECT_FALSE(chart.SubFoot()->OnTop());
+    EXPECT_TRUE(chart.Title()->Transparent());
+    EXPECT_EQ(chart.Title()->VertMargin(), 5);
+    EXPECT_EQ(chart.Title()->Alignment(), taCenter);
+
+    chart.Title()->SetCaption("Давление");
+    EXPECT_EQ(chart.Title()->Text()->Count(), 1);
+    EXPECT_EQ(chart.Title()->Caption(), "Давление");
+    chart.Title()->Clear();
+    EXPECT_EQ(chart.Title()->Text()->Count(), 0);
+    EXPECT_EQ(chart.Title()->Caption(), "");
+}
+
+TEST(ChartTitles, TakeTheirRoomFromThePlottingArea) {
+    WallsChart chart;
+    const TRect bare = chart.DrawnRect();
+    const Integer H = chart.FontHeightOf(chart.Title()->Font());
+    ASSERT_GT(H, 0);
+
+    chart.Title()->Text()->Add("");
+    chart.Title()->Clear();
+    EXPECT_EQ(chart.DrawnRect(), bare) << "an empty title takes no room";
+
+    chart.Title()->Text()->Add("Первая");
+    chart.Title()->Text()->Add("Вторая");
+    TRect r = chart.DrawnRect();
+    EXPECT_EQ(r.Top - bare.Top, 2 * H + 8) << "two lines, frame above and below, margin 5 and frame";
+    EXPECT_EQ(r.Bottom, bare.Bottom);
+
+    chart.Title()->Clear();
+    chart.Foot()->SetCaption("Время");
+    const Integer HF = chart.FontHeightOf(chart.Foot()->Font());
+    r = chart.DrawnRect();
+    EXPECT_EQ(r.Top, bare.Top);
+    EXPECT_EQ(bare.Bottom - r.Bottom, HF + 5) << "a foot title takes its room from the bottom";
+}
+
+TEST(ChartTitles, ClickedInsideItsBoundsOnly) {
+    WallsChart chart;
+    chart.Title()->SetCaption("T");
+    chart.DrawnRect();
+    const TRect b = chart.Title()->ShapeBounds;
+    EXPECT_TRUE(chart.Title()->Clicked((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    EXPECT_FALSE(chart.Title()->Clicked(b.Right + 2, b.Top));
+    chart.Title()->SetVisible(false);
+    EXPECT_FALSE(chart.Title()->Clicked((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+}
+
+TEST(ChartWalls, Defaults) {
+    WallsChart chart;
+    struct Case {
+        TCustomChartWall* Wall;
+        TColor Colour;
+        bool Transparent, Visible;
+    } cases[] = {{chart.BackWall(), TColor(0xC0C0C0), true, true},
+                 {chart.LeftWall(), TColor(0x80FFFF), false, true},
+                 {chart.BottomWall(), TColor(0xFFFFFF), false, true},
+                 {chart.RightWall(), TColor(0xC0C0C0), false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Wall->Color(), c.Colour);
+        EXPECT_EQ(c.Wall->Transparent(), c.Transparent);
+        EXPECT_EQ(c.Wall->Visible(), c.Visible);
+        EXPECT_FALSE(c.Wall->IsColorStored());
+        EXPECT_TRUE(c.Wall->Dark3D());
+        EXPECT_EQ(c.Wall->StartPosition(), 0);
+        EXPECT_EQ(c.Wall->EndPosition(), 100);
+    }
+    chart.LeftWall()->SetColor(clRed);
+    EXPECT_TRUE(chart.LeftWall()->IsColorStored());
+    EXPECT_FALSE(chart.BackWall()->Shadow()->Visible());
+}
+
+TEST(ChartWalls, ExtentAndSizes) {
+    WallsChart chart;
+    chart.ChartRect = {20, 20, 380, 220};
+    chart.LeftWall()->SetStartPosition(25);
+    chart.LeftWall()->SetEndPosition(75);
+    Integer top = 0, bottom = 0;
+    chart.LeftWall()->CalcPositions(top, bottom);
+    EXPECT_EQ(top, 70);
+    EXPECT_EQ(bottom, 170) << "the middle half of 20..220";
+
+    chart.Walls()->SetSize(6);
+    EXPECT_EQ(chart.CalcWallSize(chart.LeftAxis()), 0) << "2-D";
+    chart.SetView3D(true);
+    EXPECT_EQ(chart.CalcWallSize(chart.LeftAxis()), 6);
+    chart.LeftWall()->SetVisible(false);
+    EXPECT_EQ(chart.CalcWallSize(chart.LeftAxis()), 0) << "hidden wall";
+    chart.SetView3DWalls(false);
+    EXPECT_EQ(chart.CalcWallSize(chart.BottomAxis()), 0) << "walls off";
+}
+
+TEST(ChartWalls, OrthogonalViewMovesThePlottingAreaAside) {
+    WallsChart chart;
+    chart.SetView3D(true);
+    chart.DrawWith([&] {
+        chart.ChartRect = {20, 20, 380, 220};
+        chart.ReCalcWidthHeight();
+        chart.CalcWallsRect();
+    });
+    ASSERT_NE(chart.Width3D, 0);
+    EXPECT_EQ(chart.ChartRect.Right, 380 - std::abs(chart.Width3D));
+    EXPECT_EQ(chart.ChartRect.Top, 20 + std::abs(chart.Height3D));
+    EXPECT_EQ(chart.ChartRect.Left, 20);
+}
+
+TEST(ChartWalls, TwoDimensionalBackWallIsAFrameAndTitleIsBlue) {
+    WallsChart chart;
+    chart.SetAxisVisible(false);
+    chart.Title()->SetCaption("T");
+    TBitmap bmp;
+    RenderChart(chart, bmp);
+    const TRect r = chart.ChartRect;
+    const Integer midY = (r.Top + r.Bottom) / 2, midX = (r.Left + r.Right) / 2;
+    EXPECT_EQ(PixelColor(bmp, r.Left, midY), clBlack);
+    EXPECT_EQ(PixelColor(bmp, r.Right, midY), clBlack);
+    EXPECT_EQ(PixelColor(bmp, midX, r.Top), clBlack);
+    EXPECT_EQ(PixelColor(bmp, midX, r.Bottom), clBlack);
+    EXPECT_EQ(PixelColor(bmp, midX, midY), clWhite) << "no fill";
+    EXPECT_EQ(PixelColor(bmp, r.Left + 3, r.Top + 3), clWhite);
+    const TRect blue = PixelBox(bmp, {0, 0, chart.Width(), r.Top}, [](TColor c) {
+        return (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) > 0xA0;
+    });
+    EXPECT_FALSE(blue.Right == 0 && blue.Bottom == 0) << "the title's ink";
+    EXPECT_LT(blue.Bottom, r.Top);
+    EXPECT_NEAR((blue.Left + blue.Right) / 2, midX, 6) << "centred";
+}
+
+TEST(ChartWalls, LeftWallInOrthogonalThreeD) {
+    WallsChart chart;
+    chart.SetAxisVisible(false);
+    chart.SetView3D(true);
+    chart.Set3DPercent(50);
+    TBitmap bmp;
+    RenderChart(chart, bmp);
+    const TRect r = chart.ChartRect;
+    EXPECT_EQ(PixelColor(bmp, r.Left + 3, r.Top + (r.Bottom - r.Top) / 4 - 3), TColor(0x80FFFF))
+        << "(255, 255, 128) inside the left wall";
+}
+
+// Charts for a person to look at: 2-D, orthogonal and rotated 3-D with titles, foot
+// titles, walls and legend.
+TEST(ChartWalls, Snapshot) {
+    const Integer w = 400, h = 250;
+    TBitmap sheet;
+    sheet.SetSize(w, 3 * h);
+    for (int k = 0; k < 3; ++k) {
+        WallsChart chart;
+        chart.Legend()->SetVisible(true);
+        AddTitledSeries(chart, "Канал 1", clRed, 8);
+        AddTitledSeries(chart, "Канал 2", clGreen, 8)->SetActive(true);
+        chart.Title()->Text()->Add("Давление");
+        chart.Title()->Text()->Add("второй ряд");
+        chart.Foot()->SetCaption("Время, с");
+        chart.BackWall()->SetTransparent(false);
+        chart.BackWall()->SetColor(TColor(0xF0E0D0));
+        chart.SetView3D(k > 0);
+        if (k == 2) {
+            chart.View3DOptions()->SetOrthogonal(false);
+            chart.View3DOptions()->SetRotation(330);
+            chart.View3DOptions()->SetElevation(345);
+        }
+        TBitmap one;
+        RenderChart(chart, one);
+        sheet.Canvas()->Draw(0, k * h, &one);
+    }
+    SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("chart-walls-titles.png"));
+}
