@@ -3,6 +3,7 @@
 // model the configurator knows, grouped by topic, with the enumeration lists the rows
 // show their values from.
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -451,4 +452,8 @@ private:
     void EndAccessLogWait();
 
     TParameterTree FParameterTree;
+    // UDP replies that came while another was being applied, and whether one is.
+    std::deque<std::vector<Byte>> FWaitingDatagrams;
+    bool FTakingDatagram = false;
+    void TakeDatagram(const std::vector<Byte>& Data);
 };

@@ -57,8 +57,28 @@ void TMain_Form::UDPSearchSend() {
 
 // Outside a scan the first reply ends the transaction; during a scan every instrument
 // that answers before the search time is up is taken. Datagrams nobody waits for, and
-// ones too long for the buffer, are dropped.
+// ones too long for the buffer, are dropped. Applying a reply serves the message loop,
+// where the next datagram may arrive: it waits until the reply before it is applied, so
+// that it cannot take the transaction record from under it.
 void TMain_Form::UDPSearch_NetUDPServerUDPRead(TObject*, const std::vector<Byte>& Data, const TNetSocketBinding&) {
+    FWaitingDatagrams.push_back(Data);
+    if (FTakingDatagram) return;
+    FTakingDatagram = true;
+    try {
+        while (!FWaitingDatagrams.empty()) {
+            const std::vector<Byte> next = std::move(FWaitingDatagrams.front());
+            FWaitingDatagrams.pop_front();
+            TakeDatagram(next);
+        }
+    } catch (...) {
+        FTakingDatagram = false;
+        FWaitingDatagrams.clear();
+        throw;
+    }
+    FTakingDatagram = false;
+}
+
+void TMain_Form::TakeDatagram(const std::vector<Byte>& Data) {
     if (Data.empty() || !UDPReplyPending || Data.size() >= static_cast<std::size_t>(ModbusBufferSize)) return;
     if (!NetScanActive) {
         MBTimeout_Timer->SetEnabled(false);

@@ -1,6 +1,7 @@
 // The program itself, as `make run` starts it: on the test's virtual X server it shows
-// the connection window first, asks before it quits and keeps its settings file; it
-// also runs without windows, and says so when it has no display.
+// the connection window first, connects from it over each line, asks before it quits and
+// keeps its settings file; it also runs without windows, and says so when it has no
+// display.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/SimulatedInstrument.h"
 #include "tests/platform/comm/PtyPort.h"
 
 extern char** environ;
@@ -184,4 +186,51 @@ TEST(ConfiguratorProgram, RunsWithoutWindowsOrSaysItNeedsADisplay) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(none.ErrorText().find("needs a display"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+TEST(ConfiguratorProgram, EnterInTheConnectionWindowConnectsOverEachLine) {
+    if (!DisplayWithTools()) GTEST_SKIP() << "needs an X display and xdotool";
+    enum Line { Serial, ModbusTCP, UDP };
+    const struct {
+        Line line;
+        const char8_t* model;
+    } cases[] = {{Serial, u8"ЗУВ-03.RS"}, {ModbusTCP, u8"ЗУВ-03.E"}, {UDP, u8"ЗУВ-03.E"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::unique_ptr<SimulatedInstrument> sim;
+        std::unique_ptr<PtyPort> spare;  // a listed serial port spares the note that there is none
+        std::string settings = "[Settings]\r\nNetAddr=247\r\n";
+        if (c.line == Serial) {
+            sim = std::make_unique<SimulatedInstrument>(1, std::vector<std::string>{"--instrument", "zuv-03.rs"});
+            settings += "ConnMode=0\r\nCommPort_index=0\r\nBoudRate_index=3\r\nDevIP=127.0.0.1\r\n";
+        } else if (c.line == ModbusTCP) {
+            spare = std::make_unique<PtyPort>();
+            sim = std::make_unique<SimulatedInstrument>(
+                std::vector<std::string>{"--tcp", "127.0.0.1:0", "--instrument", "zuv-03.e"});
+            settings += "ConnMode=1\r\nDevIP=127.000.000.001\r\nMBTCPIP_RTU=1\r\nDevPort=" +
+                        std::to_string(sim->TcpPort()) + "\r\n";
+        } else {
+            spare = std::make_unique<PtyPort>();
+            sim = std::make_unique<SimulatedInstrument>(
+                std::vector<std::string>{"--udp", "--instrument", "zuv-03.e,serial=1001"});
+            settings += "ConnMode=2\r\nSerNum=1001\r\nDevIP=127.0.0.1\r\n";
+        }
+        const std::string folder = FreshFolder();
+        std::ofstream(folder + "/kvr-configurator.ini", std::ios::binary) << settings;
+        ProgramRun run({{"PROGRAM_DIR", folder}, {"NET_LOOPBACK_ONLY", "1"}, {"KVR_HEADLESS", ""}});
+        ASSERT_TRUE(run.Started());
+
+        const std::string connection = AwaitWindow(Utf8(u8"^Установка параметров соединения$"));
+        ASSERT_FALSE(connection.empty());
+        system(("xdotool windowfocus --sync " + connection + " key Return").c_str());
+        EXPECT_FALSE(sim->WaitForLine("03 00 00 00 01").empty());  // the read of H0
+        const std::string box = AwaitWindow(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
+        ASSERT_FALSE(box.empty());
+        system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+        // The main window comes up for the model the instrument reported.
+        EXPECT_FALSE(AwaitWindow(Utf8(u8"^Конфигуратор - ") + Utf8(c.model) + "$").empty());
+        run.Stop();
+        run.Wait();
+        std::filesystem::remove_all(folder);
+    }
 }
