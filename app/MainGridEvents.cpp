@@ -6,8 +6,10 @@
 #include "app/Main.h"
 #include "app/NumInput.h"
 #include "grid/editors/VerAvurEditorSet.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/controls/Labels.h"
 
 namespace {

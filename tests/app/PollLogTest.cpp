@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Menus.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/app/InstrumentGridFixture.h"
 #include "tests/support/FileText.h"
