@@ -293,3 +293,14 @@ void TZEVCustomButtonGroup::WndProc(TMessage& Message) {
     }
     TZEVCustomGroupBox::WndProc(Message);
 }
+
+void TZEVCustomButtonGroup::DropButtonsBeyond(Integer Count) {
+    while (ButtonCount() > Count) {
+        TZEVButtonControl* last = FButtons.back();
+        if (last->HandleAllocated() && last->Focused()) {
+            if (CanFocus()) SetFocus();
+            else if (Parent() != nullptr && Parent()->CanFocus()) Parent()->SetFocus();
+        }
+        delete last;
+    }
+}

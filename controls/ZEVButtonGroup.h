@@ -90,6 +90,9 @@ public:
     TZEVChildBtnClick OnChange;
 
 protected:
+    // Frees the last buttons until Count are left; a focused one hands the focus to the
+    // group, or to its parent, first.
+    void DropButtonsBeyond(Integer Count);
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void DefineProperties(TFiler* Filer) override;

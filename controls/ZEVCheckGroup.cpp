@@ -58,14 +58,7 @@ void TZEVCustomCheckGroup::SetGlyphNumber(Byte Value) {
 
 void TZEVCustomCheckGroup::SetButtonCount(Integer Count) {
     while (ButtonCount() < Count) new TZEVCheckGroupButton(this);
-    while (ButtonCount() > Count) {
-        TZEVButtonControl* last = FButtons.back();
-        if (last->HandleAllocated() && last->Focused()) {
-            if (CanFocus()) SetFocus();
-            else if (Parent() != nullptr && Parent()->CanFocus()) Parent()->SetFocus();
-        }
-        delete last;
-    }
+    DropButtonsBeyond(Count);
 }
 
 void TZEVCustomCheckGroup::UpdateButtons() {

@@ -74,14 +74,7 @@ TZEVCustomRadioGroup::TZEVCustomRadioGroup(TComponent* AOwner) : TZEVCustomButto
 
 void TZEVCustomRadioGroup::SetButtonCount(Integer Count) {
     while (ButtonCount() < Count) new TZEVRadioGroupButton(this);
-    while (ButtonCount() > Count) {
-        TZEVButtonControl* last = FButtons.back();
-        if (last->HandleAllocated() && last->Focused()) {
-            if (CanFocus()) SetFocus();
-            else if (Parent() != nullptr && Parent()->CanFocus()) Parent()->SetFocus();
-        }
-        delete last;
-    }
+    DropButtonsBeyond(Count);
 }
 
 void TZEVCustomRadioGroup::UpdateButtons() {
