@@ -24,6 +24,7 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/PictureBackground.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -470,35 +471,8 @@ TEST_F(ExtListBox, SyncedLabelOnTheLeftTakesTheListsHeightAndFollowsIt) {
 
 // ---- looks that follow the surroundings ----
 
-// A container offering a plain picture under its children.
-class PictureUnderList : public TCustomControl, public IZEVBackground {
-public:
-    explicit PictureUnderList(TComponent* AOwner) : TCustomControl(AOwner) {
-        Picture.SetSize(400, 300);
-        Picture.Canvas()->Brush()->SetColor(clTeal);
-        Picture.Canvas()->FillRect({0, 0, 400, 300});
-    }
-    TBitmap Picture;
-
-    HRESULT QueryInterface(const TGUID& IID, void** Obj) override {
-        *Obj = IID == IZEVBackground::IID ? static_cast<IZEVBackground*>(this) : nullptr;
-        return *Obj != nullptr ? S_OK : E_NOINTERFACE;
-    }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    TBitmap* BackBitmap() override { return &Picture; }
-    bool BackBitmapCheck() override { return true; }
-    bool BackDrawArea(TCanvas*, const TRect&, const TPoint&, Integer) override { return false; }
-    bool isTransparentSet() override { return false; }
-    TPoint BackMapPoint(const TPoint& P) override { return P; }
-    HPALETTE BackBitmapPalette() override { return nullptr; }
-    void BackUpdate() override {}
-    TControl* BackControl(Integer Index) override { return Controls(Index); }
-    Integer BackControlCount() override { return ControlCount(); }
-};
-
 TEST_F(ExtListBox, TransparentListShowsThePictureUnderItsItems) {
-    auto* picture = Place<PictureUnderList>(form, 0, 0, 300, 200);
+    auto* picture = Place<PictureUnderChildren>(form, 0, 0, 300, 200);
     auto* list = Place<TZEVExtListBox>(picture, 10, 10, 120, 100);
     list->Items()->Add("a");
     list->Items()->Add("b");

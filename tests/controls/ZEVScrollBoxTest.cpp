@@ -16,36 +16,10 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/WindowDC.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/PictureBackground.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
-
-// A container that offers a picture under its children, as the library's panels do.
-class PictureUnderBox : public TCustomControl, public IZEVBackground {
-public:
-    explicit PictureUnderBox(TComponent* AOwner) : TCustomControl(AOwner) {
-        Picture.SetSize(600, 400);
-        Picture.Canvas()->Brush()->SetColor(clTeal);
-        Picture.Canvas()->FillRect({0, 0, 600, 400});
-    }
-    TBitmap Picture;
-
-    HRESULT QueryInterface(const TGUID& IID, void** Obj) override {
-        *Obj = IID == IZEVBackground::IID ? static_cast<IZEVBackground*>(this) : nullptr;
-        return *Obj != nullptr ? S_OK : E_NOINTERFACE;
-    }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    TBitmap* BackBitmap() override { return &Picture; }
-    bool BackBitmapCheck() override { return true; }
-    bool BackDrawArea(TCanvas*, const TRect&, const TPoint&, Integer) override { return false; }
-    bool isTransparentSet() override { return false; }
-    TPoint BackMapPoint(const TPoint& P) override { return P; }
-    HPALETTE BackBitmapPalette() override { return nullptr; }
-    void BackUpdate() override {}
-    TControl* BackControl(Integer Index) override { return Controls(Index); }
-    Integer BackControlCount() override { return ControlCount(); }
-};
 
 // A windowed child of a box.
 class BoxChild : public TCustomControl {
@@ -99,7 +73,7 @@ TEST_F(ScrollBox, DeltaZeroIsRefused) {
 }
 
 TEST_F(ScrollBox, TransparentBoxOverAPictureRepaintsOnEveryDeltaThMessage) {
-    auto* picture = Place<PictureUnderBox>(form, 0, 0, 500, 300);
+    auto* picture = Place<PictureUnderChildren>(form, 0, 0, 500, 300);
     ScrollNoticeCounter* child = nullptr;
     auto* box = Box(picture, &child);
     box->SetTransparent(true);
@@ -292,7 +266,7 @@ TEST_F(ScrollBox, WithAThemeTheFrameIsOnePixelOfTheEditPart) {
 }
 
 TEST_F(ScrollBox, ATransparentListInATransparentBoxShowsThePictureAtItsPlace) {
-    auto* picture = Place<PictureUnderBox>(form, 0, 0, 500, 300);
+    auto* picture = Place<PictureUnderChildren>(form, 0, 0, 500, 300);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) picture->Picture.Canvas()->SetPixels(x, y, static_cast<TColor>(RGB(x, y, 90)));
     auto* box = Place<TZEVCustomScrollBox>(picture, 10, 10, 180, 80);

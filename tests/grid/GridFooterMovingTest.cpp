@@ -12,31 +12,15 @@
 #include "platform/ui/Forms.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Windows.h"
+#include "tests/grid/ShownGridFixture.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
 
 // 5 columns and 5 rows, one fixed row and column, texts "rRcC", on a shown form.
-struct GridFooterMoving : ::testing::Test {
-    HeadlessApp app;
-    TForm* form = nullptr;
-    TRedIzevozUvuv* grid = nullptr;
-
-    void SetUp() override {
-        form = app.CreateForm<TForm>();
-        form->SetBounds(0, 0, 480, 300);
-        grid = new TRedIzevozUvuv(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 460, 260);
-        grid->SetColCount(5);
-        grid->SetRowCount(5);
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 5; ++c) grid->SetCells(c, r, "r" + IntToStr(r) + "c" + IntToStr(c));
-        form->Show();
-        app.RunUntilIdle();
-        app.Focus(grid);
-    }
+struct GridFooterMoving : ShownGridFixture<> {
+    void SetUp() override { ShowGrid(5, 5); }
     bool Shown(TWinControl* W) { return W->Visible() && W->HandleAllocated() && IsWindowVisible(W->Handle()); }
     bool AnyArrowShown() {
         for (int d = 0; d < 4; ++d)

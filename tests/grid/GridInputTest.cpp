@@ -15,30 +15,14 @@
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/ui/grids/InplaceEdit.h"
 #include "platform/win/VirtualKeys.h"
+#include "tests/grid/ShownGridFixture.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
 
 // 5 columns and 6 rows, one fixed row and column, texts "rRcC", on a shown form, focused.
-struct GridInput : ::testing::Test {
-    HeadlessApp app;
-    TForm* form = nullptr;
-    TRedIzevozUvuv* grid = nullptr;
-
-    void SetUp() override {
-        form = app.CreateForm<TForm>();
-        form->SetBounds(0, 0, 480, 300);
-        grid = new TRedIzevozUvuv(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 460, 260);
-        grid->SetColCount(5);
-        grid->SetRowCount(6);
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 5; ++c) grid->SetCells(c, r, "r" + IntToStr(r) + "c" + IntToStr(c));
-        form->Show();
-        app.RunUntilIdle();
-        app.Focus(grid);
-    }
+struct GridInput : ShownGridFixture<> {
+    void SetUp() override { ShowGrid(5, 6); }
     void Options(TGridOptions Add, TGridOptions Remove = {}) { grid->SetOptions(grid->Options() + Add - Remove); }
     void Key(Word K) {
         app.KeyPress(K);

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Buttons.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/VirtualKeys.h"
+#include "tests/grid/ShownGridFixture.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -32,25 +33,8 @@ public:
 };
 
 // 5 columns and 6 rows, one fixed row and column, on a shown form, focused.
-struct GridPointer : ::testing::Test {
-    HeadlessApp app;
-    TForm* form = nullptr;
-    TFillGrid* grid = nullptr;
-
-    void SetUp() override {
-        form = app.CreateForm<TForm>();
-        form->SetBounds(0, 0, 480, 300);
-        grid = new TFillGrid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 460, 260);
-        grid->SetColCount(5);
-        grid->SetRowCount(6);
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 5; ++c) grid->SetCells(c, r, "r" + IntToStr(r) + "c" + IntToStr(c));
-        form->Show();
-        app.RunUntilIdle();
-        app.Focus(grid);
-    }
+struct GridPointer : ShownGridFixture<TFillGrid> {
+    void SetUp() override { ShowGrid(5, 6); }
     TPoint At(int ACol, int ARow) { return Centre(grid->CellRect(ACol, ARow)); }
     // The pointer comes to P from elsewhere, so that P's cursor is both chosen and shown
     // (WM_SETCURSOR comes before the move it belongs to).
