@@ -19,6 +19,8 @@ const TPropList& TCustomChartWall::PublishedProperties() const {
                                       .Stored(&P::IsColorStored)
                                       .Boolean("Dark3D", &P::Dark3D, &P::SetDark3D, true)
                                       .Integer("EndPosition", &P::EndPosition, &P::SetEndPosition, 100)
+                                      .Object("Gradient", &P::Gradient, &P::SetGradient)
+                                      .Stored(&TDiaCustomShape::HasGradient)
                                       .Object("Pen", &P::Pen, &P::SetPen)
                                       .Integer("Size", &P::Size, &P::SetSize, 0)
                                       .Integer("StartPosition", &P::StartPosition, &P::SetStartPosition, 0)
@@ -28,6 +30,38 @@ const TPropList& TCustomChartWall::PublishedProperties() const {
                                       .Boolean("Visible", &P::Visible, &P::SetVisible)
                                       .Stored(&P::IsVisibleStored)
                                       .List();
+    return list;
+}
+
+namespace {
+// A wall's list and its Picture.
+template <typename W>
+TPublisher<W> ChartWallWithPicture(const TPropList& Base) {
+    return std::move(TPublisher<W>(Base).Object("Picture", &W::Picture, &W::SetPicture).Stored(&W::HasPicture));
+}
+}  // namespace
+
+const TPropList& TChartBackWall::PublishedProperties() const {
+    using P = TChartBackWall;
+    static const TPropList list = ChartWallWithPicture<P>(TCustomChartWall::PublishedProperties())
+                                      .Object("Shadow", &P::Shadow, &P::SetShadow)
+                                      .List();
+    return list;
+}
+
+const TPropList& TChartLeftWall::PublishedProperties() const {
+    static const TPropList list = ChartWallWithPicture<TChartLeftWall>(TCustomChartWall::PublishedProperties()).List();
+    return list;
+}
+
+const TPropList& TChartBottomWall::PublishedProperties() const {
+    static const TPropList list =
+        ChartWallWithPicture<TChartBottomWall>(TCustomChartWall::PublishedProperties()).List();
+    return list;
+}
+
+const TPropList& TChartRightWall::PublishedProperties() const {
+    static const TPropList list = ChartWallWithPicture<TChartRightWall>(TCustomChartWall::PublishedProperties()).List();
     return list;
 }
 

@@ -143,3 +143,45 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     EXPECT_FALSE(other.Legend()->Visible());
     EXPECT_EQ(other.ScrollMouseButton(), mbMiddle);
 }
+
+TEST(ChartComponent, NextAndPreviousPageStayWithinThePages) {
+    TChart chart;
+    AddDotSeries(chart, 10);
+    chart.SetPointsPerPage(3);
+    ASSERT_EQ(chart.Pages()->Count(), 4);
+    chart.PreviousPage();
+    EXPECT_EQ(chart.GetPage(), 1) << "before the first page";
+    chart.NextPage();
+    EXPECT_EQ(chart.GetPage(), 2);
+    for (int t = 0; t < 5; ++t) chart.NextPage();
+    EXPECT_EQ(chart.GetPage(), 4) << "past the last page";
+    chart.PreviousPage();
+    EXPECT_EQ(chart.GetPage(), 3);
+}
+
+TEST(ChartComponent, SeriesThenToolsAreStoredAsChildren) {
+    TChart chart;
+    TDotSeries* a = AddDotSeries(chart, 2);
+    auto* tool = new TDiaCustomTool(nullptr);
+    tool->SetParentChart(&chart);
+    TDotSeries* b = AddDotSeries(chart, 2);
+    std::vector<TComponent*> children;
+    chart.GetChildren([&](TComponent* Child) { children.push_back(Child); }, nullptr);
+    EXPECT_EQ(children, (std::vector<TComponent*>{a, b, tool}));
+}
+
+TEST(ChartComponent, ValueSourceItemsNameTheFeedingSeriesLists) {
+    TChart chart;
+    TDotSeries* source = AddDotSeries(chart, 2);
+    TDotSeries* fed = AddDotSeries(chart, 0);
+    std::vector<String> names;
+    auto collect = [&](const String& Name) { names.push_back(Name); };
+    chart.FillValueSourceItems(fed->YValues(), collect);
+    EXPECT_TRUE(names.empty()) << "no data source";
+    fed->SetDataSource(source);
+    chart.FillValueSourceItems(fed->YValues(), collect);
+    EXPECT_EQ(names, (std::vector<String>{"X", "Y"}));
+    names.clear();
+    chart.FillSeriesSourceItems(fed, collect);
+    EXPECT_TRUE(names.empty());
+}
