@@ -7,6 +7,12 @@ const TTypeInfo* ChartScrollButtonTypeInfo() { return EnumTypeInfo("TMouseButton
 const TTypeInfo* ChartTitleAlignmentTypeInfo() {
     return EnumTypeInfo("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
 }
+const TTypeInfo* ChartTitleBevelTypeInfo() {
+    return EnumTypeInfo("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+}
+const TTypeInfo* ChartTitleShapeStyleTypeInfo() {
+    return EnumTypeInfo("TChartObjectShapeStyle", {"fosRectangle", "fosRoundRectangle", "fosEllipse"});
+}
 const TTypeInfo* ChartTitleTextFormatTypeInfo() { return EnumTypeInfo("TTextFormat", {"ttfNormal", "ttfHtml"}); }
 }  // namespace
 
@@ -71,18 +77,27 @@ const TPropList& TChartTitle::PublishedProperties() const {
         TPublisher<P>(TPersistent::PublishedProperties())
             .Boolean("AdjustFrame", &P::AdjustFrame, &P::SetAdjustFrame, true)
             .Ordinal("Alignment", ChartTitleAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment, taCenter)
+            .Ordinal("Bevel", ChartTitleBevelTypeInfo(), &P::Bevel, &P::SetBevel, bvNone)
+            .Integer("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 2)
             .Object("Brush", &P::Brush, &P::SetBrush)
             .Ordinal("Color", ColorTypeInfo(), &P::Color, &P::SetColor, clWhite)
             .Boolean("CustomPosition", &P::CustomPosition, &P::SetCustomPosition)
             .Stored(&P::IsCustomStored)
             .Object("Font", &P::Font, &P::SetFont)
             .Object("Frame", &P::Frame, &P::SetFrame)
+            .Object("Gradient", &P::Gradient, &P::SetGradient)
+            .Stored(&P::HasGradient)
             .Integer("Left", &P::Left, &P::SetLeft)
             .Stored(&P::CustomPosition)
+            .Object("Picture", &P::Picture, &P::SetPicture)
+            .Stored(&P::HasPicture)
+            .Object("Shadow", &P::Shadow, &P::SetShadow)
+            .Ordinal("ShapeStyle", ChartTitleShapeStyleTypeInfo(), &P::ShapeStyle, &P::SetShapeStyle, fosRectangle)
             .Object("Text", &P::Text, &P::SetText)
             .Ordinal("TextFormat", ChartTitleTextFormatTypeInfo(), &P::TextFormat, &P::SetTextFormat, ttfNormal)
             .Integer("Top", &P::Top, &P::SetTop)
             .Stored(&P::CustomPosition)
+            .Integer("Transparency", &P::Transparency, &P::SetTransparency, 0)
             .Boolean("Transparent", &P::Transparent, &P::SetTransparent, true)
             .Integer("VertMargin", &P::VertMargin, &P::SetVertMargin, 5)
             .Boolean("Visible", &P::Visible, &P::SetVisible, true)

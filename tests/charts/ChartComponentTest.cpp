@@ -123,6 +123,11 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     chart.LeftWall()->SetColor(clRed);
     chart.Legend()->SetVisible(false);
     chart.SetScrollMouseButton(mbMiddle);
+    chart.SubTitle()->SetBevel(bvRaised);
+    chart.SubTitle()->SetShapeStyle(fosRoundRectangle);
+    chart.SubTitle()->SetTransparency(40);
+    chart.SubTitle()->Gradient()->SetVisible(true);
+    chart.SubTitle()->Shadow()->SetSize(9);
     auto m = std::make_unique<TMemoryStream>();
     {
         TWriter w(m.get());
@@ -142,6 +147,12 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     EXPECT_EQ(other.LeftWall()->Color(), clRed);
     EXPECT_FALSE(other.Legend()->Visible());
     EXPECT_EQ(other.ScrollMouseButton(), mbMiddle);
+    EXPECT_EQ(other.SubTitle()->Bevel(), bvRaised);
+    EXPECT_EQ(other.SubTitle()->ShapeStyle(), fosRoundRectangle);
+    EXPECT_EQ(other.SubTitle()->Transparency(), 40);
+    EXPECT_TRUE(other.SubTitle()->Gradient()->Visible());
+    EXPECT_EQ(other.SubTitle()->Shadow()->Size(), 9);
+    EXPECT_FALSE(other.Title()->HasGradient()) << "an untouched title stores no gradient";
 }
 
 TEST(ChartComponent, NextAndPreviousPageStayWithinThePages) {
