@@ -188,6 +188,8 @@ private:
     void DrawRightWall();
     void DrawBackWall();
     void DrawBottomWall();
+    // Shows on screen what was drawn on the window outside painting.
+    void PresentWindowDrawing();
     void StartZoomOrPanning(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     void FireBackgroundClick(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool& Handled);
     // Pans the axes of one direction from pixel Old to pixel New; true when allowed.

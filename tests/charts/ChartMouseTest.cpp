@@ -308,6 +308,19 @@ TEST(ChartZoom, AnimatedZoomShowsStepsAThirdOfTheWayEach) {
     EXPECT_EQ(f.Bottom(), Range(30, 60));
 }
 
+TEST(ChartZoom, RubberBandReachesTheScreenAsItIsDragged) {
+    // What the window shows is what was drawn on it once its device context is given
+    // back; the chart gives it back after each change of the band.
+    ChartOnForm f;
+    TCanvas* windowCanvas = f.chart->TCustomControl::Canvas();
+    f.app.MouseDown(f.H(), {100, 60});
+    EXPECT_FALSE(windowCanvas->HandleAllocated()) << "band begun";
+    f.app.MouseMove(f.H(), {300, 180});
+    EXPECT_FALSE(windowCanvas->HandleAllocated()) << "band moved";
+    f.app.MouseUp(f.H(), {300, 180});
+    EXPECT_FALSE(windowCanvas->HandleAllocated()) << "band erased";
+}
+
 // The rubber band while a zoom is dragged, for a person to look at.
 TEST(ChartZoom, RubberBandSnapshot) {
     ChartOnForm f;
