@@ -68,7 +68,8 @@ void TCustomChart::DrawSideWall(TCustomChartWall* Wall, Integer X, Integer Depth
     TDiaBlend* blend = Wall->TryDrawWall(X, bottom);
     if (Wall->Size() <= 0) canvas->RectangleZ(X, top, bottom, 0, Depth);
     else canvas->Cube(BoxLeft, BoxRight, top, bottom, 0, BoxDepth, Wall->ApplyDark3D());
-    if (TGraphic* graphic = Wall->PictureGraphic()) canvas->StretchDraw(TRect{0, top, Width3D, bottom}, graphic, X, cpX);
+    if (TGraphic* graphic = Wall->PictureGraphic())
+        canvas->StretchDraw(TRect{0, top, Width3D, bottom}, graphic, X, cpX);
     Wall->DoEndBlending(blend);
 }
 
@@ -100,7 +101,8 @@ void TCustomChart::DrawBackWall() {
     if (!View3D()) {
         ++r.Right;
         if (wall->EndPosition() == 100) ++r.Bottom;
-        if (wall->Transparency() > 0) blend = canvas->BeginBlending(canvas->CalcRect3D(r, Width3D), wall->Transparency());
+        if (wall->Transparency() > 0)
+            blend = canvas->BeginBlending(canvas->CalcRect3D(r, Width3D), wall->Transparency());
         if (shadowed) shadow->Draw(canvas, r);
         if (gradient) {
             wall->Gradient()->Draw(canvas, r);

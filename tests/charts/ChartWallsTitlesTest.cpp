@@ -93,7 +93,8 @@ TEST(ChartTitles, HtmlTextDrawsItsMarkupNotTheTags) {
         TBitmap bmp;
         RenderChart(chart, bmp);
         const TRect r = chart.ChartRect;
-        const TRect area = Foot ? TRect{0, r.Bottom + 1, chart.Width(), chart.Height()} : TRect{0, 0, chart.Width(), r.Top};
+        const TRect area =
+            Foot ? TRect{0, r.Bottom + 1, chart.Width(), chart.Height()} : TRect{0, 0, chart.Width(), r.Top};
         return PixelBox(bmp, area, [Foot](TColor c) {
             const int red = c & 0xFF, blue = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF;
             return green < 0x60 && (Foot ? red > 0xA0 && blue < 0x60 : blue > 0xA0 && red < 0x60);
