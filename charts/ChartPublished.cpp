@@ -112,6 +112,7 @@ const TPropList& TCustomChart::PublishedProperties() const {
             .Object("BackWall", &P::BackWall, &P::SetBackWall)
             .Object("BottomWall", &P::BottomWall, &P::SetBottomWall)
             .Object("Foot", &P::Foot, &P::SetFoot)
+            .Object("Frame", &P::Frame, &P::SetFrame)
             .Object("LeftWall", &P::LeftWall, &P::SetLeftWall)
             .Object("Legend", &P::Legend, &P::SetLegend)
             .Object("RightWall", &P::RightWall, &P::SetRightWall)

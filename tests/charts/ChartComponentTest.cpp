@@ -5,6 +5,7 @@
 #include "charts/Chart.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/TypInfo.h"
 #include "tests/charts/LegendChartFixtures.h"
 
 TEST(ChartComponent, BackColourFollowsTheBackWall) {
@@ -128,6 +129,7 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     chart.SubTitle()->SetTransparency(40);
     chart.SubTitle()->Gradient()->SetVisible(true);
     chart.SubTitle()->Shadow()->SetSize(9);
+    chart.Frame()->SetColor(clMaroon);
     auto m = std::make_unique<TMemoryStream>();
     {
         TWriter w(m.get());
@@ -152,6 +154,10 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     EXPECT_EQ(other.SubTitle()->Transparency(), 40);
     EXPECT_TRUE(other.SubTitle()->Gradient()->Visible());
     EXPECT_EQ(other.SubTitle()->Shadow()->Size(), 9);
+    EXPECT_EQ(other.BackWall()->Pen()->Color(), clMaroon) << "the chart's frame is the back wall's pen";
+    const TPropInfo* frame = GetPropInfo(&other, "Frame");
+    ASSERT_NE(frame, nullptr) << "the chart publishes its frame";
+    EXPECT_EQ(frame->GetObj(&other), other.BackWall()->Pen());
     EXPECT_FALSE(other.Title()->HasGradient()) << "an untouched title stores no gradient";
 }
 
