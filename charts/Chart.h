@@ -118,6 +118,15 @@ public:
     void RemoveAllSeries();
     // Frees series and tools and returns every property to its default.
     void ClearChart();
+    void NextPage() { Pages()->NextPage(); }
+    void PreviousPage() { Pages()->PreviousPage(); }
+    // The series, then the tools, are stored as children of the chart.
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+    // Source names an editor offers for a series; the chart offers none.
+    virtual void FillSeriesSourceItems(TChartSeries* /*Series*/, const std::function<void(const String&)>& /*Proc*/) {}
+    // The names of the value lists of the series that feeds ValueList's series, when a
+    // series feeds it.
+    virtual void FillValueSourceItems(TChartValueList* ValueList, const std::function<void(const String&)>& Proc);
 
     // ---- zoom and scrolling
     // Zooms the four standard axes to the given ends (top, bottom, left, right).
@@ -171,10 +180,16 @@ private:
     bool DrawWallFirst(Integer X);
     bool DrawLeftWallFirst() { return DrawWallFirst(ChartRect.Left); }
     bool DrawRightWallAfter() { return !DrawWallFirst(ChartRect.Right); }
+    // A left or right wall: a plane at X reaching Depth, or a box from BoxLeft to BoxRight
+    // reaching BoxDepth; its blending, gradient and picture.
+    void DrawSideWall(TCustomChartWall* Wall, Integer X, Integer Depth, Integer BoxLeft, Integer BoxRight,
+                      Integer BoxDepth);
     void DrawLeftWall();
     void DrawRightWall();
     void DrawBackWall();
     void DrawBottomWall();
+    // Shows on screen what was drawn on the window outside painting.
+    void PresentWindowDrawing();
     void StartZoomOrPanning(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     void FireBackgroundClick(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool& Handled);
     // Pans the axes of one direction from pixel Old to pixel New; true when allowed.

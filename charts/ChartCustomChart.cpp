@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "charts/DiaEngine.h"
+#include "charts/DiaSeries.h"
+#include "charts/DiaValueList.h"
 #include "platform/rtl/Filer.h"
 
 TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
@@ -109,6 +111,19 @@ void TCustomChart::ClearChart() {
     fresh.SetParent(Parent());
     Assign(&fresh);
     fresh.SetParent(nullptr);
+}
+
+void TCustomChart::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
+    TCustomAxisPanel::GetChildren(Proc, Root);
+    for (Integer t = 0; t < Tools()->Count(); ++t) Proc(Tools()->Get(t));
+}
+
+void TCustomChart::FillValueSourceItems(TChartValueList* ValueList, const std::function<void(const String&)>& Proc) {
+    auto* series = dynamic_cast<TChartSeries*>(ValueList->Owner());
+    if (series == nullptr) return;
+    auto* source = dynamic_cast<TChartSeries*>(series->DataSource());
+    if (source == nullptr) return;
+    for (Integer t = 0; t < source->ValuesList()->Count(); ++t) Proc(source->ValuesList()->Get(t)->Name());
 }
 
 void TCustomChart::DefineProperties(TFiler* Filer) {

@@ -14,6 +14,12 @@ bool InsideRect(const TRect& R, Integer X, Integer Y) {
 }
 }  // namespace
 
+void TCustomChart::PresentWindowDrawing() {
+    // The rubber band is drawn on the window between paintings; the window shows it once
+    // the device context it was drawn on is given back.
+    if (auto* canvas = dynamic_cast<TControlCanvas*>(TCustomControl::Canvas())) canvas->FreeHandle();
+}
+
 TChartClickedPart TCustomChart::CalcNeedClickedPart(TPoint Pos, bool OnlyWithEvents) {
     TChartClickedPart part;
     const Integer x = Pos.X, y = Pos.Y;
@@ -98,6 +104,7 @@ void TCustomChart::StartZoomOrPanning(TMouseButton Button, TShiftState Shift, In
         if (z->Direction() == tzdVertical) z->X1 = ChartRect.Right;
         if (z->Direction() == tzdHorizontal) z->Y1 = ChartRect.Bottom;
         DrawZoomRectangle();
+        PresentWindowDrawing();
         started = true;
     }
     if (AllowPanning() != pmNone && Button == FScrollMouseButton && HoldsAll(Shift, DiaScrollKeyShift)) {
@@ -187,6 +194,7 @@ void TCustomChart::MouseMove(TShiftState Shift, int X, int Y) {
             z->X1 = X;
             z->Y1 = Y;
             DrawZoomRectangle();
+            PresentWindowDrawing();
         }
     } else if (pan->Active) {
         if (!InsideRect(ChartRect, X, Y)) {
@@ -218,6 +226,7 @@ void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (z->Active && Button == z->MouseButton()) {
         z->Active = false;
         DrawZoomRectangle();
+        PresentWindowDrawing();
         Canvas()->Pen()->SetMode(pmCopy);
         if (z->Direction() != tzdVertical) z->X1 = X;
         if (z->Direction() != tzdHorizontal) z->Y1 = Y;

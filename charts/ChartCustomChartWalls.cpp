@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "charts/DiaEngine.h"
+#include "charts/canvas/DiaBlend.h"
 #include "charts/canvas/DiaCanvasProcs.h"
 
 bool TCustomChart::ActiveSeriesUseAxis() const {
@@ -58,30 +59,32 @@ bool TCustomChart::DrawWallFirst(Integer X) {
     return DiaCull(points);
 }
 
+void TCustomChart::DrawSideWall(TCustomChartWall* Wall, Integer X, Integer Depth, Integer BoxLeft,
+                                Integer BoxRight, Integer BoxDepth) {
+    PrepareWallCanvas(Wall);
+    Integer top = 0, bottom = 0;
+    Wall->CalcPositions(top, bottom);
+    TCanvas3D* canvas = Canvas();
+    TDiaBlend* blend = Wall->TryDrawWall(X, bottom);
+    if (Wall->Size() <= 0) canvas->RectangleZ(X, top, bottom, 0, Depth);
+    else canvas->Cube(BoxLeft, BoxRight, top, bottom, 0, BoxDepth, Wall->ApplyDark3D());
+    if (TGraphic* graphic = Wall->PictureGraphic())
+        canvas->StretchDraw(TRect{0, top, Width3D, bottom}, graphic, X, cpX);
+    Wall->DoEndBlending(blend);
+}
+
 void TCustomChart::DrawLeftWall() {
     if (!View3D() || !View3DWalls()) return;
-    TChartLeftWall* wall = LeftWall();
-    PrepareWallCanvas(wall);
-    Integer top = 0, bottom = 0;
-    wall->CalcPositions(top, bottom);
     const Integer x = ChartRect.Left;
-    if (wall->Size() <= 0) Canvas()->RectangleZ(x, top, bottom, 0, Width3D);
-    else Canvas()->Cube(x - wall->Size(), x, top, bottom, 0, Width3D, wall->ApplyDark3D());
+    DrawSideWall(LeftWall(), x, Width3D, x - LeftWall()->Size(), x, Width3D);
 }
 
 void TCustomChart::DrawRightWall() {
     TChartRightWall* wall = RightWall();
     if (!wall->Visible() || !ActiveSeriesUseAxis() || !View3D() || !View3DWalls()) return;
-    PrepareWallCanvas(wall);
-    Integer top = 0, bottom = 0;
-    wall->CalcPositions(top, bottom);
     const Integer x = ChartRect.Right;
-    if (wall->Size() <= 0) {
-        Canvas()->RectangleZ(x, top, bottom, 0, Width3D + 1);
-    } else {
-        const Integer depth = Width3D + (BackWall()->Visible() ? BackWall()->Size() : 0);
-        Canvas()->Cube(x, x + wall->Size(), top, bottom, 0, depth, wall->ApplyDark3D());
-    }
+    const Integer depth = Width3D + (BackWall()->Visible() ? BackWall()->Size() : 0);
+    DrawSideWall(wall, x, Width3D + 1, x, x + wall->Size(), depth);
 }
 
 void TCustomChart::DrawBackWall() {
@@ -91,12 +94,42 @@ void TCustomChart::DrawBackWall() {
     wall->CalcPositions(top, bottom);
     TRect r{ChartRect.Left, top, ChartRect.Right, bottom};
     TCanvas3D* canvas = Canvas();
+    TDiaShadow* shadow = wall->Shadow();
+    const bool shadowed = shadow->Visible() && shadow->Size() != 0;
+    const bool gradient = !wall->Transparent() && wall->HasGradient();
+    TDiaBlend* blend = nullptr;
     if (!View3D()) {
         ++r.Right;
         if (wall->EndPosition() == 100) ++r.Bottom;
+        if (wall->Transparency() > 0)
+            blend = canvas->BeginBlending(canvas->CalcRect3D(r, Width3D), wall->Transparency());
+        if (shadowed) shadow->Draw(canvas, r);
+        if (gradient) {
+            wall->Gradient()->Draw(canvas, r);
+            canvas->Brush()->SetStyle(bsClear);
+        }
+        canvas->AssignVisiblePen(wall->Pen());
         canvas->Rectangle(r);
     } else if (View3DWalls()) {
         if (wall->Size() > 0) r.Left -= CalcWallSize(LeftAxis());
+        const bool orthogonal = View3DOptions()->Orthogonal();
+        const TFourPoints corners{canvas->Calculate3DPosition(r.Left, r.Top, Width3D),
+                                  canvas->Calculate3DPosition(r.Right, r.Top, Width3D),
+                                  canvas->Calculate3DPosition(r.Right, r.Bottom, Width3D),
+                                  canvas->Calculate3DPosition(r.Left, r.Bottom, Width3D)};
+        const TRect projected = orthogonal ? canvas->CalcRect3D(r, Width3D) : RectFromPolygon(corners.data(), 4);
+        if (wall->Transparency() > 0) blend = canvas->BeginBlending(projected, wall->Transparency());
+        if (shadowed) {
+            if (orthogonal) shadow->Draw(canvas, projected);
+            else shadow->Draw(canvas, corners.data(), 3);
+        }
+        if (gradient) {
+            const bool fullRotation = canvas->SupportsFullRotation();
+            if (orthogonal) wall->Gradient()->Draw(canvas, projected);
+            else if (fullRotation) wall->Gradient()->Draw(canvas, RectToFourPoints(r, 0), Width3D);
+            else wall->Gradient()->Draw(static_cast<TDiaCanvas*>(canvas), corners);
+            if (!fullRotation) canvas->Brush()->SetStyle(bsClear);
+        }
         canvas->AssignVisiblePen(wall->Pen());
         if (wall->Size() < 1) {
             canvas->RectangleWithZ(r, Width3D);
@@ -105,7 +138,20 @@ void TCustomChart::DrawBackWall() {
             if (Width3D < 0) z1 = Width3D - wall->Size();
             canvas->Cube(r, Width3D, z1, wall->ApplyDark3D());
         }
+    } else {
+        return;
     }
+    if (wall->PictureGraphic() != nullptr) {
+        wall->Picture()->Draw(this, r, Width3D);
+    } else if (HasBackImage() && BackImageInside()) {
+        TRect inside = r;
+        if (wall->Pen()->Visible()) {
+            ++inside.Left;
+            ++inside.Top;
+        }
+        DrawBitmap(inside, Width3D);
+    }
+    wall->DoEndBlending(blend);
 }
 
 void TCustomChart::DrawBottomWall() {
@@ -117,8 +163,23 @@ void TCustomChart::DrawBottomWall() {
     const Integer z1 = Width3D - Integer(std::lround((100 - wall->EndPosition()) * Width3D * 0.01));
     Integer l = ChartRect.Left;
     if (LeftWall()->Visible() && LeftWall()->AutoHide() && DrawLeftWallFirst()) l -= CalcWallSize(LeftAxis());
-    if (wall->Size() < 1) canvas->RectangleY(l, b, ChartRect.Right, z0, z1);
-    else canvas->Cube(l, ChartRect.Right, b, b + wall->Size(), z0, z1, wall->ApplyDark3D());
+    const Integer r = ChartRect.Right;
+    TDiaBlend* blend = nullptr;
+    if (!wall->Transparent()) {
+        const TFourPoints corners{canvas->Calculate3DPosition(l, b, z0), canvas->Calculate3DPosition(l, b, z1),
+                                  canvas->Calculate3DPosition(r, b, z1), canvas->Calculate3DPosition(r, b, z0)};
+        if (wall->Transparency() > 0)
+            blend = canvas->BeginBlending(RectFromPolygon(corners.data(), 4), wall->Transparency());
+        if (wall->HasGradient()) {
+            wall->Gradient()->Draw(static_cast<TDiaCanvas*>(canvas), corners);
+            canvas->Brush()->SetStyle(bsClear);
+            canvas->AssignVisiblePen(wall->Pen());
+        }
+    }
+    if (wall->Size() < 1) canvas->RectangleY(l, b, r, z0, z1);
+    else canvas->Cube(l, r, b, b + wall->Size(), z0, z1, wall->ApplyDark3D());
+    if (TGraphic* graphic = wall->PictureGraphic()) canvas->StretchDraw(TRect{l, z0, r, z1}, graphic, b, cpY);
+    wall->DoEndBlending(blend);
 }
 
 void TCustomChart::DrawWalls() {

@@ -3,6 +3,8 @@
 #include "charts/Chart.h"
 #include <cmath>
 
+#include "charts/canvas/DiaBlend.h"
+
 TCustomChartWall::TCustomChartWall(TCustomChart* AChart) : TDiaCustomShape(AChart), FChart(AChart) {
     InitColor(clWallNone);
 }
@@ -28,6 +30,42 @@ void TCustomChartWall::CalcPositions(Integer& Top, Integer& Bottom) const {
     if (FEndPosition != 100) Bottom -= Integer(std::lround((100 - FEndPosition) * (Bottom - r.Top) * 0.01));
     Top = r.Top;
     if (FStartPosition != 0) Top += Integer(std::lround(FStartPosition * (r.Bottom - r.Top) * 0.01));
+}
+
+bool TCustomChartWall::HasGradient() const {
+    return TDiaCustomShape::HasGradient() && const_cast<TCustomChartWall*>(this)->Gradient()->Visible();
+}
+
+TGraphic* TCustomChartWall::PictureGraphic() {
+    if (!HasPicture() || Picture()->Graphic() == nullptr) return nullptr;
+    return Picture()->Filtered();
+}
+
+TDiaBlend* TCustomChartWall::TryDrawWall(Integer X, Integer Y2) {
+    if (Transparent() || (Transparency() == 0 && !HasGradient())) return nullptr;
+    Integer top = 0, bottom = 0;
+    CalcPositions(top, bottom);
+    TCanvas3D* canvas = FChart->Canvas();
+    const Integer depth = FChart->Width3D;
+    const TFourPoints corners{canvas->Calculate3DPosition(X, top, 0), canvas->Calculate3DPosition(X, top, depth),
+                              canvas->Calculate3DPosition(X, Y2, depth), canvas->Calculate3DPosition(X, Y2, 0)};
+    TDiaBlend* blend = nullptr;
+    if (Transparency() > 0) blend = canvas->BeginBlending(RectFromPolygon(corners.data(), 4), Transparency());
+    if (HasGradient()) {
+        Gradient()->Draw(static_cast<TDiaCanvas*>(canvas), corners);
+        canvas->Brush()->SetStyle(bsClear);
+        // The fill leaves the pen clear; the wall's outline follows.
+        canvas->AssignVisiblePen(Pen());
+    }
+    return blend;
+}
+
+void TCustomChartWall::DoEndBlending(TDiaBlend* Blend) {
+    if (Blend == nullptr) return;
+    if (HasPicture() && Picture()->Graphic() == nullptr && Picture()->FiltersStored() &&
+        Blend->Background() != nullptr)
+        Picture()->Filters()->ApplyTo(Blend->Background());
+    FChart->Canvas()->EndBlending(Blend);
 }
 
 bool TCustomChartWall::ShouldDraw() const { return FChart->View3DWalls() && Visible() && !FAutoHide; }

@@ -30,6 +30,17 @@ public:
     bool IsVisibleStored() const { return Visible() != FDefaultVisible; }
     const TPropList& PublishedProperties() const override;
 
+    // The wall has a gradient and shows it.
+    bool HasGradient() const;
+    // The picture's graphic with its filters applied; null when it has none.
+    TGraphic* PictureGraphic();
+    // Begins a side wall on the plane at X down to Y2: blending when the wall is
+    // translucent (the blend to end, else null) and the gradient fill, after which the
+    // wall's own drawing only outlines it. Nothing for a see-through wall.
+    TDiaBlend* TryDrawWall(Integer X, Integer Y2);
+    // Filters of a picture without a graphic act on what lay behind; then the blend ends.
+    void DoEndBlending(TDiaBlend* Blend);
+
     bool AutoHide() const { return FAutoHide; }
     void SetAutoHide(bool Value) { Change(FAutoHide, Value); }
     bool Dark3D() const { return FDark3D; }
@@ -69,21 +80,25 @@ public:
 class TChartBackWall : public TChartWall {
 public:
     explicit TChartBackWall(TCustomChart* AChart);
+    const TPropList& PublishedProperties() const override;
 };
 
 class TChartLeftWall : public TChartWall {
 public:
     explicit TChartLeftWall(TCustomChart* AChart);
+    const TPropList& PublishedProperties() const override;
 };
 
 class TChartBottomWall : public TChartWall {
 public:
     explicit TChartBottomWall(TCustomChart* AChart);
+    const TPropList& PublishedProperties() const override;
 };
 
 class TChartRightWall : public TChartWall {
 public:
     explicit TChartRightWall(TCustomChart* AChart);
+    const TPropList& PublishedProperties() const override;
 };
 
 // The chart's four walls.

@@ -5,6 +5,7 @@
 #include "charts/Chart.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/TypInfo.h"
 #include "tests/charts/LegendChartFixtures.h"
 
 TEST(ChartComponent, BackColourFollowsTheBackWall) {
@@ -123,6 +124,12 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     chart.LeftWall()->SetColor(clRed);
     chart.Legend()->SetVisible(false);
     chart.SetScrollMouseButton(mbMiddle);
+    chart.SubTitle()->SetBevel(bvRaised);
+    chart.SubTitle()->SetShapeStyle(fosRoundRectangle);
+    chart.SubTitle()->SetTransparency(40);
+    chart.SubTitle()->Gradient()->SetVisible(true);
+    chart.SubTitle()->Shadow()->SetSize(9);
+    chart.Frame()->SetColor(clMaroon);
     auto m = std::make_unique<TMemoryStream>();
     {
         TWriter w(m.get());
@@ -142,4 +149,56 @@ TEST(ChartComponent, TitlesWallsAndLegendAreStoredInForms) {
     EXPECT_EQ(other.LeftWall()->Color(), clRed);
     EXPECT_FALSE(other.Legend()->Visible());
     EXPECT_EQ(other.ScrollMouseButton(), mbMiddle);
+    EXPECT_EQ(other.SubTitle()->Bevel(), bvRaised);
+    EXPECT_EQ(other.SubTitle()->ShapeStyle(), fosRoundRectangle);
+    EXPECT_EQ(other.SubTitle()->Transparency(), 40);
+    EXPECT_TRUE(other.SubTitle()->Gradient()->Visible());
+    EXPECT_EQ(other.SubTitle()->Shadow()->Size(), 9);
+    EXPECT_EQ(other.BackWall()->Pen()->Color(), clMaroon) << "the chart's frame is the back wall's pen";
+    const TPropInfo* frame = GetPropInfo(&other, "Frame");
+    ASSERT_NE(frame, nullptr) << "the chart publishes its frame";
+    EXPECT_EQ(frame->GetObj(&other), other.BackWall()->Pen());
+    EXPECT_FALSE(other.Title()->HasGradient()) << "an untouched title stores no gradient";
+}
+
+TEST(ChartComponent, NextAndPreviousPageStayWithinThePages) {
+    TChart chart;
+    AddDotSeries(chart, 10);
+    chart.SetPointsPerPage(3);
+    ASSERT_EQ(chart.Pages()->Count(), 4);
+    chart.PreviousPage();
+    EXPECT_EQ(chart.GetPage(), 1) << "before the first page";
+    chart.NextPage();
+    EXPECT_EQ(chart.GetPage(), 2);
+    for (int t = 0; t < 5; ++t) chart.NextPage();
+    EXPECT_EQ(chart.GetPage(), 4) << "past the last page";
+    chart.PreviousPage();
+    EXPECT_EQ(chart.GetPage(), 3);
+}
+
+TEST(ChartComponent, SeriesThenToolsAreStoredAsChildren) {
+    TChart chart;
+    TDotSeries* a = AddDotSeries(chart, 2);
+    auto* tool = new TDiaCustomTool(nullptr);
+    tool->SetParentChart(&chart);
+    TDotSeries* b = AddDotSeries(chart, 2);
+    std::vector<TComponent*> children;
+    chart.GetChildren([&](TComponent* Child) { children.push_back(Child); }, nullptr);
+    EXPECT_EQ(children, (std::vector<TComponent*>{a, b, tool}));
+}
+
+TEST(ChartComponent, ValueSourceItemsNameTheFeedingSeriesLists) {
+    TChart chart;
+    TDotSeries* source = AddDotSeries(chart, 2);
+    TDotSeries* fed = AddDotSeries(chart, 0);
+    std::vector<String> names;
+    auto collect = [&](const String& Name) { names.push_back(Name); };
+    chart.FillValueSourceItems(fed->YValues(), collect);
+    EXPECT_TRUE(names.empty()) << "no data source";
+    fed->SetDataSource(source);
+    chart.FillValueSourceItems(fed->YValues(), collect);
+    EXPECT_EQ(names, (std::vector<String>{"X", "Y"}));
+    names.clear();
+    chart.FillSeriesSourceItems(fed, collect);
+    EXPECT_TRUE(names.empty());
 }

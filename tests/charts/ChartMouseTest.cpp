@@ -254,6 +254,73 @@ TEST(ChartClicks, PlotClickWithoutHandlersStartsZoomOrPanning) {
     f.app.MouseUp(f.H(), {100, 100});
 }
 
+TEST(ChartZoom, ZoomPercentNarrowsOrWidensEachEnd) {
+    struct Case {
+        const char* Name;
+        double Percent;
+        TDiaZoomDirection Direction;
+        Range Bottom, Left;
+    } cases[] = {{"110 narrows by a tenth at each end", 110, tzdBoth, {10, 90}, {10, 90}},
+                 {"90 widens", 90, tzdBoth, {-10, 110}, {-10, 110}},
+                 {"100 keeps", 100, tzdBoth, {0, 100}, {0, 100}},
+                 {"horizontal only", 120, tzdHorizontal, {20, 80}, {0, 100}},
+                 {"vertical only", 120, tzdVertical, {0, 100}, {20, 80}}};
+    for (const Case& c : cases) {
+        ChartOnForm f;
+        int zooms = 0;
+        f.chart->OnZoom = [&](TObject*) { ++zooms; };
+        f.chart->Zoom()->SetDirection(c.Direction);
+        f.chart->ZoomPercent(c.Percent);
+        EXPECT_NEAR(f.Bottom().first, c.Bottom.first, 1e-9) << c.Name;
+        EXPECT_NEAR(f.Bottom().second, c.Bottom.second, 1e-9) << c.Name;
+        EXPECT_NEAR(f.Left().first, c.Left.first, 1e-9) << c.Name;
+        EXPECT_NEAR(f.Left().second, c.Left.second, 1e-9) << c.Name;
+        EXPECT_EQ(zooms, 1) << c.Name;
+        EXPECT_TRUE(f.chart->Zoomed) << c.Name;
+        f.chart->UndoZoom();
+        EXPECT_EQ(f.Bottom(), Range(0, 100)) << c.Name << ": undone";
+    }
+}
+
+TEST(ChartZoom, AnimatedZoomShowsStepsAThirdOfTheWayEach) {
+    ChartOnForm f;
+    f.chart->SetAnimatedZoom(true);
+    f.chart->SetAnimatedZoomSteps(3);
+    std::vector<Range> shown;
+    f.chart->OnAfterDraw = [&](TObject*) { shown.push_back(f.Bottom()); };
+    int zooms = 0;
+    f.chart->OnZoom = [&](TObject*) { ++zooms; };
+    f.chart->DoZoom(0, 100, 30, 60, 20, 80, 0, 100);
+    ASSERT_EQ(shown.size(), 2u) << "steps - 1 pictures before the last";
+    EXPECT_NEAR(shown[0].first, 10, 1e-9);
+    EXPECT_NEAR(shown[0].second, 100 - 40.0 / 3, 1e-9);
+    EXPECT_NEAR(shown[1].first, 10 + 20.0 / 3, 1e-9);
+    EXPECT_NEAR(shown[1].second, 100 - 40.0 / 3 - (40 - 40.0 / 3) / 3, 1e-9);
+    EXPECT_EQ(f.Bottom(), Range(30, 60));
+    EXPECT_EQ(f.Left(), Range(20, 80));
+    EXPECT_EQ(zooms, 1);
+
+    f.chart->UndoZoom();
+    shown.clear();
+    f.chart->SetAnimatedZoom(false);
+    f.chart->DoZoom(0, 100, 30, 60, 20, 80, 0, 100);
+    EXPECT_TRUE(shown.empty()) << "no steps without animation";
+    EXPECT_EQ(f.Bottom(), Range(30, 60));
+}
+
+TEST(ChartZoom, RubberBandReachesTheScreenAsItIsDragged) {
+    // What the window shows is what was drawn on it once its device context is given
+    // back; the chart gives it back after each change of the band.
+    ChartOnForm f;
+    TCanvas* windowCanvas = f.chart->TCustomControl::Canvas();
+    f.app.MouseDown(f.H(), {100, 60});
+    EXPECT_FALSE(windowCanvas->HandleAllocated()) << "band begun";
+    f.app.MouseMove(f.H(), {300, 180});
+    EXPECT_FALSE(windowCanvas->HandleAllocated()) << "band moved";
+    f.app.MouseUp(f.H(), {300, 180});
+    EXPECT_FALSE(windowCanvas->HandleAllocated()) << "band erased";
+}
+
 // The rubber band while a zoom is dragged, for a person to look at.
 TEST(ChartZoom, RubberBandSnapshot) {
     ChartOnForm f;

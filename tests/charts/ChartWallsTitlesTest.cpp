@@ -82,6 +82,33 @@ TEST(ChartTitles, ClickedInsideItsBoundsOnly) {
     EXPECT_FALSE(chart.Title()->Clicked((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
 }
 
+TEST(ChartTitles, HtmlTextDrawsItsMarkupNotTheTags) {
+    // The blue (title) or red (foot) ink of a title, plain or as HTML.
+    auto inkOf = [](bool Foot, TTextFormat Format) {
+        WallsChart chart;
+        chart.SetAxisVisible(false);
+        TChartTitle* title = Foot ? chart.Foot() : chart.Title();
+        title->SetCaption("<b>W</b>");
+        title->SetTextFormat(Format);
+        TBitmap bmp;
+        RenderChart(chart, bmp);
+        const TRect r = chart.ChartRect;
+        const TRect area =
+            Foot ? TRect{0, r.Bottom + 1, chart.Width(), chart.Height()} : TRect{0, 0, chart.Width(), r.Top};
+        return PixelBox(bmp, area, [Foot](TColor c) {
+            const int red = c & 0xFF, blue = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF;
+            return green < 0x60 && (Foot ? red > 0xA0 && blue < 0x60 : blue > 0xA0 && red < 0x60);
+        });
+    };
+    for (bool foot : {false, true}) {
+        const TRect plain = inkOf(foot, ttfNormal), html = inkOf(foot, ttfHtml);
+        ASSERT_GT(plain.Width(), 0) << foot;
+        ASSERT_GT(html.Width(), 0) << foot << ": the HTML title is drawn, in its font colour";
+        EXPECT_LT(html.Width() * 2, plain.Width()) << foot << ": one bold letter, not the tags";
+        EXPECT_LT(std::abs(html.Top - plain.Top), 4) << foot << ": on the same line";
+    }
+}
+
 TEST(ChartWalls, Defaults) {
     WallsChart chart;
     struct Case {
