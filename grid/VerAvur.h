@@ -1000,6 +1000,10 @@ private:
     WideString FFindWideText;
     TFindParameters FFindParams;
     TPoint FLastFound{-1, -1};
+    // Typing outside edit mode finds the row whose sorted-column text starts with what
+    // was typed (Navigation.AutoGotoWhenSorted).
+    void TypingSearch(char Key);
+    String FTypedSearch;
 
 public:
 

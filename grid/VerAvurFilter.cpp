@@ -87,3 +87,17 @@ int TRedIzevozUvuv::Search(const String& Text) {
         if (AnsiUpperCase(StrippedCell(ACol, r)).substr(0, Text.size()) == Text) return r;
     return -1;
 }
+
+void TRedIzevozUvuv::TypingSearch(char Key) {
+    if (!FNavigation->AutoGotoIncremental())
+        FTypedSearch = String(1, Key);
+    else if (Key == '\b')
+        FTypedSearch = FTypedSearch.substr(0, FTypedSearch.empty() ? 0 : FTypedSearch.size() - 1);
+    else
+        FTypedSearch += Key;
+    const int Found = Search(AnsiUpperCase(FTypedSearch));
+    if (Found == -1)
+        FTypedSearch.clear();
+    else
+        SetRow(Found);
+}

@@ -168,6 +168,21 @@ TEST_F(FilterFind, SearchFillsAndHighlights) {
     EXPECT_EQ(grid->Cells(1, 2), "aa");
 }
 
+TEST_F(FilterFind, TypingOutsideEditModeGoesToTheRowThatStartsSo) {
+    Fill({{"apple"}, {"banana"}, {"bean"}, {"cherry"}});
+    grid->SetOptions(grid->Options() - TGridOptions{goEditing});
+    grid->Navigation()->SetAutoGotoWhenSorted(true);
+    grid->Navigation()->SetAutoGotoIncremental(true);
+    app.Focus(grid);
+    app.TypeText("be");
+    app.RunUntilIdle();
+    EXPECT_EQ(grid->Row(), 3);
+    app.TypeText("x");  // no row starts so: the typed text starts afresh
+    app.TypeText("c");
+    app.RunUntilIdle();
+    EXPECT_EQ(grid->Row(), 4);
+}
+
 TEST(CellChecks, CapitalCheckAndTextHelpers) {
     TCapitalCheck Check(nullptr);
     struct Case {

@@ -186,6 +186,18 @@ TEST_F(Sorting, TwoRowsSortAndNoScratchRowIsLeft) {
         }
 }
 
+TEST_F(Sorting, GroupSortKeepsNodeRowsAndContractedGroups) {
+    Fill(1, {"n1", "c", "a", "b", "n2", "z", "y", "n3", "q"});
+    grid->AddNode(1, 4);
+    grid->AddNode(5, 3);
+    grid->AddNode(8, 2);
+    grid->ContractNode(5);
+    grid->SortSettings()->SetColumn(1);
+    grid->QSortGroup();
+    grid->ExpandAll();
+    EXPECT_EQ(Column(1), (Texts{"n1", "a", "b", "c", "n2", "z", "y", "n3", "q"}));
+}
+
 TEST_F(Sorting, ImpossibleDatesCountAsZero) {
     Fill(1, {"01.02.2005", "31.04.2005", "15.03.99"});
     Style(1, ssShortDateEU);
