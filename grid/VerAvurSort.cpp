@@ -351,6 +351,8 @@ void TRedIzevozUvuv::RunSort(bool Locked, bool ReportRow, const std::function<vo
 }
 
 void TRedIzevozUvuv::QSort() {
+    // No sort column (as after a header click restored the unsorted order): no sort.
+    if (FSortSettings->Column() < 0 || FSortSettings->Column() >= AllColCount()) return;
     if (FSortCrossRef->Count() != RowCount()) InitSortXRef();
     FSortIndexes->Clear();
     RunSort(true, true, [this] {
@@ -365,6 +367,7 @@ void TRedIzevozUvuv::QSortIndexed() {
 }
 
 void TRedIzevozUvuv::QSortGroup() {
+    if (FSortSettings->Column() < 0 || FSortSettings->Column() >= AllColCount()) return;
     if (FSortCrossRef->Count() != RowCount()) InitSortXRef();
     RunSort(true, false, [this] {
         const int Last = RowCount() - FFixedFooters - 4;
@@ -404,6 +407,7 @@ void TRedIzevozUvuv::QUnSort() {
 }
 
 void TRedIzevozUvuv::QuickSort(int ACol, int FromRow, int ToRow) {
+    if (ACol < 0 || ACol >= AllColCount()) return;
     RunSort(false, false, [&] { QuickSortRows(ACol, FromRow, ToRow); });
 }
 
@@ -413,7 +417,7 @@ void TRedIzevozUvuv::QuickSortIndexed(int FromRow, int ToRow) {
 }
 
 void TRedIzevozUvuv::SortByColumn(int ACol) {
-    if (RowCount() < 2) return;
+    if (RowCount() < 2 || ACol < 0 || ACol >= AllColCount()) return;
     const TSortDirection Direction = FSortSettings->Direction();
     const int Sign = Direction == sdAscending ? 1 : -1;
     FSortSign = Sign;
@@ -491,18 +495,25 @@ void TRedIzevozUvuv::HeaderClickSort(int RC, TShiftState Shift) {
         const bool KeepLeft = FNavigation->KeepHorizScroll() && Options().contains(goRowSelect);
         const int OldLeft = LeftCol();
         if (KeepLeft) BeginUpdate();
-        if (HasNodes()) {
-            QSortGroup();
-        } else if (Unsort) {
-            QUnSort();
-            FSortSettings->SetColumn(-1);
-        } else {
-            QSort();
-        }
-        if (KeepLeft) {
+        auto KeepLeftEnd = [&] {
+            if (!KeepLeft) return;
             SetLeftCol(OldLeft);
             EndUpdate();
+        };
+        try {
+            if (HasNodes()) {
+                QSortGroup();
+            } else if (Unsort) {
+                QUnSort();
+                FSortSettings->SetColumn(-1);
+            } else {
+                QSort();
+            }
+        } catch (...) {
+            KeepLeftEnd();
+            throw;
         }
+        KeepLeftEnd();
     }
     if (FSortSettings->AutoColumnMerge()) ApplyColumnMerge();
     if (OnClickSort) OnClickSort(this, FSortSettings->Column());
