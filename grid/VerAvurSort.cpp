@@ -299,15 +299,20 @@ void TRedIzevozUvuv::RunSort(bool Locked, bool ReportRow, const std::function<vo
         for (int r = 0; r < OldRows; ++r) Col0.push_back(GetGridCell(0, r));
     const int LastWidth = ColWidths(OldCols - 1);
     const int Hidden = FNumHiddenColumns;
+    const int AllCols = OldCols + Hidden;
+    // The store keeps cells beyond the row count; the scratch rows give them back after.
+    std::vector<std::pair<String, TObject*>> Beyond;
+    for (int r = OldRows; r < OldRows + 3; ++r)
+        for (int c = 0; c < AllCols; ++c) Beyond.push_back({GetGridCell(c, r), GetGridObject(c, r)});
     if (Locked) BeginUpdate();
 
     auto Restore = [&](bool Completed) {
         // The scratch rows let go of what they shared with the sorted rows.
-        const int AllCols = OldCols + Hidden;
+        size_t i = 0;
         for (int r = OldRows; r < OldRows + 3; ++r)
-            for (int c = 0; c < AllCols; ++c) {
-                SetGridObject(c, r, nullptr);
-                if (!GetGridCell(c, r).empty()) SetGridCell(c, r, "");
+            for (int c = 0; c < AllCols; ++c, ++i) {
+                SetGridObject(c, r, Beyond[i].second);
+                if (GetGridCell(c, r) != Beyond[i].first) SetGridCell(c, r, Beyond[i].first);
             }
         if (Locked) {
             if (MoveRow) {

@@ -98,6 +98,37 @@ TEST_F(Sorting, NumbersTakeTheFormatsPrefixAndTheLocalesSeparators) {
     EXPECT_EQ(grid->Compare(2, 1, 2, sdAscending), -1);  // without the separators taken out: 1
 }
 
+TEST_F(Sorting, EachStyleComparesItsOwnWay) {
+    struct Case {
+        TSortStyle Style;
+        String A, B;
+        int Res;
+    } Cases[] = {
+        {ssAlphabetic, "B", "a", -1},       {ssAlphaCase, "ab", "a", 1},
+        {ssAlphaNoCase, "B", "a", 1},       {ssAlphaNoCase, "abc", "ABC", 0},
+        {ssAlphabetic, "\xE0", "z", 1},     {ssAnsiAlphaNoCase, "B", "a", 1},
+        {ssHTML, "<b>b</b>", "a", 1},       {ssHTML, "<i>a</i>", "<b>a</b>", 0},
+        {ssDate, "02.01.2005", "01.02.2005", -1},
+        {ssShortDateUS, "02/01/2005", "01/02/2005", 1},
+        {ssShortDateEU, "02/01/05", "01/02/2005", -1},
+    };
+    Fill(1, {"", ""});
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Style << " " << C.A << " " << C.B);
+        Style(1, C.Style);
+        grid->SetCells(1, 1, C.A);
+        grid->SetCells(1, 2, C.B);
+        EXPECT_EQ(grid->Compare(1, 1, 2, sdAscending), C.Res);
+    }
+    // Check boxes: checked after unchecked; raw compares ask the owner with the rows.
+    grid->AddCheckBox(2, 1, true, false);
+    grid->AddCheckBox(2, 2, false, false);
+    EXPECT_EQ(grid->Compare(2, 1, 2, sdAscending), 1);  // chosen by the first cell's check box
+    Style(2, ssRaw);
+    grid->OnRawCompare = [](TObject*, int ACol, int Row1, int Row2, int& Res) { Res = ACol * 100 + Row1 * 10 + Row2; };
+    EXPECT_EQ(grid->Compare(2, 2, 1, sdAscending), 221);
+}
+
 TEST_F(Sorting, BlanksTiesAndWhatMovesWithTheRows) {
     grid->SortSettings()->SetIgnoreBlanks(true);
     grid->SortSettings()->SetBlankPos(blLast);
@@ -172,17 +203,21 @@ TEST_F(Sorting, IndexedSortNeedsKeysAndUnsortReturnsToTheCrossReference) {
 }
 
 TEST_F(Sorting, TwoRowsSortAndNoScratchRowIsLeft) {
+    grid->SetRowCount(5);
+    grid->SetCells(1, 3, "kept");  // stays in the store beyond the count
+    grid->SetColors(1, 3, clRed);
     grid->SetRowCount(2);
     grid->SetCells(1, 1, "only");
     grid->AddCheckBox(2, 1, true, false);
     SortOn(1);
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->Cells(1, 1), "only");
-    grid->SetRowCount(5);  // the cells beyond the old count come back empty
+    grid->SetRowCount(5);  // the cells beyond the old count come back as they were
     for (int r = 2; r < 5; ++r)
         for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(grid->Cells(c, r), "") << c << "," << r;
-            EXPECT_EQ(grid->GetGridObject(c, r), nullptr) << c << "," << r;
+            const bool Kept = c == 1 && r == 3;
+            EXPECT_EQ(grid->Cells(c, r), Kept ? "kept" : "") << c << "," << r;
+            EXPECT_EQ(grid->GetGridObject(c, r) != nullptr, Kept) << c << "," << r;
         }
 }
 
