@@ -3,11 +3,24 @@
 
 #include "grid/Zozuzori.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 String TRedIzevozUvuvCheck::MarkError(int, int, const String& Value) { return Value; }
 String TRedIzevozUvuvCheck::Correct(int, int, const String& Value) { return Value; }
 void TRedIzevozUvuvCheck::StartCheck() {}
 void TRedIzevozUvuvCheck::StopCheck() {}
+
+const TPropList& TRedIzevozUvuvCheck::PublishedProperties() const {
+    using T = TRedIzevozUvuvCheck;
+    static const TPropList List = TPublisher<T>(TComponent::PublishedProperties())
+                                      .Boolean("AutoCorrect", &T::AutoCorrect, &T::SetAutoCorrect, 0)
+                                      .Boolean("AutoMarkError", &T::AutoMarkError, &T::SetAutoMarkError, 0)
+                                      .Boolean("UseCorrect", &T::UseCorrect, &T::SetUseCorrect, 0)
+                                      .Boolean("UseMarkError", &T::UseMarkError, &T::SetUseMarkError, 0)
+                                      .Boolean("GotoCell", &T::GotoCell, &T::SetGotoCell, 0)
+                                      .List();
+    return List;
+}
 
 String TCapitalCheck::Correct(int, int, const String& Value) {
     String Result = Value;

@@ -9,6 +9,8 @@
 class TRedIzevozUvuvCheck : public TComponent {
 public:
     explicit TRedIzevozUvuvCheck(TComponent* AOwner) : TComponent(AOwner) {}
+    // The five switches below, all false by default.
+    const TPropList& PublishedProperties() const override;
 
     // The text of cell (ACol, ARow) with its errors marked (typically in markup tags);
     // the columns and rows are those of the grid's cell store.

@@ -7,6 +7,7 @@
 #include "grid/Ruzcheck.h"
 #include "grid/VerAvur.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "tests/grid/EnglishNumbers.h"
 #include "tests/support/HeadlessApp.h"
@@ -196,6 +197,9 @@ TEST(CellChecks, CapitalCheckAndTextHelpers) {
         {"", ""},
     };
     for (const Case& C : Cases) EXPECT_EQ(Check.Correct(0, 0, C.In), C.Out) << C.In;
+    SetOrdProp(&Check, "UseMarkError", 1);  // a stored form sets the switches by name
+    EXPECT_TRUE(Check.UseMarkError());
+    EXPECT_EQ(GetOrdProp(&Check, "AutoCorrect"), 0);
     EXPECT_EQ(Ruzcheck::ReplaceOnce("a-b-c", "-", "+"), "a+b-c");
     EXPECT_EQ(Ruzcheck::ReplaceOnce("abc", "x", "+"), "abc");
     EXPECT_EQ(Ruzcheck::HiLight("aa", "a", "e", true), "<e>a</e><e>a</e>");
