@@ -14,6 +14,7 @@
 #include "grid/VerAvurEditors.h"
 #include "grid/VerAvurPrintState.h"
 #include "grid/VerAvurEvents.h"
+#include "grid/VerAvurFind.h"
 #include "grid/VerAvurTypes.h"
 #include "grid/VerGridChangeNotifier.h"
 #include "grid/VerObjBackGround.h"
@@ -163,7 +164,10 @@ public:
     bool SizeWithForm() const { return FSizeWithForm; }
     void SetSizeWithForm(bool Value) { FSizeWithForm = Value; }
     bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) { FFlat = Value; }
+    void SetFlat(bool Value) {
+        FFlat = Value;
+        if (!ComponentState().contains(csLoading)) Invalidate();
+    }
     bool FixedAsButtons() const { return FFixedAsButtons; }
     void SetFixedAsButtons(bool Value) { FFixedAsButtons = Value; }
     bool ActiveCellShow() const { return FActiveCellShow; }
@@ -182,17 +186,37 @@ public:
         Invalidate();
     }
     TColor SelectionColor() const { return FSelectionColor; }
-    void SetSelectionColor(TColor Value) { FSelectionColor = Value; }
+    void SetSelectionColor(TColor Value) {
+        if (FSelectionColor == Value) return;
+        FSelectionColor = Value;
+        Invalidate();
+    }
     TColor SelectionTextColor() const { return FSelectionTextColor; }
-    void SetSelectionTextColor(TColor Value) { FSelectionTextColor = Value; }
+    void SetSelectionTextColor(TColor Value) {
+        if (FSelectionTextColor == Value) return;
+        FSelectionTextColor = Value;
+        Invalidate();
+    }
     bool SelectionRectangle() const { return FSelectionRectangle; }
-    void SetSelectionRectangle(bool Value) { FSelectionRectangle = Value; }
+    void SetSelectionRectangle(bool Value) {
+        if (FSelectionRectangle == Value) return;
+        FSelectionRectangle = Value;
+        Invalidate();
+    }
     bool SelectionResizer() const { return FSelectionResizer; }
-    void SetSelectionResizer(bool Value) { FSelectionResizer = Value; }
+    void SetSelectionResizer(bool Value) {
+        if (FSelectionResizer == Value) return;
+        FSelectionResizer = Value;
+        Invalidate();
+    }
     bool SelectionRTFKeep() const { return FSelectionRTFKeep; }
     void SetSelectionRTFKeep(bool Value) { FSelectionRTFKeep = Value; }
     bool ShowSelection() const { return FShowSelection; }
-    void SetShowSelection(bool Value) { FShowSelection = Value; }
+    void SetShowSelection(bool Value) {
+        if (FShowSelection == Value) return;
+        FShowSelection = Value;
+        Invalidate();
+    }
     bool HideFocusRect() const { return FHideFocusRect; }
     void SetHideFocusRect(bool Value) { FHideFocusRect = Value; }
     TImageList* GridImages() const { return FGridImages; }
@@ -249,7 +273,6 @@ public:
     TScrollHintType ScrollHints() const { return FScrollHints; }
     void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
     bool FilterActive() const { return FFilterActive; }
-    void SetFilterActive(bool Value) { FFilterActive = Value; }
     bool Lookup() const { return FLookup; }
     void SetLookup(bool Value) { FLookup = Value; }
     bool LookupCaseSensitive() const { return FLookupCaseSensitive; }
@@ -267,7 +290,8 @@ public:
     bool EditWithTags() const { return FEditWithTags; }
     void SetEditWithTags(bool Value) { FEditWithTags = Value; }
     int MaxEditLength() const { return FMaxEditLength; }
-    void SetMaxEditLength(int Value) { FMaxEditLength = Value; }
+    // Also the limit of an inplace editor that exists already.
+    void SetMaxEditLength(int Value);
     bool ExcelStyleDecimalSeparator() const { return FExcelStyleDecimalSeparator; }
     void SetExcelStyleDecimalSeparator(bool Value) { FExcelStyleDecimalSeparator = Value; }
     bool OemConvert() const { return FOemConvert; }
@@ -284,9 +308,11 @@ public:
     bool CSVTildeCodes() const { return FCSVTildeCodes; }
     void SetCSVTildeCodes(bool Value) { FCSVTildeCodes = Value; }
     TRedIzevozUvuvCheck* CellChecker() const { return FCellChecker; }
-    void SetCellChecker(TRedIzevozUvuvCheck* Value) { FCellChecker = Value; }
     TVAlignment VAlignment() const { return FVAlignment; }
-    void SetVAlignment(TVAlignment Value) { FVAlignment = Value; }
+    void SetVAlignment(TVAlignment Value) {
+        FVAlignment = Value;
+        if (FUpdateCount == 0) Invalidate();
+    }
     TGridLook Look() const { return FLook; }
     void SetLook(TGridLook Value);  // repaints and updates the floating footer
 
@@ -871,6 +897,115 @@ public:
     void UpdateFooter();
     void UpdateVScrollBar();
     void UpdateHScrollBar();
+
+    // ---- sorting (VerAvurSort.cpp) ----
+    // Rows move whole (texts, cell objects, records, heights) unless SortSettings.
+    // SingleColumn; columns are real ones. The plain, indexed and group sorts keep
+    // painting off, add three scratch rows and show hidden columns while they run, and
+    // undo all of that however they end.
+    virtual void QSort();
+    // Raises EVerAvurError when the sort index list is empty.
+    virtual void QSortIndexed();
+    virtual void QSortGroup();
+    // Back to the row order of the last InitSortXRef.
+    virtual void QUnSort();
+    void QuickSort(int ACol, int FromRow, int ToRow);
+    void QuickSortIndexed(int FromRow, int ToRow);
+    void SortByColumn(int ACol);
+    bool SortLine(int ACol, int ARow1, int ARow2);
+    // Negative when ARow1 sorts before ARow2 in ascending order; Direction only places
+    // the blanks of IgnoreBlanks.
+    int Compare(int ACol, int ARow1, int ARow2, TSortDirection Direction);
+    int CompareLine(int ACol, int ARow1, int ARow2);
+    int CompareLineIndexed(int Depth, int ARow1, int ARow2);
+    void QuickSortRows(int ACol, int L, int R);
+    void QuickSortRowsIndexed(int Depth, int L, int R);
+    void QuickSortRowsRef(int L, int R);
+    void InitSortXRef();
+    virtual void SortSwapRows(int ARow1, int ARow2);
+    TIntList* SortCrossRef() const { return FSortCrossRef.get(); }
+    // A header click on real column RC: sorts on it, flips the direction or restores the
+    // unsorted order as SortSettings say, then fires OnClickSort.
+    void HeaderClickSort(int RC, TShiftState Shift);
+
+    // ---- filtering, finding, highlighting, cell checks and fills (VerAvurFilter.cpp,
+    // VerAvurFind.cpp, VerAvurMarkCells.cpp) ----
+    virtual bool MatchFilter(int ARow);
+    void FilterRow(int ARow);
+    void ApplyFilter();
+    // On hides the rows the filter refuses, off brings every hidden row back.
+    void SetFilterActive(bool Value);
+    // The first normal row whose text in the sorted column begins with Text (given in
+    // upper case), or -1.
+    int Search(const String& Text);
+    bool MatchCell(int ACol, int ARow, bool Wide);
+    // The next matching cell after Start ((-1, -1): from the first), or (-1, -1).
+    TPoint Find(TPoint Start, const String& Text, TFindParameters Params);
+    TPoint FindWide(TPoint Start, const WideString& Text, TFindParameters Params);
+    TPoint FindInternal(TPoint Start, const String& Text, const WideString& WideText, bool Wide,
+                        TFindParameters Params);
+    TPoint FindFirst(const String& Text, TFindParameters Params);
+    TPoint FindNext();
+    void MarkCells(const String& Text, const String& Tag, bool DoCase, int Left, int Top, int Right, int Bottom);
+    void UnMarkCells(const String& Tag, int Left, int Top, int Right, int Bottom);
+    String HilightText(bool DoCase, const String& Text, const String& HiText);
+    String MarkText(bool DoCase, const String& Text, const String& HiText);
+    String UnHilightText(const String& Text);
+    String UnMarkText(const String& Text);
+    void HilightInCell(bool DoCase, int ACol, int ARow, const String& HiText);
+    void HilightInCol(bool Fixed, bool DoCase, int ACol, const String& HiText);
+    void HilightInRow(bool Fixed, bool DoCase, int ARow, const String& HiText);
+    void HilightInGrid(bool Fixed, bool DoCase, const String& HiText);
+    void UnHilightInCell(int ACol, int ARow);
+    void UnHilightInCol(bool Fixed, int ACol);
+    void UnHilightInRow(bool Fixed, int ARow);
+    void UnHilightInGrid(bool Fixed);
+    void MarkInCell(bool DoCase, int ACol, int ARow, const String& HiText);
+    void MarkInCol(bool Fixed, bool DoCase, int ACol, const String& HiText);
+    void MarkInRow(bool Fixed, bool DoCase, int ARow, const String& HiText);
+    void MarkInGrid(bool Fixed, bool DoCase, const String& HiText);
+    void UnMarkInCell(int ACol, int ARow);
+    void UnMarkInCol(bool Fixed, int ACol);
+    void UnMarkInRow(bool Fixed, int ARow);
+    void UnMarkInGrid(bool Fixed);
+    // The cell checker over cells; True when no cell needed a change.
+    bool CheckCells(int Left, int Top, int Right, int Bottom);
+    bool CheckCell(int ACol, int ARow);
+    bool CheckCol(bool Fixed, int ACol);
+    bool CheckRow(bool Fixed, int ARow);
+    bool CheckGrid(bool Fixed);
+    // Test content for the region (all cells with Fixed, else the normal ones).
+    void TextFill(bool Fixed, const String& Text);
+    void RandomFill(bool Fixed, int Max);
+    void LinearFill(bool Fixed);
+    // The checker is referred to, not owned: it is forgotten when it goes away.
+    void SetCellChecker(TRedIzevozUvuvCheck* Value);
+
+private:
+    // The region of the fills and highlight variants.
+    TRect FillRegion(bool Fixed);
+    // Runs Sort with the scratch rows added and the hidden columns shown (Locked: also
+    // with painting off, the cursor parked and column 0 kept). The row and column
+    // counts, the column-0 texts and the update count come back as they were however the
+    // sort ends, a handler raising during it included.
+    void RunSort(bool Locked, bool ReportRow, const std::function<void()>& Sort);
+    // The release steps that lead to a header click sort.
+    void ReleaseSort(int ACol, int ARow, int X, bool Moved, TShiftState Shift);
+    void CopyToPivot(int ARow, int Pivot);
+    int FSortSign = 0;
+    int FSortHiddenShown = 0;
+    int FSortTrackedRow = -1;
+    int FFilterFixedRows = 0;
+    String FFindText;
+    WideString FFindWideText;
+    TFindParameters FFindParams;
+    TPoint FLastFound{-1, -1};
+    // Typing outside edit mode finds the row whose sorted-column text starts with what
+    // was typed (Navigation.AutoGotoWhenSorted).
+    void TypingSearch(char Key);
+    String FTypedSearch;
+
+public:
 
     // ---- window messages, timer, wheel and zoom (VerAvurWindow.cpp, VerAvurFocus.cpp) ----
     // StartUpdate raises the update count without switching redrawing off; ResetUpdate

@@ -195,5 +195,6 @@ void TRedIzevozUvuv::KeyPress(char& Key) {
             }
         }
     }
+    if (!Options().contains(goEditing) && FNavigation->AutoGotoWhenSorted()) TypingSearch(Key);
     TBaseGrid::KeyPress(Key);
 }

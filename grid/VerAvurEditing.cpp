@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/VerAvur.h"
+#include "grid/Ruzcheck.h"
 #include "grid/VerAvurFooter.h"
 #include "grid/Zozuzori.h"
 #include "platform/rtl/Streams.h"
@@ -266,7 +267,9 @@ bool TRedIzevozUvuv::ValidateCell(const String& Value) {
             FNavigation->SetAdvanceOnEnter(false);
             UpdateCell(C, R);
             String V = Value;
+            if (FCellChecker != nullptr && FCellChecker->AutoCorrect()) V = FCellChecker->Correct(C, R, V);
             if (OnCellValidate) OnCellValidate(this, C, R, V, Valid);
+            if (FCellChecker != nullptr && FCellChecker->AutoMarkError()) V = FCellChecker->MarkError(C, R, V);
             // The change is recorded as (pre-edit text, new text), so Undo brings the
             // old text back and Redo the new one.
             if (UndoRedo()) UndoRedo()->RegisterChange(C, R, FValidateText, V);

@@ -41,7 +41,10 @@ void TRedIzevozUvuv::Group(int ACol) {
     FGroupColumn = ACol;
     FGroupWidth = AllColWidths(ACol);
     if (FixedRows() > 0) FGroupHeader = GetGridCell(ACol, 0);
-    if (FSortSettings->AutoSortForGrouping()) FSortSettings->SetColumn(ACol);
+    if (FSortSettings->AutoSortForGrouping()) {
+        FSortSettings->SetColumn(ACol);
+        QSort();
+    }
     const int H = ACol == 1 ? 2 : 1;
     const bool Summary = FGrouping->Summary();
 

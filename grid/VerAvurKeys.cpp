@@ -264,6 +264,10 @@ void TRedIzevozUvuv::KeyDown(Word& Key, TShiftState Shift) {
 // ---- key up ----
 
 void TRedIzevozUvuv::KeyUp(Word& Key, TShiftState Shift) {
+    // Moving the cursor starts the typing search afresh.
+    if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT ||
+        Key == VK_DOWN || Key == VK_INSERT || Key == VK_DELETE)
+        FTypedSearch.clear();
     TBaseGrid::KeyUp(Key, Shift);
     if (!FNavigation->AlwaysEdit()) return;
     if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN ||

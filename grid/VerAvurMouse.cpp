@@ -484,7 +484,7 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
     if (!ComponentState().contains(csDesigning))
         for (TArrowWindow* Arrow : FArrows)
             if (Arrow != nullptr && Arrow->Visible()) Arrow->SetVisible(false);
-    DropEnhancedMove(X, Y);
+    const bool Moved = DropEnhancedMove(X, Y);
     if (FFixedSizing) EndFixedColSizing(X);
     if (FFixedPressed) {
         DrawFixedButtonEdge(false);
@@ -552,7 +552,8 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
         GetRadioIdx(RC, ARow, Index);
         OnRadioMouseUp(this, RC, ARow, Index);
     }
-    // Click-to-sort arrives with sorting.
+    // A release after a double click on a border sorts nothing.
+    if (!FBorderDblClicked) ReleaseSort(ACol, ARow, X, Moved, KeysToShiftState(Message.WParam));
     FBorderDblClicked = false;
 }
 

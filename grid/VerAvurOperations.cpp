@@ -2,6 +2,7 @@
 // follows every column move, wide cell texts, and the setters of its lists,
 // fonts and arrow colour.
 #include "grid/VerAvur.h"
+#include "grid/Ruzcheck.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,6 +35,7 @@ void TRedIzevozUvuv::UnRegisterNotifier(TGridChangeNotifier* N) {
 
 void TRedIzevozUvuv::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && FChangeNotifiers) FChangeNotifiers->Remove(AComponent);
+    if (Operation == opRemove && FCellChecker != nullptr && AComponent == FCellChecker) FCellChecker = nullptr;
     TBaseGrid::Notification(AComponent, Operation);
 }
 

@@ -1,0 +1,196 @@
+// Highlighting and marking text inside cells with markup tags, the cell checker run over
+// a range of cells, and the fills that put test content into the cells.
+#include "grid/Ruzcheck.h"
+#include "grid/VerAvur.h"
+#include "grid/Zozuzori.h"
+#include "platform/rtl/Convert.h"
+#include "platform/ui/grids/InplaceEdit.h"
+
+namespace {
+const String HighlightTag = "hi";
+const String ErrorMarkTag = "e";
+}  // namespace
+
+TRect TRedIzevozUvuv::FillRegion(bool Fixed) {
+    if (Fixed) return TRect{0, 0, ColCount() - 1, RowCount() - 1};
+    return TRect{FixedCols(), FixedRows(), ColCount() - FFixedRightCols - 1, RowCount() - FFixedFooters - 1};
+}
+
+// ---- highlighting ----
+
+void TRedIzevozUvuv::MarkCells(const String& Text, const String& Tag, bool DoCase, int Left, int Top, int Right,
+                               int Bottom) {
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c = Left; c <= Right; ++c) SetCells(c, r, HiLight(Cells(c, r), Text, Tag, DoCase));
+}
+
+void TRedIzevozUvuv::UnMarkCells(const String& Tag, int Left, int Top, int Right, int Bottom) {
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c = Left; c <= Right; ++c) SetCells(c, r, UnHiLight(Cells(c, r), Tag));
+}
+
+String TRedIzevozUvuv::HilightText(bool DoCase, const String& Text, const String& HiText) {
+    return HiLight(Text, HiText, HighlightTag, DoCase);
+}
+
+String TRedIzevozUvuv::MarkText(bool DoCase, const String& Text, const String& HiText) {
+    return HiLight(Text, HiText, ErrorMarkTag, DoCase);
+}
+
+String TRedIzevozUvuv::UnHilightText(const String& Text) { return UnHiLight(Text, HighlightTag); }
+String TRedIzevozUvuv::UnMarkText(const String& Text) { return UnHiLight(Text, ErrorMarkTag); }
+
+void TRedIzevozUvuv::HilightInCell(bool DoCase, int ACol, int ARow, const String& HiText) {
+    MarkCells(HiText, HighlightTag, DoCase, ACol, ARow, ACol, ARow);
+}
+
+void TRedIzevozUvuv::HilightInCol(bool Fixed, bool DoCase, int ACol, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, HighlightTag, DoCase, ACol, R.Top, ACol, R.Bottom);
+}
+
+void TRedIzevozUvuv::HilightInRow(bool Fixed, bool DoCase, int ARow, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, HighlightTag, DoCase, R.Left, ARow, R.Right, ARow);
+}
+
+void TRedIzevozUvuv::HilightInGrid(bool Fixed, bool DoCase, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, HighlightTag, DoCase, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TRedIzevozUvuv::UnHilightInCell(int ACol, int ARow) { UnMarkCells(HighlightTag, ACol, ARow, ACol, ARow); }
+
+void TRedIzevozUvuv::UnHilightInCol(bool Fixed, int ACol) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(HighlightTag, ACol, R.Top, ACol, R.Bottom);
+}
+
+void TRedIzevozUvuv::UnHilightInRow(bool Fixed, int ARow) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(HighlightTag, R.Left, ARow, R.Right, ARow);
+}
+
+void TRedIzevozUvuv::UnHilightInGrid(bool Fixed) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(HighlightTag, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TRedIzevozUvuv::MarkInCell(bool DoCase, int ACol, int ARow, const String& HiText) {
+    MarkCells(HiText, ErrorMarkTag, DoCase, ACol, ARow, ACol, ARow);
+}
+
+void TRedIzevozUvuv::MarkInCol(bool Fixed, bool DoCase, int ACol, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, ErrorMarkTag, DoCase, ACol, R.Top, ACol, R.Bottom);
+}
+
+void TRedIzevozUvuv::MarkInRow(bool Fixed, bool DoCase, int ARow, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, ErrorMarkTag, DoCase, R.Left, ARow, R.Right, ARow);
+}
+
+void TRedIzevozUvuv::MarkInGrid(bool Fixed, bool DoCase, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, ErrorMarkTag, DoCase, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TRedIzevozUvuv::UnMarkInCell(int ACol, int ARow) { UnMarkCells(ErrorMarkTag, ACol, ARow, ACol, ARow); }
+
+void TRedIzevozUvuv::UnMarkInCol(bool Fixed, int ACol) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(ErrorMarkTag, ACol, R.Top, ACol, R.Bottom);
+}
+
+void TRedIzevozUvuv::UnMarkInRow(bool Fixed, int ARow) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(ErrorMarkTag, R.Left, ARow, R.Right, ARow);
+}
+
+void TRedIzevozUvuv::UnMarkInGrid(bool Fixed) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(ErrorMarkTag, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+// ---- the cell checker ----
+
+void TRedIzevozUvuv::SetCellChecker(TRedIzevozUvuvCheck* Value) {
+    if (FCellChecker == Value) return;
+    if (FCellChecker != nullptr) FCellChecker->RemoveFreeNotification(this);
+    FCellChecker = Value;
+    if (Value != nullptr) Value->FreeNotification(this);
+}
+
+bool TRedIzevozUvuv::CheckCell(int ACol, int ARow) {
+    TRedIzevozUvuvCheck* Checker = FCellChecker;
+    if (Checker == nullptr) return true;
+    const String T = Cells(ACol, ARow);
+    if (Checker->GotoCell()) {
+        const int DC = RemapColInv(ACol);
+        if (DC >= 0 && DC < ColCount() && ARow >= 0 && ARow < RowCount()) MoveColRow(DC, ARow, true, true);
+    }
+    String S = T;
+    if (Checker->UseCorrect()) S = Checker->Correct(ACol, ARow, S);
+    if (Checker->UseMarkError()) S = Checker->MarkError(ACol, ARow, S);
+    if (S != T) SetCells(ACol, ARow, S);
+    return S == T;
+}
+
+bool TRedIzevozUvuv::CheckCells(int Left, int Top, int Right, int Bottom) {
+    TRedIzevozUvuvCheck* Checker = FCellChecker;
+    if (Checker == nullptr) return true;
+    const int OldCol = Col(), OldRow = Row();
+    Checker->StartCheck();
+    bool Passed = true;
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c = Left; c <= Right; ++c)
+            if (!CheckCell(c, r)) Passed = false;  // every cell is checked, passed or not
+    Checker->StopCheck();
+    if (Checker->GotoCell() && OldCol < ColCount() && OldRow < RowCount()) MoveColRow(OldCol, OldRow, true, true);
+    return Passed;
+}
+
+bool TRedIzevozUvuv::CheckCol(bool Fixed, int ACol) {
+    const TRect R = FillRegion(Fixed);
+    return CheckCells(ACol, R.Top, ACol, R.Bottom);
+}
+
+bool TRedIzevozUvuv::CheckRow(bool Fixed, int ARow) {
+    const TRect R = FillRegion(Fixed);
+    return CheckCells(R.Left, ARow, R.Right, ARow);
+}
+
+bool TRedIzevozUvuv::CheckGrid(bool Fixed) {
+    const TRect R = FillRegion(Fixed);
+    return CheckCells(R.Left, R.Top, R.Right, R.Bottom);
+}
+
+// ---- fills ----
+
+void TRedIzevozUvuv::TextFill(bool Fixed, const String& Text) {
+    const TRect R = FillRegion(Fixed);
+    for (int r = R.Top; r <= R.Bottom; ++r)
+        for (int c = R.Left; c <= R.Right; ++c) SetCells(c, r, Text);
+    CellsLoaded();
+}
+
+void TRedIzevozUvuv::RandomFill(bool Fixed, int Max) {
+    const TRect R = FillRegion(Fixed);
+    for (int r = R.Top; r <= R.Bottom; ++r)
+        for (int c = R.Left; c <= R.Right; ++c) SetInts(c, r, Max > 0 ? Random(Max) : 0);
+    CellsLoaded();
+}
+
+void TRedIzevozUvuv::LinearFill(bool Fixed) {
+    const TRect R = FillRegion(Fixed);
+    for (int r = R.Top; r <= R.Bottom; ++r)
+        for (int c = R.Left; c <= R.Right; ++c) SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+    CellsLoaded();
+}
+
+// ---- selection appearance ----
+
+void TRedIzevozUvuv::SetMaxEditLength(int Value) {
+    FMaxEditLength = Value;
+    if (InplaceEditor() != nullptr) InplaceEditor()->SetMaxLength(Value);
+}
