@@ -80,6 +80,8 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
         const std::uint32_t first = S.Row(r.Top)[r.Left];
         if (Table == nullptr || Table->Background != first) Table = &BlendTableFor(color, first);
         TBlendTable& table = *Table;
+        // Kept in a register: the pixel stores could otherwise be taken to change it.
+        const std::uint32_t background = table.Background;
         for (int y = r.Top; y < r.Bottom; ++y) {
             const Byte* cov = g.Coverage.data() + static_cast<size_t>(y - box.Top) * g.Width - box.Left;
             std::uint32_t* row = S.Row(y);
@@ -87,7 +89,7 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
                 const unsigned a = cov[x];
                 if (a == 0) continue;
                 const std::uint32_t d = row[x];
-                row[x] = d == table.Background ? table.At(a) : Blend(d, color, a);
+                row[x] = d == background ? table.At(a) : Blend(d, color, a);
             }
         }
     }
