@@ -185,6 +185,14 @@ std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool
     return names;
 }
 
+String ClientCatalogueRowName(const TNamedRow& Row) {
+    if (Main_Form == nullptr || Row.Slot < 0) return "";
+    const TParameterSlot& slot = Main_Form->ParameterSlots[Row.Slot];
+    if (slot.Float) return slot.Float->Name;
+    if (slot.Int) return slot.Int->Name;
+    return "";
+}
+
 std::unique_ptr<TClientArchive> NewClientArchive(Integer Records, Integer Devices) {
     auto archive = std::make_unique<TClientArchive>();
     archive->RecordCount = Records;
