@@ -147,7 +147,7 @@ String DeviceIPText(const TZUVDeviceSettings& Device) {
 }
 
 void SetDefaultClientSettings(TZUVClientSettings& Block) {
-    Block = TZUVClientSettings{};
+    Block = *std::make_unique<TZUVClientSettings>();  // zeroed off the stack: the block is large
     const TMain_Form& m = *Main_Form;
     Block.PollPeriod = 1;
     Block.DaysPerFile = 1;
