@@ -309,8 +309,10 @@ public:
     // Greys (false) or gives back (true) the commands that wait while requests run;
     // the device calibration item comes back only in service mode.
     void EnableIdleCommands(bool Idle);
-    // The client window is above this one: it puts here how it is shown.
+    // The client window is above this one: it puts here how it is shown, and how it
+    // takes the connection window's scan list as its device list.
     std::function<void()> ShowClientWindow;
+    std::function<void()> ScanListToClient;
 
     // ---- hand-offs to windows built later ----
     // The connection window (with its scan), the calibration window, the polling client,

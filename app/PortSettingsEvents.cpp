@@ -254,7 +254,9 @@ void TPortSettings_Form::StopScan_ZEVButtonClick(TObject*) {
 }
 
 // The scan list goes to the client with the scan's own hand-over.
-void TPortSettings_Form::NetList2ZUVClient_ZEVButtonClick(TObject*) {}
+void TPortSettings_Form::NetList2ZUVClient_ZEVButtonClick(TObject*) {
+    if (Main_Form != nullptr && Main_Form->ScanListToClient) Main_Form->ScanListToClient();
+}
 
 void TPortSettings_Form::NetList_ZEVListBoxClick(TObject*) {
     if (Main_Form == nullptr) return;

@@ -1,18 +1,164 @@
 #include "app/client/ZUVClient.h"
 
 #include "app/Main.h"
+#include "app/client/ZUVClientPollSettings.h"
+#include "charts/Chart.h"
+#include "controls/ZEVButtonPanel.h"
+#include "controls/ZEVCheckBox.h"
+#include "grid/VerAvur.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/ui/controls/CheckListBox.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/controls/Panels.h"
+#include "platform/win/MessageBoxes.h"
 
 TZUVClient_Form* ZUVClient_Form = nullptr;
+
+namespace {
+
+// Captions of the button panel, in button order.
+const char* const ClientButtonCaptions[ClientButtonCount] = {
+    "Настройки\r\nопроса", "Начать\r\nопрос", "Остановить\r\nопрос", "Получить\r\nархив", "Очистить\r\nмассив",
+    "Сохранить\r\nв архив", "Открыть\r\nфайл\r\nархива", "Печать\r\nграфиков", "Сохранить в\r\nграфический\r\nфайл",
+    "Сохранить в\r\nтекстовый\r\nфайл", "Экспорт\r\nв Excel"};
+
+// The buttons that need an archive with records and a stopped poll.
+constexpr TClientButton ArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
+                                            PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
+
+template <class T>
+T* MakeClientControl(TZUVClient_Form* Form, TWinControl* Parent, const char* Name) {
+    auto* control = new T(Form);
+    control->SetName(Name);
+    control->SetParent(Parent);
+    return control;
+}
+
+void SetClientChartTitle(TChart* Chart, const String& Text) {
+    Chart->Title()->Text()->Clear();
+    Chart->Title()->Text()->Add(Text);
+}
+
+}  // namespace
 
 TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
     SetName("ZUVClient_Form");
     SetCaption("Клиент");
     SetPosition(poScreenCenter);
+    SetBounds(0, 0, 1024, 800);
     if (ZUVClient_Form == nullptr) ZUVClient_Form = this;
-    if (Main_Form != nullptr) Main_Form->ShowClientWindow = [this] { Show(); };
+    CreateComponents();
+
+    for (Integer i = 0; i < ClientDeviceCount; ++i) {
+        PollSlots[i].Address = i + FirstClientAddress;
+        PollSlots[i].Colour = 255;
+    }
+    if (Main_Form == nullptr) return;
+    Main_Form->ShowClientWindow = [this] { Show(); };
+    Main_Form->ScanListToClient = [] { ::ScanListToClient(); };
+
+    SetDefaultClientSettings(ZUVClientSettings);
+    DeviceNames = BuildClientDeviceNames(ZUVClientSettings);
+    SetClientChartTitle(RH_Chart, ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
+    ResetClientChartScales();
+
+    // The first block comes through the poll settings dialog, as every later one does;
+    // applying it must not change the configurator's own connection.
+    const Integer connection = Main_Form->ConnMode;
+    if (ZUVClient_PollSettings_Form != nullptr) {
+        ZUVClient_PollSettings_Form->ZUVClientSettings = ZUVClientSettings;
+        ApplyClientSettings(ZUVClient_PollSettings_Form->ZUVClientSettings, true);
+    } else {
+        ApplyClientSettings(ZUVClientSettings, true);
+    }
+    SetConnectionMode(connection);
+    if (ZUVClient_PollSettings_Form != nullptr) ZUVClient_PollSettings_Form->ShowPollSettingsValues();
+
+    Constraints()->SetMinWidth(ZUVClient_ZEVButtonPanel->Width() + 20);
+    Constraints()->SetMinHeight(780);
+    LegendView_ZEVCheckBox->SetChecked(true);
+    for (TChart* chart : {RH_Chart, TC_Chart}) {
+        chart->Legend()->SetVisible(true);
+        chart->Pages()->SetScaleLastPage(true);
+    }
 }
 
 TZUVClient_Form::~TZUVClient_Form() {
     if (ZUVClient_Form == this) ZUVClient_Form = nullptr;
-    if (Main_Form != nullptr) Main_Form->ShowClientWindow = nullptr;
+    if (Main_Form != nullptr) {
+        Main_Form->ShowClientWindow = nullptr;
+        Main_Form->ScanListToClient = nullptr;
+    }
 }
+
+void TZUVClient_Form::CreateComponents() {
+    ZUVClient_ZEVButtonPanel = MakeClientControl<TZEVButtonPanel>(this, this, "ZUVClient_ZEVButtonPanel");
+    ZUVClient_ZEVButtonPanel->SetButtonWidth(90);
+    ZUVClient_ZEVButtonPanel->SetButtonHeight(48);
+    for (const char* caption : ClientButtonCaptions)
+        ZUVClient_ZEVButtonPanel->Buttons()->GetItem(ZUVClient_ZEVButtonPanel->AddButton())->SetCaption(caption);
+    ZUVClient_ZEVButtonPanel->SetBorders();
+    ZUVClient_ZEVButtonPanel->SetAlign(alTop);
+
+    auto* side = MakeClientControl<TPanel>(this, this, "Properties_Panel");
+    side->SetWidth(210);
+    side->SetAlign(alLeft);
+    LegendView_ZEVCheckBox = MakeClientControl<TZEVCheckBox>(this, side, "LegendView_ZEVCheckBox");
+    LegendView_ZEVCheckBox->SetCaption("Легенда");
+    LegendView_ZEVCheckBox->SetBounds(8, 8, 190, 20);
+    VisibleWrkLst_CheckListBox = MakeClientControl<TCheckListBox>(this, side, "VisibleWrkLst_CheckListBox");
+    VisibleWrkLst_CheckListBox->SetBounds(8, 40, 190, 300);
+
+    auto* pages = MakeClientControl<TPageControl>(this, this, "ZUVClient_PageControl");
+    pages->SetAlign(alClient);
+    auto page = [this, pages](const char* Name, const char* Caption) {
+        auto* sheet = new TTabSheet(this);
+        sheet->SetName(Name);
+        sheet->SetCaption(Caption);
+        sheet->SetPageControl(pages);
+        return sheet;
+    };
+    TTabSheet* charts = page("Charts_TabSheet", "График");
+    TTabSheet* table = page("Table_TabSheet", "Таблица");
+    TC_Chart = MakeClientControl<TChart>(this, charts, "TC_Chart");
+    TC_Chart->SetAlign(alClient);
+    RH_Chart = MakeClientControl<TChart>(this, charts, "RH_Chart");
+    RH_Chart->SetHeight(330);
+    RH_Chart->SetAlign(alTop);
+    ZUVPoll_RedIzevozUvuv = MakeClientControl<TRedIzevozUvuv>(this, table, "ZUVPoll_RedIzevozUvuv");
+    ZUVPoll_RedIzevozUvuv->SetAlign(alClient);
+
+    FullPoll_Timer = new TTimer(this);
+    FullPoll_Timer->SetName("FullPoll_Timer");
+    FullPoll_Timer->SetEnabled(false);
+    FullPoll_Timer->SetInterval(1000);
+    ZUVWorkListPoll_Timer = new TTimer(this);
+    ZUVWorkListPoll_Timer->SetName("ZUVWorkListPoll_Timer");
+    ZUVWorkListPoll_Timer->SetEnabled(false);
+}
+
+bool TZUVClient_Form::ClearClientArchive(bool Ask) {
+    if (Ask && ClientArchive != nullptr && ClientArchive->RecordCount > 0 &&
+        Application->MessageBox("Все данные будут потеряны, продолжить?", "Предупреждение",
+                                MB_YESNO | MB_ICONWARNING) == IDNO)
+        return false;
+    ResetClientTable();
+    ClientArchive.reset();
+    UpdateClientStatistics();
+    for (TClientButton button : ArchiveButtons) ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(false);
+    ResetClientChartScales();
+    return true;
+}
+
+// The table's rows and cells, the statistics labels, the filter controls and the
+// charts' scales are the measurement table's and the charts' own work; until they
+// stand, the window keeps the table's column count and header only.
+void TZUVClient_Form::ResetClientTable() {}
+void TZUVClient_Form::UpdateClientColumnWidths() {}
+void TZUVClient_Form::UpdateClientStatistics() {}
+void TZUVClient_Form::ShowTableFilterState(const TZUVClientSettings&, bool) {}
+void TZUVClient_Form::ResetClientChartScales() {}
+void TZUVClient_Form::FormResize(TObject*) {}
+
+void TZUVClient_Form::ShowWithPollSettings() { Show(); }
