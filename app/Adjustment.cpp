@@ -202,18 +202,18 @@ void TAdjustment_Form::CreateTransmitterPage() {
     SHTRH_VivIdovEdit = AddSpinEdit(SHTRH_ZEVGroupBox, "SHTRH_VivIdovEdit", "Истинное значение", 10, 42);
     SHTRHRead_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHRead_Button", readCaption, 130, 40, 230,
                                  &TAdjustment_Form::SHTRHRead_ButtonClick);
-    SHTRHP1_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP1_Button", "Записать точку 1 (10-35 % )", 10, 74, 170,
+    SHTRHP1_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP1_Button", "Записать точку 1 (10-35 % )", 10, 74, 176,
                                &TAdjustment_Form::SHTRHP1_ButtonClick);
-    SHTRHP2_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP2_Button", "Записать точку 2 (70-90 % )", 190, 74, 170,
+    SHTRHP2_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP2_Button", "Записать точку 2 (70-90 % )", 188, 74, 176,
                                &TAdjustment_Form::SHTRHP2_ButtonClick);
 
     SHTTC_ZEVGroupBox = AdjustmentGroup(this, page, "SHTTC_ZEVGroupBox", "Температура, град.C", 8, 146, 370, 110);
     SHTTC_VivIdovEdit = AddSpinEdit(SHTTC_ZEVGroupBox, "SHTTC_VivIdovEdit", "Истинное значение", 10, 42);
     SHTTCRead_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCRead_Button", readCaption, 130, 40, 230,
                                  &TAdjustment_Form::SHTTCRead_ButtonClick);
-    SHTTCP1_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP1_Button", "Записать точку 1 (15-25 град.C )", 10, 74, 170,
+    SHTTCP1_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP1_Button", "Записать точку 1 (15-25 град.C )", 10, 74, 176,
                                &TAdjustment_Form::SHTTCP1_ButtonClick);
-    SHTTCP2_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP2_Button", "Записать точку 2 (95-105 град.C )", 190, 74, 170,
+    SHTTCP2_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP2_Button", "Записать точку 2 (95-105 град.C )", 188, 74, 176,
                                &TAdjustment_Form::SHTTCP2_ButtonClick);
 
     ResetAdjCoefs_Button = AddButton(page, "ResetAdjCoefs_Button", "Сброс поправочных коэффициентов", 8, 266, 370,
