@@ -79,6 +79,7 @@ TEST(CalibrationTransmitter, EachPointWritesTheRawReadingAsItsMeasuredValueThenT
         b.Open(m->ZUVAdj_MenuItem, [&] {
             EXPECT_EQ(b.w->Adjustment_PageControl->ActivePage(), b.w->ZUVAdj_TabSheet);
             labelShown = b.w->SHTInt_Label->Visible();
+            if (k.service) b.c.app.SaveToPNG(b.w, SnapshotPath("CalibrationTransmitterServicePage.png"));
             b.c.app.Click(b.w->SHTRHRead_Button);
             humidity = b.w->SHTRH_VivIdovEdit->GetFloatValue();
             b.c.app.Click(b.w->SHTTCRead_Button);
