@@ -1,11 +1,18 @@
-// The calibration window's construction: its pages, spin edits and buttons.
+// The calibration window's construction: its pages, spin edits, buttons, the access
+// password field and the access log list.
 #include "app/Adjustment.h"
 
+#include <utility>
+
 #include "app/Main.h"
+#include "controls/ZEVEdit.h"
+#include "controls/ZEVGroupBox.h"
+#include "controls/ZEVListBox.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/HeaderControl.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 
@@ -13,8 +20,8 @@ TAdjustment_Form* Adjustment_Form = nullptr;
 
 namespace {
 
-constexpr int AdjustmentWidth = 560;
-constexpr int AdjustmentHeight = 330;
+constexpr int AdjustmentWidth = 700;
+constexpr int AdjustmentHeight = 370;
 constexpr int SpinEditWidth = 110;
 constexpr int SpinEditHeight = 21;
 constexpr int AdjButtonHeight = 25;
@@ -26,6 +33,26 @@ TTabSheet* AdjustmentPage(TAdjustment_Form* Form, const char* Name, const char* 
     page->SetCaption(Caption);
     page->SetPageControl(Form->Adjustment_PageControl);
     return page;
+}
+
+TZEVGroupBox* AdjustmentGroup(TAdjustment_Form* Form, TWinControl* Parent, const char* Name, const char* Caption,
+                              int Left, int Top, int Width, int Height) {
+    auto* group = new TZEVGroupBox(Form);
+    group->SetName(Name);
+    group->SetCaption(Caption);
+    group->SetParent(Parent);
+    group->SetBounds(Left, Top, Width, Height);
+    return group;
+}
+
+TLabel* AdjustmentLabel(TAdjustment_Form* Form, TWinControl* Parent, const char* Name, const char* Caption, int Left,
+                        int Top, int Width) {
+    auto* label = new TLabel(Form);
+    label->SetName(Name);
+    label->SetParent(Parent);
+    label->SetCaption(Caption);
+    label->SetBounds(Left, Top, Width, 16);
+    return label;
 }
 
 }  // namespace
@@ -51,6 +78,7 @@ TAdjustment_Form::TAdjustment_Form(TComponent* AOwner) : TForm(AOwner) {
     ZUVAdj_TabSheet = AdjustmentPage(this, "ZUVAdj_TabSheet", "ЗУВ-03 / Ярен-М");
     CreateDevicePage();
     CreateSensorsPage();
+    CreateTransmitterPage();
     Adjustment_PageControl->OnChange = [this](TObject* Sender) { Adjustment_PageControlChange(Sender); };
 
     // The device page belongs to service mode (and the КВР-01 models) only.
@@ -59,7 +87,7 @@ TAdjustment_Form::TAdjustment_Form(TComponent* AOwner) : TForm(AOwner) {
     // Every spin edit tells which decimal separator to type.
     const String hint = Main_Form != nullptr ? Main_Form->FloatHint : String();
     for (TVivIdovEdit* edit : {Analog1_VivIdovEdit, ADCx8_VivIdovEdit, ADCx1_VivIdovEdit, RES_VivIdovEdit,
-                               Signal1_VivIdovEdit, Signal2_VivIdovEdit}) {
+                               Signal1_VivIdovEdit, Signal2_VivIdovEdit, SHTRH_VivIdovEdit, SHTTC_VivIdovEdit}) {
         edit->SetHint(hint);
         edit->SetShowHint(true);
     }
@@ -72,12 +100,16 @@ TAdjustment_Form::~TAdjustment_Form() {
     OnShow = nullptr;
     OnClose = nullptr;
     if (Adjustment_PageControl != nullptr) Adjustment_PageControl->OnChange = nullptr;
+    if (AdjAccessPassword_ZEVEdit != nullptr) {
+        AdjAccessPassword_ZEVEdit->OnChange = nullptr;
+        AdjAccessPassword_ZEVEdit->OnKeyUp = nullptr;
+    }
     if (Adjustment_Form == this) Adjustment_Form = nullptr;
 }
 
 void TAdjustment_Form::FormCreate(TObject*) { SetCaption("Изменение поправочных коэффициентов"); }
 
-TVivIdovEdit* TAdjustment_Form::AddSpinEdit(TTabSheet* Page, const char* Name, const String& Caption, int Left,
+TVivIdovEdit* TAdjustment_Form::AddSpinEdit(TWinControl* Page, const char* Name, const String& Caption, int Left,
                                             int Top) {
     auto* edit = new TVivIdovEdit(this);
     edit->SetName(Name);
@@ -93,7 +125,7 @@ TVivIdovEdit* TAdjustment_Form::AddSpinEdit(TTabSheet* Page, const char* Name, c
     return edit;
 }
 
-TButton* TAdjustment_Form::AddButton(TTabSheet* Page, const char* Name, const String& Caption, int Left, int Top,
+TButton* TAdjustment_Form::AddButton(TWinControl* Page, const char* Name, const String& Caption, int Left, int Top,
                                      int Width, void (TAdjustment_Form::*Handler)(TObject*)) {
     auto* button = new TButton(this);
     button->SetName(Name);
@@ -156,4 +188,63 @@ void TAdjustment_Form::CreateSensorsPage() {
                                    &TAdjustment_Form::ReadSignal2_ButtonClick);
     WriteSignalSlope_Button = AddButton(page, "WriteSignalSlope_Button", "Записать наклон", 268, 148, 160,
                                         &TAdjustment_Form::WriteSignalSlope_ButtonClick);
+}
+
+void TAdjustment_Form::CreateTransmitterPage() {
+    TTabSheet* page = ZUVAdj_TabSheet;
+    const char* readCaption = "Прочесть текущее показание датчика";
+    Label8 = AdjustmentLabel(this, page, "Label8", "Характеристика ЗУВ-03/Ярен-М", 8, 8, 200);
+    SHTInt_Label = AdjustmentLabel(this, page, "SHTInt_Label", "Внутренняя (сервисный режим)", 210, 8, 180);
+    SHTInt_Label->Font()->SetColor(clRed);
+    SHTInt_Label->SetVisible(false);
+
+    SHTRH_ZEVGroupBox = AdjustmentGroup(this, page, "SHTRH_ZEVGroupBox", "Относительная влажность, %", 8, 28, 370, 110);
+    SHTRH_VivIdovEdit = AddSpinEdit(SHTRH_ZEVGroupBox, "SHTRH_VivIdovEdit", "Истинное значение", 10, 42);
+    SHTRHRead_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHRead_Button", readCaption, 130, 40, 230,
+                                 &TAdjustment_Form::SHTRHRead_ButtonClick);
+    SHTRHP1_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP1_Button", "Записать точку 1 (10-35 % )", 10, 74, 176,
+                               &TAdjustment_Form::SHTRHP1_ButtonClick);
+    SHTRHP2_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP2_Button", "Записать точку 2 (70-90 % )", 188, 74, 176,
+                               &TAdjustment_Form::SHTRHP2_ButtonClick);
+
+    SHTTC_ZEVGroupBox = AdjustmentGroup(this, page, "SHTTC_ZEVGroupBox", "Температура, град.C", 8, 146, 370, 110);
+    SHTTC_VivIdovEdit = AddSpinEdit(SHTTC_ZEVGroupBox, "SHTTC_VivIdovEdit", "Истинное значение", 10, 42);
+    SHTTCRead_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCRead_Button", readCaption, 130, 40, 230,
+                                 &TAdjustment_Form::SHTTCRead_ButtonClick);
+    SHTTCP1_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP1_Button", "Записать точку 1 (15-25 град.C )", 10, 74, 176,
+                               &TAdjustment_Form::SHTTCP1_ButtonClick);
+    SHTTCP2_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP2_Button", "Записать точку 2 (95-105 град.C )", 188, 74, 176,
+                               &TAdjustment_Form::SHTTCP2_ButtonClick);
+
+    ResetAdjCoefs_Button = AddButton(page, "ResetAdjCoefs_Button", "Сброс поправочных коэффициентов", 8, 266, 370,
+                                     &TAdjustment_Form::ResetAdjCoefs_ButtonClick);
+
+    AdjAccess_ZEVGroupBox = AdjustmentGroup(this, page, "AdjAccess_ZEVGroupBox", "Доступ", 388, 8, 296, 60);
+    AdjAccessPassword_ZEVEdit = new TZEVEdit(this);
+    AdjAccessPassword_ZEVEdit->SetName("AdjAccessPassword_ZEVEdit");
+    AdjAccessPassword_ZEVEdit->SetParent(AdjAccess_ZEVGroupBox);
+    AdjAccessPassword_ZEVEdit->SetBounds(10, 26, 100, 21);
+    AdjAccessPassword_ZEVEdit->SetPasswordChar('*');
+    AdjAccessPassword_ZEVEdit->OnChange = [this](TObject* Sender) { AdjAccessPassword_ZEVEditChange(Sender); };
+    AdjAccessPassword_ZEVEdit->OnKeyUp = [this](TObject* Sender, Word& Key, TShiftState Shift) {
+        AdjAccessPassword_ZEVEditKeyUp(Sender, Key, Shift);
+    };
+    AdjAccessLogEnter_Button = AddButton(AdjAccess_ZEVGroupBox, "AdjAccessLogEnter_Button", "Вход в режим доступа", 120,
+                                         24, 166, &TAdjustment_Form::AdjAccessLogEnter_ButtonClick);
+
+    AdjAccessLog_ZEVGroupBox = AdjustmentGroup(this, page, "AdjAccessLog_ZEVGroupBox",
+                                               "Журнал доступа к поправочным коэффициентам", 388, 76, 296, 254);
+    AdjAccessLogRefresh_Button = AddButton(AdjAccessLog_ZEVGroupBox, "AdjAccessLogRefresh_Button", "Обновить", 10, 22,
+                                           100, &TAdjustment_Form::AdjAccessLogRefresh_ButtonClick);
+    AdjAccessLog_ZEVListBox = new TZEVListBox(this);
+    AdjAccessLog_ZEVListBox->SetName("AdjAccessLog_ZEVListBox");
+    AdjAccessLog_ZEVListBox->SetParent(AdjAccessLog_ZEVGroupBox);
+    AdjAccessLog_ZEVListBox->SetBounds(10, 54, 276, 190);
+    THeaderSections* sections = AdjAccessLog_ZEVListBox->GetHeaderSections();
+    sections->Clear();
+    for (const auto& [text, width] : {std::pair<const char*, int>{"Доступ №", 80}, {"Дата и время", 170}}) {
+        THeaderSection* column = sections->Add();
+        column->SetText(text);
+        column->SetWidth(width);
+    }
 }

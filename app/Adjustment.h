@@ -4,6 +4,8 @@
 // main window opens it modally on one page; the model decides which pages exist. Every
 // coefficient is a row of the main window's catalogue: the window sets the row's value
 // and cell and queues its reads and writes one at a time, waiting for each.
+#include <array>
+
 #include "platform/ui/Forms.h"
 
 class TButton;
@@ -12,6 +14,12 @@ class TLabel;
 class TPageControl;
 class TTabSheet;
 class TVivIdovEdit;
+class TZEVEdit;
+class TZEVGroupBox;
+class TZEVListBox;
+
+// Accesses the instrument keeps in its log of the coefficient access.
+constexpr Integer AccessLogSize = 20;
 
 class TAdjustment_Form : public TForm {
 public:
@@ -44,6 +52,26 @@ public:
     TButton* ReadSignal2_Button = nullptr;
     TButton* WriteSignalShift_Button = nullptr;
     TButton* WriteSignalSlope_Button = nullptr;
+    // The transmitter page.
+    TLabel* Label8 = nullptr;
+    TLabel* SHTInt_Label = nullptr;  // shown in service mode: the internal characteristic
+    TZEVGroupBox* SHTRH_ZEVGroupBox = nullptr;
+    TZEVGroupBox* SHTTC_ZEVGroupBox = nullptr;
+    TVivIdovEdit* SHTRH_VivIdovEdit = nullptr;  // the true humidity of the current point
+    TVivIdovEdit* SHTTC_VivIdovEdit = nullptr;  // the true temperature of the current point
+    TButton* SHTRHRead_Button = nullptr;
+    TButton* SHTTCRead_Button = nullptr;
+    TButton* SHTRHP1_Button = nullptr;
+    TButton* SHTRHP2_Button = nullptr;
+    TButton* SHTTCP1_Button = nullptr;
+    TButton* SHTTCP2_Button = nullptr;
+    TButton* ResetAdjCoefs_Button = nullptr;
+    TZEVGroupBox* AdjAccess_ZEVGroupBox = nullptr;
+    TZEVEdit* AdjAccessPassword_ZEVEdit = nullptr;
+    TButton* AdjAccessLogEnter_Button = nullptr;
+    TZEVGroupBox* AdjAccessLog_ZEVGroupBox = nullptr;
+    TButton* AdjAccessLogRefresh_Button = nullptr;
+    TZEVListBox* AdjAccessLog_ZEVListBox = nullptr;
 
     // ---- state ----
     Byte AdjStatus = 0;            // status byte of the request in flight (255 pending, 1 failed, 0 done)
@@ -51,6 +79,11 @@ public:
     bool RoundingOn = true;        // spin edits round their value to 5 decimals on change
     String AdjErrorText;           // the engine's text of a failed request
     bool AccessLogWait = false;    // the window waits for its access-log reply; read by the engine
+    // The instrument's access log as last read: how many accesses there were, the ring
+    // position of the last one and the time (Unix seconds) of each position.
+    Integer AccessCount = 0;
+    Integer AccessIndex = 0;
+    std::array<Integer, AccessLogSize> AccessTimes{};
 
     // ---- events ----
     void FormCreate(TObject* Sender);
@@ -72,6 +105,17 @@ public:
     void ReadSignal2_ButtonClick(TObject* Sender);
     void WriteSignalShift_ButtonClick(TObject* Sender);
     void WriteSignalSlope_ButtonClick(TObject* Sender);
+    void SHTRHRead_ButtonClick(TObject* Sender);
+    void SHTTCRead_ButtonClick(TObject* Sender);
+    void SHTRHP1_ButtonClick(TObject* Sender);
+    void SHTRHP2_ButtonClick(TObject* Sender);
+    void SHTTCP1_ButtonClick(TObject* Sender);
+    void SHTTCP2_ButtonClick(TObject* Sender);
+    void ResetAdjCoefs_ButtonClick(TObject* Sender);
+    void AdjAccessLogEnter_ButtonClick(TObject* Sender);
+    void AdjAccessLogRefresh_ButtonClick(TObject* Sender);
+    void AdjAccessPassword_ZEVEditChange(TObject* Sender);
+    void AdjAccessPassword_ZEVEditKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
 
     // ---- procedures ----
     // Enables the window, hides the wait box and shows the device error with Text.
@@ -83,12 +127,25 @@ public:
     // Measures the input with SensorType set for the while: the measured value and the
     // service input value; false (after the error box) when a request failed.
     bool MeasureADCPoint(Single* Measured, Single* Service, Integer SensorType);
+    // Reads the raw row, writes its value as the measured point and then TrueValue as
+    // the true one; the wait box shows Success. False (after the error box) when a
+    // request failed.
+    bool WriteSHTPoint(Integer MeasuredSlot, Integer TrueSlot, Integer RawSlot, Single TrueValue,
+                       const String& Success);
+    // Writes Value to the measured and then the true row of one point.
+    bool WriteCoefficientPair(Integer TrueSlot, Integer MeasuredSlot, Single Value);
+    // Takes the access count, the index and the 20 times from an access-log reply's
+    // data; false, with the log as it was, when the data is not such a log.
+    bool ParseAccessLogReply(const Byte* Data, Integer Length);
+    // The value cell of the entry password row: the password entered last.
+    String EnteredAccessPassword() const;
 
 private:
     void CreateDevicePage();
     void CreateSensorsPage();
-    TVivIdovEdit* AddSpinEdit(TTabSheet* Page, const char* Name, const String& Caption, int Left, int Top);
-    TButton* AddButton(TTabSheet* Page, const char* Name, const String& Caption, int Left, int Top, int Width,
+    void CreateTransmitterPage();
+    TVivIdovEdit* AddSpinEdit(TWinControl* Page, const char* Name, const String& Caption, int Left, int Top);
+    TButton* AddButton(TWinControl* Page, const char* Name, const String& Caption, int Left, int Top, int Width,
                        void (TAdjustment_Form::*Handler)(TObject*));
     // One read or write of the catalogue row in Slot, waited for; false (after the error
     // box) when it failed.
@@ -111,6 +168,14 @@ private:
     void ReadSignal(TVivIdovEdit* Target);
     Integer ShiftSlot(Integer Type) const;
     Integer SlopeSlot(Integer Type) const;
+    // The transmitter page: the slots of point Point's rows (0, 1 humidity; 2, 3
+    // temperature) on the characteristic service mode selects, and a raw reading.
+    Integer SHTTrueSlot(Integer Point) const;
+    Integer SHTMeasuredSlot(Integer Point) const;
+    void ReadSHTSensor(Integer RawSlot, TVivIdovEdit* Target);
+    void WriteSHTPointOf(Integer Point, TVivIdovEdit* TrueValue, const String& Success);
+    // Sets an integer row's value and value cell.
+    void SetIntRow(Integer Slot, Integer Value, const String& Cell);
 };
 
 extern TAdjustment_Form* Adjustment_Form;

@@ -4,11 +4,13 @@
 
 #include "app/Adjustment.h"
 #include "app/Main.h"
+#include "controls/ZEVEdit.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
@@ -231,6 +233,13 @@ void TAdjustment_Form::AdjustmentPageSetup() {
     } else if (page == SensAdj_TabSheet) {
         m->SetParameterGroupExpanded(m->CatalogueGroups[GroupAnalogSettings], false);
         m->SetParameterGroupExpanded(m->CatalogueGroups[GroupSensorCoefficients], false);
+    } else if (page == ZUVAdj_TabSheet) {
+        if (m->ServiceMode) m->SetParameterGroupVisible(m->CatalogueGroups[GroupInternalCoefficients], true);
+        SHTInt_Label->SetVisible(m->ServiceMode);
+        m->SetParameterGroupExpanded(m->CatalogueGroups[GroupCoefficients], false);
+        m->SetParameterGroupExpanded(m->CatalogueGroups[GroupCoefficientAccess], false);
+        // The password entered last.
+        AdjAccessPassword_ZEVEdit->SetText(EnteredAccessPassword());
     }
     m->Pars_RedIzevozUvuv->Repaint();
 }

@@ -24,11 +24,6 @@ void TMain_Form::SetClientPollInterval(Cardinal) {}
 
 void TMain_Form::ClientPollResponse() { ++ClientPollResponseCount; }
 
-void TMain_Form::ParseAccessLogReply() {
-    RemoveQueueHead();
-    Sender_Timer->SetEnabled(true);
-}
-
 void TMain_Form::CloseConnectionWindow() {
     ConnectionWindowVisible = false;
     if (PortSettings_Form != nullptr) PortSettings_Form->Close();

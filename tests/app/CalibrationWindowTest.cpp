@@ -16,62 +16,10 @@
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/VirtualKeys.h"
-#include "tests/app/ConfiguratorFixture.h"
-#include "tests/app/NetworkTestWindow.h"
-#include "tests/support/Later.h"
+#include "tests/app/CalibrationFixture.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
-
-const char* const CalibrationCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
-
-// The configurator started on a simulated instrument reached over TCP with RTU frames,
-// in the given model, under the Russian number format.
-struct CalibrationBench {
-    TSavedFormatSettings saved = (SetFormatSettings(RussianFormatSettings()), TSavedFormatSettings());
-    SimulatedInstrument sim;
-    SettingsFile ini;
-    StartedConfigurator c;
-    TAdjustment_Form* w = Adjustment_Form;
-
-    CalibrationBench(const std::vector<std::string>& SimArgs, Integer Model)
-        : sim(SimArgs),
-          ini(SettingsText("ConnMode=1\r\nDevPort=" + std::to_string(sim.TcpPort()) + "\r\nMBTCPIP_RTU=0\r\nRetries=1\r\n")) {
-        c.main->ConnMode = ModbusTCPMode;
-        c.main->DevIP = "127.000.000.001";
-        c.main->DevPort = std::to_string(sim.TcpPort());
-        c.main->MBTCPIP_RTU = false;
-        c.main->Retries = 1;
-        c.main->SetConfiguratorMode(Model);
-        c.main->ConnectionWindowVisible = false;  // the instrument is used from the main window
-        c.app.ClearBoxes();
-    }
-
-    // Opens the window from the menu item; User runs once it is up and closes it.
-    void Open(TMenuItem* Item, std::function<void()> User) {
-        Later(w, 20, [this, User] {
-            User();
-            w->Close();
-        });
-        Item->Click();
-    }
-    // The frames the instrument got, in order.
-    std::vector<std::string> Frames() {
-        std::vector<std::string> frames;
-        for (const std::string& line : sim.Lines()) {
-            const size_t at = line.find("<- ");
-            if (at != std::string::npos) frames.push_back(line.substr(at + 3));
-        }
-        return frames;
-    }
-    // Waits until the instrument has logged Count frames.
-    std::vector<std::string> WaitForFrames(size_t Count) {
-        while (Frames().size() < Count && !sim.WaitForLine("<- ", sim.Lines().size()).empty()) {
-        }
-        return Frames();
-    }
-    void Retype(TVivIdovEdit* Edit, double Value) { Edit->SetFloatValue(Value); }
-};
 
 std::vector<std::string> CalibrationMeasureFrames(const char* TypeWrite, const char* TypeRestore) {
     return {"F7 06 FF F0 00 00 AD 7B", "F7 03 00 20 00 01 91 56", TypeWrite, "F7 04 00 00 00 02 65 5D",
@@ -190,26 +138,6 @@ TEST(CalibrationWindow, TheCurrentLoopSlopeCountsFromFourMilliampereAndBadSignal
 }
 
 namespace {
-
-// The RTU frame of a single-precision write to holding register Register at 247.
-std::string CalibrationFloatWrite(Integer Register, Single Value) {
-    Cardinal bits = 0;
-    std::memcpy(&bits, &Value, sizeof bits);
-    Bytes frame{0xF7, 0x10, static_cast<Byte>(Register >> 8), static_cast<Byte>(Register), 0x00, 0x02, 0x04,
-                static_cast<Byte>(bits >> 24), static_cast<Byte>(bits >> 16), static_cast<Byte>(bits >> 8),
-                static_cast<Byte>(bits)};
-    const Word crc = ModbusCRC16(frame.data(), static_cast<Integer>(frame.size()));
-    frame.push_back(static_cast<Byte>(crc));
-    frame.push_back(static_cast<Byte>(crc >> 8));
-    std::string text;
-    char hex[4];
-    for (Byte b : frame) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        if (!text.empty()) text += ' ';
-        text += hex;
-    }
-    return text;
-}
 
 std::string CalibrationTypeWrite(Integer Type) {
     Bytes frame{0xF7, 0x06, 0x00, 0x20, 0x00, static_cast<Byte>(Type)};
