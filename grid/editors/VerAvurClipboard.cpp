@@ -205,10 +205,8 @@ int PasteFunc(TRedIzevozUvuv& Grid, int ACol, int ARow) {
         LoadAtPointFromBinStream(Grid, TPoint{ACol, ARow}, &Stream);
         Stream.SetPosition(0);
         const TGridBinHeader H = ReadBinHeader(&Stream);
-        const TPoint Origin = H.ID == Integer(reinterpret_cast<std::intptr_t>(Grid.HandleAllocated() ? Grid.Handle() : nullptr)) &&
-                                      Grid.HandleAllocated()
-                                  ? Grid.ClipCopyOrigin()
-                                  : TPoint{-1, -1};
+        // The copy origin means something only for a block of this grid.
+        const TPoint Origin = Grid.HandleAllocated() && H.ID == GridBinID(Grid) ? Grid.ClipCopyOrigin() : TPoint{-1, -1};
         Grid.PasteNotify(Origin, TGridRect{ACol, ARow, ACol + H.ColCount - 1, ARow + H.RowCount - 1},
                          Grid.ClipCopied() ? coCopy : coCut);
         return H.ColCount * H.RowCount;
@@ -245,6 +243,9 @@ int PasteText(TRedIzevozUvuv& Grid, int ACol, int ARow, const String& Text) {
         }
         const bool Rest = !Broken;  // the text after the last line end
         Grid.ImportNotification(Grid.ClipPasteAll() ? isImportNewRow : isImportSelRow, Row);
+        // A line just below the last row shows in a new row when the grid may grow.
+        if (Row == Grid.RowCount() && Nav->AllowClipboardRowGrow() && !(Rest && Line.empty()))
+            Grid.SetRowCount(Row + 1);
         int Col = ACol;
         size_t F = 0;
         while (true) {
