@@ -2,6 +2,7 @@
 // the fill over a selection, and the binary cell block in streams and on the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "grid/VerAvur.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Clipboard.h"
@@ -317,6 +319,32 @@ TEST_F(GridClipboardTest, TheBinaryBlockTravelsOnTheClipboard) {
     CutSelectionToClipboard(*grid);
     EXPECT_EQ(grid->Cells(1, 0), "");
     EXPECT_NE(grid->Colors(1, 0), clAqua);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridClipboardTest, RadioItemsAndNodesComeBackFromABinaryFile) {
+    TRedIzevozUvuv* src = Make(3, 4);
+    src->SetFixedRows(1);
+    TStringList* items = src->CreateRadio(1, 1, 0, 1);
+    items->Add("one");
+    items->Add("two");
+    src->AddNode(2, 2);
+    const String file = String(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/cells.bin";
+    SaveToBinFile(*src, file);
+
+    TRedIzevozUvuv* dst = Make(2, 2);
+    dst->SetFixedRows(1);
+    LoadFromBinFile(*dst, file);
+    ASSERT_EQ(dst->RowCount(), 4);
+    ASSERT_NE(dst->GetRadioStrings(1, 1), nullptr);
+    EXPECT_NE(dst->GetRadioStrings(1, 1), items);
+    EXPECT_EQ(dst->GetRadioStrings(1, 1)->Count(), 2);
+    EXPECT_EQ(dst->GetRadioStrings(1, 1)->Strings(1), "two");
+    EXPECT_EQ(dst->NodeCount(), 1);
+    EXPECT_EQ(dst->GetCellType(0, 2), ctNode);
 }
 
 }  // namespace
