@@ -18,6 +18,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -345,6 +346,38 @@ TEST_F(GridClipboardTest, RadioItemsAndNodesComeBackFromABinaryFile) {
     EXPECT_EQ(dst->GetRadioStrings(1, 1)->Strings(1), "two");
     EXPECT_EQ(dst->NodeCount(), 1);
     EXPECT_EQ(dst->GetCellType(0, 2), ctNode);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridClipboardTest, CuttingTheSaveRangeEmptiesEditableCellsAndKeepsTheirLooks) {
+    Fill({{"a", "b", "c"}});
+    grid->SetColors(0, 0, clLime);
+    grid->OnCanEditCell = [](TObject*, int, int ACol, bool& CanEdit) { CanEdit = ACol != 2; };
+    CutToClipboard(*grid);
+    EXPECT_EQ(Clipboard()->AsText(), "a\tb\tc\r\n\t\t\r\n\t\t\r\n");
+    EXPECT_EQ(grid->Cells(0, 0), "");
+    EXPECT_EQ(grid->Cells(2, 0), "c") << "not editable";
+    EXPECT_EQ(grid->Colors(0, 0), clLime);
+
+    PasteFromClipboard(*grid);
+    EXPECT_EQ(grid->Cells(0, 0), "a");
+    EXPECT_EQ(grid->Cells(1, 0), "b");
+}
+
+TEST_F(GridClipboardTest, RichTextGoesAsItsOwnFormatAndComesBackIntoOneCell) {
+    grid->Navigation()->SetAllowRTFClipboard(true);
+    const String rtf = "{\\rtf1\\ansi plain words}";
+    grid->SetCells(0, 0, rtf);
+    Select(0, 0, 0, 0);
+    CopySelectionToClipboard(*grid);
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormat("Rich Text Format")));
+    EXPECT_EQ(Clipboard()->AsText(), "plain words") << "the plain text beside it";
+    Select(2, 2, 2, 2);
+    EXPECT_EQ(PasteFunc(*grid, 2, 2), 0);
+    EXPECT_EQ(grid->Cells(2, 2), rtf);
 }
 
 }  // namespace
