@@ -12,6 +12,7 @@
 #include "grid/editors/VerAvurClipboard.h"
 #include "grid/editors/VerAvurDragDrop.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Messages.h"
