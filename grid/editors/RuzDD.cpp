@@ -177,7 +177,6 @@ String TEnumFormats::SomeText(Word cf) {
 
 bool TEnumFormats::SomeFiles(TStringList* Files) {
     FFiles->Clear();
-    if (Files != nullptr && Files != FFiles) Files->Clear();
     TStringList* Out = Files != nullptr ? Files : FFiles;
     HGLOBAL H = GlobalHandle();
     if (H == nullptr) return false;
@@ -224,7 +223,11 @@ bool TEnumFormats::SomeFiles(TStringList* Files) {
 // ---- the drop target ----
 
 HRESULT TRUZDropTarget::DragEnter(IDataObject* DataObject, DWORD KeyState, TPoint /*Pt*/, DWORD* Effect) {
-    {
+    FAccept = false;
+    FDropFormats = TDropFormats{};
+    // A data object the reader cannot read is no drag this target takes; the failure
+    // does not leave the call into the drag's loop.
+    try {
         TEnumFormats R(DataObject);
         const bool Text = R.HasText(), File = R.HasFile(), RTF = R.HasRTF(), Col = R.HasCol();
         FAccept = (Text && FAcceptText) || (File && FAcceptFiles) || (RTF && RTFAware() && FAcceptText) ||
@@ -234,6 +237,8 @@ HRESULT TRUZDropTarget::DragEnter(IDataObject* DataObject, DWORD KeyState, TPoin
         if (File) FDropFormats.include(dfFile);
         if (RTF) FDropFormats.include(dfRTF);
         if (Col) FDropFormats.include(dfCol);
+    } catch (const Exception&) {
+        FAccept = false;
     }
     if (Effect != nullptr) *Effect = DDEffect(FAccept, KeyState, *Effect);
     DragMouseEnter();
@@ -260,7 +265,7 @@ HRESULT TRUZDropTarget::Drop(IDataObject* DataObject, DWORD KeyState, TPoint Pt,
         return S_OK;
     }
     const DWORD Allowed = Effect != nullptr ? *Effect : DROPEFFECT_NONE;
-    {
+    try {
         // Only what this target accepts is delivered.
         TEnumFormats R(DataObject);
         const bool TakeText = FAcceptText, TakeRTF = FAcceptText && RTFAware();
@@ -275,6 +280,9 @@ HRESULT TRUZDropTarget::Drop(IDataObject* DataObject, DWORD KeyState, TPoint Pt,
                 DropFiles(Pt, R.Files());
             }
         }
+    } catch (const EAssertionFailed&) {
+        if (Effect != nullptr) *Effect = DROPEFFECT_NONE;
+        return S_OK;
     }
     if (Effect != nullptr) *Effect = DWORD(StandardEffect(KeysToShiftState(KeyState), int(Allowed)));
     return S_OK;

@@ -297,7 +297,8 @@ TEST_F(GridDragDropTest, ForeignBlocksAreReadWithinTheirSize) {
     data->Blocks = {{CLIPFORMAT{CF_HDROP}, std::string("\xff\xff\xff\x7f", 4) + std::string(16, '\0')}};
     TEnumFormats bad(data.get());
     ASSERT_TRUE(bad.HasFile());
-    EXPECT_FALSE(bad.SomeFiles(&files)) << "names beyond the block are not read";
+    TStringList none;
+    EXPECT_FALSE(bad.SomeFiles(&none)) << "names beyond the block are not read";
 }
 
 TEST_F(GridDragDropTest, ADataObjectWithoutAFormatListFailsTheReader) {
@@ -308,6 +309,9 @@ TEST_F(GridDragDropTest, ADataObjectWithoutAFormatListFailsTheReader) {
         }
     };
     TInterfaceRef<TNoList> data(new TNoList);
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(data.get(), MK_LBUTTON, At(grid, 1, 1), &effect), S_OK);
+    EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE}) << "the target takes no such drag";
     try {
         TEnumFormats reader(data.get());
         FAIL() << "no assertion";
