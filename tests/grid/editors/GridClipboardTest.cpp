@@ -381,3 +381,30 @@ TEST_F(GridClipboardTest, RichTextGoesAsItsOwnFormatAndComesBackIntoOneCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridClipboardTest, DraggingTheFillHandleContinuesTheSeries) {
+    // The handle grows the selection in a grid that is not being edited.
+    TRedIzevozUvuv* g = grid = Make(3, 6);
+    g->SetOptions(g->Options() - TGridOptions{goEditing});
+    g->Navigation()->SetAllowClipboardAlways(true);
+    g->Navigation()->SetAllowSmartClipboard(true);
+    g->SetSelectionResizer(true);
+    g->SetSelectionRectangle(true);
+    g->SetCells(1, 0, "1");
+    g->SetCells(1, 1, "2");
+    g->SetCol(1);
+    g->SetRow(0);
+    Select(1, 0, 1, 1);
+    app.RunUntilIdle();
+    const TRect last = g->CellRect(1, 1);
+    const TPoint handle{last.Right - 2, last.Bottom - 2};
+    app.MouseMove(g->Handle(), handle);
+    ASSERT_EQ(g->CursorState(), 5) << "the pointer is on the fill handle";
+    app.Drag(g->Handle(), handle, Centre(g->CellRect(1, 4)), 6);
+    app.RunUntilIdle();
+    EXPECT_EQ(Column(1, 0, 4), (std::vector<String>{"1", "2", "3", "4", "5"}));
+}
+
+}  // namespace
