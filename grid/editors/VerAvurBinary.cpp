@@ -12,12 +12,20 @@
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/Picture.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
 
 namespace {
+
+// An enumeration's value read from a block: one it does not have is the reading error.
+template <typename E>
+E BinEnum(Integer Value, E Last) {
+    if (Value < 0 || Value > Integer(Last)) throw EReadError("Invalid property value");
+    return E(Value);
+}
 
 // ---- the records ----
 
@@ -82,7 +90,7 @@ public:
                 .Integer("OwnerRow", [](T* o) { return Integer(o->Props->OwnerRow()); },
                          [](T* o, Integer v) { o->Props->SetOwnerRow(v); })
                 .Integer("Alignment", [](T* o) { return Integer(o->Props->Alignment()); },
-                         [](T* o, Integer v) { o->Props->SetAlignment(TAlignment(v)); })
+                         [](T* o, Integer v) { o->Props->SetAlignment(BinEnum(v, taCenter)); })
                 .Integer("BorderColor", [](T* o) { return Integer(o->Props->BorderColor()); },
                          [](T* o, Integer v) { o->Props->SetBorderColor(TColor(v)); })
                 .Integer("BorderWidth", [](T* o) { return Integer(o->Props->BorderWidth()); },
@@ -92,7 +100,7 @@ public:
                 .Integer("BrushColorTo", [](T* o) { return Integer(o->Props->BrushColorTo()); },
                          [](T* o, Integer v) { o->Props->SetBrushColorTo(TColor(v)); })
                 .Integer("BrushStyle", [](T* o) { return Integer(o->Props->BrushStyle()); },
-                         [](T* o, Integer v) { o->Props->SetBrushStyle(TBrushStyle(v)); })
+                         [](T* o, Integer v) { o->Props->SetBrushStyle(BinEnum(v, bsDiagCross)); })
                 .Integer("FontColor", [](T* o) { return Integer(o->Props->FontColor()); },
                          [](T* o, Integer v) { o->Props->SetFontColor(TColor(v)); })
                 .Str("FontName", [](T* o) { return o->Props->FontName(); },
@@ -102,11 +110,11 @@ public:
                 .Integer("FontStyle", [](T* o) { return Integer(o->Props->FontStyle().bits()); },
                          [](T* o, Integer v) { o->Props->SetFontStyle(TFontStyles::fromBits(std::uint32_t(v))); })
                 .Integer("Editor", [](T* o) { return Integer(o->Props->Editor()); },
-                         [](T* o, Integer v) { o->Props->SetEditor(TEditorType(v)); })
+                         [](T* o, Integer v) { o->Props->SetEditor(BinEnum(v, edUniComboList)); })
                 .Boolean("ReadOnly", [](T* o) { return o->Props->ReadOnly(); },
                          [](T* o, bool v) { o->Props->SetReadOnly(v); })
                 .Integer("VAlignment", [](T* o) { return Integer(o->Props->VAlignment()); },
-                         [](T* o, Integer v) { o->Props->SetVAlignment(TVAlignment(v)); })
+                         [](T* o, Integer v) { o->Props->SetVAlignment(BinEnum(v, vtaBottom)); })
                 .Boolean("WordWrap", [](T* o) { return o->Props->WordWrap(); },
                          [](T* o, bool v) { o->Props->SetWordWrap(v); })
                 .Integer("NodeLevel", [](T* o) { return Integer(o->Props->NodeLevel()); },
@@ -141,11 +149,11 @@ public:
         static const TPropList List =
             TPublisher<T>(TPersistent::PublishedProperties())
                 .Integer("CellType", [](T* o) { return Integer(o->G->CellType()); },
-                         [](T* o, Integer v) { o->G->SetCellType(TCellType(v)); })
+                         [](T* o, Integer v) { o->G->SetCellType(BinEnum(v, ctSummary)); })
                 .Integer("CellVAlign", [](T* o) { return Integer(o->G->CellVAlign()); },
-                         [](T* o, Integer v) { o->G->SetCellVAlign(TCellVAlign(v)); })
+                         [](T* o, Integer v) { o->G->SetCellVAlign(BinEnum(v, vaFull)); })
                 .Integer("CellHAlign", [](T* o) { return Integer(o->G->CellHAlign()); },
-                         [](T* o, Integer v) { o->G->SetCellHAlign(TCellHAlign(v)); })
+                         [](T* o, Integer v) { o->G->SetCellHAlign(BinEnum(v, haFull)); })
                 .Integer("CellIndex", [](T* o) { return o->G->CellIndex(); },
                          [](T* o, Integer v) { o->G->SetCellIndex(v); })
                 .Boolean("CellTransparent", [](T* o) { return o->G->CellTransparent(); },
@@ -317,6 +325,8 @@ void BinWriteObject(TCellGraphic* G, TStream* Stream) {
     }
 }
 
+void BinRead(TStream* Stream, TComponent* Record);
+
 // Reads the object record of a graphic of type T and gives it to G (when G is set).
 void BinReadObject(TCellGraphic* G, TCellType T, int ACol, int ARow, TStream* Stream) {
     auto Put = [G](TCellSlot& Slot, TObject* Object) {
@@ -331,25 +341,25 @@ void BinReadObject(TCellGraphic* G, TCellType T, int ACol, int ARow, TStream* St
         case ctBitmap:
         case ctBitButton: {
             TGridBMPIO R(nullptr);
-            Stream->ReadComponent(&R);
+            BinRead(Stream, &R);
             if (G != nullptr) Put(G->CellObjectSlot(), R.Take());
             break;
         }
         case ctIcon: {
             TGridIconIO R(nullptr);
-            Stream->ReadComponent(&R);
+            BinRead(Stream, &R);
             if (G != nullptr) Put(G->CellIconSlot(), R.Take());
             break;
         }
         case ctRadio: {
             TGridSLIO R(nullptr);
-            Stream->ReadComponent(&R);
+            BinRead(Stream, &R);
             if (G != nullptr) Put(G->CellObjectSlot(), R.Take());
             break;
         }
         case ctImages: {
             TGridSLIO R(nullptr);
-            Stream->ReadComponent(&R);
+            BinRead(Stream, &R);
             if (G != nullptr) {
                 auto* List = new TIntList(ACol, ARow);
                 try {
@@ -364,13 +374,13 @@ void BinReadObject(TCellGraphic* G, TCellType T, int ACol, int ARow, TStream* St
         }
         case ctPicture: {
             TGridPicIO R(nullptr);
-            Stream->ReadComponent(&R);
+            BinRead(Stream, &R);
             if (G != nullptr) Put(G->CellObjectSlot(), R.Take());
             break;
         }
         case ctFilePicture: {
             TGridFilePicIO R(nullptr);
-            Stream->ReadComponent(&R);
+            BinRead(Stream, &R);
             if (G != nullptr) {
                 auto* P = new TFilePicture;
                 try {
@@ -389,6 +399,20 @@ void BinReadObject(TCellGraphic* G, TCellType T, int ACol, int ARow, TStream* St
 
 bool BinRemains(TStream* Stream) { return Stream->Size() - Stream->Position() >= 2; }
 
+// Reads one record into Record: whatever the stream holds that is no such record (a
+// wrong name, a property the record lacks or cannot take) is the reading error.
+void BinRead(TStream* Stream, TComponent* Record) {
+    try {
+        Stream->ReadComponent(Record);
+    } catch (const EStreamError&) {
+        throw;
+    } catch (const EComponentError& E) {
+        throw EReadError(E.Message());
+    } catch (const EPropertyError& E) {
+        throw EReadError(E.Message());
+    }
+}
+
 }  // namespace
 
 int GridBinID(TRedIzevozUvuv& Grid) {
@@ -398,7 +422,7 @@ int GridBinID(TRedIzevozUvuv& Grid) {
 
 TGridBinHeader ReadBinHeader(TStream* Stream) {
     TGridPropIO H(nullptr);
-    Stream->ReadComponent(&H);
+    BinRead(Stream, &H);
     TGridBinHeader Result;
     Result.ColCount = H.ColCount;
     Result.RowCount = H.RowCount;
@@ -480,7 +504,7 @@ void LoadAtPointFromBinStream(TRedIzevozUvuv& Grid, TPoint Point, TStream* Strea
     bool First = true;
     while (BinRemains(Stream)) {
         TGridCellIO C(nullptr);
-        Stream->ReadComponent(&C);
+        BinRead(Stream, &C);
         if (First && !H.FullGrid) Offset = TPoint{C.Col, C.Row};
         First = false;
         const int TC = Point.X + C.Col - Offset.X, TR = Point.Y + C.Row - Offset.Y;
@@ -489,7 +513,7 @@ void LoadAtPointFromBinStream(TRedIzevozUvuv& Grid, TPoint Point, TStream* Strea
         if (!C.HasProp) continue;
         TCellProperties Scratch(&Grid, TC, TR);
         TGridCellPropIO P(nullptr, &Scratch);
-        Stream->ReadComponent(&P);
+        BinRead(Stream, &P);
         if (Inside) {
             TCellProperties* Target = Grid.GetCellProperties(TC, TR);
             Target->Assign(&Scratch);
@@ -499,7 +523,7 @@ void LoadAtPointFromBinStream(TRedIzevozUvuv& Grid, TPoint Point, TStream* Strea
         if (!P.HasGraphic) continue;
         TCellGraphic ScratchGraphic;
         TGridGraphicIO GR(nullptr, &ScratchGraphic);
-        Stream->ReadComponent(&GR);
+        BinRead(Stream, &GR);
         const TCellType T = ScratchGraphic.CellType();
         TCellGraphic* G = nullptr;
         if (Inside) {
