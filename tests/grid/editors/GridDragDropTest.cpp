@@ -378,3 +378,18 @@ TEST_F(GridToGridDrag, ARevokedGridTakesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridDragDropTest, RichTextWinsOverPlainTextOnlyWithTheSwitchOn) {
+    const String rtf = "{\\rtf1 rich}";
+    auto data = TInterfaceRef<IDataObject>(new TSourceDataObject("plain", rtf, -1));
+    Drop(data.get(), 1, 2);
+    EXPECT_EQ(grid->Cells(1, 2), "plain");
+    grid->DragDropSettings()->SetOleDropRTF(true);
+    EXPECT_TRUE(RTFAware());
+    Drop(data.get(), 2, 3);
+    EXPECT_EQ(grid->Cells(2, 3), rtf) << "the whole rich text in one cell";
+}
+
+}  // namespace
