@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/VerAvur.h"
+#include "grid/VerObjPopupButton.h"
 #include "grid/editors/RuzDD.h"
 #include "grid/editors/VerAvurClipboard.h"
 #include "grid/editors/VerAvurDragDrop.h"
@@ -390,6 +391,28 @@ TEST_F(GridDragDropTest, RichTextWinsOverPlainTextOnlyWithTheSwitchOn) {
     EXPECT_TRUE(RTFAware());
     Drop(data.get(), 2, 3);
     EXPECT_EQ(grid->Cells(2, 3), rtf) << "the whole rich text in one cell";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridToGridDrag, AHeaderDraggedToTheOtherGridsHeaderReportsItsColumn) {
+    from->DragDropSettings()->SetOleColumnDragDrop(true);
+    from->SetEnhRowColMove(false);  // a press on a header then arms a drag
+    int dropped = -1, onCol = -1;
+    to->OnOleDropCol = [&](TObject*, int, int ACol, int DropCol) {
+        dropped = DropCol;
+        onCol = ACol;
+    };
+    // Small steps: the drag starts on the column pressed.
+    app.DragBetween(from->Handle(), Centre(from->CellRect(2, 0)), to->Handle(), Centre(to->CellRect(3, 0)),
+                    TDragGesture{{}, false, 80});
+    app.RunUntilIdle();
+    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(onCol, 3);
+    EXPECT_EQ(stops.size(), 1u);
+    EXPECT_FALSE(from->PopupButton()->Visible()) << "the caption button goes with the drag";
 }
 
 }  // namespace
