@@ -5,6 +5,7 @@
 #include "app/CommPortList.h"
 #include "app/SerialDrv.h"
 #include "controls/ZEVAboutDlg.h"
+#include "grid/editors/VerAvurClipboard.h"
 #include "grid/editors/VerAvurEditorSet.h"
 #include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
@@ -108,8 +109,10 @@ void TMain_Form::CreateComponents() {
     Parameters_TabSheet = new TTabSheet(this);
     Parameters_TabSheet->SetName("Parameters_TabSheet");
     Parameters_TabSheet->SetCaption("Параметры прибора");
-    // The parameter grid edits values with the spin, combo and masked editors.
+    // The parameter grid edits values with the spin, combo and masked editors, and
+    // takes the clipboard keys.
     RegisterGridEditors();
+    RegisterGridExchange();
     Pars_RedIzevozUvuv = new TRedIzevozUvuv(this);
     Pars_RedIzevozUvuv->SetName("Pars_RedIzevozUvuv");
     Pars_RedIzevozUvuv->SetFixedRows(1);

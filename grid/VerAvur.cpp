@@ -185,7 +185,7 @@ void TRedIzevozUvuv::Loaded() {
     ShowColumnHeaders();
     ShowRowHeaders();
     LinkCursor = -21;  // the hand point
-    // Drop-target settings are copied when drag and drop registers the grid.
+    if (FDropTargetRegistered && GridExchangeHooks().ApplyDropSettings) GridExchangeHooks().ApplyDropSettings(this);
     if (FLook == glBrio) {
         FBrioGradFrom = clSilver;
         FBrioGradTo = clWhite;

@@ -14,6 +14,7 @@
 #include "grid/VerAvurEditors.h"
 #include "grid/VerAvurPrintState.h"
 #include "grid/VerAvurEvents.h"
+#include "grid/VerAvurExchange.h"
 #include "grid/VerAvurFind.h"
 #include "grid/VerAvurTypes.h"
 #include "grid/VerGridChangeNotifier.h"
@@ -1492,10 +1493,11 @@ public:
     int GetSelectedCellsCount();
     TPoint GetSelectedCell(int Index) const;
     void ClearSelectedCells();
-    // Clipboard operations of the clipboard keys; they arrive with the clipboard.
-    virtual void CutSelectionToClipboard() {}
-    virtual void CopySelectionToClipboard() {}
-    virtual void PasteSelectionFromClipboard() {}
+    // Clipboard operations of the clipboard keys and the fill handle, through the
+    // exchange hooks (VerAvurExchange.h).
+    virtual void CutSelectionToClipboard();
+    virtual void CopySelectionToClipboard();
+    virtual void PasteSelectionFromClipboard();
     // Whether an OLE drag is armed by a press on the selection.
     bool OleDragArmed() const { return FOleDragArmed; }
     // A press with MouseActions.CaretPositioning asks the editor it opens to put its caret
@@ -1604,4 +1606,42 @@ private:
     bool FControlEntered = false;
     TPoint FActiveControlCell{-1, -1};
     String FActiveControlID, FActiveControlType;
+
+    // ---- clipboard and drag and drop (VerAvurExchange.cpp; the work is in the editors) ----
+public:
+    // Stores one pasted value at store column RemapCol(ACol), repainting the display
+    // cell when columns are hidden.
+    virtual void PasteInCell(int ACol, int ARow, const String& Value);
+    // Hooks after a paste and on a cell's selection; nothing here.
+    virtual void PasteNotify(TPoint /*Origin*/, TGridRect /*R*/, TClipOperation /*Operation*/) {}
+    virtual void CellSelect(int /*ACol*/, int /*ARow*/) {}
+    // A copied text of several lines goes with each CR LF as byte 11, in double quotes.
+    bool ClipboardQuotedLines() const { return FClipboardQuotedLines; }
+    void SetClipboardQuotedLines(bool Value) { FClipboardQuotedLines = Value; }
+    // The top-left cell of the last copied block, and whether the last was a copy (else
+    // a cut); whether the paste going on covers the whole grid (else the selection).
+    TPoint ClipCopyOrigin() const { return FClipCopyOrigin; }
+    void SetClipCopyOrigin(TPoint Value) { FClipCopyOrigin = Value; }
+    bool ClipCopied() const { return FClipCopied; }
+    void SetClipCopied(bool Value) { FClipCopied = Value; }
+    bool ClipPasteAll() const { return FClipPasteAll; }
+    void SetClipPasteAll(bool Value) { FClipPasteAll = Value; }
+    // The selection when the grid began its last text drag.
+    TGridRect& DragSourceRect() { return FDragSource; }
+    // The drop target the grid's window is registered with (the registration keeps it
+    // alive), and whether the registration succeeded.
+    TObject* DropTarget() const { return FDropTarget; }
+    void SetDropTarget(TObject* Value) { FDropTarget = Value; }
+    bool DropTargetRegistered() const { return FDropTargetRegistered; }
+    void SetDropTargetRegistered(bool Value) { FDropTargetRegistered = Value; }
+    // The node count after a block of cells was loaded.
+    void SetNodeCount(int Value) { FNodeCount = Value; }
+
+private:
+    bool FClipboardQuotedLines = false;
+    TPoint FClipCopyOrigin{};
+    bool FClipCopied = false;
+    bool FClipPasteAll = false;
+    TObject* FDropTarget = nullptr;
+    bool FDropTargetRegistered = false;
 };

@@ -54,9 +54,11 @@ void TRedIzevozUvuv::MouseMove(TShiftState Shift, int X, int Y) {
         const int RC = RemapCol(ACol);
         String Data = Cells(RC, ARow);
         if (OnOleDrag) OnOleDrag(this, ARow, RC, Data, Allow);
-        // The drag itself arrives with drag and drop; until then a drag selects a range.
-        if (FGridState == gsNormal) FGridState = gsSelecting;
-        if (Allow && OnOleDragStart) OnOleDragStart(this, ARow, RC);
+        if (Allow && GridExchangeHooks().StartDrag) {
+            GridExchangeHooks().StartDrag(this, ACol, ARow);
+        } else if (FGridState == gsNormal) {
+            FGridState = gsSelecting;  // refused: the gesture selects a range
+        }
     }
     if (!Designing) {
         if (FGridState == gsColSizing || FGridState == gsRowSizing) FColumnResized = FGridState == gsColSizing;

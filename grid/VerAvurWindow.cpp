@@ -19,6 +19,7 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Windows.h"
+#include "platform/ole/DragDrop.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ void TRedIzevozUvuv::WndProc(TMessage& Message) {
         }
     }
     if (Msg == WM_DESTROY && HandleAllocated()) {
-        // Drop targets are registered with drag and drop; until then there is none to revoke.
+        // A window made later is not registered again.
+        if (FDropTargetRegistered) {
+            RevokeDragDrop(Handle());
+            FDropTargetRegistered = false;
+        }
         KillTimer(Handle(), WindowGridTimer);
         FTimerID = 0;
     }

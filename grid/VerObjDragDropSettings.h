@@ -16,7 +16,8 @@ public:
     bool OleCopyAlways() const { return FOleCopyAlways; }
     void SetOleCopyAlways(bool Value) { FOleCopyAlways = Value; }
     bool OleDropTarget() const { return FOleDropTarget; }
-    void SetOleDropTarget(bool Value) { FOleDropTarget = Value; }  // registering the grid as a drop target comes with drag and drop
+    // Registers the grid's window as a drop target, or revokes it (not in a designer).
+    void SetOleDropTarget(bool Value);
     bool OleDropSource() const { return FOleDropSource; }
     void SetOleDropSource(bool Value) { FOleDropSource = Value; }
     bool OleEntireRows() const { return FOleEntireRows; }
@@ -26,7 +27,8 @@ public:
     bool OleRemoveRows() const { return FOleRemoveRows; }
     void SetOleRemoveRows(bool Value) { FOleRemoveRows = Value; }
     bool OleDropRTF() const { return FOleDropRTF; }
-    void SetOleDropRTF(bool Value) { FOleDropRTF = Value; }
+    // Switches rich text on or off for the drops and drags of every grid.
+    void SetOleDropRTF(bool Value);
     bool OleColumnDragDrop() const { return FOleColumnDragDrop; }
     void SetOleColumnDragDrop(bool Value) { FOleColumnDragDrop = Value; }
 
