@@ -11,6 +11,8 @@
 #include "platform/ui/grids/InplaceEdit.h"
 
 class TRedIzevozUvuv;
+class TCustomComboBox;
+class TDateTimePicker;
 
 class TGridEditorSet {
 public:
@@ -24,6 +26,10 @@ public:
     // Ends the special edit of AEditor: writes the editor's value into the cell (ACol real
     // column) and hides the editor.
     virtual void HideEditor(TEditorType AEditor, int ACol, int ARow) = 0;
+    // The combo editor whose items combo cells offer, and the date picker editor; null
+    // when the set has none.
+    virtual TCustomComboBox* ComboEditor() const { return nullptr; }
+    virtual TDateTimePicker* DatePickerEditor() const { return nullptr; }
 };
 
 using TGridEditorSetFactory = std::function<std::unique_ptr<TGridEditorSet>(TRedIzevozUvuv* Grid)>;

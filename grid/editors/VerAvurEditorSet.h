@@ -14,6 +14,8 @@ public:
     TInplaceEdit* CreatePlainEditor() override;
     TWinControl* ShowEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text) override;
     void HideEditor(TEditorType AEditor, int ACol, int ARow) override;
+    TCustomComboBox* ComboEditor() const override { return FCombo; }
+    TDateTimePicker* DatePickerEditor() const override { return FDatePicker; }
 
     TRedIzevozUvuv* Grid() const { return FGrid; }
     TGridSpin* Spin() const { return FSpin; }
