@@ -1411,6 +1411,10 @@ public:
     virtual void ControlEnter(const String& Text, const String& CtrlType, const String& CtrlID,
                               const String& CtrlValue, const TRect& R, int ACol, int CellCol, int ARow);
     virtual void ControlExit(TObject* Sender);
+    // Enters the cell's next control after ControlID that takes typed input (the first
+    // for an empty ID); with none left the grid takes the focus.
+    void AdvanceHTMLEdit(int ACol, int ARow, const String& ControlID);
+    String ActiveControlType() const { return FActiveControlType; }
     bool ControlEntered() const { return FControlEntered; }
     // Whether (X, Y) lies within 3 pixels of a header cell's side border (goColSizing)
     // or of a fixed-column cell's top or bottom border (goRowSizing).

@@ -30,6 +30,21 @@ public:
     // when the set has none.
     virtual TCustomComboBox* ComboEditor() const { return nullptr; }
     virtual TDateTimePicker* DatePickerEditor() const { return nullptr; }
+    // The rich-text editor, while one is made.
+    virtual TWinControl* RichEditor() const { return nullptr; }
+    // Markup form controls: opens the editor of a control of CtrlType ("EDIT", "PASSWORD",
+    // "MASK" with Mask, "COMBO") over R with Value, for the cell (ACol as the combo list
+    // event reports it, ARow); False when the type has no editor. Closing hides the
+    // editor of CtrlType and answers its text.
+    virtual bool OpenMarkupControl(const String& CtrlType, const String& CtrlID, const String& Value,
+                                   const String& Mask, const TRect& R, int ACol, int ARow) {
+        (void)CtrlType, (void)CtrlID, (void)Value, (void)Mask, (void)R, (void)ACol, (void)ARow;
+        return false;
+    }
+    virtual String CloseMarkupControl(const String& CtrlType) {
+        (void)CtrlType;
+        return String();
+    }
 };
 
 using TGridEditorSetFactory = std::function<std::unique_ptr<TGridEditorSet>(TRedIzevozUvuv* Grid)>;
