@@ -41,9 +41,9 @@ public:
         (void)CtrlType, (void)CtrlID, (void)Value, (void)Mask, (void)R, (void)ACol, (void)ARow;
         return false;
     }
-    virtual String CloseMarkupControl(const String& CtrlType) {
-        (void)CtrlType;
-        return String();
+    virtual bool CloseMarkupControl(const String& CtrlType, String& Text) {
+        (void)CtrlType, (void)Text;
+        return false;
     }
 };
 

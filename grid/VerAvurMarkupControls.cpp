@@ -28,12 +28,17 @@ void TRedIzevozUvuv::ControlExit(TObject* Sender) {
     FActiveControlType.clear();
     FControlEntered = false;
     String Value;
+    const bool InCell = Cell.X >= 0 && Cell.Y >= 0 && Cell.Y < RowCount();
     if (!Type.empty()) {
-        Value = FEditorSet ? FEditorSet->CloseMarkupControl(Type) : String();
-        if (Cell.X >= 0 && Cell.Y >= 0 && Cell.Y < RowCount()) {
-            String T = Cells(Cell.X, Cell.Y);
-            SetControlValue(T, ID, Value);
-            SetCells(Cell.X, Cell.Y, T);
+        if (FEditorSet && FEditorSet->CloseMarkupControl(Type, Value)) {
+            if (InCell) {
+                String T = Cells(Cell.X, Cell.Y);
+                SetControlValue(T, ID, Value);
+                SetCells(Cell.X, Cell.Y, T);
+            }
+        } else if (InCell) {
+            // Without an editor the control keeps the value it has.
+            GetControlValue(Cells(Cell.X, Cell.Y), ID, Value);
         }
     }
     if (OnControlEditDone) OnControlEditDone(this, Cell.Y, Cell.X, ID, Type, Value);

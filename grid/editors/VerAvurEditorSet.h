@@ -24,7 +24,7 @@ public:
     TWinControl* RichEditor() const override;
     bool OpenMarkupControl(const String& CtrlType, const String& CtrlID, const String& Value, const String& Mask,
                            const TRect& R, int ACol, int ARow) override;
-    String CloseMarkupControl(const String& CtrlType) override;
+    bool CloseMarkupControl(const String& CtrlType, String& Text) override;
 
     TRedIzevozUvuv* Grid() const { return FGrid; }
     TGridSpin* Spin() const { return FSpin; }

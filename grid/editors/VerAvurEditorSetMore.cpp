@@ -137,14 +137,14 @@ bool TGridEditors::OpenMarkupControl(const String& CtrlType, const String& CtrlI
     return true;
 }
 
-String TGridEditors::CloseMarkupControl(const String& CtrlType) {
+bool TGridEditors::CloseMarkupControl(const String& CtrlType, String& Text) {
     if (CtrlType == "COMBO") {
-        const String Text = FControlCombo->Text();
+        Text = FControlCombo->Text();
         FControlCombo->SetDroppedDown(false);
         FControlCombo->SetVisible(false);
-        return Text;
+        return true;
     }
-    const String Text = FControlEdit->Text();
+    Text = FControlEdit->Text();
     FControlEdit->SetVisible(false);
-    return Text;
+    return true;
 }
