@@ -7,6 +7,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/UnicodeWindows.h"
 #include "platform/sys/SystemMessages.h"
+#include "platform/win/InputMethod.h"
 #include "platform/win/Windows.h"
 
 TWideCaptionHolder* CaptionHolderOf(TWinControl* Control, const WideString& Default) {
@@ -97,7 +98,24 @@ void TCustomUNIEdit::DestroyWnd() {
     TCustomEdit::DestroyWnd();
 }
 
+bool HandleImeResult(HWND Window, TMessage& Message) {
+    if (Message.Msg != WM_IME_COMPOSITION || (Message.LParam & GCS_RESULTSTR) == 0) return false;
+    HIMC Context = ImmGetContext(Window);
+    if (Context == nullptr) return false;
+    const LONG Bytes = ImmGetCompositionStringW(Context, GCS_RESULTSTR, nullptr, 0);
+    WideString Result;
+    if (Bytes > 0) {
+        Result.assign(static_cast<size_t>(Bytes) / 2, u'\0');
+        ImmGetCompositionStringW(Context, GCS_RESULTSTR, Result.data(), static_cast<DWORD>(Bytes));
+    }
+    ImmReleaseContext(Window, Context);
+    for (char16_t C : Result) SendMessageW(Window, WM_CHAR, C, 1);
+    Message.Result = 0;
+    return true;
+}
+
 void TCustomUNIEdit::TrapWndProc(TMessage& Message) {
+    if (HandleImeResult(FHandle, Message)) return;
     FWindowMsg = Message.Msg;
     Message.Result = CallWindowProcW(FControlProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
 }

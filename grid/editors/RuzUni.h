@@ -23,6 +23,9 @@ void WriteWideCaption(TWinControl* Control, const WideString& Text);
 void StashWideChar(TMessage& Message);
 void UnstashWideChar(TMessage& Message);
 bool IsTextTransferMessage(UINT Msg);
+// A finished input-method composition goes to Window as wide characters; False for any
+// other message.
+bool HandleImeResult(HWND Window, TMessage& Message);
 
 class TCustomUNIEdit : public TCustomEdit {
 public:

@@ -35,6 +35,12 @@ TEST_F(WideEdit, AWideCharacterReachesTheWindowWhileKeyPressSees255) {
     EXPECT_EQ(edit->Text(), u"a\u03A9\u0416");
     edit->SetText(WideString(u"\u03BB"));
     EXPECT_EQ(edit->Text(), u"\u03BB");
+    // A finished input-method composition arrives as wide characters.
+    app.Focus(edit);
+    SendMessageW(edit->Handle(), EM_SETSEL, 1, 1);
+    app.CommitComposition(WideString(u"\u6F22\u5B57"));
+    app.RunUntilIdle();
+    EXPECT_EQ(edit->Text(), u"\u03BB\u6F22\u5B57");
 }
 
 TEST_F(WideEdit, F2TypingAndEnterStoreTheWideCellWhichIsPainted) {
