@@ -1476,6 +1476,35 @@ private:
     char FEditStartChar = 0;
     bool FEndingEdit = false;
     int FComboSelection = -1;
+    // ---- the combo editor's items and notifications (VerAvurComboItems.cpp) ----
+public:
+    // The item list combo cells offer (the combo editor's); without editors these do
+    // nothing and answer False or 0.
+    void ClearComboString();
+    void AddComboString(const String& S);
+    void AddComboStringObject(const String& S, TObject* AObject);
+    bool RemoveComboString(const String& S);
+    bool SetComboSelectionString(const String& S);
+    int GetComboCount();
+    // The grid's date picker editor, or null when it was not made.
+    TDateTimePicker* GetDateTimePicker();
+    // The combo editor's selection changed: OnComboChange, then OnComboObjectChange.
+    void ComboChange();
+
+    // The application's editor for edCustom cells; the grid holds it, the application
+    // owns it.
+    TEditLink* EditLink() const { return FEditLink; }
+    void SetEditLink(TEditLink* Value) { FEditLink = Value; }
+
+private:
+    friend class TEditLink;
+    HWND EditLinkControlHandle() const;
+    TWinControl* ShowEditLink(int ACol, int ARow, const TRect& R, const String& Text);
+    void HideEditLink(int Real, int ARow);
+    TEditLink* FEditLink = nullptr;
+    TStrings* ComboItems() const;
+    // Combo selection, close-up and edit-change notifications of the cell editors.
+    void ComboNotification(TMessage& Message);
     // ---- keyboard and mouse (VerAvurKeys.cpp, VerAvurMouse.cpp, VerAvurMouseMove.cpp,
     // VerAvurMarkupControls.cpp) ----
 public:
@@ -1519,6 +1548,10 @@ public:
     virtual void ControlEnter(const String& Text, const String& CtrlType, const String& CtrlID,
                               const String& CtrlValue, const TRect& R, int ACol, int CellCol, int ARow);
     virtual void ControlExit(TObject* Sender);
+    // Enters the cell's next control after ControlID that takes typed input (the first
+    // for an empty ID); with none left the grid takes the focus.
+    void AdvanceHTMLEdit(int ACol, int ARow, const String& ControlID);
+    String ActiveControlType() const { return FActiveControlType; }
     bool ControlEntered() const { return FControlEntered; }
     // Whether (X, Y) lies within 3 pixels of a header cell's side border (goColSizing)
     // or of a fixed-column cell's top or bottom border (goRowSizing).

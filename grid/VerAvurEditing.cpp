@@ -192,7 +192,9 @@ void TRedIzevozUvuv::ShowEditControl(int ACol, int ARow) {
     FGridState = gsNormal;
     FActiveEditControl = nullptr;
     if (FEditorType != edCheckBox && FEditorType != edDataCheckBox) FEditActive = true;
-    TWinControl* Shown = FEditorSet ? FEditorSet->ShowEditor(FEditorType, ACol, ARow, R, Text) : nullptr;
+    TWinControl* Shown = nullptr;
+    if (FEditorType == edCustom) Shown = ShowEditLink(ACol, ARow, R, Text);
+    else if (FEditorSet) Shown = FEditorSet->ShowEditor(FEditorType, ACol, ARow, R, Text);
     if (Shown && FEditorType != edCheckBox) FActiveEditControl = Shown;
     if (Shown && FEditStartChar != 0 && Shown->HandleAllocated())
         PostMessage(Shown->Handle(), WM_CHAR, static_cast<Byte>(FEditStartChar), 0);
@@ -210,7 +212,8 @@ void TRedIzevozUvuv::HideEditControl(int ACol, int ARow) {
         // must find the edit ended.
         FEditActive = false;
         FActiveEditControl = nullptr;
-        if (FEditorSet && Write) FEditorSet->HideEditor(FEditorType, Real, ARow);
+        if (FEditorType == edCustom) HideEditLink(Real, ARow);
+        else if (FEditorSet && Write) FEditorSet->HideEditor(FEditorType, Real, ARow);
     }
     DoneEditing();
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/grids/InplaceEdit.h"
 
 class TRedIzevozUvuv;
+class TCustomComboBox;
+class TDateTimePicker;
 
 class TGridEditorSet {
 public:
@@ -24,6 +26,25 @@ public:
     // Ends the special edit of AEditor: writes the editor's value into the cell (ACol real
     // column) and hides the editor.
     virtual void HideEditor(TEditorType AEditor, int ACol, int ARow) = 0;
+    // The combo editor whose items combo cells offer, and the date picker editor; null
+    // when the set has none.
+    virtual TCustomComboBox* ComboEditor() const { return nullptr; }
+    virtual TDateTimePicker* DatePickerEditor() const { return nullptr; }
+    // The rich-text editor, while one is made.
+    virtual TWinControl* RichEditor() const { return nullptr; }
+    // Markup form controls: opens the editor of a control of CtrlType ("EDIT", "PASSWORD",
+    // "MASK" with Mask, "COMBO") over R with Value, for the cell (ACol as the combo list
+    // event reports it, ARow); False when the type has no editor. Closing hides the
+    // editor of CtrlType and answers its text.
+    virtual bool OpenMarkupControl(const String& CtrlType, const String& CtrlID, const String& Value,
+                                   const String& Mask, const TRect& R, int ACol, int ARow) {
+        (void)CtrlType, (void)CtrlID, (void)Value, (void)Mask, (void)R, (void)ACol, (void)ARow;
+        return false;
+    }
+    virtual bool CloseMarkupControl(const String& CtrlType, String& Text) {
+        (void)CtrlType, (void)Text;
+        return false;
+    }
 };
 
 using TGridEditorSetFactory = std::function<std::unique_ptr<TGridEditorSet>(TRedIzevozUvuv* Grid)>;

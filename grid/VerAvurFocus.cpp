@@ -9,6 +9,9 @@ void TRedIzevozUvuv::WMSetFocus(TMessage& Message) {
     const HWND From = reinterpret_cast<HWND>(Message.WParam);
     TBaseGrid::WMSetFocus(Message);
     if (HasCheckBox(RemapCol(Col()), Row())) return;
+    // The grid taking the focus back from the rich-text editor ends that edit.
+    if (TWinControl* Rich = FEditorSet ? FEditorSet->RichEditor() : nullptr; Rich != nullptr && Rich->Visible())
+        HideInplaceEdit();
     const bool CurrentVisible = Col() >= LeftCol() && Col() <= LeftCol() + VisibleColCount() && Row() >= TopRow() &&
                                 Row() <= TopRow() + VisibleRowCount();
     if (TInplaceEdit* Editor = InplaceEditor()) {

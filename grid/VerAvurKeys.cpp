@@ -258,6 +258,8 @@ void TRedIzevozUvuv::KeyDown(Word& Key, TShiftState Shift) {
         if (HasFooter && Row() == RowCount() - 1 && RowCount() > 1) SetRow(RowCount() - 2);
         InitValidate(Col(), Row());
     }
+    // F2 on a cell with form controls in its markup enters its first control.
+    if (Key == VK_F2 && HasHTMLControl(Cells(RC, Row()))) AdvanceHTMLEdit(Col(), Row(), "");
     (void)EntrySelection;
 }
 

@@ -6,6 +6,7 @@
 
 #include "grid/VerAvur.h"
 #include "grid/VerAvurFooter.h"
+#include "grid/VerObjGridItem.h"
 #include "grid/VerObjArrowWindow.h"
 #include "grid/VerObjPopupButton.h"
 #include "platform/ui/Screen.h"
@@ -73,8 +74,14 @@ void TRedIzevozUvuv::ColumnMoved(int FromIndex, int ToIndex) {
         MoveEntry(FHiddenColWidths, rf, rt);
     }
     FLineMoved = true;
-    if (FNumHiddenColumns == 0) TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-    else TBaseGrid::ColumnMoved(rf, rt);
+    const int StoreFrom = FNumHiddenColumns == 0 ? FromIndex : rf, StoreTo = FNumHiddenColumns == 0 ? ToIndex : rt;
+    TBaseGrid::ColumnMoved(StoreFrom, StoreTo);
+    // The texts kept for hidden rows are by store column: they move as the store's did,
+    // so a row shown again has its texts under the same headers as every other row.
+    for (int i = 0; i < FHiddenRows->Count(); ++i) {
+        TStrings* Kept = HiddenItem(i)->Items();
+        if (StoreFrom < Kept->Count() && StoreTo < Kept->Count()) Kept->Move(StoreFrom, StoreTo);
+    }
     SortSettings()->SetColumn(MovedLineIndex(SortSettings()->Column(), rf, rt));
     for (int i = 0; i < FSortIndexes->Count(); ++i)
         FSortIndexes->SetSortColumns(i, MovedLineIndex(FSortIndexes->GetSortColumns(i), rf, rt));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "grid/VerAvur.h"
+#include "grid/VerAvurEditLink.h"
 #include "grid/VerAvurFooter.h"
 #include "grid/VerObjControlList.h"
 #include "grid/VerUtilText.h"
@@ -82,6 +83,7 @@ void TRedIzevozUvuv::WndProc(TMessage& Message) {
         } else if (From != nullptr && !Own) {
             SendMessage(From, WM_COMMAND, Message.WParam, Message.LParam);
         }
+        ComboNotification(Message);
     }
     if (Msg == WM_DESTROY && HandleAllocated()) {
         // A window made later is not registered again.
@@ -427,5 +429,6 @@ void TRedIzevozUvuv::SubclassProc(TWinControl* Control, TMessage& Message) {
         Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB;
         return;
     }
-    if (Control != nullptr) Control->WndProc(Message);
+    if (FEditLink != nullptr && FEditLink->FSubclassed == Control && FEditLink->FSavedProc) FEditLink->FSavedProc(Message);
+    else if (Control != nullptr) Control->WndProc(Message);
 }

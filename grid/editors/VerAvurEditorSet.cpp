@@ -109,9 +109,11 @@ TGridEditors::TGridEditors(TRedIzevozUvuv* Grid) : FGrid(Grid) {
     FCheckBox = MakeEditor<TGridCheckBox>(Grid);
     FDatePicker = MakeEditor<TGridDatePicker>(Grid);
     FButton = MakeEditor<TGridButton>(Grid);
+    MakeRichAndMarkupEditors();
 }
 
 TGridEditors::~TGridEditors() {
+    FreeRichAndMarkupEditors();
     delete FButton;
     delete FDatePicker;
     delete FCheckBox;
@@ -237,7 +239,7 @@ TWinControl* TGridEditors::ShowEditor(TEditorType AEditor, int ACol, int ARow, c
         FButton->SetCaption(Text);
         Open(FButton);
         return FButton;
-    default: return nullptr;
+    default: return ShowRichOrWideEditor(AEditor, ACol, ARow, R, Text, Colour, &Font);
     }
 }
 
@@ -282,7 +284,7 @@ void TGridEditors::HideEditor(TEditorType AEditor, int ACol, int ARow) {
         FGrid->UpdateEditingCell(ACol, ARow, TimeToStr(FDatePicker->Time()));
         Close(FDatePicker);
         break;
-    default: break;
+    default: HideRichOrWideEditor(AEditor, ACol, ARow); break;
     }
 }
 

@@ -5,6 +5,11 @@
 // editors (to set a spin editor's limits or fill the combo's items before it opens).
 #include "grid/VerAvurEditors.h"
 #include "grid/editors/VerAvurGridEditors.h"
+#include "grid/editors/VerAvurMarkupEditors.h"
+#include "grid/editors/VerAvurRichEditor.h"
+
+class TGridUniEdit;
+class TGridUniCombo;
 
 class TGridEditors : public TGridEditorSet {
 public:
@@ -14,6 +19,12 @@ public:
     TInplaceEdit* CreatePlainEditor() override;
     TWinControl* ShowEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text) override;
     void HideEditor(TEditorType AEditor, int ACol, int ARow) override;
+    TCustomComboBox* ComboEditor() const override { return FCombo; }
+    TDateTimePicker* DatePickerEditor() const override { return FDatePicker; }
+    TWinControl* RichEditor() const override;
+    bool OpenMarkupControl(const String& CtrlType, const String& CtrlID, const String& Value, const String& Mask,
+                           const TRect& R, int ACol, int ARow) override;
+    bool CloseMarkupControl(const String& CtrlType, String& Text) override;
 
     TRedIzevozUvuv* Grid() const { return FGrid; }
     TGridSpin* Spin() const { return FSpin; }
@@ -23,6 +34,12 @@ public:
     TGridCheckBox* CheckBox() const { return FCheckBox; }
     TGridDatePicker* DatePicker() const { return FDatePicker; }
     TGridButton* Button() const { return FButton; }
+    // The rich-text editor, the wide edit and combo, and the markup controls' editors.
+    TDidUzazIvev* RichEdit() const { return FRichEdit; }
+    TGridUniEdit* UniEdit() const { return FUniEdit; }
+    TGridUniCombo* UniCombo() const { return FUniCombo; }
+    TControlEdit* ControlEdit() const { return FControlEdit; }
+    TControlCombo* ControlCombo() const { return FControlCombo; }
 
 private:
     TRedIzevozUvuv* FGrid;
@@ -33,6 +50,22 @@ private:
     TGridCheckBox* FCheckBox;
     TGridDatePicker* FDatePicker;
     TGridButton* FButton;
+    // The rich-text, wide and markup editors (VerAvurEditorSetMore.cpp).
+    void MakeRichAndMarkupEditors();
+    void FreeRichAndMarkupEditors();
+    TWinControl* ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text,
+                                      TColor Colour, TFont* Font);
+    void HideRichOrWideEditor(TEditorType AEditor, int ACol, int ARow);
+    // The wide editors (VerAvurEditorSetWide.cpp).
+    void MakeWideEditors();
+    void FreeWideEditors();
+    TWinControl* ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour, TFont* Font);
+    void HideWideEditor(TEditorType AEditor, int ACol, int ARow);
+    TDidUzazIvev* FRichEdit = nullptr;
+    TGridUniEdit* FUniEdit = nullptr;
+    TGridUniCombo* FUniCombo = nullptr;
+    TControlEdit* FControlEdit = nullptr;
+    TControlCombo* FControlCombo = nullptr;
 };
 
 void RegisterGridEditors();

@@ -289,3 +289,25 @@ TEST(HiddenRows, ScrollInViewCentresARowOutOfView) {
     G->ScrollInView(1, 60);                // outside the grid: nothing
     EXPECT_EQ(G->Row(), 59);
 }
+
+TEST(HiddenRows, AMovedColumnTakesTheHiddenRowsTextsAlong) {
+    HiddenGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetColCount(5);
+    G->SetRowCount(5);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) G->SetCells(c, r, IntToStr(c) + "/" + IntToStr(r));
+    G->HideRows(2, 2);
+    G->MoveColumn(1, 3);
+    G->UnHideRows(2, 2);
+    for (int r : {1, 2, 3})  // the shown rows and the one that was hidden agree
+        EXPECT_EQ(G->Cells(1, r) + " " + G->Cells(2, r) + " " + G->Cells(3, r),
+                  "2/" + IntToStr(r) + " 3/" + IntToStr(r) + " 1/" + IntToStr(r));
+    G->HideColumn(0);  // with a hidden column the kept texts move by store column too
+    G->HideRows(2, 2);
+    G->MoveColumn(0, 2);  // shown columns 0..3 are store columns 1..4
+    G->UnHideRows(2, 2);
+    G->UnHideColumnsAll();
+    for (int r : {1, 2}) EXPECT_EQ(G->Cells(1, r), "3/" + IntToStr(r)) << r;
+    for (int r : {1, 2}) EXPECT_EQ(G->Cells(3, r), "2/" + IntToStr(r)) << r;
+}

@@ -300,9 +300,13 @@ void TCustomListBox::ScrollInView(int Index) {
 }
 
 void TCustomListBox::UpdateScrollBar() {
-    if (!HandleAllocated()) return;
+    // Showing or hiding a bar resizes the client area, which asks for this again: a
+    // list too small for its bars would otherwise switch them without end.
+    if (!HandleAllocated() || FUpdatingScrollBars) return;
+    FUpdatingScrollBars = true;
     if (FBarStyles & WS_VSCROLL) UpdateVertScrollBar();
     if (FBarStyles & WS_HSCROLL) UpdateHorzScrollBar();
+    FUpdatingScrollBars = false;
 }
 
 void TCustomListBox::UpdateHorzScrollBar() {

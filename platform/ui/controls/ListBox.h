@@ -155,6 +155,7 @@ private:
     bool FMultiSelect = false;
     bool FExtendedSelect = true;
     bool FIntegralHeight = false;
+    bool FUpdatingScrollBars = false;
     bool FTracking = false;         // the left button drags the selection
     TListBoxStyle FStyle = lbStandard;
     TBorderStyle FBorderStyle = bsSingle;

@@ -1,0 +1,76 @@
+// The combo editor's item list as the grid offers it, and the combo notifications that
+// reach the grid's events: a selection from the list, its closing and typed text.
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Windows.h"
+#include "tests/grid/editors/GridEditFixture.h"
+
+using GridComboEvents = GridEditFixture;
+
+TEST_F(GridComboEvents, TheItemListOperationsWorkOnTheComboEditor) {
+    TObject Tagged;
+    grid->AddComboString("a");
+    grid->AddComboStringObject("b", &Tagged);
+    grid->AddComboString("c");
+    TGridCombo* combo = Editors()->Combo();
+    EXPECT_EQ(grid->GetComboCount(), 3);
+    EXPECT_EQ(combo->Items()->Objects(1), &Tagged);
+    EXPECT_TRUE(grid->RemoveComboString("a"));
+    EXPECT_FALSE(grid->RemoveComboString("zz"));
+    EXPECT_EQ(combo->Items()->CommaText(), "b,c");
+    EXPECT_TRUE(grid->SetComboSelectionString("c"));
+    EXPECT_EQ(grid->ComboSelection(), 1);
+    EXPECT_FALSE(grid->SetComboSelectionString("zz"));
+    EXPECT_EQ(grid->ComboSelection(), 1);
+    grid->ClearComboString();
+    EXPECT_EQ(grid->GetComboCount(), 0);
+    EXPECT_EQ(grid->GetDateTimePicker(), Editors()->DatePicker());
+}
+
+TEST_F(GridComboEvents, PickingFromTheListFiresChangeObjectChangeAndCloseUp) {
+    Editing(true);
+    editor = edComboList;
+    TObject First, Second;
+    grid->AddComboStringObject("x", &First);
+    grid->AddComboStringObject("y", &Second);
+    std::vector<String> heard;
+    grid->OnComboChange = [&](TObject* S, int C, int R, int I, String T) {
+        EXPECT_EQ(S, grid);
+        heard.push_back("change " + IntToStr(C) + IntToStr(R) + " " + IntToStr(I) + T);
+    };
+    grid->OnComboObjectChange = [&](TObject*, int C, int R, int I, String T, TObject* O) {
+        heard.push_back("object " + IntToStr(C) + IntToStr(R) + " " + IntToStr(I) + T + (O == &Second ? "!" : "?"));
+    };
+    grid->OnComboCloseUp = [&](TObject*, int R, int C) { heard.push_back("closeup " + IntToStr(R) + IntToStr(C)); };
+    grid->SetCells(2, 3, "x");
+    Open(2, 3);
+    TGridCombo* combo = Editors()->Combo();
+    ASSERT_TRUE(combo->Visible());
+    combo->SetDroppedDown(true);
+    app.RunUntilIdle();
+    // The second line of the dropped list, under the combo.
+    TPoint P = combo->ClientToScreen(TPoint{8, combo->Height() + combo->ItemHeight() * 3 / 2});
+    HWND List = WindowFromPoint(P);
+    ASSERT_NE(List, nullptr);
+    ASSERT_NE(List, combo->Handle());
+    ScreenToClient(List, &P);
+    app.Click(List, P);
+    app.RunUntilIdle();
+    EXPECT_EQ(heard, (std::vector<String>{"change 23 1y", "object 23 1y!", "closeup 32"}));
+}
+
+TEST_F(GridComboEvents, TypingInAnEditableComboReportsNoItemAndTheText) {
+    Editing(true);
+    editor = edComboEdit;
+    grid->AddComboString("alpha");
+    std::vector<String> heard;
+    grid->OnComboChange = [&](TObject*, int C, int R, int I, String T) {
+        heard.push_back(IntToStr(C) + IntToStr(R) + " " + IntToStr(I) + " " + T);
+    };
+    grid->SetCells(1, 2, "");
+    Open(1, 2);
+    ASSERT_TRUE(Editors()->Combo()->Visible());
+    app.TypeText("q");
+    app.RunUntilIdle();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "12 -1 q");
+}
