@@ -156,6 +156,7 @@ TEST(NetworkScan, ATcpScanWalksHosts2To254AndListsTheInstrumentsFound) {
             if (hosts.size() == 100) {
                 SCOPED_TRACE("half way");
                 c.ExpectScanningWindow();
+                c.Snapshot("network-scan-tcp-running.png");
             }
         }
     }
