@@ -394,18 +394,17 @@ TEST(NetworkScan, ClosingTheWindowOrConnectingToARowEndsTheScan) {
         ASSERT_EQ(c.list->GetCount(), 2);
         ASSERT_TRUE(c.main->NetScanActive);
 
-        // A double click on the first row connects to its host.
+        // A double click on the second row connects to its host.
         c.app.AnswerNextBox(IDOK, "успешно");
-        c.list->SetInteger(1, 0);
-        c.w->NetList_ZEVListBoxClick(c.list);
-        c.w->NetList_ZEVListBoxDblClick(c.list);
+        TWinControl* rows = c.list->ListBox();
+        c.app.DoubleClick(rows->Handle(), Centre(c.list->ListBox()->ItemRect(1)));
         EXPECT_FALSE(c.main->NetScanActive);
-        EXPECT_EQ(c.main->DevIP, "127.0.0.3");
+        EXPECT_EQ(c.main->DevIP, "127.0.0.4");
         ASSERT_EQ(c.main->RequestQueueCount, 1);
         for (int tick = 0; tick < 500 && c.app.Boxes().empty(); ++tick) c.app.Advance(10);
         ASSERT_EQ(c.app.Boxes().size(), 1u);
-        EXPECT_EQ(c.app.Boxes()[0].Text, "Связь с устройством КВР-01.E успешно установлена.");
-        EXPECT_EQ(c.main->ModelIndex, 4);
+        EXPECT_EQ(c.app.Boxes()[0].Text, "Связь с устройством ЗУВ-03.E успешно установлена.");
+        EXPECT_EQ(c.main->ModelIndex, 5);
     }
     ini.Write(ScanSettings());
     {
