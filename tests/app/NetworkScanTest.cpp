@@ -118,7 +118,7 @@ size_t CountLogged(SimulatedInstrument& Sim, const std::string& Text, size_t Cou
 }
 
 // The request bytes the simulator logged, in order.
-std::vector<std::string> LoggedRequests(const SimulatedInstrument& Sim) {
+std::vector<std::string> ScanRequestsLogged(const SimulatedInstrument& Sim) {
     std::vector<std::string> out;
     for (const std::string& line : Sim.Lines()) {
         const size_t at = line.find("<- ");
@@ -250,7 +250,7 @@ TEST(NetworkScan, ASerialScanTriesEachAddressOnceAndListsTheInstruments) {
     EXPECT_EQ(lastAngle, 89 - 359);
     EXPECT_EQ(silentEnds, (std::set<Integer>{10 + 165 + 1}));
 
-    const std::vector<std::string> frames = LoggedRequests(sim);
+    const std::vector<std::string> frames = ScanRequestsLogged(sim);
     ASSERT_EQ(frames.size(), 246u);
     EXPECT_EQ(frames.front(), "02 03 00 00 00 01 84 39");
     EXPECT_EQ(frames.back(), "F7 03 00 00 00 01 90 9C");
@@ -301,7 +301,7 @@ TEST(NetworkScan, AUdpScanIsOneBroadcastThatEndsAfterItsTimeOut) {
     EXPECT_EQ(c.HiddenColumns(), (std::vector<int>{0, 2, 3}));
 
     // One broadcast, to every serial number.
-    const std::vector<std::string> requests = LoggedRequests(sim);
+    const std::vector<std::string> requests = ScanRequestsLogged(sim);
     ASSERT_EQ(requests.size(), 1u);
     char tail[64];
     std::snprintf(tail, sizeof tail, "00 00 %02X %02X 10 00 01 06 F7 03 00 00 00 01", requestId & 0xFF,
