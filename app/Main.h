@@ -276,6 +276,15 @@ public:
     // when the port is taken, by another copy of the program say.
     bool StartUDPListener();
 
+    // ---- network scan ----
+    // Starts or stops a search for instruments from the connection window: slave
+    // addresses 2..247 of the serial line, hosts 2..254 of DevIP's network over Modbus
+    // TCP, or one UDP broadcast. Nothing when the scan already is as asked.
+    void StartStopNetworkScan(bool Start);
+    // Moves the scan to its next target, or ends it after the last; over UDP the
+    // broadcast's time-out ends it instead.
+    void NetworkScanStep();
+
     // ---- models ----
     Integer ModelIndex = 0;  // the configurator mode: index into ModelList
     void SetConfiguratorMode(Integer Model);
@@ -320,7 +329,6 @@ public:
     // stand for their state and their calls until each window takes its part over.
     bool ClientPolling = false;            // the polling client polls its devices
     bool ConnectionWindowVisible = false;  // the connection window is on screen
-    Integer NetScanPieStartAngle = 89;     // start angle of the scan's progress pie
     String ClientPollErrorText;            // the text the client's error handler got last
     // The client's error handler: the device of the current step failed with Text.
     void ClientPollError(const String& Text);
@@ -332,10 +340,6 @@ public:
     // No instrument answered the connection window opened for the archive download: the
     // client and its download dialog come back.
     void ResumeArchiveDownload();
-    // Starts or stops a scan for instruments; nothing when the scan already is as asked.
-    void StartStopNetworkScan(bool Start);
-    // Moves the scan to its next target, or ends it after the last.
-    void NetworkScanStep();
     // What the reply application hands on. The polling client takes the replies of its
     // own requests, and the calibration window its access log (which ends the head).
     Integer ClientPollResponseCount = 0;  // replies the client's handler has had

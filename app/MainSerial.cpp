@@ -130,7 +130,7 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
         return;
     }
     const Integer limit = NetScanActive ? ScanTimeoutTicks : UDPTimeoutTicks;
-    if (NetScanActive) NetScanPieStartAngle = 89 - a.TimeoutTicks * 359 / ScanTimeoutTicks;
+    if (NetScanActive) ShowScanProgress(89 - a.TimeoutTicks * 359 / ScanTimeoutTicks);
     ++a.TimeoutTicks;
     if (a.TimeoutTicks <= limit) return;
     MBTimeout_Timer->SetEnabled(false);

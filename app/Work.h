@@ -291,3 +291,5 @@ void SetHostAddressMode(bool ByName);
 // Switches the window to connection mode 0 (serial), 1 (Modbus TCP) or 2 (UDP); serial
 // without any serial port becomes Modbus TCP.
 void SetConnectionMode(Integer Mode);
+// Turns the scan's progress pie: its start angle runs from 89 down to -270 degrees.
+void ShowScanProgress(int StartAngle);

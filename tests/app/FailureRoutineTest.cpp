@@ -1,7 +1,9 @@
 // The failure routine: which failures are sent again, what giving up sets going, and
 // the UDP reply time-out.
 #include "app/Adjustment.h"
+#include "app/PortSettings.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/ui/controls/Shapes.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/app/RequestFixture.h"
 
@@ -144,6 +146,7 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
         SCOPED_TRACE(scan);
         EngineWindow w;
         TMain_Form* f = w.form;
+        TPie* pie = w.app.CreateForm<TPortSettings_Form>()->NetScanProgress_Pie;
         f->ConnMode = UDPMode;
         f->Retries = 1;
         f->NetScanActive = scan;
@@ -161,7 +164,7 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
         EXPECT_TRUE(f->UDPReplyPending);
         EXPECT_EQ(status, RequestPending);
         if (scan) {
-            EXPECT_EQ(f->NetScanPieStartAngle, 89 - (limit - 1) * 359 / 1000);
+            EXPECT_EQ(pie->StartAngle(), 89 - (limit - 1) * 359 / 1000);
         }
 
         w.app.Advance(10);
@@ -169,7 +172,7 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
         EXPECT_FALSE(f->MBTimeout_Timer->Enabled());
         if (scan) {
             // The search ends without a failure: the scan stops.
-            EXPECT_EQ(f->NetScanPieStartAngle, 89 - limit * 359 / 1000);
+            EXPECT_EQ(pie->StartAngle(), 89 - limit * 359 / 1000);
             EXPECT_FALSE(f->NetScanActive);
             EXPECT_EQ(status, RequestPending);
             EXPECT_EQ(f->RequestQueueCount, 0);
@@ -182,10 +185,11 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
     }
     // The pie turns by the ticks counted before this tick's.
     EngineWindow w;
+    TPie* pie = w.app.CreateForm<TPortSettings_Form>()->NetScanProgress_Pie;
     w.form->ConnMode = UDPMode;
     w.form->NetScanActive = true;
     MBTCPIPArgs.TimeoutTicks = 500;
     w.form->MBTimeout_TimerTimer(nullptr);
-    EXPECT_EQ(w.form->NetScanPieStartAngle, 89 - 179);
+    EXPECT_EQ(pie->StartAngle(), 89 - 179);
     EXPECT_EQ(MBTCPIPArgs.TimeoutTicks, 501);
 }

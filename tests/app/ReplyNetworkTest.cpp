@@ -189,9 +189,8 @@ TEST(ReplyScan, AUdpScanAnsweredByThreeInstrumentsAddsThreeRowsAndKeepsItsReques
     NetworkWindow w(UDPMode);
     TMain_Form* f = w.form;
     TZEVListBox* scanList = w.app.CreateForm<TPortSettings_Form>()->NetList_ZEVListBox;
-    f->SerNum = 0;
-    f->StartStopNetworkScan(true);
-    w.Read("Название");
+    f->StartStopNetworkScan(true);  // queues the search, to serial number 0
+    f->Sender_TimerTimer(f->Sender_Timer);
     ASSERT_TRUE(w.PumpUntil([&] { return scanList->GetCount() == 3; }));
     std::vector<std::vector<String>> rows;
     for (int i = 0; i < 3; ++i) {

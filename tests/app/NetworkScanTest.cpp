@@ -1,0 +1,421 @@
+// The search for instruments from the connection window: a TCP scan over loopback hosts,
+// a serial scan of every slave address on a pseudo-terminal, and a UDP broadcast, each
+// against simulated instruments, and the ways a scan ends.
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "app/PortSettings.h"
+#include "app/SerialDrv.h"
+#include "controls/ZEVButton.h"
+#include "controls/ZEVGroupBox.h"
+#include "controls/ZEVListBox.h"
+#include "controls/ZEVRadioGroup.h"
+#include "grid/editors/VivIdov.h"
+#include "platform/net/NetTCPClient.h"
+#include "platform/rtl/MainThread.h"
+#include "platform/ui/TimerComponent.h"
+#include "platform/ui/controls/HeaderControl.h"
+#include "platform/ui/controls/MaskEdit.h"
+#include "platform/ui/controls/Shapes.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Windows.h"
+#include "tests/app/ConfiguratorFixture.h"
+#include "tests/app/NetworkTestWindow.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+// Settings of a scan from 127.0.0.150, port 15021, in connection mode Mode.
+std::string ScanSettings(Integer Mode = ModbusTCPMode) {
+    return "[Settings]\r\nConnMode=" + std::to_string(Mode) +
+           "\r\nDevIP=127.0.0.150\r\nDevPort=15021\r\nNetAddr=247\r\nSenderTimerInterval_TCPIP_MODE=10\r\n"
+           "Retries=3\r\nSerNum=77\r\n";
+}
+
+// The configurator with its connection window on screen and an idle queue.
+struct ScanConfigurator : StartedConfigurator {
+    TPortSettings_Form* w = PortSettings_Form;
+    TZEVListBox* list = w->NetList_ZEVListBox;
+
+    ScanConfigurator() {
+        app.RunUntilIdle();
+        main->RequestQueueCount = 0;  // the reads of the group the window opened, if any
+        app.ClearBoxes();
+    }
+
+    std::vector<std::vector<String>> Rows(int Columns = 5) {
+        std::vector<std::vector<String>> rows;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            rows.emplace_back();
+            for (int column = 0; column < Columns; ++column) rows.back().push_back(list->ItemPart(i, column));
+        }
+        return rows;
+    }
+    // The address the IP field shows (the mask shows zeros as blanks).
+    String IPField() const {
+        String text = w->DevIP_MaskEdit->Text();
+        std::replace(text.begin(), text.end(), ' ', '0');
+        Byte octets[4] = {};
+        if (!ParseIPv4Text(text, octets)) return text;
+        return IntToStr(octets[0]) + "." + IntToStr(octets[1]) + "." + IntToStr(octets[2]) + "." + IntToStr(octets[3]);
+    }
+    std::vector<int> HiddenColumns() {
+        std::vector<int> hidden;
+        for (int column = 0; column < 5; ++column)
+            if (list->GetHeaderSections()->Items(column)->Width() == 0) hidden.push_back(column);
+        return hidden;
+    }
+    // What a person sees of the window while nothing runs.
+    void ExpectIdleWindow() {
+        EXPECT_FALSE(main->NetScanActive);
+        EXPECT_EQ(main->RequestQueueCount, 0);
+        EXPECT_TRUE(w->Scan_ZEVButton->Visible());
+        EXPECT_TRUE(w->Scan_ZEVButton->Enabled());
+        EXPECT_FALSE(w->NetScanProgress_Pie->Visible());
+        EXPECT_FALSE(w->StopScan_ZEVButton->Enabled());
+        EXPECT_TRUE(w->ConnMode_ZEVRadioGroup->Enabled());
+        EXPECT_EQ(w->NetList2ZUVClient_ZEVButton->Enabled(), list->GetCount() > 0);
+    }
+    // While a scan runs, between its transactions.
+    void ExpectScanningWindow() {
+        EXPECT_TRUE(main->NetScanActive);
+        EXPECT_FALSE(w->Scan_ZEVButton->Visible());
+        EXPECT_TRUE(w->NetScanProgress_Pie->Visible());
+        EXPECT_TRUE(w->StopScan_ZEVButton->Enabled());
+        EXPECT_TRUE(w->NetScan_ZEVGroupBox->Enabled());
+        EXPECT_TRUE(list->GetBool(0));
+        EXPECT_FALSE(w->ConnMode_ZEVRadioGroup->Enabled());
+        EXPECT_FALSE(w->KVR_NetAddr_VivIdovEdit->Enabled());
+        EXPECT_FALSE(w->ClosePortSettings_ZEVButton->Enabled());
+        EXPECT_FALSE(w->DevIP_MaskEdit->Enabled());
+        EXPECT_FALSE(w->NetList2ZUVClient_ZEVButton->Enabled());
+    }
+    void Snapshot(const std::string& Name) {
+        app.RunUntilIdle();
+        EXPECT_TRUE(app.SaveToPNG(w, SnapshotPath(Name)));
+    }
+};
+
+// The index of the first log line from From on that holds Text, waiting for it.
+size_t LineIndex(SimulatedInstrument& Sim, const std::string& Text, size_t From = 0) {
+    if (Sim.WaitForLine(Text, From).empty()) return Sim.Lines().size();
+    for (size_t i = From; i < Sim.Lines().size(); ++i)
+        if (Sim.Lines()[i].find(Text) != std::string::npos) return i;
+    return Sim.Lines().size();
+}
+
+// Waits until Count lines holding Text have come from the simulator; how many came.
+size_t CountLogged(SimulatedInstrument& Sim, const std::string& Text, size_t Count) {
+    size_t from = 0;
+    for (size_t n = 0; n < Count; ++n) {
+        const size_t at = LineIndex(Sim, Text, from);
+        if (at >= Sim.Lines().size()) break;
+        from = at + 1;
+    }
+    return Sim.CountLines(Text);
+}
+
+// The request bytes the simulator logged, in order.
+std::vector<std::string> ScanRequestsLogged(const SimulatedInstrument& Sim) {
+    std::vector<std::string> out;
+    for (const std::string& line : Sim.Lines()) {
+        const size_t at = line.find("<- ");
+        if (at != std::string::npos) out.push_back(line.substr(at + 3));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Instruments on two loopback hosts; every other host refuses the connection.
+TEST(NetworkScan, ATcpScanWalksHosts2To254AndListsTheInstrumentsFound) {
+    SimulatedInstrument sim({"--still", "--instrument", "kvr-01.e,tcp=127.0.0.12:15021", "--instrument",
+                             "zuv-03.e,tcp=127.0.0.40:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    ASSERT_EQ(m->ConnMode, ModbusTCPMode);
+    m->NetAddr = 99;  // the address field's 247 is what counts
+    c.app.Click(c.w->Scan_ZEVButton);
+    EXPECT_EQ(m->NetAddr, 247);
+    EXPECT_EQ(m->DevIP, "127.0.0.2");
+    EXPECT_EQ(c.IPField(), "127.0.0.2");
+    EXPECT_EQ(c.w->NetScanProgress_Pie->StartAngle(), 89);
+    EXPECT_EQ(c.w->NetScanProgress_Pie->EndAngle(), 90);
+    c.ExpectScanningWindow();
+
+    std::vector<String> hosts{c.IPField()};
+    std::vector<int> angles;
+    for (int tick = 0; tick < 5000 && m->NetScanActive; ++tick) {
+        c.app.Advance(10);
+        if (c.IPField() != hosts.back()) {
+            hosts.push_back(c.IPField());
+            angles.push_back(c.w->NetScanProgress_Pie->StartAngle());
+            if (hosts.size() == 100) {
+                SCOPED_TRACE("half way");
+                c.ExpectScanningWindow();
+                c.Snapshot("network-scan-tcp-running.png");
+            }
+        }
+    }
+    ASSERT_FALSE(m->NetScanActive);
+    ASSERT_EQ(hosts.size(), 253u);
+    for (size_t i = 0; i < hosts.size(); ++i) EXPECT_EQ(hosts[i], "127.0.0." + std::to_string(i + 2));
+    for (size_t i = 0; i < angles.size(); ++i)
+        EXPECT_EQ(angles[i], 89 - static_cast<int>(i + 3) * 359 / 254) << hosts[i + 1];
+    EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "КВР-01.E", "127.0.0.12", "15021"},
+                                                           {"247", "ЗУВ-03.E", "127.0.0.40", "15021"}}));
+    EXPECT_EQ(c.HiddenColumns(), (std::vector<int>{0, 4}));
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_EQ(CountLogged(sim, "<- ", 2), 2u);
+    EXPECT_FALSE(m->Modbus_NetTCPClient->Connected());
+    EXPECT_EQ(m->NetAddr, 247);
+    c.ExpectIdleWindow();
+    c.Snapshot("network-scan-tcp.png");
+}
+
+// Odd answers at single hosts: an unknown model is listed as "???"; an exception reply and
+// garbage move on like silence.
+TEST(NetworkScan, UnknownModelsAreListedAndBadAnswersPassedOver) {
+    SimulatedInstrument sim({"--still", "--seed", "7", "--fault", "exception@2", "--fault", "garbage@3",
+                             "--instrument", "tln,tcp=127.0.0.5:15021", "--instrument",
+                             "zuv-03.e,tcp=127.0.0.6:15021", "--instrument", "jaren-m.e,tcp=127.0.0.7:15021",
+                             "--instrument", "kvr-01.e,tcp=127.0.0.8:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    c.w->Scan_ZEVButtonClick(nullptr);
+    for (int tick = 0; tick < 5000 && c.main->NetScanActive; ++tick) c.app.Advance(10);
+    ASSERT_FALSE(c.main->NetScanActive);
+    EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "???", "127.0.0.5", "15021"},
+                                                           {"247", "КВР-01.E", "127.0.0.8", "15021"}}));
+    EXPECT_EQ(CountLogged(sim, "<- ", 4), 4u);  // each once: no retries
+    EXPECT_EQ(sim.CountLines("fault exception"), 1u);
+    EXPECT_EQ(sim.CountLines("fault garbage"), 1u);
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_EQ(c.main->DevIP, "127.0.0.254");
+}
+
+// Two instruments on one line at 115200 baud; every other address stays silent.
+TEST(NetworkScan, ASerialScanTriesEachAddressOnceAndListsTheInstruments) {
+    SimulatedInstrument sim(5, {"--still", "--baud", "115200", "--instrument", "jaren-m.rs,address=9",
+                                "--instrument", "kvr-01.rs,address=33"});
+    SettingsFile ini("[Settings]\r\nDevIP=127.0.0.1\r\nConnMode=0\r\nBoudRate_index=7\r\nModbusRTUTimeout=10\r\n"
+                     "NetAddr=100\r\nRetries=3\r\n");
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    ASSERT_EQ(m->ConnMode, SerialMode);
+    SerialDrv::TSerialPortDriver* driver = m->Main_SerialPortDriver;
+    c.app.Click(c.w->Scan_ZEVButton);
+    EXPECT_EQ(m->NetAddr, 2);
+    c.ExpectScanningWindow();
+
+    std::vector<int> fields{c.w->KVR_NetAddr_VivIdovEdit->GetValue()};
+    std::set<Integer> silentEnds;  // reply ticks counted when a silent address was given up
+    int lastAngle = 89;
+    size_t sent = 0, from = 0;
+    bool wasOpen = false, silent = false;
+    for (int tick = 0; tick < 200000 && m->NetScanActive; ++tick) {
+        const bool open = driver->Connected();
+        if (open && !wasOpen) {
+            // A frame went out: its fate in the simulator's log before the clock moves on.
+            ++sent;
+            const std::string request = "#" + std::to_string(sent) + " ";
+            from = LineIndex(sim, request, from) + 1;
+            silent = sim.WaitForLine(request, from).find("no reply") != std::string::npos;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!silent && std::chrono::steady_clock::now() < limit) {
+                DWORD errors = 0;
+                COMSTAT stat{};
+                ClearCommError(driver->ComHandle(), &errors, &stat);
+                if (stat.cbInQue >= 7) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        wasOpen = open;
+        c.app.Advance(10);
+        const int field = c.w->KVR_NetAddr_VivIdovEdit->GetValue();
+        if (field != fields.back()) {
+            fields.push_back(field);
+            if (silent) silentEnds.insert(MBTCPIPArgs.TimeoutTicks);
+            const int angle = c.w->NetScanProgress_Pie->StartAngle();
+            EXPECT_EQ(angle, 89 - field * 359 / 247);
+            lastAngle = angle;
+        }
+    }
+    ASSERT_FALSE(m->NetScanActive);
+    ASSERT_EQ(fields.size(), 246u);
+    for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i], static_cast<int>(i) + 2);
+    EXPECT_EQ(lastAngle, 89 - 359);
+    EXPECT_EQ(silentEnds, (std::set<Integer>{10 + 165 + 1}));
+
+    const std::vector<std::string> frames = ScanRequestsLogged(sim);
+    ASSERT_EQ(frames.size(), 246u);
+    EXPECT_EQ(frames.front(), "02 03 00 00 00 01 84 39");
+    EXPECT_EQ(frames.back(), "F7 03 00 00 00 01 90 9C");
+    EXPECT_EQ(std::set<std::string>(frames.begin(), frames.end()).size(), 246u);
+    EXPECT_EQ(c.Rows(2), (std::vector<std::vector<String>>{{"9", "Ярен-М.RS"}, {"33", "КВР-01.RS"}}));
+    EXPECT_EQ(c.HiddenColumns(), (std::vector<int>{2, 3, 4}));
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_FALSE(driver->Connected());
+    EXPECT_EQ(m->NetAddr, 247);
+    c.ExpectIdleWindow();
+    c.Snapshot("network-scan-serial.png");
+}
+
+TEST(NetworkScan, AUdpScanIsOneBroadcastThatEndsAfterItsTimeOut) {
+    SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001", "--instrument",
+                             "jaren-m.e,serial=3002", "--instrument", "kvr-01.e,serial=3003"});
+    SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    ASSERT_EQ(m->ConnMode, UDPMode);
+    c.app.Click(c.w->Scan_ZEVButton);
+    EXPECT_EQ(m->SerNum, 0);
+    ASSERT_EQ(m->RequestQueueCount, 1);
+    for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
+    ASSERT_TRUE(m->UDPReplyPending);
+    const Integer requestId = MBTCPIPArgs.RequestId;
+    ASSERT_TRUE(NetworkWindow::PumpUntil([&] { return c.list->GetCount() == 3; }));
+    c.ExpectScanningWindow();
+    ASSERT_EQ(m->RequestQueueCount, 1);
+    EXPECT_EQ(m->RequestQueue[0].Slot, m->CatalogueRows.ModelName.Slot);
+
+    // The rows come in the order of the replies, which the simulator logs as it sends them.
+    ASSERT_EQ(CountLogged(sim, "-> ", 3), 3u);
+    std::vector<String> serials;
+    for (const std::string& line : sim.Lines()) {
+        const size_t at = line.find("-> ");
+        if (at == std::string::npos) continue;
+        const std::string bytes = line.substr(at + 3);
+        serials.push_back(IntToStr(std::stoi(bytes.substr(9, 2) + bytes.substr(6, 2), nullptr, 16)));
+    }
+    ASSERT_EQ(serials.size(), 3u);
+    const String ip = m->DevIP, port = m->DevPort;
+    const std::vector<String> models{"ЗУВ-03.E", "Ярен-М.E", "КВР-01.E"};
+    std::vector<std::vector<String>> expected;
+    for (const String& serial : serials)
+        expected.push_back({"247", models[StrToInt(serial) - 3001], ip, port, serial});
+    EXPECT_EQ(c.Rows(), expected);
+    EXPECT_EQ(c.HiddenColumns(), (std::vector<int>{0, 2, 3}));
+
+    // One broadcast, to every serial number.
+    const std::vector<std::string> requests = ScanRequestsLogged(sim);
+    ASSERT_EQ(requests.size(), 1u);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "00 00 %02X %02X 10 00 01 06 F7 03 00 00 00 01", requestId & 0xFF,
+                  requestId >> 8);
+    EXPECT_EQ(requests[0].substr(6), tail);
+
+    // The search ends 1000 ticks after the broadcast, without a word.
+    const Integer ticksSoFar = MBTCPIPArgs.TimeoutTicks;
+    for (Integer tick = ticksSoFar; tick < 1000; ++tick) c.app.Advance(10);
+    EXPECT_TRUE(m->NetScanActive);
+    c.app.Advance(10);
+    EXPECT_FALSE(m->NetScanActive);
+    EXPECT_EQ(MBTCPIPArgs.TimeoutTicks, 1001);
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_EQ(m->SerNum, 77);
+    EXPECT_FALSE(m->MBTimeout_Timer->Enabled());
+    EXPECT_TRUE(m->Sender_Timer->Enabled());
+    EXPECT_FALSE(m->UDPReplyPending);
+    EXPECT_EQ(sim.CountLines("<- "), 1u);
+    c.ExpectIdleWindow();
+    c.Snapshot("network-scan-udp.png");
+}
+
+// The stop button in each mode, in the middle of a transaction where the mode has one.
+TEST(NetworkScan, TheStopButtonEndsTheScanAtOnce) {
+    for (Integer mode : {SerialMode, ModbusTCPMode, UDPMode}) {
+        SCOPED_TRACE(mode);
+        std::unique_ptr<SimulatedInstrument> sim;
+        if (mode == SerialMode) sim = std::make_unique<SimulatedInstrument>(5, std::vector<std::string>{"--still"});
+        if (mode == ModbusTCPMode)
+            sim = std::make_unique<SimulatedInstrument>(
+                std::vector<std::string>{"--still", "--instrument", "kvr-01.e,tcp=127.0.0.3:15021"});
+        if (mode == UDPMode)
+            sim = std::make_unique<SimulatedInstrument>(
+                std::vector<std::string>{"--udp", "--still", "--instrument", "kvr-01.e,serial=3001"});
+        SettingsFile ini(ScanSettings(mode));
+        ScanConfigurator c;
+        TMain_Form* m = c.main;
+        ASSERT_EQ(m->ConnMode, mode);
+        c.app.Click(c.w->Scan_ZEVButton);
+        switch (mode) {
+        case SerialMode:
+            for (int tick = 0; tick < 500 && !m->Main_SerialPortDriver->Connected(); ++tick) c.app.Advance(10);
+            ASSERT_TRUE(m->Main_SerialPortDriver->Connected());
+            ASSERT_TRUE(m->MBTimeout_Timer->Enabled());
+            EXPECT_FALSE(sim->WaitForLine("#1 ").empty());
+            break;
+        case ModbusTCPMode:
+            for (int tick = 0; tick < 500 && c.list->GetCount() == 0; ++tick) c.app.Advance(10);
+            ASSERT_EQ(c.list->GetCount(), 1);
+            break;
+        default:
+            for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
+            ASSERT_TRUE(NetworkWindow::PumpUntil([&] { return c.list->GetCount() == 1; }));
+            ASSERT_TRUE(m->MBTimeout_Timer->Enabled());
+            break;
+        }
+        ASSERT_TRUE(m->NetScanActive);
+        if (mode != UDPMode) {
+            ASSERT_TRUE(m->QueueModbusRequest(m->CatalogueRows.ModelName.Slot, true, nullptr, 0, nullptr));
+        }
+        c.app.Click(c.w->StopScan_ZEVButton);
+        EXPECT_FALSE(m->MBTimeout_Timer->Enabled());
+        EXPECT_FALSE(m->Main_SerialPortDriver->Connected());
+        EXPECT_FALSE(m->SerialBusy);
+        EXPECT_FALSE(m->Modbus_NetTCPClient->Connected());
+        EXPECT_FALSE(m->UDPReplyPending);
+        EXPECT_TRUE(m->Sender_Timer->Enabled());
+        EXPECT_EQ(m->SerNum, 77);
+        EXPECT_EQ(c.list->GetCount(), mode == SerialMode ? 0 : 1);
+        c.ExpectIdleWindow();
+        // Nothing more is queued or sent.
+        for (int tick = 0; tick < 200; ++tick) c.app.Advance(10);
+        EXPECT_EQ(m->RequestQueueCount, 0);
+        EXPECT_FALSE(m->Main_SerialPortDriver->Connected());
+        EXPECT_FALSE(m->UDPReplyPending);
+        EXPECT_FALSE(m->NetScanActive);
+        EXPECT_TRUE(c.app.Boxes().empty());
+    }
+}
+
+TEST(NetworkScan, ClosingTheWindowOrConnectingToARowEndsTheScan) {
+    SimulatedInstrument sim({"--still", "--instrument", "kvr-01.e,tcp=127.0.0.3:15021", "--instrument",
+                             "zuv-03.e,tcp=127.0.0.4:15021"});
+    SettingsFile ini(ScanSettings());
+    {
+        ScanConfigurator c;
+        c.app.Click(c.w->Scan_ZEVButton);
+        for (int tick = 0; tick < 500 && c.list->GetCount() < 2; ++tick) c.app.Advance(10);
+        ASSERT_EQ(c.list->GetCount(), 2);
+        ASSERT_TRUE(c.main->NetScanActive);
+
+        // A double click on the second row connects to its host.
+        c.app.AnswerNextBox(IDOK, "успешно");
+        TWinControl* rows = c.list->ListBox();
+        c.app.DoubleClick(rows->Handle(), Centre(c.list->ListBox()->ItemRect(1)));
+        EXPECT_FALSE(c.main->NetScanActive);
+        EXPECT_EQ(c.main->DevIP, "127.0.0.4");
+        ASSERT_EQ(c.main->RequestQueueCount, 1);
+        for (int tick = 0; tick < 500 && c.app.Boxes().empty(); ++tick) c.app.Advance(10);
+        ASSERT_EQ(c.app.Boxes().size(), 1u);
+        EXPECT_EQ(c.app.Boxes()[0].Text, "Связь с устройством ЗУВ-03.E успешно установлена.");
+        EXPECT_EQ(c.main->ModelIndex, 5);
+    }
+    ini.Write(ScanSettings());
+    {
+        ScanConfigurator c;
+        c.app.Click(c.w->Scan_ZEVButton);
+        for (int tick = 0; tick < 500 && c.list->GetCount() < 1; ++tick) c.app.Advance(10);
+        ASSERT_TRUE(c.main->NetScanActive);
+        c.app.AnswerNextBox(IDYES, "Выйти");
+        c.w->Close();
+        EXPECT_FALSE(c.main->NetScanActive);
+        EXPECT_EQ(c.main->RequestQueueCount, 0);
+        EXPECT_FALSE(c.w->NetScanProgress_Pie->Visible());
+    }
+}
