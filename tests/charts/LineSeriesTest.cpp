@@ -342,3 +342,46 @@ TEST(LineSeries, StairsAreasPointsAndHorizontalSeriesDraw) {
     h.Render();
     EXPECT_EQ(h.Pixel(6, 2.5), LsGreen) << "values along the horizontal axis";
 }
+
+TEST(LineSeries, ShadowOutlineTransparencyAndHeightPasses) {
+    {
+        LineChart f;
+        auto* s = f.Add({{0, 5}, {10, 5}}, LsRed);
+        s->LinePen()->SetWidth(1);
+        s->OutLine()->SetVisible(true);
+        s->OutLine()->SetColor(LsGreen);
+        s->OutLine()->SetWidth(2);
+        s->Shadow()->SetColor(LsBlue);
+        s->Shadow()->SetHorizSize(0);
+        s->Shadow()->SetVertSize(12);
+        f.Render();
+        const TPoint mid = f.At(5, 5);
+        EXPECT_EQ(f.Pixel(mid), LsRed) << "the line over its outline";
+        EXPECT_EQ(f.Pixel({mid.X, mid.Y + 2}), LsGreen) << "the outline, 2 x 2 + 1 pixels wide";
+        EXPECT_EQ(f.Pixel({mid.X, mid.Y + 12}), LsBlue) << "the shadow, 12 pixels down";
+        EXPECT_EQ(s->SeriesColor(), LsRed) << "the passes give the colour back";
+        EXPECT_EQ(s->LinePen()->Width(), 1);
+        EXPECT_EQ(s->OutLine()->Width(), 2);
+        EXPECT_TRUE(s->IsColorStored());
+    }
+    {
+        LineChart f;
+        auto* s = f.Add({{0, 5}, {10, 5}}, TColor(0x000000));
+        s->SetTransparency(50);
+        f.Render();
+        const TColor c = f.Pixel(5, 5);
+        EXPECT_NEAR(int(c & 0xFF), 0x80, 2) << "half way to the white behind";
+    }
+    {
+        LineChart f(true);
+        auto* s = f.Add({{0, 5}, {10, 5}}, LsRed);
+        s->SetLineHeight(20);
+        f.Render();
+        const TPoint below = f.At(5, 5);
+        const TPoint front = f.chart.Canvas()->Calculate3DPosition(below.X, below.Y + 10, s->StartZ());
+        EXPECT_EQ(f.Pixel(front), LsRed) << "the band under the 3-D line";
+        Integer top = 0, bottom = 0;
+        s->CalcVerticalMargins(top, bottom);
+        EXPECT_EQ(bottom, 20);
+    }
+}
