@@ -320,17 +320,23 @@ TEST(LineSeries, StairsAreasPointsAndHorizontalSeriesDraw) {
          },
          5, 10},
     };
-    for (const Case& c : cases) {
-        LineChart f;
-        TCustomSeries* s = c.Make(f.chart);
-        s->SetSeriesColor(LsGreen);
-        s->AddXY(0, 2);
-        s->AddXY(5, 10);
-        s->AddXY(10, 2);
-        f.Render();
-        EXPECT_EQ(f.Pixel(c.X, c.Y), LsGreen) << c.Name;
-        f.Snapshot(std::string("series-") + c.Name + ".png");
-    }
+    for (const Case& c : cases)
+        for (bool in3D : {false, true}) {
+            LineChart f(in3D);
+            TCustomSeries* s = c.Make(f.chart);
+            s->SetSeriesColor(LsGreen);
+            s->AddXY(0, 2);
+            s->AddXY(5, 10);
+            s->AddXY(10, 2);
+            f.Render();
+            if (!in3D) {
+                EXPECT_EQ(f.Pixel(c.X, c.Y), LsGreen) << c.Name;
+            } else {
+                const TRect box = PixelBox(f.image, f.chart.ChartRect, [](TColor C) { return C == LsGreen; });
+                EXPECT_GT(box.Right - box.Left, 10) << c.Name << " in 3-D";
+            }
+            f.Snapshot(std::string("series-") + c.Name + (in3D ? "-3d" : "") + ".png");
+        }
     LineChart h;
     auto* s = new THorizLineSeries(&h.chart);
     s->SetSeriesColor(LsGreen);
