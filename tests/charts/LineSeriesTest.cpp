@@ -175,12 +175,12 @@ TEST(LineSeries, ExtremesSkipNullsUnlessIgnored) {
 
 TEST(LineSeries, OriginMarginsAndEqualXAtTheEdges) {
     LineChart f;
-    auto* s = f.Add({{1, 1}, {2, 2}, {2, 3}, {2, 4}, {5, 5}, {8, 1}, {8, 2}});
+    auto* s = f.Add({{1, 1}, {1.98, 2}, {1.98, 3}, {3, 3}, {5, 5}, {9, 1}, {9, 2}, {9, 3}});
     f.chart.BottomAxis()->SetMinMax(2, 8);
     f.Render();
     EXPECT_EQ(s->GetOriginPos(0), f.chart.LeftAxis()->EndPos);
-    EXPECT_EQ(s->FirstValueIndex(), 1) << "every point with X 2";
-    EXPECT_EQ(s->LastValueIndex(), 6) << "every point with X 8";
+    EXPECT_EQ(s->FirstValueIndex(), 1) << "a marker reaching into the chart, and the point at its X";
+    EXPECT_EQ(s->LastValueIndex(), 7) << "every point with the X of the one leaving the chart";
     f.chart.LeftAxis()->SetInverted(true);
     f.Render();
     EXPECT_EQ(s->GetOriginPos(0), f.chart.LeftAxis()->StartPos);
