@@ -391,3 +391,31 @@ TEST(LineSeries, ShadowOutlineTransparencyAndHeightPasses) {
         EXPECT_EQ(bottom, 20);
     }
 }
+
+TEST(LineSeries, GradientAreasAndHorizontalAreas) {
+    LineChart f;
+    auto* a = new TAreaSeries(&f.chart);
+    a->Gradient()->SetVisible(true);
+    a->Gradient()->SetStartColor(LsRed);
+    a->Gradient()->SetEndColor(LsBlue);
+    a->AddXY(0, 10);
+    a->AddXY(10, 10);
+    f.chart.AddSeries(a);
+    f.Render();
+    const TColor high = f.Pixel(5, 9.5), low = f.Pixel(5, 0.5);
+    EXPECT_NE(high, low) << "the gradient runs from the top to the origin";
+    EXPECT_NE(high, clWhite);
+    EXPECT_NE(low, clWhite);
+    f.Snapshot("series-area-gradient.png");
+
+    LineChart h;
+    auto* s = new THorizAreaSeries(&h.chart);
+    s->SetSeriesColor(LsGreen);
+    s->AreaLinesPen()->SetVisible(false);
+    s->AddXY(6, 0);
+    s->AddXY(6, 10);
+    h.chart.AddSeries(s);
+    h.Render();
+    EXPECT_EQ(h.Pixel(3, 5), LsGreen) << "filled from the left axis to the values";
+    EXPECT_EQ(h.Pixel(8, 5), clWhite);
+}
