@@ -175,12 +175,12 @@ TEST(LineSeries, ExtremesSkipNullsUnlessIgnored) {
 
 TEST(LineSeries, OriginMarginsAndEqualXAtTheEdges) {
     LineChart f;
-    auto* s = f.Add({{1, 1}, {2, 2}, {2, 3}, {2, 4}, {5, 5}, {8, 1}, {8, 2}});
+    auto* s = f.Add({{1, 1}, {1.98, 2}, {1.98, 3}, {3, 3}, {5, 5}, {9, 1}, {9, 2}, {9, 3}});
     f.chart.BottomAxis()->SetMinMax(2, 8);
     f.Render();
     EXPECT_EQ(s->GetOriginPos(0), f.chart.LeftAxis()->EndPos);
-    EXPECT_EQ(s->FirstValueIndex(), 1) << "every point with X 2";
-    EXPECT_EQ(s->LastValueIndex(), 6) << "every point with X 8";
+    EXPECT_EQ(s->FirstValueIndex(), 1) << "a marker reaching into the chart, and the point at its X";
+    EXPECT_EQ(s->LastValueIndex(), 7) << "every point with the X of the one leaving the chart";
     f.chart.LeftAxis()->SetInverted(true);
     f.Render();
     EXPECT_EQ(s->GetOriginPos(0), f.chart.LeftAxis()->StartPos);
@@ -390,4 +390,32 @@ TEST(LineSeries, ShadowOutlineTransparencyAndHeightPasses) {
         s->CalcVerticalMargins(top, bottom);
         EXPECT_EQ(bottom, 20);
     }
+}
+
+TEST(LineSeries, GradientAreasAndHorizontalAreas) {
+    LineChart f;
+    auto* a = new TAreaSeries(&f.chart);
+    a->Gradient()->SetVisible(true);
+    a->Gradient()->SetStartColor(LsRed);
+    a->Gradient()->SetEndColor(LsBlue);
+    a->AddXY(0, 10);
+    a->AddXY(10, 10);
+    f.chart.AddSeries(a);
+    f.Render();
+    const TColor high = f.Pixel(5, 9.5), low = f.Pixel(5, 0.5);
+    EXPECT_NE(high, low) << "the gradient runs from the top to the origin";
+    EXPECT_NE(high, clWhite);
+    EXPECT_NE(low, clWhite);
+    f.Snapshot("series-area-gradient.png");
+
+    LineChart h;
+    auto* s = new THorizAreaSeries(&h.chart);
+    s->SetSeriesColor(LsGreen);
+    s->AreaLinesPen()->SetVisible(false);
+    s->AddXY(6, 0);
+    s->AddXY(6, 10);
+    h.chart.AddSeries(s);
+    h.Render();
+    EXPECT_EQ(h.Pixel(3, 5), LsGreen) << "filled from the left axis to the values";
+    EXPECT_EQ(h.Pixel(8, 5), clWhite);
 }
