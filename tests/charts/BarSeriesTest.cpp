@@ -3,6 +3,8 @@
 // sub-gallery and sample points; and a snapshot of every style and arrangement.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "charts/Chart.h"
 #include "charts/SeriesBar.h"
 #include "charts/canvas/DiaCanvasUnit.h"
@@ -214,6 +216,54 @@ TEST(BarSeries, GradientBarsEndInTheBarColourAndRelativeOnesNeverDivideByZero) {
     EXPECT_EQ(s->CalcGradientColor(0), BsBlue) << "largest equals low: no division by zero";
 }
 
+TEST(BarSeries, ShadowsTranslucencyBevelAndTickLinesDrawOnTheBar) {
+    struct Case {
+        const char* Name;
+        std::function<void(TBarSeries*)> Set;
+        // What a pixel shows, given the bar's rectangle and its series.
+        std::function<void(BarChart&, TBarSeries*, const TRect&)> Check;
+    } cases[] = {
+        {"hard shadow", [](TBarSeries* S) { S->Shadow()->SetSize(5); S->Shadow()->SetSmooth(false); },
+         [](BarChart& F, TBarSeries*, const TRect& R) {
+             EXPECT_EQ(F.Pixel(R.Right + 2, (R.Top + R.Bottom) / 2), TColor(0x808080));
+             EXPECT_EQ(F.Pixel((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), BsRed) << "the bar over it";
+         }},
+        {"smooth shadow", [](TBarSeries* S) { S->Shadow()->SetSize(5); },
+         [](BarChart& F, TBarSeries*, const TRect& R) {
+             const TColor c = F.Pixel(R.Right + 2, (R.Top + R.Bottom) / 2);
+             EXPECT_NE(c, clWhite);
+             EXPECT_EQ(c & 0xFF, (c >> 8) & 0xFF) << "grey";
+         }},
+        {"translucent", [](TBarSeries* S) { S->SetTransparency(50); },
+         [](BarChart& F, TBarSeries*, const TRect& R) {
+             EXPECT_TRUE(Near(F.Pixel((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), TColor(RGB(255, 127, 127)), 3));
+         }},
+        {"bevel", [](TBarSeries* S) { S->SetBarStyle(bsBevel); S->SetBevelSize(3); },
+         [](BarChart& F, TBarSeries*, const TRect& R) {
+             EXPECT_EQ(F.Pixel(R.Left + 2, (R.Top + R.Bottom) / 2), ApplyBright(BsRed, 128)) << "lit edge";
+             EXPECT_EQ(F.Pixel(R.Right - 3, (R.Top + R.Bottom) / 2), ApplyDark(BsRed, 64)) << "shaded edge";
+         }},
+        {"tick lines", [](TBarSeries* S) { S->TickLines()->SetVisible(true); S->TickLines()->SetColor(clBlack); },
+         [](BarChart& F, TBarSeries*, const TRect& R) {
+             int crossing = 0;
+             for (Integer pos : F.chart.LeftAxis()->TickPositions)
+                 if (pos > R.Top && pos < R.Bottom) {
+                     EXPECT_EQ(F.Pixel((R.Left + R.Right) / 2, pos), clBlack) << pos;
+                     ++crossing;
+                 }
+             EXPECT_GT(crossing, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BarChart f;
+        auto* s = f.Add({60, 80, 40}, BsRed);
+        c.Set(s);
+        f.Render();
+        c.Check(f, s, OrientRectangle(s->CalcBarBounds(1)));
+    }
+}
+
 TEST(BarSeries, SlantCubeDrawsAFourSidedCylinderAndRestoresTheSides) {
     BarChart f(true);
     auto* canvas = new TSidesRecordingCanvas;
@@ -308,6 +358,16 @@ TEST(BarSeries, ExtremesCoverStacksTotalsAndTheOrigin) {
     EXPECT_DOUBLE_EQ(a->MinYValue(), -40);
     a->SetUseYOrigin(false);
     EXPECT_DOUBLE_EQ(a->MinYValue(), 10);
+
+    BarChart h;
+    auto* ha = h.Add<THorizBarSeries>({10, 20, 30});
+    h.Add<THorizBarSeries>({5, 5, 5});
+    ha->SetMultiBar(mbStacked100);
+    EXPECT_DOUBLE_EQ(ha->MinXValue(), 0) << "horizontal bars: values along X";
+    EXPECT_DOUBLE_EQ(ha->MaxXValue(), 100);
+    ha->SetMultiBar(mbSelfStack);
+    EXPECT_DOUBLE_EQ(ha->MaxXValue(), 60);
+    EXPECT_DOUBLE_EQ(ha->MinYValue(), 0) << "the category is the series' place in the chart";
 }
 
 TEST(BarSeries, GalleryEntriesAndASisterForTheArrangements) {
