@@ -461,8 +461,31 @@ TEST(BarSeries, SnapshotOfStylesAndArrangements) {
             const int slot = 28 + k * 2 + (in3D ? 1 : 0);
             PasteChart(sheet, f, (slot % 7) * W, (slot / 7) * H);
         }
+    {
+        // Perspective: gradient bars with a smooth shadow.
+        BarChart f(true, W, H);
+        f.chart.View3DOptions()->SetOrthogonal(false);
+        f.chart.View3DOptions()->SetPerspective(40);
+        auto* s = f.Add({30, 70, -20, 50}, BsGreen);
+        s->SetBarStyle(bsRectGradient);
+        s->Shadow()->SetSize(6);
+        PasteChart(sheet, f, 6 * W, 1 * H);
+    }
+    {
+        // Translucent bevelled bars with tick lines, and a hard shadow.
+        BarChart f(true, W, H);
+        auto* s = f.Add({30, 70, -20, 50}, BsRed);
+        s->SetBarStyle(bsBevel);
+        s->SetBevelSize(3);
+        s->SetTransparency(40);
+        s->TickLines()->SetVisible(true);
+        s->Shadow()->SetSize(6);
+        s->Shadow()->SetSmooth(false);
+        PasteChart(sheet, f, 6 * W, 3 * H);
+    }
     for (bool in3D : {false, true}) {
         BarChart f(in3D, W, H);
+        f.chart.Legend()->SetVisible(!in3D);
         auto* h = f.Add<THorizBarSeries>({40, -15, 25, 60}, BsBlue);
         h->Marks()->SetVisible(true);
         f.Add<THorizBarSeries>({20, 30, 10, 35}, BsGreen);
