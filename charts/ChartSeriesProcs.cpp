@@ -166,7 +166,9 @@ void PaintSeriesLegend(TChartSeries* Series, TCanvas* Canvas, const TRect& Rect,
     if (chart == nullptr) return;
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(chart->Legend()->Color());
-    chart->Legend()->PrepareSymbolPen();
+    // The legend's symbol pen, as the legend takes it for its own rows.
+    TLegendSymbol* symbol = chart->Legend()->Symbol();
+    chart->LegendPen = symbol->DefaultPen() ? nullptr : symbol->Pen();
     TCanvas3D* canvas = chart->Canvas();
     if (canvas->SupportsFullRotation()) return;
     TBorrowedLegendCanvas borrowed;

@@ -6,6 +6,7 @@
 
 #include "charts/canvas/DiaCanvasUnit.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
 
 namespace {
@@ -16,12 +17,12 @@ struct TControlStateScope {
     TControlStateItem Item;
     TControlStateScope(TControl* AControl, TControlStateItem AItem) : Control(AControl), Item(AItem) {
         TControlState state = Control->ControlState();
-        state.insert(Item);
+        state.include(Item);
         Control->SetControlState(state);
     }
     ~TControlStateScope() {
         TControlState state = Control->ControlState();
-        state.erase(Item);
+        state.exclude(Item);
         Control->SetControlState(state);
     }
 };

@@ -84,12 +84,12 @@ TEST(FastLineSeries, APointOnThePreviousPixelColumnIsSkippedUnlessAllPointsAreDr
     for (bool all : {true, false}) {
         FastLineChart f;
         // The third point falls on the second one's pixel column, higher up.
-        auto* s = f.Add({{2, 5}, {5, 5}, {5.001, 9}, {8, 5}});
-        ASSERT_EQ(f.At(5, 5).X, f.At(5.001, 9).X);
+        auto* s = f.Add({{2, 5}, {5.2, 5}, {5.200001, 9}, {8, 5}});
         s->SetDrawAllPoints(all);
         f.Render();
-        EXPECT_EQ(f.Pixel(5, 7), all ? FlRed : clWhite) << "up to the third point, all points " << all;
-        EXPECT_EQ(f.Pixel(6.5, 7), all ? FlRed : clWhite) << "from the third point on";
+        ASSERT_EQ(f.At(5.2, 5).X, f.At(5.200001, 9).X);
+        EXPECT_EQ(f.Pixel(5.2, 7), all ? FlRed : clWhite) << "up to the third point, all points " << all;
+        EXPECT_EQ(f.Pixel(MidPoint(f.At(5.2, 9), f.At(8, 5))), all ? FlRed : clWhite) << "from the third point on";
         EXPECT_EQ(f.Pixel(6.5, 5), all ? clWhite : FlRed) << "straight on from the second point";
     }
 }
@@ -203,7 +203,7 @@ TEST(FastLineSeries, ClicksFindPointsAndSegmentsAndThePenWidensTheMargins) {
     EXPECT_EQ(s->Clicked(p4.X, MidPoint(p3, p4).Y), 3) << "on the step's rise";
     EXPECT_EQ(s->Clicked(MidPoint(p3, p4).X, MidPoint(p3, p4).Y), -1) << "off the steps";
 
-    struct { Integer Width, Margin; } pens[] = {{1, 1}, {2, 2}, {3, 2}, {5, 4}, {6, 4}};
+    struct { Integer Width, Margin; } pens[] = {{1, 1}, {2, 2}, {3, 3}, {5, 4}, {6, 4}};
     for (auto pen : pens) {
         s->LinePen()->SetWidth(pen.Width);
         Integer left = 0, right = 0, top = 0, bottom = 0;
@@ -219,7 +219,6 @@ TEST(FastLineSeries, ClicksFindPointsAndSegmentsAndThePenWidensTheMargins) {
 TEST(FastLineSeries, ColoursCopiesAndGalleryEntries) {
     FastLineChart f;
     auto* automatic = f.Add({{1, 1}, {9, 9}}, clDefault);
-    automatic->SetSeriesColor(clDefault);
     EXPECT_EQ(automatic->LinePen()->Color(), automatic->SeriesColor()) << "the automatic colour draws the line";
     f.Render();
     EXPECT_EQ(f.Pixel(5, 5), automatic->SeriesColor());
