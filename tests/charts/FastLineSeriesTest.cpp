@@ -51,7 +51,7 @@ struct FastLineChart {
     TColor Pixel(double X, double Y) { return Pixel(At(X, Y)); }
 };
 
-TPoint MidPoint(TPoint A, TPoint B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2}; }
+TPoint FlMidPoint(TPoint A, TPoint B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2}; }
 
 }  // namespace
 
@@ -71,13 +71,28 @@ TEST(FastLineSeries, StairsGoAcrossFirstAndInvertedStairsGoUpFirst) {
         s->SetStairs(c.Stairs);
         s->SetInvertedStairs(c.Inverted);
         f.Render();
-        const TPoint a = f.At(2, 2), b = f.At(8, 8), mid = MidPoint(a, b);
+        const TPoint a = f.At(2, 2), b = f.At(8, 8), mid = FlMidPoint(a, b);
         EXPECT_EQ(f.Pixel({mid.X, a.Y}), c.AlongFromLevel) << c.Name << ": across at the first point's level";
         EXPECT_EQ(f.Pixel({b.X, mid.Y}), c.UpAtTo) << c.Name << ": up at the second point";
         EXPECT_EQ(f.Pixel({a.X, mid.Y}), c.UpAtFrom) << c.Name << ": up at the first point";
         EXPECT_EQ(f.Pixel({mid.X, b.Y}), c.AlongToLevel) << c.Name << ": across at the second point's level";
         EXPECT_EQ(f.Pixel(mid), c.Diagonal) << c.Name << ": the slanted line";
     }
+}
+
+TEST(FastLineSeries, InThreeDimensionsTheLineRunsAtTheSeriesMiddleDepth) {
+    FastLineChart f;
+    f.chart.SetView3D(true);
+    f.chart.View3DOptions()->SetOrthogonal(true);
+    auto* s = f.Add({{2, 5}, {8, 5}});
+    s->LinePen()->SetWidth(3);
+    f.Render();
+    auto* canvas = dynamic_cast<TDiaCanvas3D*>(f.chart.Canvas());
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_GT(s->MiddleZ(), 0);
+    const TPoint mid = f.At(5, 5);
+    EXPECT_EQ(f.Pixel(canvas->Calculate3DPosition(mid.X, mid.Y, s->MiddleZ())), FlRed);
+    EXPECT_NE(f.Pixel(mid), FlRed) << "not on the front plane";
 }
 
 TEST(FastLineSeries, APointOnThePreviousPixelColumnIsSkippedUnlessAllPointsAreDrawn) {
@@ -89,7 +104,7 @@ TEST(FastLineSeries, APointOnThePreviousPixelColumnIsSkippedUnlessAllPointsAreDr
         f.Render();
         ASSERT_EQ(f.At(5.2, 5).X, f.At(5.200001, 9).X);
         EXPECT_EQ(f.Pixel(5.2, 7), all ? FlRed : clWhite) << "up to the third point, all points " << all;
-        EXPECT_EQ(f.Pixel(MidPoint(f.At(5.2, 9), f.At(8, 5))), all ? FlRed : clWhite) << "from the third point on";
+        EXPECT_EQ(f.Pixel(FlMidPoint(f.At(5.2, 9), f.At(8, 5))), all ? FlRed : clWhite) << "from the third point on";
         EXPECT_EQ(f.Pixel(6.5, 5), all ? clWhite : FlRed) << "straight on from the second point";
     }
 }
@@ -115,15 +130,15 @@ TEST(FastLineSeries, NullPointsFollowIgnoreNullsAndTreatNulls) {
         s->SetIgnoreNulls(c.IgnoreNulls);
         s->SetTreatNulls(c.Nulls);
         f.Render();
-        EXPECT_EQ(f.Pixel(MidPoint(f.At(2, 2), f.At(5, 8))), c.IntoNull) << c.Name;
-        EXPECT_EQ(f.Pixel(MidPoint(f.At(5, 8), f.At(8, 2))), c.OutOfNull) << c.Name;
+        EXPECT_EQ(f.Pixel(FlMidPoint(f.At(2, 2), f.At(5, 8))), c.IntoNull) << c.Name;
+        EXPECT_EQ(f.Pixel(FlMidPoint(f.At(5, 8), f.At(8, 2))), c.OutOfNull) << c.Name;
         EXPECT_EQ(f.Pixel(5, 2), c.Bridge) << c.Name << ": straight over the null point";
     }
 }
 
 namespace {
 // Counts the repaints asked for.
-class TCountingChart : public TChart {
+class TFlCountingChart : public TChart {
 public:
     using TChart::TChart;
     void Invalidate() override {
@@ -140,7 +155,7 @@ TEST(FastLineSeries, WithoutAutoRepaintANewPointDrawsOnlyItsSegment) {
         HeadlessApp app;
         TForm* form = app.CreateForm<TForm>();
         form->SetBounds(0, 0, 360, 260);
-        auto* chart = new TCountingChart(form);
+        auto* chart = new TFlCountingChart(form);
         chart->SetParent(form);
         chart->SetBounds(0, 0, 320, 220);
         chart->SetColor(clWhite);
@@ -183,7 +198,7 @@ TEST(FastLineSeries, WithoutAutoRepaintANewPointDrawsOnlyItsSegment) {
             }
         EXPECT_GT(changed, 20) << "fast pen " << fastPen;
         EXPECT_EQ(outside, 0) << "only the new segment, in the line colour; fast pen " << fastPen;
-        const TPoint mid = MidPoint(from, to);
+        const TPoint mid = FlMidPoint(from, to);
         EXPECT_EQ(app.Pixel(h, mid.X, mid.Y) & 0xFFFFFF, blue);
         EXPECT_EQ(s->LastPixelX(), to.X);
         EXPECT_EQ(s->LastPixelY(), to.Y);
@@ -197,11 +212,11 @@ TEST(FastLineSeries, ClicksFindPointsAndSegmentsAndThePenWidensTheMargins) {
     const TPoint p2 = f.At(4, 4), p3 = f.At(6, 8), p4 = f.At(8, 3);
     EXPECT_EQ(s->Clicked(p2.X, p2.Y), 2);
     EXPECT_EQ(s->Clicked(p4.X, p4.Y), 4);
-    EXPECT_EQ(s->Clicked(MidPoint(p3, p4).X, MidPoint(p3, p4).Y), 3);
+    EXPECT_EQ(s->Clicked(FlMidPoint(p3, p4).X, FlMidPoint(p3, p4).Y), 3);
     EXPECT_EQ(s->Clicked(p3.X, p3.Y + 40), -1);
     s->SetStairs(true);
-    EXPECT_EQ(s->Clicked(p4.X, MidPoint(p3, p4).Y), 3) << "on the step's rise";
-    EXPECT_EQ(s->Clicked(MidPoint(p3, p4).X, MidPoint(p3, p4).Y), -1) << "off the steps";
+    EXPECT_EQ(s->Clicked(p4.X, FlMidPoint(p3, p4).Y), 3) << "on the step's rise";
+    EXPECT_EQ(s->Clicked(FlMidPoint(p3, p4).X, FlMidPoint(p3, p4).Y), -1) << "off the steps";
 
     struct { Integer Width, Margin; } pens[] = {{1, 1}, {2, 2}, {3, 3}, {5, 4}, {6, 4}};
     for (auto pen : pens) {

@@ -15,14 +15,14 @@ namespace {
 constexpr TColor EwRed = TColor(0x0000C8);
 
 // A shown form with one colour button linked to a pen's colour.
-struct ColourButtonForm {
+struct EwColourButtonForm {
     HeadlessApp app;
     TForm* form = app.CreateForm<TForm>();
     TButtonColor* button = new TButtonColor(form);
     TChartPen pen{nullptr};
     int clicks = 0;
 
-    ColourButtonForm() {
+    EwColourButtonForm() {
         form->SetBounds(0, 0, 300, 120);
         button->SetParent(form);
         button->SetBounds(10, 10, 75, 25);
@@ -38,7 +38,7 @@ struct ColourButtonForm {
     }
 };
 
-std::uint32_t Painted(TColor C) { return ColorRefToPixel(ColorToRGB(C)) & 0xFFFFFF; }
+std::uint32_t EwPainted(TColor C) { return ColorRefToPixel(ColorToRGB(C)) & 0xFFFFFF; }
 
 }  // namespace
 
@@ -66,14 +66,14 @@ TEST(DiaEditorWidgets, TheColourButtonShowsTheLinkedColourAndNoSwatchForNone) {
         TColor Colour;
     } cases[] = {{"red", EwRed}, {"system colour", clWindowText}, {"none", clNone}};
     for (const Case& c : cases) {
-        ColourButtonForm f;
+        EwColourButtonForm f;
         f.pen.SetColor(c.Colour);
         f.button->Invalidate();
         f.app.RunUntilIdle();
         EXPECT_EQ(f.button->GetSymbolColor(), c.Colour == clNone ? clNone : TColor(ColorToRGB(c.Colour))) << c.Name;
-        EXPECT_EQ(f.SwatchMiddle(), c.Colour == clNone ? Painted(clBtnFace) : Painted(c.Colour)) << c.Name;
+        EXPECT_EQ(f.SwatchMiddle(), c.Colour == clNone ? EwPainted(clBtnFace) : EwPainted(c.Colour)) << c.Name;
     }
-    ColourButtonForm f;
+    EwColourButtonForm f;
     f.button->GetColorProc = [] { return TColor(clLime); };
     EXPECT_EQ(f.button->GetSymbolColor(), clLime) << "the query comes first";
     TButtonColor own(nullptr);
@@ -82,7 +82,7 @@ TEST(DiaEditorWidgets, TheColourButtonShowsTheLinkedColourAndNoSwatchForNone) {
 }
 
 TEST(DiaEditorWidgets, TheColourDialogWritesANewColourAndClicksOnlyThen) {
-    ColourButtonForm f;
+    EwColourButtonForm f;
     f.pen.SetColor(EwRed);
     f.app.CancelNextDialog("colour");
     f.button->Click();
@@ -93,7 +93,7 @@ TEST(DiaEditorWidgets, TheColourDialogWritesANewColourAndClicksOnlyThen) {
     f.button->Click();
     EXPECT_EQ(f.pen.Color(), TColor(0xC80000)) << "confirmed";
     EXPECT_EQ(f.clicks, 1);
-    EXPECT_EQ(f.SwatchMiddle(), Painted(TColor(0xC80000))) << "shown at once";
+    EXPECT_EQ(f.SwatchMiddle(), EwPainted(TColor(0xC80000))) << "shown at once";
 
     f.app.AnswerNextDialog("$00C80000", "colour");
     f.button->Click();
@@ -137,7 +137,7 @@ TEST(DiaEditorWidgets, TheFlatComboIsADropDownListWithASettableDropDownWidth) {
 TEST(DiaEditorWidgets, SnapshotOfTheThreeWidgets) {
     HeadlessApp app;
     TForm* form = app.CreateForm<TForm>();
-    form->SetBounds(0, 0, 320, 60);
+    form->SetBounds(0, 0, 340, 110);
     auto* plain = new TDiaButton(form);
     plain->SetParent(form);
     plain->SetBounds(8, 16, 75, 25);
