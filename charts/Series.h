@@ -44,6 +44,8 @@ public:
     void Assign(TPersistent* Source) override;
     String GetEditorClass() override { return "TCustomSeriesEditor"; }
     void SetParentChart(TCustomDiaPanel* Value) override;
+    // The pointer leaves the chart with the series.
+    void Removed() override;
     void CalcHorizMargins(Integer& Left, Integer& Right) override;
     void CalcVerticalMargins(Integer& Top, Integer& Bottom) override;
     void CalcZOrder() override;

@@ -74,6 +74,11 @@ void TCustomSeries::SetParentChart(TCustomDiaPanel* Value) {
     FPointer->SetParent(Value);
 }
 
+void TCustomSeries::Removed() {
+    TCustomLineSeries::Removed();
+    FPointer->SetParent(nullptr);
+}
+
 void TCustomSeries::SetTransparency(TDiaTransparency Value) { Change(FTransparency, Value); }
 
 void TCustomSeries::SetStacked(TCustomSeriesStack Value) {

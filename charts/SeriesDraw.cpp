@@ -46,7 +46,8 @@ void TCustomSeries::SetCanvasBrushColor(TCanvas3D* Canvas, TColor Colour, TBrush
 }
 
 void TCustomSeries::DrawValue(Integer ValueIndex) {
-    TCustomAxisPanel* chart = Chart();
+    // The parent panel, not the axis chart: no cast on the path of every point.
+    TCustomDiaPanel* chart = FParentChart;
     if (chart == nullptr) return;
     TCanvas3D* canvas = chart->Canvas();
     const TColor PC = ValueColor(ValueIndex);
@@ -136,7 +137,7 @@ Integer TCustomSeries::InterpolatedEdge(Integer I, Integer J, Integer Edge, bool
 // ---- the segment step
 
 void TCustomSeries::DrawSegment(Integer ValueIndex, TColor PC, Integer X, Integer Y, bool WithMarkers) {
-    TCustomAxisPanel* chart = Chart();
+    TCustomDiaPanel* chart = FParentChart;
     const bool skip = (X == PrevX && Y == PrevY) || (FTreatNulls != tnIgnore && PC == clNone);
     if (!skip) {
         const bool is3D = chart->View3D();
@@ -282,7 +283,7 @@ void TCustomSeries::DrawHeightBand(Integer ValueIndex, Integer X, Integer Y) {
 // ---- areas
 
 void TCustomSeries::DrawAreaStep(Integer ValueIndex, TColor B, Integer X, Integer Y) {
-    TCustomAxisPanel* chart = Chart();
+    TCustomDiaPanel* chart = FParentChart;
     TCanvas3D* canvas = chart->Canvas();
     const bool is3D = chart->View3D();
     const bool vertical = !IsHorizontal();
@@ -348,7 +349,7 @@ void TCustomSeries::DrawAreaStep(Integer ValueIndex, TColor B, Integer X, Intege
 }
 
 void TCustomSeries::DrawAreaStairs(Integer ValueIndex, Integer X, Integer Y) {
-    TCustomAxisPanel* chart = Chart();
+    TCustomDiaPanel* chart = FParentChart;
     TCanvas3D* canvas = chart->Canvas();
     const bool vertical = !IsHorizontal();
     const Integer front = StartZ();

@@ -175,12 +175,12 @@ TEST(LineSeries, ExtremesSkipNullsUnlessIgnored) {
 
 TEST(LineSeries, OriginMarginsAndEqualXAtTheEdges) {
     LineChart f;
-    auto* s = f.Add({{1, 1}, {2, 2}, {2, 3}, {2, 4}, {5, 5}, {8, 1}, {8, 2}});
+    auto* s = f.Add({{1, 1}, {1.98, 2}, {1.98, 3}, {3, 3}, {5, 5}, {9, 1}, {9, 2}, {9, 3}});
     f.chart.BottomAxis()->SetMinMax(2, 8);
     f.Render();
     EXPECT_EQ(s->GetOriginPos(0), f.chart.LeftAxis()->EndPos);
-    EXPECT_EQ(s->FirstValueIndex(), 1) << "every point with X 2";
-    EXPECT_EQ(s->LastValueIndex(), 6) << "every point with X 8";
+    EXPECT_EQ(s->FirstValueIndex(), 1) << "a marker reaching into the chart, and the point at its X";
+    EXPECT_EQ(s->LastValueIndex(), 7) << "every point with the X of the one leaving the chart";
     f.chart.LeftAxis()->SetInverted(true);
     f.Render();
     EXPECT_EQ(s->GetOriginPos(0), f.chart.LeftAxis()->StartPos);
@@ -320,17 +320,23 @@ TEST(LineSeries, StairsAreasPointsAndHorizontalSeriesDraw) {
          },
          5, 10},
     };
-    for (const Case& c : cases) {
-        LineChart f;
-        TCustomSeries* s = c.Make(f.chart);
-        s->SetSeriesColor(LsGreen);
-        s->AddXY(0, 2);
-        s->AddXY(5, 10);
-        s->AddXY(10, 2);
-        f.Render();
-        EXPECT_EQ(f.Pixel(c.X, c.Y), LsGreen) << c.Name;
-        f.Snapshot(std::string("series-") + c.Name + ".png");
-    }
+    for (const Case& c : cases)
+        for (bool in3D : {false, true}) {
+            LineChart f(in3D);
+            TCustomSeries* s = c.Make(f.chart);
+            s->SetSeriesColor(LsGreen);
+            s->AddXY(0, 2);
+            s->AddXY(5, 10);
+            s->AddXY(10, 2);
+            f.Render();
+            if (!in3D) {
+                EXPECT_EQ(f.Pixel(c.X, c.Y), LsGreen) << c.Name;
+            } else {
+                const TRect box = PixelBox(f.image, f.chart.ChartRect, [](TColor C) { return C == LsGreen; });
+                EXPECT_GT(box.Right - box.Left, 10) << c.Name << " in 3-D";
+            }
+            f.Snapshot(std::string("series-") + c.Name + (in3D ? "-3d" : "") + ".png");
+        }
     LineChart h;
     auto* s = new THorizLineSeries(&h.chart);
     s->SetSeriesColor(LsGreen);
@@ -341,4 +347,75 @@ TEST(LineSeries, StairsAreasPointsAndHorizontalSeriesDraw) {
     h.chart.AddSeries(s);
     h.Render();
     EXPECT_EQ(h.Pixel(6, 2.5), LsGreen) << "values along the horizontal axis";
+}
+
+TEST(LineSeries, ShadowOutlineTransparencyAndHeightPasses) {
+    {
+        LineChart f;
+        auto* s = f.Add({{0, 5}, {10, 5}}, LsRed);
+        s->LinePen()->SetWidth(1);
+        s->OutLine()->SetVisible(true);
+        s->OutLine()->SetColor(LsGreen);
+        s->OutLine()->SetWidth(2);
+        s->Shadow()->SetColor(LsBlue);
+        s->Shadow()->SetHorizSize(0);
+        s->Shadow()->SetVertSize(12);
+        f.Render();
+        const TPoint mid = f.At(5, 5);
+        EXPECT_EQ(f.Pixel(mid), LsRed) << "the line over its outline";
+        EXPECT_EQ(f.Pixel({mid.X, mid.Y + 2}), LsGreen) << "the outline, 2 x 2 + 1 pixels wide";
+        EXPECT_EQ(f.Pixel({mid.X, mid.Y + 12}), LsBlue) << "the shadow, 12 pixels down";
+        EXPECT_EQ(s->SeriesColor(), LsRed) << "the passes give the colour back";
+        EXPECT_EQ(s->LinePen()->Width(), 1);
+        EXPECT_EQ(s->OutLine()->Width(), 2);
+        EXPECT_TRUE(s->IsColorStored());
+    }
+    {
+        LineChart f;
+        auto* s = f.Add({{0, 5}, {10, 5}}, TColor(0x000000));
+        s->SetTransparency(50);
+        f.Render();
+        const TColor c = f.Pixel(5, 5);
+        EXPECT_NEAR(int(c & 0xFF), 0x80, 2) << "half way to the white behind";
+    }
+    {
+        LineChart f(true);
+        auto* s = f.Add({{0, 5}, {10, 5}}, LsRed);
+        s->SetLineHeight(20);
+        f.Render();
+        const TPoint below = f.At(5, 5);
+        const TPoint front = f.chart.Canvas()->Calculate3DPosition(below.X, below.Y + 10, s->StartZ());
+        EXPECT_EQ(f.Pixel(front), LsRed) << "the band under the 3-D line";
+        Integer top = 0, bottom = 0;
+        s->CalcVerticalMargins(top, bottom);
+        EXPECT_EQ(bottom, 20);
+    }
+}
+
+TEST(LineSeries, GradientAreasAndHorizontalAreas) {
+    LineChart f;
+    auto* a = new TAreaSeries(&f.chart);
+    a->Gradient()->SetVisible(true);
+    a->Gradient()->SetStartColor(LsRed);
+    a->Gradient()->SetEndColor(LsBlue);
+    a->AddXY(0, 10);
+    a->AddXY(10, 10);
+    f.chart.AddSeries(a);
+    f.Render();
+    const TColor high = f.Pixel(5, 9.5), low = f.Pixel(5, 0.5);
+    EXPECT_NE(high, low) << "the gradient runs from the top to the origin";
+    EXPECT_NE(high, clWhite);
+    EXPECT_NE(low, clWhite);
+    f.Snapshot("series-area-gradient.png");
+
+    LineChart h;
+    auto* s = new THorizAreaSeries(&h.chart);
+    s->SetSeriesColor(LsGreen);
+    s->AreaLinesPen()->SetVisible(false);
+    s->AddXY(6, 0);
+    s->AddXY(6, 10);
+    h.chart.AddSeries(s);
+    h.Render();
+    EXPECT_EQ(h.Pixel(3, 5), LsGreen) << "filled from the left axis to the values";
+    EXPECT_EQ(h.Pixel(8, 5), clWhite);
 }
