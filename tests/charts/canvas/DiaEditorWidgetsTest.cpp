@@ -90,8 +90,8 @@ TEST(DiaEditorWidgets, TheColourDialogWritesANewColourAndClicksOnlyThen) {
     EXPECT_EQ(f.clicks, 0);
 
     f.app.AnswerNextDialog("$00C80000", "colour");
-    f.button->Click();
-    EXPECT_EQ(f.pen.Color(), TColor(0xC80000)) << "confirmed";
+    f.app.Click(f.button);
+    EXPECT_EQ(f.pen.Color(), TColor(0xC80000)) << "confirmed by a click of the mouse";
     EXPECT_EQ(f.clicks, 1);
     EXPECT_EQ(f.SwatchMiddle(), EwPainted(TColor(0xC80000))) << "shown at once";
 
@@ -128,6 +128,13 @@ TEST(DiaEditorWidgets, TheFlatComboIsADropDownListWithASettableDropDownWidth) {
     EXPECT_EQ(combo->SelectedObject(), form);
     combo->SetItemIndex(0);
     EXPECT_EQ(combo->SelectedObject(), nullptr);
+    form->Show();
+    app.RunUntilIdle();
+    EXPECT_FALSE(combo->MouseInControl());
+    app.MouseMove(combo->Handle(), {20, 10});
+    EXPECT_TRUE(combo->MouseInControl()) << "the mouse over it";
+    app.MouseMove(form->Handle(), {200, 80});
+    EXPECT_FALSE(combo->MouseInControl()) << "the mouse gone";
     combo->SetDropDownWidth(200);
     EXPECT_EQ(combo->DropDownWidth(), 200);
     combo->SetDropDownWidth(50);
