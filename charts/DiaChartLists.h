@@ -124,6 +124,8 @@ public:
 
     // Leaves the old chart's tools and joins the new chart's.
     void SetParentChart(TCustomDiaPanel* Value) override;
+    // From another tool: whether it is active, its pen and its brush.
+    void Assign(TPersistent* Source) override;
 };
 
 // A tool that works on one series; forgets it when the series is freed.

@@ -121,6 +121,17 @@ void TDiaCustomTool::SetParentChart(TCustomDiaPanel* Value) {
     if (TCustomAxisPanel* chart = Chart()) chart->Tools()->InheritedAdd(this);
 }
 
+void TDiaCustomTool::Assign(TPersistent* Source) {
+    auto* tool = dynamic_cast<TDiaCustomTool*>(Source);
+    if (tool == nullptr) {
+        TCustomChartElement::Assign(Source);
+        return;
+    }
+    FActive = tool->Active();
+    Brush()->Assign(tool->Brush());
+    Pen()->Assign(tool->Pen());
+}
+
 void TDiaCustomToolSeries::SetSeries(TChartSeries* Value) {
     if (FSeries == Value) return;
     if (FSeries != nullptr) FSeries->RemoveFreeNotification(this);
