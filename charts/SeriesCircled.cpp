@@ -109,14 +109,15 @@ void TCircledSeries::SetActive(bool Value) {
 }
 
 void TCircledSeries::SetParentChart(TCustomDiaPanel* Value) {
-    if (Value == nullptr) SetParentProperties(true);
+    if (Value == nullptr && FParentChart != nullptr && !FParentChart->ComponentState().contains(csDestroying))
+        SetBackupProperties();
     if (Value == FParentChart) return;
     TChartSeries::SetParentChart(Value);
     if (Value != nullptr) SetParentProperties(false);
 }
 
 void TCircledSeries::Removed() {
-    SetParentProperties(true);
+    if (FParentChart != nullptr && !FParentChart->ComponentState().contains(csDestroying)) SetBackupProperties();
     FViewBackup.reset();
     TChartSeries::Removed();
 }

@@ -156,14 +156,17 @@ void TPieSeries::Assign(TPersistent* Source) {
         FDark3D = s->FDark3D;
         FDarkPen = s->FDarkPen;
         FExplodeBiggest = s->FExplodeBiggest;
-        FExplodedSlice.Assign(s->FExplodedSlice);
-        FSliceHeights.Assign(s->FSliceHeights);
         FMultiPie = s->FMultiPie;
         FUsePatterns = s->FUsePatterns;
         FOtherSlice->Assign(s->FOtherSlice.get());
         FPieMarks->Assign(s->FPieMarks.get());
     }
     TCircledSeries::Assign(Source);
+    // After the base: copying the points clears the slice lists.
+    if (auto* s = dynamic_cast<TPieSeries*>(Source)) {
+        FExplodedSlice.Assign(s->FExplodedSlice);
+        FSliceHeights.Assign(s->FSliceHeights);
+    }
     SetColorEachPoint(true);
 }
 
