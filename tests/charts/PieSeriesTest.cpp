@@ -75,6 +75,11 @@ TEST(PieSeries, SlicesFollowTheValuesFromTheRightCounterClockwise) {
     EXPECT_EQ(f.At(pie, 135), PieRed) << "rotated by 90 degrees the first slice covers the upper left";
     EXPECT_EQ(f.At(pie, 225), PieGreen);
     EXPECT_EQ(f.At(pie, 0), PieBlue);
+    for (double angle : {0.3, 1.7, 3.1, 4.9}) {
+        Integer x = 0, y = 0;
+        pie->AngleToPos(angle, pie->RadiusX, pie->RadiusY, x, y);
+        EXPECT_NEAR(pie->PointToAngle(x, y), angle, 0.02) << "screen points turn back into angles";
+    }
 }
 
 TEST(PieSeries, AnglesOfNegativeAndZeroValuesAndTheRotation) {
