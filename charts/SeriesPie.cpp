@@ -299,6 +299,7 @@ void TPieSeries::DoBeforeDrawChart() {
     BeginUpdate();
     const Integer added = AddXY(OtherSliceX, grouped, text, FOtherSlice->Color());
     EndUpdate();
+    PieValues()->ReduceTotalABS(grouped);
     if (keep) Marks()->Positions().Put(added, &kept);
 }
 

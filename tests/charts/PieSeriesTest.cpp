@@ -11,6 +11,7 @@
 #include "charts/SeriesPie.h"
 #include "charts/canvas/Diaconst.h"
 #include "platform/gfx/CodecPng.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Streams.h"
 #include "tests/charts/ChartDrawFixtures.h"
 #include "tests/support/Snapshots.h"
@@ -138,6 +139,8 @@ TEST(PieSeries, SmallValuesGroupIntoAnOtherSliceWithALegendOfItsOwn) {
     EXPECT_NEAR(Deg(pie->Angles(3).EndAngle), 342, 1e-9) << "grouped points are empty";
     EXPECT_NEAR(Deg(pie->Angles(4).EndAngle), 360, 1e-9) << "the other slice fills their share";
     EXPECT_EQ(f.At(pie, 351), clFuchsia);
+    EXPECT_EQ(pie->MarkPercent(0), FormatFloat(pie->PercentFormat(), 50)) << "percent of the whole pie";
+    EXPECT_DOUBLE_EQ(pie->PieValues()->TotalABS(), 100) << "the grouped values count once";
 
     EXPECT_EQ(f.chart.Legend()->ItemCount, 3) << "two values and the other slice";
     EXPECT_NE(f.chart.FormattedLegend(2).find(DiaMsg_PieOther), String::npos);
