@@ -460,8 +460,14 @@ TEST(PieSeries, SnapshotOfPieKinds) {
     draw(0, false, [&](TChart& c) { pie(c, {30, 20, 15, 10, 25}); });
     draw(1, true, [&](TChart& c) { pie(c, {30, 20, 15, 10, 25}); });
     draw(2, false, [&](TChart& c) { pie(c, {30, 20, 15, 10, 25})->SetDonutPercent(50); });
-    draw(3, true, [&](TChart& c) { pie(c, {30, 20, 15, 10, 25})->SetExplodeBiggest(25); });
-    draw(4, true, [&](TChart& c) { pie(c, {30, 20, 15, 10})->SetAngleSize(180); });
+    draw(3, true, [&](TChart& c) {
+        c.Set3DPercent(40);
+        pie(c, {30, 20, 15, 10, 25})->SetExplodeBiggest(25);
+    });
+    draw(4, true, [&](TChart& c) {
+        c.Set3DPercent(40);
+        pie(c, {30, 20, 15, 10})->SetAngleSize(180);
+    });
     draw(5, false, [&](TChart& c) {
         pie(c, {3, 2, 1})->Marks()->SetVisible(false);
         pie(c, {1, 1, 1, 1})->Marks()->SetVisible(false);
