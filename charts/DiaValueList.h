@@ -45,6 +45,12 @@ public:
     double MinValue();
     double Total();
     double TotalABS();
+    // Lowers the held absolute total until the values next change (a pie's other slice
+    // repeats values already counted).
+    void ReduceTotalABS(double Amount) {
+        TotalABS();
+        FTotalABS -= Amount;
+    }
     double Range() { return MaxValue() - MinValue(); }
     void RecalcStats();
     void RecalcStats(Integer StartIndex);
