@@ -104,6 +104,8 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
     NetScanActive = false;
     EnableScanControls(true);
     if (w != nullptr) w->NetList2ZUVClient_ZEVButton->SetEnabled(w->NetList_ZEVListBox->GetCount() > 0);
+    // A scan started for the client hands what it found straight over.
+    if (ScanForClient && ScanListToClient) ScanListToClient();
 }
 
 void TMain_Form::NetworkScanStep() {

@@ -2,6 +2,7 @@
 // shares, the bar size and slots of one drawing, stacking, positions, extremes, depth,
 // the visible range, margins, clicks, the sub-gallery and sample points.
 #include "charts/SeriesBar.h"
+#include "charts/SeriesRegistration.h"
 
 #include <typeinfo>
 
@@ -640,15 +641,7 @@ void TCustomBarSeries::AddSampleValues(Integer NumValues, bool OnlyMandatory) {
 
 // ---- registration
 
-namespace {
-// Kept by reference in the registry: lives as long as the library.
-const String& BarGalleryNameHorizontal() {
-    static const String* const name = new String("Horizontal");
-    return *name;
-}
-} // namespace
-
 void RegisterDiaBarSeries() {
     RegisterDiaSeries(ClassOf<TBarSeries>(), &DiaMsg_GalleryBar);
-    RegisterDiaSeries(ClassOf<THorizBarSeries>(), &BarGalleryNameHorizontal());
+    RegisterDiaSeries(ClassOf<THorizBarSeries>(), &DiaGalleryNameHorizontal());
 }

@@ -1,24 +1,24 @@
-// The standard series types under their gallery names. The bar, horizontal bar and pie
-// series join the same list, in that order, as their types are built.
+// The standard series types under their gallery names.
 #include "charts/SeriesRegistration.h"
 
 #include "charts/Chart.h"
+#include "charts/SeriesBar.h"
 #include "charts/SeriesFastLine.h"
+#include "charts/SeriesPie.h"
 #include "charts/canvas/Diaconst.h"
 
-namespace {
-// Kept by reference in the registry: library-lifetime texts.
-const String& GalleryNameHorizontal() {
+const String& DiaGalleryNameHorizontal() {
     static const String* const name = new String("Horizontal");
     return *name;
 }
-}  // namespace
 
 void RegisterDiaStandardSeries() {
     RegisterDiaSeries(ClassOf<TLineSeries>(), &DiaMsg_GalleryLine);
+    RegisterDiaBarSeries();  // "Bar", then the horizontal bar
     RegisterDiaSeries(ClassOf<TAreaSeries>(), &DiaMsg_GalleryArea);
     RegisterDiaSeries(ClassOf<TPointSeries>(), &DiaMsg_GalleryPoint);
+    RegisterDiaPieSeries();
     RegisterDiaSeries(ClassOf<TFastLineSeries>(), &DiaMsg_GalleryFastLine);
-    RegisterDiaSeries(ClassOf<THorizLineSeries>(), &GalleryNameHorizontal(), &DiaMsg_GalleryStandard, 1);
-    RegisterDiaSeries(ClassOf<THorizAreaSeries>(), &GalleryNameHorizontal(), &DiaMsg_GalleryStandard, 1);
+    RegisterDiaSeries(ClassOf<THorizLineSeries>(), &DiaGalleryNameHorizontal(), &DiaMsg_GalleryStandard, 1);
+    RegisterDiaSeries(ClassOf<THorizAreaSeries>(), &DiaGalleryNameHorizontal(), &DiaMsg_GalleryStandard, 1);
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "charts/Chart.h"
+#include "charts/SeriesBar.h"
 #include "charts/SeriesFastLine.h"
+#include "charts/SeriesPie.h"
 #include "charts/SeriesRegistration.h"
 #include "charts/canvas/DiaCanvasUnit.h"
 #include "charts/canvas/Diaconst.h"
@@ -279,9 +281,11 @@ TEST(FastLineSeries, StandardSeriesAreRegisteredOnceOnTheStandardPage) {
         const char* Name;
         Integer Series;
     } expected[] = {
-        {ClassOf<TLineSeries>(), "Line", 2},           {ClassOf<TAreaSeries>(), "Area", 2},
-        {ClassOf<TPointSeries>(), "Point", 2},         {ClassOf<TFastLineSeries>(), "Fast Line", 2},
-        {ClassOf<THorizLineSeries>(), "Horizontal", 1}, {ClassOf<THorizAreaSeries>(), "Horizontal", 1},
+        {ClassOf<TLineSeries>(), "Line", 2},           {ClassOf<TBarSeries>(), "Bar", 2},
+        {ClassOf<THorizBarSeries>(), "Horizontal", 2},  {ClassOf<TAreaSeries>(), "Area", 2},
+        {ClassOf<TPointSeries>(), "Point", 2},         {ClassOf<TPieSeries>(), "Pie", 1},
+        {ClassOf<TFastLineSeries>(), "Fast Line", 2},   {ClassOf<THorizLineSeries>(), "Horizontal", 1},
+        {ClassOf<THorizAreaSeries>(), "Horizontal", 1},
     };
     for (const auto& e : expected) {
         TDiaSeriesType* type = DiaSeriesTypes().Find(e.Class);

@@ -124,3 +124,16 @@ TEST(ScanListToClient, AScanForTheClientReturnsToItEvenWhenEmpty) {
     EXPECT_FALSE(PortSettings_Form->Visible());
     EXPECT_TRUE(s.client->Visible());
 }
+
+TEST(ScanListToClient, AScanForTheClientHandsItsListOverWhenItEnds) {
+    StartedClient s;
+    s.main->ScanForClient = true;
+    s.main->StartStopNetworkScan(true);
+    FillScanList({{"2", "ЗУВ-03.E", "127.0.0.12", "502", "0"}});
+    s.main->StartStopNetworkScan(false);
+
+    EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{2}));
+    EXPECT_FALSE(s.main->ScanForClient);
+    EXPECT_FALSE(PortSettings_Form->Visible());
+    EXPECT_TRUE(s.client->Visible());
+}
