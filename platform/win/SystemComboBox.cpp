@@ -284,7 +284,11 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     case WM_LBUTTONDOWN: SetFocus(c.Edit != nullptr ? c.Edit : h); return 0;
     case WM_SETFOCUS:
-        if (c.Edit != nullptr) SetFocus(c.Edit);
+        // The edit takes the focus with all its text selected.
+        if (c.Edit != nullptr) {
+            SetFocus(c.Edit);
+            SendMessageW(c.Edit, EM_SETSEL, 0, -1);
+        }
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;

@@ -1,0 +1,134 @@
+// The Unicode combo box and the grid's wide combo editor: wide items in the window, an
+// item the window refuses, items and text kept over a new window, and wide cells chosen
+// from a list or typed through the driver.
+#include "grid/editors/VerAvurUniEditors.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/UnicodeWindows.h"
+#include "tests/grid/editors/GridEditFixture.h"
+
+namespace {
+// A combo whose window takes no item added at the end.
+class TRefusingUniCombo : public TRUZUniComboBox {
+public:
+    using TRUZUniComboBox::TRUZUniComboBox;
+
+protected:
+    void DefaultHandler(TMessage& Message) override {
+        if (Message.Msg == CB_ADDSTRING) {
+            Message.Result = CB_ERR;
+            return;
+        }
+        TRUZUniComboBox::DefaultHandler(Message);
+    }
+};
+
+void ExpectUnableToInsert(const std::function<void()>& Step) {
+    try {
+        Step();
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources& E) {
+        EXPECT_EQ(E.Message(), "Unable to insert a line");
+    }
+}
+}  // namespace
+
+using WideCombo = GridEditFixture;
+
+TEST_F(WideCombo, WideItemsLiveInTheWindowAndSurviveANewOne) {
+    auto* combo = new TRUZUniComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 270, 120, 22);
+    TObject Tagged;
+    combo->Items()->AddObject(u"\u03A9mega", &Tagged);
+    combo->Items()->Add(u"\u0416uk");
+    ASSERT_TRUE(combo->HandleAllocated());
+    EXPECT_TRUE(IsWindowUnicode(combo->Handle()));
+    EXPECT_EQ(SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(combo->Items()->CommaText(), u"\u03A9mega,\u0416uk");
+    EXPECT_EQ(combo->Items()->Objects(0), &Tagged);
+    EXPECT_EQ(combo->Items()->IndexOf(u"\u0436UK"), 1);  // letter case aside
+    // A narrow reader gets the items converted.
+    EXPECT_EQ(combo->NarrowItems()->Count(), 0);
+    char Narrow[16] = {};
+    SendMessage(combo->Handle(), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(Narrow));
+    EXPECT_EQ(String(Narrow), "Жuk");
+    // An index past the end is refused by the window.
+    ExpectUnableToInsert([&] { combo->Items()->Insert(5, u"x"); });
+    EXPECT_EQ(combo->Items()->Count(), 2);
+
+    combo->SetItemIndex(0);
+    combo->SetText(u"\u03BB typed");
+    EXPECT_EQ(combo->Text(), u"\u03BB typed");
+    combo->SetStyle(csDropDownList);  // a new window
+    EXPECT_TRUE(IsWindowUnicode(combo->Handle()));
+    EXPECT_EQ(combo->Items()->CommaText(), u"\u03A9mega,\u0416uk");
+    EXPECT_EQ(combo->Items()->Objects(0), &Tagged);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Text(), u"\u03BB typed");
+    // Clearing the items keeps the text.
+    combo->Items()->Clear();
+    EXPECT_EQ(combo->Items()->Count(), 0);
+    EXPECT_EQ(combo->Text(), u"\u03BB typed");
+}
+
+TEST_F(WideCombo, AnItemTheWindowRefusesIsAnError) {
+    auto* combo = new TRefusingUniCombo(form);
+    combo->SetParent(form);
+    combo->Items()->Insert(0, u"first");
+    ExpectUnableToInsert([&] { combo->Items()->Add(u"second"); });
+    EXPECT_EQ(combo->Items()->CommaText(), u"first");
+}
+
+TEST_F(WideCombo, AListCellTakesTheItemPickedWithTheKeys) {
+    Editing(true);
+    editor = edUniComboList;
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (const char16_t* S : {u"\u03B1", u"\u03B2", u"\u03B3"}) combo->Items()->Add(S);
+    grid->SetWideCells(1, 1, u"\u03B2");
+    std::vector<String> heard;
+    grid->OnComboChange = [&](TObject*, int C, int R, int I, String T) {
+        heard.push_back(IntToStr(C) + IntToStr(R) + " " + IntToStr(I) + T);
+    };
+    Open(1, 1);
+    ASSERT_TRUE(combo->Visible());
+    ASSERT_TRUE(combo->Focused());
+    EXPECT_EQ(combo->Style(), csDropDownList);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), u"\u03B2");
+    Key(VK_DOWN);  // the next item
+    EXPECT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Text(), u"\u03B3");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "11 2?");
+    Key(VK_RETURN);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03B3");
+}
+
+TEST_F(WideCombo, AnEditableCellTakesTypedWideTextAndEscapeRestoresIt) {
+    Editing(true);
+    editor = edUniComboEdit;
+    TGridUniCombo* combo = Editors()->UniCombo();
+    combo->Items()->Add(u"\u03A9");
+    grid->SetWideCells(2, 1, u"old \u03BB");
+    Open(2, 1);
+    ASSERT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->Style(), csDropDown);
+    EXPECT_EQ(combo->Text(), u"old \u03BB");
+    ASSERT_TRUE(combo->Focused());
+    app.TypeText(WideString(u"\u0416\u03C0"));
+    app.RunUntilIdle();
+    EXPECT_EQ(combo->Text(), u"\u0416\u03C0");
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetWideCells(2, 1), u"old \u03BB");
+
+    Open(2, 1);
+    app.TypeText(WideString(u"\u03C0"));
+    Key(VK_RETURN);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetWideCells(2, 1), u"\u03C0");
+    EXPECT_EQ(combo->Items()->Count(), 1);
+}
