@@ -204,11 +204,11 @@ void TGridUniCombo::WndProc(TMessage& Message) {
         else Message.Result &= ~LRESULT(DLGC_WANTTAB);
         return;
     }
-    if (Message.Msg == CN_COMMAND && static_cast<short>(Message.WParamHi()) == CBN_SELCHANGE) {
-        // A selection the grid reflects to the combo is reported as a combo change.
-        TRUZUniComboBox::WndProc(Message);
+    if (Message.Msg == WM_COMMAND && HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == Handle()) {
+        // The grid hands the combo's own notification back to it: a selection change is
+        // reported as a combo change. The combo's own handling has it as CN_COMMAND.
         const int I = ItemIndex();
-        if (FGrid && FGrid->OnComboChange && I >= 0)
+        if (static_cast<short>(Message.WParamHi()) == CBN_SELCHANGE && FGrid && FGrid->OnComboChange && I >= 0)
             FGrid->OnComboChange(FGrid, FGrid->Col(), FGrid->Row(), I, WideToAnsi(Items()->Strings(I)));
         return;
     }

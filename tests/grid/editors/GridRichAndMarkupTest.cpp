@@ -8,6 +8,7 @@
 #include "platform/win/WindowDC.h"
 #include "platform/win/Painting.h"
 #include "tests/grid/editors/GridEditFixture.h"
+#include "tests/support/Snapshots.h"
 
 using GridRichText = GridEditFixture;
 
@@ -94,6 +95,7 @@ TEST_F(GridMarkupControls, EditPasswordAndMaskWriteTheirTextIntoTheMarkup) {
                    "<CONTROL TYPE=\"MASK\" ID=\"m\" VALUE=\"\" WIDTH=\"40\" PROP=\"99-99;1;_\"></P>");
     app.RunUntilIdle();
     EXPECT_GT(ControlFramePixels(grid, 1, 1), 0) << "the cell shows its controls, not their markup";
+    EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("grid-markup-controls.png")));
     std::vector<String> done;
     grid->OnControlEditDone = [&](TObject*, int R, int C, String ID, String Type, String Val) {
         done.push_back(IntToStr(C) + IntToStr(R) + ID + Type + "=" + Val);

@@ -6,6 +6,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/UnicodeWindows.h"
 #include "tests/grid/editors/GridEditFixture.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 // A combo whose window takes no item added at the end.
@@ -100,8 +101,7 @@ TEST_F(WideCombo, AListCellTakesTheItemPickedWithTheKeys) {
     EXPECT_TRUE(combo->Visible());
     EXPECT_EQ(combo->ItemIndex(), 2);
     EXPECT_EQ(combo->Text(), u"\u03B3");
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), "11 2?");
+    EXPECT_EQ(heard, (std::vector<String>{"11 2?"}));
     Key(VK_RETURN);
     EXPECT_FALSE(combo->Visible());
     EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03B3");
@@ -121,6 +121,7 @@ TEST_F(WideCombo, AnEditableCellTakesTypedWideTextAndEscapeRestoresIt) {
     app.TypeText(WideString(u"\u0416\u03C0"));
     app.RunUntilIdle();
     EXPECT_EQ(combo->Text(), u"\u0416\u03C0");
+    EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("grid-wide-combo.png")));
     Key(VK_ESCAPE);
     EXPECT_FALSE(combo->Visible());
     EXPECT_EQ(grid->GetWideCells(2, 1), u"old \u03BB");
