@@ -2,8 +2,10 @@
 #include "grid/editors/VerAvurUniEditors.h"
 
 #include "grid/VerAvur.h"
+#include "platform/gfx/Drawing.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -212,5 +214,24 @@ void TGridUniCombo::WndProc(TMessage& Message) {
             FGrid->OnComboChange(FGrid, FGrid->Col(), FGrid->Row(), I, WideToAnsi(Items()->Strings(I)));
         return;
     }
+    if (Message.Msg == WM_SETFOCUS) {
+        TRUZUniComboBox::WndProc(Message);
+        if (FGrid && FGrid->CaretClickPending()) PlaceCaretAtClick();
+        return;
+    }
     TRUZUniComboBox::WndProc(Message);
+}
+
+// A caret-positioning click that opened the combo puts the caret of its edit at the
+// character under the mouse, nothing selected.
+void TGridUniCombo::PlaceCaretAtClick() {
+    const HWND Edit = EditWindow();
+    if (Edit == nullptr) return;
+    TPoint P{};
+    GetCursorPos(&P);
+    if (!PtInRect(ClientRect(), ScreenToClient(P))) return;
+    ::ScreenToClient(Edit, &P);
+    const auto At = static_cast<WPARAM>(LOWORD(static_cast<std::uintptr_t>(SendMessageW(Edit, EM_CHARFROMPOS, 0, PointToLParam(P)))));
+    SendMessageW(Edit, EM_SETSEL, At, static_cast<LPARAM>(At));
+    FGrid->SetCaretClickPending(false);
 }

@@ -37,6 +37,7 @@ protected:
     void KeyUp(Word& Key, TShiftState Shift) override;
     void WndProc(TMessage& Message) override;
     void DoChange();
+    void PlaceCaretAtClick();
 
 private:
     TRedIzevozUvuv* FGrid;

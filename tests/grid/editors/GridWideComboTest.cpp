@@ -133,3 +133,36 @@ TEST_F(WideCombo, AnEditableCellTakesTypedWideTextAndEscapeRestoresIt) {
     EXPECT_EQ(grid->GetWideCells(2, 1), u"\u03C0");
     EXPECT_EQ(combo->Items()->Count(), 1);
 }
+
+TEST_F(WideCombo, ACaretPositioningClickPutsTheCaretUnderTheMouse) {
+    Editing(true);
+    editor = edUniComboEdit;
+    grid->MouseActions()->SetDirectEdit(true);
+    grid->SetColWidths(2, 160);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (bool Positioning : {false, true}) {
+        const int Row = Positioning ? 3 : 2;
+        grid->SetWideCells(2, Row, u"abcdefgh");
+        const TRect R = grid->CellRect(2, Row);
+        grid->MouseActions()->SetCaretPositioning(Positioning);
+        grid->MoveColRow(1, 1, true, true);
+        app.Advance(1000);
+        // Right of the fourth character of the combo's edit.
+        const int X = R.Left + 4 + grid->Canvas()->TextWidth("abcd");
+        app.Click(grid, TPoint{X, R.Top + R.Height() / 2});
+        app.RunUntilIdle();
+        ASSERT_TRUE(combo->Visible()) << Positioning;
+        ASSERT_TRUE(combo->Focused()) << Positioning;
+        DWORD Start = 0, End = 0;
+        SendMessageW(combo->EditWindow(), EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+        if (Positioning) {
+            EXPECT_GE(Start, 3u);
+            EXPECT_LE(Start, 5u);
+            EXPECT_EQ(End, Start);
+        } else {
+            EXPECT_EQ(End - Start, 8u);  // all selected
+        }
+        EXPECT_FALSE(grid->CaretClickPending());
+        Key(VK_ESCAPE);
+    }
+}
