@@ -166,3 +166,22 @@ TEST_F(WideCombo, ACaretPositioningClickPutsTheCaretUnderTheMouse) {
         Key(VK_ESCAPE);
     }
 }
+
+TEST_F(WideCombo, LookupCompletesTypedTextFromTheItems) {
+    Editing(true);
+    editor = edUniComboEdit;
+    grid->SetLookup(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    combo->Items()->Add(u"\u0416uk");
+    combo->Items()->Add(u"Omega\u03A9");
+    grid->SetWideCells(1, 2, u"");
+    Open(1, 2);
+    ASSERT_TRUE(combo->Focused());
+    Key('O');  // lower case: the lookup ignores case
+    EXPECT_EQ(combo->Text(), u"omega\u03A9");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    DWORD Start = 0, End = 0;
+    SendMessageW(combo->EditWindow(), EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+    EXPECT_EQ(Start, 1u);
+    EXPECT_EQ(End, 6u);
+}
