@@ -215,6 +215,8 @@ void TCustomUNIComboBox::WndProc(TMessage& Message) {
             DefaultHandler(Message);
             return;
         }
+        // The dropped list goes with the focus.
+        if (Message.Msg == CM_EXIT && DroppedDown()) SetDroppedDown(false);
         if (Message.Msg == CN_COMMAND && static_cast<short>(Message.WParamHi()) == CBN_SELCHANGE) {
             const int I = ItemIndex();
             if (I >= 0) SetText(FItems->Strings(I));

@@ -82,6 +82,7 @@ void TGridEditors::HideWideEditor(TEditorType AEditor, int ACol, int ARow) {
     }
     if (AEditor != edUniComboEdit && AEditor != edUniComboList) return;
     FGrid->SetWideCells(ACol, ARow, FUniCombo->Text());
+    FUniCombo->SetDroppedDown(false);
     FUniCombo->SetVisible(false);
     FUniCombo->SetEnabled(false);
 }

@@ -185,3 +185,26 @@ TEST_F(WideCombo, LookupCompletesTypedTextFromTheItems) {
     EXPECT_EQ(Start, 1u);
     EXPECT_EQ(End, 6u);
 }
+
+TEST_F(WideCombo, TheDroppedListShowsTheItemsAndAClickChoosesOne) {
+    Editing(true);
+    editor = edUniComboList;
+    grid->MouseActions()->SetDirectComboDrop(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (const char16_t* S : {u"\u03B1", u"\u03B2", u"\u03B3"}) combo->Items()->Add(S);
+    grid->SetWideCells(1, 1, u"\u03B1");
+    Open(1, 1);
+    ASSERT_TRUE(combo->DroppedDown());
+    const HWND List = FindWindow("ComboLBox", nullptr);
+    ASSERT_NE(List, nullptr);
+    EXPECT_TRUE(IsWindowVisible(List));
+    EXPECT_TRUE(app.SaveToPNG(List, SnapshotPath("grid-wide-combo-list.png")));
+    const int Row = static_cast<int>(SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+    app.Click(List, TPoint{10, Row * 2 + Row / 2});  // the third item
+    app.RunUntilIdle();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(FindWindow("ComboLBox", nullptr), nullptr);
+    EXPECT_EQ(combo->Text(), u"\u03B3");
+    Key(VK_RETURN);
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03B3");
+}
