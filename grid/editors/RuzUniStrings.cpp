@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
@@ -24,6 +25,60 @@ int CompareWideTextNT(const WideString& S1, const WideString& S2, LCID Locale) {
     return CompareStringW(Locale, NORM_IGNORECASE, S1.c_str(), static_cast<int>(S1.size()), S2.c_str(),
                           static_cast<int>(S2.size())) -
            2;
+}
+
+unsigned LocaleCodePage(LCID Locale) {
+    char Data[16] = {};
+    if (GetLocaleInfo(Locale, LOCALE_IDEFAULTANSICODEPAGE, Data, sizeof Data) > 0) {
+        Integer Page = 0;
+        if (TryStrToInt(Data, Page) && Page > 0) return static_cast<unsigned>(Page);
+    }
+    return 1251;
+}
+
+int CompareWideTextAnsi(const WideString& S1, const WideString& S2, LCID Locale) {
+    // Windows-1251 is the only narrow code page the program writes in.
+    (void)LocaleCodePage(Locale);
+    const Integer R = AnsiCompareText(WideToAnsi(S1), WideToAnsi(S2));
+    return R < 0 ? -1 : (R > 0 ? 1 : 0);
+}
+
+char16_t* WideStrMove(char16_t* Dest, const char16_t* Source, size_t Count) {
+    if (Count > 0) std::memmove(Dest, Source, Count * sizeof(char16_t));
+    return Dest;
+}
+
+char16_t* WideStrNew(const char16_t* Str) {
+    if (Str == nullptr) return nullptr;
+    const size_t N = WideStrLen(Str);
+    return WideStrMove(WideStrAlloc(N), Str, N);
+}
+
+char16_t* WideStrScan(char16_t* Str, char16_t Chr) {
+    if (Str == nullptr) return nullptr;
+    for (;; ++Str) {
+        if (*Str == Chr) return Str;
+        if (*Str == 0) return nullptr;
+    }
+}
+
+char16_t* WideStrEnd(char16_t* Str) { return Str + WideStrLen(Str); }
+
+WideString WideExtractQuotedStr(const char16_t*& Src, char16_t Quote) {
+    WideString R;
+    if (Src == nullptr || *Src != Quote) return R;
+    ++Src;
+    while (*Src != 0) {
+        if (*Src == Quote) {
+            if (Src[1] != Quote) {
+                ++Src;
+                break;
+            }
+            ++Src;
+        }
+        R += *Src++;
+    }
+    return R;
 }
 
 char16_t* WideStrAlloc(size_t Size) {

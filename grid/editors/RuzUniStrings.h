@@ -105,8 +105,23 @@ private:
 
 // Wide-text comparison ignoring letter case under Locale: negative, 0 or positive.
 int CompareWideTextNT(const WideString& S1, const WideString& S2, LCID Locale);
+// The same comparison made on the texts in the locale's narrow code page.
+int CompareWideTextAnsi(const WideString& S1, const WideString& S2, LCID Locale);
+// The locale's default narrow code page; the system's when the locale names none.
+unsigned LocaleCodePage(LCID Locale);
 // Zero-terminated wide buffers: the size in bytes is kept in front of the characters.
 char16_t* WideStrAlloc(size_t Size);
 void WideStrDispose(char16_t* Str);
 size_t WideStrLen(const char16_t* Str);
+// Copies Count characters (the areas may overlap); answers Dest.
+char16_t* WideStrMove(char16_t* Dest, const char16_t* Source, size_t Count);
+// A copy made by WideStrAlloc; null for a null text.
+char16_t* WideStrNew(const char16_t* Str);
+// The first Chr in Str (the terminating zero counts), or null.
+char16_t* WideStrScan(char16_t* Str, char16_t Chr);
+// The terminating zero of Str.
+char16_t* WideStrEnd(char16_t* Str);
 WideString WideQuotedStr(const WideString& S, char16_t Quote);
+// The text quoted at Src with doubled quotes made single; Src moves past the closing
+// quote (to the end when it is missing). Empty, Src unmoved, when Src holds no quote.
+WideString WideExtractQuotedStr(const char16_t*& Src, char16_t Quote);

@@ -153,6 +153,7 @@ BOOL GetExitCodeProcess(HANDLE Process, DWORD* ExitCode) {
 }
 
 HANDLE GetCurrentProcess() { return -1; }
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 namespace {
 std::atomic<DWORD> gPriorityClass{NORMAL_PRIORITY_CLASS};

@@ -41,6 +41,8 @@ BOOL CreateProcess(const char* ApplicationName, char* CommandLine, void* Process
 BOOL GetExitCodeProcess(HANDLE Process, DWORD* ExitCode);
 // The pseudo handle of this process.
 HANDLE GetCurrentProcess();
+// The system's number of this process.
+DWORD GetCurrentProcessId();
 
 // The priority class of this process (NORMAL_PRIORITY_CLASS at the start). Classes are
 // recorded, not applied: a program that asks for real-time priority for a moment gets

@@ -227,7 +227,8 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
     if (FControlStyle.contains(csNoStdEvents)) return false;
     char key = static_cast<char>(Message.WParam & 0xFF);
     KeyPress(key);
-    Message.WParam = static_cast<unsigned char>(key);
+    // The high word (a wide character kept aside by a Unicode window) stays.
+    Message.WParam = (Message.WParam & ~WPARAM{0xFFFF}) | static_cast<unsigned char>(key);
     return key == 0;
 }
 

@@ -1,7 +1,9 @@
 // The system's combo box class "COMBOBOX": a list of UTF-16 items with their data and
 // a current item, and a selection field: the system's edit as a child window (drop-down
-// and simple styles) or the combo's own text (drop-down list styles). The list is not
-// shown as a window of its own; the keyboard's Up and Down step through it.
+// and simple styles) or the combo's own text (drop-down list styles). Dropped down, the
+// list shows as a popup window below the combo that holds the mouse: a click on an item
+// chooses it, a click elsewhere closes the list; the keyboard's Up and Down step through
+// the items either way.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -28,6 +30,7 @@ struct TComboState {
     int Current = -1;
     WideString Text;          // the selection field's text without an edit child
     HWND Edit = nullptr;
+    HWND Popup = nullptr;     // the dropped list
     bool Dropped = false;
     bool Quiet = false;       // the combo itself sets the edit's text: no CBN_EDITCHANGE
     int ItemHeight = 16, FieldHeight = 18, DroppedWidth = 0;
@@ -148,8 +151,90 @@ void Paint(HWND h, TComboState& c) {
     EndPaint(h, &ps);
 }
 
+// ---- the dropped list ----
+
+constexpr int PopupRows = 8;
+
+HWND ComboOfPopup(HWND popup) { return reinterpret_cast<HWND>(GetWindowLongPtr(popup, GWLP_USERDATA)); }
+
+void ShowPopup(HWND h, TComboState& c) {
+    if (c.Popup != nullptr) return;
+    TRect r;
+    GetWindowRect(h, &r);
+    const int rows = std::clamp(static_cast<int>(c.Items.size()), 1, PopupRows);
+    const int width = std::max(c.DroppedWidth, static_cast<int>(r.Width()));
+    c.Popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ComboLBox", nullptr, WS_POPUP | WS_BORDER, r.Left,
+                              r.Bottom, width, rows * c.ItemHeight + 2, h, nullptr, nullptr, nullptr);
+    if (c.Popup == nullptr) return;
+    SetWindowLongPtr(c.Popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h));
+    ShowWindow(c.Popup, SW_SHOWNA);
+    SetCapture(c.Popup);
+}
+
+void HidePopup(TComboState& c) {
+    if (c.Popup == nullptr) return;
+    const HWND p = c.Popup;
+    c.Popup = nullptr;
+    if (GetCapture() == p) ReleaseCapture();
+    DestroyWindow(p);
+}
+
+// The item under a point of the popup's client area, -1 for none.
+int PopupItemAt(HWND popup, const TComboState& c, LPARAM l) {
+    TRect r;
+    GetClientRect(popup, &r);
+    const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l)));
+    const int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l)));
+    if (x < 0 || x >= r.Width() || y < 0 || y >= r.Height() || c.ItemHeight <= 0) return -1;
+    const int i = y / c.ItemHeight;
+    return i < static_cast<int>(c.Items.size()) ? i : -1;
+}
+
+void ComboSelect(HWND h, TComboState& c, int index);
+
+LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
+    const HWND h = ComboOfPopup(p);
+    auto found = Combos().find(h);
+    if (h == nullptr || found == Combos().end()) return DefWindowProcW(p, m, w, l);
+    TComboState& c = found->second;
+    switch (m) {
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN: {
+        const int i = PopupItemAt(p, c, l);
+        if (i >= 0) ComboSelect(h, c, i);
+        SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(p, &ps);
+        TRect r;
+        GetClientRect(p, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+        HGDIOBJ old = SelectObject(dc, c.Font != nullptr ? c.Font : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        for (int i = 0; i < static_cast<int>(c.Items.size()) && i * c.ItemHeight < r.Height(); ++i) {
+            const bool current = i == c.Current;
+            TRect row = Rect(0, i * c.ItemHeight, r.Width(), (i + 1) * c.ItemHeight);
+            if (current) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            const WideString& text = c.Items[static_cast<size_t>(i)].Text;
+            ExtTextOutW(dc, 2, row.Top, 0, nullptr, text.c_str(), static_cast<unsigned>(text.size()), nullptr);
+        }
+        SelectObject(dc, old);
+        EndPaint(p, &ps);
+        return 0;
+    }
+    default: break;
+    }
+    return DefWindowProcW(p, m, w, l);
+}
+
 LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_NCDESTROY) {
+        auto found = Combos().find(h);
+        if (found != Combos().end()) HidePopup(found->second);
         Combos().erase(h);
         return DefWindowProcW(h, m, w, l);
     }
@@ -238,6 +323,8 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case CB_SHOWDROPDOWN:
         if ((w != 0) != c.Dropped) {
             c.Dropped = w != 0;
+            if (c.Dropped) ShowPopup(h, c);
+            else HidePopup(c);
             Notify(h, c.Dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
             InvalidateRect(h, nullptr, TRUE);
         }
@@ -276,15 +363,28 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         } else {
             break;
         }
-        if (next != c.Current) {
-            Select(h, c, next);
-            Notify(h, CBN_SELCHANGE);
-        }
+        if (next != c.Current) ComboSelect(h, c, next);
         return 0;
     }
-    case WM_LBUTTONDOWN: SetFocus(c.Edit != nullptr ? c.Edit : h); return 0;
+    case WM_LBUTTONDOWN: {
+        SetFocus(c.Edit != nullptr ? c.Edit : h);
+        // The button, or anywhere on a list without an edit, drops the list or closes it.
+        TRect r;
+        GetClientRect(h, &r);
+        const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l)));
+        if ((StyleOf(h) & 3) != CBS_SIMPLE && (c.Edit == nullptr || x >= r.Right - ButtonWidth()))
+            SendMessageW(h, CB_SHOWDROPDOWN, !c.Dropped, 0);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        if (c.Dropped && reinterpret_cast<HWND>(w) != c.Edit) SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
+        return 0;
     case WM_SETFOCUS:
-        if (c.Edit != nullptr) SetFocus(c.Edit);
+        // The edit takes the focus with all its text selected.
+        if (c.Edit != nullptr) {
+            SetFocus(c.Edit);
+            SendMessageW(c.Edit, EM_SETSEL, 0, -1);
+        }
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
@@ -294,7 +394,22 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
+// The user chose an item: it becomes the current one and the parent hears of it.
+void ComboSelect(HWND h, TComboState& c, int index) {
+    Select(h, c, index);
+    if (c.Popup != nullptr) InvalidateRect(c.Popup, nullptr, TRUE);
+    Notify(h, CBN_SELCHANGE);
+}
+
 }  // namespace
+
+WNDCLASS SystemComboListClass() {
+    WNDCLASS wc;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = MakeWndProc(&PopupProc);
+    wc.lpszClassName = "ComboLBox";
+    return wc;
+}
 
 WNDCLASS SystemComboBoxClass() {
     WNDCLASS wc;

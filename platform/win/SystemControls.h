@@ -26,6 +26,8 @@ enum : DWORD {
 // The child window that edits a combo box's text (drop-down and simple styles) has this id.
 constexpr int ComboEditId = 1001;
 
-// The two classes as the window core registers them (as wide classes) when it starts.
+// The classes as the window core registers them (as wide classes) when it starts: the
+// edit, the combo box and the popup list a combo box drops down ("ComboLBox").
 WNDCLASS SystemEditClass();
 WNDCLASS SystemComboBoxClass();
+WNDCLASS SystemComboListClass();

@@ -1,6 +1,7 @@
 // The system's edit class "EDIT": one line of UTF-16 text with a selection, typed into,
 // edited with the cursor keys, Delete and Backspace, and changed by the edit messages.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/gfx/Drawing.h"
@@ -10,6 +11,7 @@
 #include "platform/win/SystemControls.h"
 #include "platform/win/UnicodeWindows.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowDC.h"
 #include "platform/win/Input.h"
 
 namespace {
@@ -165,6 +167,24 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         e.Limit = w == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(w, 0x7FFFFFFE));
         return 0;
     case EM_GETLIMITTEXT: return e.Limit;
+    case EM_CHARFROMPOS: {
+        // The character whose left edge lies nearest the point (the text starts at x 1).
+        const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l))) - 1;
+        HDC dc = GetDC(h);
+        HGDIOBJ old = SelectObject(dc, e.Font != nullptr ? e.Font : GetStockObject(DEFAULT_GUI_FONT));
+        int best = 0, bestGap = std::abs(x);
+        for (int i = 1; i <= static_cast<int>(e.Text.size()); ++i) {
+            TSize before{};
+            GetTextExtentPoint32W(dc, e.Text.c_str(), i, &before);
+            if (std::abs(x - before.cx) < bestGap) {
+                best = i;
+                bestGap = std::abs(x - before.cx);
+            }
+        }
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+        return MAKELONG(static_cast<Word>(best), 0);
+    }
     case WM_SETFONT:
         e.Font = reinterpret_cast<HFONT>(w);
         if (l != 0) InvalidateRect(h, nullptr, TRUE);

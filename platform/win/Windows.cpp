@@ -44,7 +44,7 @@ std::uintptr_t gNextHandle = 0x10010;
 // The classes, the system's own edit and combo box first.
 std::vector<std::unique_ptr<TWindowClass>> SystemClasses() {
     std::vector<std::unique_ptr<TWindowClass>> list;
-    for (const WNDCLASS& wc : {SystemEditClass(), SystemComboBoxClass()}) {
+    for (const WNDCLASS& wc : {SystemEditClass(), SystemComboBoxClass(), SystemComboListClass()}) {
         auto c = std::make_unique<TWindowClass>();
         c->Name = wc.lpszClassName;
         c->WideName = AnsiToWide(c->Name);

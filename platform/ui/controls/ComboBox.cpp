@@ -198,7 +198,27 @@ void TCustomComboBox::ItemsChanged(TItemsChange Change, int Index) {
     Invalidate();
 }
 
+void TCustomComboBox::LeavePartsToWindow() {
+    FPartsByWindow = true;
+    // The old parts leave their parent before they go.
+    for (TWinControl* part : {static_cast<TWinControl*>(FEdit), static_cast<TWinControl*>(FList)}) {
+        if (part == nullptr) continue;
+        part->SetParent(nullptr);
+        delete part;
+    }
+    FEdit = nullptr;
+    FList = nullptr;
+    RecreateWnd();
+}
+
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
+    if (FPartsByWindow) {
+        if (Value == FStyle) return;
+        FStyle = Value;
+        if (FStyle != csSimple) SetHeight(FieldHeight() + 4);
+        RecreateWnd();
+        return;
+    }
     if (Value == FStyle && (FEdit != nullptr) == HasEdit() && FList != nullptr) return;
     String text = Text();
     FStyle = Value;
@@ -370,7 +390,7 @@ TRect TCustomComboBox::FieldRect() {
 
 void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     // The drop-down styles are as high as their selection field.
-    if (FStyle != csSimple && FList != nullptr) AHeight = FieldHeight() + 4;
+    if (FStyle != csSimple && (FList != nullptr || FPartsByWindow)) AHeight = FieldHeight() + 4;
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     LayoutParts();
 }

@@ -80,6 +80,9 @@ protected:
     virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
     virtual void MeasureItem(int Index, int& Height);
     void CNDrawItem(DRAWITEMSTRUCT& Item);
+    // For a descendant whose window is the system's combo box, which brings its own edit
+    // and item list: the control drops its own parts and makes none from here on.
+    void LeavePartsToWindow();
     bool HasEdit() const { return FStyle == csDropDown || FStyle == csSimple; }
     bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
@@ -115,6 +118,7 @@ private:
     TEditCharCase FCharCase = ecNormal;
     bool FDroppedDown = false;
     bool FSettingEdit = false;   // the combo itself changes its edit's text
+    bool FPartsByWindow = false; // the window brings its own edit and list
     String FStaticText;          // the text of a drop-down list without a window
     TTypedPrefix FTyped;
 };

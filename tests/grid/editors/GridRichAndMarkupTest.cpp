@@ -3,8 +3,12 @@
 #include "grid/VerAvurEditLink.h"
 #include "grid/Zozuzori.h"
 #include "platform/ui/controls/StdEdit.h"
+#include "platform/gfx/Drawing.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/WindowDC.h"
+#include "platform/win/Painting.h"
 #include "tests/grid/editors/GridEditFixture.h"
+#include "tests/support/Snapshots.h"
 
 using GridRichText = GridEditFixture;
 
@@ -67,14 +71,31 @@ String Value(TRedIzevozUvuv* G, int C, int R, const String& ID) {
     GetControlValue(G->Cells(C, R), ID, V);
     return V;
 }
+
+// Pixels of the grey frame the markup draws round an edit or combo control.
+int ControlFramePixels(TRedIzevozUvuv* G, int C, int R) {
+    G->Repaint();
+    const TRect Cell = G->CellRect(C, R);
+    HDC DC = GetDC(G->Handle());
+    int N = 0;
+    for (int x = Cell.Left; x < Cell.Right; ++x)
+        for (int y = Cell.Top; y < Cell.Bottom; ++y)
+            if (GetPixel(DC, x, y) == RGB(0x80, 0x80, 0x80)) ++N;
+    ReleaseDC(G->Handle(), DC);
+    return N;
+}
 }  // namespace
 
 TEST_F(GridMarkupControls, EditPasswordAndMaskWriteTheirTextIntoTheMarkup) {
     grid->SetColWidths(1, 200);
+    // A cell is markup by its tags ("</", "<B", "<I"): the paragraph makes it one.
     grid->SetCells(1, 1,
-                   "<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"a&amp;b\" WIDTH=\"40\"> "
+                   "<P><CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"a&amp;b\" WIDTH=\"40\"> "
                    "<CONTROL TYPE=\"PASSWORD\" ID=\"p\" VALUE=\"\" WIDTH=\"40\"> "
-                   "<CONTROL TYPE=\"MASK\" ID=\"m\" VALUE=\"\" WIDTH=\"40\" PROP=\"99-99;1;_\">");
+                   "<CONTROL TYPE=\"MASK\" ID=\"m\" VALUE=\"\" WIDTH=\"40\" PROP=\"99-99;1;_\"></P>");
+    app.RunUntilIdle();
+    EXPECT_GT(ControlFramePixels(grid, 1, 1), 0) << "the cell shows its controls, not their markup";
+    EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("grid-markup-controls.png")));
     std::vector<String> done;
     grid->OnControlEditDone = [&](TObject*, int R, int C, String ID, String Type, String Val) {
         done.push_back(IntToStr(C) + IntToStr(R) + ID + Type + "=" + Val);
@@ -110,7 +131,7 @@ TEST_F(GridMarkupControls, EditPasswordAndMaskWriteTheirTextIntoTheMarkup) {
 
 TEST_F(GridMarkupControls, TabInTheLastControlMovesToTheNextCellWithAdvanceAuto) {
     grid->SetColWidths(1, 200);
-    grid->SetCells(1, 1, "<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"x\" WIDTH=\"40\">");
+    grid->SetCells(1, 1, "<P><CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"x\" WIDTH=\"40\"></P>");
     grid->Navigation()->SetAdvanceAuto(true);
     Editing(true);
     grid->MoveColRow(1, 1, true, true);
@@ -124,7 +145,9 @@ TEST_F(GridMarkupControls, TabInTheLastControlMovesToTheNextCellWithAdvanceAuto)
 
 TEST_F(GridMarkupControls, AComboOpensAsTheListHandlerAsksOrEditableWithEightLines) {
     grid->SetColWidths(1, 200);
-    grid->SetCells(1, 1, "<CONTROL TYPE=\"COMBO\" ID=\"c\" VALUE=\"two\" WIDTH=\"60\">");
+    grid->SetCells(1, 1, "<P><CONTROL TYPE=\"COMBO\" ID=\"c\" VALUE=\"two\" WIDTH=\"60\"></P>");
+    app.RunUntilIdle();
+    EXPECT_GT(ControlFramePixels(grid, 1, 1), 0);
     TControlCombo* combo = Editors()->ControlCombo();
     grid->MoveColRow(1, 1, true, true);
     grid->AdvanceHTMLEdit(1, 1, "");

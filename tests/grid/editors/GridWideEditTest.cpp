@@ -3,6 +3,7 @@
 // painted through the driver.
 #include "grid/VerUtilText.h"
 #include "grid/editors/VerAvurUniEditors.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowDC.h"
@@ -73,4 +74,29 @@ TEST_F(WideEdit, F2TypingAndEnterStoreTheWideCellWhichIsPainted) {
     grid->Repaint();
     app.RunUntilIdle();
     EXPECT_GT(InkIn(), 0);
+}
+
+TEST(WideCharStash, AWideCharacterWaitsInTheHighWordWhile255StandsIn) {
+    struct Case {
+        WPARAM Typed;
+        int StepChanges;  // what the narrow step puts in (-1: leaves it)
+        WPARAM Seen, Delivered;
+    };
+    const Case Cases[] = {
+        {0x3A9, -1, (WPARAM{0x3A9} << 16) | 255, 0x3A9},  // kept aside and back
+        {'a', -1, 'a', 'a'},                               // a narrow character as it is
+        {0x3A9, 'x', (WPARAM{0x3A9} << 16) | 255, 'x'},    // the step's own choice wins
+    };
+    for (const Case& C : Cases) {
+        TMessage M{WM_CHAR, C.Typed, 0, 0};
+        StashWideChar(M);
+        EXPECT_EQ(M.WParam, C.Seen);
+        if (C.StepChanges >= 0) M.WParam = (M.WParam & ~WPARAM{0xFFFF}) | WPARAM(C.StepChanges);
+        UnstashWideChar(M);
+        EXPECT_EQ(M.WParam, C.Delivered);
+    }
+    TMessage Used{WM_CHAR, (WPARAM{1} << 16) | 'a', 0, 0};
+    EXPECT_THROW(StashWideChar(Used), EAssertionFailed);
+    TMessage NotAChar{WM_KEYDOWN, 'A', 0, 0};
+    EXPECT_THROW(UnstashWideChar(NotAChar), EAssertionFailed);
 }

@@ -6,6 +6,7 @@
 
 #include "grid/editors/RuzUniStrings.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/sys/LocaleInfo.h"
 
 namespace {
 
@@ -101,4 +102,31 @@ TEST(WideStrings, TheNarrowViewConvertsBothWays) {
     TStringList Out;
     Out.Assign(&L);
     EXPECT_EQ(Out.Text(), "Жук\r\n");
+}
+
+TEST(WideStrings, ZeroTerminatedPrimitives) {
+    char16_t* S = WideStrNew(u"ab\u03A9c");
+    EXPECT_EQ(WideStrLen(S), 4u);
+    EXPECT_EQ(WideStrScan(S, u'\u03A9'), S + 2);
+    EXPECT_EQ(WideStrScan(S, u'z'), nullptr);
+    EXPECT_EQ(WideStrScan(S, u'\0'), WideStrEnd(S));
+    WideStrMove(S + 1, S, 2);  // overlapping
+    EXPECT_EQ(WideString(S), u"aabc");
+    WideStrDispose(S);
+    EXPECT_EQ(WideStrNew(nullptr), nullptr);
+
+    const WideString Quoted = WideQuotedStr(u"say \"hi\"", u'"');
+    EXPECT_EQ(Quoted, u"\"say \"\"hi\"\"\"");
+    const WideString Rest = Quoted + u",next";
+    const char16_t* P = Rest.c_str();
+    EXPECT_EQ(WideExtractQuotedStr(P, u'"'), u"say \"hi\"");
+    EXPECT_EQ(WideString(P), u",next");
+    EXPECT_EQ(WideExtractQuotedStr(P, u'"'), u"");  // no quote here: nothing taken
+    EXPECT_EQ(WideString(P), u",next");
+    const char16_t* Open = u"\"unclosed";
+    EXPECT_EQ(WideExtractQuotedStr(Open, u'"'), u"unclosed");
+    EXPECT_EQ(*Open, u'\0');
+
+    EXPECT_EQ(CompareWideTextAnsi(u"\u0416uk", u"\u0436UK", GetUserDefaultLCID()), 0);
+    EXPECT_LT(CompareWideTextAnsi(u"a", u"b", GetUserDefaultLCID()), 0);
 }

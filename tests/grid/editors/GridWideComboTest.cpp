@@ -1,0 +1,210 @@
+// The Unicode combo box and the grid's wide combo editor: wide items in the window, an
+// item the window refuses, items and text kept over a new window, and wide cells chosen
+// from a list or typed through the driver.
+#include "grid/editors/VerAvurUniEditors.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/UnicodeWindows.h"
+#include "tests/grid/editors/GridEditFixture.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+// A combo whose window takes no item added at the end.
+class TRefusingUniCombo : public TRUZUniComboBox {
+public:
+    using TRUZUniComboBox::TRUZUniComboBox;
+
+protected:
+    void DefaultHandler(TMessage& Message) override {
+        if (Message.Msg == CB_ADDSTRING) {
+            Message.Result = CB_ERR;
+            return;
+        }
+        TRUZUniComboBox::DefaultHandler(Message);
+    }
+};
+
+void ExpectUnableToInsert(const std::function<void()>& Step) {
+    try {
+        Step();
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources& E) {
+        EXPECT_EQ(E.Message(), "Unable to insert a line");
+    }
+}
+}  // namespace
+
+using WideCombo = GridEditFixture;
+
+TEST_F(WideCombo, WideItemsLiveInTheWindowAndSurviveANewOne) {
+    auto* combo = new TRUZUniComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 270, 120, 22);
+    TObject Tagged;
+    combo->Items()->AddObject(u"\u03A9mega", &Tagged);
+    combo->Items()->Add(u"\u0416uk");
+    ASSERT_TRUE(combo->HandleAllocated());
+    EXPECT_TRUE(IsWindowUnicode(combo->Handle()));
+    EXPECT_EQ(SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(combo->Items()->CommaText(), u"\u03A9mega,\u0416uk");
+    EXPECT_EQ(combo->Items()->Objects(0), &Tagged);
+    EXPECT_EQ(combo->Items()->IndexOf(u"\u0436UK"), 1);  // letter case aside
+    // A narrow reader gets the items converted.
+    EXPECT_EQ(combo->NarrowItems()->Count(), 0);
+    char Narrow[16] = {};
+    SendMessage(combo->Handle(), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(Narrow));
+    EXPECT_EQ(String(Narrow), "Жuk");
+    // An index past the end is refused by the window.
+    ExpectUnableToInsert([&] { combo->Items()->Insert(5, u"x"); });
+    EXPECT_EQ(combo->Items()->Count(), 2);
+
+    combo->SetItemIndex(0);
+    combo->SetText(u"\u03BB typed");
+    EXPECT_EQ(combo->Text(), u"\u03BB typed");
+    combo->SetStyle(csDropDownList);  // a new window
+    EXPECT_TRUE(IsWindowUnicode(combo->Handle()));
+    EXPECT_EQ(combo->Items()->CommaText(), u"\u03A9mega,\u0416uk");
+    EXPECT_EQ(combo->Items()->Objects(0), &Tagged);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Text(), u"\u03BB typed");
+    // Clearing the items keeps the text.
+    combo->Items()->Clear();
+    EXPECT_EQ(combo->Items()->Count(), 0);
+    EXPECT_EQ(combo->Text(), u"\u03BB typed");
+}
+
+TEST_F(WideCombo, AnItemTheWindowRefusesIsAnError) {
+    auto* combo = new TRefusingUniCombo(form);
+    combo->SetParent(form);
+    combo->Items()->Insert(0, u"first");
+    ExpectUnableToInsert([&] { combo->Items()->Add(u"second"); });
+    EXPECT_EQ(combo->Items()->CommaText(), u"first");
+}
+
+TEST_F(WideCombo, AListCellTakesTheItemPickedWithTheKeys) {
+    Editing(true);
+    editor = edUniComboList;
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (const char16_t* S : {u"\u03B1", u"\u03B2", u"\u03B3"}) combo->Items()->Add(S);
+    grid->SetWideCells(1, 1, u"\u03B2");
+    std::vector<String> heard;
+    grid->OnComboChange = [&](TObject*, int C, int R, int I, String T) {
+        heard.push_back(IntToStr(C) + IntToStr(R) + " " + IntToStr(I) + T);
+    };
+    Open(1, 1);
+    ASSERT_TRUE(combo->Visible());
+    ASSERT_TRUE(combo->Focused());
+    EXPECT_EQ(combo->Style(), csDropDownList);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), u"\u03B2");
+    Key(VK_DOWN);  // the next item
+    EXPECT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Text(), u"\u03B3");
+    EXPECT_EQ(heard, (std::vector<String>{"11 2?"}));
+    Key(VK_RETURN);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03B3");
+}
+
+TEST_F(WideCombo, AnEditableCellTakesTypedWideTextAndEscapeRestoresIt) {
+    Editing(true);
+    editor = edUniComboEdit;
+    TGridUniCombo* combo = Editors()->UniCombo();
+    combo->Items()->Add(u"\u03A9");
+    grid->SetWideCells(2, 1, u"old \u03BB");
+    Open(2, 1);
+    ASSERT_TRUE(combo->Visible());
+    EXPECT_EQ(combo->Style(), csDropDown);
+    EXPECT_EQ(combo->Text(), u"old \u03BB");
+    ASSERT_TRUE(combo->Focused());
+    app.TypeText(WideString(u"\u0416\u03C0"));
+    app.RunUntilIdle();
+    EXPECT_EQ(combo->Text(), u"\u0416\u03C0");
+    EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("grid-wide-combo.png")));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetWideCells(2, 1), u"old \u03BB");
+
+    Open(2, 1);
+    app.TypeText(WideString(u"\u03C0"));
+    Key(VK_RETURN);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(grid->GetWideCells(2, 1), u"\u03C0");
+    EXPECT_EQ(combo->Items()->Count(), 1);
+}
+
+TEST_F(WideCombo, ACaretPositioningClickPutsTheCaretUnderTheMouse) {
+    Editing(true);
+    editor = edUniComboEdit;
+    grid->MouseActions()->SetDirectEdit(true);
+    grid->SetColWidths(2, 160);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (bool Positioning : {false, true}) {
+        const int Row = Positioning ? 3 : 2;
+        grid->SetWideCells(2, Row, u"abcdefgh");
+        const TRect R = grid->CellRect(2, Row);
+        grid->MouseActions()->SetCaretPositioning(Positioning);
+        grid->MoveColRow(1, 1, true, true);
+        app.Advance(1000);
+        // Right of the fourth character of the combo's edit.
+        const int X = R.Left + 4 + grid->Canvas()->TextWidth("abcd");
+        app.Click(grid, TPoint{X, R.Top + R.Height() / 2});
+        app.RunUntilIdle();
+        ASSERT_TRUE(combo->Visible()) << Positioning;
+        ASSERT_TRUE(combo->Focused()) << Positioning;
+        DWORD Start = 0, End = 0;
+        SendMessageW(combo->EditWindow(), EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+        if (Positioning) {
+            EXPECT_GE(Start, 3u);
+            EXPECT_LE(Start, 5u);
+            EXPECT_EQ(End, Start);
+        } else {
+            EXPECT_EQ(End - Start, 8u);  // all selected
+        }
+        EXPECT_FALSE(grid->CaretClickPending());
+        Key(VK_ESCAPE);
+    }
+}
+
+TEST_F(WideCombo, LookupCompletesTypedTextFromTheItems) {
+    Editing(true);
+    editor = edUniComboEdit;
+    grid->SetLookup(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    combo->Items()->Add(u"\u0416uk");
+    combo->Items()->Add(u"Omega\u03A9");
+    grid->SetWideCells(1, 2, u"");
+    Open(1, 2);
+    ASSERT_TRUE(combo->Focused());
+    Key('O');  // lower case: the lookup ignores case
+    EXPECT_EQ(combo->Text(), u"omega\u03A9");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    DWORD Start = 0, End = 0;
+    SendMessageW(combo->EditWindow(), EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+    EXPECT_EQ(Start, 1u);
+    EXPECT_EQ(End, 6u);
+}
+
+TEST_F(WideCombo, TheDroppedListShowsTheItemsAndAClickChoosesOne) {
+    Editing(true);
+    editor = edUniComboList;
+    grid->MouseActions()->SetDirectComboDrop(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (const char16_t* S : {u"\u03B1", u"\u03B2", u"\u03B3"}) combo->Items()->Add(S);
+    grid->SetWideCells(1, 1, u"\u03B1");
+    Open(1, 1);
+    ASSERT_TRUE(combo->DroppedDown());
+    const HWND List = FindWindow("ComboLBox", nullptr);
+    ASSERT_NE(List, nullptr);
+    EXPECT_TRUE(IsWindowVisible(List));
+    EXPECT_TRUE(app.SaveToPNG(List, SnapshotPath("grid-wide-combo-list.png")));
+    const int Row = static_cast<int>(SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+    app.Click(List, TPoint{10, Row * 2 + Row / 2});  // the third item
+    app.RunUntilIdle();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(FindWindow("ComboLBox", nullptr), nullptr);
+    EXPECT_EQ(combo->Text(), u"\u03B3");
+    Key(VK_RETURN);
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03B3");
+}
