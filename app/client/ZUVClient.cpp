@@ -35,15 +35,7 @@ T* MakeClientControl(TZUVClient_Form* Form, TWinControl* Parent, const char* Nam
     return control;
 }
 
-// The caption of a catalogue row of the main window.
-String CatalogueRowName(const TNamedRow& Row) {
-    const TParameterSlot& slot = Main_Form->ParameterSlots[Row.Slot];
-    if (slot.Float) return slot.Float->Name;
-    if (slot.Int) return slot.Int->Name;
-    return "";
-}
-
-void SetChartTitle(TChart* Chart, const String& Text) {
+void SetClientChartTitle(TChart* Chart, const String& Text) {
     Chart->Title()->Text()->Clear();
     Chart->Title()->Text()->Add(Text);
 }
@@ -68,7 +60,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
 
     SetDefaultClientSettings(ZUVClientSettings);
     DeviceNames = BuildClientDeviceNames(ZUVClientSettings);
-    SetChartTitle(RH_Chart, CatalogueRowName(Main_Form->CatalogueRows.Humidity));
+    SetClientChartTitle(RH_Chart, ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
     ResetClientChartScales();
 
     // The first block comes through the poll settings dialog, as every later one does;

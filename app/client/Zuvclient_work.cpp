@@ -147,7 +147,7 @@ String DeviceIPText(const TZUVDeviceSettings& Device) {
 }
 
 void SetDefaultClientSettings(TZUVClientSettings& Block) {
-    Block = TZUVClientSettings{};
+    Block = *std::make_unique<TZUVClientSettings>();  // zeroed off the stack: the block is large
     const TMain_Form& m = *Main_Form;
     Block.PollPeriod = 1;
     Block.DaysPerFile = 1;
@@ -183,6 +183,14 @@ std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool
         names.push_back(name);
     }
     return names;
+}
+
+String ClientCatalogueRowName(const TNamedRow& Row) {
+    if (Main_Form == nullptr || Row.Slot < 0) return "";
+    const TParameterSlot& slot = Main_Form->ParameterSlots[Row.Slot];
+    if (slot.Float) return slot.Float->Name;
+    if (slot.Int) return slot.Int->Name;
+    return "";
 }
 
 std::unique_ptr<TClientArchive> NewClientArchive(Integer Records, Integer Devices) {

@@ -11,6 +11,8 @@
 
 #include "platform/rtl/Classes.h"
 
+struct TNamedRow;
+
 constexpr Integer ClientDeviceCount = 246;          // Modbus addresses 2..247
 constexpr Integer FirstClientAddress = 2;
 constexpr Integer ClientSettingsHeaderSize = 1032;
@@ -83,6 +85,9 @@ void SetDefaultClientSettings(TZUVClientSettings& Block);
 // over TCP/IP, where the device is reached; with Descriptions, the user's text follows
 // in brackets (the poll settings dialog's list).
 std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool Descriptions = false);
+
+// The caption of a row of the configurator's parameter catalogue ("" when it has none).
+String ClientCatalogueRowName(const TNamedRow& Row);
 
 // Builds a client settings block from the connection window's scan list and hands it to
 // the client; with nothing usable found, says so.

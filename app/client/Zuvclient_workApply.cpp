@@ -41,16 +41,9 @@ void ClampPollTimes(TZUVClientSettings& Block) {
     if (Block.DaysPerFile > 30) Block.DaysPerFile = 30;
 }
 
-void SetSeriesActive(TClientPollSlot& Slot, bool Active) {
+void SetSlotSeriesActive(TClientPollSlot& Slot, bool Active) {
     if (Slot.RHSeries != nullptr) Slot.RHSeries->SetActive(Active);
     if (Slot.TSeries != nullptr) Slot.TSeries->SetActive(Active);
-}
-
-String ClientCatalogueRowName(const TNamedRow& Row) {
-    const TParameterSlot& slot = Main_Form->ParameterSlots[Row.Slot];
-    if (slot.Float) return slot.Float->Name;
-    if (slot.Int) return slot.Int->Name;
-    return "";
 }
 
 }  // namespace
@@ -103,11 +96,11 @@ void TZUVClient_Form::SwitchDeviceSeries(const TZUVClientSettings& Block) {
         const TZUVDeviceSettings& device = Block.Devices[i];
         if (!device.Polled && !ZUVClientSettings.Devices[i].Polled) continue;
         TClientPollSlot& slot = PollSlots[i];
-        SetSeriesActive(slot, device.Polled != 0);
+        SetSlotSeriesActive(slot, device.Polled != 0);
         if (!device.Polled) continue;
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries})
             if (series != nullptr) series->SetSeriesColor(static_cast<TColor>(device.Colour));
-        if (!device.Shown) SetSeriesActive(slot, false);
+        if (!device.Shown) SetSlotSeriesActive(slot, false);
     }
 }
 

@@ -15,11 +15,11 @@
 
 namespace {
 
-bool ButtonEnabled(TZUVClient_Form* Client, TClientButton Button) {
+bool ClientButtonEnabled(TZUVClient_Form* Client, TClientButton Button) {
     return Client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Button)->Enabled();
 }
 
-void Poll(TZUVClientSettings& Block, Integer Address, std::array<Byte, 4> IP, Word Port, const char* Description = "") {
+void PollDevice(TZUVClientSettings& Block, Integer Address, std::array<Byte, 4> IP, Word Port, const char* Description = "") {
     TZUVDeviceSettings& d = Block.Device(Address);
     d.Polled = 1;
     d.Shown = 1;
@@ -67,7 +67,7 @@ TEST(ClientDefaults, FollowTheMainWindowsConnection) {
     EXPECT_EQ(s.client->Caption(), "Клиент");
     EXPECT_EQ(s.client->PollListCount, 0);
     EXPECT_EQ(s.client->ZUVClientSettings.Device(100).Port, 15021);
-    EXPECT_FALSE(ButtonEnabled(s.client, StartPollButton));
+    EXPECT_FALSE(ClientButtonEnabled(s.client, StartPollButton));
     EXPECT_EQ(s.client->DeviceNames[0], "ЗУВ-03/Ярен-М @ ID=2 IP=127.0.0.1:15021");
     EXPECT_EQ(s.main->ConnMode, ModbusTCPMode);
 }
@@ -75,7 +75,7 @@ TEST(ClientDefaults, FollowTheMainWindowsConnection) {
 TEST(ClientSettingsApply, UnpolledRecordsWithoutAddressGetTheStoredDefault) {
     StartedClient s;
     auto block = s.EmptyBlock();
-    Poll(*block, 3, {0, 0, 0, 0}, 0);
+    PollDevice(*block, 3, {0, 0, 0, 0}, 0);
     SetFieldText(block->Device(3).DomainName, "zuv-3001");
     ASSERT_TRUE(s.client->ApplyClientSettings(*block, true));
 
@@ -140,8 +140,8 @@ TEST(ClientSettingsApply, ReservedBytesPassThroughUnchanged) {
 TEST(ClientSettingsApply, PolledDevicesMakeThePollListTableColumnsAndHints) {
     StartedClient s;
     auto block = s.EmptyBlock();
-    Poll(*block, 5, {127, 0, 0, 12}, 15021);
-    Poll(*block, 9, {127, 0, 0, 13}, 502, "Цех 2");
+    PollDevice(*block, 5, {127, 0, 0, 12}, 15021);
+    PollDevice(*block, 9, {127, 0, 0, 13}, 502, "Цех 2");
     block->Device(9).Shown = 0;
     block->ConnMode = 1;
     ASSERT_TRUE(s.client->ApplyClientSettings(*block, true));
@@ -173,7 +173,7 @@ TEST(ClientSettingsApply, PolledDevicesMakeThePollListTableColumnsAndHints) {
     EXPECT_EQ(s.client->PollList[0]->IPAddress, (std::array<Byte, 4>{127, 0, 0, 12}));
     EXPECT_EQ(s.client->PollList[0]->Colour, 0x00FF00u);
 
-    EXPECT_TRUE(ButtonEnabled(s.client, StartPollButton));
+    EXPECT_TRUE(ClientButtonEnabled(s.client, StartPollButton));
     EXPECT_TRUE(s.client->LegendView_ZEVCheckBox->Enabled());
     EXPECT_EQ(s.client->TC_Chart->Title()->Text()->Strings(0), "Температура, град.C");
 
@@ -188,7 +188,7 @@ TEST(ClientSettingsApply, PolledDevicesMakeThePollListTableColumnsAndHints) {
 TEST(ClientSettingsApply, KvrModeRenamesTheMeasuredValueColumns) {
     StartedClient s;
     auto block = s.EmptyBlock();
-    Poll(*block, 5, {127, 0, 0, 12}, 15021);
+    PollDevice(*block, 5, {127, 0, 0, 12}, 15021);
     block->ClientMode = 1;
     ASSERT_TRUE(s.client->ApplyClientSettings(*block, true));
 
@@ -207,13 +207,13 @@ TEST(ClientSettingsApply, KvrModeRenamesTheMeasuredValueColumns) {
 TEST(ClientSettingsApply, WithoutPolledDevicesNothingCanStart) {
     StartedClient s;
     auto block = s.EmptyBlock();
-    Poll(*block, 5, {127, 0, 0, 12}, 15021);
-    Poll(*block, 6, {127, 0, 0, 13}, 15021);
+    PollDevice(*block, 5, {127, 0, 0, 12}, 15021);
+    PollDevice(*block, 6, {127, 0, 0, 13}, 15021);
     ASSERT_TRUE(s.client->ApplyClientSettings(*block, true));
     s.client->LegendView_ZEVCheckBox->SetChecked(true);
 
     ASSERT_TRUE(s.client->ApplyClientSettings(*s.EmptyBlock(), true));
-    EXPECT_FALSE(ButtonEnabled(s.client, StartPollButton));
+    EXPECT_FALSE(ClientButtonEnabled(s.client, StartPollButton));
     EXPECT_EQ(s.client->ZUVPoll_RedIzevozUvuv->ColCount(), 1);
     EXPECT_EQ(s.client->PollListCount, 0);
     EXPECT_TRUE(s.client->ColumnHints.empty());
@@ -227,11 +227,11 @@ TEST(ClientSettingsApply, WithoutPolledDevicesNothingCanStart) {
 TEST(ClientSettingsApply, RecordsInTheArchiveAreOnlyLostWhenTheUserAgrees) {
     StartedClient s;
     auto first = s.EmptyBlock();
-    Poll(*first, 5, {127, 0, 0, 12}, 15021);
+    PollDevice(*first, 5, {127, 0, 0, 12}, 15021);
     ASSERT_TRUE(s.client->ApplyClientSettings(*first, true));
     s.client->ClientArchive = NewClientArchive(3, 1);
     auto second = s.EmptyBlock();
-    Poll(*second, 7, {127, 0, 0, 14}, 15021);
+    PollDevice(*second, 7, {127, 0, 0, 14}, 15021);
     s.app.ClearBoxes();
 
     s.app.AnswerNextBox(IDNO);
@@ -254,7 +254,7 @@ TEST(ClientSettingsApply, RecordsInTheArchiveAreOnlyLostWhenTheUserAgrees) {
     EXPECT_TRUE(s.client->ApplyClientSettings(*first, true));
     EXPECT_EQ(s.client->ClientArchive, nullptr);
     EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{5}));
-    EXPECT_FALSE(ButtonEnabled(s.client, SaveArchiveButton));
+    EXPECT_FALSE(ClientButtonEnabled(s.client, SaveArchiveButton));
 
     // An empty archive is dropped without asking.
     s.client->ClientArchive = NewClientArchive(0, 1);

@@ -17,7 +17,7 @@ Cardinal LittleEndianAt(const std::vector<Byte>& Bytes, std::size_t Offset, int 
     return v;
 }
 
-Cardinal Bits(Single V) {
+Cardinal FloatBits(Single V) {
     Cardinal c;
     std::memcpy(&c, &V, 4);
     return c;
@@ -73,13 +73,13 @@ std::unique_ptr<TZUVClientSettings> DistinctBlock() {
     return b;
 }
 
-std::vector<Byte> Written(const TZUVClientSettings& Block) {
+std::vector<Byte> WrittenBlock(const TZUVClientSettings& Block) {
     std::vector<Byte> bytes(ClientSettingsSize, 0xEE);
     WriteClientSettings(Block, bytes.data());
     return bytes;
 }
 
-struct FieldCase {
+struct BlockFieldCase {
     std::size_t offset;
     int width;
     Cardinal value;
@@ -89,29 +89,29 @@ struct FieldCase {
 
 TEST(ClientSettingsBlock, HeaderFieldsLieAtTheirOffsetsLittleEndian) {
     ASSERT_EQ(ClientSettingsSize, 70896);
-    const std::vector<Byte> bytes = Written(*DistinctBlock());
-    const FieldCase header[] = {
+    const std::vector<Byte> bytes = WrittenBlock(*DistinctBlock());
+    const BlockFieldCase header[] = {
         {0, 4, 0x01020304}, {4, 4, 0x05060708}, {1008, 1, 0x99}, {1009, 1, 1}, {1010, 1, 2}, {1011, 1, 3},
         {1012, 1, 4},       {1013, 1, 5},       {1014, 1, 6},    {1015, 1, 7}, {1016, 4, 1000},
         {1020, 4, Cardinal(-1000)}, {1024, 4, 30}, {1028, 4, Cardinal(-20)}};
-    for (const FieldCase& c : header) EXPECT_EQ(LittleEndianAt(bytes, c.offset, c.width), c.value) << c.offset;
+    for (const BlockFieldCase& c : header) EXPECT_EQ(LittleEndianAt(bytes, c.offset, c.width), c.value) << c.offset;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[8])), "/архив/путь/");
     EXPECT_EQ(bytes[1007], 0);  // the rest of the folder field is zero
 }
 
 TEST(ClientSettingsBlock, EachRecordLiesAtItsAddressesPlaceFieldByField) {
-    const std::vector<Byte> bytes = Written(*DistinctBlock());
+    const std::vector<Byte> bytes = WrittenBlock(*DistinctBlock());
     for (Integer a : {2, 3, 100, 247}) {
         const std::size_t r = 1032 + std::size_t(a - 2) * 284;
-        const FieldCase record[] = {
+        const BlockFieldCase record[] = {
             {0, 1, 1}, {1, 1, 2}, {102, 1, 0xA1}, {103, 1, 0xA2}, {104, 1, 10}, {105, 1, 20}, {106, 1, 30},
             {107, 1, Cardinal(a)}, {108, 2, Cardinal(0x1200 + a)}, {110, 2, Cardinal(0x3400 + a)},
-            {112, 4, Bits(4.0f + a)}, {116, 4, Bits(20.0f + a)}, {120, 1, 0x40}, {171, 1, 0x40 + 51},
-            {172, 4, Bits(1.5f)}, {176, 4, Bits(2.5f)}, {180, 4, Bits(3.5f)}, {184, 4, Bits(4.5f)},
-            {220, 1, 0x80}, {259, 1, 0x80 + 39}, {260, 4, 0x00112200u + a}, {264, 4, Bits(61.0f)},
-            {268, 4, Bits(41.0f)}, {272, 4, Bits(26.0f)}, {276, 4, Bits(18.0f)}, {280, 1, 1}, {281, 1, 0x55},
+            {112, 4, FloatBits(4.0f + a)}, {116, 4, FloatBits(20.0f + a)}, {120, 1, 0x40}, {171, 1, 0x40 + 51},
+            {172, 4, FloatBits(1.5f)}, {176, 4, FloatBits(2.5f)}, {180, 4, FloatBits(3.5f)}, {184, 4, FloatBits(4.5f)},
+            {220, 1, 0x80}, {259, 1, 0x80 + 39}, {260, 4, 0x00112200u + a}, {264, 4, FloatBits(61.0f)},
+            {268, 4, FloatBits(41.0f)}, {272, 4, FloatBits(26.0f)}, {276, 4, FloatBits(18.0f)}, {280, 1, 1}, {281, 1, 0x55},
             {282, 1, 0xC1}, {283, 1, 0xC2}};
-        for (const FieldCase& c : record)
+        for (const BlockFieldCase& c : record)
             EXPECT_EQ(LittleEndianAt(bytes, r + c.offset, c.width), c.value) << "address " << a << " +" << c.offset;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[r + 2])), "Описание " + std::to_string(a));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[r + 188])), "host" + std::to_string(a));
@@ -131,7 +131,7 @@ TEST(ClientSettingsBlock, ReadingGivesBackEveryByteWritten) {
     std::memcpy(&bytes[1032 + 264], nan, 4);
     auto block = std::make_unique<TZUVClientSettings>();
     ReadClientSettings(bytes.data(), *block);
-    EXPECT_EQ(Written(*block), bytes);
+    EXPECT_EQ(WrittenBlock(*block), bytes);
 }
 
 TEST(ClientSettingsBlock, TextFieldsAreReadWithinTheirBounds) {

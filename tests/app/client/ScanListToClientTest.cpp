@@ -20,7 +20,7 @@ void FillScanList(std::initializer_list<ScanRow> Rows) {
 }
 
 // The hand-over as the connection window's button starts it.
-void HandOver() { PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton); }
+void HandOverScanList() { PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ TEST(ScanListToClient, TcpRowsFillTheRecordsInListOrder) {
     FillScanList({{"2", "ЗУВ-03.E", "127.0.0.12", "502", "0"},
                   {"2", "???", "127.0.0.20", "502", "0"},
                   {"2", "ЗУВ-03.RS", "127.0.0.40", "15021", "0"}});
-    HandOver();
+    HandOverScanList();
 
     const TZUVClientSettings& b = s.client->ZUVClientSettings;
     EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{2, 4}));
@@ -65,7 +65,7 @@ TEST(ScanListToClient, SerialRowsTakeTheirIdAsTheAddress) {
                   {"x", "ЗУВ-03.RS", "", "", ""},
                   {"300", "Ярен-М.RS", "", "", ""},   // no address the client can poll
                   {"247", "КВР-01.RS", "", "", ""}});
-    HandOver();
+    HandOverScanList();
 
     EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{17, 247}));
     EXPECT_EQ(FieldText(s.client->ZUVClientSettings.Device(17).Description), "КВР-01.RS");
@@ -79,7 +79,7 @@ TEST(ScanListToClient, UdpRowsAreReachedByTheirSerialNumbersHostName) {
     FillScanList({{"247", "ЗУВ-03.E", "192.168.000.254", "502", "3001"},
                   {"247", "Ярен-М.E", "192.168.000.254", "502", "3002"},
                   {"247", "КВР-01.E", "192.168.000.254", "502", "3003"}});
-    HandOver();
+    HandOverScanList();
 
     const TZUVClientSettings& b = s.client->ZUVClientSettings;
     EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{2, 3, 4}));
@@ -100,7 +100,7 @@ TEST(ScanListToClient, NothingUsableIsReportedAndChangesNothing) {
     FillScanList({{"2", "???", "127.0.0.20", "502", "0"}});
     s.app.ClearBoxes();
     s.app.AnswerNextBox(IDOK);
-    HandOver();
+    HandOverScanList();
 
     ASSERT_EQ(s.app.Boxes().size(), 1u);
     EXPECT_EQ(s.app.Boxes()[0].Text, "\n\rДоступные устройства не обнаружены!\n\r");
@@ -117,7 +117,7 @@ TEST(ScanListToClient, AScanForTheClientReturnsToItEvenWhenEmpty) {
     FillScanList({});
     s.app.ClearBoxes();
     s.app.AnswerNextBox(IDOK, "Доступные устройства не обнаружены!");
-    HandOver();
+    HandOverScanList();
 
     EXPECT_EQ(s.app.Boxes().size(), 1u);
     EXPECT_FALSE(s.main->ScanForClient);
