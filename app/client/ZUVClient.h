@@ -123,6 +123,16 @@ public:
     // Shows the window and its poll settings dialog after a scan has filled the list.
     void ShowWithPollSettings();
 
+    // ---- archive files: the save and open commands ----
+    // Saves the archive in a client archive file the user names (proposed from the
+    // first record's time); a name in use is replaced only when the user agrees.
+    void SaveClientArchiveDialog();
+    // Clears the archive (asking when it holds records), then opens a client archive
+    // file or an instrument archive image and makes it the window's archive and block.
+    void OpenClientArchiveDialog();
+    // Fills the table and the charts with every record of Archive.
+    void ReplayClientArchive(const TClientArchive& Archive);
+
 private:
     void CreateComponents();
     // Parts of the poll cycle.
