@@ -98,6 +98,14 @@ void PollOverTCP(TZUVClientSettings& Block, Integer Address, std::array<Byte, 4>
     d.Port = static_cast<Word>(Port);
 }
 
+// The simulator's log lines holding Text, once Count of them have been read (or the
+// log stays silent).
+size_t SimulatorLinesOf(SimulatedInstrument& Sim, const std::string& Text, size_t Count) {
+    for (size_t from = 0; Sim.CountLines(Text) < Count; from = Sim.Lines().size())
+        if (Sim.WaitForLine(Text, from).empty()) break;
+    return Sim.CountLines(Text);
+}
+
 }  // namespace
 
 TEST(ClientTCPPoll, EachDeviceIsReachedAtItsOwnAddressInEitherFraming) {
@@ -133,8 +141,8 @@ TEST(ClientTCPPoll, EachDeviceIsReachedAtItsOwnAddressInEitherFraming) {
         // Both instruments of the simulator, the second through its name.
         const std::string unitOf40 = framing == 1 ? "00 00 00 06 28 04 00 16 00 02" : "<- 28 04 00 16 00 02 ";
         const std::string unitOf41 = framing == 1 ? "00 00 00 06 29 04 00 16 00 02" : "<- 29 04 00 16 00 02 ";
-        EXPECT_EQ(sim.CountLines(unitOf40), 2u);
-        EXPECT_EQ(sim.CountLines(unitOf41), 2u);
+        EXPECT_EQ(SimulatorLinesOf(sim, unitOf40, 2), 2u);
+        EXPECT_EQ(SimulatorLinesOf(sim, unitOf41, 2), 2u);
         EXPECT_EQ(s.client->ZUVClientSettings.Device(41).RHUpper, 50.0f);
         if (framing == 0) continue;
         const std::vector<Bytes> requests = peer.Requests();
