@@ -39,6 +39,9 @@ void TZUVClient_Form::ZUVClient_ZEVButtonPanelButtonClick(TObject*, TObject*, In
         if (ClearClientArchive(true)) SetClientPolling(true);
         break;
     case StopPollButton: SetClientPolling(false); break;
+    case ClearArchiveButton: ClearClientArchive(true); break;
+    case SaveArchiveButton: SaveClientArchiveDialog(); break;
+    case OpenArchiveButton: OpenClientArchiveDialog(); break;
     default: break;
     }
 }
