@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "charts/Chart.h"  // before the control library, whose bevel names clash with the charts'
 #include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/DialogResponder.h"
@@ -63,6 +64,7 @@ void ArchiveOnClient(StartedClient& S, const std::vector<Integer>& Addresses, In
     ASSERT_TRUE(S.client->ApplyClientSettings(*block, false));
     S.client->ClientArchive = ArchiveTestRecords(Records, Integer(Addresses.size()));
     for (TClientButton b : ArchiveCommandButtons) S.client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(b)->SetEnabled(true);
+    S.app.ClearBoxes();  // the start-up's own
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ TEST(ClientArchiveCommands, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     const std::string folder = ArchiveFolder("save-existing");
     ArchiveOnClient(s, {4}, 2, folder);
     const std::string name = folder + "/old.zuv";
-    WriteFileBytes(name, {1, 2, 3});
+    WriteArchiveFileBytes(name, {1, 2, 3});
     FileDialogUser user(s.client, {"old.zuv", "old.zuv"});
     s.app.AnswerNextBox(IDNO);
     s.app.AnswerNextBox(IDYES);
@@ -109,7 +111,7 @@ TEST(ClientArchiveCommands, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(s.app.Boxes()[0].Caption, "Сохранить архив в файл");
     EXPECT_EQ(s.app.Boxes()[0].Buttons(), UINT(MB_YESNO));
     EXPECT_EQ(s.app.Boxes()[0].Icon(), UINT(MB_ICONWARNING));
-    EXPECT_EQ(FileBytes(name).size(), 71944u + 2 * 20);
+    EXPECT_EQ(ArchiveFileBytes(name).size(), 71944u + 2 * 20);
 }
 
 TEST(ClientArchiveCommands, SaveDoesNothingWithoutRecordsOrWhenCancelled) {
@@ -161,8 +163,8 @@ TEST(ClientArchiveCommands, AnImageOpensAsTheMainWindowsDevice) {
     StartedClient s;
     const std::string folder = ArchiveFolder("open-image");
     ArchiveOnClient(s, {4}, 0, folder);
-    std::vector<Byte> image = ImageBlock(1700000000, 30, 0x80, HumidityEntries(50));
-    WriteFileBytes(folder + "/ring.bin", image);
+    std::vector<Byte> image = ArchiveImageBlock(1700000000, 30, 0x80, ArchiveHumidityEntries(50));
+    WriteArchiveFileBytes(folder + "/ring.bin", image);
     FileDialogUser user(s.client, {"ring.bin"});
     s.app.AnswerNextBox(IDOK, "Загружено 1 блоков.");
 
@@ -181,7 +183,7 @@ TEST(ClientArchiveCommands, AnImageOpensAsTheMainWindowsDevice) {
 TEST(ClientArchiveCommands, AFileThatCannotBeReadLeavesTheWindowCleared) {
     StartedClient s;
     const std::string folder = ArchiveFolder("open-bad");
-    WriteFileBytes(folder + "/short.zuv", std::vector<Byte>(500, 0));
+    WriteArchiveFileBytes(folder + "/short.zuv", std::vector<Byte>(500, 0));
     ArchiveOnClient(s, {4}, 0, folder);
     FileDialogUser user(s.client, {"short.zuv"});
     s.app.AnswerNextBox(IDOK, "Неверный формат файла '" + folder + "/short.zuv'");
