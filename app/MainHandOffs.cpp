@@ -12,11 +12,19 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/TimerComponent.h"
 
-void TMain_Form::ClientPollError(const String& Text) { ClientPollErrorText = Text; }
+void TMain_Form::ClientPollError(const String& Text) {
+    ClientPollErrorText = Text;
+    if (ClientPollFailed) ClientPollFailed(Text);
+}
 
-void TMain_Form::SetClientPollInterval(Cardinal) {}
+void TMain_Form::SetClientPollInterval(Cardinal Ms) {
+    if (ClientPollIntervalSet) ClientPollIntervalSet(Ms);
+}
 
-void TMain_Form::ClientPollResponse() { ++ClientPollResponseCount; }
+void TMain_Form::ClientPollResponse() {
+    ++ClientPollResponseCount;
+    if (ClientPollReplied) ClientPollReplied();
+}
 
 void TMain_Form::CloseConnectionWindow() {
     ConnectionWindowVisible = false;
