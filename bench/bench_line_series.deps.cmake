@@ -1,0 +1,1 @@
+target_link_libraries(bench_line_series PRIVATE charts)
