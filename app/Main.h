@@ -313,6 +313,11 @@ public:
     // takes the connection window's scan list as its device list.
     std::function<void()> ShowClientWindow;
     std::function<void()> ScanListToClient;
+    // And how it takes the replies and failures of its poll steps while it polls, and
+    // the interval its step timer follows.
+    std::function<void()> ClientPollReplied;
+    std::function<void(const String& Text)> ClientPollFailed;
+    std::function<void(Cardinal Ms)> ClientPollIntervalSet;
 
     // ---- hand-offs to windows built later ----
     // The connection window (with its scan), the calibration window, the polling client,

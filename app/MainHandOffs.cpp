@@ -18,11 +18,19 @@ constexpr Integer LastScanAddress = 247;
 constexpr Integer FirstScanAddress = 2;
 }  // namespace
 
-void TMain_Form::ClientPollError(const String& Text) { ClientPollErrorText = Text; }
+void TMain_Form::ClientPollError(const String& Text) {
+    ClientPollErrorText = Text;
+    if (ClientPollFailed) ClientPollFailed(Text);
+}
 
-void TMain_Form::SetClientPollInterval(Cardinal) {}
+void TMain_Form::SetClientPollInterval(Cardinal Ms) {
+    if (ClientPollIntervalSet) ClientPollIntervalSet(Ms);
+}
 
-void TMain_Form::ClientPollResponse() { ++ClientPollResponseCount; }
+void TMain_Form::ClientPollResponse() {
+    ++ClientPollResponseCount;
+    if (ClientPollReplied) ClientPollReplied();
+}
 
 void TMain_Form::ParseAccessLogReply() {
     RemoveQueueHead();

@@ -57,6 +57,9 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
     if (Main_Form == nullptr) return;
     Main_Form->ShowClientWindow = [this] { Show(); };
     Main_Form->ScanListToClient = [] { ::ScanListToClient(); };
+    Main_Form->ClientPollReplied = [this] { ClientPollResponse(); };
+    Main_Form->ClientPollFailed = [this](const String& Text) { ClientPollError(Text); };
+    Main_Form->ClientPollIntervalSet = [this](Cardinal Ms) { ZUVWorkListPoll_Timer->SetInterval(Ms); };
 
     SetDefaultClientSettings(ZUVClientSettings);
     DeviceNames = BuildClientDeviceNames(ZUVClientSettings);
@@ -82,6 +85,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
         chart->Legend()->SetVisible(true);
         chart->Pages()->SetScaleLastPage(true);
     }
+    SetClientPolling(false);
 }
 
 TZUVClient_Form::~TZUVClient_Form() {
@@ -89,6 +93,10 @@ TZUVClient_Form::~TZUVClient_Form() {
     if (Main_Form != nullptr) {
         Main_Form->ShowClientWindow = nullptr;
         Main_Form->ScanListToClient = nullptr;
+        Main_Form->ClientPollReplied = nullptr;
+        Main_Form->ClientPollFailed = nullptr;
+        Main_Form->ClientPollIntervalSet = nullptr;
+        Main_Form->ClientPolling = false;
     }
 }
 
@@ -100,6 +108,9 @@ void TZUVClient_Form::CreateComponents() {
         ZUVClient_ZEVButtonPanel->Buttons()->GetItem(ZUVClient_ZEVButtonPanel->AddButton())->SetCaption(caption);
     ZUVClient_ZEVButtonPanel->SetBorders();
     ZUVClient_ZEVButtonPanel->SetAlign(alTop);
+    ZUVClient_ZEVButtonPanel->OnButtonClick = [this](TObject* Sender, TObject* Button, Integer Index) {
+        ZUVClient_ZEVButtonPanelButtonClick(Sender, Button, Index);
+    };
 
     auto* side = MakeClientControl<TPanel>(this, this, "Properties_Panel");
     side->SetWidth(210);
@@ -133,9 +144,11 @@ void TZUVClient_Form::CreateComponents() {
     FullPoll_Timer->SetName("FullPoll_Timer");
     FullPoll_Timer->SetEnabled(false);
     FullPoll_Timer->SetInterval(1000);
+    FullPoll_Timer->OnTimer = [this](TObject* Sender) { FullPoll_TimerTimer(Sender); };
     ZUVWorkListPoll_Timer = new TTimer(this);
     ZUVWorkListPoll_Timer->SetName("ZUVWorkListPoll_Timer");
     ZUVWorkListPoll_Timer->SetEnabled(false);
+    ZUVWorkListPoll_Timer->OnTimer = [this](TObject* Sender) { ZUVWorkListPoll_TimerTimer(Sender); };
 }
 
 bool TZUVClient_Form::ClearClientArchive(bool Ask) {
@@ -159,6 +172,10 @@ void TZUVClient_Form::UpdateClientColumnWidths() {}
 void TZUVClient_Form::UpdateClientStatistics() {}
 void TZUVClient_Form::ShowTableFilterState(const TZUVClientSettings&, bool) {}
 void TZUVClient_Form::ResetClientChartScales() {}
+void TZUVClient_Form::ClientAddMeasurement(Integer, const TClientSample&, TDateTime, const String&) {}
+void TZUVClient_Form::ShowPolledTimeRange() {}
+void TZUVClient_Form::FollowLastRecord() {}
+void TZUVClient_Form::ShowColumnHints(Integer) { ZUVPoll_RedIzevozUvuv->Invalidate(); }
 void TZUVClient_Form::FormResize(TObject*) {}
 
 void TZUVClient_Form::ShowWithPollSettings() { Show(); }

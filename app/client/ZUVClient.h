@@ -74,6 +74,11 @@ public:
     // The measurements; none until polling starts or an archive is opened.
     std::unique_ptr<TClientArchive> ClientArchive;
 
+    // ---- the poll cycle ----
+    bool ClientPolling = false;  // also told to the main window, whose engine routes replies here
+    Integer PollIndex = 0;       // the poll-list entry being polled
+    Byte ClientPollStep = 0;     // its step, 0..7; 255 after a failure
+
     // Makes Block the current one: poll list, series, table columns, hints and the
     // main window's connection. With Ask, the user confirms losing the archive's
     // records first; false when the user refused (nothing changed then).
@@ -82,18 +87,58 @@ public:
     // confirms first. False when the user refused.
     bool ClearClientArchive(bool Ask);
 
+    // Starts (with a new archive when there is none) or stops polling; stopping drops
+    // the pending record and gives the connection controls back.
+    void SetClientPolling(bool On);
+    // The button panel's commands.
+    void ZUVClient_ZEVButtonPanelButtonClick(TObject* Sender, TObject* Button, Integer Index);
+    // A new cycle starts with the first device.
+    void FullPoll_TimerTimer(TObject* Sender);
+    // One request of the current device's next step, or on to the next device.
+    void ZUVWorkListPoll_TimerTimer(TObject* Sender);
+    // The engine's answers to a step: the good reply in the transaction record, or the
+    // failure's text.
+    void ClientPollResponse();
+    void ClientPollError(const String& Text);
+    // The cycle's record is stamped, shown and kept; the archive goes to a file once
+    // it holds a file's length.
+    void ClientPollCycleDone();
+
     // ---- the table, the charts and the window's view ----
     void ResetClientTable();
     void UpdateClientColumnWidths();
     void UpdateClientStatistics();
     void ShowTableFilterState(const TZUVClientSettings& Block, bool UpperEdited);
     void ResetClientChartScales();
+    // Adds poll-list entry Entry's sample taken at Time to its series and to the table's
+    // current row; Text is the device's error text ("" when none).
+    void ClientAddMeasurement(Integer Entry, const TClientSample& Sample, TDateTime Time, const String& Text);
+    // After a polled record: the time-range edits follow an automatic horizontal axis,
+    // and the charts and the table follow the last record when asked to.
+    void ShowPolledTimeRange();
+    void FollowLastRecord();
+    // The column hints of poll-list entry Entry changed: the table shows them anew.
+    void ShowColumnHints(Integer Entry);
     void FormResize(TObject* Sender);
     // Shows the window and its poll settings dialog after a scan has filled the list.
     void ShowWithPollSettings();
 
+    // ---- archive files: the save and open commands ----
+    // Saves the archive in a client archive file the user names (proposed from the
+    // first record's time); a name in use is replaced only when the user agrees.
+    void SaveClientArchiveDialog();
+    // Clears the archive (asking when it holds records), then opens a client archive
+    // file or an instrument archive image and makes it the window's archive and block.
+    void OpenClientArchiveDialog();
+    // Fills the table and the charts with every record of Archive.
+    void ReplayClientArchive(const TClientArchive& Archive);
+
 private:
     void CreateComponents();
+    // Parts of the poll cycle.
+    void NextPollDevice();
+    void AnnotateColumnHints(Integer Entry, const TClientPollSlot& Slot);
+    void RotateArchiveFile();
     // Steps of applying a block, in their order.
     void SwitchDeviceSeries(const TZUVClientSettings& Block);
     void RebuildPollList(const TZUVClientSettings& Block);

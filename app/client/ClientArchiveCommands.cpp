@@ -1,0 +1,87 @@
+// The client window's save and open commands for archive files and images.
+#include "app/client/ClientArchiveFiles.h"
+#include "app/client/ZUVClient.h"
+#include "controls/ZEVButtonPanel.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/win/MessageBoxes.h"
+
+namespace {
+
+// The dialogs live on the window, as placed components, and keep what the user last chose.
+template <class T>
+T* ArchiveDialog(TZUVClient_Form* Form, const char* Name) {
+    if (auto* dialog = dynamic_cast<T*>(Form->FindComponent(Name))) return dialog;
+    auto* dialog = new T(Form);
+    dialog->SetName(Name);
+    return dialog;
+}
+
+String ClientArchiveFilter() { return String("Архив Клиента(*") + ClientArchiveExt + ")|*" + ClientArchiveExt; }
+
+// The buttons that work on an archive with records.
+constexpr TClientButton OpenedArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, PrintChartsButton,
+                                                  SaveBitmapsButton,  SaveTextButton,    ExportXlsButton};
+
+// A file goes to the client archive reader when its extension is part of ".zuv",
+// whatever the letters' case; every other file is taken for an image.
+bool IsClientArchiveName(const String& Name) {
+    const String ext = AnsiLowerCase(ExtractFileExt(Name));
+    return !ext.empty() && Pos(ext, ClientArchiveExt) > 0;
+}
+
+}  // namespace
+
+void TZUVClient_Form::SaveClientArchiveDialog() {
+    if (ClientArchive == nullptr || ClientArchive->RecordCount < 1 || ClientArchive->Records.empty()) return;
+    auto* dialog = ArchiveDialog<TSaveDialog>(this, "SaveArchive_SaveDialog");
+    dialog->SetFileName(ArchiveFileStem(ClientArchive->Records[0].Time) + ClientArchiveExt);
+    dialog->SetDefaultExt(ClientArchiveExt);
+    dialog->SetFilter(ClientArchiveFilter());
+    dialog->SetInitialDir(FieldText(ZUVClientSettings.ArcPathName));
+    TOpenOptions options = dialog->Options();
+    options.exclude(ofOverwritePrompt);  // the window asks on its own
+    dialog->SetOptions(options);
+    for (;;) {
+        if (!dialog->Execute()) return;
+        const String name = ChangeFileExt(dialog->FileName(), ClientArchiveExt);
+        // The question keeps the Latin "c" in "сущеcтвует" that it has always shown.
+        if (FileExists(name) &&
+            ShowArchiveMessage("Файл '" + name + "' уже сущеcтвует. Заменить?", "Сохранить архив в файл",
+                               MB_YESNO | MB_ICONWARNING) != IDYES)
+            continue;
+        WriteClientArchive(*ClientArchive, ZUVClientSettings, name);
+        return;
+    }
+}
+
+void TZUVClient_Form::OpenClientArchiveDialog() {
+    if (!ClearClientArchive(true)) return;
+    auto* dialog = ArchiveDialog<TOpenDialog>(this, "OpenArchive_OpenDialog");
+    dialog->SetDefaultExt(ClientArchiveExt);
+    dialog->SetFilter(ClientArchiveFilter() + "|Образ архива ЗУВ-03/КВР-01/Ярен-М(*" + DeviceImageExt + ")|*" +
+                      DeviceImageExt);
+    dialog->SetInitialDir(FieldText(ZUVClientSettings.ArcPathName));
+    dialog->SetFileName("");
+    if (!dialog->Execute()) return;
+
+    const String name = dialog->FileName();
+    std::unique_ptr<TZUVClientSettings> block;
+    ClientArchive = IsClientArchiveName(name) ? ReadClientArchive(name, block) : ReadDeviceArchiveImage(name, block);
+    if (ClientArchive == nullptr || block == nullptr) {
+        ClientArchive.reset();
+        return;
+    }
+    ApplyClientSettings(*block, false);
+    ReplayClientArchive(*ClientArchive);
+    block.reset();
+    UpdateClientStatistics();
+    for (TClientButton button : OpenedArchiveButtons)
+        ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(true);
+}
+
+// Filling the table row by row and the series point by point is the measurement
+// table's work; until it stands an opened archive is kept, saved and cleared only.
+void TZUVClient_Form::ReplayClientArchive(const TClientArchive&) {}

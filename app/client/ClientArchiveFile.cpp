@@ -1,0 +1,239 @@
+// The client's archive files: a 71,944-byte header (magic, format, counts, the settings
+// block, two CRC-32s) and the records behind it, little-endian, field by field.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/client/ClientArchiveFiles.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Windows.h"
+
+const char* const ClientArchiveExt = ".zuv";
+const char* const DeviceImageExt = ".bin";
+
+namespace {
+
+const char ClientArchiveMagic[5] = {'Z', 'U', 'V', '0', '3'};
+// Records are moved in pieces of about this many bytes, never one call per record.
+constexpr Int64 ArchiveChunkBytes = 1 << 16;
+
+void PutU32(Byte* P, Cardinal V) {
+    for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
+}
+
+Cardinal GetU32(const Byte* P) {
+    return Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
+}
+
+void PutU64(Byte* P, std::uint64_t V) {
+    for (int i = 0; i < 8; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
+}
+
+std::uint64_t GetU64(const Byte* P) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | P[i];
+    return v;
+}
+
+// One record into its bytes: the timestamp, then each sample. A record holding fewer
+// samples than the archive's devices is padded with zeroed ones.
+void PackArchiveRecord(const TClientArchiveRecord& Record, Integer Devices, Byte* P) {
+    PutU64(P, std::bit_cast<std::uint64_t>(Record.Time));
+    P += ClientTimestampSize;
+    for (Integer d = 0; d < Devices; ++d, P += ClientSampleSize) {
+        const TClientSample s = d < Integer(Record.Samples.size()) ? Record.Samples[d] : TClientSample{};
+        PutU32(P, std::bit_cast<Cardinal>(s.Humidity));
+        PutU32(P + 4, std::bit_cast<Cardinal>(s.Temperature));
+        PutU32(P + 8, s.Status);
+    }
+}
+
+void UnpackArchiveRecord(const Byte* P, TClientArchiveRecord& Record) {
+    Record.Time = std::bit_cast<TDateTime>(GetU64(P));
+    P += ClientTimestampSize;
+    for (TClientSample& s : Record.Samples) {
+        s.Humidity = std::bit_cast<Single>(GetU32(P));
+        s.Temperature = std::bit_cast<Single>(GetU32(P + 4));
+        s.Status = GetU32(P + 8);
+        P += ClientSampleSize;
+    }
+}
+
+// Reads until Count bytes came, the stream ends or a read fails; the bytes that came.
+Int64 ReadUpTo(TStream& Stream, Byte* Buffer, Int64 Count) {
+    Int64 got = 0;
+    try {
+        while (got < Count) {
+            const int n = Stream.Read(Buffer + got, static_cast<int>(std::min<Int64>(Count - got, 1 << 30)));
+            if (n <= 0) break;
+            got += n;
+        }
+    } catch (const EStreamError&) {
+    }
+    return got;
+}
+
+String Quoted(const String& Name) { return "'" + Name + "'"; }
+
+void RefuseFormat(const String& Name) {
+    ShowArchiveMessage("Неверный формат файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+}
+
+// What the header promises must fit the block it carries and the bytes behind it:
+// a sane poll period and file length, as many devices as the block polls, and no more
+// records than the file holds.
+bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices, Cardinal Records, Int64 Length) {
+    if (Block.PollPeriod < 1 || Block.DaysPerFile < 1 || Block.DaysPerFile > 30) return false;
+    const auto polled = std::count_if(Block.Devices.begin(), Block.Devices.end(),
+                                      [](const TZUVDeviceSettings& d) { return d.Polled != 0; });
+    if (Devices < 1 || Devices > Cardinal(ClientDeviceCount) || Devices != Cardinal(polled)) return false;
+    const Int64 room = (Length - ClientArchiveHeaderSize) / ClientArchiveRecordSize(Integer(Devices));
+    return Records >= 1 && Int64(Records) <= room;
+}
+
+}  // namespace
+
+int ShowArchiveMessage(const String& Text, const String& Caption, UINT Flags) {
+    return ::MessageBox(GetActiveWindow(), Text.c_str(), Caption.c_str(), Flags);
+}
+
+void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive) { Archive.reset(); }
+
+String ArchiveFileStem(TDateTime Time) {
+    // A timestamp from a damaged file may be anything; it names the file as day 0.
+    if (!std::isfinite(Time) || Time < -693593.0 || Time >= 2958466.0) Time = 0;
+    Word year, month, day, hour, minute, second, msec;
+    DecodeDate(Time, year, month, day);
+    DecodeTime(Time, hour, minute, second, msec);
+    return IntToStr(day) + "_" + IntToStr(month) + "_" + IntToStr(year) + "___" + IntToStr(hour) + "_" +
+           IntToStr(minute);
+}
+
+bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream) {
+    const Integer devices = std::max<Integer>(Archive.DeviceCount, 0);
+    const Integer records = std::clamp<Integer>(Archive.RecordCount, 0, Integer(Archive.Records.size()));
+    std::vector<Byte> header(ClientArchiveHeaderSize, 0);
+    std::memcpy(header.data(), ClientArchiveMagic, sizeof ClientArchiveMagic);
+    header[5] = ClientArchiveFormat;
+    PutU32(&header[8], Cardinal(devices));
+    PutU32(&header[12], Cardinal(records));
+    WriteClientSettings(Block, &header[ClientArchiveBlockOffset]);
+    DWORD headerCrc = 0;
+    ArchiveCrc32Update(header.data(), ClientArchiveHeaderCrcOffset, headerCrc);
+    PutU32(&header[ClientArchiveHeaderCrcOffset], headerCrc);
+
+    try {
+        Stream.SetPosition(ClientArchiveHeaderSize);
+        const Int64 size = ClientArchiveRecordSize(devices);
+        const Integer perChunk = Integer(std::max<Int64>(1, ArchiveChunkBytes / size));
+        std::vector<Byte> chunk(static_cast<std::size_t>(size * perChunk));
+        DWORD dataCrc = 0;
+        for (Integer first = 0; first < records; first += perChunk) {
+            const Integer n = std::min(perChunk, records - first);
+            for (Integer r = 0; r < n; ++r) PackArchiveRecord(Archive.Records[first + r], devices, &chunk[r * size]);
+            ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
+            Stream.WriteBuffer(chunk.data(), n * size);
+        }
+        PutU32(&header[ClientArchiveDataCrcOffset], dataCrc);
+        Stream.SetPosition(0);
+        Stream.WriteBuffer(header.data(), ClientArchiveHeaderSize);
+    } catch (const EStreamError&) {
+        return false;
+    }
+    return true;
+}
+
+bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name) {
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(Name, fmCreate);
+    } catch (const EStreamError&) {
+        ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (WriteClientArchive(Archive, Block, *file)) return true;
+    // A full disk must not pass for a saved archive.
+    ShowArchiveMessage("Ошибка записи файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+    return false;
+}
+
+std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
+                                                  std::unique_ptr<TZUVClientSettings>& Block) {
+    Block.reset();
+    Int64 length = 0;
+    try {
+        length = Stream.Size();
+        Stream.SetPosition(0);
+    } catch (const EStreamError&) {
+        length = 0;
+    }
+    if (length <= ClientArchiveRefusedLength) {
+        RefuseFormat(Name);
+        return nullptr;
+    }
+    std::vector<Byte> header(ClientArchiveHeaderSize);
+    if (ReadUpTo(Stream, header.data(), ClientArchiveHeaderSize) != ClientArchiveHeaderSize) {
+        RefuseFormat(Name);
+        return nullptr;
+    }
+    DWORD headerCrc = 0;
+    ArchiveCrc32Update(header.data(), ClientArchiveHeaderCrcOffset, headerCrc);
+    if (headerCrc != GetU32(&header[ClientArchiveHeaderCrcOffset])) {
+        RefuseFormat(Name);
+        return nullptr;
+    }
+    auto block = std::make_unique<TZUVClientSettings>();
+    ReadClientSettings(&header[ClientArchiveBlockOffset], *block);
+    const Cardinal devices = GetU32(&header[8]);
+    const Cardinal records = GetU32(&header[12]);
+    if (!ClientArchiveHeaderUsable(*block, devices, records, length)) {
+        RefuseFormat(Name);
+        return nullptr;
+    }
+
+    auto archive = NewClientArchive(Integer(records), Integer(devices));
+    const Int64 size = ClientArchiveRecordSize(Integer(devices));
+    const Integer perChunk = Integer(std::max<Int64>(1, ArchiveChunkBytes / size));
+    std::vector<Byte> chunk(static_cast<std::size_t>(size * perChunk));
+    DWORD dataCrc = 0;
+    for (Integer first = 0; first < Integer(records); first += perChunk) {
+        const Integer n = std::min(perChunk, Integer(records) - first);
+        const Int64 got = ReadUpTo(Stream, chunk.data(), n * size);
+        const Integer complete = Integer(got / size);
+        for (Integer r = 0; r < complete; ++r) UnpackArchiveRecord(&chunk[r * size], archive->Records[first + r]);
+        if (complete < n) {
+            // Only whole records count: a zeroed tail would show as measurements of 1899.
+            archive->RecordCount = first + complete;
+            archive->Records.resize(static_cast<std::size_t>(first + complete));
+            ShowArchiveMessage("Неверная длина файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONWARNING);
+            if (archive->RecordCount == 0) return nullptr;
+            Block = std::move(block);
+            return archive;
+        }
+        ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
+    }
+    if (dataCrc != GetU32(&header[ClientArchiveDataCrcOffset]))
+        ShowArchiveMessage("Данные файла " + Quoted(Name) + " частично или полностью повреждены!", "Предупреждение",
+                           MB_OK | MB_ICONWARNING);
+    Block = std::move(block);
+    return archive;
+}
+
+std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
+    Block.reset();
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
+    } catch (const EStreamError&) {
+        ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+        return nullptr;
+    }
+    return ReadClientArchive(*file, Name, Block);
+}

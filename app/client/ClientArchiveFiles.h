@@ -1,0 +1,84 @@
+#pragma once
+// The client's archive files (".zuv": the settings block and every record, guarded by
+// two CRC-32s) and the instrument archive images (".bin": an instrument's ring of
+// 128-byte blocks as its memory holds it). Both readers work on a stream, so that a
+// file and a block of memory are read alike; the file-name forms open the file and
+// report what fails in a message box.
+#include <cstddef>
+#include <memory>
+
+#include "app/client/Zuvclient_work.h"
+#include "platform/rtl/Crc32.h"
+#include "platform/win/WinTypes.h"
+
+class TStream;
+
+constexpr Integer ClientArchiveHeaderSize = 71944;
+constexpr Integer ClientArchiveBlockOffset = 1040;
+constexpr Integer ClientArchiveHeaderCrcOffset = 71936;
+constexpr Integer ClientArchiveDataCrcOffset = 71940;
+constexpr Byte ClientArchiveFormat = 2;
+constexpr Integer ClientSampleSize = 12;
+constexpr Integer ClientTimestampSize = 8;
+// The shortest file the reader takes at all: anything up to this length is refused.
+constexpr Integer ClientArchiveRefusedLength = 71955;
+
+constexpr Integer ArchiveBlockSize = 128;
+constexpr Integer ArchiveBlockEntries = 13;
+constexpr Integer ArchiveEntrySize = 9;
+
+extern const char* const ClientArchiveExt;  // ".zuv"
+extern const char* const DeviceImageExt;    // ".bin"
+
+// The plain CRC-32 of the archive files (register from 0, no final XOR), fed piece by
+// piece into one running value.
+inline void ArchiveCrc32Update(const void* Data, std::size_t Length, DWORD& Crc) {
+    Crc = Crc32Update(Crc, Data, Length);
+}
+
+// Bytes of one record of an archive of Devices samples.
+inline Int64 ClientArchiveRecordSize(Integer Devices) {
+    return ClientTimestampSize + Int64(ClientSampleSize) * Devices;
+}
+
+// "day_month_year___hour_minute" of a date-time, numbers without leading zeros.
+String ArchiveFileStem(TDateTime Time);
+
+// Frees the archive and sets the reference to none.
+void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive);
+
+// ---- client archive files ----
+// Writes the archive with Block into Stream from its start; false when a write failed.
+bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream);
+// The same into the file Name, created or truncated; a file that cannot be written says
+// so in a message box.
+bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name);
+
+// Reads an archive from Stream; Name is the name the messages give. None, with a
+// message shown, when the stream holds no archive this program can use; a damaged
+// record part or a read that fails part-way still gives the archive, with a warning.
+std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
+                                                  std::unique_ptr<TZUVClientSettings>& Block);
+std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);
+
+// ---- instrument archive images ----
+// What the image reader takes of the configurator's connection: an image names no
+// device, so it is shown as the one the main window talks to.
+struct TImageConnection {
+    bool TCP = false;          // the main window's connection mode is TCP
+    bool MBTCPIP_RTU = false;  // its TCP framing
+    Integer SlaveAddress = 247;
+    String IPText;
+    String PortText;
+};
+// The main window's connection as the image reader takes it.
+TImageConnection MainWindowImageConnection();
+
+std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(TStream& Stream, const String& Name,
+                                                       const TImageConnection& Connection,
+                                                       std::unique_ptr<TZUVClientSettings>& Block);
+std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);
+
+// Shows one of the archive messages: over the application's main window when there is
+// one, else as a box of its own.
+int ShowArchiveMessage(const String& Text, const String& Caption, UINT Flags);

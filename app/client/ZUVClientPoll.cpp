@@ -1,0 +1,176 @@
+// The client's poll cycle: starting and stopping, the cycle and step timers that send
+// one request per tick through the configurator's engine, and the end of each cycle.
+#include "app/Main.h"
+#include "app/client/ZUVClient.h"
+#include "controls/ZEVButtonPanel.h"
+#include "grid/VerAvur.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/TimerComponent.h"
+
+namespace {
+
+// The buttons that need an archive with records and a stopped poll.
+constexpr TClientButton PollStoppedArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
+                                                       PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
+
+// Steps of a device: the readings every cycle, then its own parameters once per start.
+constexpr Byte HumidityStep = 0, TemperatureStep = 1, MeasuredValueStep = 2, DiscreteInputsStep = 3;
+constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
+constexpr Cardinal CommunicationErrorStatus = 0x80;
+
+const char* const CommunicationErrorPrefix = "Ошибка связи: ";
+
+void EnableClientButton(TZUVClient_Form& Form, TClientButton Button, bool On) {
+    Form.ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Button)->SetEnabled(On);
+}
+
+}  // namespace
+
+void TZUVClient_Form::ZUVClient_ZEVButtonPanelButtonClick(TObject*, TObject*, Integer Index) {
+    switch (Index) {
+    case StartPollButton:
+        if (ClearClientArchive(true)) SetClientPolling(true);
+        break;
+    case StopPollButton: SetClientPolling(false); break;
+    default: break;
+    }
+}
+
+void TZUVClient_Form::SetClientPolling(bool On) {
+    ClientPolling = On;
+    if (Main_Form != nullptr) Main_Form->ClientPolling = On;
+    EnableClientButton(*this, PollSettingsButton, !On);
+    EnableClientButton(*this, StopPollButton, On);
+    EnableClientButton(*this, OpenArchiveButton, !On);
+    EnableClientButton(*this, GetArchiveButton, !On);
+    ShowTableFilterState(ZUVClientSettings, false);
+
+    if (On) {
+        for (TClientButton button : PollStoppedArchiveButtons) EnableClientButton(*this, button, false);
+        EnableClientButton(*this, StartPollButton, false);
+        PollIndex = 0;
+        ClientPollStep = 0;
+        for (TClientPollSlot& slot : PollSlots) slot.ParametersRead = 0;
+        if (ClientArchive == nullptr) {
+            ClientArchive = NewClientArchive(1, PollListCount);
+        } else {
+            // An archive kept from an earlier poll has no pending record any more: the
+            // cycle must not write over its last measurement.
+            AppendArchiveRecord(*ClientArchive);
+            ++ClientArchive->RecordCount;
+        }
+    } else {
+        ZUVWorkListPoll_Timer->SetEnabled(false);
+        const bool records = ClientArchive != nullptr && ClientArchive->RecordCount > 0;
+        for (TClientButton button : PollStoppedArchiveButtons) EnableClientButton(*this, button, records);
+        EnableClientButton(*this, StartPollButton, PollListCount > 0);
+        EnableConnectionSettings(true);
+        EnableScanControls(true);
+        if (ClientArchive != nullptr && ClientArchive->RecordCount > 0) {
+            --ClientArchive->RecordCount;
+            ClientArchive->Records.resize(static_cast<std::size_t>(ClientArchive->RecordCount));
+        }
+    }
+    FullPoll_Timer->SetEnabled(On);
+}
+
+void TZUVClient_Form::FullPoll_TimerTimer(TObject*) {
+    FullPoll_Timer->SetEnabled(false);
+    PollIndex = 0;
+    ZUVWorkListPoll_Timer->SetEnabled(true);
+}
+
+void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
+    ZUVWorkListPoll_Timer->SetEnabled(false);
+    // The poll list may have been replaced under a running poll (a scan's list): the
+    // cycle ends there.
+    if (PollIndex < 0 || PollIndex >= PollListCount) {
+        PollIndex = PollListCount;
+        NextPollDevice();
+        return;
+    }
+    TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];
+    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    for (;;) {
+        switch (ClientPollStep) {
+        case HumidityStep:
+        case TemperatureStep:
+            if (kvr) {
+                ++ClientPollStep;
+                continue;
+            }
+            break;
+        case MeasuredValueStep:
+            if (!kvr) {
+                ++ClientPollStep;
+                continue;
+            }
+            break;
+        case DiscreteInputsStep: break;
+        default:
+            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastParameterStep && !slot.ParametersRead)
+                break;
+            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastParameterStep) {
+                AnnotateColumnHints(PollIndex, slot);
+                ShowColumnHints(PollIndex);
+            }
+            NextPollDevice();
+            return;
+        }
+        break;
+    }
+    // An address of 0.0.0.0 makes the engine reach the device by its name.
+    const auto& ip = slot.IPAddress;
+    const String ipText = IntToStr(ip[0]) + "." + IntToStr(ip[1]) + "." + IntToStr(ip[2]) + "." + IntToStr(ip[3]);
+    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), ipText, slot.DomainName,
+                                    IntToStr(slot.Port), ClientPollStep);
+}
+
+void TZUVClient_Form::NextPollDevice() {
+    ClientPollStep = 0;
+    ++PollIndex;
+    if (PollIndex < PollListCount) {
+        ZUVWorkListPoll_Timer->SetEnabled(true);
+        return;
+    }
+    PollIndex = 0;
+    ClientPollCycleDone();
+    if (ClientPolling) FullPoll_Timer->SetEnabled(true);
+}
+
+void TZUVClient_Form::ClientPollError(const String& Text) {
+    if (!ClientPolling) return;
+    if (PollIndex >= 0 && PollIndex < PollListCount) {
+        TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];
+        slot.ErrorText = Text;
+        slot.Sample.Status = CommunicationErrorStatus;
+    }
+    ClientPollStep = 255;
+    ZUVWorkListPoll_Timer->SetEnabled(true);
+}
+
+void TZUVClient_Form::ClientPollCycleDone() {
+    // The archive was replaced under the poll, or made for another poll list: the
+    // cycle's record starts a new one rather than landing in the wrong samples.
+    if (ClientArchive == nullptr || ClientArchive->RecordCount < 1 || ClientArchive->DeviceCount != PollListCount)
+        ClientArchive = NewClientArchive(1, PollListCount);
+    TClientArchive& archive = *ClientArchive;
+    TClientArchiveRecord& pending = archive.Records[static_cast<std::size_t>(archive.RecordCount - 1)];
+    pending.Time = Now();
+    for (Integer i = 0; i < PollListCount; ++i) {
+        const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(i)];
+        const String text = slot.Sample.Status & CommunicationErrorStatus ? CommunicationErrorPrefix + slot.ErrorText
+                                                                          : String();
+        ClientAddMeasurement(i, slot.Sample, pending.Time, text);
+        pending.Samples[static_cast<std::size_t>(i)] = slot.Sample;
+    }
+    AppendArchiveRecord(archive);
+    ++archive.RecordCount;
+    UpdateClientStatistics();
+    ShowPolledTimeRange();
+    FollowLastRecord();
+    RotateArchiveFile();
+}
+
+void TZUVClient_Form::RotateArchiveFile() {}
