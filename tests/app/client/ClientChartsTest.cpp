@@ -3,6 +3,9 @@
 // 3-D view, with snapshots of both charts.
 #include <gtest/gtest.h>
 
+// The fixture brings the chart headers, which go before the control library's.
+#include "tests/app/client/ClientDisplayFixture.h"
+
 #include <cstdlib>
 
 #include "controls/ZEVButton.h"
@@ -14,7 +17,6 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageBoxes.h"
-#include "tests/app/client/ClientDisplayFixture.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -131,6 +133,7 @@ TEST_P(ClientChartZoom, MovesTheOtherChartToTheSameTimeRange) {
     EXPECT_EQ(f->HorizAxisAutomatic, 0);
     EXPECT_FALSE(f->HorizAxis_Automatic_ZEVCheckBox->Checked());
     EXPECT_TRUE(f->BeginDate_VivIdovEdit->Enabled());
+    EXPECT_EQ(f->RH_Panel->Height() == 0, z.mode == 1) << "КВР instruments have no humidity chart";
     TChartAxis* other = z.fromHumidity ? c.TTime() : c.RHTime();
     if (z.otherFollows) {
         EXPECT_FALSE(other->Automatic());
@@ -281,4 +284,20 @@ TEST(ClientChartView, ThreeDimensionsAndSnapshotsOfBothCharts) {
     c.app.Click(f->Visible3D_CheckBox);
     EXPECT_FALSE(f->TC_Chart->View3D());
     EXPECT_FALSE(c.T(1)->LinePen()->SmallDots());
+}
+
+TEST(ClientTimeRange, APolledRecordShowsTheAutomaticRangeWithoutComplaint) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    c.app.ClearBoxes();
+    // One point: an automatic axis whose ends meet inside a second the edits cannot show.
+    const TDateTime at = Noon + 0.25 / 86400;
+    for (TChartAxis* axis : {c.RHTime(), c.TTime()}) {
+        axis->SetMinMax(at, at);
+        axis->SetAutomatic(true);
+    }
+    f->ShowPolledTimeRange();
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_TRUE(c.TTime()->Automatic());
+    EXPECT_NEAR(f->EndDate_VivIdovEdit->GetDateValue(), at, 1.0 / 86400);
 }
