@@ -301,3 +301,23 @@ TEST(ClientTimeRange, APolledRecordShowsTheAutomaticRangeWithoutComplaint) {
     EXPECT_TRUE(c.TTime()->Automatic());
     EXPECT_NEAR(f->EndDate_VivIdovEdit->GetDateValue(), at, 1.0 / 86400);
 }
+
+TEST(ClientLastPage, ThePolledRecordBringsTheLastPageAndRowIntoView) {
+    ClientDisplay d;
+    d.Apply({{2, ClientBlue}}, 0, [](TZUVClientSettings& B) { B.PollPeriod = 3600; });  // 24 points a page
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 60; ++r) records.push_back({ClientDay + r / 24.0, {{50, 20, 0}}});
+    d.client->SetBounds(0, 0, 1280, 900);
+    d.client->Show();
+    d.Open(records);
+    d.client->RH_Chart->SetPage(1);
+    d.client->LastPageSet_ZEVCheckBox->SetChecked(false);
+    d.client->FollowLastRecord();
+    EXPECT_EQ(d.client->RH_Chart->Pages()->Current(), 1) << "not asked to follow";
+
+    d.client->LastPageSet_ZEVCheckBox->SetChecked(true);
+    EXPECT_EQ(d.client->RH_Chart->NumPages(), 3);
+    EXPECT_EQ(d.client->RH_Chart->Pages()->Current(), 3);
+    EXPECT_EQ(d.client->TC_Chart->Pages()->Current(), 3);
+    EXPECT_GE(d.grid->TopRow() + d.grid->VisibleRowCount(), 61);
+}
