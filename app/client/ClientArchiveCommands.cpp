@@ -84,7 +84,3 @@ void TZUVClient_Form::OpenClientArchiveDialog() {
     for (TClientButton button : OpenedArchiveButtons)
         ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(true);
 }
-
-// Filling the table row by row and the series point by point is the measurement
-// table's work; until it stands an opened archive is kept, saved and cleared only.
-void TZUVClient_Form::ReplayClientArchive(const TClientArchive&) {}

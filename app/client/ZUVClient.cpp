@@ -6,7 +6,10 @@
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
 #include "grid/VerAvur.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/controls/Labels.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/PageControl.h"
@@ -54,6 +57,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
         PollSlots[i].Address = i + FirstClientAddress;
         PollSlots[i].Colour = 255;
     }
+    CreateClientSeries();
     if (Main_Form == nullptr) return;
     Main_Form->ShowClientWindow = [this] { Show(); };
     Main_Form->ScanListToClient = [] { ::ScanListToClient(); };
@@ -85,6 +89,8 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
         chart->Legend()->SetVisible(true);
         chart->Pages()->SetScaleLastPage(true);
     }
+    ZUVPoll_RedIzevozUvuv->SetColWidths(0, ZUVPoll_RedIzevozUvuv->Canvas()->TextWidth(DateTimeToStr(Now())) + 50);
+    ScaleLastPage_ZEVCheckBox->SetChecked(true);
     SetClientPolling(false);
 }
 
@@ -120,8 +126,32 @@ void TZUVClient_Form::CreateComponents() {
     LegendView_ZEVCheckBox->SetBounds(8, 8, 190, 20);
     VisibleWrkLst_CheckListBox = MakeClientControl<TCheckListBox>(this, side, "VisibleWrkLst_CheckListBox");
     VisibleWrkLst_CheckListBox->SetBounds(8, 40, 190, 300);
+    CreateViewControls(side);
 
-    auto* pages = MakeClientControl<TPageControl>(this, this, "ZUVClient_PageControl");
+    // Statistics above the pages, right of the side column.
+    auto* right = MakeClientControl<TPanel>(this, this, "Pages_Panel");
+    right->SetBevelOuter(TBevelCut::bvNone);
+    right->SetAlign(alClient);
+    auto* stats = MakeClientControl<TPanel>(this, right, "Statistics_Panel");
+    stats->SetHeight(40);
+    stats->SetAlign(alTop);
+    auto* caption = MakeClientControl<TLabel>(this, stats, "Statistics_Label");
+    caption->SetCaption("Статистика");
+    caption->SetBounds(8, 4, 120, 16);
+    auto* countCaption = MakeClientControl<TLabel>(this, stats, "MeasCountCaption_Label");
+    countCaption->SetCaption("Измерений:");
+    countCaption->SetBounds(8, 20, 80, 16);
+    MeasCount_Label = MakeClientControl<TLabel>(this, stats, "MeasCount_Label");
+    MeasCount_Label->SetBounds(90, 20, 80, 16);
+    MeasCount_Label->SetCaption("0");
+    auto* timeCaption = MakeClientControl<TLabel>(this, stats, "MeasTimeCaption_Label");
+    timeCaption->SetCaption("Период:");
+    timeCaption->SetBounds(180, 20, 60, 16);
+    MeasTime_Label = MakeClientControl<TLabel>(this, stats, "MeasTime_Label");
+    MeasTime_Label->SetBounds(242, 20, 200, 16);
+    MeasTime_Label->SetCaption("0");
+
+    auto* pages = MakeClientControl<TPageControl>(this, right, "ZUVClient_PageControl");
     pages->SetAlign(alClient);
     auto page = [this, pages](const char* Name, const char* Caption) {
         auto* sheet = new TTabSheet(this);
@@ -132,13 +162,10 @@ void TZUVClient_Form::CreateComponents() {
     };
     TTabSheet* charts = page("Charts_TabSheet", "График");
     TTabSheet* table = page("Table_TabSheet", "Таблица");
-    TC_Chart = MakeClientControl<TChart>(this, charts, "TC_Chart");
-    TC_Chart->SetAlign(alClient);
-    RH_Chart = MakeClientControl<TChart>(this, charts, "RH_Chart");
-    RH_Chart->SetHeight(330);
-    RH_Chart->SetAlign(alTop);
+    CreateChartControls(charts);
     ZUVPoll_RedIzevozUvuv = MakeClientControl<TRedIzevozUvuv>(this, table, "ZUVPoll_RedIzevozUvuv");
     ZUVPoll_RedIzevozUvuv->SetAlign(alClient);
+    CreateTableControls(table);
 
     FullPoll_Timer = new TTimer(this);
     FullPoll_Timer->SetName("FullPoll_Timer");
@@ -164,18 +191,6 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
     return true;
 }
 
-// The table's rows and cells, the statistics labels, the filter controls and the
-// charts' scales are the measurement table's and the charts' own work; until they
-// stand, the window keeps the table's column count and header only.
-void TZUVClient_Form::ResetClientTable() {}
-void TZUVClient_Form::UpdateClientColumnWidths() {}
-void TZUVClient_Form::UpdateClientStatistics() {}
-void TZUVClient_Form::ShowTableFilterState(const TZUVClientSettings&, bool) {}
-void TZUVClient_Form::ResetClientChartScales() {}
-void TZUVClient_Form::ClientAddMeasurement(Integer, const TClientSample&, TDateTime, const String&) {}
-void TZUVClient_Form::ShowPolledTimeRange() {}
-void TZUVClient_Form::FollowLastRecord() {}
 void TZUVClient_Form::ShowColumnHints(Integer) { ZUVPoll_RedIzevozUvuv->Invalidate(); }
-void TZUVClient_Form::FormResize(TObject*) {}
 
 void TZUVClient_Form::ShowWithPollSettings() { Show(); }

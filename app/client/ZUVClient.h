@@ -6,14 +6,27 @@
 
 #include "app/client/Zuvclient_work.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/grids/Grids.h"
 
+class TBrush;
 class TChart;
 class TChartSeries;
+class TCheckBox;
 class TCheckListBox;
+class TFont;
+class TImage;
+class TLabel;
+class TPanel;
 class TRedIzevozUvuv;
 class TTimer;
+class TVivIdovEdit;
+class TZEVButton;
 class TZEVButtonPanel;
 class TZEVCheckBox;
+class TZEVGroupBox;
+class TZEVRadioGroup;
+class TZEVScrollBar;
+class TZEVTrackBar;
 
 // The run-time state of one address 2..247, beside its record in the settings block.
 struct TClientPollSlot {
@@ -105,14 +118,121 @@ public:
     void ClientPollCycleDone();
 
     // ---- the table, the charts and the window's view ----
+    // Controls of the side column, the statistics, the chart page and the table filter.
+    TZEVCheckBox* LastPageSet_ZEVCheckBox = nullptr;   // follow the last record
+    TZEVCheckBox* RELREGView_ZEVCheckBox = nullptr;    // regulation columns and set-point bands
+    TZEVCheckBox* ScaleLastPage_ZEVCheckBox = nullptr; // never shown; starts ticked
+    TZEVRadioGroup* Marks_ZEVRadioGroup = nullptr;
+    TCheckBox* Visible3D_CheckBox = nullptr;
+    TZEVScrollBar* Rotation3D_ScrollBar = nullptr;
+    TZEVScrollBar* Elevation3D_ScrollBar = nullptr;
+    TZEVScrollBar* Perspective3D_ScrollBar = nullptr;
+    TLabel* MeasCount_Label = nullptr;
+    TLabel* MeasTime_Label = nullptr;
+    TPanel* ChartPage_Panel = nullptr;  // the chart page: humidity panel, control strip, temperature panel
+    TPanel* RH_Panel = nullptr;
+    TPanel* TC_Panel = nullptr;
+    TPanel* ChartControl_Panel = nullptr;
+    TVivIdovEdit* RHGraphMaxVal_VivIdovEdit = nullptr;
+    TVivIdovEdit* RHGraphMinVal_VivIdovEdit = nullptr;
+    TVivIdovEdit* TCGraphMaxVal_VivIdovEdit = nullptr;
+    TVivIdovEdit* TCGraphMinVal_VivIdovEdit = nullptr;
+    TZEVButton* ResetGraph_Button = nullptr;
+    TZEVCheckBox* HorizAxis_Automatic_ZEVCheckBox = nullptr;
+    TVivIdovEdit* BeginDate_VivIdovEdit = nullptr;
+    TVivIdovEdit* BeginTime_VivIdovEdit = nullptr;
+    TVivIdovEdit* EndDate_VivIdovEdit = nullptr;
+    TVivIdovEdit* EndTime_VivIdovEdit = nullptr;
+    TZEVGroupBox* TableFilter_ZEVGroupBox = nullptr;
+    TZEVTrackBar* TableFilterUpBound_ZEVTrackBar = nullptr;
+    TZEVTrackBar* TableFilterDownBound_ZEVTrackBar = nullptr;
+    TVivIdovEdit* TableFilterUpBound_VivIdovEdit = nullptr;
+    TVivIdovEdit* TableFilterDownBound_VivIdovEdit = nullptr;
+    TImage* TableFilterUpBound_Image = nullptr;
+    TImage* TableFilterDownBound_Image = nullptr;
+    TLabel* TableFilterUpBound_Label = nullptr;
+    TLabel* TableFilterDownBound_Label = nullptr;
+    TZEVButton* TableFilterSwOn_ZEVButton = nullptr;
+    TZEVButton* TableFilterSwOff_ZEVButton = nullptr;
+    TZEVRadioGroup* TableFilterZUVParSel_ZEVRadioGroup = nullptr;
+    TZEVRadioGroup* TableFilterDevsLogic_ZEVRadioGroup = nullptr;
+    TZEVRadioGroup* TableFilterLogic_ZEVRadioGroup = nullptr;
+
+    // Table state: the row the next record fills, and whether the record being filled
+    // passes the filter so far.
+    Integer NextClientRow = 1;
+    Byte RecordFilterState = 0;
+    // Chart state: the horizontal axes follow the data; programmatic updates of the
+    // date and time edits are under way.
+    Byte HorizAxisAutomatic = 1;
+    Byte TimeEditsSuppressed = 0;
+
     void ResetClientTable();
     void UpdateClientColumnWidths();
     void UpdateClientStatistics();
-    void ShowTableFilterState(const TZUVClientSettings& Block, bool UpperEdited);
-    void ResetClientChartScales();
     // Adds poll-list entry Entry's sample taken at Time to its series and to the table's
     // current row; Text is the device's error text ("" when none).
     void ClientAddMeasurement(Integer Entry, const TClientSample& Sample, TDateTime Time, const String& Text);
+    // The last filled row in view and selected.
+    void ScrollClientTableToLast();
+    void ZUVPoll_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
+                                           TFont* AFont);
+    void ZUVPoll_RedIzevozUvuvDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+    void ZUVPoll_RedIzevozUvuvTopLeftChanged(TObject* Sender);
+
+    // The filter controls show Block's filter; the bounds are kept inside the range of
+    // the filtered value, the one edited last winning when they cross.
+    void ShowTableFilterState(TZUVClientSettings& Block, bool UpperEdited);
+    void EnableTableFilterControls(const TZUVClientSettings& Block, bool Editable);
+    void TableFilterUpBound_ZEVTrackBarChange(TObject* Sender);
+    void TableFilterDownBound_ZEVTrackBarChange(TObject* Sender);
+    void TableFilterUpBound_VivIdovEditChange(TObject* Sender);
+    void TableFilterDownBound_VivIdovEditChange(TObject* Sender);
+    void TableFilterSwOn_ZEVButtonClick(TObject* Sender);
+    void TableFilterSwOff_ZEVButtonClick(TObject* Sender);
+    void TableFilterZUVParSel_ZEVRadioGroupChange(TObject* Sender, Integer ButtonIndex);
+    void TableFilterDevsLogic_ZEVRadioGroupChange(TObject* Sender, Integer ButtonIndex);
+    void TableFilterLogic_ZEVRadioGroupChange(TObject* Sender, Integer ButtonIndex);
+
+    // Vertical scales from the catalogue's limits, horizontal ones automatic, marks hidden.
+    void ResetClientChartScales();
+    void RHGraphMaxVal_VivIdovEditChange(TObject* Sender);
+    void RHGraphMinVal_VivIdovEditChange(TObject* Sender);
+    void TCGraphMaxVal_VivIdovEditChange(TObject* Sender);
+    void TCGraphMinVal_VivIdovEditChange(TObject* Sender);
+    void ResetGraph_ButtonClick(TObject* Sender);
+    void RH_ChartScroll(TObject* Sender);
+    void RH_ChartZoom(TObject* Sender);
+    void TC_ChartScroll(TObject* Sender);
+    void TC_ChartZoom(TObject* Sender);
+    void SyncHorizontalAxis(TChartSeries* Target, TChartSeries* Source);
+    void Marks_ZEVRadioGroupChange(TObject* Sender, Integer ButtonIndex);
+    void Visible3D_CheckBoxClick(TObject* Sender);
+    void Rotation3D_ScrollBarChange(TObject* Sender);
+    void Elevation3D_ScrollBarChange(TObject* Sender);
+    void Perspective3D_ScrollBarChange(TObject* Sender);
+    void LegendView_ZEVCheckBoxChange(TObject* Sender);
+    void BeginDate_VivIdovEditChange(TObject* Sender);
+    void BeginTime_VivIdovEditChange(TObject* Sender);
+    void EndDate_VivIdovEditChange(TObject* Sender);
+    void EndTime_VivIdovEditChange(TObject* Sender);
+    void HorizAxis_Automatic_ZEVCheckBoxClick(TObject* Sender);
+    void HorizAxis_Automatic_ZEVCheckBoxChange(TObject* Sender);
+    void ScaleLastPage_ZEVCheckBoxChange(TObject* Sender);
+    void LastPageSet_ZEVCheckBoxChange(TObject* Sender);
+    void RH_ChartAfterDraw(TObject* Sender);
+    void TC_ChartAfterDraw(TObject* Sender);
+    void RH_ChartBeforeDrawSeries(TObject* Sender);
+    void TC_ChartBeforeDrawSeries(TObject* Sender);
+    // Sets the begin or end of every series' horizontal axis to Date's day and Time's
+    // time of day; 0, or the opposite bound that the limit would cross (refused).
+    TDateTime SetClientTimeLimit(bool Begin, TDateTime Date, TDateTime Time, bool Automatic);
+    void ShowClientTimeLimit(bool Begin, TDateTime Value);
+    void DrawSetpointLines(TChart* Chart, TChartSeries* Series, const TClientPollSlot& Slot, Single Upper, Single Lower);
+    // Marks on every n-th point so that about two thirds of those that fit a chart Width
+    // wide are drawn; 0 when the series has no mark to measure.
+    static Integer MarksDrawEvery(Integer Visible, Integer Widest, Integer ChartWidth);
+
     // After a polled record: the time-range edits follow an automatic horizontal axis,
     // and the charts and the table follow the last record when asked to.
     void ShowPolledTimeRange();
@@ -135,6 +255,16 @@ public:
 
 private:
     void CreateComponents();
+    // The controls of the side column, the chart page and the table page, and the series.
+    void CreateViewControls(TWinControl* Side);
+    void CreateChartControls(TWinControl* Page);
+    void CreateTableControls(TWinControl* Page);
+    void CreateClientSeries();
+    void HookClientTableEvents();
+    void MarksAfterDraw(TChart* Chart, bool Humidity);
+    void SetpointBands(TChart* Chart, bool Humidity);
+    void ShowTimeRangeOf(TChartSeries* Series);
+    bool FShowingTableFilter = false;  // the filter controls are being set from the block
     // Parts of the poll cycle.
     void NextPollDevice();
     void AnnotateColumnHints(Integer Entry, const TClientPollSlot& Slot);

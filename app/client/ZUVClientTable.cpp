@@ -1,0 +1,287 @@
+// The client's measurement table: one row per record, 12 columns per polled device, each
+// cell in the device's colour with the column's hint as its comment. The row routine
+// also adds the record's points to the device's two chart series, so table and charts
+// are filled together, by the poll cycle and by the replay of an archive.
+#include <algorithm>
+
+#include "app/Main.h"
+#include "app/WaitMsg.h"
+#include "app/client/ZUVClient.h"
+#include "charts/DiaSeries.h"
+#include "controls/ZEVCheckBox.h"
+#include "grid/VerAvur.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/Labels.h"
+
+namespace {
+
+constexpr Integer ClientTableRows = 30;      // rows the table shows before it grows
+constexpr Integer ClientRowHeight = 50;
+constexpr Integer ClientColumnWidth = 50;
+constexpr Cardinal DarkenedColourMask = 0xC0C0C0;
+constexpr TColor NoCellColour = TColor(0x1FFFFFFF);
+const char* const ClientLinkErrorText = "Ошибка связи";
+
+// Status bits of a sample.
+constexpr Cardinal HeatingBit = 1 << 0, SensorErrorBit = 1 << 2, RHRegulationBit = 1 << 3, RHRelayBit = 1 << 4,
+                   TRegulationBit = 1 << 5, TRelayBit = 1 << 6, LinkErrorBit = 1 << 7;
+
+// An entry of one of the configurator's two-entry lists ("Выкл."/"Вкл.", "Нет"/"Да").
+String TwoStateText(const TStringList* List, bool On, const char* Off, const char* OnText) {
+    if (List != nullptr && List->Count() >= 2) return List->Strings(On ? 1 : 0);
+    return On ? OnText : Off;
+}
+String OffOnText(bool On) { return TwoStateText(Main_Form ? Main_Form->OffOnList.get() : nullptr, On, "Выкл.", "Вкл."); }
+String NoYesText(bool On) { return TwoStateText(Main_Form ? Main_Form->NoYesList.get() : nullptr, On, "Нет", "Да"); }
+
+String CatalogueName(TNamedRow TCatalogueRows::*Row, const char* Fallback) {
+    const String name = Main_Form ? ClientCatalogueRowName(Main_Form->CatalogueRows.*Row) : String();
+    return name.empty() ? String(Fallback) : name;
+}
+
+String FixedText(Single Value) { return FloatToStrF(Value, ffFixed, 5, 1); }
+
+// A point out of its regulated band is darker.
+bool OutOfBand(Cardinal Status, Cardinal RegulationBit, Byte RelayMode, Single Value, Single Upper, Single Lower) {
+    if ((Status & RegulationBit) == 0) return false;
+    return RelayMode == 1 ? Value > Upper : Value < Lower;
+}
+
+}  // namespace
+
+void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& Sample, TDateTime Time,
+                                           const String& Text) {
+    if (Entry < 0 || Entry >= PollListCount) return;
+    const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(Entry)];
+    const Cardinal status = Sample.Status;
+    const TColor colour = static_cast<TColor>(slot.Colour);
+
+    String label = CatalogueName(&TCatalogueRows::Heating, "Режим нагрева") + ": " + OffOnText(status & HeatingBit) +
+                   "\r" + CatalogueName(&TCatalogueRows::SensorError, "Ошибка датчика") + ": " +
+                   NoYesText(status & SensorErrorBit);
+    if (!Text.empty()) label = Text;
+
+    const bool tDark = OutOfBand(status, TRegulationBit, slot.TRelayMode, Sample.Temperature, slot.TUpper, slot.TLower);
+    const TColor tColour = tDark ? static_cast<TColor>(slot.Colour & DarkenedColourMask) : colour;
+    slot.TSeries->AddXY(Time, Sample.Temperature, label, tColour);
+    const bool rhDark = OutOfBand(status, RHRegulationBit, slot.RHRelayMode, Sample.Humidity, slot.RHUpper, slot.RHLower);
+    const TColor rhColour = rhDark ? static_cast<TColor>(slot.Colour & DarkenedColourMask) : colour;
+    slot.RHSeries->AddXY(Time, Sample.Humidity, label, rhColour);
+
+    const TZUVClientSettings& block = ZUVClientSettings;
+    if (Entry == 0) RecordFilterState = block.TableFilterDevsLogic;
+    if (block.TableFilterOn == 1 && slot.Shown != nullptr && *slot.Shown != 0) {
+        const double value = block.ClientMode == 1 || block.TableFilterParSel == 0 ? Sample.Temperature : Sample.Humidity;
+        const bool passes = block.TableFilterLogic == 0
+                                ? block.TableFilterDownBound <= value && value <= block.TableFilterUpBound
+                                : value >= block.TableFilterUpBound || value <= block.TableFilterDownBound;
+        if (passes && block.TableFilterDevsLogic == 0) RecordFilterState = 1;
+        if (!passes && block.TableFilterDevsLogic == 1) RecordFilterState = 0;
+    }
+
+    TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
+    const Integer row = NextClientRow;
+    const Integer first = ClientColumnsPerDevice * Entry + 1;
+    String cells[ClientColumnsPerDevice];
+    if (Text.empty()) {
+        const bool regulated = (status & (RHRegulationBit | TRegulationBit)) != 0;
+        const String none = "----";
+        cells[0] = FixedText(Sample.Humidity);
+        cells[1] = OffOnText(status & RHRegulationBit);
+        cells[2] = regulated ? OffOnText(status & RHRelayBit) : none;
+        cells[3] = regulated ? FixedText(slot.RHUpper) : none;
+        cells[4] = regulated ? FixedText(slot.RHLower) : none;
+        cells[5] = FixedText(Sample.Temperature);
+        cells[6] = OffOnText(status & TRegulationBit);
+        cells[7] = regulated ? OffOnText(status & TRelayBit) : none;
+        cells[8] = regulated ? FixedText(slot.TUpper) : none;
+        cells[9] = regulated ? FixedText(slot.TLower) : none;
+        cells[10] = OffOnText(status & HeatingBit);
+        cells[11] = NoYesText(status & SensorErrorBit);
+    } else {
+        std::fill(std::begin(cells), std::end(cells), String(ClientLinkErrorText));
+    }
+    grid.SetCells(0, row, FormatDateTime(ShortDateFormat + " " + LongTimeFormat, Time));
+    for (Integer k = 0; k < ClientColumnsPerDevice; ++k) {
+        const Integer col = first + k;
+        grid.SetCells(col, row, cells[k]);
+        const std::size_t hint = static_cast<std::size_t>(first - 1 + k);
+        grid.AddComment(col, row, hint < ColumnHints.size() ? ColumnHints[hint] : String());
+        TColor background = colour;
+        if ((k == 2 && rhDark) || (k == 7 && tDark)) background = static_cast<TColor>(slot.Colour & DarkenedColourMask);
+        grid.SetColors(col, row, background);
+    }
+
+    if (Entry != PollListCount - 1) return;
+    if (block.TableFilterOn == 1 && RecordFilterState == 0) {
+        // The record is filtered out: its row takes the next record.
+        for (Integer col = 0; col < grid.ColCount(); ++col) grid.SetCells(col, row, "");
+        return;
+    }
+    ++NextClientRow;
+    if (NextClientRow >= ClientTableRows) grid.SetRowCount(NextClientRow);
+    grid.SetRowHeights(row, ClientRowHeight);
+}
+
+void TZUVClient_Form::ResetClientTable() {
+    for (TClientPollSlot& slot : PollSlots) {
+        if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
+        if (slot.TSeries != nullptr) slot.TSeries->Clear();
+    }
+    TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
+    grid.SetRowCount(ClientTableRows);
+    NextClientRow = 1;
+    RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
+    for (Integer row = 1; row < ClientTableRows; ++row) {
+        for (Integer col = 0; col < grid.ColCount(); ++col) {
+            grid.SetCells(col, row, "");
+            grid.SetColors(col, row, clWindow);
+            grid.RemoveComment(col, row);
+        }
+    }
+    grid.SetTopRow(1);
+    grid.SetLeftCol(1);
+}
+
+void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
+    ResetClientTable();
+    Screen->SetCursor(crHourGlass);
+    if (WaitMsg_Form != nullptr) {
+        WaitMsg_Form->Msg_Label->SetCaption("Пожалуйста ждите...");
+        WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->ClientWidth());
+        WaitMsg_Form->Ok_Button->SetVisible(false);
+        WaitMsg_Form->Show();
+    }
+    Application->ProcessMessages();
+    SetEnabled(false);
+
+    // A file's device count matches its poll list; one that does not is shown as far as both go.
+    const Integer devices = std::min(Archive.DeviceCount, PollListCount);
+    for (Integer j = 0; j < devices; ++j) AnnotateColumnHints(j, *PollList[static_cast<std::size_t>(j)]);
+    const std::size_t records = std::min(static_cast<std::size_t>(std::max(Archive.RecordCount, 0)), Archive.Records.size());
+    for (std::size_t r = 0; r < records; ++r) {
+        const TClientArchiveRecord& record = Archive.Records[r];
+        const Integer samples = std::min(devices, static_cast<Integer>(record.Samples.size()));
+        for (Integer j = 0; j < samples; ++j) {
+            const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
+            ClientAddMeasurement(j, sample, record.Time, sample.Status & LinkErrorBit ? ClientLinkErrorText : "");
+        }
+    }
+
+    SetEnabled(true);
+    if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
+    Screen->SetCursor(crDefault);
+    ScrollClientTableToLast();
+}
+
+void TZUVClient_Form::UpdateClientStatistics() {
+    if (ClientArchive == nullptr || ClientArchive->RecordCount < 1 || ClientArchive->Records.empty()) {
+        MeasCount_Label->SetCaption("0");
+        MeasTime_Label->SetCaption("0");
+        return;
+    }
+    const TClientArchive& archive = *ClientArchive;
+    MeasCount_Label->SetCaption(IntToStr(archive.RecordCount));
+    // The pending record of a running poll has no time yet: the period ends at the one before.
+    const std::size_t count = std::min(static_cast<std::size_t>(archive.RecordCount), archive.Records.size());
+    const std::size_t last = count >= 2 ? count - 2 : 0;
+    const TDateTime period = archive.Records[last].Time - archive.Records.front().Time;
+    const double days = Trunc(period);
+    MeasTime_Label->SetCaption(IntToStr(static_cast<Integer>(days)) + " суток  " +
+                               FormatDateTime(LongTimeFormat, period - days));
+}
+
+void TZUVClient_Form::UpdateClientColumnWidths() {
+    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool regulation = RELREGView_ZEVCheckBox != nullptr && RELREGView_ZEVCheckBox->Checked();
+    TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
+    for (Integer i = 0; i < PollListCount; ++i) {
+        const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(i)];
+        const bool shown = slot.Shown != nullptr && *slot.Shown != 0;
+        for (Integer k = 0; k < ClientColumnsPerDevice; ++k) {
+            bool wide = true;
+            if (k >= 1 && k <= 4) wide = regulation && !kvr;
+            else if (k >= 6 && k <= 9) wide = regulation;
+            else if (k == 0 || k == 10) wide = !kvr;
+            grid.SetColWidths(ClientColumnsPerDevice * i + 1 + k, shown && wide ? ClientColumnWidth : 0);
+        }
+    }
+}
+
+void TZUVClient_Form::ScrollClientTableToLast() {
+    TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
+    const Integer visible = grid.VisibleRowCount();
+    if (visible >= NextClientRow) return;
+    grid.SetTopRow(std::max(1, NextClientRow - visible));
+    grid.SelectRows(NextClientRow - 1, 1);
+}
+
+// Keeps the view on filled rows: a table with room to spare starts at its first row, and
+// scrolling stops where the last row comes into view.
+void TZUVClient_Form::ZUVPoll_RedIzevozUvuvTopLeftChanged(TObject*) {
+    TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
+    const Integer visible = grid.VisibleRowCount();
+    const Integer limit = std::max(1, grid.RowCount() - visible);
+    if (visible > NextClientRow - 1) {
+        if (grid.TopRow() != 1) grid.SetTopRow(1);
+    } else if (grid.TopRow() > limit) {
+        grid.SetTopRow(limit);
+    }
+}
+
+void TZUVClient_Form::ZUVPoll_RedIzevozUvuvGetCellColor(TObject*, int ARow, int ACol, TGridDrawState, TBrush*,
+                                                        TFont* AFont) {
+    if (ARow < 1 || ACol < 1 || ACol > ClientColumnsPerDevice * PollListCount) return;
+    const TColor background = ZUVPoll_RedIzevozUvuv->Colors(ACol, ARow);
+    if (background == NoCellColour || static_cast<Cardinal>(background) > 0xFFFFFF) return;
+    AFont->SetColor(static_cast<TColor>(0xFFFFFF - static_cast<Cardinal>(background)));
+}
+
+// The header of a device column: its hint, turned to read upward and broken into lines
+// that fit the header's height, the first at the left.
+void TZUVClient_Form::ZUVPoll_RedIzevozUvuvDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
+    if (ARow != 0 || ACol < 1 || static_cast<std::size_t>(ACol - 1) >= ColumnHints.size()) return;
+    if (Rect.Right <= Rect.Left) return;
+    TCanvas* canvas = ZUVPoll_RedIzevozUvuv->Canvas();
+    canvas->Font()->SetName("Courier New");
+    canvas->Font()->SetHeight(14);
+    canvas->Font()->SetColor(clWindowText);
+    canvas->Font()->SetOrientation(0);
+    canvas->Brush()->SetStyle(bsClear);
+    const String text = ColumnHints[static_cast<std::size_t>(ACol - 1)];
+    const Integer room = (Rect.Bottom - Rect.Top) - 10;
+    const Integer lineHeight = canvas->TextHeight("Wg");
+    std::vector<String> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t n = 1;
+        while (at + n < text.size() && canvas->TextWidth(text.substr(at, n)) <= room) ++n;
+        lines.push_back(text.substr(at, n));
+        at += n;
+    }
+    canvas->Font()->SetOrientation(900);
+    const TRect clip = Rect;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Integer x = Rect.Left + 2 + static_cast<Integer>(i) * lineHeight;
+        if (x >= Rect.Right) break;
+        canvas->TextRect(clip, x, Rect.Bottom - 4, lines[i]);
+    }
+    canvas->Font()->SetOrientation(0);
+}
+
+void TZUVClient_Form::HookClientTableEvents() {
+    TRedIzevozUvuv* grid = ZUVPoll_RedIzevozUvuv;
+    grid->SetFloatFormat("%.2f");
+    grid->SetDefaultDrawing(false);
+    grid->OnGetCellColor = [this](TObject* S, int R, int C, TGridDrawState St, TBrush* B, TFont* F) {
+        ZUVPoll_RedIzevozUvuvGetCellColor(S, R, C, St, B, F);
+    };
+    grid->OnDrawCell = [this](TObject* S, int C, int R, const TRect& Rect, TGridDrawState St) {
+        ZUVPoll_RedIzevozUvuvDrawCell(S, C, R, Rect, St);
+    };
+    grid->OnTopLeftChanged = [this](TObject* S) { ZUVPoll_RedIzevozUvuvTopLeftChanged(S); };
+}
