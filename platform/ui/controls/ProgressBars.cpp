@@ -65,7 +65,7 @@ TRect TProgressBar::FilledRect() {
     InflateRect(&r, -2, -2);
     const int range = FMax - FMin;
     if (range <= 0) return TRect(r.Left, r.Top, r.Left, r.Bottom);
-    if (FOrientation == pbHorizontal) {
+    if (FOrientation == TProgressBarOrientation::pbHorizontal) {
         r.Right = r.Left + static_cast<int>(static_cast<Int64>(r.Width()) * (FPosition - FMin) / range);
     } else {
         r.Top = r.Bottom - static_cast<int>(static_cast<Int64>(r.Height()) * (FPosition - FMin) / range);
@@ -87,7 +87,7 @@ void TProgressBar::Paint() {
         return;
     }
     // Blocks with gaps; the last one may be cut by the filled edge.
-    if (FOrientation == pbHorizontal) {
+    if (FOrientation == TProgressBarOrientation::pbHorizontal) {
         for (int x = fill.Left; x < fill.Right; x += ChunkWidth + ChunkGap)
             c->FillRect(TRect(x, fill.Top, std::min(x + ChunkWidth, fill.Right), fill.Bottom));
     } else {

@@ -4,7 +4,8 @@
 // (optionally tied to an edit that shows its position) and the scroll bar control.
 #include "platform/ui/Forms.h"
 
-enum TProgressBarOrientation : int { pbHorizontal, pbVertical };
+// Scoped: the grid's print settings name their page borders pbHorizontal and pbVertical too.
+enum class TProgressBarOrientation : int { pbHorizontal, pbVertical };
 
 class TProgressBar : public TCustomControl {
 public:
@@ -35,7 +36,7 @@ protected:
 private:
     int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
     bool FSmooth = false;
-    TProgressBarOrientation FOrientation = pbHorizontal;
+    TProgressBarOrientation FOrientation = TProgressBarOrientation::pbHorizontal;
 };
 
 enum TTrackBarOrientation : int { trHorizontal, trVertical };
