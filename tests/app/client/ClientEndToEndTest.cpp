@@ -9,6 +9,10 @@
 #include "app/SerialDrv.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/win/Windows.h"
+#include "app/IpInput.h"
+#include "controls/ZEVButton.h"
+#include "grid/editors/VivIdov.h"
+#include "platform/ui/controls/MaskEdit.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/app/client/ClientFixture.h"
 
@@ -34,21 +38,25 @@ bool RunClientUntil(StartedClient& S, Done IsDone) {
     return IsDone();
 }
 
-}  // namespace
-
-TEST(ClientEndToEnd, SerialInstrumentsArePolledSavedAndOpenedAgain) {
-    SimulatedInstrument sim(ClientSimulatedComPort, {"--parity", "even", "--still", "--instrument",
-                                                     "zuv-03.rs,address=5", "--instrument", "zuv-03.rs,address=9"});
-    StartedClient s;
-    ASSERT_EQ(s.main->CommPortList->Count(), 1);
+// The user sets the client up in the dialog (serial or TCP/IP, addresses 5 and 9), polls
+// three cycles, saves the archive, clears it and opens the file again.
+void PollSaveAndOpen(StartedClient& s, SimulatedInstrument& sim, bool Tcp) {
     s.main->ModelIndex = 1;
     TZUVClient_Form* c = s.client;
     TZUVClient_PollSettings_Form* d = ZUVClient_PollSettings_Form;
 
     // The user picks the serial line and ticks addresses 5 and 9, then OK.
     Later(d, 20, [&] {
-        d->ZUVClientConnMode_ZEVRadioGroupChange(d, 0);
+        d->ZUVClientConnMode_ZEVRadioGroupChange(d, Tcp ? 1 : 0);
         for (int entry : {3, 7}) {
+            if (Tcp) {
+                const String ip = entry == 3 ? "127.000.000.012" : "127.000.000.040";
+                Later(IpInput_Form, 20, [&s, ip] {
+                    IpInput_Form->DevIP_MaskEdit->SetText(ip);
+                    IpInput_Form->DevPort_VivIdovEdit->SetValue(15021);
+                    s.app.Click(IpInput_Form->OK_ZEVButton);
+                });
+            }
             s.app.AnswerNextDialog("clRed", "colour");
             s.app.AnswerNextDialog("", "input");
             d->ZUVDevsList_CheckListBox->SetChecked(entry, true);
@@ -59,7 +67,7 @@ TEST(ClientEndToEnd, SerialInstrumentsArePolledSavedAndOpenedAgain) {
     s.main->ZUVClient_MenuItemClick(s.main);
     c->ShowWithPollSettings();
     ASSERT_EQ(s.PolledAddresses(), (std::vector<Integer>{5, 9}));
-    EXPECT_EQ(s.main->ConnMode, SerialMode);
+    EXPECT_EQ(s.main->ConnMode, Tcp ? ModbusTCPMode : SerialMode);
 
     c->ZUVClient_ZEVButtonPanelButtonClick(c, nullptr, StartPollButton);
     ASSERT_TRUE(c->ClientPolling);
@@ -68,10 +76,11 @@ TEST(ClientEndToEnd, SerialInstrumentsArePolledSavedAndOpenedAgain) {
     c->ZUVClient_ZEVButtonPanelButtonClick(c, nullptr, StopPollButton);
     EXPECT_FALSE(c->ClientPolling);
     ASSERT_EQ(c->ClientArchive->RecordCount, 3);
-    EXPECT_NE(sim.WaitForLine("<- 05 "), "");
-    EXPECT_NE(sim.WaitForLine("<- 09 "), "");
+    // Each device's frames reached it.
+    EXPECT_NE(sim.WaitForLine(Tcp ? "06 05 03" : "<- 05 03"), "");
+    EXPECT_NE(sim.WaitForLine(Tcp ? "06 09 03" : "<- 09 03"), "");
 
-    const String file = String(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/client-end-to-end.zuv";
+    const String file = String(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + (Tcp ? "/client-tcp.zuv" : "/client-serial.zuv");
     std::remove(file.c_str());
     s.app.AnswerNextDialog(file, "save");
     c->SaveClientArchiveDialog();
@@ -88,4 +97,21 @@ TEST(ClientEndToEnd, SerialInstrumentsArePolledSavedAndOpenedAgain) {
     c->Close();
     s.app.RunUntilIdle();
     EXPECT_TRUE(s.main->Visible());
+}
+
+}  // namespace
+
+TEST(ClientEndToEnd, SerialInstrumentsArePolledSavedAndOpenedAgain) {
+    SimulatedInstrument sim(ClientSimulatedComPort, {"--parity", "even", "--still", "--instrument",
+                                                     "zuv-03.rs,address=5", "--instrument", "zuv-03.rs,address=9"});
+    StartedClient s;
+    ASSERT_EQ(s.main->CommPortList->Count(), 1);
+    PollSaveAndOpen(s, sim, false);
+}
+
+TEST(ClientEndToEnd, TcpInstrumentsArePolledSavedAndOpenedAgain) {
+    SimulatedInstrument sim({"--still", "--instrument", "zuv-03.e,address=5,tcp=127.0.0.12:15021", "--instrument",
+                             "jaren-m.e,address=9,tcp=127.0.0.40:15021"});
+    StartedClient s;
+    PollSaveAndOpen(s, sim, true);
 }

@@ -34,7 +34,7 @@ void ClickCheckOf(HeadlessApp& App, TCheckListBox* List, int Index) {
     App.Click(List->Handle(), {r.Left + 5, r.Top + r.Height() / 2});
 }
 
-bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+bool ViewTextContains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ TEST(ClientWindow, ShowingFromTheMenuLeavesUdpSearchAndReadsTheViewSettings) {
     s.app.RunUntilIdle();
     const std::string text = s.ini.Read();
     for (const char* line : {"LegendView=0", "RELREGView=1", "Visible3D=1", "Rotation3D=20", "Perspective3D=15"})
-        EXPECT_TRUE(Contains(text, line)) << line << " in\n" << text;
+        EXPECT_TRUE(ViewTextContains(text, line)) << line << " in\n" << text;
     c->Show();
     s.app.RunUntilIdle();
     EXPECT_EQ(s.app.Boxes().size(), 1u);
@@ -123,7 +123,7 @@ TEST(ClientWindow, ClosingStopsPollingWritesTheViewSettingsAndShowsTheMainWindow
     const std::string text = s.ini.Read();
     for (const char* line : {"[ZUVClient]", "LastPageSet=1", "LegendView=0", "RELREGView=0", "Visible3D=1",
                              "Rotation3D=345", "Elevation3D=345", "Perspective3D=0"})
-        EXPECT_TRUE(Contains(text, line)) << line << " in\n" << text;
+        EXPECT_TRUE(ViewTextContains(text, line)) << line << " in\n" << text;
 }
 
 TEST(ClientWindow, TheVisibilityListShowsAndHidesDevicesButKeepsOneShown) {
