@@ -7,6 +7,7 @@
 #include "charts/Chart.h"
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
+#include "platform/gfx/Colors.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/CheckListBox.h"
@@ -32,6 +33,23 @@ void PollShownDevice(TZUVClientSettings& Block, Integer Address, Cardinal Colour
 void ClickCheckOf(HeadlessApp& App, TCheckListBox* List, int Index) {
     const TRect r = List->ItemRect(Index);
     App.Click(List->Handle(), {r.Left + 5, r.Top + r.Height() / 2});
+}
+
+// The colours found inside list entry Index as drawn: (background at its right end, whether
+// Text appears in it).
+struct EntryColours {
+    std::uint32_t background;
+    bool hasText;
+};
+EntryColours DrawnEntry(HeadlessApp& App, TCheckListBox* List, int Index, COLORREF Text) {
+    const TRect r = List->ItemRect(Index);
+    const HWND h = List->Handle();
+    EntryColours e{App.Pixel(h, r.Right - 3, r.Top + 2) & 0xFFFFFF, false};
+    const std::uint32_t text = ColorRefToPixel(Text) & 0xFFFFFF;
+    for (int y = r.Top; y < r.Bottom && !e.hasText; ++y)
+        for (int x = r.Left + List->CheckWidth(); x < r.Left + 60 && !e.hasText; ++x)
+            e.hasText = (App.Pixel(h, x, y) & 0xFFFFFF) == text;
+    return e;
 }
 
 bool ViewTextContains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
@@ -145,6 +163,12 @@ TEST(ClientWindow, TheVisibilityListShowsAndHidesDevicesButKeepsOneShown) {
     EXPECT_EQ((std::vector<bool>{list->Checked(0), list->Checked(1), list->Checked(2)}),
               (std::vector<bool>{true, true, false}));
     EXPECT_EQ(list->Style(), lbOwnerDrawFixed);
+    // Each entry in its device's colour, its text in the complement.
+    for (const auto& [entry, colour] : {std::pair{0, 0x00FF00u}, std::pair{1, 0x0000FFu}, std::pair{2, 0xFF0000u}}) {
+        const EntryColours drawn = DrawnEntry(s.app, list, entry, 0xFFFFFF - colour);
+        EXPECT_EQ(drawn.background, ColorRefToPixel(colour) & 0xFFFFFF) << entry;
+        EXPECT_TRUE(drawn.hasText) << entry;
+    }
 
     struct Step {
         int entry;
