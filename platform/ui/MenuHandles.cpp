@@ -62,7 +62,9 @@ BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int X, int Y, int, HWND Owner, const
         const UINT_PTR id = command;
         item->OnClick = [&chosen, id](TObject*) { chosen = id; };
     }
-    h->Menu.SetAlignment((Flags & TPM_RIGHTALIGN) ? paRight : (Flags & TPM_CENTERALIGN) ? paCenter : paLeft);
+    h->Menu.SetAlignment((Flags & TPM_RIGHTALIGN)    ? TPopupAlignment::paRight
+                         : (Flags & TPM_CENTERALIGN) ? TPopupAlignment::paCenter
+                                                     : TPopupAlignment::paLeft);
     h->Menu.Popup(X, Y);
     if (Flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen != 0) PostMessage(Owner, WM_COMMAND, MAKEWPARAM(static_cast<Word>(chosen), 0), 0);

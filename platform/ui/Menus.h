@@ -154,7 +154,8 @@ private:
     TMenuBar* FBar = nullptr;
 };
 
-enum TPopupAlignment : int { paLeft, paRight, paCenter };
+// Scoped: the chart library names a function period's alignment paCenter too.
+enum class TPopupAlignment : int { paLeft, paRight, paCenter };
 
 // A menu that opens at a screen point.
 class TPopupMenu : public TMenu {
@@ -175,7 +176,7 @@ public:
     TNotifyEvent OnPopup;
 
 private:
-    TPopupAlignment FAlignment = paLeft;
+    TPopupAlignment FAlignment = TPopupAlignment::paLeft;
     bool FAutoPopup = true;
     TComponent* FPopupComponent = nullptr;
 };

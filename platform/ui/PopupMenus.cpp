@@ -65,8 +65,8 @@ void TPopupMenu::Popup(int X, int Y) {
         TMenuPopupWindow probe(session, Items(), {X, Y});
         TRect r;
         GetWindowRect(probe.Handle(), &r);
-        if (FAlignment == paRight) x = X - r.Width();
-        if (FAlignment == paCenter) x = X - r.Width() / 2;
+        if (FAlignment == TPopupAlignment::paRight) x = X - r.Width();
+        if (FAlignment == TPopupAlignment::paCenter) x = X - r.Width() / 2;
     }
     session.Open(Items(), {std::max(x, 0), Y});
     Application->ModalLoop([&] { return session.Finished(); });

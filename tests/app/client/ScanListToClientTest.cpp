@@ -4,7 +4,9 @@
 #include "app/PortSettings.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVListBox.h"
+#include "app/client/ZUVClientPollSettings.h"
 #include "tests/app/client/ClientFixture.h"
+#include "tests/support/Later.h"
 
 namespace {
 
@@ -19,8 +21,14 @@ void FillScanList(std::initializer_list<ScanRow> Rows) {
     for (const ScanRow& r : Rows) list->AddLine({r.id, r.model, r.ip, r.port, r.serial});
 }
 
-// The hand-over as the connection window's button starts it.
-void HandOverScanList() { PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton); }
+// The hand-over as the connection window's button starts it; the poll settings dialog it
+// opens over the client is cancelled.
+void HandOverScanList() {
+    Later(ZUVClient_PollSettings_Form, 20, [] {
+        if (ZUVClient_PollSettings_Form->Visible()) ZUVClient_PollSettings_Form->Cancel_ZEVButtonClick(nullptr);
+    });
+    PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton);
+}
 
 }  // namespace
 
@@ -123,6 +131,7 @@ TEST(ScanListToClient, AScanForTheClientReturnsToItEvenWhenEmpty) {
     EXPECT_FALSE(s.main->ScanForClient);
     EXPECT_FALSE(PortSettings_Form->Visible());
     EXPECT_TRUE(s.client->Visible());
+    EXPECT_TRUE(dialogShown);
 }
 
 TEST(ScanListToClient, AScanForTheClientHandsItsListOverWhenItEnds) {
@@ -130,10 +139,13 @@ TEST(ScanListToClient, AScanForTheClientHandsItsListOverWhenItEnds) {
     s.main->ScanForClient = true;
     s.main->StartStopNetworkScan(true);
     FillScanList({{"2", "ЗУВ-03.E", "127.0.0.12", "502", "0"}});
+    bool dialogShown = false;
+    s.CancelPollSettingsWhenShown(&dialogShown);
     s.main->StartStopNetworkScan(false);
 
     EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{2}));
     EXPECT_FALSE(s.main->ScanForClient);
     EXPECT_FALSE(PortSettings_Form->Visible());
     EXPECT_TRUE(s.client->Visible());
+    EXPECT_TRUE(dialogShown);
 }
