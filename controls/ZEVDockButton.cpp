@@ -54,6 +54,9 @@ void TZEVDockButton::Hook() {
     TWndMethod previous = control->WindowProc;
     try {
         control->HandleNeeded();
+        // Making the control's window can make the button's, which docks it from in
+        // here: hooked once already, the procedure now is our own.
+        if (FHooked) return;
         FSavedProc = control->WindowProc;
         control->WindowProc = [self = this](TMessage& Message) {
             TZEVDockButton* button = self;

@@ -102,6 +102,22 @@ TEST_F(DockButton, AControlWhoseWindowIsMadeAgainIsFollowedStill) {
     EXPECT_EQ(button->Left(), 201);
 }
 
+// Docked before any window exists: making the control's window makes the button's too,
+// which docks it from inside the first docking; the control's procedure is hooked once.
+TEST_F(DockButton, DockedBeforeTheWindowsExistItHooksTheControlOnce) {
+    auto* form = app.CreateForm<TForm>();
+    form->SetBounds(0, 0, 420, 300);
+    auto* edit = Place<TZEVSimplePanel>(form, 100, 50, 80, 21);
+    auto* button = Place<TZEVDockButton>(form, 0, 0, 22, 22);
+    ASSERT_FALSE(edit->HandleAllocated());
+    button->SetControl(edit);
+    form->Show();
+    app.RunUntilIdle();
+    EXPECT_TRUE(button->Hooked());
+    edit->SetLeft(110);  // reaches the button through the hooked procedure, once
+    EXPECT_EQ(button->Left(), 191);
+}
+
 TEST_F(DockButton, WithoutAControlItIsAPlainSmallButton) {
     TForm* form = ShownForm();
     auto* button = new TZEVDockButton(form);
