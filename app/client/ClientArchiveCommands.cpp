@@ -1,6 +1,9 @@
 // The client window's save and open commands for archive files and images.
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
+// The chart headers go before the control library's, whose bevel style names would
+// otherwise make the charts' bevel cuts ambiguous when sources are compiled together.
+#include "charts/Chart.h"
 #include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"

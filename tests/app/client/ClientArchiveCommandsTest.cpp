@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "charts/Chart.h"  // before the control library, whose bevel names clash with the charts'
 #include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/DialogResponder.h"
@@ -63,6 +64,7 @@ void ArchiveOnClient(StartedClient& S, const std::vector<Integer>& Addresses, In
     ASSERT_TRUE(S.client->ApplyClientSettings(*block, false));
     S.client->ClientArchive = ArchiveTestRecords(Records, Integer(Addresses.size()));
     for (TClientButton b : ArchiveCommandButtons) S.client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(b)->SetEnabled(true);
+    S.app.ClearBoxes();  // the start-up's own
 }
 
 }  // namespace
