@@ -1,6 +1,7 @@
 // The client's poll cycle: starting and stopping, the cycle and step timers that send
 // one request per tick through the configurator's engine, and the end of each cycle.
 #include "app/Main.h"
+#include "app/client/ArcDownload.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButtonPanel.h"
 #include "grid/VerAvur.h"
@@ -33,6 +34,10 @@ void TZUVClient_Form::ZUVClient_ZEVButtonPanelButtonClick(TObject*, TObject*, In
         if (ClearClientArchive(true)) SetClientPolling(true);
         break;
     case StopPollButton: SetClientPolling(false); break;
+    // The archive download.
+    case GetArchiveButton:
+        if (ArcDownload_Form != nullptr) ArcDownload_Form->ShowModal();
+        break;
     default: break;
     }
 }
