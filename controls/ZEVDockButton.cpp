@@ -54,6 +54,9 @@ void TZEVDockButton::Hook() {
     TWndMethod previous = control->WindowProc;
     try {
         control->HandleNeeded();
+        // Making the control's handle may make this button's too, which docks (and
+        // hooks) in its turn: hooking twice would chain the hook to itself.
+        if (FHooked) return;
         FSavedProc = control->WindowProc;
         control->WindowProc = [self = this](TMessage& Message) {
             TZEVDockButton* button = self;
