@@ -121,8 +121,9 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
     EnableArcDownloadControls(true);
     if (complete) {
         Application->MessageBox("Данные успешно получены", ArcDownloadCaption, MB_ICONINFORMATION);
-        SetModalResult(mrOk);
-        Close();
+        // A modal showing ends with OK; closing it would make it a cancel.
+        if (FormState().contains(fsModal)) SetModalResult(mrOk);
+        else Close();
     }
 }
 

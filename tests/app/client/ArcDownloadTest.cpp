@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,7 +168,7 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
             b.Search();
             b.s.app.SaveToPNG(b.w, SnapshotPath("ArcDownloadFound.png"));
             b.s.app.Click(b.w->StartArcDl_ZEVButton);
-            closed = !b.w->Visible();
+            closed = b.w->ModalResult() == mrOk;  // the modal loop ends with it
         });
         EXPECT_TRUE(closed);
         std::vector<std::string> expected{WholeRangeFrame, InfoFrame};
@@ -252,7 +253,7 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         b.Search();
         watch->SetEnabled(true);
         b.s.app.Click(b.w->StartArcDl_ZEVButton);
-        closed = !b.w->Visible();
+        closed = b.w->ModalResult() == mrOk;  // the modal loop ends with it
     });
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(closed);
@@ -409,4 +410,41 @@ TEST(ArcDownload, TheConnectionDockButtonHandsOverToTheConnectionWindowAndComesB
     EXPECT_TRUE(clientBack);
     EXPECT_FALSE(b.m->ConnForArcDownload);
     EXPECT_FALSE(PortSettings_Form->Visible());
+}
+
+TEST(ArcDownload, OverRtuTheRingGivesTheRecordsItsImageGives) {
+    const std::string image = (std::filesystem::temp_directory_path() / "arc-download-ring.bin").string();
+    SimulatedInstrument sim(7, {"--instrument", "zuv-03.e", "--archive", "blocks=12,first=10,last=2,interval=120",
+                                "--archive-image", image});
+    StartedClient s(SettingsText("ConnMode=0\r\nParity_index=0\r\nRetries=1\r\nModbusRTUTimeout=300\r\n"));
+    s.main->ConnectionWindowVisible = false;
+    if (PortSettings_Form != nullptr) PortSettings_Form->Hide();
+    s.app.ClearBoxes();
+    TArcDownload_Form* w = ArcDownload_Form;
+    s.app.AnswerNextBox(IDOK, "Данные успешно получены");
+    Later(w, 20, [&] {
+        EXPECT_EQ(w->PortSettings_Memo->Lines()->Strings(0), "Modbus RTU:  ID=247");
+        s.app.Click(w->ForAllArc_ZEVButton);
+        s.app.Click(w->StartArcDl_ZEVButton);
+        if (w->Visible()) w->Close();
+    });
+    w->ShowModal();
+    ASSERT_NE(s.client->ClientArchive, nullptr);
+    const TClientArchive& got = *s.client->ClientArchive;
+    ASSERT_EQ(got.RecordCount, 65);
+    EXPECT_EQ(s.client->ZUVClientSettings.ConnMode, 0);
+
+    s.app.AnswerNextBox(IDOK, "Загружено 12 блоков.");
+    std::unique_ptr<TZUVClientSettings> block;
+    const std::unique_ptr<TClientArchive> read = ReadDeviceArchiveImage(image, block);
+    ASSERT_NE(read, nullptr);
+    ASSERT_GE(read->RecordCount, 65);  // the image holds the whole ring, oldest block first
+    for (Integer r = 0; r < 65; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(got.Records[r].Time, read->Records[r].Time);
+        EXPECT_EQ(got.Records[r].Samples[0].Humidity, read->Records[r].Samples[0].Humidity);
+        EXPECT_EQ(got.Records[r].Samples[0].Temperature, read->Records[r].Samples[0].Temperature);
+        EXPECT_EQ(got.Records[r].Samples[0].Status, read->Records[r].Samples[0].Status);
+    }
+    EXPECT_EQ(block->PollPeriod, s.client->ZUVClientSettings.PollPeriod);
 }
