@@ -61,10 +61,8 @@ String ArcDownloadTimeText(Cardinal Seconds) {
     return DateTimeToStr(UnixSecondsToDateTime(static_cast<Integer>(Seconds)));
 }
 
-void ShowMemoText(TMemo* Memo, const String& Text) {
-    Memo->Lines()->Clear();
-    Memo->Lines()->Add(Text);
-}
+// Each memo holds one line.
+void ShowMemoText(TMemo* Memo, const String& Text) { Memo->SetText(Text); }
 
 }  // namespace
 
