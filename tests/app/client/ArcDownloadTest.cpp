@@ -396,16 +396,19 @@ TEST(ArcDownload, TheConnectionDockButtonHandsOverToTheConnectionWindowAndComesB
     PortSettings_Form->ConnMode_ZEVRadioGroupChange(nullptr, UDPMode);
     EXPECT_EQ(b.m->ConnMode, ModbusTCPMode);
 
-    // The instrument answered the connection window's read (the engine clears the flag
-    // and hands over): the client and the dialog are back.
+    // The instrument answers the connection window's read: the client and the dialog
+    // are back.
     bool back = false, clientBack = false;
-    Later(b.w, 20, [&] {
-        back = b.w->Visible();
+    auto* watch = new TTimer(b.client);
+    watch->SetInterval(10);
+    watch->OnTimer = [&](TObject*) {
+        if (back || !b.w->Visible()) return;
+        back = true;
         clientBack = b.client->Visible();
         b.w->Close();
-    });
-    b.m->ConnForArcDownload = false;
-    b.m->ResumeArchiveDownload();
+    };
+    b.m->ConnectionWindowVisible = true;
+    PortSettings_Form->Connect();
     EXPECT_TRUE(b.PumpUntil([&] { return back; }));
     EXPECT_TRUE(clientBack);
     EXPECT_FALSE(b.m->ConnForArcDownload);
