@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/client/ArcDownload.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButtonPanel.h"
@@ -42,6 +43,10 @@ void TZUVClient_Form::ZUVClient_ZEVButtonPanelButtonClick(TObject*, TObject*, In
     case ClearArchiveButton: ClearClientArchive(true); break;
     case SaveArchiveButton: SaveClientArchiveDialog(); break;
     case OpenArchiveButton: OpenClientArchiveDialog(); break;
+    // The archive download.
+    case GetArchiveButton:
+        if (ArcDownload_Form != nullptr) ArcDownload_Form->ShowModal();
+        break;
     default: break;
     }
 }
