@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/ModbusCrc.h"
@@ -57,7 +58,8 @@ constexpr std::size_t ArchiveFileInputHeader = 20;
 inline std::vector<std::uint8_t> ArchiveFileOfInput(const std::uint8_t* Data, std::size_t Size) {
     std::uint8_t head[ArchiveFileInputHeader] = {};
     std::memcpy(head, Data, std::min(Size, ArchiveFileInputHeader));
-    TZUVClientSettings block;
+    auto held = std::make_unique<TZUVClientSettings>();  // large: kept off the stack
+    TZUVClientSettings& block = *held;
     block.PollPeriod = static_cast<Integer>(InputU32(head + 10));
     block.DaysPerFile = static_cast<Integer>(InputU32(head + 14));
     for (Integer i = 0; i < std::min<Integer>(head[9], ClientDeviceCount); ++i) block.Devices[i].Polled = 1;
