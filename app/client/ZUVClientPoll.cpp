@@ -27,16 +27,6 @@ void EnableClientButton(TZUVClient_Form& Form, TClientButton Button, bool On) {
 
 }  // namespace
 
-void TZUVClient_Form::ZUVClient_ZEVButtonPanelButtonClick(TObject*, TObject*, Integer Index) {
-    switch (Index) {
-    case StartPollButton:
-        if (ClearClientArchive(true)) SetClientPolling(true);
-        break;
-    case StopPollButton: SetClientPolling(false); break;
-    default: break;
-    }
-}
-
 void TZUVClient_Form::SetClientPolling(bool On) {
     ClientPolling = On;
     if (Main_Form != nullptr) Main_Form->ClientPolling = On;
