@@ -93,7 +93,9 @@ TEST(ClientCommands, EachButtonRunsItsCommand) {
         s.Press(button);
         ASSERT_FALSE(s.app.Dialogs().empty());
         EXPECT_EQ(s.app.Dialogs().back().Kind, kind) << button;
-        if (String(kind) == "folder") EXPECT_EQ(s.app.Dialogs().back().Title, "Укажите каталог для сохранения файлов");
+        if (String(kind) == "folder") {
+            EXPECT_EQ(s.app.Dialogs().back().Title, "Укажите каталог для сохранения файлов");
+        }
     }
     EXPECT_EQ(s.app.Boxes().size(), 3u) << "a cancelled export says nothing";
     EXPECT_TRUE(std::filesystem::is_empty(s.folder));

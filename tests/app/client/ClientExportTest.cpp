@@ -100,7 +100,9 @@ TEST(ClientExport, AnExistingFileIsReplacedOnlyWhenEveryQuestionIsAnsweredYes) {
         // A No keeps both files as they were, also the one agreed to before.
         EXPECT_EQ(ClientFileText(rh) == "old", !c.written);
         EXPECT_EQ(ClientFileText(t) == "old", !c.written);
-        if (c.written) EXPECT_EQ(ClientFileText(t).substr(0, 2), "BM");
+        if (c.written) {
+            EXPECT_EQ(ClientFileText(t).substr(0, 2), "BM");
+        }
     }
 }
 
