@@ -52,6 +52,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
     SetBounds(0, 0, 1024, 800);
     if (ZUVClient_Form == nullptr) ZUVClient_Form = this;
     CreateComponents();
+    HookWindowEvents();
 
     for (Integer i = 0; i < ClientDeviceCount; ++i) {
         PollSlots[i].Address = i + FirstClientAddress;
@@ -193,4 +194,3 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
 
 void TZUVClient_Form::ShowColumnHints(Integer) { ZUVPoll_RedIzevozUvuv->Invalidate(); }
 
-void TZUVClient_Form::ShowWithPollSettings() { Show(); }

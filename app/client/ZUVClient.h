@@ -6,6 +6,7 @@
 
 #include "app/client/Zuvclient_work.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/controls/ListBox.h"
 #include "platform/ui/grids/Grids.h"
 
 class TBrush;
@@ -16,6 +17,7 @@ class TCheckListBox;
 class TFont;
 class TImage;
 class TLabel;
+class TPageControl;
 class TPanel;
 class TRedIzevozUvuv;
 class TTimer;
@@ -243,6 +245,19 @@ public:
     // Shows the window and its poll settings dialog after a scan has filled the list.
     void ShowWithPollSettings();
 
+    // ---- showing and closing, the view settings and the device visibility list ----
+    // Showing hides the main window (leaving the UDP search mode, which cannot poll) and
+    // reads the view settings; closing stops polling, writes them and shows it again.
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void ReadClientViewSettings();
+    void WriteClientViewSettings();
+    // An entry per polled device, in its colour; at least one stays ticked.
+    void VisibleWrkLst_CheckListBoxClickCheck(TObject* Sender);
+    void VisibleWrkLst_CheckListBoxDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    void ZUVClient_PageControlChange(TObject* Sender);
+    TPageControl* ZUVClient_PageControl = nullptr;
+
     // ---- archive files: the save and open commands ----
     // Saves the archive in a client archive file the user names (proposed from the
     // first record's time); a name in use is replaced only when the user agrees.
@@ -271,6 +286,7 @@ private:
     void CreateChartControls(TWinControl* Page);
     void CreateTableControls(TWinControl* Page);
     void CreateClientSeries();
+    void HookWindowEvents();  // showing, closing, the visibility list and the pages
     void HookClientTableEvents();
     void MarksAfterDraw(TChart* Chart, bool Humidity);
     void SetpointBands(TChart* Chart, bool Humidity);
