@@ -97,6 +97,11 @@ void TZUVClient_Form::CreateChartControls(TWinControl* Page) {
         Chart = MakeChartControl<TChart>(this, panel, ChartName);
         Chart->SetAlign(alClient);
         Chart->SetColor(clWhite);
+        // Flat until the user asks for 3-D, then seen from the angles the scroll bars start at.
+        Chart->SetView3D(false);
+        Chart->View3DOptions()->SetRotation(345);
+        Chart->View3DOptions()->SetElevation(345);
+        Chart->View3DOptions()->SetPerspective(0);
         return panel;
     };
     RH_Panel = chartPanel("RH_Panel", "RH_Chart", "RHScale_Panel", RH_Chart, RHGraphMaxVal_VivIdovEdit,

@@ -221,10 +221,12 @@ void TZUVClient_Form::ScrollClientTableToLast() {
     grid.SelectRows(NextClientRow - 1, 1);
 }
 
+// Keeps the view on filled rows: a table with room to spare starts at its first row, and
+// scrolling stops where the last row comes into view.
 void TZUVClient_Form::ZUVPoll_RedIzevozUvuvTopLeftChanged(TObject*) {
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     const Integer visible = grid.VisibleRowCount();
-    const Integer limit = std::max(1, grid.RowCount() - visible - 2);
+    const Integer limit = std::max(1, grid.RowCount() - visible);
     if (visible > NextClientRow - 1) {
         if (grid.TopRow() != 1) grid.SetTopRow(1);
     } else if (grid.TopRow() > limit) {

@@ -1,0 +1,284 @@
+// The client's two charts: their series, scales and reset, the time range shared
+// between them and its edits, the marks and their thinning, the set-point bands and the
+// 3-D view, with snapshots of both charts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "controls/ZEVButton.h"
+#include "controls/ZEVCheckBox.h"
+#include "controls/ZEVRadioGroup.h"
+#include "grid/editors/VivIdov.h"
+#include "platform/gfx/CodecPng.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/controls/CheckBoxes.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/win/MessageBoxes.h"
+#include "tests/app/client/ClientDisplayFixture.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+constexpr TDateTime Noon = ClientDay + 0.5;
+
+// Two devices with an hour of minute records, shown on a wide window.
+struct ClientCharts : ClientDisplay {
+    explicit ClientCharts(Byte Mode = 0, Cardinal FirstStatus = 0) {
+        Apply({{2, ClientBlue, 1, 55.5f, 45.0f, 30.0f, 20.0f}, {3, ClientRed, 1, 70.0f, 60.0f, 26.0f, 24.0f}}, Mode);
+        std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+        for (Integer r = 0; r < 60; ++r) {
+            const float wave = float(r % 12) - 6;
+            records.push_back({Noon + r * ClientMinute,
+                               {{50.0f + wave, 25.0f + wave / 2, r == 0 ? FirstStatus : 0u}, {65.0f - wave, 22.0f, 0}}});
+        }
+        client->SetBounds(0, 0, 1280, 900);
+        client->Show();
+        Open(records);
+        app.App().ProcessMessages();
+    }
+
+    void Render(TChart* Chart, TBitmap& Target) {
+        Target.SetSize(Chart->Width(), Chart->Height());
+        Chart->Draw(Target.Canvas(), TRect{0, 0, Chart->Width(), Chart->Height()});
+    }
+    static TColor Pixel(TBitmap& Bitmap, Integer X, Integer Y) {
+        return TColor(PixelToColorRef(Bitmap.Surface().At(X, Y)));
+    }
+    // How many pixels of Area are Colour, within the blending of text edges.
+    static Integer Count(TBitmap& Bitmap, const TRect& Area, Cardinal Colour) {
+        auto near = [Colour](Cardinal C) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((C >> shift) & 0xFF) - int((Colour >> shift) & 0xFF)) > 0x28) return false;
+            return true;
+        };
+        Integer n = 0;
+        for (Integer y = std::max(0, Area.Top); y < std::min(Area.Bottom, Bitmap.Height()); ++y)
+            for (Integer x = std::max(0, Area.Left); x < std::min(Area.Right, Bitmap.Width()); ++x)
+                n += near(Cardinal(Pixel(Bitmap, x, y))) ? 1 : 0;
+        return n;
+    }
+    TChartAxis* RHTime() const { return client->RH_Chart->BottomAxis(); }
+    TChartAxis* TTime() const { return client->TC_Chart->BottomAxis(); }
+};
+
+}  // namespace
+
+TEST(ClientChartSeries, EverySlotOwnsALineSeriesOnEachChart) {
+    ClientDisplay d;
+    d.Apply({});
+    ASSERT_EQ(d.client->RH_Chart->SeriesCount(), 246);
+    ASSERT_EQ(d.client->TC_Chart->SeriesCount(), 246);
+    for (const TClientPollSlot& slot : d.client->PollSlots) {
+        for (TChartSeries* s : {slot.RHSeries, slot.TSeries}) {
+            auto* line = dynamic_cast<TLineSeries*>(s);
+            ASSERT_NE(line, nullptr);
+            EXPECT_FALSE(line->Active());
+            EXPECT_EQ(line->LinePen()->Width(), 3);
+            EXPECT_TRUE(line->LinePen()->SmallDots());
+            EXPECT_TRUE(line->XValues()->DateTime());
+        }
+    }
+}
+
+TEST(ClientChartScales, ResetTakesTheCatalogueLimitsAndAutomaticTime) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    f->RHGraphMaxVal_VivIdovEdit->SetValue(80);
+    f->TCGraphMinVal_VivIdovEdit->SetValue(-10);
+    EXPECT_DOUBLE_EQ(f->RH_Chart->LeftAxis()->Maximum(), 80);
+    EXPECT_FALSE(f->RH_Chart->LeftAxis()->Automatic());
+    EXPECT_DOUBLE_EQ(f->TC_Chart->LeftAxis()->Minimum(), -10);
+    c.RH(0)->Marks()->SetVisible(true);
+    c.RHTime()->SetMinMax(ClientDay, ClientDay + 0.01);
+
+    c.app.Click(f->ResetGraph_Button);
+    EXPECT_DOUBLE_EQ(f->RH_Chart->LeftAxis()->Maximum(), 100);
+    EXPECT_DOUBLE_EQ(f->RH_Chart->LeftAxis()->Minimum(), 0);
+    EXPECT_DOUBLE_EQ(f->TC_Chart->LeftAxis()->Maximum(), 150);
+    EXPECT_DOUBLE_EQ(f->TC_Chart->LeftAxis()->Minimum(), -50);
+    EXPECT_EQ(f->RHGraphMaxVal_VivIdovEdit->GetValue(), 100);
+    EXPECT_EQ(f->TCGraphMinVal_VivIdovEdit->GetValue(), -50);
+    EXPECT_FALSE(c.RH(0)->Marks()->Visible());
+    EXPECT_EQ(f->Marks_ZEVRadioGroup->ItemIndex(), 0);
+    EXPECT_TRUE(c.RHTime()->Automatic());
+    EXPECT_TRUE(f->HorizAxis_Automatic_ZEVCheckBox->Checked());
+    EXPECT_EQ(f->HorizAxisAutomatic, 1);
+    EXPECT_FALSE(f->BeginDate_VivIdovEdit->Enabled()) << "the range edits wait for a fixed time axis";
+    EXPECT_TRUE(f->LegendView_ZEVCheckBox->Checked()) << "two devices keep their legend";
+}
+
+struct ZoomCase {
+    const char* name;
+    Byte mode;
+    bool fromHumidity;
+    bool otherFollows;
+};
+
+class ClientChartZoom : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ClientChartZoom, MovesTheOtherChartToTheSameTimeRange) {
+    const ZoomCase& z = GetParam();
+    ClientCharts c(z.mode);
+    TZUVClient_Form* f = c.client;
+    TBitmap image;
+    c.Render(f->RH_Chart, image);
+    c.Render(f->TC_Chart, image);
+    const double otherMin = (z.fromHumidity ? c.TTime() : c.RHTime())->Minimum();
+    const double lo = Noon + 10 * ClientMinute, hi = Noon + 20 * ClientMinute;
+    TChart* zoomed = z.fromHumidity ? f->RH_Chart : f->TC_Chart;
+    zoomed->DoZoom(lo, hi, lo, hi, 0, 100, 0, 100);
+
+    EXPECT_EQ(f->HorizAxisAutomatic, 0);
+    EXPECT_FALSE(f->HorizAxis_Automatic_ZEVCheckBox->Checked());
+    EXPECT_TRUE(f->BeginDate_VivIdovEdit->Enabled());
+    TChartAxis* other = z.fromHumidity ? c.TTime() : c.RHTime();
+    if (z.otherFollows) {
+        EXPECT_FALSE(other->Automatic());
+        EXPECT_NEAR(other->Minimum(), lo, 1e-9);
+        EXPECT_NEAR(other->Maximum(), hi, 1e-9);
+    } else {
+        EXPECT_DOUBLE_EQ(other->Minimum(), otherMin) << "the humidity chart of КВР instruments stays as it was";
+    }
+    // The edits show the range to the second.
+    EXPECT_NEAR(f->BeginTime_VivIdovEdit->GetTimeValue() - Trunc(f->BeginTime_VivIdovEdit->GetTimeValue()),
+                lo - ClientDay, 1e-6);
+    EXPECT_NEAR(f->EndTime_VivIdovEdit->GetTimeValue() - Trunc(f->EndTime_VivIdovEdit->GetTimeValue()),
+                hi - ClientDay, 1e-6);
+    EXPECT_EQ(Trunc(f->BeginDate_VivIdovEdit->GetDateValue()), ClientDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClientChartZoom,
+                         ::testing::Values(ZoomCase{"Humidity", 0, true, true}, ZoomCase{"Temperature", 0, false, true},
+                                           ZoomCase{"KvrTemperature", 1, false, false},
+                                           ZoomCase{"KvrHumidity", 1, true, true}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(ClientTimeRange, ABeginPastTheEndIsRefusedAndTakesTheEnd) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    const double lo = Noon + 10 * ClientMinute, hi = Noon + 20 * ClientMinute;
+    f->RH_Chart->DoZoom(lo, hi, lo, hi, 0, 100, 0, 100);
+    c.app.ClearBoxes();
+
+    c.app.AnswerNextBox(IDOK);
+    f->BeginTime_VivIdovEdit->SetText("12:30:00");
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    EXPECT_EQ(c.app.Boxes()[0].Text,
+              "Установленный мин.временной предел '09.12.2025 12:30:00'\rвыходит за пределы противоположной\r"
+              "границы графика: '09.12.2025 12:20:00'.");
+    EXPECT_EQ(c.app.Boxes()[0].Caption, "Ошибка установки предела");
+    EXPECT_EQ(c.app.Boxes()[0].Icon(), UINT(MB_ICONWARNING));
+    EXPECT_NEAR(f->BeginTime_VivIdovEdit->GetTimeValue() - Trunc(f->BeginTime_VivIdovEdit->GetTimeValue()),
+                hi - ClientDay, 1e-6) << "the begin edit takes the bound";
+    EXPECT_NEAR(c.TTime()->Minimum(), hi, 1e-6);
+
+    c.app.ClearBoxes();
+    c.app.AnswerNextBox(IDOK);
+    f->EndTime_VivIdovEdit->SetText("12:05:00");
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    EXPECT_EQ(c.app.Boxes()[0].Text.substr(0, 45), "Установленный макс.временной предел '09.12.20");
+
+    // Within the range the limit moves both charts.
+    c.app.ClearBoxes();
+    f->BeginTime_VivIdovEdit->SetText("12:12:00");
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_NEAR(c.RHTime()->Minimum(), Noon + 12 * ClientMinute, 1e-6);
+    EXPECT_NEAR(c.TTime()->Minimum(), Noon + 12 * ClientMinute, 1e-6);
+}
+
+struct ThinCase {
+    Integer visible, widest, width, every;
+};
+
+class ClientMarksThinning : public ::testing::TestWithParam<ThinCase> {};
+
+TEST_P(ClientMarksThinning, DrawsEveryNthMark) {
+    const ThinCase& t = GetParam();
+    EXPECT_EQ(TZUVClient_Form::MarksDrawEvery(t.visible, t.widest, t.width), t.every);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClientMarksThinning,
+                         ::testing::Values(ThinCase{400, 40, 800, 30}, ThinCase{400, 900, 800, 600},
+                                           ThinCase{20, 40, 800, 1}, ThinCase{21, 40, 800, 1}, ThinCase{400, 0, 800, 0}));
+
+TEST(ClientMarks, TheGroupChoosesWhatTheMarksShowAndDrawingThinsThem) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    // Each choice repaints both charts twice: the styles are checked on the series, the
+    // drawing once with the longest marks.
+    const TSeriesMarksStyle styles[] = {smsValue, smsValue, smsXValue, smsLabel};
+    f->Marks_ZEVRadioGroup->OnChange(f->Marks_ZEVRadioGroup, 2);
+    EXPECT_TRUE(c.T(1)->Marks()->Visible());
+    EXPECT_EQ(c.T(1)->Marks()->Style(), styles[2]);
+    f->Marks_ZEVRadioGroup->OnChange(f->Marks_ZEVRadioGroup, 0);
+    EXPECT_FALSE(c.RH(0)->Marks()->Visible());
+    c.app.Click(f->Marks_ZEVRadioGroup->Buttons(3));
+    EXPECT_EQ(c.RH(1)->Marks()->Style(), smsLabel);
+    TBitmap image;
+    c.Render(f->TC_Chart, image);
+    const Integer widest = c.T(0)->MaxMarkWidth(), visible = c.T(0)->VisibleCount();
+    ASSERT_GT(widest, 0);
+    EXPECT_EQ(c.T(0)->Marks()->DrawEvery(), TZUVClient_Form::MarksDrawEvery(visible, widest, f->TC_Chart->Width()));
+    EXPECT_GT(c.T(0)->Marks()->DrawEvery(), 1)
+        << "sixty two-line marks do not fit side by side: widest " << widest << ", visible " << visible;
+    EXPECT_EQ(c.T(0)->XLabel(0), "Режим нагрева: Выкл.\rОшибка датчика: Нет");
+}
+
+class ClientSetpointBands : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClientSetpointBands, AreDrawnForARegulatingDeviceWhenAsked) {
+    const bool regulating = GetParam();
+    ClientCharts c(0, regulating ? ClientRHRegulation | ClientTRegulation : 0);
+    TZUVClient_Form* f = c.client;
+    TBitmap before;
+    c.Render(f->RH_Chart, before);
+    const TRect plot = f->RH_Chart->ChartRect;
+    EXPECT_EQ(c.Count(before, plot, 0xFFFFFF - ClientBlue), 0) << "no band until the box is ticked";
+
+    f->RELREGView_ZEVCheckBox->SetChecked(true);
+    TBitmap image;
+    c.Render(f->RH_Chart, image);
+    const Integer yU = c.RH(0)->CalcYPosValue(55.5), yL = c.RH(0)->CalcYPosValue(45.0);
+    // The hatch of the complement lies on both set-point lines; their labels sit on them in
+    // the device colour over a shadow of the complement.
+    const TRect upperLine{plot.Left, yU - 1, plot.Right, yU + 2}, lowerLine{plot.Left, yL - 1, plot.Right, yL + 2};
+    const TRect upperText{plot.Left, yU - 20, plot.Left + 200, yU};
+    const TRect lowerText{plot.Left, yL, plot.Left + 200, yL + 20};
+    if (!regulating) {
+        EXPECT_EQ(c.Count(image, plot, 0xFFFFFF - ClientBlue), 0) << "no regulation in the first record";
+        return;
+    }
+    EXPECT_GT(c.Count(image, upperLine, ClientBlue) + c.Count(image, upperLine, 0xFFFFFF - ClientBlue), 100);
+    EXPECT_GT(c.Count(image, lowerLine, ClientBlue) + c.Count(image, lowerLine, 0xFFFFFF - ClientBlue), 100);
+    EXPECT_GT(c.Count(image, upperText, ClientBlue), 20);
+    EXPECT_GT(c.Count(image, upperText, 0xFFFFFF - ClientBlue), 20);
+    EXPECT_GT(c.Count(image, lowerText, ClientBlue), 20);
+    EXPECT_GT(c.Count(image, lowerText, 0xFFFFFF - ClientBlue), 20);
+    EXPECT_EQ(c.Count(image, plot, 0xFFFFFF - ClientRed), 0) << "the second device regulates nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRecord, ClientSetpointBands, ::testing::Values(true, false),
+                         [](const auto& Info) { return Info.param ? "Regulating" : "NotRegulating"; });
+
+TEST(ClientChartView, ThreeDimensionsAndSnapshotsOfBothCharts) {
+    ClientCharts c(0, ClientRHRegulation | ClientTRegulation);
+    TZUVClient_Form* f = c.client;
+    f->RELREGView_ZEVCheckBox->SetChecked(true);
+    c.app.App().ProcessMessages();
+    EXPECT_TRUE(c.app.SaveToPNG(f, SnapshotPath("client-charts-2d.png")));
+
+    c.app.Click(f->Visible3D_CheckBox);
+    for (TChart* chart : {f->RH_Chart, f->TC_Chart}) {
+        EXPECT_TRUE(chart->View3D());
+        EXPECT_FALSE(chart->View3DOptions()->Orthogonal());
+        EXPECT_EQ(chart->View3DOptions()->Rotation(), 345);
+        EXPECT_EQ(chart->View3DOptions()->Elevation(), 345);
+    }
+    EXPECT_TRUE(c.RH(0)->LinePen()->SmallDots());
+    c.app.App().ProcessMessages();
+    EXPECT_TRUE(c.app.SaveToPNG(f, SnapshotPath("client-charts-3d.png")));
+
+    c.app.Click(f->Visible3D_CheckBox);
+    EXPECT_FALSE(f->TC_Chart->View3D());
+    EXPECT_FALSE(c.T(1)->LinePen()->SmallDots());
+}

@@ -1,0 +1,279 @@
+// The client's measurement table: a record's row and points, the column widths, the
+// filter, the statistics labels, the growing table and the replay of an archive.
+#include <gtest/gtest.h>
+
+#include "app/WaitMsg.h"
+#include "controls/ZEVButton.h"
+#include "controls/ZEVCheckBox.h"
+#include "grid/editors/VivIdov.h"
+#include "platform/gfx/Font.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/controls/Labels.h"
+#include "platform/ui/controls/PageControl.h"
+#include "tests/app/client/ClientDisplayFixture.h"
+#include "tests/support/Snapshots.h"
+
+namespace {
+
+constexpr Cardinal Heating = 1, SensorError = 4, RHRelay = 16, TRelay = 64;
+constexpr Cardinal RHRegulation = ClientRHRegulation, TRegulation = ClientTRegulation;
+constexpr Cardinal Blue = ClientBlue, Red = ClientRed;
+
+String CellComment(TRedIzevozUvuv* Grid, Integer Col, Integer Row) {
+    String text;
+    return Grid->IsComment(Col, Row, text) ? text : String("<none>");
+}
+
+TColor CellFont(TRedIzevozUvuv* Grid, Integer Col, Integer Row) {
+    TFont font;
+    font.SetColor(clBlack);
+    Grid->OnGetCellColor(Grid, Row, Col, {}, nullptr, &font);
+    return font.Color();
+}
+
+}  // namespace
+
+TEST(ClientTable, ARecordFillsItsRowAndTheDevicesPoints) {
+    ClientDisplay d;
+    d.Apply({{2, Blue, 1, 55.5f, 30.0f, 30.0f, 20.0f, 0, 1}, {3, Red, 1, 60.0f, 40.0f, 25.0f, 15.0f}});
+    d.client->ResetClientTable();
+    const TDateTime at = ClientDay + 0.5 + 7 * ClientMinute;  // 12:07:00
+    // The first device regulates both values; its temperature is above its band.
+    d.client->ClientAddMeasurement(0, {38.6f, 35.0f, RHRegulation | TRegulation | TRelay | Heating}, at, "");
+    // The second regulates nothing and reports a sensor error.
+    d.client->ClientAddMeasurement(1, {41.25f, 21.0f, SensorError}, at, "");
+
+    EXPECT_EQ(d.grid->Cells(0, 1), "09.12.2025 12:07:00");
+    const std::vector<String> first{"38,6", "Вкл.", "Выкл.", "55,5", "30,0", "35,0",
+                                    "Вкл.", "Вкл.", "30,0", "20,0", "Вкл.", "Нет"};
+    const std::vector<String> second{"41,3", "Выкл.", "----", "----", "----", "21,0",
+                                     "Выкл.", "----", "----", "----", "Выкл.", "Да"};
+    for (Integer k = 0; k < 12; ++k) {
+        EXPECT_EQ(d.Cell(0, k, 1), first[k]) << "k " << k;
+        EXPECT_EQ(d.Cell(1, k, 1), second[k]) << "k " << k;
+    }
+    for (Integer col = 1; col <= 24; ++col) {
+        const Integer entry = (col - 1) / 12, k = (col - 1) % 12;
+        EXPECT_EQ(CellComment(d.grid, col, 1), d.client->ColumnHints[col - 1]) << col;
+        const Cardinal colour = entry == 0 ? Blue : Red;
+        const Cardinal expected = entry == 0 && k == 7 ? 0x00C08040 : colour;  // the out-of-band relay darkened
+        EXPECT_EQ(Cardinal(d.grid->Colors(col, 1)), expected) << col;
+        EXPECT_EQ(Cardinal(CellFont(d.grid, col, 1)), 0xFFFFFF - expected) << col;
+    }
+    EXPECT_EQ(d.client->ColumnHints[0], d.client->DeviceNames[0] + ": Значение RH,%");
+    EXPECT_EQ(d.client->ColumnHints[23], d.client->DeviceNames[1] + ": Ошибка датчика");
+
+    ASSERT_EQ(d.T(0)->Count(), 1);
+    EXPECT_DOUBLE_EQ(d.T(0)->XValues()->Value(0), at);
+    EXPECT_EQ(Cardinal(d.T(0)->GetValueColor(0)), 0x00C08040u);
+    EXPECT_EQ(Cardinal(d.RH(0)->GetValueColor(0)), Blue) << "38.6 lies inside its band";
+    EXPECT_EQ(d.T(0)->XLabel(0), "Режим нагрева: Вкл.\rОшибка датчика: Нет");
+    EXPECT_EQ(d.RH(1)->XLabel(0), "Режим нагрева: Выкл.\rОшибка датчика: Да");
+    EXPECT_EQ(d.client->NextClientRow, 2);
+}
+
+TEST(ClientTable, AFailedDeviceReadsLinkErrorInEveryCell) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}});
+    d.client->ResetClientTable();
+    d.client->ClientAddMeasurement(0, {0, 0, 0x80}, ClientDay, "Ошибка связи: Modbus over TCP/IP: Таймаут данных");
+    for (Integer k = 0; k < 12; ++k) EXPECT_EQ(d.Cell(0, k, 1), "Ошибка связи") << k;
+    EXPECT_EQ(d.RH(0)->XLabel(0), "Ошибка связи: Modbus over TCP/IP: Таймаут данных");
+}
+
+struct WidthCase {
+    const char* name;
+    Byte mode;
+    bool regulation;
+    Byte shown;
+    std::vector<Integer> widths;
+};
+
+class ClientColumnWidths : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(ClientColumnWidths, FollowTheModeTheRegulationBoxAndVisibility) {
+    const WidthCase& c = GetParam();
+    ClientDisplay d;
+    d.Apply({{2, Blue, c.shown}, {3, Red}}, c.mode);
+    d.client->RELREGView_ZEVCheckBox->SetChecked(c.regulation);
+    d.client->UpdateClientColumnWidths();
+    for (Integer k = 0; k < 12; ++k) EXPECT_EQ(d.grid->ColWidths(1 + k), c.widths[k]) << "k " << k;
+    EXPECT_EQ(d.grid->ColWidths(13 + 5), 50) << "the other device keeps its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientColumnWidths,
+    ::testing::Values(WidthCase{"Humidity", 0, false, 1, {50, 0, 0, 0, 0, 50, 0, 0, 0, 0, 50, 50}},
+                      WidthCase{"HumidityRegulation", 0, true, 1, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50}},
+                      WidthCase{"Kvr", 1, false, 1, {0, 0, 0, 0, 0, 50, 0, 0, 0, 0, 0, 50}},
+                      WidthCase{"KvrRegulation", 1, true, 1, {0, 0, 0, 0, 0, 50, 50, 50, 50, 50, 0, 50}},
+                      WidthCase{"Hidden", 0, true, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+struct FilterCase {
+    const char* name;
+    Byte logic;                      // 0 inside, 1 outside
+    Byte devsLogic;                  // 1 "И", 0 "ИЛИ"
+    Byte secondShown;                // 2: one device only
+    std::vector<std::pair<float, float>> humidity;  // per record: first, second device
+    std::vector<Integer> kept;       // records left in the table, in order
+};
+
+class ClientTableFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(ClientTableFilter, KeepsTheRecordsThatPass) {
+    const FilterCase& c = GetParam();
+    ClientDisplay d;
+    std::vector<ClientDevice> devices{{2, Blue}};
+    if (c.secondShown != 2) devices.push_back({3, Red, c.secondShown});
+    d.Apply(devices, 0, [&](TZUVClientSettings& B) {
+        B.TableFilterOn = 1;
+        B.TableFilterParSel = 1;
+        B.TableFilterLogic = c.logic;
+        B.TableFilterDevsLogic = c.devsLogic;
+        B.TableFilterDownBound = 40;
+        B.TableFilterUpBound = 50;
+    });
+    d.client->ResetClientTable();
+    for (std::size_t r = 0; r < c.humidity.size(); ++r) {
+        const TDateTime at = ClientDay + r * ClientMinute;
+        d.client->ClientAddMeasurement(0, {c.humidity[r].first, 20, 0}, at, "");
+        if (devices.size() == 2) d.client->ClientAddMeasurement(1, {c.humidity[r].second, 20, 0}, at, "");
+    }
+    ASSERT_EQ(d.client->NextClientRow, Integer(c.kept.size()) + 1);
+    for (std::size_t i = 0; i < c.kept.size(); ++i)
+        EXPECT_EQ(d.grid->Cells(0, Integer(i) + 1), FormatDateTime("dd.mm.yyyy h:nn:ss", ClientDay + c.kept[i] * ClientMinute));
+    for (Integer col = 0; col < d.grid->ColCount(); ++col)
+        EXPECT_EQ(d.grid->Cells(col, Integer(c.kept.size()) + 1), "") << "the reused row is empty, column " << col;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientTableFilter,
+    ::testing::Values(FilterCase{"Inside", 0, 1, 2, {{50.0f, 0}, {50.1f, 0}, {40.0f, 0}, {39.9f, 0}}, {0, 2}},
+                      FilterCase{"Outside", 0 + 1, 1, 2, {{50.0f, 0}, {45.0f, 0}, {40.0f, 0}}, {0, 2}},
+                      FilterCase{"And", 0, 1, 1, {{45, 45}, {45, 60}, {60, 45}, {60, 60}}, {0}},
+                      FilterCase{"Or", 0, 0, 1, {{45, 45}, {45, 60}, {60, 45}, {60, 60}}, {0, 1, 2}},
+                      FilterCase{"HiddenNotTested", 0, 1, 0, {{45, 60}, {60, 45}}, {0}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(ClientTableFilterBounds, AreHeldInTheRangeOfTheFilteredValue) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}, {3, Red}}, 0, [](TZUVClientSettings& B) { B.TableFilterParSel = 1; });
+    TZUVClientSettings& b = d.client->ZUVClientSettings;
+    d.client->TableFilterUpBound_VivIdovEdit->SetText("120");
+    EXPECT_EQ(b.TableFilterUpBound, 100) << "typed 120 on humidity";
+    EXPECT_EQ(d.client->TableFilterUpBound_VivIdovEdit->GetValue(), 100);
+
+    d.client->TableFilterDownBound_VivIdovEdit->SetText("-70");
+    EXPECT_EQ(b.TableFilterDownBound, 0);
+    b.TableFilterParSel = 0;  // temperature
+    b.TableFilterDownBound = -70;
+    d.client->ShowTableFilterState(b, false);
+    EXPECT_EQ(b.TableFilterMin, -50);
+    EXPECT_EQ(b.TableFilterMax, 100);
+    EXPECT_EQ(b.TableFilterDownBound, -50);
+
+    // Crossing bounds: the one edited last wins.
+    d.client->TableFilterDownBound_VivIdovEdit->SetText("90");
+    d.client->TableFilterUpBound_VivIdovEdit->SetText("60");
+    EXPECT_EQ(b.TableFilterUpBound, 60);
+    EXPECT_EQ(b.TableFilterDownBound, 60);
+
+    d.Apply({{2, Blue}}, 1);
+    EXPECT_EQ(d.client->ZUVClientSettings.TableFilterMax, 1000);
+    EXPECT_EQ(d.client->ZUVClientSettings.TableFilterMin, -1000);
+    EXPECT_FALSE(d.client->TableFilterZUVParSel_ZEVRadioGroup->Enabled()) << "КВР instruments have one value";
+    EXPECT_FALSE(d.client->TableFilterDevsLogic_ZEVRadioGroup->Enabled()) << "one device";
+}
+
+TEST(ClientTableFilterButtons, SwitchTheFilterAndShowTheArchiveAgain) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}}, 0, [](TZUVClientSettings& B) {
+        B.TableFilterParSel = 1;
+        B.TableFilterDownBound = 40;
+        B.TableFilterUpBound = 50;
+    });
+    d.Open({{ClientDay, {{45, 20, 0}}}, {ClientDay + ClientMinute, {{55, 20, 0}}}});
+    EXPECT_EQ(d.client->NextClientRow, 3);
+    EXPECT_FALSE(d.client->TableFilterSwOff_ZEVButton->Enabled());
+    d.client->Show();
+    dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"))->SetActivePageIndex(1);
+    d.app.App().ProcessMessages();
+
+    d.app.Click(d.client->TableFilterSwOn_ZEVButton);
+    EXPECT_EQ(d.client->ZUVClientSettings.TableFilterOn, 1);
+    EXPECT_EQ(d.client->NextClientRow, 2) << "55 lies outside 40..50";
+    EXPECT_FALSE(d.client->TableFilterSwOn_ZEVButton->Enabled());
+    EXPECT_FALSE(d.client->TableFilterUpBound_VivIdovEdit->Enabled()) << "the bounds are fixed while filtering";
+    EXPECT_EQ(d.RH(0)->Count(), 2) << "the charts keep every point";
+
+    d.app.Click(d.client->TableFilterSwOff_ZEVButton);
+    EXPECT_EQ(d.client->NextClientRow, 3);
+    EXPECT_TRUE(d.client->TableFilterUpBound_VivIdovEdit->Enabled());
+}
+
+TEST(ClientStatistics, CountTheRecordsAndThePeriodTheyCover) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}});
+    d.client->ClientArchive.reset();
+    d.client->UpdateClientStatistics();
+    EXPECT_EQ(d.client->MeasCount_Label->Caption(), "0");
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0");
+
+    // Two records 40 days and 3 hours apart and the pending one of a running poll.
+    auto archive = NewClientArchive(3, 1);
+    archive->Records[0].Time = ClientDay;
+    archive->Records[1].Time = ClientDay + 40 + 3.0 / 24;
+    d.client->ClientArchive = std::move(archive);
+    d.client->UpdateClientStatistics();
+    EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "40 суток  3:00:00");
+}
+
+TEST(ClientReplay, FillsTheGrowingTableBehindTheWaitBox) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}, {3, Red}});
+    String waitText;
+    ASSERT_NE(WaitMsg_Form, nullptr);
+    WaitMsg_Form->OnShow = [&](TObject*) { waitText = WaitMsg_Form->Msg_Label->Caption(); };
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 35; ++r)
+        records.push_back({ClientDay + r * ClientMinute, {{40.0f + r * 0.1f, 20, 0}, {0, 0, r == 3 ? 0x80u : 0u}}});
+    d.Open(records);
+    WaitMsg_Form->OnShow = nullptr;
+
+    EXPECT_EQ(waitText, "Пожалуйста ждите...");
+    EXPECT_TRUE(d.client->Enabled());
+    EXPECT_FALSE(WaitMsg_Form->Visible());
+    EXPECT_EQ(d.client->NextClientRow, 36);
+    EXPECT_EQ(d.grid->RowCount(), 36) << "the table grows with the records past its first 29 rows";
+    for (Integer row : {1, 29, 30, 35}) EXPECT_EQ(d.grid->RowHeights(row), 50) << row;
+    EXPECT_EQ(d.Cell(1, 0, 4), "Ошибка связи");
+    EXPECT_EQ(d.RH(1)->XLabel(3), "Ошибка связи");
+    EXPECT_EQ(d.RH(0)->Count(), 35);
+    EXPECT_GE(d.grid->TopRow() + d.grid->VisibleRowCount(), 36) << "the last row is in view";
+
+    d.client->ClearClientArchive(false);
+    EXPECT_EQ(d.grid->RowCount(), 30);
+    EXPECT_EQ(d.grid->Cells(1, 5), "");
+    EXPECT_EQ(d.RH(0)->Count(), 0);
+}
+
+TEST(ClientTableSnapshot, ShowsTheHeaderHintsAndTheColouredRows) {
+    ClientDisplay d;
+    d.Apply({{2, Blue, 1, 55.5f, 45.0f, 30.0f, 20.0f}, {3, Red}});
+    d.client->RELREGView_ZEVCheckBox->SetChecked(true);
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 8; ++r)
+        records.push_back({ClientDay + r * ClientMinute,
+                           {{40.0f + r, 18.0f + r * 2, RHRegulation | TRegulation | (r % 2 ? TRelay : 0u)},
+                            {50.0f - r, 22.0f, r == 5 ? 0x80u : SensorError}}});
+    d.Open(records);
+    d.client->SetBounds(0, 0, 1280, 900);
+    d.client->Show();
+    auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
+    ASSERT_NE(pages, nullptr);
+    pages->SetActivePageIndex(1);
+    d.app.App().ProcessMessages();
+    EXPECT_TRUE(d.app.SaveToPNG(d.client, SnapshotPath("client-table.png")));
+}
