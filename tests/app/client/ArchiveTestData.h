@@ -57,41 +57,41 @@ inline std::string ArchiveTestPath(const std::string& Name) {
     return (std::filesystem::temp_directory_path() / Name).string();
 }
 
-inline std::vector<Byte> FileBytes(const std::string& Path) {
+inline std::vector<Byte> ArchiveFileBytes(const std::string& Path) {
     const std::string text = FileText(Path);
     return std::vector<Byte>(text.begin(), text.end());
 }
 
-inline void WriteFileBytes(const std::string& Path, const std::vector<Byte>& Bytes) {
+inline void WriteArchiveFileBytes(const std::string& Path, const std::vector<Byte>& Bytes) {
     std::FILE* f = std::fopen(Path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(Bytes.data(), 1, Bytes.size(), f);
     std::fclose(f);
 }
 
-inline Cardinal BytesU32(const std::vector<Byte>& B, std::size_t At) {
+inline Cardinal ArchiveBytesU32(const std::vector<Byte>& B, std::size_t At) {
     return Cardinal(B[At]) | Cardinal(B[At + 1]) << 8 | Cardinal(B[At + 2]) << 16 | Cardinal(B[At + 3]) << 24;
 }
 
-inline void SetBytesU32(std::vector<Byte>& B, std::size_t At, Cardinal V) {
+inline void SetArchiveBytesU32(std::vector<Byte>& B, std::size_t At, Cardinal V) {
     for (int i = 0; i < 4; ++i) B[At + i] = static_cast<Byte>(V >> (8 * i));
 }
 
 // Makes the header CRC of a changed file right again.
 inline void FixHeaderCrc(std::vector<Byte>& File) {
-    SetBytesU32(File, ClientArchiveHeaderCrcOffset, Crc32Plain(File.data(), ClientArchiveHeaderCrcOffset));
+    SetArchiveBytesU32(File, ClientArchiveHeaderCrcOffset, Crc32Plain(File.data(), ClientArchiveHeaderCrcOffset));
 }
 
 // One instrument block: 13 entries of (flags, first value, second value), its CRC right
 // unless BadCrc.
-struct ImageEntry {
+struct ArchiveImageEntry {
     Byte Flags;
     float First, Second;
 };
-inline std::vector<Byte> ImageBlock(Integer Start, Word Interval, Byte Flags, const std::vector<ImageEntry>& Entries,
+inline std::vector<Byte> ArchiveImageBlock(Integer Start, Word Interval, Byte Flags, const std::vector<ArchiveImageEntry>& Entries,
                                     bool BadCrc = false) {
     std::vector<Byte> b(ArchiveBlockSize, 0);
-    SetBytesU32(b, 0, static_cast<Cardinal>(Start));
+    SetArchiveBytesU32(b, 0, static_cast<Cardinal>(Start));
     b[4] = static_cast<Byte>(Interval);
     b[5] = static_cast<Byte>(Interval >> 8);
     b[8] = Flags;
@@ -100,9 +100,9 @@ inline std::vector<Byte> ImageBlock(Integer Start, Word Interval, Byte Flags, co
         b[at] = Entries[k].Flags;
         std::uint32_t v;
         std::memcpy(&v, &Entries[k].First, 4);
-        SetBytesU32(b, at + 1, v);
+        SetArchiveBytesU32(b, at + 1, v);
         std::memcpy(&v, &Entries[k].Second, 4);
-        SetBytesU32(b, at + 5, v);
+        SetArchiveBytesU32(b, at + 5, v);
     }
     Word crc = ModbusCRC16(b.data(), 126);
     if (BadCrc) crc ^= 0xFFFF;
@@ -112,20 +112,20 @@ inline std::vector<Byte> ImageBlock(Integer Start, Word Interval, Byte Flags, co
 }
 
 // Entries of a humidity block whose values tell the block (Tag) and the entry apart.
-inline std::vector<ImageEntry> HumidityEntries(float Tag) {
-    std::vector<ImageEntry> e;
+inline std::vector<ArchiveImageEntry> ArchiveHumidityEntries(float Tag) {
+    std::vector<ArchiveImageEntry> e;
     for (int k = 0; k < 13; ++k) e.push_back({static_cast<Byte>(0xFF - k), Tag + k, -Tag - k});
     return e;
 }
 
-inline TDateTime UnixTime(Int64 Seconds) {
+inline TDateTime ArchiveUnixTime(Int64 Seconds) {
     return static_cast<TDateTime>(static_cast<long double>(Seconds) * (1.0L / 86400.0L) + 25569.0L);
 }
 
 // A stream over bytes in memory whose reads stop for good at FailAt.
-class ShortReadStream : public TCustomMemoryStream {
+class ArchiveShortReadStream : public TCustomMemoryStream {
 public:
-    ShortReadStream(const std::vector<Byte>& Data, Int64 FailAt) : FFailAt(FailAt) {
+    ArchiveShortReadStream(const std::vector<Byte>& Data, Int64 FailAt) : FFailAt(FailAt) {
         SetPointer(Data.data(), static_cast<Int64>(Data.size()));
     }
     int Write(const void*, int) override { return 0; }  // read-only

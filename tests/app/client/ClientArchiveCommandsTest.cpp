@@ -97,7 +97,7 @@ TEST(ClientArchiveCommands, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     const std::string folder = ArchiveFolder("save-existing");
     ArchiveOnClient(s, {4}, 2, folder);
     const std::string name = folder + "/old.zuv";
-    WriteFileBytes(name, {1, 2, 3});
+    WriteArchiveFileBytes(name, {1, 2, 3});
     FileDialogUser user(s.client, {"old.zuv", "old.zuv"});
     s.app.AnswerNextBox(IDNO);
     s.app.AnswerNextBox(IDYES);
@@ -111,7 +111,7 @@ TEST(ClientArchiveCommands, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(s.app.Boxes()[0].Caption, "Сохранить архив в файл");
     EXPECT_EQ(s.app.Boxes()[0].Buttons(), UINT(MB_YESNO));
     EXPECT_EQ(s.app.Boxes()[0].Icon(), UINT(MB_ICONWARNING));
-    EXPECT_EQ(FileBytes(name).size(), 71944u + 2 * 20);
+    EXPECT_EQ(ArchiveFileBytes(name).size(), 71944u + 2 * 20);
 }
 
 TEST(ClientArchiveCommands, SaveDoesNothingWithoutRecordsOrWhenCancelled) {
@@ -163,8 +163,8 @@ TEST(ClientArchiveCommands, AnImageOpensAsTheMainWindowsDevice) {
     StartedClient s;
     const std::string folder = ArchiveFolder("open-image");
     ArchiveOnClient(s, {4}, 0, folder);
-    std::vector<Byte> image = ImageBlock(1700000000, 30, 0x80, HumidityEntries(50));
-    WriteFileBytes(folder + "/ring.bin", image);
+    std::vector<Byte> image = ArchiveImageBlock(1700000000, 30, 0x80, ArchiveHumidityEntries(50));
+    WriteArchiveFileBytes(folder + "/ring.bin", image);
     FileDialogUser user(s.client, {"ring.bin"});
     s.app.AnswerNextBox(IDOK, "Загружено 1 блоков.");
 
@@ -183,7 +183,7 @@ TEST(ClientArchiveCommands, AnImageOpensAsTheMainWindowsDevice) {
 TEST(ClientArchiveCommands, AFileThatCannotBeReadLeavesTheWindowCleared) {
     StartedClient s;
     const std::string folder = ArchiveFolder("open-bad");
-    WriteFileBytes(folder + "/short.zuv", std::vector<Byte>(500, 0));
+    WriteArchiveFileBytes(folder + "/short.zuv", std::vector<Byte>(500, 0));
     ArchiveOnClient(s, {4}, 0, folder);
     FileDialogUser user(s.client, {"short.zuv"});
     s.app.AnswerNextBox(IDOK, "Неверный формат файла '" + folder + "/short.zuv'");

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<Byte> BlockBytes(const TZUVClientSettings& Block) {
+std::vector<Byte> ArchiveBlockBytes(const TZUVClientSettings& Block) {
     std::vector<Byte> bytes(ClientSettingsSize);
     WriteClientSettings(Block, bytes.data());
     return bytes;
@@ -56,24 +56,24 @@ TEST(ClientArchiveFile, OneDeviceThreeRecordsLaidOutByteByByte) {
     const std::string path = ArchiveTestPath("three.zuv");
     ASSERT_TRUE(WriteClientArchive(*archive, block, path));
 
-    const std::vector<Byte> f = FileBytes(path);
+    const std::vector<Byte> f = ArchiveFileBytes(path);
     ASSERT_EQ(f.size(), 72004u);
     EXPECT_EQ(std::string(f.begin(), f.begin() + 5), "ZUV03");
     EXPECT_EQ(f[5], 2);
     EXPECT_EQ(f[6] | f[7], 0);
-    EXPECT_EQ(BytesU32(f, 8), 1u);
-    EXPECT_EQ(BytesU32(f, 12), 3u);
+    EXPECT_EQ(ArchiveBytesU32(f, 8), 1u);
+    EXPECT_EQ(ArchiveBytesU32(f, 12), 3u);
     EXPECT_EQ(std::vector<Byte>(f.begin() + 16, f.begin() + 1040), std::vector<Byte>(1024, 0));
-    EXPECT_EQ(std::vector<Byte>(f.begin() + 1040, f.begin() + 71936), BlockBytes(block));
+    EXPECT_EQ(std::vector<Byte>(f.begin() + 1040, f.begin() + 71936), ArchiveBlockBytes(block));
     const auto [header, data] = ZlibCrcs(path);
-    EXPECT_EQ(BytesU32(f, 71936), header);
-    EXPECT_EQ(BytesU32(f, 71940), data);
+    EXPECT_EQ(ArchiveBytesU32(f, 71936), header);
+    EXPECT_EQ(ArchiveBytesU32(f, 71940), data);
     // The first record: its timestamp as a little-endian double, then the sample.
-    EXPECT_EQ(std::bit_cast<double>(std::uint64_t(BytesU32(f, 71944)) | std::uint64_t(BytesU32(f, 71948)) << 32),
+    EXPECT_EQ(std::bit_cast<double>(std::uint64_t(ArchiveBytesU32(f, 71944)) | std::uint64_t(ArchiveBytesU32(f, 71948)) << 32),
               45000.25);
-    EXPECT_EQ(std::bit_cast<float>(BytesU32(f, 71952)), 40.0f);
-    EXPECT_EQ(std::bit_cast<float>(BytesU32(f, 71956)), -5.5f);
-    EXPECT_EQ(BytesU32(f, 71960), 0x29u);
+    EXPECT_EQ(std::bit_cast<float>(ArchiveBytesU32(f, 71952)), 40.0f);
+    EXPECT_EQ(std::bit_cast<float>(ArchiveBytesU32(f, 71956)), -5.5f);
+    EXPECT_EQ(ArchiveBytesU32(f, 71960), 0x29u);
     EXPECT_TRUE(app.Boxes().empty());
 }
 
@@ -104,7 +104,7 @@ TEST(ClientArchiveFile, EverySavedFileReadsBackEqual) {
         const auto back = ReadClientArchive(path, read);
         ASSERT_NE(back, nullptr);
         ASSERT_NE(read, nullptr);
-        EXPECT_EQ(BlockBytes(*read), BlockBytes(block));
+        EXPECT_EQ(ArchiveBlockBytes(*read), ArchiveBlockBytes(block));
         ExpectSameArchive(*back, *archive);
     }
     EXPECT_TRUE(app.Boxes().empty());
@@ -116,12 +116,12 @@ TEST(ClientArchiveFile, TheRecordCountLeavesThePendingRecordOut) {
     archive->RecordCount = 2;  // a stopped poll: its pending record is no longer counted
     const std::string path = ArchiveTestPath("pending.zuv");
     ASSERT_TRUE(WriteClientArchive(*archive, ArchiveTestBlock(), path));
-    EXPECT_EQ(FileBytes(path).size(), 71984u);
+    EXPECT_EQ(ArchiveFileBytes(path).size(), 71984u);
 }
 
 namespace {
 
-struct ReadCase {
+struct ArchiveReadCase {
     const char* what;
     std::function<void(std::vector<Byte>&)> change;
     const char* text;  // the box's text before the name; "" for none
@@ -130,20 +130,20 @@ struct ReadCase {
     bool opens;
 };
 
-const char* const BadFormat = "Неверный формат файла '";
-const char* const Damaged = "Данные файла '";
+const char* const ArchiveBadFormat = "Неверный формат файла '";
+const char* const ArchiveDamaged = "Данные файла '";
 
 void SetBlockI32(std::vector<Byte>& F, std::size_t Offset, Integer V) {
-    SetBytesU32(F, ClientArchiveBlockOffset + Offset, static_cast<Cardinal>(V));
+    SetArchiveBytesU32(F, ClientArchiveBlockOffset + Offset, static_cast<Cardinal>(V));
     FixHeaderCrc(F);
 }
 
-const ReadCase ReadCases[] = {
+const ArchiveReadCase ArchiveReadCases[] = {
     {"untouched", [](std::vector<Byte>&) {}, "", "", 0, true},
-    {"71,955 bytes", [](std::vector<Byte>& f) { f.resize(71955); }, BadFormat, "Ошибка", MB_ICONERROR, false},
-    {"a block byte changed", [](std::vector<Byte>& f) { f[1040 + 1032 + 50] ^= 1; }, BadFormat, "Ошибка",
+    {"71,955 bytes", [](std::vector<Byte>& f) { f.resize(71955); }, ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
+    {"a block byte changed", [](std::vector<Byte>& f) { f[1040 + 1032 + 50] ^= 1; }, ArchiveBadFormat, "Ошибка",
      MB_ICONERROR, false},
-    {"a record byte changed", [](std::vector<Byte>& f) { f[71944 + 32 + 8 + 3] ^= 0x40; }, Damaged,
+    {"a record byte changed", [](std::vector<Byte>& f) { f[71944 + 32 + 8 + 3] ^= 0x40; }, ArchiveDamaged,
      "Предупреждение", MB_ICONWARNING, true},
     {"magic changed, header CRC made right",
      [](std::vector<Byte>& f) {
@@ -152,61 +152,61 @@ const ReadCase ReadCases[] = {
          FixHeaderCrc(f);
      },
      "", "", 0, true},
-    {"poll period 0", [](std::vector<Byte>& f) { SetBlockI32(f, 0, 0); }, BadFormat, "Ошибка", MB_ICONERROR, false},
-    {"poll period -5", [](std::vector<Byte>& f) { SetBlockI32(f, 0, -5); }, BadFormat, "Ошибка", MB_ICONERROR, false},
-    {"0 days per file", [](std::vector<Byte>& f) { SetBlockI32(f, 4, 0); }, BadFormat, "Ошибка", MB_ICONERROR, false},
-    {"31 days per file", [](std::vector<Byte>& f) { SetBlockI32(f, 4, 31); }, BadFormat, "Ошибка", MB_ICONERROR,
+    {"poll period 0", [](std::vector<Byte>& f) { SetBlockI32(f, 0, 0); }, ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
+    {"poll period -5", [](std::vector<Byte>& f) { SetBlockI32(f, 0, -5); }, ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
+    {"0 days per file", [](std::vector<Byte>& f) { SetBlockI32(f, 4, 0); }, ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
+    {"31 days per file", [](std::vector<Byte>& f) { SetBlockI32(f, 4, 31); }, ArchiveBadFormat, "Ошибка", MB_ICONERROR,
      false},
     {"30 days per file", [](std::vector<Byte>& f) { SetBlockI32(f, 4, 30); }, "", "", 0, true},
     {"more devices than polled",
      [](std::vector<Byte>& f) {
-         SetBytesU32(f, 8, 3);
+         SetArchiveBytesU32(f, 8, 3);
          FixHeaderCrc(f);
      },
-     BadFormat, "Ошибка", MB_ICONERROR, false},
+     ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
     {"fewer devices than polled",
      [](std::vector<Byte>& f) {
-         SetBytesU32(f, 8, 1);
+         SetArchiveBytesU32(f, 8, 1);
          FixHeaderCrc(f);
      },
-     BadFormat, "Ошибка", MB_ICONERROR, false},
+     ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
     {"247 devices",
      [](std::vector<Byte>& f) {
-         SetBytesU32(f, 8, 247);
+         SetArchiveBytesU32(f, 8, 247);
          FixHeaderCrc(f);
      },
-     BadFormat, "Ошибка", MB_ICONERROR, false},
+     ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
     {"no records",
      [](std::vector<Byte>& f) {
-         SetBytesU32(f, 12, 0);
+         SetArchiveBytesU32(f, 12, 0);
          FixHeaderCrc(f);
      },
-     BadFormat, "Ошибка", MB_ICONERROR, false},
+     ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
     {"a billion records claimed",
      [](std::vector<Byte>& f) {
-         SetBytesU32(f, 12, 1000000000);
+         SetArchiveBytesU32(f, 12, 1000000000);
          FixHeaderCrc(f);
      },
-     BadFormat, "Ошибка", MB_ICONERROR, false},
-    {"ends one byte early", [](std::vector<Byte>& f) { f.pop_back(); }, BadFormat, "Ошибка", MB_ICONERROR, false},
+     ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
+    {"ends one byte early", [](std::vector<Byte>& f) { f.pop_back(); }, ArchiveBadFormat, "Ошибка", MB_ICONERROR, false},
     // The data CRC covers the records the header counts.
     {"bytes beyond the last record", [](std::vector<Byte>& f) { f.insert(f.end(), 7, 0); }, "", "", 0, true},
 };
 
 }  // namespace
 
-class ClientArchiveRead : public ::testing::TestWithParam<ReadCase> {};
+class ClientArchiveRead : public ::testing::TestWithParam<ArchiveReadCase> {};
 
 TEST_P(ClientArchiveRead, RefusesWarnsOrOpens) {
-    const ReadCase& c = GetParam();
+    const ArchiveReadCase& c = GetParam();
     HeadlessApp app;
     // Two devices, addresses 5 and 9, three records of 8 + 24 bytes.
     const auto archive = ArchiveTestRecords(3, 2);
     const std::string path = ArchiveTestPath("case.zuv");
     ASSERT_TRUE(WriteClientArchive(*archive, ArchiveTestBlock({5, 9}), path));
-    std::vector<Byte> f = FileBytes(path);
+    std::vector<Byte> f = ArchiveFileBytes(path);
     c.change(f);
-    WriteFileBytes(path, f);
+    WriteArchiveFileBytes(path, f);
     if (*c.text) app.AnswerNextBox(IDOK);
 
     std::unique_ptr<TZUVClientSettings> block;
@@ -216,7 +216,7 @@ TEST_P(ClientArchiveRead, RefusesWarnsOrOpens) {
     EXPECT_EQ(block != nullptr, c.opens);
     if (*c.text) {
         ASSERT_EQ(app.Boxes().size(), 1u);
-        const String tail = String(c.text) == Damaged ? "' частично или полностью повреждены!" : "'";
+        const String tail = String(c.text) == ArchiveDamaged ? "' частично или полностью повреждены!" : "'";
         EXPECT_EQ(app.Boxes()[0].Text, c.text + path + tail);
         EXPECT_EQ(app.Boxes()[0].Caption, c.caption);
         EXPECT_EQ(app.Boxes()[0].Icon(), c.icon);
@@ -234,7 +234,7 @@ TEST_P(ClientArchiveRead, RefusesWarnsOrOpens) {
     EXPECT_EQ(read->Records[1].Samples[0].Humidity, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ClientArchiveRead, ::testing::ValuesIn(ReadCases),
+INSTANTIATE_TEST_SUITE_P(Files, ClientArchiveRead, ::testing::ValuesIn(ArchiveReadCases),
                          [](const auto& Info) { return "Case" + std::to_string(Info.index); });
 
 TEST(ClientArchiveFile, AReadFailingPartWayKeepsTheCompleteRecords) {
@@ -244,7 +244,7 @@ TEST(ClientArchiveFile, AReadFailingPartWayKeepsTheCompleteRecords) {
     ASSERT_TRUE(WriteClientArchive(*archive, ArchiveTestBlock(), written));
     const auto* bytes = static_cast<const Byte*>(written.Memory());
     const std::vector<Byte> file(bytes, bytes + written.Size());
-    ShortReadStream failing(file, ClientArchiveHeaderSize + 2 * 20 + 11);  // in the middle of record 2
+    ArchiveShortReadStream failing(file, ClientArchiveHeaderSize + 2 * 20 + 11);  // in the middle of record 2
 
     app.AnswerNextBox(IDOK);
     std::unique_ptr<TZUVClientSettings> block;
