@@ -1,10 +1,14 @@
 // The client's poll cycle: starting and stopping, the cycle and step timers that send
 // one request per tick through the configurator's engine, and the end of each cycle.
+#include <algorithm>
+
 #include "app/Main.h"
+#include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButtonPanel.h"
 #include "grid/VerAvur.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/TimerComponent.h"
 
@@ -20,6 +24,8 @@ constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
 constexpr Cardinal CommunicationErrorStatus = 0x80;
 
 const char* const CommunicationErrorPrefix = "Ошибка связи: ";
+// The most measurements one archive file takes.
+constexpr Integer MaxPolledRecordsPerFile = 20000;
 
 void EnableClientButton(TZUVClient_Form& Form, TClientButton Button, bool On) {
     Form.ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Button)->SetEnabled(On);
@@ -163,4 +169,19 @@ void TZUVClient_Form::ClientPollCycleDone() {
     RotateArchiveFile();
 }
 
-void TZUVClient_Form::RotateArchiveFile() {}
+// Once the archive holds a file's length (the pending record counted), at most 20,000
+// measurements, it goes into a file named after its first record and polling goes on
+// into a fresh one. A file that cannot be written leaves the poll stopped and the
+// archive as it was, for the user to save.
+void TZUVClient_Form::RotateArchiveFile() {
+    const TZUVClientSettings& block = ZUVClientSettings;
+    const Integer limit = std::clamp(block.DaysPerFile, 1, 30) * 86400 / std::max(block.PollPeriod, 1);
+    if (ClientArchive->RecordCount < limit && ClientArchive->RecordCount < MaxPolledRecordsPerFile + 1) return;
+    SetClientPolling(false);
+    String name = ArchiveFileStem(ClientArchive->Records.front().Time) + ClientArchiveExt;
+    const String folder = FieldText(block.ArcPathName);
+    if (!folder.empty() && DirectoryExists(folder)) name = IncludeTrailingPathDelimiter(folder) + name;
+    if (!WriteClientArchive(*ClientArchive, block, name)) return;
+    ClearClientArchive(false);
+    SetClientPolling(true);
+}

@@ -133,7 +133,7 @@ private:
     // The outline of step "frame" in Rect, turned by Angle through Points.
     void DrawOutline(TCanvas3D* Canvas, const TRect& Rect, Integer Angle, const TFourPoints& Points, Integer Z);
 
-    TBevelCut FBevel = bvNone;
+    TBevelCut FBevel = TBevelCut::bvNone;  // qualified: the control library has a bvNone too
     Integer FBevelWidth = 2;
     TColor FColor = clWhite;
     std::unique_ptr<TDiaFont> FFont;
