@@ -250,8 +250,8 @@ public:
     // reads the view settings; closing stops polling, writes them and shows it again.
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
-    void ReadClientViewSettings();
-    void WriteClientViewSettings();
+    void ReadClientViewSettings(const String& FileName);
+    void WriteClientViewSettings(const String& FileName);
     // An entry per polled device, in its colour; at least one stays ticked.
     void VisibleWrkLst_CheckListBoxClickCheck(TObject* Sender);
     void VisibleWrkLst_CheckListBoxDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);

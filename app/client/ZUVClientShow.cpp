@@ -49,12 +49,12 @@ void TZUVClient_Form::FormShow(TObject*) {
                                 "Клиент", MB_ICONWARNING);
         SetConnectionMode(ModbusTCPMode);
     }
-    ReadClientViewSettings();
+    ReadClientViewSettings(Main_Form->SettingsFileName);
 }
 
 void TZUVClient_Form::FormClose(TObject*, TCloseAction&) {
     SetClientPolling(false);
-    WriteClientViewSettings();
+    if (Main_Form != nullptr) WriteClientViewSettings(Main_Form->SettingsFileName);
     if (Main_Form != nullptr) Main_Form->Show();
 }
 

@@ -4,7 +4,6 @@
 // Built on its own: the scroll bars' header and the grid's cannot meet in one unit.
 #include <cstdio>
 
-#include "app/Main.h"
 #include "app/client/ZUVClient.h"
 #include "charts/Chart.h"
 #include "charts/Series.h"
@@ -21,9 +20,9 @@ const char* const ClientViewSection = "ZUVClient";
 
 }  // namespace
 
-void TZUVClient_Form::ReadClientViewSettings() {
-    if (Main_Form == nullptr || !FileExists(Main_Form->SettingsFileName)) return;
-    TIniFile ini(Main_Form->SettingsFileName);
+void TZUVClient_Form::ReadClientViewSettings(const String& FileName) {
+    if (FileName.empty() || !FileExists(FileName)) return;
+    TIniFile ini(FileName);
     LastPageSet_ZEVCheckBox->SetChecked(ini.ReadBool(ClientViewSection, "LastPageSet", true));
     const bool legend = ini.ReadBool(ClientViewSection, "LegendView", true);
     LegendView_ZEVCheckBox->SetChecked(legend);
@@ -50,15 +49,15 @@ void TZUVClient_Form::ReadClientViewSettings() {
             if (auto* line = dynamic_cast<TCustomSeries*>(series)) line->LinePen()->SetSmallDots(view3D);
 }
 
-void TZUVClient_Form::WriteClientViewSettings() {
-    if (Main_Form == nullptr || Main_Form->SettingsFileName.empty()) return;
+void TZUVClient_Form::WriteClientViewSettings(const String& FileName) {
+    if (FileName.empty()) return;
     // The view settings are a convenience: a file that cannot be made or written keeps
     // the window closing as usual.
     try {
-        if (!FileExists(Main_Form->SettingsFileName)) {
-            if (FILE* f = std::fopen(Main_Form->SettingsFileName.c_str(), "ab")) std::fclose(f);
+        if (!FileExists(FileName)) {
+            if (FILE* f = std::fopen(FileName.c_str(), "ab")) std::fclose(f);
         }
-        TIniFile ini(Main_Form->SettingsFileName);
+        TIniFile ini(FileName);
         ini.WriteBool(ClientViewSection, "LastPageSet", LastPageSet_ZEVCheckBox->Checked());
         ini.WriteBool(ClientViewSection, "LegendView", LegendView_ZEVCheckBox->Checked());
         ini.WriteBool(ClientViewSection, "RELREGView", RELREGView_ZEVCheckBox->Checked());

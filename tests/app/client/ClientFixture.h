@@ -7,6 +7,7 @@
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
 #include "tests/app/ConfiguratorFixture.h"
+#include "tests/support/Later.h"
 
 inline std::string ClientSettingsText(const std::string& Lines = "") {
     return "[Settings]\r\nConnMode=1\r\nDevIP=127.000.000.001\r\nDevPort=15021\r\n" + Lines;
@@ -35,5 +36,15 @@ struct StartedClient {
         std::vector<Integer> addresses;
         for (const TClientPollSlot* slot : client->PollList) addresses.push_back(slot->Address);
         return addresses;
+    }
+
+    // The poll settings dialog, when it comes up modally, is cancelled at once; Shown
+    // (when given) tells whether it came up.
+    void CancelPollSettingsWhenShown(bool* Shown = nullptr) const {
+        TZUVClient_PollSettings_Form* dialog = ZUVClient_PollSettings_Form;
+        Later(dialog, 20, [dialog, Shown] {
+            if (Shown != nullptr) *Shown = dialog->Visible();
+            if (dialog->Visible()) dialog->Cancel_ZEVButtonClick(dialog);
+        });
     }
 };

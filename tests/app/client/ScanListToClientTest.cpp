@@ -4,7 +4,9 @@
 #include "app/PortSettings.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVListBox.h"
+#include "app/client/ZUVClientPollSettings.h"
 #include "tests/app/client/ClientFixture.h"
+#include "tests/support/Later.h"
 
 namespace {
 
@@ -19,8 +21,14 @@ void FillScanList(std::initializer_list<ScanRow> Rows) {
     for (const ScanRow& r : Rows) list->AddLine({r.id, r.model, r.ip, r.port, r.serial});
 }
 
-// The hand-over as the connection window's button starts it.
-void HandOverScanList() { PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton); }
+// The hand-over as the connection window's button starts it; the poll settings dialog it
+// opens over the client is cancelled.
+void HandOverScanList() {
+    Later(ZUVClient_PollSettings_Form, 20, [] {
+        if (ZUVClient_PollSettings_Form->Visible()) ZUVClient_PollSettings_Form->Cancel_ZEVButtonClick(nullptr);
+    });
+    PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton);
+}
 
 }  // namespace
 
