@@ -101,6 +101,8 @@ void TZUVClient_PollSettings_Form::CreateControls() {
     SelectDir_ZEVDockButton = MakePollSettingsControl<TZEVDockButton>(this, "SelectDir_ZEVDockButton", 280, 332, 28, 48);
     SelectDir_ZEVDockButton->SetCaption("...");
     SelectDir_ZEVDockButton->SetPosition(dpRight);
+    // The memo's window first: made while the button hooks it, it would be hooked twice.
+    ArcPathName_Memo->HandleNeeded();
     SelectDir_ZEVDockButton->SetControl(ArcPathName_Memo);
     SelectDir_ZEVDockButton->OnClick = [this](TObject* Sender) { SelectDir_ZEVDockButtonClick(Sender); };
 

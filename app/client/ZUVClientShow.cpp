@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/CheckListBox.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/ui/controls/Panels.h"
 #include "platform/win/MessageBoxes.h"
 
 namespace {
@@ -33,6 +34,9 @@ void TZUVClient_Form::HookWindowEvents() {
                                                     TOwnerDrawState State) {
         VisibleWrkLst_CheckListBoxDrawItem(Control, Index, Rect, State);
     };
+    // The chart page gets its size only when the pages are laid out on screen; its
+    // division follows every size it takes.
+    if (ChartPage_Panel != nullptr) ChartPage_Panel->OnResize = [this](TObject* Sender) { FormResize(Sender); };
     ZUVClient_PageControl = dynamic_cast<TPageControl*>(FindComponent("ZUVClient_PageControl"));
     if (ZUVClient_PageControl != nullptr)
         ZUVClient_PageControl->OnChange = [this](TObject* Sender) { ZUVClient_PageControlChange(Sender); };

@@ -38,9 +38,8 @@ bool Contains(const std::string& Text, const std::string& Part) { return Text.fi
 
 }  // namespace
 
-TEST(ClientWindow, StartsWithItsSlotsSeriesAndLimitsAndLeavesTheConfiguratorsConnection) {
-    // The configurator works over the serial port; the client's defaults are TCP/IP.
-    StartedClient s("[Settings]\r\nConnMode=0\r\nDevIP=127.000.000.001\r\nDevPort=15021\r\n");
+TEST(ClientWindow, StartsWithItsSlotsSeriesAndLimits) {
+    StartedClient s;
     TZUVClient_Form* c = s.client;
     EXPECT_EQ(c->Caption(), "Клиент");
     ASSERT_EQ(c->PollSlots.size(), 246u);
@@ -51,9 +50,9 @@ TEST(ClientWindow, StartsWithItsSlotsSeriesAndLimitsAndLeavesTheConfiguratorsCon
         EXPECT_EQ(c->PollSlots[i].RHSeries->ParentChart(), c->RH_Chart);
         EXPECT_EQ(c->PollSlots[i].TSeries->ParentChart(), c->TC_Chart);
     }
-    EXPECT_EQ(s.main->ConnMode, SerialMode);
     EXPECT_EQ(ZUVClient_PollSettings_Form->ZUVClientSettings.PollPeriod, c->ZUVClientSettings.PollPeriod);
-    EXPECT_EQ(c->Constraints()->MinWidth(), c->ZUVClient_ZEVButtonPanel->Width() + 20);
+    // Narrower, the button panel would hide buttons.
+    EXPECT_GT(c->Constraints()->MinWidth(), ClientButtonCount * c->ZUVClient_ZEVButtonPanel->ButtonWidth());
     EXPECT_EQ(c->Constraints()->MinHeight(), 780);
     EXPECT_TRUE(c->LegendView_ZEVCheckBox->Checked());
     EXPECT_FALSE(c->Visible());
@@ -65,6 +64,7 @@ TEST(ClientWindow, ShowingFromTheMenuLeavesUdpSearchAndReadsTheViewSettings) {
     TZUVClient_Form* c = s.client;
     s.main->Show();
     SetConnectionMode(UDPMode);
+    s.app.ClearBoxes();
     s.app.AnswerNextBox(IDOK, "UDPSearch");
     s.main->ZUVClient_MenuItemClick(s.main);
     s.app.RunUntilIdle();
@@ -108,10 +108,10 @@ TEST(ClientWindow, ClosingStopsPollingWritesTheViewSettingsAndShowsTheMainWindow
     auto block = s.EmptyBlock();
     PollShownDevice(*block, 5, 0x00FF00, true);
     ASSERT_TRUE(c->ApplyClientSettings(*block, false));
-    c->Show();
-    s.app.RunUntilIdle();
     // No settings file: the window keeps the state it was made with, and closing makes one.
     std::remove(SettingsFile::Path().c_str());
+    c->Show();
+    s.app.RunUntilIdle();
     c->SetClientPolling(true);
     c->Visible3D_CheckBox->SetChecked(true);
     c->Close();

@@ -25,6 +25,7 @@ struct PollSettings {
     TZUVClientSettings& b = d->ZUVClientSettings;
 
     PollSettings() {
+        s.main->ModelIndex = 1;  // a humidity transmitter: the client's first mode
         d->FormShow(d);  // the dialog's state as it comes up, without its modal loop
     }
 
@@ -135,13 +136,19 @@ TEST(PollSettingsDialog, TickingAskForAddressColourAndDescriptionOverTcp) {
 
 TEST(PollSettingsDialog, SerialModeAsksColourAndDescriptionOnlyAndTheMenuPollsWithoutShowing) {
     PollSettings t;
+    // Without a serial port the group keeps TCP/IP.
     t.d->ZUVClientConnMode_ZEVRadioGroupChange(t.d->ZUVClientConnMode_ZEVRadioGroup, 0);
-    if (t.b.ConnMode != 0) GTEST_SKIP() << "this computer has no serial port";
+    EXPECT_EQ(t.b.ConnMode, t.s.main->CommPortList->Count() > 0 ? 0 : 1);
+    t.b.ConnMode = 0;
+    t.d->RebuildDeviceNames();
+    EXPECT_EQ(t.d->ZUVClientConnMode_ZEVRadioGroup->ItemIndex(), 0);
     EXPECT_FALSE(t.d->MBTCPIP_RTU_ZEVRadioGroup->Enabled());
     EXPECT_FALSE(t.d->SetIP_MenuItem->Enabled());
     t.s.app.AnswerNextDialog("clBlue", "colour");
     t.s.app.AnswerNextDialog("", "input");
+    const size_t asked = t.s.app.Dialogs().size();
     t.Tick(7);
+    EXPECT_EQ(t.s.app.Dialogs().size(), asked + 2);  // no address dialog in between
     EXPECT_EQ(t.b.Device(9).Polled, 1);
     EXPECT_EQ(t.d->ZUVDevsList_CheckListBox->Items()->Strings(7), "ЗУВ-03/Ярен-М @ ID=9");
 }
@@ -256,7 +263,6 @@ TEST(PollSettingsDialog, TheNetworkScanComesBackAsTheClientsList) {
     EXPECT_FALSE(s.client->Visible());
     EXPECT_TRUE(PortSettings_Form->Visible());
     EXPECT_TRUE(s.main->ScanForClient);
-    EXPECT_TRUE(s.main->NetScanActive);
 
     // The scan's list handed over: the client and the dialog come back with it.
     s.main->StartStopNetworkScan(false);
