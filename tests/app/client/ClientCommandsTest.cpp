@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/Labels.h"
 #include "tests/app/client/ClientCommandFixture.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Later.h"
 #include "tests/support/Snapshots.h"
 
@@ -50,9 +51,18 @@ TEST(ClientCommands, ButtonsFollowTheRecordsAndThePoll) {
     EXPECT_EQ(ButtonStates(s), polling);
     s.app.SaveToPNG(s.client->ZUVClient_ZEVButtonPanel, SnapshotPath("client-buttons-polling.png"));
 
-    // Stopping drops the pending record: the fresh archive is empty again.
+    // Stopping drops the pending record: the fresh archive is empty again. The archive
+    // buttons follow the count taken before that, but an export of no record asks for
+    // nothing and writes nothing.
     s.Press(StopPollButton);
     EXPECT_FALSE(s.client->ClientPolling);
+    EXPECT_EQ(s.client->ClientArchive->RecordCount, 0);
+    for (TClientButton b : {PollSettingsButton, StartPollButton, StopPollButton, GetArchiveButton, OpenArchiveButton})
+        EXPECT_EQ(s.ButtonOn(b), cleared[b]) << b;
+    for (TClientButton b : {SaveBitmapsButton, SaveTextButton, ExportXlsButton}) s.Press(b);
+    EXPECT_EQ(s.app.Dialogs().size(), 1u) << "only the archive opened by the fixture";
+    EXPECT_TRUE(std::filesystem::is_empty(s.folder));
+    s.Press(ClearArchiveButton);
     EXPECT_EQ(ButtonStates(s), cleared);
 
     // Without a polled device there is nothing to start.
@@ -63,6 +73,10 @@ TEST(ClientCommands, ButtonsFollowTheRecordsAndThePoll) {
 
 TEST(ClientCommands, EachButtonRunsItsCommand) {
     ClientWithArchive s("dispatch");
+    struct PrinterReset {
+        ~PrinterReset() { ResetPrinters(); }
+    } reset;
+    SetPrinters({RecordingPrinter("Recorder", std::make_shared<TPageRecorder>())});
     ASSERT_NE(ZUVClient_PollSettings_Form, nullptr);
     ASSERT_NE(ArcDownload_Form, nullptr);
     EXPECT_EQ(ModalWindowOf(s, PollSettingsButton), ZUVClient_PollSettings_Form);

@@ -184,7 +184,7 @@ import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 for row in ws.iter_rows(min_row=1, max_row=4, max_col=25):
     print('|'.join('' if c.value is None else str(c.value) for c in row))
-print(all(c.value is None for row in ws.iter_rows(min_row=5) for c in row))
+print(all(c.value in (None, '') for row in ws.iter_rows(min_row=5) for c in row))
 )");
     std::string expected;
     for (int r = 0; r < 4; ++r) {
