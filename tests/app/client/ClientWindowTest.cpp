@@ -7,6 +7,7 @@
 #include "charts/Chart.h"
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
+#include "platform/gfx/Colors.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/CheckListBox.h"
@@ -34,7 +35,24 @@ void ClickCheckOf(HeadlessApp& App, TCheckListBox* List, int Index) {
     App.Click(List->Handle(), {r.Left + 5, r.Top + r.Height() / 2});
 }
 
-bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+// The colours found inside list entry Index as drawn: (background at its right end, whether
+// Text appears in it).
+struct EntryColours {
+    std::uint32_t background;
+    bool hasText;
+};
+EntryColours DrawnEntry(HeadlessApp& App, TCheckListBox* List, int Index, COLORREF Text) {
+    const TRect r = List->ItemRect(Index);
+    const HWND h = List->Handle();
+    EntryColours e{App.Pixel(h, r.Right - 3, r.Top + 2) & 0xFFFFFF, false};
+    const std::uint32_t text = ColorRefToPixel(Text) & 0xFFFFFF;
+    for (int y = r.Top; y < r.Bottom && !e.hasText; ++y)
+        for (int x = r.Left + List->CheckWidth(); x < r.Left + 60 && !e.hasText; ++x)
+            e.hasText = (App.Pixel(h, x, y) & 0xFFFFFF) == text;
+    return e;
+}
+
+bool ViewTextContains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 }  // namespace
 
@@ -96,7 +114,7 @@ TEST(ClientWindow, ShowingFromTheMenuLeavesUdpSearchAndReadsTheViewSettings) {
     s.app.RunUntilIdle();
     const std::string text = s.ini.Read();
     for (const char* line : {"LegendView=0", "RELREGView=1", "Visible3D=1", "Rotation3D=20", "Perspective3D=15"})
-        EXPECT_TRUE(Contains(text, line)) << line << " in\n" << text;
+        EXPECT_TRUE(ViewTextContains(text, line)) << line << " in\n" << text;
     c->Show();
     s.app.RunUntilIdle();
     EXPECT_EQ(s.app.Boxes().size(), 1u);
@@ -123,7 +141,7 @@ TEST(ClientWindow, ClosingStopsPollingWritesTheViewSettingsAndShowsTheMainWindow
     const std::string text = s.ini.Read();
     for (const char* line : {"[ZUVClient]", "LastPageSet=1", "LegendView=0", "RELREGView=0", "Visible3D=1",
                              "Rotation3D=345", "Elevation3D=345", "Perspective3D=0"})
-        EXPECT_TRUE(Contains(text, line)) << line << " in\n" << text;
+        EXPECT_TRUE(ViewTextContains(text, line)) << line << " in\n" << text;
 }
 
 TEST(ClientWindow, TheVisibilityListShowsAndHidesDevicesButKeepsOneShown) {
@@ -145,6 +163,12 @@ TEST(ClientWindow, TheVisibilityListShowsAndHidesDevicesButKeepsOneShown) {
     EXPECT_EQ((std::vector<bool>{list->Checked(0), list->Checked(1), list->Checked(2)}),
               (std::vector<bool>{true, true, false}));
     EXPECT_EQ(list->Style(), lbOwnerDrawFixed);
+    // Each entry in its device's colour, its text in the complement.
+    for (const auto& [entry, colour] : {std::pair{0, 0x00FF00u}, std::pair{1, 0x0000FFu}, std::pair{2, 0xFF0000u}}) {
+        const EntryColours drawn = DrawnEntry(s.app, list, entry, 0xFFFFFF - colour);
+        EXPECT_EQ(drawn.background, ColorRefToPixel(colour) & 0xFFFFFF) << entry;
+        EXPECT_TRUE(drawn.hasText) << entry;
+    }
 
     struct Step {
         int entry;
