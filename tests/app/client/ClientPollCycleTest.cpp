@@ -262,4 +262,11 @@ TEST(ClientPollCycle, StartAsksBeforeClearingAndTheButtonsFollowThePoll) {
     s.Start();
     EXPECT_TRUE(s.client->ClientPolling);
     EXPECT_EQ(s.app.Boxes().size(), 2u);
+    // The panel's clear button asks as the start does.
+    s.RunCycles(1);
+    s.Stop();
+    s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
+    s.client->ZUVClient_ZEVButtonPanelButtonClick(nullptr, nullptr, ClearArchiveButton);
+    EXPECT_EQ(s.client->ClientArchive, nullptr);
+    EXPECT_FALSE(PollButtonOn(s.client, SaveArchiveButton));
 }
