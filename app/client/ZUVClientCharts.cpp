@@ -346,6 +346,9 @@ TDateTime TZUVClient_Form::SetClientTimeLimit(bool Begin, TDateTime Date, TDateT
             else if (!kvr && limit < rh->Minimum()) crossed = rh->Minimum();
         }
         if (crossed != 0) {
+            // Automatic axes follow the data: the edits only echo their range, whose
+            // seconds they cut, and nothing the user typed is refused.
+            if (Automatic) continue;
             if (!TimeEditsSuppressed) {
                 const String text = String("Установленный ") + (Begin ? "мин." : "макс.") + "временной предел '" +
                                     DateTimeToStr(limit) + "'\rвыходит за пределы противоположной\rграницы графика: '" +

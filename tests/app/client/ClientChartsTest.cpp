@@ -3,6 +3,9 @@
 // 3-D view, with snapshots of both charts.
 #include <gtest/gtest.h>
 
+// The fixture brings the chart headers, which go before the control library's.
+#include "tests/app/client/ClientDisplayFixture.h"
+
 #include <cstdlib>
 
 #include "controls/ZEVButton.h"
@@ -14,7 +17,6 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageBoxes.h"
-#include "tests/app/client/ClientDisplayFixture.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -131,6 +133,7 @@ TEST_P(ClientChartZoom, MovesTheOtherChartToTheSameTimeRange) {
     EXPECT_EQ(f->HorizAxisAutomatic, 0);
     EXPECT_FALSE(f->HorizAxis_Automatic_ZEVCheckBox->Checked());
     EXPECT_TRUE(f->BeginDate_VivIdovEdit->Enabled());
+    EXPECT_EQ(f->RH_Panel->Height() == 0, z.mode == 1) << "КВР instruments have no humidity chart";
     TChartAxis* other = z.fromHumidity ? c.TTime() : c.RHTime();
     if (z.otherFollows) {
         EXPECT_FALSE(other->Automatic());
@@ -281,4 +284,40 @@ TEST(ClientChartView, ThreeDimensionsAndSnapshotsOfBothCharts) {
     c.app.Click(f->Visible3D_CheckBox);
     EXPECT_FALSE(f->TC_Chart->View3D());
     EXPECT_FALSE(c.T(1)->LinePen()->SmallDots());
+}
+
+TEST(ClientTimeRange, APolledRecordShowsTheAutomaticRangeWithoutComplaint) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    c.app.ClearBoxes();
+    // One point: an automatic axis whose ends meet inside a second the edits cannot show.
+    const TDateTime at = Noon + 0.25 / 86400;
+    for (TChartAxis* axis : {c.RHTime(), c.TTime()}) {
+        axis->SetMinMax(at, at);
+        axis->SetAutomatic(true);
+    }
+    f->ShowPolledTimeRange();
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_TRUE(c.TTime()->Automatic());
+    EXPECT_NEAR(f->EndDate_VivIdovEdit->GetDateValue(), at, 1.0 / 86400);
+}
+
+TEST(ClientLastPage, ThePolledRecordBringsTheLastPageAndRowIntoView) {
+    ClientDisplay d;
+    d.Apply({{2, ClientBlue}}, 0, [](TZUVClientSettings& B) { B.PollPeriod = 3600; });  // 24 points a page
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 60; ++r) records.push_back({ClientDay + r / 24.0, {{50, 20, 0}}});
+    d.client->SetBounds(0, 0, 1280, 900);
+    d.client->Show();
+    d.Open(records);
+    d.client->RH_Chart->SetPage(1);
+    d.client->LastPageSet_ZEVCheckBox->SetChecked(false);
+    d.client->FollowLastRecord();
+    EXPECT_EQ(d.client->RH_Chart->Pages()->Current(), 1) << "not asked to follow";
+
+    d.client->LastPageSet_ZEVCheckBox->SetChecked(true);
+    EXPECT_EQ(d.client->RH_Chart->NumPages(), 3);
+    EXPECT_EQ(d.client->RH_Chart->Pages()->Current(), 3);
+    EXPECT_EQ(d.client->TC_Chart->Pages()->Current(), 3);
+    EXPECT_GE(d.grid->TopRow() + d.grid->VisibleRowCount(), 61);
 }

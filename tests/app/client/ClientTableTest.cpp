@@ -2,15 +2,18 @@
 // filter, the statistics labels, the growing table and the replay of an archive.
 #include <gtest/gtest.h>
 
+// The fixture brings the chart headers, which go before the control library's.
+#include "tests/app/client/ClientDisplayFixture.h"
+
 #include "app/WaitMsg.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
+#include "controls/ZEVRadioGroup.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/Font.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
-#include "tests/app/client/ClientDisplayFixture.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
