@@ -313,6 +313,9 @@ public:
     // takes the connection window's scan list as its device list.
     std::function<void()> ShowClientWindow;
     std::function<void()> ScanListToClient;
+    // And how the archive download dialog comes back with the client once the connection
+    // window opened for it has an instrument.
+    std::function<void()> ShowArchiveDownload;
     // And how it takes the replies and failures of its poll steps while it polls, and
     // the interval its step timer follows.
     std::function<void()> ClientPollReplied;

@@ -80,7 +80,11 @@ void TMain_Form::ChooseModelByHand() {
     if (ModeSelect_Form != nullptr) ModeSelect_Form->ShowModal();
 }
 
-void TMain_Form::ResumeArchiveDownload() { ConnectionWindowVisible = false; }
+void TMain_Form::ResumeArchiveDownload() {
+    ConnectionWindowVisible = false;
+    if (PortSettings_Form != nullptr) PortSettings_Form->Hide();
+    if (ShowArchiveDownload) ShowArchiveDownload();
+}
 
 void TMain_Form::StartStopNetworkScan(bool Start) {
     if (NetScanActive == Start) return;

@@ -42,6 +42,7 @@ class ArchiveSettings:
     end: int | None = None        # default: the time of the last found entry
     start: int | None = None      # default: begin, else DEFAULT_START
     interval: int = 5
+    total: int | None = None      # the total the search reports; default: blocks
     kind: str | int | None = None  # "rh" or a КВР sensor type; default by model
     empty: set = field(default_factory=set)
     bad_crc: set = field(default_factory=set)
@@ -58,9 +59,9 @@ def _block_list(text):
 
 def parse_archive(text):
     """KEY=VALUE,... with the keys blocks, sections, first, last, begin, end, start,
-    interval, kind, empty, bad-crc."""
+    interval, total, kind, empty, bad-crc."""
     settings = ArchiveSettings()
-    numbers = {"blocks", "sections", "first", "last", "begin", "end", "start", "interval"}
+    numbers = {"blocks", "sections", "first", "last", "begin", "end", "start", "interval", "total"}
     for option in text.split(","):
         key, sep, value = option.strip().partition("=")
         key = key.replace("-", "_")
@@ -79,9 +80,14 @@ def parse_archive(text):
 def _check(s):
     if not 1 <= s.blocks <= 65535:
         raise ValueError("an archive has 1..65535 blocks")
+    # A reported total other than the ring's own lets the search answer name blocks
+    # outside the ring, as a faulty instrument might.
+    if s.total is not None and not 0 <= s.total <= 65535:
+        raise ValueError("the reported total lies in 0..65535")
+    top = s.blocks if s.total is None else 65536
     for name in ("first", "last"):
-        if not 0 <= getattr(s, name) < s.blocks:
-            raise ValueError(f"the {name} block lies in 0..{s.blocks - 1}")
+        if not 0 <= getattr(s, name) < top:
+            raise ValueError(f"the {name} block lies in 0..{top - 1}")
     if not 0 <= s.sections <= 65535:
         raise ValueError("sections lie in 0..65535")
     if not 1 <= s.interval <= 65535:
@@ -124,7 +130,8 @@ class ArchiveRing:
         last_found = (s.last - s.first) % s.blocks
         begin = s.begin if s.begin is not None else start
         end = s.end if s.end is not None else start + last_found * span + (ENTRIES - 1) * s.interval
-        self.info = struct.pack("<HiiHHH", s.sections, begin, end, s.first, s.last, s.blocks)
+        total = s.blocks if s.total is None else s.total
+        self.info = struct.pack("<HiiHHH", s.sections, begin, end, s.first, s.last, total)
         self.blocks = []
         for number in range(s.blocks):
             if number in s.empty:

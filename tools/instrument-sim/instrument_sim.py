@@ -94,7 +94,7 @@ def make_parser():
                              "number (H4) reads S")
     parser.add_argument("--archive", metavar="KEY=VALUE,...",
                         help="the archive ring of networked models: blocks, sections, first, "
-                             "last, begin, end, start, interval, kind (rh or a КВР sensor "
+                             "last, begin, end, start, interval, total (as reported), kind (rh or a КВР sensor "
                              "type), empty, bad-crc (block lists as N/N or A-B)")
     parser.add_argument("--archive-image", metavar="FILE",
                         help="write the archive ring as a .bin image to FILE at start")
