@@ -54,6 +54,9 @@ void TZEVDockButton::Hook() {
     TWndMethod previous = control->WindowProc;
     try {
         control->HandleNeeded();
+        // Making the control's window can make this button's, which docks it already:
+        // hooking again would take the hook for the control's own procedure.
+        if (FHooked) return;
         FSavedProc = control->WindowProc;
         control->WindowProc = [self = this](TMessage& Message) {
             TZEVDockButton* button = self;
