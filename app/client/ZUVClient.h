@@ -268,6 +268,17 @@ public:
     // Fills the table and the charts with every record of Archive.
     void ReplayClientArchive(const TClientArchive& Archive);
 
+    // ---- exports and printing: the charts as bitmaps, the table as text and as a
+    // workbook, both charts on paper ----
+    // Each export asks for a folder and names its files after the first record's time.
+    void SaveClientChartBitmaps();
+    void SaveClientTableText();
+    void ExportClientTableXls();
+    // Prints the humidity and the temperature chart on two landscape pages, one
+    // document per copy.
+    void PrintClientCharts();
+    class TPrintDialog* ZUVClient_PrintDialog = nullptr;  // made with the first print
+
 private:
     void CreateComponents();
     // The controls of the side column, the chart page and the table page, and the series.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include "app/client/ArcDownload.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButtonPanel.h"
@@ -33,23 +32,6 @@ void EnableClientButton(TZUVClient_Form& Form, TClientButton Button, bool On) {
 }
 
 }  // namespace
-
-void TZUVClient_Form::ZUVClient_ZEVButtonPanelButtonClick(TObject*, TObject*, Integer Index) {
-    switch (Index) {
-    case StartPollButton:
-        if (ClearClientArchive(true)) SetClientPolling(true);
-        break;
-    case StopPollButton: SetClientPolling(false); break;
-    case ClearArchiveButton: ClearClientArchive(true); break;
-    case SaveArchiveButton: SaveClientArchiveDialog(); break;
-    case OpenArchiveButton: OpenClientArchiveDialog(); break;
-    // The archive download.
-    case GetArchiveButton:
-        if (ArcDownload_Form != nullptr) ArcDownload_Form->ShowModal();
-        break;
-    default: break;
-    }
-}
 
 void TZUVClient_Form::SetClientPolling(bool On) {
     ClientPolling = On;

@@ -60,6 +60,22 @@ TEST_F(DockButton, StandsBesideItsControlAndFollowsIt) {
     EXPECT_EQ(button->Control(), nullptr);
 }
 
+TEST_F(DockButton, DockedBeforeAnyWindowIsMadeItHooksItsControlOnce) {
+    // Docking makes the control's window, and with its parent's the button's own, which
+    // docks the button on the way: the control's messages must still reach it once.
+    auto* form = app.CreateForm<TForm>();
+    form->SetBounds(50, 50, 420, 300);
+    auto* edit = Place<TZEVSimplePanel>(form, 100, 50, 80, 21);
+    auto* button = Place<TZEVDockButton>(form, 0, 0, 22, 22);
+    button->SetPosition(dpRight);
+    ASSERT_FALSE(form->HandleAllocated());
+    button->SetControl(edit);
+    form->Show();
+    app.RunUntilIdle();
+    edit->SetBounds(150, 80, 90, 30);
+    EXPECT_EQ(button->BoundsRect(), (TRect{241, 80, 263, 110}));
+}
+
 TEST_F(DockButton, OneDockButtonPerControlAndNeverItself) {
     TForm* form = ShownForm();
     auto* edit = Place<TZEVSimplePanel>(form, 100, 50, 80, 21);
@@ -100,22 +116,6 @@ TEST_F(DockButton, AControlWhoseWindowIsMadeAgainIsFollowedStill) {
     EXPECT_EQ(button->Left(), 191);
     button->SetDocked(true);
     EXPECT_EQ(button->Left(), 201);
-}
-
-// Docked before any window exists: making the control's window makes the button's too,
-// which docks it from inside the first docking; the control's procedure is hooked once.
-TEST_F(DockButton, DockedBeforeTheWindowsExistItHooksTheControlOnce) {
-    auto* form = app.CreateForm<TForm>();
-    form->SetBounds(0, 0, 420, 300);
-    auto* edit = Place<TZEVSimplePanel>(form, 100, 50, 80, 21);
-    auto* button = Place<TZEVDockButton>(form, 0, 0, 22, 22);
-    ASSERT_FALSE(edit->HandleAllocated());
-    button->SetControl(edit);
-    form->Show();
-    app.RunUntilIdle();
-    EXPECT_TRUE(button->Hooked());
-    edit->SetLeft(110);  // reaches the button through the hooked procedure, once
-    EXPECT_EQ(button->Left(), 191);
 }
 
 TEST_F(DockButton, WithoutAControlItIsAPlainSmallButton) {

@@ -1,0 +1,224 @@
+// The client's exports as the user runs them from the button panel: the charts as
+// bitmap files, the table as fixed-width text and as a workbook, each read back by an
+// independent reader; the questions before replacing files; the boxes after.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "grid/VerAvur.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrUtils.h"
+#include "tests/app/client/ClientCommandFixture.h"
+#include "tests/platform/ole/OfficeTestSupport.h"
+
+namespace {
+
+// Width, height and the number of distinct colours of a BMP file, read by Python from
+// the file's own header and rows ("error" when it is no BMP it can read).
+std::string ClientBmpFacts(const std::string& Path) {
+    const std::string script = Utf8(u8R"(
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+if d[:2] != b'BM': print('error'); sys.exit()
+off, = struct.unpack('<I', d[10:14]); w, h = struct.unpack('<ii', d[18:26]); bpp, = struct.unpack('<H', d[28:30])
+stride = ((w * bpp + 31) // 32) * 4
+colours = set()
+for y in range(abs(h)):
+    row = d[off + y * stride: off + y * stride + w * bpp // 8]
+    colours.update(row[i:i + bpp // 8] for i in range(0, len(row), bpp // 8))
+print(w, abs(h), len(colours) > 2)
+)");
+    return RunPython(ExtractFileDir(Path), script, Quoted(Path));
+}
+
+std::string ClientFileText(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ExpectBox(const TRecordedBox& Box, const String& Text, const String& Caption, UINT Icon, UINT Buttons = MB_OK) {
+    EXPECT_EQ(Box.Text, Text);
+    EXPECT_EQ(Box.Caption, Caption);
+    EXPECT_EQ(Box.Icon(), Icon);
+    EXPECT_EQ(Box.Buttons(), Buttons);
+}
+
+String ReplaceQuestion(const std::string& Name) { return "Файл '" + Name + "' уже суще" "c" "твует. Заменить?"; }
+
+}  // namespace
+
+TEST(ClientExport, BitmapsHoldEachChartInItsOwnSize) {
+    for (bool kvr : {false, true}) {
+        SCOPED_TRACE(kvr ? "КВР" : "humidity");
+        ClientWithArchive s(kvr ? "bmp-kvr" : "bmp", kvr);
+        const std::string rh = s.Base() + "_RH.BMP", t = s.Base() + (kvr ? ".BMP" : "_TC.BMP");
+        s.app.AnswerNextDialog(s.folder, "folder");
+        s.app.AnswerNextBox(IDOK);
+        s.Press(SaveBitmapsButton);
+
+        ASSERT_EQ(s.app.Boxes().size(), 1u);
+        if (kvr) {
+            ExpectBox(s.app.Boxes()[0], "Файл '" + t + "' успешно сохранен.", "Сохранение в BMP-файл",
+                      MB_ICONINFORMATION);
+            EXPECT_FALSE(std::filesystem::exists(rh));
+            EXPECT_FALSE(std::filesystem::exists(s.Base() + "_TC.BMP"));
+        } else {
+            ExpectBox(s.app.Boxes()[0], "Файлы '" + rh + "' и '" + t + "' успешно сохранены.",
+                      "Сохранение в BMP-файл", MB_ICONINFORMATION);
+            EXPECT_EQ(ClientBmpFacts(rh), std::to_string(s.client->RH_Chart->Width()) + " " +
+                                              std::to_string(s.client->RH_Chart->Height()) + " True\n");
+        }
+        EXPECT_EQ(ClientBmpFacts(t), std::to_string(s.client->TC_Chart->Width()) + " " +
+                                         std::to_string(s.client->TC_Chart->Height()) + " True\n");
+    }
+}
+
+TEST(ClientExport, AnExistingFileIsReplacedOnlyWhenEveryQuestionIsAnsweredYes) {
+    struct Case {
+        std::vector<int> answers;
+        bool written;
+    };
+    const Case cases[] = {{{IDNO}, false}, {{IDYES, IDNO}, false}, {{IDYES, IDYES}, true}};
+    for (const Case& c : cases) {
+        ClientWithArchive s("replace");
+        const std::string rh = s.Base() + "_RH.BMP", t = s.Base() + "_TC.BMP";
+        std::ofstream(rh) << "old";
+        std::ofstream(t) << "old";
+        s.app.AnswerNextDialog(s.folder, "folder");
+        for (int a : c.answers) s.app.AnswerNextBox(a);
+        if (c.written) s.app.AnswerNextBox(IDOK);
+        s.Press(SaveBitmapsButton);
+
+        ASSERT_EQ(s.app.Boxes().size(), c.answers.size() + (c.written ? 1 : 0));
+        ExpectBox(s.app.Boxes()[0], ReplaceQuestion(rh), "Сохранение в BMP-файл", MB_ICONWARNING, MB_YESNO);
+        if (c.answers.size() > 1)
+            ExpectBox(s.app.Boxes()[1], ReplaceQuestion(t), "Сохранение в BMP-файл", MB_ICONWARNING, MB_YESNO);
+        // A No keeps both files as they were, also the one agreed to before.
+        EXPECT_EQ(ClientFileText(rh) == "old", !c.written);
+        EXPECT_EQ(ClientFileText(t) == "old", !c.written);
+        if (c.written) {
+            EXPECT_EQ(ClientFileText(t).substr(0, 2), "BM");
+        }
+    }
+}
+
+TEST(ClientExport, TheTextTableHasTheHintsAsItsHeaderAndFixedColumns) {
+    ClientWithArchive s("text");
+    TRedIzevozUvuv& grid = *s.client->ZUVPoll_RedIzevozUvuv;
+    const std::string name = s.Base() + ".TXT";
+    s.app.AnswerNextDialog(s.folder, "folder");
+    s.app.AnswerNextBox(IDOK);
+    s.Press(SaveTextButton);
+
+    ASSERT_EQ(s.app.Boxes().size(), 1u);
+    ExpectBox(s.app.Boxes()[0], "Файл '" + name + "' успешно сохранен.", "Сохранение в TXT-файл", MB_ICONINFORMATION);
+    // What each cell of the file should show: the header row of the device columns
+    // shows their hints, the rest the table's cells.
+    const std::vector<String>& hints = s.client->ColumnHints;
+    ASSERT_EQ(hints.size(), 24u);
+    ASSERT_EQ(grid.ColCount(), 25);
+    auto expected = [&](int Col, int Row) { return Row == 0 && Col > 0 ? hints[Col - 1] : grid.Cells(Col, Row); };
+    std::vector<size_t> widths(size_t(grid.ColCount()), 0);
+    for (int c = 0; c < grid.ColCount(); ++c)
+        for (int r = 0; r < grid.RowCount(); ++r) widths[c] = std::max(widths[c], expected(c, r).size());
+    EXPECT_GT(widths[1], 20u) << "a hint is wider than any value";
+
+    std::istringstream file(ClientFileText(name));
+    std::string line;
+    int row = 0;
+    for (; std::getline(file, line); ++row) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ASSERT_LT(row, grid.RowCount());
+        size_t at = 0;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            const String cell = line.size() > at ? Trim(line.substr(at, widths[c])) : String();
+            EXPECT_EQ(cell, Trim(expected(c, row))) << "column " << c << " row " << row;
+            at += widths[c] + 1;
+        }
+    }
+    EXPECT_EQ(row, grid.RowCount());
+    EXPECT_EQ(grid.Cells(1, 2), "Ошибка связи") << "the rows are the records'";
+    for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.Cells(c, 0), "") << "header cell " << c;
+}
+
+TEST(ClientExport, ATableThatCannotBeWrittenIsReportedAndTheHeaderIsEmptyAgain) {
+    ClientWithArchive s("text-error");
+    // A folder in the way of the file: nothing can be written under that name.
+    std::filesystem::create_directories(s.Base() + ".TXT");
+    std::filesystem::create_directories(s.Base() + ".XLSX");
+    s.app.AnswerNextDialog(s.folder, "folder");
+    s.app.AnswerNextBox(IDOK);
+    s.Press(SaveTextButton);
+    s.app.AnswerNextDialog(s.folder, "folder");
+    s.app.AnswerNextBox(IDOK);
+    s.Press(ExportXlsButton);
+
+    ASSERT_EQ(s.app.Boxes().size(), 2u);
+    ExpectBox(s.app.Boxes()[0], "Ошибка выполнения операции.", "Сохранение в TXT-файл", MB_ICONERROR);
+    ExpectBox(s.app.Boxes()[1],
+              "Ошибка выполнения операции преобразования.\rПроверьте наличие установленного ПО MS Office Excel.",
+              "Экспорт в Excel", MB_ICONERROR);
+    EXPECT_FALSE(std::filesystem::exists(s.Base() + ".XLS"));
+    TRedIzevozUvuv& grid = *s.client->ZUVPoll_RedIzevozUvuv;
+    for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.Cells(c, 0), "") << "header cell " << c;
+}
+
+TEST(ClientExport, TheWorkbookHoldsTheTableWithItsHeader) {
+    ClientWithArchive s("xls");
+    TRedIzevozUvuv& grid = *s.client->ZUVPoll_RedIzevozUvuv;
+    s.app.AnswerNextDialog(s.folder, "folder");
+    s.app.AnswerNextBox(IDOK);
+    s.Press(ExportXlsButton);
+
+    ASSERT_EQ(s.app.Boxes().size(), 1u);
+    ExpectBox(s.app.Boxes()[0], "Файл '" + s.Base() + "' успешно сохранен.", "Экспорт в Excel", MB_ICONINFORMATION);
+    const std::string book = s.Base() + ".XLSX";
+    ASSERT_TRUE(std::filesystem::exists(book));
+    // Every cell of the first four rows, one line per row, cells separated by "|".
+    const std::string script = Utf8(u8R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in ws.iter_rows(min_row=1, max_row=4, max_col=25):
+    print('|'.join('' if c.value is None else str(c.value) for c in row))
+print(all(c.value in (None, '') for row in ws.iter_rows(min_row=5) for c in row))
+)");
+    std::string expected;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 25; ++c) {
+            if (c > 0) expected += "|";
+            expected += AnsiToUtf8(r == 0 && c > 0 ? s.client->ColumnHints[c - 1] : grid.Cells(c, r));
+        }
+        expected += "\n";
+    }
+    EXPECT_EQ(RunPython(s.folder, script, Quoted(book)), expected + "True\n");
+    for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.Cells(c, 0), "") << "header cell " << c;
+}
+
+TEST(ClientExport, TheWorkbookAsksForBothNamesAndANoWritesNothing) {
+    struct Case {
+        std::vector<const char*> existing;
+        std::vector<int> answers;
+        bool written;
+    };
+    const Case cases[] = {{{".XLS"}, {IDNO}, false}, {{".XLS", ".XLSX"}, {IDYES, IDNO}, false},
+                          {{".XLS", ".XLSX"}, {IDYES, IDYES}, true}};
+    for (const Case& c : cases) {
+        ClientWithArchive s("xls-replace");
+        for (const char* ext : c.existing) std::ofstream(s.Base() + ext) << "old";
+        s.app.AnswerNextDialog(s.folder, "folder");
+        for (int a : c.answers) s.app.AnswerNextBox(a);
+        if (c.written) s.app.AnswerNextBox(IDOK);
+        s.Press(ExportXlsButton);
+
+        ASSERT_EQ(s.app.Boxes().size(), c.answers.size() + (c.written ? 1 : 0));
+        for (size_t i = 0; i < c.answers.size(); ++i)
+            ExpectBox(s.app.Boxes()[i], ReplaceQuestion(s.Base() + c.existing[i]), "Экспорт в Excel", MB_ICONWARNING,
+                      MB_YESNO);
+        EXPECT_EQ(std::filesystem::exists(s.Base() + ".XLS"), !c.written);
+        EXPECT_EQ(ClientFileText(s.Base() + ".XLSX").substr(0, 2), c.written ? "PK" : c.existing.size() > 1 ? "ol" : "");
+    }
+}

@@ -1,0 +1,151 @@
+// Printing the client's charts from the button panel: no printer, the print dialog's
+// copies, the pages as the page recorder and the PDF file printer keep them, the blank
+// humidity page of the КВР mode, and an error while printing.
+#include <gtest/gtest.h>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/ui/Screen.h"
+#include "tests/app/client/ClientCommandFixture.h"
+#include "tests/platform/print/PrintTestSupport.h"
+
+namespace {
+
+struct ClientPrinterReset {
+    ~ClientPrinterReset() { ResetPrinters(); }
+};
+
+// Where each chart was printed, in the page's pixels, in printing order.
+struct PrintedChart {
+    String Chart;
+    TRect Area;
+    int Page;
+};
+
+void NotePrintedCharts(ClientWithArchive& S, std::vector<PrintedChart>& Printed) {
+    for (TChart* chart : {S.client->RH_Chart, S.client->TC_Chart}) {
+        chart->OnBeforePrint = [&Printed](TCustomDiaPanel* Sender, TCanvas* Canvas, TRect& R) {
+            const TPoint a = Canvas->Handle()->LPtoDP({R.Left, R.Top}), b = Canvas->Handle()->LPtoDP({R.Right, R.Bottom});
+            Printed.push_back({Sender->Name(), {a.X, a.Y, b.X, b.Y}, Printer()->PageNumber()});
+        };
+    }
+}
+
+}  // namespace
+
+TEST(ClientPrint, WithoutAPrinterTheUserIsToldAndNoDialogShows) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-none");
+    SetPrinters({});
+    s.app.AnswerNextBox(IDOK);
+    s.Press(PrintChartsButton);
+    ASSERT_EQ(s.app.Boxes().size(), 1u);
+    EXPECT_EQ(s.app.Boxes()[0].Text, "Принтер не найден.\rПечать не доступна.");
+    EXPECT_EQ(s.app.Boxes()[0].Caption, "Конфигуратор КВР - ЗУВ - Ярен-М");
+    EXPECT_EQ(s.app.Boxes()[0].Icon(), UINT(MB_ICONWARNING));
+    EXPECT_EQ(s.app.Dialogs().size(), 1u) << "only the archive opened by the fixture";
+}
+
+TEST(ClientPrint, EachCopyIsADocumentOfTwoLandscapePagesHumidityFirst) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-copies");
+    auto recorder = std::make_shared<TPageRecorder>();
+    SetPrinters({RecordingPrinter("Recorder", recorder)});
+    std::vector<PrintedChart> printed;
+    NotePrintedCharts(s, printed);
+    s.app.AnswerNextDialog("3", "print");
+    s.Press(PrintChartsButton);
+
+    EXPECT_TRUE(s.app.Boxes().empty());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    ASSERT_EQ(recorder->Documents().size(), 3u);
+    const TSize page = recorder->Documents()[0].PageSize;
+    EXPECT_GT(page.cx, page.cy) << "landscape";
+    const TRect area{0, page.cy / 10, page.cx, page.cy - page.cy / 10};
+    for (const TRecordedDocument& d : recorder->Documents()) {
+        ASSERT_EQ(d.Pages.size(), 2u);
+        for (const TRecordedPage& p : d.Pages) EXPECT_FALSE(p.Drawing.Records.empty());
+    }
+    ASSERT_EQ(printed.size(), 6u);
+    for (size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i].Chart, i % 2 == 0 ? "RH_Chart" : "TC_Chart") << i;
+        EXPECT_EQ(printed[i].Page, int(i % 2) + 1) << i;
+        EXPECT_NEAR(printed[i].Area.Left, area.Left, 1) << i;
+        EXPECT_NEAR(printed[i].Area.Top, area.Top, 1) << i;
+        EXPECT_NEAR(printed[i].Area.Right, area.Right, 1) << i;
+        EXPECT_NEAR(printed[i].Area.Bottom, area.Bottom, 1) << i;
+    }
+}
+
+TEST(ClientPrint, ThePdfPrinterWritesTwoPagesPerCopy) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-pdf");
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    s.app.AnswerNextDialog("2", "print");
+    s.Press(PrintChartsButton);
+
+    const std::vector<String> files = FilesIn(folder);
+    ASSERT_EQ(files.size(), 2u);
+    for (const String& f : files) {
+        const auto pages = PdfPages(NativeFileName(folder + "/" + f));
+        ASSERT_EQ(pages.size(), 2u) << f;
+        for (const TPdfPageSize& p : pages) EXPECT_GT(p.Width, p.Height) << f;
+    }
+}
+
+TEST(ClientPrint, TheKvrModesHumidityPageIsBlank) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-kvr", true);
+    auto recorder = std::make_shared<TPageRecorder>();
+    SetPrinters({RecordingPrinter("Recorder", recorder)});
+    Printer()->SetOrientation(poLandscape);
+    Printer()->BeginDoc();
+    Printer()->EndDoc();
+    const size_t blank = recorder->Documents()[0].Pages[0].Drawing.Records.size();
+    recorder->Clear();
+    std::vector<PrintedChart> printed;
+    NotePrintedCharts(s, printed);
+    ASSERT_EQ(s.client->RH_Chart->Height(), 0);
+
+    s.app.AnswerNextDialog("1", "print");
+    s.Press(PrintChartsButton);
+
+    ASSERT_EQ(recorder->Documents().size(), 1u);
+    ASSERT_EQ(recorder->Documents()[0].Pages.size(), 2u);
+    EXPECT_EQ(recorder->Documents()[0].Pages[0].Drawing.Records.size(), blank);
+    EXPECT_GT(recorder->Documents()[0].Pages[1].Drawing.Records.size(), blank);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].Chart, "TC_Chart");
+}
+
+TEST(ClientPrint, ACancelledDialogPrintsNothing) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-cancel");
+    auto recorder = std::make_shared<TPageRecorder>();
+    SetPrinters({RecordingPrinter("Recorder", recorder)});
+    s.app.CancelNextDialog("print");
+    s.Press(PrintChartsButton);
+    EXPECT_TRUE(recorder->Documents().empty());
+    EXPECT_TRUE(s.app.Boxes().empty());
+}
+
+TEST(ClientPrint, AnErrorWhilePrintingDropsTheDocumentAndReachesTheErrorBox) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-error");
+    auto recorder = std::make_shared<TPageRecorder>();
+    SetPrinters({RecordingPrinter("Recorder", recorder)});
+    s.client->TC_Chart->OnBeforePrint = [](TCustomDiaPanel*, TCanvas*, TRect&) {
+        throw Exception("Замятие бумаги");
+    };
+    s.app.AnswerNextDialog("3", "print");
+    s.app.AnswerNextBox(IDOK);
+    s.Press(PrintChartsButton);
+
+    EXPECT_TRUE(recorder->Documents().empty());
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    ASSERT_EQ(s.app.Boxes().size(), 1u);
+    EXPECT_EQ(s.app.Boxes()[0].Text, "Замятие бумаги.");
+    EXPECT_EQ(s.app.Boxes()[0].Caption, Application->Title());
+    EXPECT_EQ(s.app.Boxes()[0].Icon(), UINT(MB_ICONSTOP));
+}
