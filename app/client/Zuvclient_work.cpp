@@ -1,7 +1,6 @@
 #include "app/client/Zuvclient_work.h"
 
 #include <bit>
-#include <type_traits>
 #include <cstring>
 
 #include "app/Main.h"
@@ -10,24 +9,31 @@
 
 namespace {
 
-// Walks the block's bytes in order, little-endian, one field at a time.
+// Walks the block's bytes in order, little-endian, one field at a time. Reader and writer
+// take a field by the same names, so one routine lays the block out for both.
 class TClientBlockReader {
 public:
     explicit TClientBlockReader(const Byte* Data) : P(Data) {}
-    Byte U8() { return *P++; }
-    Word U16() {
-        Word v = static_cast<Word>(P[0] | P[1] << 8);
+    void U8(Byte& F) { F = *P++; }
+    void U16(Word& F) {
+        F = static_cast<Word>(P[0] | P[1] << 8);
         P += 2;
-        return v;
     }
-    Cardinal U32() {
-        Cardinal v = Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
+    void U32(Cardinal& F) {
+        F = Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
         P += 4;
-        return v;
     }
-    Integer I32() { return static_cast<Integer>(U32()); }
+    void I32(Integer& F) {
+        Cardinal v;
+        U32(v);
+        F = static_cast<Integer>(v);
+    }
     // A single keeps its exact bit pattern, whatever the instrument sent.
-    Single F32() { return std::bit_cast<Single>(U32()); }
+    void F32(Single& F) {
+        Cardinal v;
+        U32(v);
+        F = std::bit_cast<Single>(v);
+    }
     template <typename T, std::size_t N>
     void Bytes(std::array<T, N>& Field) {
         std::memcpy(Field.data(), P, N);
@@ -65,67 +71,49 @@ private:
 // drift apart.
 template <typename Stream, typename Record>
 void TransferDevice(Stream& S, Record& D) {
-    auto u8 = [&S](auto& F) {
-        if constexpr (std::is_const_v<std::remove_reference_t<decltype(F)>>) S.U8(F); else F = S.U8();
-    };
-    auto u16 = [&S](auto& F) {
-        if constexpr (std::is_const_v<std::remove_reference_t<decltype(F)>>) S.U16(F); else F = S.U16();
-    };
-    auto u32 = [&S](auto& F) {
-        if constexpr (std::is_const_v<std::remove_reference_t<decltype(F)>>) S.U32(F); else F = S.U32();
-    };
-    auto f32 = [&S](auto& F) {
-        if constexpr (std::is_const_v<std::remove_reference_t<decltype(F)>>) S.F32(F); else F = S.F32();
-    };
-    u8(D.Polled);
-    u8(D.Shown);
+    S.U8(D.Polled);
+    S.U8(D.Shown);
     S.Bytes(D.Description);
     S.Bytes(D.Reserved102);
     S.Bytes(D.IPAddress);
-    u16(D.Port);
-    u16(D.SensorType);
-    f32(D.RangeLow);
-    f32(D.RangeHigh);
+    S.U16(D.Port);
+    S.U16(D.SensorType);
+    S.F32(D.RangeLow);
+    S.F32(D.RangeHigh);
     S.Bytes(D.Reserved120);
-    f32(D.RH_K1);
-    f32(D.RH_K2);
-    f32(D.TC_K1);
-    f32(D.TC_K2);
+    S.F32(D.RH_K1);
+    S.F32(D.RH_K2);
+    S.F32(D.TC_K1);
+    S.F32(D.TC_K2);
     S.Bytes(D.DomainName);
     S.Bytes(D.Reserved220);
-    u32(D.Colour);
-    f32(D.RHUpper);
-    f32(D.RHLower);
-    f32(D.TUpper);
-    f32(D.TLower);
-    u8(D.RHRelayMode);
-    u8(D.TRelayMode);
+    S.U32(D.Colour);
+    S.F32(D.RHUpper);
+    S.F32(D.RHLower);
+    S.F32(D.TUpper);
+    S.F32(D.TLower);
+    S.U8(D.RHRelayMode);
+    S.U8(D.TRelayMode);
     S.Bytes(D.Reserved282);
 }
 
 template <typename Stream, typename Block>
 void TransferBlock(Stream& S, Block& B) {
-    auto u8 = [&S](auto& F) {
-        if constexpr (std::is_const_v<std::remove_reference_t<decltype(F)>>) S.U8(F); else F = S.U8();
-    };
-    auto i32 = [&S](auto& F) {
-        if constexpr (std::is_const_v<std::remove_reference_t<decltype(F)>>) S.I32(F); else F = S.I32();
-    };
-    i32(B.PollPeriod);
-    i32(B.DaysPerFile);
+    S.I32(B.PollPeriod);
+    S.I32(B.DaysPerFile);
     S.Bytes(B.ArcPathName);
-    u8(B.Reserved1008);
-    u8(B.ConnMode);
-    u8(B.ClientMode);
-    u8(B.MBTCPIP_RTU);
-    u8(B.TableFilterParSel);
-    u8(B.TableFilterDevsLogic);
-    u8(B.TableFilterLogic);
-    u8(B.TableFilterOn);
-    i32(B.TableFilterMax);
-    i32(B.TableFilterMin);
-    i32(B.TableFilterUpBound);
-    i32(B.TableFilterDownBound);
+    S.U8(B.Reserved1008);
+    S.U8(B.ConnMode);
+    S.U8(B.ClientMode);
+    S.U8(B.MBTCPIP_RTU);
+    S.U8(B.TableFilterParSel);
+    S.U8(B.TableFilterDevsLogic);
+    S.U8(B.TableFilterLogic);
+    S.U8(B.TableFilterOn);
+    S.I32(B.TableFilterMax);
+    S.I32(B.TableFilterMin);
+    S.I32(B.TableFilterUpBound);
+    S.I32(B.TableFilterDownBound);
     for (auto& device : B.Devices) TransferDevice(S, device);
 }
 
