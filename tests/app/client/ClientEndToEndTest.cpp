@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "app/PortSettings.h"
@@ -194,9 +195,16 @@ TEST(ClientEndToEnd, InstrumentsAUdpScanFindsArePolledByNameSavedAndOpenedAgain)
     SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001,tcp=127.0.0.21:15021",
                              "--instrument", "jaren-m.e,serial=3002,tcp=127.0.0.22:15021", "--instrument",
                              "zuv-03.e,serial=3003,tcp=127.0.0.23:15021"});
-    struct HostNames {
-        HostNames() { setenv("NET_HOSTS", "zuv-3001=127.0.0.21;jare-3002=127.0.0.22;zuv-3003=127.0.0.23", 1); }
-        ~HostNames() { unsetenv("NET_HOSTS"); }
+    struct ScanHostNames {
+        const char* before = std::getenv("NET_HOSTS");
+        std::string saved = before != nullptr ? before : "";
+        ScanHostNames() { setenv("NET_HOSTS", "zuv-3001=127.0.0.21;jare-3002=127.0.0.22;zuv-3003=127.0.0.23", 1); }
+        ~ScanHostNames() {
+            if (before != nullptr)
+                setenv("NET_HOSTS", saved.c_str(), 1);
+            else
+                unsetenv("NET_HOSTS");
+        }
     } names;
     StartedClient s("[Settings]\r\nConnMode=2\r\nDevIP=127.000.000.001\r\nDevPort=15021\r\n");
     TMain_Form* m = s.main;
