@@ -125,7 +125,9 @@ TEST(ScanListToClient, AScanForTheClientReturnsToItEvenWhenEmpty) {
     FillScanList({});
     s.app.ClearBoxes();
     s.app.AnswerNextBox(IDOK, "Доступные устройства не обнаружены!");
-    HandOverScanList();
+    bool dialogShown = false;
+    s.CancelPollSettingsWhenShown(&dialogShown);
+    PortSettings_Form->NetList2ZUVClient_ZEVButtonClick(PortSettings_Form->NetList2ZUVClient_ZEVButton);
 
     EXPECT_EQ(s.app.Boxes().size(), 1u);
     EXPECT_FALSE(s.main->ScanForClient);
