@@ -133,6 +133,7 @@ TEST(ScanListToClient, AScanForTheClientReturnsToItEvenWhenEmpty) {
     EXPECT_FALSE(s.main->ScanForClient);
     EXPECT_FALSE(PortSettings_Form->Visible());
     EXPECT_TRUE(s.client->Visible());
+    EXPECT_TRUE(dialogShown);
 }
 
 TEST(ScanListToClient, AScanForTheClientHandsItsListOverWhenItEnds) {
