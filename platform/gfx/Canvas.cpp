@@ -189,6 +189,13 @@ void TCanvas::FillRectDeferred(const TRect& R) {
     Changed();
 }
 
+void TCanvas::FillRects(const std::vector<TRect>& Rects) {
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    ::FillRects(FHandle, Rects.data(), static_cast<int>(Rects.size()), FBrush.Handle());
+    Changed();
+}
+
 void TCanvas::MakePendingFill() {
     if (FHandle != nullptr) ::MakePendingFill(FHandle);
 }

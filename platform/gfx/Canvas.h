@@ -69,6 +69,8 @@ public:
     // MakePendingFill): an opaque text over all of it then fills it only once.
     void FillRectDeferred(const TRect& R);
     void MakePendingFill();
+    // FillRect of every rectangle, painted together row after row.
+    void FillRects(const std::vector<TRect>& Rects);
     void FrameRect(const TRect& R);
     void DrawFocusRect(const TRect& R);
     void FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle);

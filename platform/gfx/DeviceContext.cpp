@@ -114,20 +114,20 @@ TDeviceContext::~TDeviceContext() {
 
 void TDeviceContext::SetOrigin(TPoint P) {
     FOrigin = P;
-    FClipValid = false;
+    ForgetClips();
 }
 void TDeviceContext::SetVisible(TRect R) {
     FVisible = R;
-    FClipValid = false;
+    ForgetClips();
 }
 void TDeviceContext::SetVisibleRegion(std::shared_ptr<const TRegion> R) {
     FVisibleRegion = std::move(R);
-    FClipValid = false;
+    ForgetClips();
 }
 void TDeviceContext::SetSurface(TPixelSurface* S) {
     if (FPendingFill) MakePendingFill();
     FSurface = S;
-    FClipValid = false;
+    ForgetClips();
 }
 
 void TDeviceContext::SetPendingFill(const TRect& R, std::uint32_t Pixel) {
@@ -208,9 +208,36 @@ TRect TDeviceContext::ClipInSurfaceBounds() const {
     return area;
 }
 
+void TDeviceContext::ForgetClips() {
+    FClipValid = false;
+    FClipKnown = false;
+    FLastClipKnown = false;
+    FClipFor.reset();
+    FLastClipFor.reset();
+}
+
 const TRegion& TDeviceContext::ClipInSurface() {
     if (FClipValid) return FClip;
+    // Clip regions are never changed in place: the same region over the same bounds
+    // (a surface can change size under a context kept open) is the same clip.
     const TRect bounds = ClipInSurfaceBounds();
+    if (FClipKnown && FClipFor == FState.Clip && FClipBounds == bounds) {
+        FClipValid = true;
+        return FClip;
+    }
+    if (FLastClipKnown && FLastClipFor == FState.Clip && FLastClipBounds == bounds) {
+        std::swap(FClip, FLastClip);
+        std::swap(FClipFor, FLastClipFor);
+        std::swap(FClipBounds, FLastClipBounds);
+        FClipValid = true;
+        return FClip;
+    }
+    if (FClipKnown) {
+        FLastClip = std::move(FClip);
+        FLastClipFor = std::move(FClipFor);
+        FLastClipBounds = FClipBounds;
+        FLastClipKnown = true;
+    }
     if (FState.Clip) {
         // The clip region is in device units: its part over the surface, moved onto it.
         TRect device = bounds;
@@ -226,6 +253,9 @@ const TRegion& TDeviceContext::ClipInSurface() {
         TRegion visible = FVisibleRegion->Within(FClip.Box());
         FClip = FClip.Type() == SIMPLEREGION ? std::move(visible) : TRegion::Combine(FClip, visible, RGN_AND);
     }
+    FClipFor = FState.Clip;
+    FClipBounds = bounds;
+    FClipKnown = true;
     FClipValid = true;
     return FClip;
 }
@@ -666,8 +696,10 @@ int GetClipRgn(HDC DC, HRGN Rgn) {
 
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return RGN_ERROR;
-    TRegion r(LogicalToDeviceRect(DC, Left, Top, Right, Bottom));
-    SetClip(DC, std::make_shared<const TRegion>(TRegion::Combine(CurrentClipOrArea(DC), r, RGN_AND)));
+    const TRect r = LogicalToDeviceRect(DC, Left, Top, Right, Bottom);
+    // The clip's part inside the rectangle, taken without copying the clip first.
+    SetClip(DC, std::make_shared<const TRegion>(DC->State().Clip ? DC->State().Clip->Within(r)
+                                                                  : TRegion(DeviceArea(DC)).Within(r)));
     return ClipType(DC);
 }
 

@@ -177,8 +177,19 @@ private:
     std::shared_ptr<const TRegion> FVisibleRegion;
     bool FMemory = false;
     TDCState FState;
+    // The drawable pixels as last worked out (FClip, for the clip region FClipFor) and
+    // the ones before (FLastClip): a child control painted with the clip narrowed to it
+    // and the wider clip brought back by RestoreDC find both already worked out.
+    void ForgetClips();
     TRegion FClip;
     bool FClipValid = false;
+    bool FClipKnown = false;
+    std::shared_ptr<const TRegion> FClipFor;
+    TRect FClipBounds;  // ClipInSurfaceBounds() when FClip was worked out
+    TRegion FLastClip;
+    bool FLastClipKnown = false;
+    std::shared_ptr<const TRegion> FLastClipFor;
+    TRect FLastClipBounds;
 };
 using HDC = TDeviceContext*;
 

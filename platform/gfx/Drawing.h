@@ -32,6 +32,10 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush);
 int FillRectDeferred(HDC DC, const TRect* R, HBRUSH Brush);
 // Sets the pixels of a fill still pending on the context (or on any other of the thread).
 void MakePendingFill(HDC DC);
+// FillRect of each rectangle, painted as one area row after row: for many thin ones
+// (the grid lines down a table) that walks the surface once instead of once a rectangle.
+// Where rectangles overlap the pixels come out as FillRect in any order would leave them.
+int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush);
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush);
 BOOL InvertRect(HDC DC, const TRect* R);
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);

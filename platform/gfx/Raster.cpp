@@ -707,6 +707,21 @@ int FillRectDeferred(HDC DC, const TRect* R, HBRUSH Brush) {
     return 1;
 }
 
+int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush) {
+    if (!DC || !ResolveBrush(Brush) || Count < 0 || (Rects == nullptr && Count > 0)) return 0;
+    std::vector<TRect> onSurface;
+    onSurface.reserve(static_cast<size_t>(Count));
+    for (int i = 0; i < Count; ++i) {
+        TRect r = RectToSurface(DC, Rects[i]);
+        if (DC->State().MapMode != MM_TEXT) r = Ordered(r);
+        if (!IsRectEmpty(r)) onSurface.push_back(r);
+    }
+    const TRegion area = TRegion::FromRects(onSurface);
+    if (auto* rec = RecorderOf(DC)) rec->SurfaceFill(area, Brush);
+    PaintRegion(DC, area, BrushInk(DC, Brush, R2_COPYPEN));
+    return 1;
+}
+
 void MakePendingFill(HDC DC) {
     if (DC != nullptr) DC->Surface();
 }

@@ -1,5 +1,6 @@
 // Pens and brushes as pixel colours, and clipped painting of spans and regions.
 #include <algorithm>
+#include <optional>
 
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/Raster.h"
@@ -97,6 +98,18 @@ void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink) {
         if (tx < 0) tx += w;
         if (ty < 0) ty += h;
         const std::uint32_t* tile = Ink.Tile->Row(ty);
+        constexpr int kRowColours = 64;
+        if (Ink.Rop == R2_COPYPEN && w <= kRowColours) {
+            // Copied as they are: the tile row's colours are worked out once for the span.
+            std::uint32_t colours[kRowColours];
+            for (int i = 0; i < w; ++i)
+                colours[i] = (Ink.Mono ? ((tile[i] & 0xFFFFFF) == 0 ? Ink.Fore : Ink.Back) : tile[i]) | 0xFF000000u;
+            for (int x = x0; x < x1; ++x) {
+                row[x] = colours[tx];
+                if (++tx == w) tx = 0;
+            }
+            return;
+        }
         for (int x = x0; x < x1; ++x) {
             const std::uint32_t p = tile[tx];
             const std::uint32_t c = Ink.Mono ? ((p & 0xFFFFFF) == 0 ? Ink.Fore : Ink.Back) : (p | 0xFF000000u);
@@ -158,11 +171,40 @@ void PaintRect(HDC DC, TRect R, const TInk& Ink) {
 
 void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink) {
     if (Ink.Type == TInk::Nothing || R.Empty() || !DC->Surface()) return;
-    TRegion clipped = TRegion::Combine(R, DC->ClipInSurface(), RGN_AND);
+    // A clip of one rectangle (the usual case) cuts the region down to it; a region
+    // inside it needs no cutting at all.
+    const TRegion& clip = DC->ClipInSurface();
+    std::optional<TRegion> cut;
+    if (clip.Type() != SIMPLEREGION) {
+        cut = TRegion::Combine(R, clip, RGN_AND);
+    } else {
+        TRect box = clip.Box(), both;
+        const TRect area = R.Box();
+        if (!IntersectRect(both, area, box) || both != area) cut = R.Within(box);
+    }
+    const TRegion& clipped = cut ? *cut : R;
     TPixelSurface& s = *DC->Surface();
     for (const TRegion::Band& b : clipped.Bands()) {
         if (b.Spans.size() == 1) {
             PaintBlock(s, b.Top, b.Bottom, b.Spans[0].X0, b.Spans[0].X1, Ink);
+            continue;
+        }
+        if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
+            // Row after row across all the spans: narrow ones (lines down a table) are
+            // set pixel by pixel, with the next rows' cache lines asked for ahead.
+            const std::ptrdiff_t ahead = kColumnAhead * static_cast<std::ptrdiff_t>(s.Width);
+            for (int y = b.Top; y < b.Bottom; ++y) {
+                std::uint32_t* row = s.Row(y);
+                const bool fetch = y + kColumnAhead < b.Bottom;
+                for (const TSpan& sp : b.Spans) {
+                    if (sp.X1 - sp.X0 > 4) {
+                        FillPixels(row + sp.X0, static_cast<size_t>(sp.X1 - sp.X0), Ink.Color);
+                        continue;
+                    }
+                    if (fetch) __builtin_prefetch(row + sp.X0 + ahead, 1);
+                    for (int x = sp.X0; x < sp.X1; ++x) row[x] = Ink.Color;
+                }
+            }
             continue;
         }
         for (int y = b.Top; y < b.Bottom; ++y)

@@ -85,19 +85,27 @@ void PresentPainted(HWND h, const TRect& clientRect) {
 // level that clips its siblings. Top-level windows have surfaces of their own.
 std::vector<TRect> CoveringWindows(const TWindow& w) {
     std::vector<TRect> out;
+    // Only windows over some part of the window take pixels from it.
+    TRect area = w.Bounds;
+    if (!w.IsTopLevel() && w.Parent != nullptr) {
+        const TRect parentClient = wintable::ClientRectOnScreen(*w.Parent);
+        OffsetRect(&area, parentClient.Left, parentClient.Top);
+    }
     // The windows of one level lie in one client area: where it is on the screen is
     // found once for the level, not once for each window.
-    auto addLevel = [&out](const TWindow& parent, const TWindow* stop) {
+    auto addLevel = [&out, &area](const TWindow& parent, const TWindow* stop) {
         std::optional<TRect> client;
+        const TWindow* desktop = &wintable::Desktop();
         for (const TWindow* c : parent.Children) {
             if (c == stop) break;
             if (!(c->Style & WS_VISIBLE)) continue;
             TRect r = c->Bounds;
-            if (!c->IsTopLevel()) {
+            if (c->Parent != desktop) {  // not a top-level window: placed in the parent's client area
                 if (!client) client = wintable::ClientRectOnScreen(parent);
                 OffsetRect(&r, client->Left, client->Top);
             }
-            out.push_back(r);
+            TRect over;
+            if (IntersectRect(over, r, area)) out.push_back(r);
         }
     };
     if (w.Style & WS_CLIPCHILDREN) addLevel(w, nullptr);

@@ -126,9 +126,19 @@ void PaintBar(HDC dc, HWND h, int bar) {
     }
 }
 
+// Whether the window has anything of its own outside its client area to draw: a
+// frame, an edge or a scroll bar.
+bool DrawsNonClient(HWND h, const wintable::TWindow& w) {
+    if (HasBar(h, SB_VERT) || HasBar(h, SB_HORZ)) return true;
+    const DWORD edges = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
+    if (wintable::FramedByManager(w)) return (w.ExStyle & edges) != 0;
+    return (w.Style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) != 0 ||
+           (w.ExStyle & (edges | WS_EX_DLGMODALFRAME)) != 0;
+}
+
 void PaintNonClient(HWND h) {
     wintable::TWindow* w = wintable::Find(h);
-    if (w == nullptr) return;
+    if (w == nullptr || !DrawsNonClient(h, *w)) return;
     HDC dc = GetWindowDC(h);
     if (dc == nullptr) return;
     TRect r{0, 0, w->Bounds.Width(), w->Bounds.Height()};

@@ -1,6 +1,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -30,6 +31,10 @@ namespace {
 // Flags SetWindowPos adds for WM_WINDOWPOSCHANGED when the client area kept its place or size.
 constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
+
+// Counts the windows taken out of the table: a window found before is still there
+// while the count stands.
+std::atomic<std::uint64_t> gWindowRemovals{0};
 
 std::mutex& TableLock() {
     static std::mutex m;
@@ -224,9 +229,19 @@ TWindow& Desktop() {
 
 TWindow* Find(HWND h) {
     if (h == nullptr) return nullptr;
+    // The window this thread found last, while no window has left the table since:
+    // painting asks for the same window many times over. Handles are never reused.
+    thread_local HWND lastHandle = nullptr;
+    thread_local TWindow* lastWindow = nullptr;
+    thread_local std::uint64_t lastRemovals = 0;
+    if (h == lastHandle && gWindowRemovals.load(std::memory_order_acquire) == lastRemovals) return lastWindow;
     std::lock_guard<std::mutex> g(TableLock());
     auto it = Table().find(Key(h));
-    return it == Table().end() ? nullptr : it->second.get();
+    if (it == Table().end()) return nullptr;
+    lastHandle = h;
+    lastWindow = it->second.get();
+    lastRemovals = gWindowRemovals.load(std::memory_order_relaxed);
+    return lastWindow;
 }
 
 std::shared_ptr<TMessageQueue> QueueOf(HWND h) {
@@ -550,6 +565,7 @@ void DestroyTree(TWindow& w) {
         std::lock_guard<std::mutex> g(TableLock());
         auto it = Table().find(Key(h));
         if (it != Table().end()) {
+            gWindowRemovals.fetch_add(1, std::memory_order_acq_rel);
             doomed = std::move(it->second);
             Table().erase(it);
         }

@@ -1,6 +1,8 @@
 // The painting loop: every cell shown gets one DrawCell, then the grid lines, the
 // focus rectangle and the area beyond the last cell.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/FrameDraw.h"
 #include "platform/ui/grids/Grids.h"
@@ -148,11 +150,23 @@ void TCustomGrid::DrawLines(const TGridDrawInfo& Info) {
             pos += A.EffectiveLineWidth;
         }
     };
+    // The lines down the grid are painted together, a colour at a time, row after row:
+    // one by one each would walk the whole height with every pixel on a cache line of
+    // its own. They never overlap (cells are at least 0 wide), so the order is free.
+    std::vector<TRect> fixedLines, normalLines;
+    auto addLine = [&](std::vector<TRect>& lines, TRect r) {
+        if (FRightToLeft) r = {width - r.Right, r.Top, width - r.Left, r.Bottom};
+        lines.push_back(r);
+    };
     eachLine(Info.Horz, [&](int x, bool fixedCol) {
-        if (fixedVert) fill({x, 0, x + lw, std::min(fixedH, gridB)}, FixedLineColor);
-        if (fixedCol ? fixedVert : vert)
-            fill({x, fixedH, x + lw, gridB}, fixedCol ? FixedLineColor : NormalLineColor);
+        if (fixedVert) addLine(fixedLines, {x, 0, x + lw, std::min(fixedH, gridB)});
+        if (fixedCol ? fixedVert : vert) addLine(fixedCol ? fixedLines : normalLines, {x, fixedH, x + lw, gridB});
     });
+    for (const auto& [lines, color] : {std::pair{&fixedLines, FixedLineColor}, std::pair{&normalLines, NormalLineColor}}) {
+        if (lines->empty()) continue;
+        canvas->Brush()->SetColor(color);
+        canvas->FillRects(*lines);
+    }
     eachLine(Info.Vert, [&](int y, bool fixedRow) {
         if (fixedHorz) fill({0, y, std::min(fixedW, gridR), y + lw}, FixedLineColor);
         if (fixedRow ? fixedHorz : horz) fill({fixedW, y, gridR, y + lw}, fixedRow ? FixedLineColor : NormalLineColor);

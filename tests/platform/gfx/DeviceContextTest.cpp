@@ -174,6 +174,30 @@ TEST(DeviceContext, RestoreDCBringsBackTheClipAndTheState) {
     DeleteObject(red);
 }
 
+// A context keeps what it worked out of its clip while nothing changes it, but not past
+// a surface grown under it, nor past a clip narrowed and given back.
+TEST(DeviceContext, TheClipFollowsTheSurfaceAndTheSavedStates) {
+    TestSurface s(20, 20);
+    TRect box;
+    GetClipBox(s.DC, &box);
+    EXPECT_EQ(box, Rect(0, 0, 20, 20));
+    s.Pixels.Resize(30, 25);
+    SelectClipRgn(s.DC, nullptr);
+    GetClipBox(s.DC, &box);
+    EXPECT_EQ(box, Rect(0, 0, 30, 25));
+    for (int i = 0; i < 3; ++i) {
+        SaveDC(s.DC);
+        IntersectClipRect(s.DC, i, i, 10 + i, 10);
+        GetClipBox(s.DC, &box);
+        EXPECT_EQ(box, Rect(i, i, 10 + i, 10));
+        RestoreDC(s.DC, -1);
+        GetClipBox(s.DC, &box);
+        EXPECT_EQ(box, Rect(0, 0, 30, 25));
+    }
+    SetPixel(s.DC, 29, 24, RGB(0, 0, 0));
+    EXPECT_EQ(s.At(29, 24), 0u);
+}
+
 TEST(DeviceContext, LoMetricMapsTenthsOfAMillimetreWithYUpwards) {
     TestSurface s(100, 100);
     EXPECT_EQ(SetMapMode(s.DC, MM_LOMETRIC), MM_TEXT);

@@ -293,3 +293,52 @@ TEST(Raster, FillPixelsSetsExactlyTheRunAskedFor) {
                 }
             }
 }
+
+// A pattern brush repeats its tile from the brush origin: colour tiles as they are,
+// monochrome ones in the text colour (black pixels) and the background colour.
+TEST(Raster, PatternBrushesRepeatTheTileFromTheBrushOrigin) {
+    TPixelSurface tile(3, 2);
+    const std::uint32_t colours[6] = {0xFF000000u, 0xFF102030u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF000000u, 0xFFABCDEFu};
+    for (int i = 0; i < 6; ++i) tile.At(i % 3, i / 3) = colours[i];
+    for (bool mono : {false, true}) {
+        TestSurface s(23, 9);
+        SetTextColor(s.DC, RGB(1, 2, 3));
+        SetBkColor(s.DC, RGB(200, 100, 50));
+        SetBrushOrgEx(s.DC, 1, 1, nullptr);
+        HBRUSH brush = CreatePatternBrushFromSurface(tile, mono);
+        TRect r = Rect(2, 1, 21, 8);
+        FillRect(s.DC, &r, brush);
+        DeleteObject(brush);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 23; ++x) {
+                std::uint32_t want = 0xFFFFFF;
+                if (x >= 2 && x < 21 && y >= 1 && y < 8) {
+                    const std::uint32_t p = tile.At((x - 1) % 3, (y - 1) % 2) & 0xFFFFFF;
+                    want = !mono ? p : p == 0 ? 0x010203u : 0xC86432u;
+                }
+                ASSERT_EQ(s.At(x, y), want) << (mono ? "monochrome" : "colour") << " at " << x << "," << y;
+            }
+    }
+}
+
+// Rectangles filled together leave the pixels filling them one by one leaves, however
+// they overlap, through a clip region and a moved window origin.
+TEST(Raster, FillRectsIsFillRectForEach) {
+    const std::vector<TRect> rects = {Rect(1, 1, 2, 19), Rect(5, 0, 6, 20), Rect(4, 3, 15, 9),
+                                      Rect(12, 2, 13, 17), Rect(3, 3, 3, 9), Rect(18, 18, 14, 14)};
+    TestSurface one(20, 20), all(20, 20);
+    for (HDC dc : {one.DC, all.DC}) {
+        HRGN clip = CreateRectRgn(0, 0, 17, 20), hole = CreateRectRgn(6, 5, 9, 7);
+        CombineRgn(clip, clip, hole, RGN_DIFF);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        DeleteObject(hole);
+        SetWindowOrgEx(dc, -1, 1, nullptr);
+    }
+    HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));
+    for (const TRect& r : rects) FillRect(one.DC, &r, brush);
+    FillRects(all.DC, rects.data(), static_cast<int>(rects.size()), brush);
+    DeleteObject(brush);
+    EXPECT_EQ(all.Pixels.Pixels, one.Pixels.Pixels) << one.Picture() << "\n" << all.Picture();
+    EXPECT_GT(one.CountNot(), 0);
+}

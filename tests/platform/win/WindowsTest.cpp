@@ -169,6 +169,7 @@ TEST(Windows, DestroyingAWindowTakesItsChildrenTimersAndMessages) {
     SetTimer(child, 1, 10, nullptr);
     PostMessage(top, WM_USER, 0, 0);
 
+    ASSERT_TRUE(IsWindow(child));  // found last before it goes: not found after
     DestroyWindow(top);
     EXPECT_EQ(log, (std::vector<String>{"destroy owned", "ncdestroy owned", "destroy top", "destroy child",
                                         "ncdestroy child", "ncdestroy top"}));
