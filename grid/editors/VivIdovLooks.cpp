@@ -175,11 +175,21 @@ void TVivIdovEdit::UpdateLabel() {
     FLabel->SetTransparent(FLabelTransparent);
     const TRect e = BoundsRect();
     const int lh = FLabel->Height(), lw = FLabel->Width();
+    // The caption's width is its widest line: a caption of two lines beside the edit
+    // would otherwise stand off by the width of the other one.
     int w = 0;
     {
         TBitmap measure;
         measure.Canvas()->SetFont(FLabel->Font());
-        w = measure.Canvas()->TextWidth(FLabel->Caption());
+        const String caption = FLabel->Caption();
+        for (size_t start = 0; start <= caption.size();) {
+            size_t end = caption.find('\n', start);
+            if (end == String::npos) end = caption.size();
+            String line = caption.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            w = std::max(w, measure.Canvas()->TextWidth(line));
+            start = end + 1;
+        }
     }
     const int m = FLabelMargin;
     const int middleTop = e.Top + (e.Height() - lh) / 2;

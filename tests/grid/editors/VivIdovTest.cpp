@@ -295,6 +295,15 @@ TEST_F(VivIdovEdit, TheLabelSitsByItsPositionAndFollowsEnabledAndVisible) {
     spin->SetEnabled(false);
     EXPECT_TRUE(label->Enabled());
 
+    // A caption of two lines stands off by its widest line.
+    spin->SetLabelCaption("Таймаут, с :\r\n(дополнительное время)");
+    spin->SetLabelMargin(3);
+    spin->SetLabelPosition(lpLeftCenter);
+    TBitmap measure;
+    measure.Canvas()->SetFont(label->Font());
+    const int wide = measure.Canvas()->TextWidth("(дополнительное время)");
+    EXPECT_EQ(label->Left(), spin->Left() - wide - 3);
+
     spin->SetVisible(false);
     EXPECT_FALSE(label->Visible());
     spin->SetVisible(true);
