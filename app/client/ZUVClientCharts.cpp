@@ -4,6 +4,7 @@
 // and the legends.
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "app/Main.h"
 #include "app/client/ZUVClient.h"
@@ -337,15 +338,18 @@ TDateTime TZUVClient_Form::SetClientTimeLimit(bool Begin, TDateTime Date, TDateT
         TChartAxis* t = slot.TSeries->GetHorizAxis();
         rh->SetAutomatic(Automatic);
         t->SetAutomatic(Automatic);
-        TDateTime crossed = 0;
+        // The opposite bound the limit passes, if any: an axis not yet scaled has the
+        // bound 0, which is crossed like any other.
+        std::optional<TDateTime> crossedBound;
         if (Begin) {
-            if (limit > t->Maximum()) crossed = t->Maximum();
-            else if (!kvr && limit > rh->Maximum()) crossed = rh->Maximum();
+            if (limit > t->Maximum()) crossedBound = t->Maximum();
+            else if (!kvr && limit > rh->Maximum()) crossedBound = rh->Maximum();
         } else {
-            if (limit < t->Minimum()) crossed = t->Minimum();
-            else if (!kvr && limit < rh->Minimum()) crossed = rh->Minimum();
+            if (limit < t->Minimum()) crossedBound = t->Minimum();
+            else if (!kvr && limit < rh->Minimum()) crossedBound = rh->Minimum();
         }
-        if (crossed != 0) {
+        if (crossedBound) {
+            const TDateTime crossed = *crossedBound;
             // Automatic axes follow the data: the edits only echo their range, whose
             // seconds they cut, and nothing the user typed is refused.
             if (Automatic) continue;

@@ -7,9 +7,11 @@
 #include "app/program/ConfiguratorWindows.h"
 #include "platform/backend/x11/DisplayStart.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Startup.h"
 #include "platform/ui/Application.h"
 
 int main() {
+    StartRuntime();  // the locale's date, time and number formats, before anything shows one
     StartDisplay();
     auto app = std::make_unique<TApplication>(nullptr);
     SetApplicationInstance(app.get());

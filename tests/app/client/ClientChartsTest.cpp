@@ -189,6 +189,24 @@ TEST(ClientTimeRange, ABeginPastTheEndIsRefusedAndTakesTheEnd) {
     EXPECT_NEAR(c.TTime()->Minimum(), Noon + 12 * ClientMinute, 1e-6);
 }
 
+// Before the charts have worked out their time axes (0 to 0), the edits echoing the
+// first readings cross nothing and raise nothing.
+TEST(ClientTimeRange, EditsEchoingTheFirstReadingsBeforeTheAxesAreScaledRaiseNothing) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    for (TChartAxis* axis : {c.RHTime(), c.TTime()}) {
+        axis->SetMinimum(0);
+        axis->SetMaximum(0);
+    }
+    c.app.ClearBoxes();
+    f->HorizAxisAutomatic = 1;
+    EXPECT_NO_THROW(f->ShowClientTimeLimit(true, Noon));
+    EXPECT_NO_THROW(f->ShowClientTimeLimit(false, Noon + ClientMinute));
+    EXPECT_TRUE(c.app.Boxes().empty());
+    EXPECT_EQ(f->TimeEditsSuppressed, 0);
+    EXPECT_EQ(Trunc(f->BeginDate_VivIdovEdit->GetDateValue()), ClientDay);
+}
+
 struct ThinCase {
     Integer visible, widest, width, every;
 };
