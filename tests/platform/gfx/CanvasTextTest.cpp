@@ -105,6 +105,18 @@ TEST(CanvasText, DrawTextCalcRectKeepsTheLeftAndTopOfABackwardsRectangle) {
     }
 }
 
+// Drawn into a rectangle turned inside out (a header section narrower than its margins),
+// the text shows nothing, whatever its alignment.
+TEST(CanvasText, DrawTextIntoABackwardsRectangleShowsNothing) {
+    for (unsigned align : {unsigned(DT_LEFT), unsigned(DT_RIGHT), unsigned(DT_CENTER | DT_END_ELLIPSIS)}) {
+        TextCanvas k;
+        k.C.Brush()->SetStyle(bsClear);
+        TRect r = Rect(82, 10, 78, 30);
+        DrawText(k.C.Handle(), "IP", -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        EXPECT_EQ(Ink(k.S.Pixels), 0) << "alignment " << align;
+    }
+}
+
 TEST(CanvasText, TextFollowsTheWindowOriginAndTheClipRegion) {
     const String text = "Измерение температуры";
     TextCanvas plain;
