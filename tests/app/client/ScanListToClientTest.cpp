@@ -84,9 +84,9 @@ TEST(ScanListToClient, UdpRowsAreReachedByTheirSerialNumbersHostName) {
     StartedClient s;
     s.main->SetConfiguratorMode(5);
     SetConnectionMode(UDPMode);
-    FillScanList({{"247", "ЗУВ-03.E", "192.168.000.254", "502", "3001"},
-                  {"247", "Ярен-М.E", "192.168.000.254", "502", "3002"},
-                  {"247", "КВР-01.E", "192.168.000.254", "502", "3003"}});
+    FillScanList({{"247", "ЗУВ-03.E", "127.000.000.254", "502", "3001"},
+                  {"247", "Ярен-М.E", "127.000.000.254", "502", "3002"},
+                  {"247", "КВР-01.E", "127.000.000.254", "502", "3003"}});
     HandOverScanList();
 
     const TZUVClientSettings& b = s.client->ZUVClientSettings;
@@ -95,6 +95,7 @@ TEST(ScanListToClient, UdpRowsAreReachedByTheirSerialNumbersHostName) {
     for (Integer a = 2; a <= 4; ++a) {
         EXPECT_EQ(FieldText(b.Device(a).DomainName), hosts[a - 2]);
         EXPECT_TRUE(b.Device(a).ReachedByName());
+        EXPECT_EQ(b.Device(a).IPAddress, (std::array<Byte, 4>{0, 0, 0, 0})) << "the list's address column is not used";
         EXPECT_EQ(b.Device(a).Port, 502);
     }
     EXPECT_EQ(s.client->DeviceNames[0], "ЗУВ-03/Ярен-М @ ID=2 zuv-3001:502");
