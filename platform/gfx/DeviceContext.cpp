@@ -210,54 +210,45 @@ TRect TDeviceContext::ClipInSurfaceBounds() const {
 
 void TDeviceContext::ForgetClips() {
     FClipValid = false;
-    FClipKnown = false;
-    FLastClipKnown = false;
-    FClipFor.reset();
-    FLastClipFor.reset();
+    FClip = TWorkedClip{};
+    FLastClip = TWorkedClip{};
 }
 
 const TRegion& TDeviceContext::ClipInSurface() {
-    if (FClipValid) return FClip;
+    if (FClipValid) return FClip.Pixels;
     // Clip regions are never changed in place: the same region over the same bounds
     // (a surface can change size under a context kept open) is the same clip.
     const TRect bounds = ClipInSurfaceBounds();
-    if (FClipKnown && FClipFor == FState.Clip && FClipBounds == bounds) {
-        FClipValid = true;
-        return FClip;
+    if (!FClip.IsFor(FState.Clip, bounds)) {
+        if (FLastClip.IsFor(FState.Clip, bounds)) {
+            std::swap(FClip, FLastClip);
+        } else {
+            if (FClip.Known) FLastClip = std::move(FClip);
+            FClip = TWorkedClip{WorkOutClip(bounds), FState.Clip, bounds, true};
+        }
     }
-    if (FLastClipKnown && FLastClipFor == FState.Clip && FLastClipBounds == bounds) {
-        std::swap(FClip, FLastClip);
-        std::swap(FClipFor, FLastClipFor);
-        std::swap(FClipBounds, FLastClipBounds);
-        FClipValid = true;
-        return FClip;
-    }
-    if (FClipKnown) {
-        FLastClip = std::move(FClip);
-        FLastClipFor = std::move(FClipFor);
-        FLastClipBounds = FClipBounds;
-        FLastClipKnown = true;
-    }
+    FClipValid = true;
+    return FClip.Pixels;
+}
+
+TRegion TDeviceContext::WorkOutClip(const TRect& Bounds) const {
+    TRegion clip;
     if (FState.Clip) {
         // The clip region is in device units: its part over the surface, moved onto it.
-        TRect device = bounds;
+        TRect device = Bounds;
         OffsetRect(&device, -FOrigin.X, -FOrigin.Y);
-        FClip = FState.Clip->Within(device);
-        FClip.Offset(FOrigin.X, FOrigin.Y);
+        clip = FState.Clip->Within(device);
+        clip.Offset(FOrigin.X, FOrigin.Y);
     } else {
-        FClip = TRegion(bounds);
+        clip = TRegion(Bounds);
     }
     if (FVisibleRegion) {
         // Only the visible region's part within the clip's box takes part: drawing
         // clipped to one control of a window with many children combines a few bands.
-        TRegion visible = FVisibleRegion->Within(FClip.Box());
-        FClip = FClip.Type() == SIMPLEREGION ? std::move(visible) : TRegion::Combine(FClip, visible, RGN_AND);
+        TRegion visible = FVisibleRegion->Within(clip.Box());
+        clip = clip.Type() == SIMPLEREGION ? std::move(visible) : TRegion::Combine(clip, visible, RGN_AND);
     }
-    FClipFor = FState.Clip;
-    FClipBounds = bounds;
-    FClipKnown = true;
-    FClipValid = true;
-    return FClip;
+    return clip;
 }
 
 // The device's own area in device coordinates: where a clip region starts from.

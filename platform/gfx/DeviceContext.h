@@ -177,19 +177,23 @@ private:
     std::shared_ptr<const TRegion> FVisibleRegion;
     bool FMemory = false;
     TDCState FState;
-    // The drawable pixels as last worked out (FClip, for the clip region FClipFor) and
-    // the ones before (FLastClip): a child control painted with the clip narrowed to it
-    // and the wider clip brought back by RestoreDC find both already worked out.
+    // The drawable pixels worked out for one clip region (null: none) over the surface
+    // bounds of the time.
+    struct TWorkedClip {
+        TRegion Pixels;
+        std::shared_ptr<const TRegion> For;
+        TRect Bounds;
+        bool Known = false;
+        bool IsFor(const std::shared_ptr<const TRegion>& Clip, const TRect& B) const {
+            return Known && For == Clip && Bounds == B;
+        }
+    };
+    // The clip as last worked out and the one before: a child control painted with the
+    // clip narrowed to it and the wider clip brought back by RestoreDC find both ready.
     void ForgetClips();
-    TRegion FClip;
-    bool FClipValid = false;
-    bool FClipKnown = false;
-    std::shared_ptr<const TRegion> FClipFor;
-    TRect FClipBounds;  // ClipInSurfaceBounds() when FClip was worked out
-    TRegion FLastClip;
-    bool FLastClipKnown = false;
-    std::shared_ptr<const TRegion> FLastClipFor;
-    TRect FLastClipBounds;
+    TRegion WorkOutClip(const TRect& Bounds) const;
+    TWorkedClip FClip, FLastClip;
+    bool FClipValid = false;  // FClip is the present clip
 };
 using HDC = TDeviceContext*;
 

@@ -190,19 +190,15 @@ void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink) {
             continue;
         }
         if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
-            // Row after row across all the spans: narrow ones (lines down a table) are
-            // set pixel by pixel, with the next rows' cache lines asked for ahead.
+            // Row after row across all the spans (lines down a table), with the next
+            // rows' cache lines asked for ahead.
             const std::ptrdiff_t ahead = kColumnAhead * static_cast<std::ptrdiff_t>(s.Width);
             for (int y = b.Top; y < b.Bottom; ++y) {
                 std::uint32_t* row = s.Row(y);
                 const bool fetch = y + kColumnAhead < b.Bottom;
                 for (const TSpan& sp : b.Spans) {
-                    if (sp.X1 - sp.X0 > 4) {
-                        FillPixels(row + sp.X0, static_cast<size_t>(sp.X1 - sp.X0), Ink.Color);
-                        continue;
-                    }
                     if (fetch) __builtin_prefetch(row + sp.X0 + ahead, 1);
-                    for (int x = sp.X0; x < sp.X1; ++x) row[x] = Ink.Color;
+                    FillPixels(row + sp.X0, static_cast<size_t>(sp.X1 - sp.X0), Ink.Color);
                 }
             }
             continue;

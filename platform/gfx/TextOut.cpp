@@ -117,19 +117,13 @@ int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format,
         deviceParams.iLeftMargin = ToDeviceX(DC, Params->iLeftMargin);
         deviceParams.iRightMargin = ToDeviceX(DC, Params->iRightMargin);
     }
-    TRect device = SurfaceRect(DC, *Rect);
-    if (DC->State().MapMode == MM_TEXT) {
-        // Under the plain mapping the corners keep their order: a rectangle turned inside
-        // out (a header section narrower than its margins) holds nothing to draw in.
-        const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
-        device = {a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)};
-    }
-    if (Format & DT_CALCRECT) {
-        // Measuring starts from the left and top given; a right or bottom edge before
-        // them is only an empty width or height.
-        const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
-        device = {a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)};
-    }
+    // Under the plain mapping the corners keep their order: a rectangle turned inside
+    // out (a header section narrower than its margins) holds nothing to draw in, and
+    // measuring starts from the left and top given. A mapping that turns an axis puts
+    // the corners in order.
+    const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
+    const bool keepOrder = DC->State().MapMode == MM_TEXT || (Format & DT_CALCRECT);
+    TRect device = keepOrder ? TRect{a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)} : SurfaceRect(DC, *Rect);
     std::basic_string<C> shown;
     int height = DrawTextOnTarget(dt.Target, dt.Font, text, device, Format, Params ? &deviceParams : nullptr, &shown);
     dt.AddOutlineToPath(DC);

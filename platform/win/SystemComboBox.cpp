@@ -183,8 +183,7 @@ void HidePopup(TComboState& c) {
 int PopupItemAt(HWND popup, const TComboState& c, LPARAM l) {
     TRect r;
     GetClientRect(popup, &r);
-    const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l)));
-    const int y = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l)));
+    const int x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
     if (x < 0 || x >= r.Width() || y < 0 || y >= r.Height() || c.ItemHeight <= 0) return -1;
     const int i = y / c.ItemHeight;
     return i < static_cast<int>(c.Items.size()) ? i : -1;
@@ -371,7 +370,7 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         // The button, or anywhere on a list without an edit, drops the list or closes it.
         TRect r;
         GetClientRect(h, &r);
-        const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l)));
+        const int x = GET_X_LPARAM(l);
         if ((StyleOf(h) & 3) != CBS_SIMPLE && (c.Edit == nullptr || x >= r.Right - ButtonWidth()))
             SendMessageW(h, CB_SHOWDROPDOWN, !c.Dropped, 0);
         return 0;

@@ -169,7 +169,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case EM_GETLIMITTEXT: return e.Limit;
     case EM_CHARFROMPOS: {
         // The character whose left edge lies nearest the point (the text starts at x 1).
-        const int x = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l))) - 1;
+        const int x = GET_X_LPARAM(l) - 1;
         HDC dc = GetDC(h);
         HGDIOBJ old = SelectObject(dc, e.Font != nullptr ? e.Font : GetStockObject(DEFAULT_GUI_FONT));
         int best = 0, bestGap = std::abs(x);
