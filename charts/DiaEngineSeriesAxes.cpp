@@ -146,6 +146,18 @@ void TChartSeries::CalcFirstLastVisibleIndex() {
     FLastVisibleIndex = index;
 }
 
+void TChartSeries::WidenVisibleRange() {
+    if (FFirstVisibleIndex < 0 || FLastVisibleIndex < 0) return;
+    const Integer last = Count() - 1;
+    const TChartValueList* list = FNotMandatory;
+    while (FLastVisibleIndex < last && IsPointInChartRect(FLastVisibleIndex + 1)) ++FLastVisibleIndex;
+    while (FLastVisibleIndex < last && list->Value(FLastVisibleIndex + 1) == list->Value(FLastVisibleIndex))
+        ++FLastVisibleIndex;
+    while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
+    while (FFirstVisibleIndex > 0 && list->Value(FFirstVisibleIndex - 1) == list->Value(FFirstVisibleIndex))
+        --FFirstVisibleIndex;
+}
+
 Integer TChartSeries::VisibleCount() const {
     if (FFirstVisibleIndex == -1 || FLastVisibleIndex == -1) return 0;
     return FLastVisibleIndex - FFirstVisibleIndex + 1;

@@ -416,6 +416,9 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetSeriesColorField(TColor Value);
+    // Widens the visible range over the neighbours still inside the chart rectangle and
+    // over the points sharing the first (or last) one's position on the not-mandatory axis.
+    void WidenVisibleRange();
 
     Integer FStartZ = 0, FMiddleZ = 0, FEndZ = 0;
     Integer FFirstVisibleIndex = -1, FLastVisibleIndex = -1;

@@ -184,15 +184,7 @@ bool TCustomSeries::IsPointInChartRect(Integer ValueIndex) {
 
 void TCustomSeries::CalcFirstLastVisibleIndex() {
     TCustomLineSeries::CalcFirstLastVisibleIndex();
-    if (FFirstVisibleIndex < 0 || FLastVisibleIndex < 0) return;
-    const Integer last = Count() - 1;
-    TChartValueList* list = NotMandatoryValueList();
-    while (FLastVisibleIndex < last && IsPointInChartRect(FLastVisibleIndex + 1)) ++FLastVisibleIndex;
-    while (FLastVisibleIndex < last && list->Value(FLastVisibleIndex + 1) == list->Value(FLastVisibleIndex))
-        ++FLastVisibleIndex;
-    while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
-    while (FFirstVisibleIndex > 0 && list->Value(FFirstVisibleIndex - 1) == list->Value(FFirstVisibleIndex))
-        --FFirstVisibleIndex;
+    WidenVisibleRange();
 }
 
 // ---- margins

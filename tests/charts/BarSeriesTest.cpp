@@ -339,6 +339,22 @@ TEST(BarSeries, ClicksFindTheBarUnderThePoint) {
     EXPECT_EQ(h.Pixel(hm), BsRed);
 }
 
+TEST(BarSeries, VisibleRangeTakesBarsReachingIntoTheChartAndFollowsOnePointPages) {
+    BarChart f;
+    auto* s = f.Add({1, 2, 3, 4, 5, 6, 7, 8});
+    f.chart.BottomAxis()->SetMinMax(2.2, 5.2);
+    f.Render();
+    ASSERT_GT(OrientRectangle(s->CalcBarBounds(2)).Right, f.chart.ChartRect.Left);
+    s->CalcFirstLastVisibleIndex();
+    EXPECT_EQ(s->FirstValueIndex(), 2) << "the bar left of the axis minimum reaches into the chart";
+    EXPECT_EQ(s->LastValueIndex(), 5);
+
+    f.chart.SetPointsPerPage(1);
+    f.chart.SetPage(4);
+    s->CalcFirstLastVisibleIndex();
+    EXPECT_EQ(std::make_pair(s->FirstValueIndex(), s->LastValueIndex()), std::make_pair(3, 3)) << "the page's point";
+}
+
 TEST(BarSeries, ExtremesCoverStacksTotalsAndTheOrigin) {
     BarChart f;
     auto* a = f.Add({10, 20, 30});
