@@ -416,6 +416,14 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetSeriesColorField(TColor Value);
+    // Stores Value in Field and repaints, when it differs.
+    template <typename T>
+    void Change(T& Field, T Value) {
+        if (Field != Value) {
+            Field = Value;
+            Repaint();
+        }
+    }
     // Widens the visible range over the neighbours still inside the chart rectangle and
     // over the points sharing the first (or last) one's position on the not-mandatory axis.
     void WidenVisibleRange();

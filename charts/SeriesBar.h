@@ -153,13 +153,6 @@ public:
     Integer BarMargin() const { return FBarMargin; }
 
 protected:
-    template <typename T>
-    void Change(T& Field, T Value) {
-        if (Field != Value) {
-            Field = Value;
-            Repaint();
-        }
-    }
     // A new series of this one's class, owned by AOwner; none for the plain base.
     virtual TCustomBarSeries* CreateSibling(TComponent* /*AOwner*/) { return nullptr; }
     // Other is a bar series of this one's class or of a class derived from it.

@@ -88,13 +88,6 @@ public:
     TRect CircleBounds{};
 
 protected:
-    template <typename T>
-    void Change(T& Field, T Value) {
-        if (Field != Value) {
-            Field = Value;
-            Repaint();
-        }
-    }
     // The chart's 3-D view comes back from the backup, which is freed.
     void SetBackupProperties();
     // Other is of this series' class or of one of its ancestors.
