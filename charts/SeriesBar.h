@@ -178,6 +178,8 @@ protected:
     bool AnyValueBeyondOrigin(bool Below);
     // The pen width a drawn outline takes; 0 when hidden.
     Integer VisiblePenWidth() const;
+    // The 3-D slant cube: a four-sided cylinder; cylinders keep their own number of sides.
+    void DrawSlantCube(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom);
 
 private:
     // Copies MultiBar and SideMargins into the chart's bar series of this class (Copy),
