@@ -60,37 +60,34 @@ bool TCircledSeries::IsOfClassOrAncestor(TChartSeries* Other) const {
 
 // ---- settings shared across the chart
 
-void TCircledSeries::SetCircled(bool Value) {
-    Change(FCircled, Value);
+void TCircledSeries::ForEachOfMyKind(const std::function<void(TCircledSeries* Other)>& Action) {
     TCustomAxisPanel* chart = Chart();
     if (chart == nullptr) return;
     for (Integer t = 0; t < chart->SeriesCount(); ++t) {
         auto* other = dynamic_cast<TCircledSeries*>(chart->GetSeries(t));
-        if (other == nullptr || !IsOfClassOrAncestor(other)) continue;
-        other->FCircled = Value;
-        if (!other->ComponentState().contains(csLoading)) {
-            other->FCustomXRadius = 0;
-            other->FCustomYRadius = 0;
-        }
+        if (other != nullptr && IsOfClassOrAncestor(other)) Action(other);
     }
+}
+
+void TCircledSeries::SetCircled(bool Value) {
+    Change(FCircled, Value);
+    ForEachOfMyKind([Value](TCircledSeries* Other) {
+        Other->FCircled = Value;
+        if (!Other->ComponentState().contains(csLoading)) {
+            Other->FCustomXRadius = 0;
+            Other->FCustomYRadius = 0;
+        }
+    });
 }
 
 void TCircledSeries::SetCustomXRadius(Integer Value) {
     Change(FCustomXRadius, Value);
-    if (TCustomAxisPanel* chart = Chart())
-        for (Integer t = 0; t < chart->SeriesCount(); ++t) {
-            auto* other = dynamic_cast<TCircledSeries*>(chart->GetSeries(t));
-            if (other != nullptr && IsOfClassOrAncestor(other)) other->FCustomXRadius = Value;
-        }
+    ForEachOfMyKind([Value](TCircledSeries* Other) { Other->FCustomXRadius = Value; });
 }
 
 void TCircledSeries::SetCustomYRadius(Integer Value) {
     Change(FCustomYRadius, Value);
-    if (TCustomAxisPanel* chart = Chart())
-        for (Integer t = 0; t < chart->SeriesCount(); ++t) {
-            auto* other = dynamic_cast<TCircledSeries*>(chart->GetSeries(t));
-            if (other != nullptr && IsOfClassOrAncestor(other)) other->FCustomYRadius = Value;
-        }
+    ForEachOfMyKind([Value](TCircledSeries* Other) { Other->FCustomYRadius = Value; });
 }
 
 void TCircledSeries::SetRotationAngle(Integer Value) {

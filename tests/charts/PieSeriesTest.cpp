@@ -230,8 +230,14 @@ TEST(PieSeries, ExplodedSliceAndRoundCircle) {
     EXPECT_NEAR(c->RadiusX, c->RadiusY, 1);
     EXPECT_NEAR(c->RadiusY, r0, 1) << "only the width is narrowed";
     TPieSeries* other = round.Add({1});
+    c->SetCustomXRadius(40);
+    c->SetCustomYRadius(30);
+    EXPECT_EQ(std::make_pair(other->CustomXRadius(), other->CustomYRadius()), std::make_pair(40, 30))
+        << "every pie of the chart takes the fixed radii";
     other->SetCircled(false);
     EXPECT_FALSE(c->Circled()) << "every pie of the chart takes the setting";
+    EXPECT_EQ(std::make_pair(c->CustomXRadius(), c->CustomYRadius()), std::make_pair(0, 0))
+        << "and drops its fixed radii";
 }
 
 TEST(PieSeries, TheChartThreeDViewIsKeptAsideWhileAPieIsShown) {
