@@ -7,13 +7,12 @@
 #include "charts/Chart.h"
 #include "charts/SeriesCircled.h"
 #include "charts/SeriesPie.h"
+#include "charts/canvas/DiaCanvasProcs.h"
 #include "charts/canvas/DiaProcs.h"
 #include "charts/canvas/Diaconst.h"
 #include "platform/gfx/DeviceContext.h"
 
 namespace {
-
-constexpr double CircledPi = 3.14159265358979323846;
 
 Integer CircledRound(double Value) { return Integer(std::nearbyint(Value)); }
 
@@ -94,7 +93,7 @@ void TCircledSeries::SetRotationAngle(Integer Value) {
     // Negative angles come back into 0..359 as well.
     Value %= 360;
     if (Value < 0) Value += 360;
-    FRotationRadians = Value * CircledPi / 180;
+    FRotationRadians = Value * Pi / 180;
     Change(FRotationAngle, Value);
 }
 
@@ -254,15 +253,15 @@ void TCircledSeries::AngleToPos(double Angle, double ARadiusX, double ARadiusY, 
 double TCircledSeries::PointToAngle(Integer X, Integer Y) const {
     double result;
     if (X == CentreX) {
-        result = Y < CentreY ? CircledPi / 2 : -CircledPi / 2;
+        result = Y < CentreY ? Pi / 2 : -Pi / 2;
     } else if (RadiusX == 0 || RadiusY == 0) {
         result = 0;
     } else {
         result = std::atan2(double(CentreY - Y) / RadiusY, double(X - CentreX) / RadiusX);
     }
-    if (result < 0) result += 2 * CircledPi;
+    if (result < 0) result += 2 * Pi;
     result -= FRotationRadians;
-    if (result < 0) result += 2 * CircledPi;
+    if (result < 0) result += 2 * Pi;
     return result;
 }
 
