@@ -158,6 +158,22 @@ void TChartSeries::WidenVisibleRange() {
         --FFirstVisibleIndex;
 }
 
+double TChartSeries::StackedOriginSum(Integer ValueIndex, bool SumAll,
+                                      const std::function<bool(TChartSeries*)>& StacksWith) {
+    TCustomAxisPanel* chart = Chart();
+    if (chart == nullptr) return 0;
+    const double own = MandatoryValueList()->Value(ValueIndex);
+    double sum = 0;
+    for (Integer t = 0; t < chart->SeriesCount(); ++t) {
+        TChartSeries* s = chart->GetSeries(t);
+        if (!SumAll && s == this) break;
+        if (!s->Active() || !StacksWith(s) || s->Count() <= ValueIndex) continue;
+        const double O = s->GetOriginValue(ValueIndex);
+        if ((own >= 0 && O > 0) || (own < 0 && O < 0)) sum += O;
+    }
+    return sum;
+}
+
 Integer TChartSeries::VisibleCount() const {
     if (FFirstVisibleIndex == -1 || FLastVisibleIndex == -1) return 0;
     return FLastVisibleIndex - FFirstVisibleIndex + 1;

@@ -122,6 +122,10 @@ TEST(BarSeries, StackingKeepsSignsApartAndSharesTheArrangement) {
     EXPECT_EQ(f.Pixel(BarMiddle(c, 0)), BsBlue);
     EXPECT_DOUBLE_EQ(b->MinYValue(), -5);
     EXPECT_DOUBLE_EQ(c->MaxYValue(), 30) << "the top of the stack";
+    c->SetStackGroup(1);
+    EXPECT_DOUBLE_EQ(c->PointOrigin(0, false), 0) << "a bar of another stack group stacks apart";
+    EXPECT_DOUBLE_EQ(a->PointOrigin(0, true), 10) << "and is left out of the group's total";
+    c->SetStackGroup(0);
 
     a->SetMultiBar(mbStacked100);
     f.Render();
