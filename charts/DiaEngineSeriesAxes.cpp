@@ -146,6 +146,34 @@ void TChartSeries::CalcFirstLastVisibleIndex() {
     FLastVisibleIndex = index;
 }
 
+void TChartSeries::WidenVisibleRange() {
+    if (FFirstVisibleIndex < 0 || FLastVisibleIndex < 0) return;
+    const Integer last = Count() - 1;
+    const TChartValueList* list = FNotMandatory;
+    while (FLastVisibleIndex < last && IsPointInChartRect(FLastVisibleIndex + 1)) ++FLastVisibleIndex;
+    while (FLastVisibleIndex < last && list->Value(FLastVisibleIndex + 1) == list->Value(FLastVisibleIndex))
+        ++FLastVisibleIndex;
+    while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
+    while (FFirstVisibleIndex > 0 && list->Value(FFirstVisibleIndex - 1) == list->Value(FFirstVisibleIndex))
+        --FFirstVisibleIndex;
+}
+
+double TChartSeries::StackedOriginSum(Integer ValueIndex, bool SumAll,
+                                      const std::function<bool(TChartSeries*)>& StacksWith) {
+    TCustomAxisPanel* chart = Chart();
+    if (chart == nullptr) return 0;
+    const double own = MandatoryValueList()->Value(ValueIndex);
+    double sum = 0;
+    for (Integer t = 0; t < chart->SeriesCount(); ++t) {
+        TChartSeries* s = chart->GetSeries(t);
+        if (!SumAll && s == this) break;
+        if (!s->Active() || !StacksWith(s) || s->Count() <= ValueIndex) continue;
+        const double O = s->GetOriginValue(ValueIndex);
+        if ((own >= 0 && O > 0) || (own < 0 && O < 0)) sum += O;
+    }
+    return sum;
+}
+
 Integer TChartSeries::VisibleCount() const {
     if (FFirstVisibleIndex == -1 || FLastVisibleIndex == -1) return 0;
     return FLastVisibleIndex - FFirstVisibleIndex + 1;

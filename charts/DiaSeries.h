@@ -2,6 +2,7 @@
 // The base of every chart series: its points (value lists, own colours, labels, mark
 // positions), adding, changing and removing them, telling linked series and the chart,
 // its data sources and function, and the "Data" stream that carries its points in a form.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -416,6 +417,21 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void SetSeriesColorField(TColor Value);
+    // Stores Value in Field and repaints, when it differs.
+    template <typename T>
+    void Change(T& Field, T Value) {
+        if (Field != Value) {
+            Field = Value;
+            Repaint();
+        }
+    }
+    // Widens the visible range over the neighbours still inside the chart rectangle and
+    // over the points sharing the first (or last) one's position on the not-mandatory axis.
+    void WidenVisibleRange();
+    // The sum of the origin values at ValueIndex of the chart's active series that come
+    // before this one (all of them with SumAll) and that StacksWith takes, counting only
+    // those of the same sign as this one's value.
+    double StackedOriginSum(Integer ValueIndex, bool SumAll, const std::function<bool(TChartSeries*)>& StacksWith);
 
     Integer FStartZ = 0, FMiddleZ = 0, FEndZ = 0;
     Integer FFirstVisibleIndex = -1, FLastVisibleIndex = -1;

@@ -139,13 +139,6 @@ public:
     double DarkSlope = 0;
 
 protected:
-    template <typename T>
-    void Change(T& Field, T Value) {
-        if (Field != Value) {
-            Field = Value;
-            Repaint();
-        }
-    }
     bool IsHorizontal() const { return !YMandatory(); }
     // Loads the previous point's position, origin and colour.
     void InitDrawValue(Integer ValueIndex);

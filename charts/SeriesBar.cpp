@@ -224,21 +224,11 @@ void TCustomBarSeries::InternalApplyBarMargin(Integer& A, Integer& B) {
 // ---- stacking and positions
 
 double TCustomBarSeries::PointOrigin(Integer ValueIndex, bool SumAll) {
-    if (FMultiBar == mbStacked || FMultiBar == mbStacked100) {
-        TCustomAxisPanel* chart = Chart();
-        if (chart == nullptr) return 0;
-        const double own = MandatoryValueList()->Value(ValueIndex);
-        double sum = 0;
-        for (Integer t = 0; t < chart->SeriesCount(); ++t) {
-            TChartSeries* s = chart->GetSeries(t);
-            if (!SumAll && s == this) break;
-            if (!s->Active() || typeid(*s) != typeid(*this) || s->Count() <= ValueIndex) continue;
-            if (static_cast<TCustomBarSeries*>(s)->FStackGroup != FStackGroup) continue;
-            const double O = s->GetOriginValue(ValueIndex);
-            if ((own >= 0 && O > 0) || (own < 0 && O < 0)) sum += O;
-        }
-        return sum;
-    }
+    if (FMultiBar == mbStacked || FMultiBar == mbStacked100)
+        return StackedOriginSum(ValueIndex, SumAll, [this](TChartSeries* Other) {
+            return typeid(*Other) == typeid(*this) &&
+                   static_cast<TCustomBarSeries*>(Other)->FStackGroup == FStackGroup;
+        });
     if (FMultiBar == mbSelfStack) {
         double sum = 0;
         for (Integer t = 0; t < ValueIndex; ++t) sum += MandatoryValueList()->Value(t);
@@ -412,15 +402,7 @@ void TCustomBarSeries::CalcFirstLastVisibleIndex() {
         return;
     }
     TChartSeries::CalcFirstLastVisibleIndex();
-    if (FFirstVisibleIndex < 0 || FLastVisibleIndex < 0) return;
-    const Integer last = Count() - 1;
-    TChartValueList* list = NotMandatoryValueList();
-    while (FLastVisibleIndex < last && IsPointInChartRect(FLastVisibleIndex + 1)) ++FLastVisibleIndex;
-    while (FLastVisibleIndex < last && list->Value(FLastVisibleIndex + 1) == list->Value(FLastVisibleIndex))
-        ++FLastVisibleIndex;
-    while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
-    while (FFirstVisibleIndex > 0 && list->Value(FFirstVisibleIndex - 1) == list->Value(FFirstVisibleIndex))
-        --FFirstVisibleIndex;
+    WidenVisibleRange();
 }
 
 // ---- margins

@@ -153,13 +153,6 @@ public:
     Integer BarMargin() const { return FBarMargin; }
 
 protected:
-    template <typename T>
-    void Change(T& Field, T Value) {
-        if (Field != Value) {
-            Field = Value;
-            Repaint();
-        }
-    }
     // A new series of this one's class, owned by AOwner; none for the plain base.
     virtual TCustomBarSeries* CreateSibling(TComponent* /*AOwner*/) { return nullptr; }
     // Other is a bar series of this one's class or of a class derived from it.
@@ -185,6 +178,8 @@ protected:
     bool AnyValueBeyondOrigin(bool Below);
     // The pen width a drawn outline takes; 0 when hidden.
     Integer VisiblePenWidth() const;
+    // The 3-D slant cube: a four-sided cylinder; cylinders keep their own number of sides.
+    void DrawSlantCube(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom);
 
 private:
     // Copies MultiBar and SideMargins into the chart's bar series of this class (Copy),

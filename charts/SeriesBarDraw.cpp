@@ -147,6 +147,18 @@ void TCustomBarSeries::DrawShadowOf(Integer ValueIndex) {
 
 // ---- shapes
 
+void TCustomBarSeries::DrawSlantCube(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom) {
+    const Integer sides = DiaNumCylinderSides;
+    DiaNumCylinderSides = 4;
+    try {
+        FParentChart->Canvas()->Cylinder(Vertical, Left, Top, Right, Bottom, StartZ(), EndZ(), Dark3D());
+    } catch (...) {
+        DiaNumCylinderSides = sides;
+        throw;
+    }
+    DiaNumCylinderSides = sides;
+}
+
 void TBarSeries::DrawBar(Integer ValueIndex, Integer StartPos, Integer EndPos) {
     TCustomAxisPanel* chart = Chart();
     TCanvas3D* canvas = chart->Canvas();
@@ -194,15 +206,7 @@ void TBarSeries::DrawBar(Integer ValueIndex, Integer StartPos, Integer EndPos) {
         break;
     case bsSlantCube:
         if (is3D) {
-            const Integer sides = DiaNumCylinderSides;
-            DiaNumCylinderSides = 4;
-            try {
-                canvas->Cylinder(true, left, S, right, E, z0, z1, Dark3D());
-            } catch (...) {
-                DiaNumCylinderSides = sides;
-                throw;
-            }
-            DiaNumCylinderSides = sides;
+            DrawSlantCube(true, left, S, right, E);
         } else {
             BarRectangle(BarColor, left, S, right, E);
             canvas->DoVertLine(c, S, E);
@@ -273,15 +277,7 @@ void THorizBarSeries::DrawBar(Integer ValueIndex, Integer StartPos, Integer EndP
         break;
     case bsSlantCube:
         if (is3D) {
-            const Integer sides = DiaNumCylinderSides;
-            DiaNumCylinderSides = 4;
-            try {
-                canvas->Cylinder(false, S, top, E, bottom, z0, z1, Dark3D());
-            } catch (...) {
-                DiaNumCylinderSides = sides;
-                throw;
-            }
-            DiaNumCylinderSides = sides;
+            DrawSlantCube(false, S, top, E, bottom);
         } else {
             BarRectangle(BarColor, S, top, E, bottom);
             canvas->DoHorizLine(S, E, c);

@@ -7,13 +7,12 @@
 #include "charts/Chart.h"
 #include "charts/SeriesCircled.h"
 #include "charts/SeriesPie.h"
+#include "charts/canvas/DiaCanvasProcs.h"
 #include "charts/canvas/DiaProcs.h"
 #include "charts/canvas/Diaconst.h"
 #include "platform/gfx/DeviceContext.h"
 
 namespace {
-
-constexpr double CircledPi = 3.14159265358979323846;
 
 Integer CircledRound(double Value) { return Integer(std::nearbyint(Value)); }
 
@@ -60,44 +59,41 @@ bool TCircledSeries::IsOfClassOrAncestor(TChartSeries* Other) const {
 
 // ---- settings shared across the chart
 
-void TCircledSeries::SetCircled(bool Value) {
-    Change(FCircled, Value);
+void TCircledSeries::ForEachOfMyKind(const std::function<void(TCircledSeries* Other)>& Action) {
     TCustomAxisPanel* chart = Chart();
     if (chart == nullptr) return;
     for (Integer t = 0; t < chart->SeriesCount(); ++t) {
         auto* other = dynamic_cast<TCircledSeries*>(chart->GetSeries(t));
-        if (other == nullptr || !IsOfClassOrAncestor(other)) continue;
-        other->FCircled = Value;
-        if (!other->ComponentState().contains(csLoading)) {
-            other->FCustomXRadius = 0;
-            other->FCustomYRadius = 0;
-        }
+        if (other != nullptr && IsOfClassOrAncestor(other)) Action(other);
     }
+}
+
+void TCircledSeries::SetCircled(bool Value) {
+    Change(FCircled, Value);
+    ForEachOfMyKind([Value](TCircledSeries* Other) {
+        Other->FCircled = Value;
+        if (!Other->ComponentState().contains(csLoading)) {
+            Other->FCustomXRadius = 0;
+            Other->FCustomYRadius = 0;
+        }
+    });
 }
 
 void TCircledSeries::SetCustomXRadius(Integer Value) {
     Change(FCustomXRadius, Value);
-    if (TCustomAxisPanel* chart = Chart())
-        for (Integer t = 0; t < chart->SeriesCount(); ++t) {
-            auto* other = dynamic_cast<TCircledSeries*>(chart->GetSeries(t));
-            if (other != nullptr && IsOfClassOrAncestor(other)) other->FCustomXRadius = Value;
-        }
+    ForEachOfMyKind([Value](TCircledSeries* Other) { Other->FCustomXRadius = Value; });
 }
 
 void TCircledSeries::SetCustomYRadius(Integer Value) {
     Change(FCustomYRadius, Value);
-    if (TCustomAxisPanel* chart = Chart())
-        for (Integer t = 0; t < chart->SeriesCount(); ++t) {
-            auto* other = dynamic_cast<TCircledSeries*>(chart->GetSeries(t));
-            if (other != nullptr && IsOfClassOrAncestor(other)) other->FCustomYRadius = Value;
-        }
+    ForEachOfMyKind([Value](TCircledSeries* Other) { Other->FCustomYRadius = Value; });
 }
 
 void TCircledSeries::SetRotationAngle(Integer Value) {
     // Negative angles come back into 0..359 as well.
     Value %= 360;
     if (Value < 0) Value += 360;
-    FRotationRadians = Value * CircledPi / 180;
+    FRotationRadians = Value * Pi / 180;
     Change(FRotationAngle, Value);
 }
 
@@ -257,15 +253,15 @@ void TCircledSeries::AngleToPos(double Angle, double ARadiusX, double ARadiusY, 
 double TCircledSeries::PointToAngle(Integer X, Integer Y) const {
     double result;
     if (X == CentreX) {
-        result = Y < CentreY ? CircledPi / 2 : -CircledPi / 2;
+        result = Y < CentreY ? Pi / 2 : -Pi / 2;
     } else if (RadiusX == 0 || RadiusY == 0) {
         result = 0;
     } else {
         result = std::atan2(double(CentreY - Y) / RadiusY, double(X - CentreX) / RadiusX);
     }
-    if (result < 0) result += 2 * CircledPi;
+    if (result < 0) result += 2 * Pi;
     result -= FRotationRadians;
-    if (result < 0) result += 2 * CircledPi;
+    if (result < 0) result += 2 * Pi;
     return result;
 }
 

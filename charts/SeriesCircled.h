@@ -2,6 +2,7 @@
 // Series drawn inside a circle or ellipse fitted into the chart rectangle rather than
 // against axes: the circle's geometry, angles to screen points and back, the shadow under
 // the circle, and the chart's 3-D view kept aside while such a series is shown.
+#include <functional>
 #include <memory>
 
 #include "charts/DiaSeries.h"
@@ -88,17 +89,12 @@ public:
     TRect CircleBounds{};
 
 protected:
-    template <typename T>
-    void Change(T& Field, T Value) {
-        if (Field != Value) {
-            Field = Value;
-            Repaint();
-        }
-    }
     // The chart's 3-D view comes back from the backup, which is freed.
     void SetBackupProperties();
     // Other is of this series' class or of one of its ancestors.
     bool IsOfClassOrAncestor(TChartSeries* Other) const;
+    // Action on every circled series of the chart that IsOfClassOrAncestor takes, this one too.
+    void ForEachOfMyKind(const std::function<void(TCircledSeries* Other)>& Action);
 
 private:
     TColor FCircleBackColor = clDefault;

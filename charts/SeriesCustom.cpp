@@ -14,11 +14,7 @@ void TCustomLineSeries::Assign(TPersistent* Source) {
     TChartSeries::Assign(Source);
 }
 
-void TCustomLineSeries::SetTreatNulls(TTreatNullsStyle Value) {
-    if (FTreatNulls == Value) return;
-    FTreatNulls = Value;
-    Repaint();
-}
+void TCustomLineSeries::SetTreatNulls(TTreatNullsStyle Value) { Change(FTreatNulls, Value); }
 
 // ---- TCustomSeries: construction and copying
 

@@ -11,14 +11,7 @@
 namespace {
 
 TRect SeriesBoundsOf(std::initializer_list<TPoint> Points) {
-    TRect r{Points.begin()->X, Points.begin()->Y, Points.begin()->X, Points.begin()->Y};
-    for (const TPoint& p : Points) {
-        r.Left = std::min(r.Left, p.X);
-        r.Top = std::min(r.Top, p.Y);
-        r.Right = std::max(r.Right, p.X);
-        r.Bottom = std::max(r.Bottom, p.Y);
-    }
-    return r;
+    return PolygonBounds(Points.begin(), Integer(Points.size()) - 1);
 }
 
 // Blending over R for the life of the object, when Transparency is not 0.
@@ -257,15 +250,14 @@ void TCustomSeries::DrawRibbonStairs(TCanvas3D* Canvas, TColor S, Integer X, Int
 void TCustomSeries::DrawHeightBand(Integer ValueIndex, Integer X, Integer Y) {
     TCanvas3D* canvas = FParentChart->Canvas();
     const Integer front = StartZ(), h = FLineHeight, w = LinePen()->Width();
+    // The screen bounds of a face of up to four points at depth Z, widened by the pen.
     auto faceBounds = [&](std::initializer_list<TPoint> Points, Integer Z) {
         TRect r{};
         if (GetTransparency() == 0) return r;
-        bool first = true;
-        for (const TPoint& p : Points) {
-            const TPoint q = canvas->Calculate3DPosition(p.X, p.Y, Z);
-            r = first ? TRect{q.X, q.Y, q.X, q.Y} : SeriesBoundsOf({{r.Left, r.Top}, {r.Right, r.Bottom}, q});
-            first = false;
-        }
+        TFourPoints q{};
+        Integer n = 0;
+        for (const TPoint& p : Points) q[size_t(n++)] = canvas->Calculate3DPosition(p.X, p.Y, Z);
+        r = PolygonBounds(q.data(), n - 1);
         InflateRect(&r, w, w);
         return r;
     };

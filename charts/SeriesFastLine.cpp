@@ -54,8 +54,8 @@ void TFastLineSeries::Added() {
 // ---- drawing
 
 void TFastLineSeries::CalcPosition(Integer Index, Integer& X, Integer& Y) {
-    X = GetHorizAxis() != nullptr ? GetHorizAxis()->CalcXPosValue(XValues()->Value(Index)) : 0;
-    Y = GetVertAxis() != nullptr ? GetVertAxis()->CalcYPosValue(YValues()->Value(Index)) : 0;
+    X = CalcXPosValue(XValues()->Value(Index));
+    Y = CalcYPosValue(YValues()->Value(Index));
 }
 
 void TFastLineSeries::PrepareCanvas() {

@@ -58,13 +58,6 @@ public:
     Integer LastPixelY() const { return FLastY; }
 
 private:
-    template <typename T>
-    void Change(T& Field, T Value) {
-        if (Field != Value) {
-            Field = Value;
-            Repaint();
-        }
-    }
     // Whether point Index is drawn to (rather than moved to), by the null rules.
     bool DrawsTo(Integer Index);
     void LineTo(Integer X, Integer Y);

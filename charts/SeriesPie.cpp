@@ -9,12 +9,6 @@
 #include "charts/canvas/Diaconst.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace {
-
-constexpr double PieSeriesPi = 3.14159265358979323846;
-
-} // namespace
-
 // ---- TSliceValueList
 
 Integer TSliceValueList::Get(Integer Index) const {
@@ -344,7 +338,7 @@ void TPieSeries::CalcAngles() {
         for (Integer t = first; t <= last; ++t) total += std::fabs(PieValues()->Value(t));
     }
     if (first < 0) return;
-    const double whole = FAngleSize * PieSeriesPi / 180;
+    const double whole = FAngleSize * Pi / 180;
     double sum = 0, previous = 0;
     for (Integer t = first; t <= last && t < Count(); ++t) {
         TPieAngle& a = FAngles[size_t(t)];

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double PieDrawPi = 3.14159265358979323846;
-
 Integer PieRound(double Value) { return Integer(std::nearbyint(Value)); }
 
 } // namespace
@@ -99,13 +97,13 @@ void TPieSeries::DrawSlicesInDepthOrder() {
     DrawOrder.clear();
     for (Integer t = FirstValueIndex(); t >= 0 && t <= LastValueIndex(); ++t) DrawOrder.push_back(t);
     if (DrawOrder.empty()) return;
-    const double whole = FAngleSize * PieDrawPi / 180, quarter = whole / 4;
+    const double whole = FAngleSize * Pi / 180, quarter = whole / 4;
     auto distance = [&](Integer ValueIndex) {
         double a = Angles(ValueIndex).MidAngle + RotationRadians();
         if (a > whole) a -= whole;
         if (a <= quarter) return quarter - a;
         const double r = a - quarter;
-        return r <= PieDrawPi ? r : whole - r;
+        return r <= Pi ? r : whole - r;
     };
     DiaSort(
         0, Integer(DrawOrder.size()) - 1,
@@ -207,7 +205,7 @@ void TPieSeries::CalcExplodedOffset(Integer ValueIndex, Integer& OffsetX, Intege
     if (e <= 0) return;
     double a = Angles(ValueIndex).MidAngle;
     if (FParentChart != nullptr && FParentChart->Canvas()->SupportsFullRotation())
-        a += FAngleSize * PieDrawPi / 45 + PieDrawPi;
+        a += FAngleSize * Pi / 45 + Pi;
     a += RotationRadians();
     OffsetX = PieRound(std::cos(a) * RadiusX * e / 100);
     OffsetY = PieRound(std::sin(a) * RadiusY * e / 100);
@@ -233,7 +231,7 @@ void TPieSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkPos
     double angle = Angles(ValueIndex).MidAngle;
     Integer z = SliceEndZ(ValueIndex);
     if (FParentChart->Canvas()->SupportsFullRotation()) {
-        angle += 3 * PieDrawPi / 2;
+        angle += 3 * Pi / 2;
         z = StartZ();
     }
     Marks()->SetZPosition(z);

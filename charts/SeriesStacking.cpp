@@ -18,18 +18,7 @@ bool TAreaSeries::SameClassOrigin(TChartSeries* Series) {
 }
 
 double TCustomSeries::PointOrigin(Integer ValueIndex, bool SumAll) {
-    TCustomAxisPanel* chart = Chart();
-    if (chart == nullptr) return 0;
-    const double V = MandatoryValueList()->Value(ValueIndex);
-    double result = 0;
-    for (Integer t = 0; t < chart->SeriesCount(); ++t) {
-        TChartSeries* s = chart->GetSeries(t);
-        if (!SumAll && s == this) break;
-        if (!s->Active() || !SameClassOrigin(s) || s->Count() <= ValueIndex) continue;
-        const double O = s->GetOriginValue(ValueIndex);
-        if ((V >= 0 && O > 0) || (V < 0 && O < 0)) result += O;
-    }
-    return result;
+    return StackedOriginSum(ValueIndex, SumAll, [this](TChartSeries* Other) { return SameClassOrigin(Other); });
 }
 
 Integer TCustomSeries::CalcStackedPos(Integer ValueIndex, double Value) {
@@ -184,15 +173,7 @@ bool TCustomSeries::IsPointInChartRect(Integer ValueIndex) {
 
 void TCustomSeries::CalcFirstLastVisibleIndex() {
     TCustomLineSeries::CalcFirstLastVisibleIndex();
-    if (FFirstVisibleIndex < 0 || FLastVisibleIndex < 0) return;
-    const Integer last = Count() - 1;
-    TChartValueList* list = NotMandatoryValueList();
-    while (FLastVisibleIndex < last && IsPointInChartRect(FLastVisibleIndex + 1)) ++FLastVisibleIndex;
-    while (FLastVisibleIndex < last && list->Value(FLastVisibleIndex + 1) == list->Value(FLastVisibleIndex))
-        ++FLastVisibleIndex;
-    while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
-    while (FFirstVisibleIndex > 0 && list->Value(FFirstVisibleIndex - 1) == list->Value(FFirstVisibleIndex))
-        --FFirstVisibleIndex;
+    WidenVisibleRange();
 }
 
 // ---- margins

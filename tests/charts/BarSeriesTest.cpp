@@ -122,6 +122,10 @@ TEST(BarSeries, StackingKeepsSignsApartAndSharesTheArrangement) {
     EXPECT_EQ(f.Pixel(BarMiddle(c, 0)), BsBlue);
     EXPECT_DOUBLE_EQ(b->MinYValue(), -5);
     EXPECT_DOUBLE_EQ(c->MaxYValue(), 30) << "the top of the stack";
+    c->SetStackGroup(1);
+    EXPECT_DOUBLE_EQ(c->PointOrigin(0, false), 0) << "a bar of another stack group stacks apart";
+    EXPECT_DOUBLE_EQ(a->PointOrigin(0, true), 10) << "and is left out of the group's total";
+    c->SetStackGroup(0);
 
     a->SetMultiBar(mbStacked100);
     f.Render();
@@ -337,6 +341,22 @@ TEST(BarSeries, ClicksFindTheBarUnderThePoint) {
     EXPECT_EQ(hs->Clicked(hm.X, hm.Y), 1);
     EXPECT_EQ(hs->Clicked(hs->CalcXPos(1) + 5, hm.Y), -1) << "right of the bar's end";
     EXPECT_EQ(h.Pixel(hm), BsRed);
+}
+
+TEST(BarSeries, VisibleRangeTakesBarsReachingIntoTheChartAndFollowsOnePointPages) {
+    BarChart f;
+    auto* s = f.Add({1, 2, 3, 4, 5, 6, 7, 8});
+    f.chart.BottomAxis()->SetMinMax(2.2, 5.2);
+    f.Render();
+    ASSERT_GT(OrientRectangle(s->CalcBarBounds(2)).Right, f.chart.ChartRect.Left);
+    s->CalcFirstLastVisibleIndex();
+    EXPECT_EQ(s->FirstValueIndex(), 2) << "the bar left of the axis minimum reaches into the chart";
+    EXPECT_EQ(s->LastValueIndex(), 5);
+
+    f.chart.SetPointsPerPage(1);
+    f.chart.SetPage(4);
+    s->CalcFirstLastVisibleIndex();
+    EXPECT_EQ(std::make_pair(s->FirstValueIndex(), s->LastValueIndex()), std::make_pair(3, 3)) << "the page's point";
 }
 
 TEST(BarSeries, ExtremesCoverStacksTotalsAndTheOrigin) {

@@ -389,6 +389,16 @@ TEST(LineSeries, ShadowOutlineTransparencyAndHeightPasses) {
         Integer top = 0, bottom = 0;
         s->CalcVerticalMargins(top, bottom);
         EXPECT_EQ(bottom, 20);
+
+        s->SetTransparency(50);
+        f.Render();
+        const TColor band = f.Pixel(front);
+        s->SetActive(false);
+        f.Render();
+        const TColor behind = f.Pixel(front);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((band >> shift) & 0xFF), (int((LsRed >> shift) & 0xFF) + int((behind >> shift) & 0xFF)) / 2, 3)
+                << "a translucent band lets half of what is behind show, channel " << shift;
     }
 }
 

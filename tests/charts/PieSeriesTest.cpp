@@ -21,7 +21,6 @@ namespace {
 constexpr TColor PieRed = TColor(0x0000C8);
 constexpr TColor PieGreen = TColor(0x00A000);
 constexpr TColor PieBlue = TColor(0xC80000);
-constexpr double PieTestPi = 3.14159265358979323846;
 
 // A white chart without legend or marks; pies added to it are drawn flat unless told.
 struct PieChart {
@@ -47,13 +46,13 @@ struct PieChart {
     void Render() { RenderChart(chart, image); }
     // The pixel at Angle (degrees, counter-clockwise from the right) and Fraction of the radius.
     TColor At(TPieSeries* S, double Angle, double Fraction = 0.5) {
-        const double a = Angle * PieTestPi / 180;
+        const double a = Angle * Pi / 180;
         return PixelColor(image, S->CentreX + Integer(std::lround(std::cos(a) * S->RadiusX * Fraction)),
                           S->CentreY - Integer(std::lround(std::sin(a) * S->RadiusY * Fraction)));
     }
 };
 
-constexpr double Deg(double Radians) { return Radians * 180 / PieTestPi; }
+constexpr double Deg(double Radians) { return Radians * 180 / Pi; }
 
 } // namespace
 
@@ -108,7 +107,7 @@ TEST(PieSeries, AnglesOfNegativeAndZeroValuesAndTheRotation) {
     for (auto [set, stored] : {std::pair{370, 10}, {-10, 350}, {720, 0}}) {
         lone.SetRotationAngle(set);
         EXPECT_EQ(lone.RotationAngle(), stored) << set;
-        EXPECT_NEAR(lone.RotationRadians(), stored * PieTestPi / 180, 1e-12);
+        EXPECT_NEAR(lone.RotationRadians(), stored * Pi / 180, 1e-12);
     }
     lone.Rotate(355);
     EXPECT_EQ(lone.RotationAngle(), 355);
@@ -230,8 +229,14 @@ TEST(PieSeries, ExplodedSliceAndRoundCircle) {
     EXPECT_NEAR(c->RadiusX, c->RadiusY, 1);
     EXPECT_NEAR(c->RadiusY, r0, 1) << "only the width is narrowed";
     TPieSeries* other = round.Add({1});
+    c->SetCustomXRadius(40);
+    c->SetCustomYRadius(30);
+    EXPECT_EQ(std::make_pair(other->CustomXRadius(), other->CustomYRadius()), std::make_pair(40, 30))
+        << "every pie of the chart takes the fixed radii";
     other->SetCircled(false);
     EXPECT_FALSE(c->Circled()) << "every pie of the chart takes the setting";
+    EXPECT_EQ(std::make_pair(c->CustomXRadius(), c->CustomYRadius()), std::make_pair(0, 0))
+        << "and drops its fixed radii";
 }
 
 TEST(PieSeries, TheChartThreeDViewIsKeptAsideWhileAPieIsShown) {
@@ -329,7 +334,7 @@ TEST(PieSeries, ClicksFindSlicesAndMarksGetLegs) {
     TPieSeries* pie = f.Add({1, 1, 2});
     f.Render();
     auto at = [&](double Angle, double Fraction) {
-        const double a = Angle * PieTestPi / 180;
+        const double a = Angle * Pi / 180;
         return TPoint{pie->CentreX + Integer(std::lround(std::cos(a) * pie->RadiusX * Fraction)),
                       pie->CentreY - Integer(std::lround(std::sin(a) * pie->RadiusY * Fraction))};
     };
