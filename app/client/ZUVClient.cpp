@@ -1,6 +1,7 @@
 #include "app/client/ZUVClient.h"
 
 #include "app/Main.h"
+#include "app/client/ClientControls.h"
 #include "app/client/ZUVClientPollSettings.h"
 #include "charts/Chart.h"
 #include "controls/ZEVButtonPanel.h"
@@ -29,14 +30,6 @@ const char* const ClientButtonCaptions[ClientButtonCount] = {
 // The buttons that need an archive with records and a stopped poll.
 constexpr TClientButton ArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
                                             PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
-
-template <class T>
-T* MakeClientControl(TZUVClient_Form* Form, TWinControl* Parent, const char* Name) {
-    auto* control = new T(Form);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    return control;
-}
 
 void SetClientChartTitle(TChart* Chart, const String& Text) {
     Chart->Title()->Text()->Clear();
