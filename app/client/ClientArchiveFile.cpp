@@ -226,14 +226,18 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
     return archive;
 }
 
-std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
-    Block.reset();
-    std::unique_ptr<TFileStream> file;
+std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name) {
     try {
-        file = std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
+        return std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
     } catch (const EStreamError&) {
         ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
         return nullptr;
     }
+}
+
+std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
+    Block.reset();
+    const std::unique_ptr<TFileStream> file = OpenArchiveFileForReading(Name);
+    if (!file) return nullptr;
     return ReadClientArchive(*file, Name, Block);
 }

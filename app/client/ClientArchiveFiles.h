@@ -11,6 +11,7 @@
 #include "platform/rtl/Crc32.h"
 #include "platform/win/WinTypes.h"
 
+class TFileStream;
 class TStream;
 
 constexpr Integer ClientArchiveHeaderSize = 71944;
@@ -78,6 +79,10 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(TStream& Stream, const St
                                                        const TImageConnection& Connection,
                                                        std::unique_ptr<TZUVClientSettings>& Block);
 std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);
+
+// Opens the archive file or image Name for reading; none, with a message shown, when it
+// cannot be opened.
+std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name);
 
 // Shows one of the archive messages: over the application's main window when there is
 // one, else as a box of its own.
