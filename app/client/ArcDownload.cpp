@@ -139,9 +139,9 @@ void TArcDownload_Form::ShowArchiveSearchInfo() {
         if (m.Domen_IP_Mode) {
             line += " " + m.DomenName;
         } else {
-            Byte ip[4] = {};
-            ParseIPv4Text(m.DevIP, ip);
-            line += " IP=" + IntToStr(ip[0]) + "." + IntToStr(ip[1]) + "." + IntToStr(ip[2]) + "." + IntToStr(ip[3]);
+            std::array<Byte, 4> ip{};
+            ParseIPv4Text(m.DevIP, ip.data());
+            line += " IP=" + IPv4Text(ip);
         }
         line += ":" + IntToStr(PortTextToNumber(m.DevPort));
     }

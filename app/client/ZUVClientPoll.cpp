@@ -117,9 +117,7 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
         break;
     }
     // An address of 0.0.0.0 makes the engine reach the device by its name.
-    const auto& ip = slot.IPAddress;
-    const String ipText = IntToStr(ip[0]) + "." + IntToStr(ip[1]) + "." + IntToStr(ip[2]) + "." + IntToStr(ip[3]);
-    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), ipText, slot.DomainName,
+    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), IPv4Text(slot.IPAddress), slot.DomainName,
                                     IntToStr(slot.Port), ClientPollStep);
 }
 
