@@ -4,7 +4,6 @@
 // The chart headers go before the control library's, whose bevel style names would
 // otherwise make the charts' bevel cuts ambiguous when sources are compiled together.
 #include "charts/Chart.h"
-#include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -23,10 +22,6 @@ T* ArchiveDialog(TZUVClient_Form* Form, const char* Name) {
 }
 
 String ClientArchiveFilter() { return String("Архив Клиента(*") + ClientArchiveExt + ")|*" + ClientArchiveExt; }
-
-// The buttons that work on an archive with records.
-constexpr TClientButton OpenedArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, PrintChartsButton,
-                                                  SaveBitmapsButton,  SaveTextButton,    ExportXlsButton};
 
 // A file goes to the client archive reader when its extension is part of ".zuv",
 // whatever the letters' case; every other file is taken for an image.
@@ -81,6 +76,5 @@ void TZUVClient_Form::OpenClientArchiveDialog() {
     ReplayClientArchive(*ClientArchive);
     block.reset();
     UpdateClientStatistics();
-    for (TClientButton button : OpenedArchiveButtons)
-        ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(true);
+    EnableArchiveButtons(true);
 }

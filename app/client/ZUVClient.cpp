@@ -180,9 +180,13 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
     ResetClientTable();
     ClientArchive.reset();
     UpdateClientStatistics();
-    for (TClientButton button : ArchiveButtons) ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(false);
+    EnableArchiveButtons(false);
     ResetClientChartScales();
     return true;
+}
+
+void TZUVClient_Form::EnableArchiveButtons(bool On) {
+    for (TClientButton button : ArchiveButtons) ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(On);
 }
 
 void TZUVClient_Form::ShowColumnHints(Integer) { ZUVPoll_RedIzevozUvuv->Invalidate(); }

@@ -101,6 +101,9 @@ public:
     // Drops the archive and resets the display; with Ask and records present, the user
     // confirms first. False when the user refused.
     bool ClearClientArchive(bool Ask);
+    // Enables or greys the buttons that work on an archive with records: clear, save,
+    // print, the picture and text files and the Excel export.
+    void EnableArchiveButtons(bool On);
 
     // Starts (with a new archive when there is none) or stops polling; stopping drops
     // the pending record and gives the connection controls back.

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The buttons that need an archive with records and a stopped poll.
-constexpr TClientButton PollStoppedArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
-                                                       PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
-
 // Steps of a device: the readings every cycle, then its own parameters once per start.
 constexpr Byte HumidityStep = 0, TemperatureStep = 1, MeasuredValueStep = 2, DiscreteInputsStep = 3;
 constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
@@ -43,7 +39,7 @@ void TZUVClient_Form::SetClientPolling(bool On) {
     ShowTableFilterState(ZUVClientSettings, false);
 
     if (On) {
-        for (TClientButton button : PollStoppedArchiveButtons) EnableClientButton(*this, button, false);
+        EnableArchiveButtons(false);
         EnableClientButton(*this, StartPollButton, false);
         PollIndex = 0;
         ClientPollStep = 0;
@@ -58,8 +54,7 @@ void TZUVClient_Form::SetClientPolling(bool On) {
         }
     } else {
         ZUVWorkListPoll_Timer->SetEnabled(false);
-        const bool records = ClientArchive != nullptr && ClientArchive->RecordCount > 0;
-        for (TClientButton button : PollStoppedArchiveButtons) EnableClientButton(*this, button, records);
+        EnableArchiveButtons(ClientArchive != nullptr && ClientArchive->RecordCount > 0);
         EnableClientButton(*this, StartPollButton, PollListCount > 0);
         EnableConnectionSettings(true);
         EnableScanControls(true);
