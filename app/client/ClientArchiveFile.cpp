@@ -28,10 +28,6 @@ void PutU32(Byte* P, Cardinal V) {
     for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
 }
 
-Cardinal GetU32(const Byte* P) {
-    return Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
-}
-
 void PutU64(Byte* P, std::uint64_t V) {
     for (int i = 0; i < 8; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
 }
@@ -59,9 +55,9 @@ void UnpackArchiveRecord(const Byte* P, TClientArchiveRecord& Record) {
     Record.Time = std::bit_cast<TDateTime>(GetU64(P));
     P += ClientTimestampSize;
     for (TClientSample& s : Record.Samples) {
-        s.Humidity = std::bit_cast<Single>(GetU32(P));
-        s.Temperature = std::bit_cast<Single>(GetU32(P + 4));
-        s.Status = GetU32(P + 8);
+        s.Humidity = std::bit_cast<Single>(ArchiveU32(P));
+        s.Temperature = std::bit_cast<Single>(ArchiveU32(P + 4));
+        s.Status = ArchiveU32(P + 8);
         P += ClientSampleSize;
     }
 }
@@ -185,14 +181,14 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
     }
     DWORD headerCrc = 0;
     ArchiveCrc32Update(header.data(), ClientArchiveHeaderCrcOffset, headerCrc);
-    if (headerCrc != GetU32(&header[ClientArchiveHeaderCrcOffset])) {
+    if (headerCrc != ArchiveU32(&header[ClientArchiveHeaderCrcOffset])) {
         RefuseFormat(Name);
         return nullptr;
     }
     auto block = std::make_unique<TZUVClientSettings>();
     ReadClientSettings(&header[ClientArchiveBlockOffset], *block);
-    const Cardinal devices = GetU32(&header[8]);
-    const Cardinal records = GetU32(&header[12]);
+    const Cardinal devices = ArchiveU32(&header[8]);
+    const Cardinal records = ArchiveU32(&header[12]);
     if (!ClientArchiveHeaderUsable(*block, devices, records, length)) {
         RefuseFormat(Name);
         return nullptr;
@@ -219,7 +215,7 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
         }
         ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
     }
-    if (dataCrc != GetU32(&header[ClientArchiveDataCrcOffset]))
+    if (dataCrc != ArchiveU32(&header[ClientArchiveDataCrcOffset]))
         ShowArchiveMessage("Данные файла " + Quoted(Name) + " частично или полностью повреждены!", "Предупреждение",
                            MB_OK | MB_ICONWARNING);
     Block = std::move(block);

@@ -37,6 +37,12 @@ inline void ArchiveCrc32Update(const void* Data, std::size_t Length, DWORD& Crc)
     Crc = Crc32Update(Crc, Data, Length);
 }
 
+// The 32-bit number at P, stored low byte first as every number of the archive files
+// and the instrument's archive blocks is.
+inline Cardinal ArchiveU32(const Byte* P) {
+    return Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
+}
+
 // Bytes of one record of an archive of Devices samples.
 inline Int64 ClientArchiveRecordSize(Integer Devices) {
     return ClientTimestampSize + Int64(ClientSampleSize) * Devices;
