@@ -86,7 +86,7 @@ void RefuseFormat(const String& Name) {
 // a sane poll period and file length, as many devices as the block polls, and no more
 // records than the file holds.
 bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices, Cardinal Records, Int64 Length) {
-    if (Block.PollPeriod < 1 || Block.DaysPerFile < 1 || Block.DaysPerFile > 30) return false;
+    if (Block.PollPeriod < 1 || Block.DaysPerFile < 1 || Block.DaysPerFile > ClientMaxDaysPerFile) return false;
     const auto polled = std::count_if(Block.Devices.begin(), Block.Devices.end(),
                                       [](const TZUVDeviceSettings& d) { return d.Polled != 0; });
     if (Devices < 1 || Devices > Cardinal(ClientDeviceCount) || Devices != Cardinal(polled)) return false;

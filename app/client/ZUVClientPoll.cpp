@@ -20,8 +20,6 @@ constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
 constexpr Cardinal CommunicationErrorStatus = 0x80;
 
 const char* const CommunicationErrorPrefix = "Ошибка связи: ";
-// The most measurements one archive file takes.
-constexpr Integer MaxPolledRecordsPerFile = 20000;
 
 void EnableClientButton(TZUVClient_Form& Form, TClientButton Button, bool On) {
     Form.ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Button)->SetEnabled(On);
@@ -168,8 +166,9 @@ void TZUVClient_Form::ClientPollCycleDone() {
 // archive as it was, for the user to save.
 void TZUVClient_Form::RotateArchiveFile() {
     const TZUVClientSettings& block = ZUVClientSettings;
-    const Integer limit = std::clamp(block.DaysPerFile, 1, 30) * 86400 / std::max(block.PollPeriod, 1);
-    if (ClientArchive->RecordCount < limit && ClientArchive->RecordCount < MaxPolledRecordsPerFile + 1) return;
+    const Integer limit =
+        std::clamp(block.DaysPerFile, 1, ClientMaxDaysPerFile) * 86400 / std::max(block.PollPeriod, 1);
+    if (ClientArchive->RecordCount < limit && ClientArchive->RecordCount < ClientMaxRecordsPerFile + 1) return;
     SetClientPolling(false);
     String name = ArchiveFileStem(ClientArchive->Records.front().Time) + ClientArchiveExt;
     const String folder = FieldText(block.ArcPathName);

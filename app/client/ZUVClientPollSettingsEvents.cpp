@@ -24,17 +24,10 @@
 
 namespace {
 
-// An archive file holds at most this many measurements of each device.
-constexpr Integer MaxMeasurementsPerFile = 20000;
 constexpr Integer SecondsPerDay = 86400;
-constexpr Integer MaxDaysPerFile = 30;
 constexpr std::size_t ArcPathNameLimit = 999;
 constexpr std::size_t DescriptionLimit = 99;
 constexpr std::size_t DomainNameLimit = 32;
-
-Integer MeasurementsPerFile(const TZUVClientSettings& Block) {
-    return Block.DaysPerFile * SecondsPerDay / Block.PollPeriod;
-}
 
 // The IP dialog's mask takes three digits in every field.
 String PaddedIPv4Text(const std::array<Byte, 4>& Octets) {
@@ -70,11 +63,11 @@ void TZUVClient_PollSettings_Form::FormHide(TObject*) {
 
 void TZUVClient_PollSettings_Form::ShowPollSettingsValues() {
     TZUVClientSettings& b = ZUVClientSettings;
-    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, MaxDaysPerFile);
+    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, ClientMaxDaysPerFile);
     if (b.PollPeriod < 1) b.PollPeriod = 1;
     FShowingValues = true;
     DaysPerFile_VivIdovEdit->SetValue(b.DaysPerFile);
-    MeasNumPerFile_Memo->SetText(IntToStr(MeasurementsPerFile(b)));
+    MeasNumPerFile_Memo->SetText(IntToStr(ClientRecordsPerFile(b)));
     const Integer h = b.PollPeriod / 3600, m = b.PollPeriod / 60 % 60, s = b.PollPeriod % 60;
     PollPeriod_VivIdovEdit->SetTimeValue((h * 3600 + m * 60 + s) / double(SecondsPerDay));
     const String folder = FieldText(b.ArcPathName);
@@ -91,9 +84,9 @@ void TZUVClient_PollSettings_Form::PollPeriod_VivIdovEditChange(TObject*) {
     DecodeTime(PollPeriod_VivIdovEdit->GetTimeValue(), h, m, s, ms);
     TZUVClientSettings& b = ZUVClientSettings;
     b.PollPeriod = std::max<Integer>(1, h * 3600 + m * 60 + s);  // a period of 0 is a second
-    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, MaxDaysPerFile);
+    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, ClientMaxDaysPerFile);
     // A shorter period leaves fewer days in a file, down to one; then the period grows.
-    while (MeasurementsPerFile(b) > MaxMeasurementsPerFile) {
+    while (ClientRecordsPerFile(b) > ClientMaxRecordsPerFile) {
         if (b.DaysPerFile < 2) ++b.PollPeriod;
         else --b.DaysPerFile;
     }
@@ -105,9 +98,9 @@ void TZUVClient_PollSettings_Form::DaysPerFile_VivIdovEditChange(TObject*) {
     const Integer days = DaysPerFile_VivIdovEdit->GetValue();
     if (days == std::numeric_limits<Integer>::min()) return;  // the text is no number (yet)
     TZUVClientSettings& b = ZUVClientSettings;
-    b.DaysPerFile = std::clamp(days, 1, MaxDaysPerFile);
+    b.DaysPerFile = std::clamp(days, 1, ClientMaxDaysPerFile);
     if (b.PollPeriod < 1) b.PollPeriod = 1;
-    while (MeasurementsPerFile(b) > MaxMeasurementsPerFile) ++b.PollPeriod;
+    while (ClientRecordsPerFile(b) > ClientMaxRecordsPerFile) ++b.PollPeriod;
     ShowPollSettingsValues();
 }
 
