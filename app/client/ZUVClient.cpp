@@ -31,11 +31,6 @@ const char* const ClientButtonCaptions[ClientButtonCount] = {
 constexpr TClientButton ArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
                                             PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
 
-void SetClientChartTitle(TChart* Chart, const String& Text) {
-    Chart->Title()->Text()->Clear();
-    Chart->Title()->Text()->Add(Text);
-}
-
 }  // namespace
 
 TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
@@ -61,7 +56,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
 
     SetDefaultClientSettings(ZUVClientSettings);
     DeviceNames = BuildClientDeviceNames(ZUVClientSettings);
-    SetClientChartTitle(RH_Chart, ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
+    RH_Chart->Title()->SetCaption(ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
     ResetClientChartScales();
 
     // The first block comes through the poll settings dialog, as every later one does;

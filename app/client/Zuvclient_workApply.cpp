@@ -71,9 +71,8 @@ bool TZUVClient_Form::ApplyClientSettings(const TZUVClientSettings& Source, bool
     RebuildPollList(*block);
 
     const TCatalogueRows& rows = Main_Form->CatalogueRows;
-    const String title = ClientCatalogueRowName(block->ClientMode == 1 ? rows.MeasuredValue : rows.Temperature);
-    TC_Chart->Title()->Text()->Clear();
-    TC_Chart->Title()->Text()->Add(title);
+    TC_Chart->Title()->SetCaption(
+        ClientCatalogueRowName(block->ClientMode == 1 ? rows.MeasuredValue : rows.Temperature));
     ShowDeviceLegends(PollListCount);
     ZUVPoll_RedIzevozUvuv->SetRowHeights(0, TableHeaderHeight);
     if (Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0) block->ConnMode = 1;
