@@ -183,8 +183,6 @@ void TZUVClient_Form::ShowTableFilterState(TZUVClientSettings& Block, bool Upper
 
     if (ClientPolling) {
         EnableTableFilterControls(Block, false);
-        TableFilterZUVParSel_ZEVRadioGroup->SetEnabled(false);
-        TableFilterDevsLogic_ZEVRadioGroup->SetEnabled(false);
         TableFilterSwOn_ZEVButton->SetEnabled(false);
         TableFilterSwOff_ZEVButton->SetEnabled(false);
     } else {
