@@ -233,6 +233,8 @@ public:
     // time of day; 0, or the opposite bound that the limit would cross (refused).
     TDateTime SetClientTimeLimit(bool Begin, TDateTime Date, TDateTime Time, bool Automatic);
     void ShowClientTimeLimit(bool Begin, TDateTime Value);
+    // Both limits' edits show the time range of Series' horizontal axis.
+    void ShowTimeRangeOf(TChartSeries* Series);
     void DrawSetpointLines(TChart* Chart, TChartSeries* Series, const TClientPollSlot& Slot, Single Upper, Single Lower);
     // Marks on every n-th point so that about two thirds of those that fit a chart Width
     // wide are drawn; 0 when the series has no mark to measure.
@@ -293,7 +295,6 @@ private:
     void HookClientTableEvents();
     void MarksAfterDraw(TChart* Chart, bool Humidity);
     void SetpointBands(TChart* Chart, bool Humidity);
-    void ShowTimeRangeOf(TChartSeries* Series);
     bool FShowingTableFilter = false;  // the filter controls are being set from the block
     // Parts of the poll cycle.
     void NextPollDevice();

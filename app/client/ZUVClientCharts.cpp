@@ -268,10 +268,7 @@ void FollowMovedChart(TZUVClient_Form& Form, bool FromHumidity) {
         if (FromHumidity) Form.SyncHorizontalAxis(slot.TSeries, slot.RHSeries);
         else if (!kvr) Form.SyncHorizontalAxis(slot.RHSeries, slot.TSeries);
     }
-    TChartAxis* axis = (FromHumidity ? Form.PollSlots[0].RHSeries : Form.PollSlots[0].TSeries)->GetHorizAxis();
-    const double minimum = axis->Minimum(), maximum = axis->Maximum();
-    Form.ShowClientTimeLimit(true, minimum);
-    Form.ShowClientTimeLimit(false, maximum);
+    Form.ShowTimeRangeOf(FromHumidity ? Form.PollSlots[0].RHSeries : Form.PollSlots[0].TSeries);
 }
 
 }  // namespace
