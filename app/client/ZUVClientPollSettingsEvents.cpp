@@ -25,9 +25,6 @@
 namespace {
 
 constexpr Integer SecondsPerDay = 86400;
-constexpr std::size_t ArcPathNameLimit = 999;
-constexpr std::size_t DescriptionLimit = 99;
-constexpr std::size_t DomainNameLimit = 32;
 
 // The IP dialog's mask takes three digits in every field.
 String PaddedIPv4Text(const std::array<Byte, 4>& Octets) {
@@ -107,7 +104,7 @@ void TZUVClient_PollSettings_Form::DaysPerFile_VivIdovEditChange(TObject*) {
 void TZUVClient_PollSettings_Form::SelectDir_ZEVDockButtonClick(TObject*) {
     String folder = ArcPathName_Memo->Text();
     if (!SelectDirectory("Укажите каталог для сохранения файлов", "", folder)) return;
-    SetFieldText(ZUVClientSettings.ArcPathName, folder, ArcPathNameLimit);
+    SetFieldText(ZUVClientSettings.ArcPathName, folder);
     ArcPathName_Memo->SetEnabled(true);
     ShowPollSettingsValues();
 }
@@ -206,7 +203,7 @@ bool TZUVClient_PollSettings_Form::EditDeviceDescription(Integer Index) {
     String text = FieldText(device.Description);
     if (!InputQuery("Название прибора", "Укажите дополнительную информацию\rо приборе, если требуется:", text))
         return false;
-    SetFieldText(device.Description, text, DescriptionLimit);
+    SetFieldText(device.Description, text);
     ShowDeviceNames(ZUVClientSettings);
     return true;
 }
@@ -227,7 +224,7 @@ bool TZUVClient_PollSettings_Form::EditDeviceAddress(Integer Index) {
     }
     if (ip.ShowModal() != mrOk) return false;
 
-    SetFieldText(device.DomainName, ip.DomenName, DomainNameLimit);
+    SetFieldText(device.DomainName, ip.DomenName, DomainNameSize);
     device.IPAddress = {};
     if (ip.DomenMode == 0) ParseIPv4Text(ip.DevIP, device.IPAddress.data());
     device.Port = PortTextToNumber(ip.DevPort);
