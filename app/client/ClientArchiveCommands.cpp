@@ -45,10 +45,8 @@ void TZUVClient_Form::SaveClientArchiveDialog() {
     for (;;) {
         if (!dialog->Execute()) return;
         const String name = ChangeFileExt(dialog->FileName(), ClientArchiveExt);
-        // The question keeps the Latin "c" in "сущеcтвует" that it has always shown.
         if (FileExists(name) &&
-            ShowArchiveMessage("Файл '" + name + "' уже сущеcтвует. Заменить?", "Сохранить архив в файл",
-                               MB_YESNO | MB_ICONWARNING) != IDYES)
+            ShowArchiveMessage(ReplaceFileQuestion(name), "Сохранить архив в файл", MB_YESNO | MB_ICONWARNING) != IDYES)
             continue;
         WriteClientArchive(*ClientArchive, ZUVClientSettings, name);
         return;

@@ -100,6 +100,9 @@ int ShowArchiveMessage(const String& Text, const String& Caption, UINT Flags) {
     return ::MessageBox(GetActiveWindow(), Text.c_str(), Caption.c_str(), Flags);
 }
 
+// The question keeps the Latin "c" in "сущеcтвует" that it has always shown.
+String ReplaceFileQuestion(const String& Name) { return "Файл '" + Name + "' уже суще" "c" "твует. Заменить?"; }
+
 void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive) { Archive.reset(); }
 
 String ArchiveFileStem(TDateTime Time) {

@@ -90,6 +90,9 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::
 // cannot be opened.
 std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name);
 
+// The question before a file Name is replaced, asked by the archive save and the exports.
+String ReplaceFileQuestion(const String& Name);
+
 // Shows one of the archive messages: over the application's main window when there is
 // one, else as a box of its own.
 int ShowArchiveMessage(const String& Text, const String& Caption, UINT Flags);
