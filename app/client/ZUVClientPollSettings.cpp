@@ -78,7 +78,7 @@ void TZUVClient_PollSettings_Form::CreateControls() {
     DaysPerFile_VivIdovEdit = MakeClientControl<TVivIdovEdit>(this, this, "DaysPerFile_VivIdovEdit", 112, 280, 70, 21);
     DaysPerFile_VivIdovEdit->SetSpinType(sptNormal);
     DaysPerFile_VivIdovEdit->SetMinValue(1);
-    DaysPerFile_VivIdovEdit->SetMaxValue(30);
+    DaysPerFile_VivIdovEdit->SetMaxValue(ClientMaxDaysPerFile);
     DaysPerFile_VivIdovEdit->SetLabelCaption("Количество\r\nсуток на один\r\nфайл");
     DaysPerFile_VivIdovEdit->SetLabelPosition(lpTopLeft);
     DaysPerFile_VivIdovEdit->OnChange = [this](TObject* Sender) { DaysPerFile_VivIdovEditChange(Sender); };
