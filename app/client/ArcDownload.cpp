@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "app/NumInput.h"
 #include "app/PortSettings.h"
+#include "app/client/ClientControls.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVDockButton.h"
@@ -22,19 +23,9 @@ TArcDownload_Form* ArcDownload_Form = nullptr;
 
 namespace {
 
-template <class T>
-T* MakeArcDownloadControl(TArcDownload_Form* Form, TWinControl* Parent, const char* Name, Integer Left, Integer Top,
-                          Integer Width, Integer Height) {
-    auto* control = new T(Form);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
 TMemo* MakeArcDownloadMemo(TArcDownload_Form* Form, TWinControl* Parent, const char* Name, Integer Left, Integer Top,
                            Integer Width) {
-    auto* memo = MakeArcDownloadControl<TMemo>(Form, Parent, Name, Left, Top, Width, 22);
+    auto* memo = MakeClientControl<TMemo>(Form, Parent, Name, Left, Top, Width, 22);
     memo->SetReadOnly(true);
     memo->SetWordWrap(false);
     memo->SetWantReturns(false);
@@ -43,7 +34,7 @@ TMemo* MakeArcDownloadMemo(TArcDownload_Form* Form, TWinControl* Parent, const c
 
 void MakeArcDownloadLabel(TArcDownload_Form* Form, TWinControl* Parent, const char* Name, const char* Caption,
                           Integer Left, Integer Top) {
-    auto* label = MakeArcDownloadControl<TLabel>(Form, Parent, Name, Left, Top, 160, 16);
+    auto* label = MakeClientControl<TLabel>(Form, Parent, Name, Left, Top, 160, 16);
     label->SetCaption(Caption);
 }
 
@@ -96,7 +87,7 @@ void TArcDownload_Form::CreateComponents() {
     PortSettings_ZEVDockButton = DockBeside(this, PortSettings_Memo, "PortSettings_ZEVDockButton");
     PortSettings_ZEVDockButton->OnClick = [this](TObject* S) { PortSettings_ZEVDockButtonClick(S); };
 
-    Search_ZEVGroupBox = MakeArcDownloadControl<TZEVGroupBox>(this, this, "Search_ZEVGroupBox", 10, 42, 445, 170);
+    Search_ZEVGroupBox = MakeClientControl<TZEVGroupBox>(this, this, "Search_ZEVGroupBox", 10, 42, 445, 170);
     Search_ZEVGroupBox->SetCaption("Поиск данных");
     TZEVGroupBox* s = Search_ZEVGroupBox;
     MakeArcDownloadLabel(this, s, "BeginTime_Label", "Время начала", 10, 24);
@@ -113,22 +104,22 @@ void TArcDownload_Form::CreateComponents() {
     BlocksCount_Memo = MakeArcDownloadMemo(this, s, "BlocksCount_Memo", 220, 42, 90);
     MakeArcDownloadLabel(this, s, "BlocksNumMax_Label", "Всего блоков", 220, 74);
     BlocksNumMax_Memo = MakeArcDownloadMemo(this, s, "BlocksNumMax_Memo", 220, 92, 90);
-    ForAllArc_ZEVButton = MakeArcDownloadControl<TZEVButton>(this, s, "ForAllArc_ZEVButton", 335, 24, 95, 44);
+    ForAllArc_ZEVButton = MakeClientControl<TZEVButton>(this, s, "ForAllArc_ZEVButton", 335, 24, 95, 44);
     ForAllArc_ZEVButton->SetCaption("Весь\r\nархив");
     ForAllArc_ZEVButton->OnClick = [this](TObject* S) { ForAllArc_ZEVButtonClick(S); };
-    FindSection_ZEVButton = MakeArcDownloadControl<TZEVButton>(this, s, "FindSection_ZEVButton", 335, 76, 95, 38);
+    FindSection_ZEVButton = MakeClientControl<TZEVButton>(this, s, "FindSection_ZEVButton", 335, 76, 95, 38);
     FindSection_ZEVButton->SetCaption("Искать");
     FindSection_ZEVButton->OnClick = [this](TObject* S) { FindSection_ZEVButtonClick(S); };
 
-    Download_ZEVGroupBox = MakeArcDownloadControl<TZEVGroupBox>(this, this, "Download_ZEVGroupBox", 10, 222, 445, 120);
+    Download_ZEVGroupBox = MakeClientControl<TZEVGroupBox>(this, this, "Download_ZEVGroupBox", 10, 222, 445, 120);
     Download_ZEVGroupBox->SetCaption("Загрузка данных");
     TZEVGroupBox* d = Download_ZEVGroupBox;
-    ArcDlProgress_ZEVProgress = MakeArcDownloadControl<TZEVProgress>(this, d, "ArcDlProgress_ZEVProgress", 10, 28, 310, 22);
-    ArcDlProgress_Label = MakeArcDownloadControl<TLabel>(this, d, "ArcDlProgress_Label", 10, 60, 310, 16);
-    StartArcDl_ZEVButton = MakeArcDownloadControl<TZEVButton>(this, d, "StartArcDl_ZEVButton", 335, 24, 95, 34);
+    ArcDlProgress_ZEVProgress = MakeClientControl<TZEVProgress>(this, d, "ArcDlProgress_ZEVProgress", 10, 28, 310, 22);
+    ArcDlProgress_Label = MakeClientControl<TLabel>(this, d, "ArcDlProgress_Label", 10, 60, 310, 16);
+    StartArcDl_ZEVButton = MakeClientControl<TZEVButton>(this, d, "StartArcDl_ZEVButton", 335, 24, 95, 34);
     StartArcDl_ZEVButton->SetCaption("Начать");
     StartArcDl_ZEVButton->OnClick = [this](TObject* S) { StartArcDl_ZEVButtonClick(S); };
-    StopArcDl_ZEVButton = MakeArcDownloadControl<TZEVButton>(this, d, "StopArcDl_ZEVButton", 335, 66, 95, 34);
+    StopArcDl_ZEVButton = MakeClientControl<TZEVButton>(this, d, "StopArcDl_ZEVButton", 335, 66, 95, 34);
     StopArcDl_ZEVButton->SetCaption("Остановить");
     StopArcDl_ZEVButton->OnClick = [this](TObject* S) { StopArcDl_ZEVButtonClick(S); };
 }
@@ -148,9 +139,9 @@ void TArcDownload_Form::ShowArchiveSearchInfo() {
         if (m.Domen_IP_Mode) {
             line += " " + m.DomenName;
         } else {
-            Byte ip[4] = {};
-            ParseIPv4Text(m.DevIP, ip);
-            line += " IP=" + IntToStr(ip[0]) + "." + IntToStr(ip[1]) + "." + IntToStr(ip[2]) + "." + IntToStr(ip[3]);
+            std::array<Byte, 4> ip{};
+            ParseIPv4Text(m.DevIP, ip.data());
+            line += " IP=" + IPv4Text(ip);
         }
         line += ":" + IntToStr(PortTextToNumber(m.DevPort));
     }

@@ -15,14 +15,10 @@ static_assert(ArchiveBlockDataSize + 2 == ArchiveBlockSize &&
                   9 + ArchiveBlockEntries * ArchiveEntrySize == ArchiveBlockDataSize,
               "a block is its head, its entries and its CRC");
 
-Cardinal ArchiveLowFirst32(const Byte* P) {
-    return Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
-}
-
 }  // namespace
 
 Single TArchiveBlock::EntryValue(Integer K, Integer Which) const {
-    return std::bit_cast<Single>(ArchiveLowFirst32(Data + 9 + K * ArchiveEntrySize + 1 + 4 * Which));
+    return std::bit_cast<Single>(ArchiveU32(Data + 9 + K * ArchiveEntrySize + 1 + 4 * Which));
 }
 
 TDateTime TArchiveBlock::EntryTime(Integer K) const {
@@ -33,7 +29,7 @@ TDateTime TArchiveBlock::EntryTime(Integer K) const {
 TArchiveBlock TakeArchiveBlock(const Byte* Data) {
     TArchiveBlock b;
     b.Data = Data;
-    b.Start = static_cast<Integer>(ArchiveLowFirst32(Data));
+    b.Start = static_cast<Integer>(ArchiveU32(Data));
     b.Interval = static_cast<Word>(Data[4] | Data[5] << 8);
     b.Flags = Data[8];
     return b;

@@ -4,7 +4,6 @@
 // The chart headers go before the control library's, whose bevel style names would
 // otherwise make the charts' bevel cuts ambiguous when sources are compiled together.
 #include "charts/Chart.h"
-#include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -23,10 +22,6 @@ T* ArchiveDialog(TZUVClient_Form* Form, const char* Name) {
 }
 
 String ClientArchiveFilter() { return String("Архив Клиента(*") + ClientArchiveExt + ")|*" + ClientArchiveExt; }
-
-// The buttons that work on an archive with records.
-constexpr TClientButton OpenedArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, PrintChartsButton,
-                                                  SaveBitmapsButton,  SaveTextButton,    ExportXlsButton};
 
 // A file goes to the client archive reader when its extension is part of ".zuv",
 // whatever the letters' case; every other file is taken for an image.
@@ -50,10 +45,8 @@ void TZUVClient_Form::SaveClientArchiveDialog() {
     for (;;) {
         if (!dialog->Execute()) return;
         const String name = ChangeFileExt(dialog->FileName(), ClientArchiveExt);
-        // The question keeps the Latin "c" in "сущеcтвует" that it has always shown.
         if (FileExists(name) &&
-            ShowArchiveMessage("Файл '" + name + "' уже сущеcтвует. Заменить?", "Сохранить архив в файл",
-                               MB_YESNO | MB_ICONWARNING) != IDYES)
+            ShowArchiveMessage(ReplaceFileQuestion(name), "Сохранить архив в файл", MB_YESNO | MB_ICONWARNING) != IDYES)
             continue;
         WriteClientArchive(*ClientArchive, ZUVClientSettings, name);
         return;
@@ -81,6 +74,5 @@ void TZUVClient_Form::OpenClientArchiveDialog() {
     ReplayClientArchive(*ClientArchive);
     block.reset();
     UpdateClientStatistics();
-    for (TClientButton button : OpenedArchiveButtons)
-        ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(true);
+    EnableArchiveButtons(true);
 }

@@ -28,10 +28,6 @@ void PutU32(Byte* P, Cardinal V) {
     for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
 }
 
-Cardinal GetU32(const Byte* P) {
-    return Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
-}
-
 void PutU64(Byte* P, std::uint64_t V) {
     for (int i = 0; i < 8; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
 }
@@ -59,9 +55,9 @@ void UnpackArchiveRecord(const Byte* P, TClientArchiveRecord& Record) {
     Record.Time = std::bit_cast<TDateTime>(GetU64(P));
     P += ClientTimestampSize;
     for (TClientSample& s : Record.Samples) {
-        s.Humidity = std::bit_cast<Single>(GetU32(P));
-        s.Temperature = std::bit_cast<Single>(GetU32(P + 4));
-        s.Status = GetU32(P + 8);
+        s.Humidity = std::bit_cast<Single>(ArchiveU32(P));
+        s.Temperature = std::bit_cast<Single>(ArchiveU32(P + 4));
+        s.Status = ArchiveU32(P + 8);
         P += ClientSampleSize;
     }
 }
@@ -90,7 +86,7 @@ void RefuseFormat(const String& Name) {
 // a sane poll period and file length, as many devices as the block polls, and no more
 // records than the file holds.
 bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices, Cardinal Records, Int64 Length) {
-    if (Block.PollPeriod < 1 || Block.DaysPerFile < 1 || Block.DaysPerFile > 30) return false;
+    if (Block.PollPeriod < 1 || Block.DaysPerFile < 1 || Block.DaysPerFile > ClientMaxDaysPerFile) return false;
     const auto polled = std::count_if(Block.Devices.begin(), Block.Devices.end(),
                                       [](const TZUVDeviceSettings& d) { return d.Polled != 0; });
     if (Devices < 1 || Devices > Cardinal(ClientDeviceCount) || Devices != Cardinal(polled)) return false;
@@ -103,6 +99,9 @@ bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices
 int ShowArchiveMessage(const String& Text, const String& Caption, UINT Flags) {
     return ::MessageBox(GetActiveWindow(), Text.c_str(), Caption.c_str(), Flags);
 }
+
+// The question keeps the Latin "c" in "сущеcтвует" that it has always shown.
+String ReplaceFileQuestion(const String& Name) { return "Файл '" + Name + "' уже суще" "c" "твует. Заменить?"; }
 
 void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive) { Archive.reset(); }
 
@@ -185,14 +184,14 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
     }
     DWORD headerCrc = 0;
     ArchiveCrc32Update(header.data(), ClientArchiveHeaderCrcOffset, headerCrc);
-    if (headerCrc != GetU32(&header[ClientArchiveHeaderCrcOffset])) {
+    if (headerCrc != ArchiveU32(&header[ClientArchiveHeaderCrcOffset])) {
         RefuseFormat(Name);
         return nullptr;
     }
     auto block = std::make_unique<TZUVClientSettings>();
     ReadClientSettings(&header[ClientArchiveBlockOffset], *block);
-    const Cardinal devices = GetU32(&header[8]);
-    const Cardinal records = GetU32(&header[12]);
+    const Cardinal devices = ArchiveU32(&header[8]);
+    const Cardinal records = ArchiveU32(&header[12]);
     if (!ClientArchiveHeaderUsable(*block, devices, records, length)) {
         RefuseFormat(Name);
         return nullptr;
@@ -219,21 +218,25 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
         }
         ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
     }
-    if (dataCrc != GetU32(&header[ClientArchiveDataCrcOffset]))
+    if (dataCrc != ArchiveU32(&header[ClientArchiveDataCrcOffset]))
         ShowArchiveMessage("Данные файла " + Quoted(Name) + " частично или полностью повреждены!", "Предупреждение",
                            MB_OK | MB_ICONWARNING);
     Block = std::move(block);
     return archive;
 }
 
-std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
-    Block.reset();
-    std::unique_ptr<TFileStream> file;
+std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name) {
     try {
-        file = std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
+        return std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
     } catch (const EStreamError&) {
         ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
         return nullptr;
     }
+}
+
+std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
+    Block.reset();
+    const std::unique_ptr<TFileStream> file = OpenArchiveFileForReading(Name);
+    if (!file) return nullptr;
     return ReadClientArchive(*file, Name, Block);
 }

@@ -11,6 +11,7 @@
 #include "platform/rtl/Crc32.h"
 #include "platform/win/WinTypes.h"
 
+class TFileStream;
 class TStream;
 
 constexpr Integer ClientArchiveHeaderSize = 71944;
@@ -34,6 +35,12 @@ extern const char* const DeviceImageExt;    // ".bin"
 // piece into one running value.
 inline void ArchiveCrc32Update(const void* Data, std::size_t Length, DWORD& Crc) {
     Crc = Crc32Update(Crc, Data, Length);
+}
+
+// The 32-bit number at P, stored low byte first as every number of the archive files
+// and the instrument's archive blocks is.
+inline Cardinal ArchiveU32(const Byte* P) {
+    return Cardinal(P[0]) | Cardinal(P[1]) << 8 | Cardinal(P[2]) << 16 | Cardinal(P[3]) << 24;
 }
 
 // Bytes of one record of an archive of Devices samples.
@@ -78,6 +85,13 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(TStream& Stream, const St
                                                        const TImageConnection& Connection,
                                                        std::unique_ptr<TZUVClientSettings>& Block);
 std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);
+
+// Opens the archive file or image Name for reading; none, with a message shown, when it
+// cannot be opened.
+std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name);
+
+// The question before a file Name is replaced, asked by the archive save and the exports.
+String ReplaceFileQuestion(const String& Name);
 
 // Shows one of the archive messages: over the application's main window when there is
 // one, else as a box of its own.

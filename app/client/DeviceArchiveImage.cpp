@@ -101,12 +101,7 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(TStream& Stream, const St
 
 std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
     Block.reset();
-    std::unique_ptr<TFileStream> file;
-    try {
-        file = std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
-    } catch (const EStreamError&) {
-        ShowArchiveMessage("Неверное имя файла '" + Name + "'", "Ошибка", MB_OK | MB_ICONERROR);
-        return nullptr;
-    }
+    const std::unique_ptr<TFileStream> file = OpenArchiveFileForReading(Name);
+    if (!file) return nullptr;
     return ReadDeviceArchiveImage(*file, Name, MainWindowImageConnection(), Block);
 }

@@ -1,6 +1,7 @@
 #include "app/client/ZUVClient.h"
 
 #include "app/Main.h"
+#include "app/client/ClientControls.h"
 #include "app/client/ZUVClientPollSettings.h"
 #include "charts/Chart.h"
 #include "controls/ZEVButtonPanel.h"
@@ -30,19 +31,6 @@ const char* const ClientButtonCaptions[ClientButtonCount] = {
 constexpr TClientButton ArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
                                             PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
 
-template <class T>
-T* MakeClientControl(TZUVClient_Form* Form, TWinControl* Parent, const char* Name) {
-    auto* control = new T(Form);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    return control;
-}
-
-void SetClientChartTitle(TChart* Chart, const String& Text) {
-    Chart->Title()->Text()->Clear();
-    Chart->Title()->Text()->Add(Text);
-}
-
 }  // namespace
 
 TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
@@ -68,7 +56,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
 
     SetDefaultClientSettings(ZUVClientSettings);
     DeviceNames = BuildClientDeviceNames(ZUVClientSettings);
-    SetClientChartTitle(RH_Chart, ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
+    RH_Chart->Title()->SetCaption(ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
     ResetClientChartScales();
 
     // The first block comes through the poll settings dialog, as every later one does;
@@ -187,9 +175,13 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
     ResetClientTable();
     ClientArchive.reset();
     UpdateClientStatistics();
-    for (TClientButton button : ArchiveButtons) ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(false);
+    EnableArchiveButtons(false);
     ResetClientChartScales();
     return true;
+}
+
+void TZUVClient_Form::EnableArchiveButtons(bool On) {
+    for (TClientButton button : ArchiveButtons) ZUVClient_ZEVButtonPanel->Buttons()->GetItem(button)->SetEnabled(On);
 }
 
 void TZUVClient_Form::ShowColumnHints(Integer) { ZUVPoll_RedIzevozUvuv->Invalidate(); }

@@ -101,6 +101,9 @@ public:
     // Drops the archive and resets the display; with Ask and records present, the user
     // confirms first. False when the user refused.
     bool ClearClientArchive(bool Ask);
+    // Enables or greys the buttons that work on an archive with records: clear, save,
+    // print, the picture and text files and the Excel export.
+    void EnableArchiveButtons(bool On);
 
     // Starts (with a new archive when there is none) or stops polling; stopping drops
     // the pending record and gives the connection controls back.
@@ -230,6 +233,8 @@ public:
     // time of day; 0, or the opposite bound that the limit would cross (refused).
     TDateTime SetClientTimeLimit(bool Begin, TDateTime Date, TDateTime Time, bool Automatic);
     void ShowClientTimeLimit(bool Begin, TDateTime Value);
+    // Both limits' edits show the time range of Series' horizontal axis.
+    void ShowTimeRangeOf(TChartSeries* Series);
     void DrawSetpointLines(TChart* Chart, TChartSeries* Series, const TClientPollSlot& Slot, Single Upper, Single Lower);
     // Marks on every n-th point so that about two thirds of those that fit a chart Width
     // wide are drawn; 0 when the series has no mark to measure.
@@ -290,7 +295,6 @@ private:
     void HookClientTableEvents();
     void MarksAfterDraw(TChart* Chart, bool Humidity);
     void SetpointBands(TChart* Chart, bool Humidity);
-    void ShowTimeRangeOf(TChartSeries* Series);
     bool FShowingTableFilter = false;  // the filter controls are being set from the block
     // Parts of the poll cycle.
     void NextPollDevice();

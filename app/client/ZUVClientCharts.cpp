@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Main.h"
+#include "app/client/ClientControls.h"
 #include "app/client/ZUVClient.h"
 #include "charts/Chart.h"
 #include "charts/Series.h"
@@ -44,17 +45,9 @@ TClientScaleLimits CatalogueScaleLimits(const TNamedRow& Row, TClientScaleLimits
     return {static_cast<Integer>(slot.Float->Max), static_cast<Integer>(slot.Float->Min)};
 }
 
-template <class T>
-T* MakeChartControl(TZUVClient_Form* Form, TWinControl* Parent, const char* Name) {
-    auto* control = new T(Form);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    return control;
-}
-
 TVivIdovEdit* MakeChartEdit(TZUVClient_Form* Form, TWinControl* Parent, const char* Name, TVivIdovType Kind,
                             int Left, int Top, int Width) {
-    auto* edit = MakeChartControl<TVivIdovEdit>(Form, Parent, Name);
+    auto* edit = MakeClientControl<TVivIdovEdit>(Form, Parent, Name);
     edit->SetSpinType(Kind);
     if (Kind == sptNormal) {
         edit->SetSigned(true);
@@ -81,21 +74,21 @@ Integer TZUVClient_Form::MarksDrawEvery(Integer Visible, Integer Widest, Integer
 // ---- construction
 
 void TZUVClient_Form::CreateChartControls(TWinControl* Page) {
-    ChartPage_Panel = MakeChartControl<TPanel>(this, Page, "ChartPage_Panel");
+    ChartPage_Panel = MakeClientControl<TPanel>(this, Page, "ChartPage_Panel");
     ChartPage_Panel->SetBevelOuter(TBevelCut::bvNone);
     ChartPage_Panel->SetAlign(alClient);
 
     auto chartPanel = [this](const char* Name, const char* ChartName, const char* ScaleName, TChart*& Chart,
                              TVivIdovEdit*& MaxEdit, const char* MaxName, TVivIdovEdit*& MinEdit, const char* MinName) {
-        auto* panel = MakeChartControl<TPanel>(this, ChartPage_Panel, Name);
+        auto* panel = MakeClientControl<TPanel>(this, ChartPage_Panel, Name);
         panel->SetBevelOuter(TBevelCut::bvNone);
-        auto* scale = MakeChartControl<TPanel>(this, panel, ScaleName);
+        auto* scale = MakeClientControl<TPanel>(this, panel, ScaleName);
         scale->SetBevelOuter(TBevelCut::bvNone);
         scale->SetWidth(ClientScalePanelWidth);
         scale->SetAlign(alLeft);
         MaxEdit = MakeChartEdit(this, scale, MaxName, sptNormal, 4, 4, ClientScalePanelWidth - 8);
         MinEdit = MakeChartEdit(this, scale, MinName, sptNormal, 4, 30, ClientScalePanelWidth - 8);
-        Chart = MakeChartControl<TChart>(this, panel, ChartName);
+        Chart = MakeClientControl<TChart>(this, panel, ChartName);
         Chart->SetAlign(alClient);
         Chart->SetColor(clWhite);
         // Flat until the user asks for 3-D, then seen from the angles the scroll bars start at.
@@ -110,27 +103,27 @@ void TZUVClient_Form::CreateChartControls(TWinControl* Page) {
     RH_Panel->SetBounds(0, 0, 600, 330);
     RH_Panel->SetAlign(alTop);
 
-    ChartControl_Panel = MakeChartControl<TPanel>(this, ChartPage_Panel, "ChartControl_Panel");
+    ChartControl_Panel = MakeClientControl<TPanel>(this, ChartPage_Panel, "ChartControl_Panel");
     ChartControl_Panel->SetBounds(0, 400, 600, ClientChartStripHeight);
     ChartControl_Panel->SetAlign(alTop);
-    ResetGraph_Button = MakeChartControl<TZEVButton>(this, ChartControl_Panel, "ResetGraph_Button");
+    ResetGraph_Button = MakeClientControl<TZEVButton>(this, ChartControl_Panel, "ResetGraph_Button");
     ResetGraph_Button->SetCaption("Сброс");
     ResetGraph_Button->SetBounds(4, 6, 60, 24);
     ResetGraph_Button->OnClick = [this](TObject* Sender) { ResetGraph_ButtonClick(Sender); };
-    HorizAxis_Automatic_ZEVCheckBox = MakeChartControl<TZEVCheckBox>(this, ChartControl_Panel,
-                                                                     "HorizAxis_Automatic_ZEVCheckBox");
+    HorizAxis_Automatic_ZEVCheckBox = MakeClientControl<TZEVCheckBox>(this, ChartControl_Panel,
+                                                                      "HorizAxis_Automatic_ZEVCheckBox");
     HorizAxis_Automatic_ZEVCheckBox->SetCaption("Автомасштаб времени");
     HorizAxis_Automatic_ZEVCheckBox->SetBounds(72, 8, 150, 20);
     HorizAxis_Automatic_ZEVCheckBox->OnClick = [this](TObject* Sender) { HorizAxis_Automatic_ZEVCheckBoxClick(Sender); };
     HorizAxis_Automatic_ZEVCheckBox->OnChange = [this](TObject* Sender) {
         HorizAxis_Automatic_ZEVCheckBoxChange(Sender);
     };
-    auto* from = MakeChartControl<TLabel>(this, ChartControl_Panel, "Begin_Label");
+    auto* from = MakeClientControl<TLabel>(this, ChartControl_Panel, "Begin_Label");
     from->SetCaption("с");
     from->SetBounds(230, 10, 12, 16);
     BeginDate_VivIdovEdit = MakeChartEdit(this, ChartControl_Panel, "BeginDate_VivIdovEdit", sptDate, 244, 6, 96);
     BeginTime_VivIdovEdit = MakeChartEdit(this, ChartControl_Panel, "BeginTime_VivIdovEdit", sptTime, 342, 6, 80);
-    auto* to = MakeChartControl<TLabel>(this, ChartControl_Panel, "End_Label");
+    auto* to = MakeClientControl<TLabel>(this, ChartControl_Panel, "End_Label");
     to->SetCaption("по");
     to->SetBounds(430, 10, 18, 16);
     EndDate_VivIdovEdit = MakeChartEdit(this, ChartControl_Panel, "EndDate_VivIdovEdit", sptDate, 450, 6, 96);
@@ -275,10 +268,7 @@ void FollowMovedChart(TZUVClient_Form& Form, bool FromHumidity) {
         if (FromHumidity) Form.SyncHorizontalAxis(slot.TSeries, slot.RHSeries);
         else if (!kvr) Form.SyncHorizontalAxis(slot.RHSeries, slot.TSeries);
     }
-    TChartAxis* axis = (FromHumidity ? Form.PollSlots[0].RHSeries : Form.PollSlots[0].TSeries)->GetHorizAxis();
-    const double minimum = axis->Minimum(), maximum = axis->Maximum();
-    Form.ShowClientTimeLimit(true, minimum);
-    Form.ShowClientTimeLimit(false, maximum);
+    Form.ShowTimeRangeOf(FromHumidity ? Form.PollSlots[0].RHSeries : Form.PollSlots[0].TSeries);
 }
 
 }  // namespace

@@ -52,10 +52,7 @@ bool MayWriteClientExport(std::initializer_list<String> Names, const char* Capti
     std::vector<String> replaced;
     for (const String& name : Names) {
         if (!FileExists(name)) continue;
-        // The question keeps the Latin "c" in "сущеcтвует" that it has always shown.
-        if (ShowExportBox("Файл '" + name + "' уже суще" "c" "твует. Заменить?", Caption, MB_YESNO | MB_ICONWARNING) !=
-            IDYES)
-            return false;
+        if (ShowExportBox(ReplaceFileQuestion(name), Caption, MB_YESNO | MB_ICONWARNING) != IDYES) return false;
         replaced.push_back(name);
     }
     for (const String& name : replaced) DeleteFile(name);

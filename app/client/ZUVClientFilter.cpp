@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/client/ClientControls.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVGroupBox.h"
@@ -21,19 +22,9 @@ namespace {
 // Left edges of the two bound pictures: the band's brackets swap for "outside".
 constexpr Integer FilterPictureLeft = 196, FilterPictureRight = 256;
 
-template <class T>
-T* MakeFilterControl(TZUVClient_Form* Form, TWinControl* Parent, const char* Name, int Left, int Top, int Width,
-                     int Height) {
-    auto* control = new T(Form);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
 TZEVRadioGroup* MakeFilterGroup(TZUVClient_Form* Form, TWinControl* Parent, const char* Name, const char* Caption,
                                 std::initializer_list<const char*> Items, int Left, int Width) {
-    auto* group = MakeFilterControl<TZEVRadioGroup>(Form, Parent, Name, Left, 14, Width, 76);
+    auto* group = MakeClientControl<TZEVRadioGroup>(Form, Parent, Name, Left, 14, Width, 76);
     group->SetCaption(Caption);
     TStringList items;
     for (const char* item : Items) items.Add(item);
@@ -62,7 +53,7 @@ void DrawBoundPicture(TImage* Image, bool Lower) {
 }  // namespace
 
 void TZUVClient_Form::CreateTableControls(TWinControl* Page) {
-    TableFilter_ZEVGroupBox = MakeFilterControl<TZEVGroupBox>(this, Page, "TableFilter_ZEVGroupBox", 0, 0, 760, 100);
+    TableFilter_ZEVGroupBox = MakeClientControl<TZEVGroupBox>(this, Page, "TableFilter_ZEVGroupBox", 0, 0, 760, 100);
     TableFilter_ZEVGroupBox->SetCaption("Фильтр");
     TableFilter_ZEVGroupBox->SetAlign(alTop);
     TWinControl* box = TableFilter_ZEVGroupBox;
@@ -72,34 +63,34 @@ void TZUVClient_Form::CreateTableControls(TWinControl* Page) {
     TableFilterDevsLogic_ZEVRadioGroup =
         MakeFilterGroup(this, box, "TableFilterDevsLogic_ZEVRadioGroup", "Устройства", {"И", "ИЛИ"}, 100, 90);
     TableFilterDownBound_Image =
-        MakeFilterControl<TImage>(this, box, "TableFilterDownBound_Image", FilterPictureLeft, 18, 40, 36);
+        MakeClientControl<TImage>(this, box, "TableFilterDownBound_Image", FilterPictureLeft, 18, 40, 36);
     TableFilterUpBound_Image =
-        MakeFilterControl<TImage>(this, box, "TableFilterUpBound_Image", FilterPictureRight, 18, 40, 36);
+        MakeClientControl<TImage>(this, box, "TableFilterUpBound_Image", FilterPictureRight, 18, 40, 36);
     DrawBoundPicture(TableFilterDownBound_Image, true);
     DrawBoundPicture(TableFilterUpBound_Image, false);
     TableFilterDownBound_Label =
-        MakeFilterControl<TLabel>(this, box, "TableFilterDownBound_Label", 300, 18, 70, 16);
+        MakeClientControl<TLabel>(this, box, "TableFilterDownBound_Label", 300, 18, 70, 16);
     TableFilterDownBound_Label->SetCaption("Нижняя");
-    TableFilterUpBound_Label = MakeFilterControl<TLabel>(this, box, "TableFilterUpBound_Label", 300, 56, 70, 16);
+    TableFilterUpBound_Label = MakeClientControl<TLabel>(this, box, "TableFilterUpBound_Label", 300, 56, 70, 16);
     TableFilterUpBound_Label->SetCaption("Верхняя");
     TableFilterDownBound_VivIdovEdit =
-        MakeFilterControl<TVivIdovEdit>(this, box, "TableFilterDownBound_VivIdovEdit", 370, 16, 64, 22);
+        MakeClientControl<TVivIdovEdit>(this, box, "TableFilterDownBound_VivIdovEdit", 370, 16, 64, 22);
     TableFilterUpBound_VivIdovEdit =
-        MakeFilterControl<TVivIdovEdit>(this, box, "TableFilterUpBound_VivIdovEdit", 370, 54, 64, 22);
+        MakeClientControl<TVivIdovEdit>(this, box, "TableFilterUpBound_VivIdovEdit", 370, 54, 64, 22);
     TableFilterDownBound_ZEVTrackBar =
-        MakeFilterControl<TZEVTrackBar>(this, box, "TableFilterDownBound_ZEVTrackBar", 440, 12, 180, 36);
+        MakeClientControl<TZEVTrackBar>(this, box, "TableFilterDownBound_ZEVTrackBar", 440, 12, 180, 36);
     TableFilterUpBound_ZEVTrackBar =
-        MakeFilterControl<TZEVTrackBar>(this, box, "TableFilterUpBound_ZEVTrackBar", 440, 50, 180, 36);
+        MakeClientControl<TZEVTrackBar>(this, box, "TableFilterUpBound_ZEVTrackBar", 440, 50, 180, 36);
     for (TVivIdovEdit* edit : {TableFilterDownBound_VivIdovEdit, TableFilterUpBound_VivIdovEdit}) {
         edit->SetSpinType(sptNormal);
         edit->SetSigned(true);
     }
     TableFilterLogic_ZEVRadioGroup = MakeFilterGroup(this, box, "TableFilterLogic_ZEVRadioGroup", "Значения",
                                                      {"В диапазоне", "Вне диапазона"}, 626, 120);
-    TableFilterSwOn_ZEVButton = MakeFilterControl<TZEVButton>(this, box, "TableFilterSwOn_ZEVButton", 200, 62, 44, 24);
+    TableFilterSwOn_ZEVButton = MakeClientControl<TZEVButton>(this, box, "TableFilterSwOn_ZEVButton", 200, 62, 44, 24);
     TableFilterSwOn_ZEVButton->SetCaption("Вкл.");
     TableFilterSwOff_ZEVButton =
-        MakeFilterControl<TZEVButton>(this, box, "TableFilterSwOff_ZEVButton", 248, 62, 44, 24);
+        MakeClientControl<TZEVButton>(this, box, "TableFilterSwOff_ZEVButton", 248, 62, 44, 24);
     TableFilterSwOff_ZEVButton->SetCaption("Выкл.");
 
     TableFilterUpBound_ZEVTrackBar->OnChange = [this](TObject* S) { TableFilterUpBound_ZEVTrackBarChange(S); };
@@ -192,8 +183,6 @@ void TZUVClient_Form::ShowTableFilterState(TZUVClientSettings& Block, bool Upper
 
     if (ClientPolling) {
         EnableTableFilterControls(Block, false);
-        TableFilterZUVParSel_ZEVRadioGroup->SetEnabled(false);
-        TableFilterDevsLogic_ZEVRadioGroup->SetEnabled(false);
         TableFilterSwOn_ZEVButton->SetEnabled(false);
         TableFilterSwOff_ZEVButton->SetEnabled(false);
     } else {

@@ -14,18 +14,12 @@
 
 namespace {
 
-// The buttons that need an archive with records and a stopped poll.
-constexpr TClientButton PollStoppedArchiveButtons[] = {ClearArchiveButton, SaveArchiveButton, ExportXlsButton,
-                                                       PrintChartsButton,  SaveBitmapsButton, SaveTextButton};
-
 // Steps of a device: the readings every cycle, then its own parameters once per start.
 constexpr Byte HumidityStep = 0, TemperatureStep = 1, MeasuredValueStep = 2, DiscreteInputsStep = 3;
 constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
 constexpr Cardinal CommunicationErrorStatus = 0x80;
 
 const char* const CommunicationErrorPrefix = "Ошибка связи: ";
-// The most measurements one archive file takes.
-constexpr Integer MaxPolledRecordsPerFile = 20000;
 
 void EnableClientButton(TZUVClient_Form& Form, TClientButton Button, bool On) {
     Form.ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Button)->SetEnabled(On);
@@ -43,7 +37,7 @@ void TZUVClient_Form::SetClientPolling(bool On) {
     ShowTableFilterState(ZUVClientSettings, false);
 
     if (On) {
-        for (TClientButton button : PollStoppedArchiveButtons) EnableClientButton(*this, button, false);
+        EnableArchiveButtons(false);
         EnableClientButton(*this, StartPollButton, false);
         PollIndex = 0;
         ClientPollStep = 0;
@@ -58,8 +52,7 @@ void TZUVClient_Form::SetClientPolling(bool On) {
         }
     } else {
         ZUVWorkListPoll_Timer->SetEnabled(false);
-        const bool records = ClientArchive != nullptr && ClientArchive->RecordCount > 0;
-        for (TClientButton button : PollStoppedArchiveButtons) EnableClientButton(*this, button, records);
+        EnableArchiveButtons(ClientArchive != nullptr && ClientArchive->RecordCount > 0);
         EnableClientButton(*this, StartPollButton, PollListCount > 0);
         EnableConnectionSettings(true);
         EnableScanControls(true);
@@ -117,9 +110,7 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
         break;
     }
     // An address of 0.0.0.0 makes the engine reach the device by its name.
-    const auto& ip = slot.IPAddress;
-    const String ipText = IntToStr(ip[0]) + "." + IntToStr(ip[1]) + "." + IntToStr(ip[2]) + "." + IntToStr(ip[3]);
-    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), ipText, slot.DomainName,
+    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), IPv4Text(slot.IPAddress), slot.DomainName,
                                     IntToStr(slot.Port), ClientPollStep);
 }
 
@@ -175,8 +166,9 @@ void TZUVClient_Form::ClientPollCycleDone() {
 // archive as it was, for the user to save.
 void TZUVClient_Form::RotateArchiveFile() {
     const TZUVClientSettings& block = ZUVClientSettings;
-    const Integer limit = std::clamp(block.DaysPerFile, 1, 30) * 86400 / std::max(block.PollPeriod, 1);
-    if (ClientArchive->RecordCount < limit && ClientArchive->RecordCount < MaxPolledRecordsPerFile + 1) return;
+    const Integer limit =
+        std::clamp(block.DaysPerFile, 1, ClientMaxDaysPerFile) * 86400 / std::max(block.PollPeriod, 1);
+    if (ClientArchive->RecordCount < limit && ClientArchive->RecordCount < ClientMaxRecordsPerFile + 1) return;
     SetClientPolling(false);
     String name = ArchiveFileStem(ClientArchive->Records.front().Time) + ClientArchiveExt;
     const String folder = FieldText(block.ArcPathName);

@@ -1,5 +1,6 @@
 #include "app/client/ZUVClientPollSettings.h"
 
+#include "app/client/ClientControls.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVDockButton.h"
 #include "controls/ZEVRadioGroup.h"
@@ -15,19 +16,9 @@ TZUVClient_PollSettings_Form* ZUVClient_PollSettings_Form = nullptr;
 
 namespace {
 
-template <class T>
-T* MakePollSettingsControl(TZUVClient_PollSettings_Form* Form, const char* Name, int Left, int Top, int Width,
-                           int Height) {
-    auto* control = new T(Form);
-    control->SetName(Name);
-    control->SetParent(Form);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
 TZEVRadioGroup* MakePollSettingsGroup(TZUVClient_PollSettings_Form* Form, const char* Name, const char* Caption,
                                       const char* First, const char* Second, int Top) {
-    auto* group = MakePollSettingsControl<TZEVRadioGroup>(Form, Name, 8, Top, 300, 66);
+    auto* group = MakeClientControl<TZEVRadioGroup>(Form, Form, Name, 8, Top, 300, 66);
     group->SetCaption(Caption);
     TStringList items;
     items.Add(First);
@@ -39,7 +30,7 @@ TZEVRadioGroup* MakePollSettingsGroup(TZUVClient_PollSettings_Form* Form, const 
 
 TMemo* MakePollSettingsMemo(TZUVClient_PollSettings_Form* Form, const char* Name, int Left, int Top, int Width,
                             int Height) {
-    auto* memo = MakePollSettingsControl<TMemo>(Form, Name, Left, Top, Width, Height);
+    auto* memo = MakeClientControl<TMemo>(Form, Form, Name, Left, Top, Width, Height);
     memo->SetReadOnly(true);
     return memo;
 }
@@ -78,27 +69,27 @@ void TZUVClient_PollSettings_Form::CreateControls() {
     MBTCPIP_RTU_ZEVRadioGroup->OnChange = [this](TObject* S, Integer I) { MBTCPIP_RTU_ZEVRadioGroupChange(S, I); };
 
     // The period, the file length and what they make: each edit's caption sits above it.
-    PollPeriod_VivIdovEdit = MakePollSettingsControl<TVivIdovEdit>(this, "PollPeriod_VivIdovEdit", 8, 280, 90, 21);
+    PollPeriod_VivIdovEdit = MakeClientControl<TVivIdovEdit>(this, this, "PollPeriod_VivIdovEdit", 8, 280, 90, 21);
     PollPeriod_VivIdovEdit->SetSpinType(sptTime);
     PollPeriod_VivIdovEdit->SetShowSeconds(true);
     PollPeriod_VivIdovEdit->SetLabelCaption("Период опроса\r\n(ч:м:с)");
     PollPeriod_VivIdovEdit->SetLabelPosition(lpTopLeft);
     PollPeriod_VivIdovEdit->OnChange = [this](TObject* Sender) { PollPeriod_VivIdovEditChange(Sender); };
-    DaysPerFile_VivIdovEdit = MakePollSettingsControl<TVivIdovEdit>(this, "DaysPerFile_VivIdovEdit", 112, 280, 70, 21);
+    DaysPerFile_VivIdovEdit = MakeClientControl<TVivIdovEdit>(this, this, "DaysPerFile_VivIdovEdit", 112, 280, 70, 21);
     DaysPerFile_VivIdovEdit->SetSpinType(sptNormal);
     DaysPerFile_VivIdovEdit->SetMinValue(1);
-    DaysPerFile_VivIdovEdit->SetMaxValue(30);
+    DaysPerFile_VivIdovEdit->SetMaxValue(ClientMaxDaysPerFile);
     DaysPerFile_VivIdovEdit->SetLabelCaption("Количество\r\nсуток на один\r\nфайл");
     DaysPerFile_VivIdovEdit->SetLabelPosition(lpTopLeft);
     DaysPerFile_VivIdovEdit->OnChange = [this](TObject* Sender) { DaysPerFile_VivIdovEditChange(Sender); };
-    MeasNumPerFile_Label = MakePollSettingsControl<TLabel>(this, "MeasNumPerFile_Label", 200, 230, 108, 46);
+    MeasNumPerFile_Label = MakeClientControl<TLabel>(this, this, "MeasNumPerFile_Label", 200, 230, 108, 46);
     MeasNumPerFile_Label->SetCaption("Количество\rизм-ний на файл\r(20000 макс.)");
     MeasNumPerFile_Memo = MakePollSettingsMemo(this, "MeasNumPerFile_Memo", 200, 280, 80, 21);
 
-    auto* folderLabel = MakePollSettingsControl<TLabel>(this, "ArcPathName_Label", 8, 314, 300, 16);
+    auto* folderLabel = MakeClientControl<TLabel>(this, this, "ArcPathName_Label", 8, 314, 300, 16);
     folderLabel->SetCaption("Рабочий каталог для сохранеия файлов архива");
     ArcPathName_Memo = MakePollSettingsMemo(this, "ArcPathName_Memo", 8, 332, 270, 48);
-    SelectDir_ZEVDockButton = MakePollSettingsControl<TZEVDockButton>(this, "SelectDir_ZEVDockButton", 280, 332, 28, 48);
+    SelectDir_ZEVDockButton = MakeClientControl<TZEVDockButton>(this, this, "SelectDir_ZEVDockButton", 280, 332, 28, 48);
     SelectDir_ZEVDockButton->SetCaption("...");
     SelectDir_ZEVDockButton->SetPosition(dpRight);
     // The memo's window first: made while the button hooks it, it would be hooked twice.
@@ -106,9 +97,9 @@ void TZUVClient_PollSettings_Form::CreateControls() {
     SelectDir_ZEVDockButton->SetControl(ArcPathName_Memo);
     SelectDir_ZEVDockButton->OnClick = [this](TObject* Sender) { SelectDir_ZEVDockButtonClick(Sender); };
 
-    auto* listLabel = MakePollSettingsControl<TLabel>(this, "ZUVDevsList_Label", 320, 8, 330, 16);
+    auto* listLabel = MakeClientControl<TLabel>(this, this, "ZUVDevsList_Label", 320, 8, 330, 16);
     listLabel->SetCaption("Список адресов");
-    ZUVDevsList_CheckListBox = MakePollSettingsControl<TCheckListBox>(this, "ZUVDevsList_CheckListBox", 320, 26, 332, 390);
+    ZUVDevsList_CheckListBox = MakeClientControl<TCheckListBox>(this, this, "ZUVDevsList_CheckListBox", 320, 26, 332, 390);
     ZUVDevsList_CheckListBox->SetStyle(lbOwnerDrawFixed);
     ZUVDevsList_CheckListBox->SetItemHeight(16);
     ZUVDevsList_CheckListBox->SetHint("Используйте контекстное меню\r\nдля изменения цвета параметра или\r\nего названия");
@@ -140,14 +131,14 @@ void TZUVClient_PollSettings_Form::CreateControls() {
     };
     ZUVDevsList_CheckListBox->SetPopupMenu(ZUVDevsList_PopupMenu);
 
-    ZUVNetScan_ZEVButton = MakePollSettingsControl<TZEVButton>(this, "ZUVNetScan_ZEVButton", 8, 400, 130, 60);
+    ZUVNetScan_ZEVButton = MakeClientControl<TZEVButton>(this, this, "ZUVNetScan_ZEVButton", 8, 400, 130, 60);
     ZUVNetScan_ZEVButton->SetCaption("Выполнить \r\nсканирование\r\nсети");
     ZUVNetScan_ZEVButton->OnClick = [this](TObject* Sender) { ZUVNetScan_ZEVButtonClick(Sender); };
-    OK_ZEVButton = MakePollSettingsControl<TZEVButton>(this, "OK_ZEVButton", 480, 430, 80, 28);
+    OK_ZEVButton = MakeClientControl<TZEVButton>(this, this, "OK_ZEVButton", 480, 430, 80, 28);
     OK_ZEVButton->SetCaption("OK");
     OK_ZEVButton->SetDefault(true);
     OK_ZEVButton->OnClick = [this](TObject* Sender) { OK_ZEVButtonClick(Sender); };
-    Cancel_ZEVButton = MakePollSettingsControl<TZEVButton>(this, "Cancel_ZEVButton", 572, 430, 80, 28);
+    Cancel_ZEVButton = MakeClientControl<TZEVButton>(this, this, "Cancel_ZEVButton", 572, 430, 80, 28);
     Cancel_ZEVButton->SetCaption("Отмена");
     Cancel_ZEVButton->SetCancel(true);
     Cancel_ZEVButton->OnClick = [this](TObject* Sender) { Cancel_ZEVButtonClick(Sender); };

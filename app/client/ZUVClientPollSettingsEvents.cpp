@@ -24,17 +24,7 @@
 
 namespace {
 
-// An archive file holds at most this many measurements of each device.
-constexpr Integer MaxMeasurementsPerFile = 20000;
 constexpr Integer SecondsPerDay = 86400;
-constexpr Integer MaxDaysPerFile = 30;
-constexpr std::size_t ArcPathNameLimit = 999;
-constexpr std::size_t DescriptionLimit = 99;
-constexpr std::size_t DomainNameLimit = 32;
-
-Integer MeasurementsPerFile(const TZUVClientSettings& Block) {
-    return Block.DaysPerFile * SecondsPerDay / Block.PollPeriod;
-}
 
 // The IP dialog's mask takes three digits in every field.
 String PaddedIPv4Text(const std::array<Byte, 4>& Octets) {
@@ -70,11 +60,11 @@ void TZUVClient_PollSettings_Form::FormHide(TObject*) {
 
 void TZUVClient_PollSettings_Form::ShowPollSettingsValues() {
     TZUVClientSettings& b = ZUVClientSettings;
-    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, MaxDaysPerFile);
+    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, ClientMaxDaysPerFile);
     if (b.PollPeriod < 1) b.PollPeriod = 1;
     FShowingValues = true;
     DaysPerFile_VivIdovEdit->SetValue(b.DaysPerFile);
-    MeasNumPerFile_Memo->SetText(IntToStr(MeasurementsPerFile(b)));
+    MeasNumPerFile_Memo->SetText(IntToStr(ClientRecordsPerFile(b)));
     const Integer h = b.PollPeriod / 3600, m = b.PollPeriod / 60 % 60, s = b.PollPeriod % 60;
     PollPeriod_VivIdovEdit->SetTimeValue((h * 3600 + m * 60 + s) / double(SecondsPerDay));
     const String folder = FieldText(b.ArcPathName);
@@ -91,9 +81,9 @@ void TZUVClient_PollSettings_Form::PollPeriod_VivIdovEditChange(TObject*) {
     DecodeTime(PollPeriod_VivIdovEdit->GetTimeValue(), h, m, s, ms);
     TZUVClientSettings& b = ZUVClientSettings;
     b.PollPeriod = std::max<Integer>(1, h * 3600 + m * 60 + s);  // a period of 0 is a second
-    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, MaxDaysPerFile);
+    b.DaysPerFile = std::clamp(b.DaysPerFile, 1, ClientMaxDaysPerFile);
     // A shorter period leaves fewer days in a file, down to one; then the period grows.
-    while (MeasurementsPerFile(b) > MaxMeasurementsPerFile) {
+    while (ClientRecordsPerFile(b) > ClientMaxRecordsPerFile) {
         if (b.DaysPerFile < 2) ++b.PollPeriod;
         else --b.DaysPerFile;
     }
@@ -105,16 +95,16 @@ void TZUVClient_PollSettings_Form::DaysPerFile_VivIdovEditChange(TObject*) {
     const Integer days = DaysPerFile_VivIdovEdit->GetValue();
     if (days == std::numeric_limits<Integer>::min()) return;  // the text is no number (yet)
     TZUVClientSettings& b = ZUVClientSettings;
-    b.DaysPerFile = std::clamp(days, 1, MaxDaysPerFile);
+    b.DaysPerFile = std::clamp(days, 1, ClientMaxDaysPerFile);
     if (b.PollPeriod < 1) b.PollPeriod = 1;
-    while (MeasurementsPerFile(b) > MaxMeasurementsPerFile) ++b.PollPeriod;
+    while (ClientRecordsPerFile(b) > ClientMaxRecordsPerFile) ++b.PollPeriod;
     ShowPollSettingsValues();
 }
 
 void TZUVClient_PollSettings_Form::SelectDir_ZEVDockButtonClick(TObject*) {
     String folder = ArcPathName_Memo->Text();
     if (!SelectDirectory("Укажите каталог для сохранения файлов", "", folder)) return;
-    SetFieldText(ZUVClientSettings.ArcPathName, folder, ArcPathNameLimit);
+    SetFieldText(ZUVClientSettings.ArcPathName, folder);
     ArcPathName_Memo->SetEnabled(true);
     ShowPollSettingsValues();
 }
@@ -213,7 +203,7 @@ bool TZUVClient_PollSettings_Form::EditDeviceDescription(Integer Index) {
     String text = FieldText(device.Description);
     if (!InputQuery("Название прибора", "Укажите дополнительную информацию\rо приборе, если требуется:", text))
         return false;
-    SetFieldText(device.Description, text, DescriptionLimit);
+    SetFieldText(device.Description, text);
     ShowDeviceNames(ZUVClientSettings);
     return true;
 }
@@ -234,7 +224,7 @@ bool TZUVClient_PollSettings_Form::EditDeviceAddress(Integer Index) {
     }
     if (ip.ShowModal() != mrOk) return false;
 
-    SetFieldText(device.DomainName, ip.DomenName, DomainNameLimit);
+    SetFieldText(device.DomainName, ip.DomenName, DomainNameSize);
     device.IPAddress = {};
     if (ip.DomenMode == 0) ParseIPv4Text(ip.DevIP, device.IPAddress.data());
     device.Port = PortTextToNumber(ip.DevPort);

@@ -129,10 +129,11 @@ void WriteClientSettings(const TZUVClientSettings& Block, Byte* Data) {
     TransferBlock(writer, Block);
 }
 
-String DeviceIPText(const TZUVDeviceSettings& Device) {
-    const auto& ip = Device.IPAddress;
-    return IntToStr(ip[0]) + "." + IntToStr(ip[1]) + "." + IntToStr(ip[2]) + "." + IntToStr(ip[3]);
+String IPv4Text(const std::array<Byte, 4>& Octets) {
+    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
 }
+
+String DeviceIPText(const TZUVDeviceSettings& Device) { return IPv4Text(Device.IPAddress); }
 
 void SetDefaultClientSettings(TZUVClientSettings& Block) {
     Block = *std::make_unique<TZUVClientSettings>();  // zeroed off the stack: the block is large

@@ -64,6 +64,14 @@ struct TZUVClientSettings {
     const TZUVDeviceSettings& Device(Integer Address) const { return Devices[Address - FirstClientAddress]; }
 };
 
+// An archive file spans 1 to 30 days of measurements, and at most 20,000 of them.
+constexpr Integer ClientMaxDaysPerFile = 30;
+constexpr Integer ClientMaxRecordsPerFile = 20000;
+// The measurements an archive file of Block spans: its days over its poll period.
+inline Integer ClientRecordsPerFile(const TZUVClientSettings& Block) {
+    return Block.DaysPerFile * 86400 / Block.PollPeriod;
+}
+
 // The block from its ClientSettingsSize bytes, and back.
 void ReadClientSettings(const Byte* Data, TZUVClientSettings& Block);
 void WriteClientSettings(const TZUVClientSettings& Block, Byte* Data);
@@ -75,6 +83,8 @@ String FieldText(const std::array<char, N>& Field);
 template <std::size_t N>
 void SetFieldText(std::array<char, N>& Field, const String& Text, std::size_t Limit = N - 1);
 
+// "a.b.c.d" of four address bytes, the first first.
+String IPv4Text(const std::array<Byte, 4>& Octets);
 // "a.b.c.d" of a record's address bytes.
 String DeviceIPText(const TZUVDeviceSettings& Device);
 

@@ -38,7 +38,7 @@ constexpr Integer TableHeaderHeight = 250;
 void ClampPollTimes(TZUVClientSettings& Block) {
     if (Block.PollPeriod < 1) Block.PollPeriod = 1;
     if (Block.DaysPerFile < 1) Block.DaysPerFile = 1;
-    if (Block.DaysPerFile > 30) Block.DaysPerFile = 30;
+    if (Block.DaysPerFile > ClientMaxDaysPerFile) Block.DaysPerFile = ClientMaxDaysPerFile;
 }
 
 void SetSlotSeriesActive(TClientPollSlot& Slot, bool Active) {
@@ -71,9 +71,8 @@ bool TZUVClient_Form::ApplyClientSettings(const TZUVClientSettings& Source, bool
     RebuildPollList(*block);
 
     const TCatalogueRows& rows = Main_Form->CatalogueRows;
-    const String title = ClientCatalogueRowName(block->ClientMode == 1 ? rows.MeasuredValue : rows.Temperature);
-    TC_Chart->Title()->Text()->Clear();
-    TC_Chart->Title()->Text()->Add(title);
+    TC_Chart->Title()->SetCaption(
+        ClientCatalogueRowName(block->ClientMode == 1 ? rows.MeasuredValue : rows.Temperature));
     ShowDeviceLegends(PollListCount);
     ZUVPoll_RedIzevozUvuv->SetRowHeights(0, TableHeaderHeight);
     if (Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0) block->ConnMode = 1;
@@ -165,7 +164,7 @@ void TZUVClient_Form::ShowDeviceLegends(Integer Polled) {
 void TZUVClient_Form::SetChartPaging(const TZUVClientSettings& Block) {
     const Int64 interval = Int64(Block.PollPeriod) * 1000 - 999;
     FullPoll_Timer->SetInterval(static_cast<Cardinal>(std::min<Int64>(interval, 0xFFFFFFFF)));
-    const Integer points = Block.DaysPerFile * 86400 / Block.PollPeriod;
+    const Integer points = ClientRecordsPerFile(Block);
     RH_Chart->Pages()->SetPointsPerPage(points);
     TC_Chart->Pages()->SetPointsPerPage(points);
 }

@@ -337,9 +337,13 @@ TEST(ArcDownload, AnswersThatNameNoBlocksOrCarryTooFewBytesDownloadNothing) {
             EXPECT_EQ(box.Caption, DownloadCaption);
             EXPECT_EQ(box.Flags, static_cast<UINT>(MB_ICONWARNING));
         }
-        if (k.frames == 2) EXPECT_EQ(MemoText(b.w->SectionsCount_Memo), "0");
+        if (k.frames == 2) {
+            EXPECT_EQ(MemoText(b.w->SectionsCount_Memo), "0");
+        }
         EXPECT_EQ(b.WaitForFrames(k.frames).size(), k.frames);
-        if (b.client->ClientArchive != nullptr) EXPECT_EQ(b.client->ClientArchive->RecordCount, 0);
+        if (b.client->ClientArchive != nullptr) {
+            EXPECT_EQ(b.client->ClientArchive->RecordCount, 0);
+        }
     }
 }
 

@@ -210,3 +210,15 @@ TEST(DeviceArchiveImage, TheSimulatorsRingOpensWithEveryBlockItHolds) {
         EXPECT_EQ(s.Status, 0u);
     }
 }
+
+TEST(DeviceArchiveImage, AnImageThatCannotBeOpenedIsReported) {
+    HeadlessApp app;
+    const std::string path = ArchiveTestPath("missing.bin");
+    std::remove(path.c_str());
+    app.AnswerNextBox(IDOK);
+    auto block = std::make_unique<TZUVClientSettings>();
+    EXPECT_EQ(ReadDeviceArchiveImage(path, block), nullptr);
+    EXPECT_EQ(block, nullptr);
+    ASSERT_EQ(app.Boxes().size(), 1u);
+    ExpectArchiveBox(app.Boxes()[0], "Неверное имя файла '" + path + "'", "Ошибка", MB_ICONERROR);
+}
