@@ -235,7 +235,7 @@ TWinControl* TGridEditors::ShowEditor(TEditorType AEditor, int ACol, int ARow, c
         FButton->SetCaption(Text);
         Open(FButton);
         return FButton;
-    default: return ShowRichOrWideEditor(AEditor, ACol, ARow, R, Text, Colour, &Font);
+    default: return ShowRichOrWideEditor(AEditor, ACol, ARow, R, Colour);
     }
 }
 

@@ -65,13 +65,12 @@ private:
     // The rich-text, wide and markup editors (VerAvurEditorSetMore.cpp).
     void MakeRichAndMarkupEditors();
     void FreeRichAndMarkupEditors();
-    TWinControl* ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text,
-                                      TColor Colour, TFont* Font);
+    TWinControl* ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour);
     void HideRichOrWideEditor(TEditorType AEditor, int ACol, int ARow);
     // The wide editors (VerAvurEditorSetWide.cpp).
     void MakeWideEditors();
     void FreeWideEditors();
-    TWinControl* ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour, TFont* Font);
+    TWinControl* ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour);
     void HideWideEditor(TEditorType AEditor, int ACol, int ARow);
     TDidUzazIvev* FRichEdit = nullptr;
     TGridUniEdit* FUniEdit = nullptr;

@@ -29,8 +29,7 @@ void TGridEditors::FreeRichAndMarkupEditors() {
 TWinControl* TGridEditors::RichEditor() const { return FRichEdit; }
 
 TWinControl* TGridEditors::ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R,
-                                                const String& Text, TColor Colour, TFont* Font) {
-    (void)Text;
+                                                TColor Colour) {
     const int Real = FGrid->RemapCol(ACol);
     switch (AEditor) {
     case edRichEdit: {
@@ -56,7 +55,7 @@ TWinControl* TGridEditors::ShowRichOrWideEditor(TEditorType AEditor, int ACol, i
     }
     case edUniEdit:
     case edUniComboEdit:
-    case edUniComboList: return ShowWideEditor(AEditor, ACol, ARow, R, Colour, Font);
+    case edUniComboList: return ShowWideEditor(AEditor, ACol, ARow, R, Colour);
     default: return nullptr;
     }
 }

@@ -16,9 +16,7 @@ void TGridEditors::FreeWideEditors() {
     delete FUniEdit;
 }
 
-TWinControl* TGridEditors::ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour,
-                                          TFont* Font) {
-    (void)Font;
+TWinControl* TGridEditors::ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour) {
     const int W = R.Right - R.Left - 1, H = R.Bottom - R.Top - 1;
     // The cell is read where it is written back: in the grid's own column.
     const int Real = FGrid->RemapCol(ACol);
