@@ -107,15 +107,14 @@ void TRUZCustomCombo::DrawBorders() {
     ReleaseDC(Handle(), dc);
 }
 
-void TRUZCustomCombo::DrawControlBorder(HDC DC) {
+void DrawFlatComboFrame(HDC DC, TWinControl* Combo, bool Raised) {
     TRect r;
-    GetWindowRect(Handle(), &r);
+    GetWindowRect(Combo->Handle(), &r);
     OffsetRect(&r, -r.Left, -r.Top);
-    const bool raised = Is3DBorderControl();
-    const TColor outerColor = raised ? clBtnFace : (Parent() != nullptr ? Parent()->Color() : clBtnFace);
+    const TColor outerColor = Raised ? clBtnFace : (Combo->Parent() != nullptr ? Combo->Parent()->Color() : clBtnFace);
     HBRUSH outer = CreateSolidBrush(ColorToRGB(outerColor));
-    HBRUSH inner = CreateSolidBrush(ColorToRGB(Color()));
-    if (raised) {
+    HBRUSH inner = CreateSolidBrush(ColorToRGB(Combo->Color()));
+    if (Raised) {
         DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
         FrameRect(DC, &r, outer);
         InflateRect(&r, -1, -1);
@@ -130,6 +129,8 @@ void TRUZCustomCombo::DrawControlBorder(HDC DC) {
     DeleteObject(outer);
     DeleteObject(inner);
 }
+
+void TRUZCustomCombo::DrawControlBorder(HDC DC) { DrawFlatComboFrame(DC, this, Is3DBorderControl()); }
 
 void TRUZCustomCombo::DrawButtonBorder(HDC DC) {
     if (IsWinXP) return;

@@ -52,6 +52,11 @@ private:
     bool FOldParentColor = false;
 };
 
+// The flat frame drawn into a combo's window DC: a ring of the parent's colour (button
+// face without a parent) twice, then one of the combo's colour; Raised, a sunken edge,
+// one ring of button face and the inner one.
+void DrawFlatComboFrame(HDC DC, TWinControl* Combo, bool Raised);
+
 class TRUZComboBox : public TRUZCustomCombo {
 public:
     using TRUZCustomCombo::TRUZCustomCombo;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/VerXPVS.h"
+#include "grid/editors/RUZCombo.h"
 #include "grid/editors/RuzUniCombo.h"
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
@@ -85,29 +86,7 @@ void TRUZUniCustomCombo::DrawBorders() {
     ReleaseDC(Handle(), dc);
 }
 
-void TRUZUniCustomCombo::DrawControlBorder(HDC DC) {
-    TRect r;
-    GetWindowRect(Handle(), &r);
-    OffsetRect(&r, -r.Left, -r.Top);
-    const bool raised = Is3DBorderControl();
-    const TColor outerColor = raised ? clBtnFace : (Parent() != nullptr ? Parent()->Color() : clBtnFace);
-    HBRUSH outer = CreateSolidBrush(ColorToRGB(outerColor));
-    HBRUSH inner = CreateSolidBrush(ColorToRGB(Color()));
-    if (raised) {
-        DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-        FrameRect(DC, &r, outer);
-        InflateRect(&r, -1, -1);
-        FrameRect(DC, &r, inner);
-    } else {
-        FrameRect(DC, &r, outer);
-        InflateRect(&r, -1, -1);
-        FrameRect(DC, &r, outer);
-        InflateRect(&r, -1, -1);
-        FrameRect(DC, &r, inner);
-    }
-    DeleteObject(outer);
-    DeleteObject(inner);
-}
+void TRUZUniCustomCombo::DrawControlBorder(HDC DC) { DrawFlatComboFrame(DC, this, Is3DBorderControl()); }
 
 void TRUZUniCustomCombo::DrawButtonBorder(HDC DC) {
     const int cw = ClientWidth();

@@ -54,32 +54,28 @@ void SplitNumberUnit(const String& Text, String& Number, String& Unit) {
 
 }  // namespace GridEditorText
 
-namespace {
-// Every special editor starts parented to the grid, disabled and hidden.
-template <class T>
-T* MakeEditor(TRedIzevozUvuv* Grid) {
-    T* E = new T(Grid);
+void TGridEditors::Park(TWinControl* E, TRedIzevozUvuv* Grid) {
     E->SetParent(Grid);
     E->SetEnabled(false);
     E->SetVisible(false);
-    return E;
 }
 
-void Place(TWinControl* E, const TRect& R) {
+void TGridEditors::Place(TWinControl* E, const TRect& R) {
     E->SetBounds(R.Left, R.Top, R.Right - R.Left - 1, R.Bottom - R.Top - 1);
 }
 
-void Open(TWinControl* E) {
+void TGridEditors::Open(TWinControl* E) {
     E->SetVisible(true);
     E->SetEnabled(true);
     if (E->CanFocus()) E->SetFocus();
 }
 
-void Close(TWinControl* E) {
+void TGridEditors::Close(TWinControl* E) {
     E->SetEnabled(false);
     E->SetVisible(false);
 }
 
+namespace {
 // The float text of a cell as a number: thousands separators go, the locale's decimal
 // separator counts, and a text that is no number reads as far as it is one.
 double LeadingFloat(const String& Text) {
@@ -239,7 +235,7 @@ TWinControl* TGridEditors::ShowEditor(TEditorType AEditor, int ACol, int ARow, c
         FButton->SetCaption(Text);
         Open(FButton);
         return FButton;
-    default: return ShowRichOrWideEditor(AEditor, ACol, ARow, R, Text, Colour, &Font);
+    default: return ShowRichOrWideEditor(AEditor, ACol, ARow, R, Colour);
     }
 }
 

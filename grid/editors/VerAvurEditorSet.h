@@ -50,16 +50,27 @@ private:
     TGridCheckBox* FCheckBox;
     TGridDatePicker* FDatePicker;
     TGridButton* FButton;
+    // Every editor starts parented to the grid, disabled and hidden; Open shows, enables
+    // and focuses one, Close disables and hides it.
+    template <class T>
+    static T* MakeEditor(TRedIzevozUvuv* Grid) {
+        T* E = new T(Grid);
+        Park(E, Grid);
+        return E;
+    }
+    static void Park(TWinControl* E, TRedIzevozUvuv* Grid);
+    static void Place(TWinControl* E, const TRect& R);
+    static void Open(TWinControl* E);
+    static void Close(TWinControl* E);
     // The rich-text, wide and markup editors (VerAvurEditorSetMore.cpp).
     void MakeRichAndMarkupEditors();
     void FreeRichAndMarkupEditors();
-    TWinControl* ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text,
-                                      TColor Colour, TFont* Font);
+    TWinControl* ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour);
     void HideRichOrWideEditor(TEditorType AEditor, int ACol, int ARow);
     // The wide editors (VerAvurEditorSetWide.cpp).
     void MakeWideEditors();
     void FreeWideEditors();
-    TWinControl* ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour, TFont* Font);
+    TWinControl* ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour);
     void HideWideEditor(TEditorType AEditor, int ACol, int ARow);
     TDidUzazIvev* FRichEdit = nullptr;
     TGridUniEdit* FUniEdit = nullptr;

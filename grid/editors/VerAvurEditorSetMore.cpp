@@ -6,24 +6,8 @@
 #include "grid/editors/VerAvurEditorSet.h"
 #include "platform/win/MessageQueue.h"
 
-namespace {
-template <class T>
-T* MakeHiddenEditor(TRedIzevozUvuv* Grid) {
-    T* E = new T(Grid);
-    E->SetParent(Grid);
-    E->SetEnabled(false);
-    E->SetVisible(false);
-    return E;
-}
-
-void HideAndDisable(TWinControl* E) {
-    E->SetEnabled(false);
-    E->SetVisible(false);
-}
-}  // namespace
-
 void TGridEditors::MakeRichAndMarkupEditors() {
-    FRichEdit = MakeHiddenEditor<TDidUzazIvev>(FGrid);
+    FRichEdit = MakeEditor<TDidUzazIvev>(FGrid);
     FRichEdit->SetBorderStyle(bsNone);
     FRichEdit->OnSelectionChange = [this](TObject*) {
         if (FGrid->OnRichEditSelectionChange) FGrid->OnRichEditSelectionChange(FGrid);
@@ -45,8 +29,7 @@ void TGridEditors::FreeRichAndMarkupEditors() {
 TWinControl* TGridEditors::RichEditor() const { return FRichEdit; }
 
 TWinControl* TGridEditors::ShowRichOrWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R,
-                                                const String& Text, TColor Colour, TFont* Font) {
-    (void)Text;
+                                                TColor Colour) {
     const int Real = FGrid->RemapCol(ACol);
     switch (AEditor) {
     case edRichEdit: {
@@ -72,7 +55,7 @@ TWinControl* TGridEditors::ShowRichOrWideEditor(TEditorType AEditor, int ACol, i
     }
     case edUniEdit:
     case edUniComboEdit:
-    case edUniComboList: return ShowWideEditor(AEditor, ACol, ARow, R, Colour, Font);
+    case edUniComboList: return ShowWideEditor(AEditor, ACol, ARow, R, Colour);
     default: return nullptr;
     }
 }
@@ -81,7 +64,7 @@ void TGridEditors::HideRichOrWideEditor(TEditorType AEditor, int ACol, int ARow)
     switch (AEditor) {
     case edRichEdit:
         FGrid->UpdateEditingCell(ACol, ARow, FGrid->RichToString(FRichEdit));
-        HideAndDisable(FRichEdit);
+        Close(FRichEdit);
         break;
     case edUniEdit:
     case edUniComboEdit:

@@ -5,15 +5,9 @@
 #include "grid/editors/VerAvurUniEditors.h"
 
 void TGridEditors::MakeWideEditors() {
-    FUniEdit = new TGridUniEdit(FGrid);
-    FUniEdit->SetParent(FGrid);
+    FUniEdit = MakeEditor<TGridUniEdit>(FGrid);
     FUniEdit->SetBorderStyle(bsNone);
-    FUniEdit->SetEnabled(false);
-    FUniEdit->SetVisible(false);
-    FUniCombo = new TGridUniCombo(FGrid);
-    FUniCombo->SetParent(FGrid);
-    FUniCombo->SetEnabled(false);
-    FUniCombo->SetVisible(false);
+    FUniCombo = MakeEditor<TGridUniCombo>(FGrid);
     FUniCombo->IsWinXP = FGrid->IsWinXP();
 }
 
@@ -22,9 +16,7 @@ void TGridEditors::FreeWideEditors() {
     delete FUniEdit;
 }
 
-TWinControl* TGridEditors::ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour,
-                                          TFont* Font) {
-    (void)Font;
+TWinControl* TGridEditors::ShowWideEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, TColor Colour) {
     const int W = R.Right - R.Left - 1, H = R.Bottom - R.Top - 1;
     // The cell is read where it is written back: in the grid's own column.
     const int Real = FGrid->RemapCol(ACol);
@@ -76,8 +68,7 @@ TWinControl* TGridEditors::ShowWideEditor(TEditorType AEditor, int ACol, int ARo
 void TGridEditors::HideWideEditor(TEditorType AEditor, int ACol, int ARow) {
     if (AEditor == edUniEdit) {
         FGrid->SetWideCells(ACol, ARow, FUniEdit->Text());
-        FUniEdit->SetEnabled(false);
-        FUniEdit->SetVisible(false);
+        Close(FUniEdit);
         return;
     }
     if (AEditor != edUniComboEdit && AEditor != edUniComboList) return;

@@ -24,27 +24,28 @@ bool EndEdit(TRedIzevozUvuv* Grid, Word Key, TShiftState Shift, bool Validating,
         Text = Grid->CurrentCell();
         if (!Valid) return false;
     }
+    if (Key == VK_ESCAPE) Text = Grid->CurrentCell();
+    MoveOn(Grid, Key, Shift);
+    return true;
+}
+
+void MoveOn(TRedIzevozUvuv* Grid, Word Key, TShiftState Shift) {
     if (Key == VK_TAB && Grid->Options().contains(goTabs)) {
         Grid->HideInplaceEdit();
         if (Grid->CanFocus()) Grid->SetFocus();
         Grid->TabEdit(Shift.contains(ssShift));
-        return true;
+        return;
     }
-    if (Key == VK_ESCAPE) Text = Grid->CurrentCell();
     Grid->DoneInplaceEdit(Key, Shift);
-    return true;
 }
 
-}  // namespace GridEditorKeys
-
-namespace {
-// Enter and Tab reach the editors; Tab only while the grid moves on with it.
 void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message) {
     Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
     if (Grid && Grid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
     else Message.Result &= ~LRESULT(DLGC_WANTTAB);
 }
-}  // namespace
+
+}  // namespace GridEditorKeys
 
 // ---- spin editor ----
 
@@ -135,7 +136,7 @@ void TGridSpin::KeyPress(char& Key) {
 void TGridSpin::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETDLGCODE) {
         TRuzSpinEdit::WndProc(Message);
-        WantKeys(FGrid, Message);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
@@ -276,7 +277,7 @@ void TGridCombo::WndProc(TMessage& Message) {
     }
     if (Message.Msg == WM_GETDLGCODE) {
         TRUZComboBox::WndProc(Message);
-        WantKeys(FGrid, Message);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     if (Message.Msg == WM_SETFOCUS) {
@@ -344,7 +345,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 void TGridEditBtn::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETDLGCODE) {
         TRuzEditBtn::WndProc(Message);
-        WantKeys(FGrid, Message);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     if (Message.Msg == WM_CHAR && FGrid) {
@@ -396,7 +397,7 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 void TGridUnitEditBtn::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETDLGCODE) {
         TRuzUnitEditBtn::WndProc(Message);
-        WantKeys(FGrid, Message);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
@@ -482,7 +483,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
 void TGridDatePicker::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETDLGCODE) {
         TDateTimePicker::WndProc(Message);
-        WantKeys(FGrid, Message);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     TDateTimePicker::WndProc(Message);

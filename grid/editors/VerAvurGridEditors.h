@@ -131,4 +131,10 @@ namespace GridEditorKeys {
 // Text (false: refused, the edit stays open and Text holds the cell's text); then Tab
 // with goTabs moves on, any other key ends the edit through the grid.
 bool EndEdit(TRedIzevozUvuv* Grid, Word Key, TShiftState Shift, bool Validating, String& Text);
+// The ending once the text is settled: Tab with goTabs moves on, any other key ends the
+// edit through the grid.
+void MoveOn(TRedIzevozUvuv* Grid, Word Key, TShiftState Shift);
+// The answer to the special-key query: Enter and Tab reach the editor, Tab only while the
+// grid moves on with it.
+void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message);
 }  // namespace GridEditorKeys

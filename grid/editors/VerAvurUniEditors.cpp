@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurUniEditors.h"
 
 #include "grid/VerAvur.h"
+#include "grid/editors/VerAvurGridEditors.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
@@ -33,17 +34,10 @@ void TGridUniEdit::KeyDown(Word& Key, TShiftState Shift) {
             Key = 0;
             return;
         }
-        SetText(FGrid->GetWideCells(Real, Row));
     }
-    if (Key == VK_TAB && FGrid->Options().contains(goTabs)) {
-        FGrid->HideInplaceEdit();
-        if (FGrid->CanFocus()) FGrid->SetFocus();
-        FGrid->TabEdit(Shift.contains(ssShift));
-        Key = 0;
-        return;
-    }
-    if (Key == VK_ESCAPE) SetText(FGrid->GetWideCells(Real, Row));
-    FGrid->DoneInplaceEdit(Key, Shift);
+    // Escape restores the cell's text; the others leave the stored text in the edit.
+    SetText(FGrid->GetWideCells(Real, Row));
+    GridEditorKeys::MoveOn(FGrid, Key, Shift);
     Key = 0;
 }
 
@@ -58,9 +52,7 @@ void TGridUniEdit::KeyPress(char& Key) {
 void TGridUniEdit::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETDLGCODE) {
         TRuzUniEdit::WndProc(Message);
-        Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
-        if (FGrid && FGrid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
-        else Message.Result &= ~LRESULT(DLGC_WANTTAB);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
@@ -201,9 +193,7 @@ void TGridUniCombo::WndProc(TMessage& Message) {
     }
     if (Message.Msg == WM_GETDLGCODE) {
         TRUZUniComboBox::WndProc(Message);
-        Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
-        if (FGrid && FGrid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
-        else Message.Result &= ~LRESULT(DLGC_WANTTAB);
+        GridEditorKeys::WantKeys(FGrid, Message);
         return;
     }
     if (Message.Msg == WM_COMMAND && HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == Handle()) {

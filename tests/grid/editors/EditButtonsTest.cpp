@@ -1,6 +1,10 @@
 // The edit with a button, the unit edit and the flat combo box on a plain form.
 #include "grid/editors/RUZCombo.h"
 #include "grid/editors/RuzEdit.h"
+#include "grid/editors/RuzUniCombo.h"
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/win/WindowDC.h"
 #include "platform/ui/MenuHandles.h"
 #include "platform/win/SystemInfo.h"
 #include "tests/grid/editors/SpinFixture.h"
@@ -133,6 +137,31 @@ TEST_F(FlatCombo, AutoFocusTakesTheFocusWhenTheMouseEnters) {
     app.MouseMove(other->Handle(), {5, 5});
     EXPECT_TRUE(other->MouseInside());
     EXPECT_TRUE(other->Focused());
+}
+
+TEST_F(FlatCombo, TheFrameTakesTheParentsColourAndTurnsSunkenWithTheMouseOver) {
+    form->SetColor(clLime);
+    auto* wide = new TRUZUniComboBox(form);
+    wide->SetParent(form);
+    wide->SetBounds(20, 120, 120, 24);
+    // The two outer rings at the left edge, half-way down.
+    auto Rings = [](TWinControl* C) {
+        HDC DC = GetWindowDC(C->Handle());
+        std::vector<COLORREF> R;
+        for (int x = 0; x < 2; ++x) R.push_back(GetPixel(DC, x, C->Height() / 2));
+        ReleaseDC(C->Handle(), DC);
+        return R;
+    };
+    spin->SetFocusBorder(true);
+    wide->SetFocusBorder(true);
+    app.Focus(form);
+    for (TWinControl* C : std::initializer_list<TWinControl*>{spin, wide}) {
+        C->Repaint();
+        app.RunUntilIdle();
+        EXPECT_EQ(Rings(C), (std::vector<COLORREF>{ColorToRGB(clLime), ColorToRGB(clLime)})) << C->ClassName();
+        app.MouseMove(C->Handle(), {5, 5});
+        EXPECT_EQ(Rings(C), (std::vector<COLORREF>{ColorToRGB(clBtnShadow), ColorToRGB(clBtnFace)})) << C->ClassName();
+    }
 }
 
 }  // namespace

@@ -208,3 +208,42 @@ TEST_F(WideCombo, TheDroppedListShowsTheItemsAndAClickChoosesOne) {
     Key(VK_RETURN);
     EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03B3");
 }
+
+TEST_F(WideCombo, TheWheelStepsTheWideListAndStopsAtItsEnds) {
+    Editing(true);
+    editor = edUniComboList;
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (const char16_t* S : {u"\u03B1", u"\u03B2"}) combo->Items()->Add(S);
+    std::vector<int> changes;
+    grid->OnComboChange = [&](TObject*, int, int, int Index, String) { changes.push_back(Index); };
+    grid->SetWideCells(1, 1, u"\u03B1");
+    Open(1, 1);
+    ASSERT_TRUE(combo->Visible());
+    auto Wheel = [&](int Delta) {
+        SendMessage(combo->Handle(), grid->WheelMessage(), MAKEWPARAM(0, static_cast<Word>(Delta)), 0);
+    };
+    Wheel(-120);  // towards the user
+    EXPECT_EQ(combo->Text(), u"\u03B2");
+    Wheel(-120);  // past the last item
+    Wheel(120);
+    Wheel(120);   // before the first
+    EXPECT_EQ(changes, (std::vector<int>{1, 0}));
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Text(), u"\u03B1");
+}
+
+TEST_F(WideCombo, LeavingWithLookupHistoryKeepsANewWideText) {
+    Editing(true);
+    editor = edUniComboEdit;
+    grid->SetLookupHistory(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    combo->Items()->Add(u"\u03A9");
+    Open(2, 1);
+    ASSERT_TRUE(combo->Focused());
+    combo->SetText(WideString(u"\u03C0\u03C1"));
+    app.Focus(grid);
+    app.RunUntilIdle();
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(combo->Items()->Count(), 2);
+    EXPECT_GE(combo->Items()->IndexOf(u"\u03C0\u03C1"), 0);
+}

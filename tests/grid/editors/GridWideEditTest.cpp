@@ -100,3 +100,34 @@ TEST(WideCharStash, AWideCharacterWaitsInTheHighWordWhile255StandsIn) {
     TMessage NotAChar{WM_KEYDOWN, 'A', 0, 0};
     EXPECT_THROW(UnstashWideChar(NotAChar), EAssertionFailed);
 }
+
+TEST_F(WideEdit, EscapeRestoresTheWideCellARefusalKeepsTheEditAndTabMovesOn) {
+    Editing(true);
+    editor = edUniEdit;
+    grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+    grid->SetWideCells(1, 1, u"old \u03BB");
+    Open(1, 1);
+    TGridUniEdit* edit = Editors()->UniEdit();
+    ASSERT_TRUE(edit->Visible());
+    EXPECT_EQ(edit->Text(), u"old \u03BB");
+    edit->SetText(WideString(u"\u03A9"));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(edit->Visible());
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"old \u03BB");
+
+    bool Refuse = true;
+    grid->OnCellValidateWide = [&](TObject*, int, int, WideString&, bool& Valid) { Valid = !Refuse; };
+    Open(1, 1);
+    edit->SetText(WideString(u"\u03C0"));
+    Key(VK_RETURN);
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_EQ(edit->Text(), u"old \u03BB");
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"old \u03BB");
+
+    Refuse = false;
+    edit->SetText(WideString(u"\u03C0"));
+    Key(VK_TAB);
+    EXPECT_EQ(grid->GetWideCells(1, 1), u"\u03C0");
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 1);
+}
