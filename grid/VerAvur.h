@@ -985,6 +985,13 @@ public:
 private:
     // The region of the fills and highlight variants.
     TRect FillRegion(bool Fixed);
+    // Tagging and untagging over a column, a row or the whole region (Fixed as for FillRegion).
+    void TagInCol(const String& Tag, bool Fixed, bool DoCase, int ACol, const String& HiText);
+    void TagInRow(const String& Tag, bool Fixed, bool DoCase, int ARow, const String& HiText);
+    void TagInGrid(const String& Tag, bool Fixed, bool DoCase, const String& HiText);
+    void UntagInCol(const String& Tag, bool Fixed, int ACol);
+    void UntagInRow(const String& Tag, bool Fixed, int ARow);
+    void UntagInGrid(const String& Tag, bool Fixed);
     // Runs Sort with the scratch rows added and the hidden columns shown (Locked: also
     // with painting off, the cursor parked and column 0 kept). The row and column
     // counts, the column-0 texts and the update count come back as they were however the

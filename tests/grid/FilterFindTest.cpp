@@ -167,6 +167,12 @@ TEST_F(FilterFind, SearchFillsAndHighlights) {
     EXPECT_EQ(grid->Cells(1, 2), "<e>a</e><e>a</e>");
     grid->UnMarkInGrid(false);
     EXPECT_EQ(grid->Cells(1, 2), "aa");
+    grid->SetCells(0, 2, "aa");  // a fixed cell: left alone unless Fixed is asked for
+    grid->HilightInRow(false, true, 2, "a");
+    EXPECT_EQ(grid->Cells(0, 2), "aa");
+    EXPECT_EQ(grid->Cells(1, 2), "<hi>a</hi><hi>a</hi>");
+    grid->UnHilightInRow(false, 2);
+    EXPECT_EQ(grid->Cells(1, 2), "aa");
 }
 
 TEST_F(FilterFind, TypingOutsideEditModeGoesToTheRowThatStartsSo) {
