@@ -992,6 +992,8 @@ private:
     void UntagInCol(const String& Tag, bool Fixed, int ACol);
     void UntagInRow(const String& Tag, bool Fixed, int ARow);
     void UntagInGrid(const String& Tag, bool Fixed);
+    // Trades the texts and objects of two stored cells.
+    void SwapGridCells(int ACol1, int ARow1, int ACol2, int ARow2);
     // Runs Sort with the scratch rows added and the hidden columns shown (Locked: also
     // with painting off, the cursor parked and column 0 kept). The row and column
     // counts, the column-0 texts and the update count come back as they were however the

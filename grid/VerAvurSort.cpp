@@ -249,21 +249,14 @@ void TRedIzevozUvuv::SortSwapRows(int ARow1, int ARow2) {
         X->SetInteger(ARow1, X->GetInteger(ARow2));
         X->SetInteger(ARow2, V);
     }
-    auto SwapCell = [this, ARow1, ARow2](int c) {
-        const String T = GetGridCell(c, ARow1);
-        TObject* O = GetGridObject(c, ARow1);
-        SetGridCell(c, ARow1, GetGridCell(c, ARow2));
-        SetGridObject(c, ARow1, GetGridObject(c, ARow2));
-        SetGridCell(c, ARow2, T);
-        SetGridObject(c, ARow2, O);
-    };
     if (FSortSettings->SingleColumn()) {
-        SwapCell(FSortSettings->Column());
+        const int c = FSortSettings->Column();
+        SwapGridCells(c, ARow1, c, ARow2);
         return;
     }
     // Whole rows: the hidden columns' cells too, shown or not while the sort runs.
     const int Cols = ColCount() + FNumHiddenColumns - FSortHiddenShown;
-    for (int c = 0; c < Cols; ++c) SwapCell(c);
+    for (int c = 0; c < Cols; ++c) SwapGridCells(c, ARow1, c, ARow2);
     const int H1 = RowHeights(ARow1), H2 = RowHeights(ARow2);
     if (H1 != H2) {
         SetRowHeights(ARow1, H2);
