@@ -983,7 +983,8 @@ public:
     void SetCellChecker(TRedIzevozUvuvCheck* Value);
 
 private:
-    // The region of the fills and highlight variants.
+    // The region of the fills, the highlight variants and finding: all cells with Fixed,
+    // else the normal ones.
     TRect FillRegion(bool Fixed);
     // Tagging and untagging over a column, a row or the whole region (Fixed as for FillRegion).
     void TagInCol(const String& Tag, bool Fixed, bool DoCase, int ACol, const String& HiText);
