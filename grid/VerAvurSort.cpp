@@ -11,6 +11,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ int SortSignOf(double A, double B) { return A < B ? -1 : (A > B ? 1 : 0); }
 int SortSignOf(int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
 
 bool SortDigit(char C) { return C >= '0' && C <= '9'; }
-
-String SortUpperAscii(String S) {
-    for (char& C : S)
-        if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
-    return S;
-}
 
 // The number a sort reads from a cell text: the format's prefix and suffix taken out
 // (their first occurrence), thousands separators too for financial columns, the
@@ -89,7 +84,7 @@ int TRedIzevozUvuv::Compare(int ACol, int ARow1, int ARow2, TSortDirection Direc
         case ssAutomatic:
         case ssAlphabetic:
         case ssAlphaCase: Res = SortSignOf(T1.compare(T2)); break;
-        case ssAlphaNoCase: Res = SortSignOf(SortUpperAscii(T1).compare(SortUpperAscii(T2))); break;
+        case ssAlphaNoCase: Res = SortSignOf(UpperCase(T1).compare(UpperCase(T2))); break;
         case ssNumeric:
         case ssFinancial: {
             double V1 = 0, V2 = 0;
