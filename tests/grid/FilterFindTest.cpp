@@ -110,7 +110,9 @@ TEST_F(FilterFind, FindWalksTheCellsAndKeepsItsPlace) {
         {{fnMatchCase, fnBackward}, {2, 1}},
         {{fnMatchCase, fnBackward, fnDirectionLeftRight}, {1, 3}},
         {{fnMatchFull, fnMatchCase, fnFindInCurrentRow, fnDirectionLeftRight}, None},
+        {{fnMatchFull, fnMatchCase, fnIncludeFixed}, {0, 1}},  // the fixed column only when asked
     };
+    grid->SetCells(0, 1, "ab");
     grid->SetRow(2);
     for (const Case& C : Cases) {
         const TPoint P = grid->FindFirst("ab", C.Params);
