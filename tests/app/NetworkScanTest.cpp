@@ -12,6 +12,7 @@
 #include "controls/ZEVRadioGroup.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/net/NetTCPClient.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/HeaderControl.h"
