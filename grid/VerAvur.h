@@ -983,8 +983,18 @@ public:
     void SetCellChecker(TRedIzevozUvuvCheck* Value);
 
 private:
-    // The region of the fills and highlight variants.
+    // The region of the fills, the highlight variants and finding: all cells with Fixed,
+    // else the normal ones.
     TRect FillRegion(bool Fixed);
+    // Tagging and untagging over a column, a row or the whole region (Fixed as for FillRegion).
+    void TagInCol(const String& Tag, bool Fixed, bool DoCase, int ACol, const String& HiText);
+    void TagInRow(const String& Tag, bool Fixed, bool DoCase, int ARow, const String& HiText);
+    void TagInGrid(const String& Tag, bool Fixed, bool DoCase, const String& HiText);
+    void UntagInCol(const String& Tag, bool Fixed, int ACol);
+    void UntagInRow(const String& Tag, bool Fixed, int ARow);
+    void UntagInGrid(const String& Tag, bool Fixed);
+    // Trades the texts and objects of two stored cells.
+    void SwapGridCells(int ACol1, int ARow1, int ACol2, int ARow2);
     // Runs Sort with the scratch rows added and the hidden columns shown (Locked: also
     // with painting off, the cursor parked and column 0 kept). The row and column
     // counts, the column-0 texts and the update count come back as they were however the

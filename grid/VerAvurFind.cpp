@@ -45,13 +45,8 @@ TPoint TRedIzevozUvuv::FindInternal(TPoint Start, const String& Text, const Wide
     FFindWideText = MatchCase ? WideText : WideUpperCase(WideText);
     if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0) return None;
 
-    int C0 = 0, C1 = ColCount() - 1, R0 = 0, R1 = RowCount() - 1;
-    if (!Params.contains(fnIncludeFixed)) {
-        C0 = FixedCols();
-        C1 = ColCount() - FFixedRightCols - 1;
-        R0 = FixedRows();
-        R1 = RowCount() - FFixedFooters - 1;
-    }
+    const TRect Region = FillRegion(Params.contains(fnIncludeFixed));
+    int C0 = Region.Left, C1 = Region.Right, R0 = Region.Top, R1 = Region.Bottom;
     if (Params.contains(fnIncludeHiddenColumns)) C1 += NumHiddenColumns();
     const bool Fresh = Start.X == -1 && Start.Y == -1;
     if (Params.contains(fnFindInCurrentRow)) {

@@ -40,77 +40,71 @@ String TRedIzevozUvuv::MarkText(bool DoCase, const String& Text, const String& H
 String TRedIzevozUvuv::UnHilightText(const String& Text) { return UnHiLight(Text, HighlightTag); }
 String TRedIzevozUvuv::UnMarkText(const String& Text) { return UnHiLight(Text, ErrorMarkTag); }
 
+// Highlights and error marks differ only in their tag: both go through these.
+
+void TRedIzevozUvuv::TagInCol(const String& Tag, bool Fixed, bool DoCase, int ACol, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, Tag, DoCase, ACol, R.Top, ACol, R.Bottom);
+}
+
+void TRedIzevozUvuv::TagInRow(const String& Tag, bool Fixed, bool DoCase, int ARow, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, Tag, DoCase, R.Left, ARow, R.Right, ARow);
+}
+
+void TRedIzevozUvuv::TagInGrid(const String& Tag, bool Fixed, bool DoCase, const String& HiText) {
+    const TRect R = FillRegion(Fixed);
+    MarkCells(HiText, Tag, DoCase, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TRedIzevozUvuv::UntagInCol(const String& Tag, bool Fixed, int ACol) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(Tag, ACol, R.Top, ACol, R.Bottom);
+}
+
+void TRedIzevozUvuv::UntagInRow(const String& Tag, bool Fixed, int ARow) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(Tag, R.Left, ARow, R.Right, ARow);
+}
+
+void TRedIzevozUvuv::UntagInGrid(const String& Tag, bool Fixed) {
+    const TRect R = FillRegion(Fixed);
+    UnMarkCells(Tag, R.Left, R.Top, R.Right, R.Bottom);
+}
+
 void TRedIzevozUvuv::HilightInCell(bool DoCase, int ACol, int ARow, const String& HiText) {
     MarkCells(HiText, HighlightTag, DoCase, ACol, ARow, ACol, ARow);
 }
-
 void TRedIzevozUvuv::HilightInCol(bool Fixed, bool DoCase, int ACol, const String& HiText) {
-    const TRect R = FillRegion(Fixed);
-    MarkCells(HiText, HighlightTag, DoCase, ACol, R.Top, ACol, R.Bottom);
+    TagInCol(HighlightTag, Fixed, DoCase, ACol, HiText);
 }
-
 void TRedIzevozUvuv::HilightInRow(bool Fixed, bool DoCase, int ARow, const String& HiText) {
-    const TRect R = FillRegion(Fixed);
-    MarkCells(HiText, HighlightTag, DoCase, R.Left, ARow, R.Right, ARow);
+    TagInRow(HighlightTag, Fixed, DoCase, ARow, HiText);
 }
-
 void TRedIzevozUvuv::HilightInGrid(bool Fixed, bool DoCase, const String& HiText) {
-    const TRect R = FillRegion(Fixed);
-    MarkCells(HiText, HighlightTag, DoCase, R.Left, R.Top, R.Right, R.Bottom);
+    TagInGrid(HighlightTag, Fixed, DoCase, HiText);
 }
-
 void TRedIzevozUvuv::UnHilightInCell(int ACol, int ARow) { UnMarkCells(HighlightTag, ACol, ARow, ACol, ARow); }
-
-void TRedIzevozUvuv::UnHilightInCol(bool Fixed, int ACol) {
-    const TRect R = FillRegion(Fixed);
-    UnMarkCells(HighlightTag, ACol, R.Top, ACol, R.Bottom);
-}
-
-void TRedIzevozUvuv::UnHilightInRow(bool Fixed, int ARow) {
-    const TRect R = FillRegion(Fixed);
-    UnMarkCells(HighlightTag, R.Left, ARow, R.Right, ARow);
-}
-
-void TRedIzevozUvuv::UnHilightInGrid(bool Fixed) {
-    const TRect R = FillRegion(Fixed);
-    UnMarkCells(HighlightTag, R.Left, R.Top, R.Right, R.Bottom);
-}
+void TRedIzevozUvuv::UnHilightInCol(bool Fixed, int ACol) { UntagInCol(HighlightTag, Fixed, ACol); }
+void TRedIzevozUvuv::UnHilightInRow(bool Fixed, int ARow) { UntagInRow(HighlightTag, Fixed, ARow); }
+void TRedIzevozUvuv::UnHilightInGrid(bool Fixed) { UntagInGrid(HighlightTag, Fixed); }
 
 void TRedIzevozUvuv::MarkInCell(bool DoCase, int ACol, int ARow, const String& HiText) {
     MarkCells(HiText, ErrorMarkTag, DoCase, ACol, ARow, ACol, ARow);
 }
-
 void TRedIzevozUvuv::MarkInCol(bool Fixed, bool DoCase, int ACol, const String& HiText) {
-    const TRect R = FillRegion(Fixed);
-    MarkCells(HiText, ErrorMarkTag, DoCase, ACol, R.Top, ACol, R.Bottom);
+    TagInCol(ErrorMarkTag, Fixed, DoCase, ACol, HiText);
 }
-
 void TRedIzevozUvuv::MarkInRow(bool Fixed, bool DoCase, int ARow, const String& HiText) {
-    const TRect R = FillRegion(Fixed);
-    MarkCells(HiText, ErrorMarkTag, DoCase, R.Left, ARow, R.Right, ARow);
+    TagInRow(ErrorMarkTag, Fixed, DoCase, ARow, HiText);
 }
-
 void TRedIzevozUvuv::MarkInGrid(bool Fixed, bool DoCase, const String& HiText) {
-    const TRect R = FillRegion(Fixed);
-    MarkCells(HiText, ErrorMarkTag, DoCase, R.Left, R.Top, R.Right, R.Bottom);
+    TagInGrid(ErrorMarkTag, Fixed, DoCase, HiText);
 }
-
 void TRedIzevozUvuv::UnMarkInCell(int ACol, int ARow) { UnMarkCells(ErrorMarkTag, ACol, ARow, ACol, ARow); }
-
-void TRedIzevozUvuv::UnMarkInCol(bool Fixed, int ACol) {
-    const TRect R = FillRegion(Fixed);
-    UnMarkCells(ErrorMarkTag, ACol, R.Top, ACol, R.Bottom);
-}
-
-void TRedIzevozUvuv::UnMarkInRow(bool Fixed, int ARow) {
-    const TRect R = FillRegion(Fixed);
-    UnMarkCells(ErrorMarkTag, R.Left, ARow, R.Right, ARow);
-}
-
-void TRedIzevozUvuv::UnMarkInGrid(bool Fixed) {
-    const TRect R = FillRegion(Fixed);
-    UnMarkCells(ErrorMarkTag, R.Left, R.Top, R.Right, R.Bottom);
-}
+void TRedIzevozUvuv::UnMarkInCol(bool Fixed, int ACol) { UntagInCol(ErrorMarkTag, Fixed, ACol); }
+void TRedIzevozUvuv::UnMarkInRow(bool Fixed, int ARow) { UntagInRow(ErrorMarkTag, Fixed, ARow); }
+void TRedIzevozUvuv::UnMarkInGrid(bool Fixed) { UntagInGrid(ErrorMarkTag, Fixed); }
 
 // ---- the cell checker ----
 

@@ -272,16 +272,18 @@ void TRedIzevozUvuv::RemoveCols(int ACol, int ACount) {
     CellsChanged(TRect(ACol, 0, ACol + ACount, RowCount() - 1));
 }
 
+void TRedIzevozUvuv::SwapGridCells(int ACol1, int ARow1, int ACol2, int ARow2) {
+    const String T = GetGridCell(ACol1, ARow1);
+    TObject* O = GetGridObject(ACol1, ARow1);
+    SetGridCell(ACol1, ARow1, GetGridCell(ACol2, ARow2));
+    SetGridObject(ACol1, ARow1, GetGridObject(ACol2, ARow2));
+    SetGridCell(ACol2, ARow2, T);
+    SetGridObject(ACol2, ARow2, O);
+}
+
 void TRedIzevozUvuv::SwapColumns(int ACol1, int ACol2) {
     if (ACol1 == ACol2) return;
-    for (int r = 0; r < RowCount(); ++r) {
-        const String T = GetGridCell(ACol1, r);
-        TObject* O = GetGridObject(ACol1, r);
-        SetGridCell(ACol1, r, GetGridCell(ACol2, r));
-        SetGridObject(ACol1, r, GetGridObject(ACol2, r));
-        SetGridCell(ACol2, r, T);
-        SetGridObject(ACol2, r, O);
-    }
+    for (int r = 0; r < RowCount(); ++r) SwapGridCells(ACol1, r, ACol2, r);
     const int W1 = AllColWidths(ACol1), W2 = AllColWidths(ACol2);
     SetAllColWidths(ACol1, W2);
     SetAllColWidths(ACol2, W1);
@@ -294,14 +296,7 @@ void TRedIzevozUvuv::SwapColumns(int ACol1, int ACol2) {
 
 void TRedIzevozUvuv::SwapRows(int ARow1, int ARow2) {
     if (ARow1 == ARow2) return;
-    for (int c = 0; c < AllColCount(); ++c) {
-        const String T = GetGridCell(c, ARow1);
-        TObject* O = GetGridObject(c, ARow1);
-        SetGridCell(c, ARow1, GetGridCell(c, ARow2));
-        SetGridObject(c, ARow1, GetGridObject(c, ARow2));
-        SetGridCell(c, ARow2, T);
-        SetGridObject(c, ARow2, O);
-    }
+    for (int c = 0; c < AllColCount(); ++c) SwapGridCells(c, ARow1, c, ARow2);
     const int H = RowHeights(ARow1);
     SetRowHeights(ARow1, RowHeights(ARow2));
     SetRowHeights(ARow2, H);

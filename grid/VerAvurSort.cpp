@@ -11,6 +11,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ int SortSignOf(double A, double B) { return A < B ? -1 : (A > B ? 1 : 0); }
 int SortSignOf(int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
 
 bool SortDigit(char C) { return C >= '0' && C <= '9'; }
-
-String SortUpperAscii(String S) {
-    for (char& C : S)
-        if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
-    return S;
-}
 
 // The number a sort reads from a cell text: the format's prefix and suffix taken out
 // (their first occurrence), thousands separators too for financial columns, the
@@ -89,7 +84,7 @@ int TRedIzevozUvuv::Compare(int ACol, int ARow1, int ARow2, TSortDirection Direc
         case ssAutomatic:
         case ssAlphabetic:
         case ssAlphaCase: Res = SortSignOf(T1.compare(T2)); break;
-        case ssAlphaNoCase: Res = SortSignOf(SortUpperAscii(T1).compare(SortUpperAscii(T2))); break;
+        case ssAlphaNoCase: Res = SortSignOf(UpperCase(T1).compare(UpperCase(T2))); break;
         case ssNumeric:
         case ssFinancial: {
             double V1 = 0, V2 = 0;
@@ -249,21 +244,14 @@ void TRedIzevozUvuv::SortSwapRows(int ARow1, int ARow2) {
         X->SetInteger(ARow1, X->GetInteger(ARow2));
         X->SetInteger(ARow2, V);
     }
-    auto SwapCell = [this, ARow1, ARow2](int c) {
-        const String T = GetGridCell(c, ARow1);
-        TObject* O = GetGridObject(c, ARow1);
-        SetGridCell(c, ARow1, GetGridCell(c, ARow2));
-        SetGridObject(c, ARow1, GetGridObject(c, ARow2));
-        SetGridCell(c, ARow2, T);
-        SetGridObject(c, ARow2, O);
-    };
     if (FSortSettings->SingleColumn()) {
-        SwapCell(FSortSettings->Column());
+        const int c = FSortSettings->Column();
+        SwapGridCells(c, ARow1, c, ARow2);
         return;
     }
     // Whole rows: the hidden columns' cells too, shown or not while the sort runs.
     const int Cols = ColCount() + FNumHiddenColumns - FSortHiddenShown;
-    for (int c = 0; c < Cols; ++c) SwapCell(c);
+    for (int c = 0; c < Cols; ++c) SwapGridCells(c, ARow1, c, ARow2);
     const int H1 = RowHeights(ARow1), H2 = RowHeights(ARow2);
     if (H1 != H2) {
         SetRowHeights(ARow1, H2);

@@ -2,13 +2,11 @@
 // The calibration window against a simulated instrument: the configurator started on it
 // over TCP (RTU frames) or on its pseudo-terminal, the frames the instrument got, and
 // the RTU frames a procedure is expected to send.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/SerialDrv.h"
@@ -32,20 +30,8 @@ public:
 
     TDateTime LocalNow() override { return FixedNow != 0 ? FixedNow : ManualClock::LocalNow(); }
     void Sleep(std::uint32_t Ms) override {
-        if (Line != nullptr) WaitForAnswer();
+        if (Line != nullptr) WaitForLineInput(Line, 1);
         ManualClock::Sleep(Ms);
-    }
-
-private:
-    void WaitForAnswer() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Line->Connected() && std::chrono::steady_clock::now() < limit) {
-            DWORD errors = 0;
-            COMSTAT stat;
-            ClearCommError(Line->ComHandle(), &errors, &stat);
-            if (stat.cbInQue > 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 };
 

@@ -2,9 +2,7 @@
 // a serial scan of every slave address on a pseudo-terminal, and a UDP broadcast, each
 // against simulated instruments, and the ways a scan ends.
 #include <algorithm>
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "app/PortSettings.h"
 #include "app/SerialDrv.h"
@@ -14,6 +12,7 @@
 #include "controls/ZEVRadioGroup.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/net/NetTCPClient.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/HeaderControl.h"
@@ -224,14 +223,7 @@ TEST(NetworkScan, ASerialScanTriesEachAddressOnceAndListsTheInstruments) {
             const std::string request = "#" + std::to_string(sent) + " ";
             from = LineIndex(sim, request, from) + 1;
             silent = sim.WaitForLine(request, from).find("no reply") != std::string::npos;
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!silent && std::chrono::steady_clock::now() < limit) {
-                DWORD errors = 0;
-                COMSTAT stat{};
-                ClearCommError(driver->ComHandle(), &errors, &stat);
-                if (stat.cbInQue >= 7) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            if (!silent) WaitForLineInput(driver, 7);
         }
         wasOpen = open;
         c.app.Advance(10);

@@ -4,10 +4,13 @@
 #include <poll.h>
 
 #include <chrono>
+#include <thread>
 
+#include "app/SerialDrv.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/win/Windows.h"
 #include "tests/app/FrameBytes.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/SimulatedInstrument.h"
@@ -43,6 +46,20 @@ struct NetworkWindow : MainWindow {
         return done();
     }
 };
+
+// Waits (for real, within a generous limit) until the driver's open line has Count bytes
+// waiting; false when the line closes or the limit passes first.
+inline bool WaitForLineInput(SerialDrv::TSerialPortDriver* Driver, DWORD Count) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Driver->Connected() && std::chrono::steady_clock::now() < limit) {
+        DWORD errors = 0;
+        COMSTAT stat{};
+        ClearCommError(Driver->ComHandle(), &errors, &stat);
+        if (stat.cbInQue >= Count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 // Milliseconds of the real clock that Work takes.
 template <typename Work>

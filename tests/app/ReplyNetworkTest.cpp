@@ -2,8 +2,6 @@
 // simulated instrument on its own pseudo-terminal, and a UDP scan that three simulated
 // instruments answer.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "app/PortSettings.h"
 #include "app/SerialDrv.h"
@@ -83,17 +81,7 @@ struct NetChangeWindow : MainWindow {
         }
     }
 
-    void WaitForInput(DWORD Count) {
-        SerialDrv::TSerialPortDriver* driver = form->Main_SerialPortDriver;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (driver->Connected() && std::chrono::steady_clock::now() < limit) {
-            DWORD errors = 0;
-            COMSTAT stat;
-            ClearCommError(driver->ComHandle(), &errors, &stat);
-            if (stat.cbInQue >= Count) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void WaitForInput(DWORD Count) { WaitForLineInput(form->Main_SerialPortDriver, Count); }
 };
 
 // The requests the simulator logged, in order.

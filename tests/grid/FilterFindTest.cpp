@@ -110,7 +110,9 @@ TEST_F(FilterFind, FindWalksTheCellsAndKeepsItsPlace) {
         {{fnMatchCase, fnBackward}, {2, 1}},
         {{fnMatchCase, fnBackward, fnDirectionLeftRight}, {1, 3}},
         {{fnMatchFull, fnMatchCase, fnFindInCurrentRow, fnDirectionLeftRight}, None},
+        {{fnMatchFull, fnMatchCase, fnIncludeFixed}, {0, 1}},  // the fixed column only when asked
     };
+    grid->SetCells(0, 1, "ab");
     grid->SetRow(2);
     for (const Case& C : Cases) {
         const TPoint P = grid->FindFirst("ab", C.Params);
@@ -166,6 +168,12 @@ TEST_F(FilterFind, SearchFillsAndHighlights) {
     grid->MarkInCol(false, false, 1, "A");
     EXPECT_EQ(grid->Cells(1, 2), "<e>a</e><e>a</e>");
     grid->UnMarkInGrid(false);
+    EXPECT_EQ(grid->Cells(1, 2), "aa");
+    grid->SetCells(0, 2, "aa");  // a fixed cell: left alone unless Fixed is asked for
+    grid->HilightInRow(false, true, 2, "a");
+    EXPECT_EQ(grid->Cells(0, 2), "aa");
+    EXPECT_EQ(grid->Cells(1, 2), "<hi>a</hi><hi>a</hi>");
+    grid->UnHilightInRow(false, 2);
     EXPECT_EQ(grid->Cells(1, 2), "aa");
 }
 
