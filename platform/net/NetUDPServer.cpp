@@ -24,6 +24,11 @@ struct TNetUDPServer::TListener {
     std::thread Thread;
     // Cleared on deactivation, so datagrams still queued for the main thread are dropped.
     std::shared_ptr<std::atomic<bool>> Alive = std::make_shared<std::atomic<bool>>(true);
+    // Datagrams handed to the main thread and not yet delivered. While the main thread
+    // is busy a flood must not grow the program: past the bound, datagrams are counted
+    // and dropped. Shared with the queued calls, which may outlive the listener.
+    std::shared_ptr<std::atomic<int>> Waiting = std::make_shared<std::atomic<int>>(0);
+    std::atomic<Int64> Dropped{0};
 
     ~TListener() {
         *Alive = false;
@@ -54,11 +59,17 @@ struct TNetUDPServer::TListener {
                 ssize_t got = recvfrom(Sockets[i], buffer.data(), buffer.size(), MSG_DONTWAIT,
                                        reinterpret_cast<sockaddr*>(&from), &len);
                 if (got < 0) continue;
+                if (Waiting->load() >= TNetUDPServer::MaxWaitingDatagrams) {
+                    ++Dropped;
+                    continue;
+                }
+                ++*Waiting;
                 TNetSocketBinding binding = Bindings[i];
                 binding.PeerIP = FormatDottedIPv4(ntohl(from.sin_addr.s_addr));
                 binding.PeerPort = ntohs(from.sin_port);
                 std::vector<Byte> data(buffer.begin(), buffer.begin() + got);
-                QueueOnMainThread([alive = Alive, server, data = std::move(data), binding] {
+                QueueOnMainThread([alive = Alive, waiting = Waiting, server, data = std::move(data), binding] {
+                    --*waiting;
                     if (*alive) server->Deliver(data, binding);
                 });
             }
@@ -78,6 +89,10 @@ TNetSocketBinding& TNetUDPServer::AddBinding(const String& AIP, Word APort) {
 void TNetUDPServer::Deliver(const std::vector<Byte>& Data, const TNetSocketBinding& Binding) {
     if (OnUDPRead) OnUDPRead(this, Data, Binding);
 }
+
+int TNetUDPServer::WaitingDatagrams() const { return FListener ? FListener->Waiting->load() : 0; }
+
+Int64 TNetUDPServer::DroppedDatagrams() const { return FListener ? FListener->Dropped.load() : 0; }
 
 Word TNetUDPServer::BoundPort(int Index) const {
     if (!FListener || Index < 0 || Index >= static_cast<int>(FListener->Bindings.size())) return 0;

@@ -42,6 +42,14 @@ public:
     // The port actually bound for a binding (useful when it asked for port 0).
     Word BoundPort(int Index) const;
 
+    // At most this many datagrams wait for the main thread (a search brings a few
+    // hundred replies at most); the listener drops and counts what comes beyond.
+    static constexpr int MaxWaitingDatagrams = 4096;
+    // Datagrams received and not yet handed to OnUDPRead, and those dropped since
+    // activation because the queue was full.
+    int WaitingDatagrams() const;
+    Int64 DroppedDatagrams() const;
+
     TUDPReadEvent OnUDPRead;
 
 private:

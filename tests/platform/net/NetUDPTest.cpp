@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -119,6 +120,44 @@ TEST(UDPServer, DatagramsNotYetHandedOverAreDroppedOnDeactivation) {
     server->SetActive(false);
     RunMainThreadQueue();
     EXPECT_EQ(reads, 0);
+}
+
+TEST(UDPServer, AFloodWhileTheMainThreadIsBusyIsBoundedAndCounted) {
+    TComponent form(nullptr);
+    auto* server = new TNetUDPServer(&form);
+    server->AddBinding("127.0.0.1", 0);
+    int reads = 0;
+    server->OnUDPRead = [&](TObject*, const std::vector<Byte>&, const TNetSocketBinding&) { ++reads; };
+    server->SetActive(true);
+
+    // The main thread handles nothing while the flood comes in. It is sent in batches
+    // small enough for the socket's buffer, each taken in by the listener before the next.
+    const int limit = TNetUDPServer::MaxWaitingDatagrams, flood = limit + 100;
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server->BoundPort(0));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto taken = [&] { return server->WaitingDatagrams() + server->DroppedDatagrams(); };
+    for (int sent = 0; sent < flood;) {
+        for (int i = 0; i < 64 && sent < flood; ++i, ++sent)
+            sendto(s, "reply", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        for (int wait = 0; wait < 5000 && taken() < sent; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(taken(), sent);
+    }
+    EXPECT_EQ(server->WaitingDatagrams(), limit);
+    EXPECT_EQ(server->DroppedDatagrams(), 100);
+
+    RunMainThreadQueue();
+    EXPECT_EQ(reads, limit);
+    EXPECT_EQ(server->WaitingDatagrams(), 0);
+
+    // Once handed over, the queue takes datagrams again.
+    sendto(s, "again", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    close(s);
+    PumpUntil([&] { return reads == limit + 1; });
+    EXPECT_EQ(reads, limit + 1);
+    EXPECT_EQ(server->DroppedDatagrams(), 100);
 }
 
 TEST(UDPClient, ABroadcastReachesEveryInstrumentListeningOnLoopback) {
