@@ -98,6 +98,7 @@ private:
     void Init();
     // One more slot at the end, the strips grown when full; its index.
     Integer PrepareSpace();
+    Integer GrownStripWidth(Integer Needed) const;
     // False for no bitmap; raises for a bitmap of the wrong size.
     bool CheckImage(TBitmap* Bitmap) const;
     void CheckIndex(Integer Index) const;

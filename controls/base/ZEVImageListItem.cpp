@@ -101,13 +101,19 @@ void TZEVImageListItem::GrowStrips(Integer Width) {
     if (FMasked) FMask->SetSize(Width, FHeight);
 }
 
+// The strips' width after growing by AllocBy images, at least Needed, at most the widest
+// strip (an AllocBy read from a file may be anything).
+Integer TZEVImageListItem::GrownStripWidth(Integer Needed) const {
+    const Int64 grown = static_cast<Int64>(FImage->Width()) + static_cast<Int64>(FAllocBy) * FWidth;
+    return static_cast<Integer>(std::max<Int64>(Needed, std::min<Int64>(grown, MaxStripWidth)));
+}
+
 Integer TZEVImageListItem::PrepareSpace() {
     const Integer used = FUsed + FWidth;
     if (FImage->Width() < used) {
         // The capacity is checked before anything changes: the item stays as it was.
-        const Integer width = std::max(FImage->Width() + FAllocBy * FWidth, used);
-        if (width > MaxStripWidth) throw EInvalidGraphicOperation("Too many images");
-        GrowStrips(width);
+        if (used > MaxStripWidth) throw EInvalidGraphicOperation("Too many images");
+        GrowStrips(GrownStripWidth(used));
     }
     FUsed = used;
     FSlots.push_back({static_cast<Word>(Count() * FWidth), FMasked, 0});
@@ -196,7 +202,7 @@ void TZEVImageListItem::ReplaceMasked(Integer Index, TBitmap* Image, TColor Tran
 
 void TZEVImageListItem::Delete(Integer Index) {
     if (Index < 0 || Index >= Count()) return;
-    if (FImage->Width() == FUsed) GrowStrips(std::min(FUsed + FAllocBy * FWidth, MaxStripWidth));
+    if (FImage->Width() == FUsed) GrowStrips(GrownStripWidth(FUsed));
     const Integer left = Index * FWidth, moved = FUsed - left - FWidth;
     if (moved > 0) {
         const TRect from{left + FWidth, 0, FUsed, FHeight}, to{left, 0, left + moved, FHeight};

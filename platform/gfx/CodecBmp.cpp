@@ -214,6 +214,8 @@ TCodecImage ReadDibPixels(TByteReader& R, const TDibHeader& H) {
         DibRowBytes(H.Width, H.BitsPerPixel) > R.Remaining() / static_cast<std::size_t>(H.Height))
         R.Fail();
     CheckImageSize(H.Width, H.Height, SInvalidBitmap);
+    if (H.Compression == BI_RLE4 || H.Compression == BI_RLE8)
+        CheckPictureClaim(std::int64_t{H.Width} * H.Height, R.Remaining(), RlePixelsPerByte, SInvalidBitmap);
     TCodecImage Image;
     Image.Pixels.Resize(H.Width, H.Height, 0xFF000000u);
     Image.TopDown = H.TopDown;

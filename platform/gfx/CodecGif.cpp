@@ -143,11 +143,14 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
     // before anything is made.
     const std::int64_t screenPixels = std::int64_t{gif.Width} * gif.Height;
     std::int64_t storedPixels = screenPixels;
+    // Every stored screen must also be accounted for by the bytes of the file.
     auto keepAnotherScreen = [&] {
         storedPixels += screenPixels;
         if (storedPixels > MaxBitmapPixels) RaiseOutOfResources();
+        CheckPictureClaim(storedPixels, Size, LzwPixelsPerByte);
     };
     if (2 * screenPixels > MaxBitmapPixels) RaiseOutOfResources();
+    CheckPictureClaim(2 * screenPixels, Size, LzwPixelsPerByte);
     TPixelSurface screen(gif.Width, gif.Height, 0);
     TPixelSurface beforeFrame;
     int delay = 0, disposal = 0, transparent = -1;

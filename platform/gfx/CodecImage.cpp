@@ -1,5 +1,7 @@
 #include "platform/gfx/CodecImage.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
@@ -12,6 +14,11 @@ void RaiseInvalidGraphic(const char* Text) { throw EInvalidGraphic(Text); }
 void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text) {
     if (Width <= 0 || Height <= 0) RaiseInvalidGraphic(Text);
     if (!BitmapSizeAllowed(Width, Height)) RaiseOutOfResources();
+}
+
+void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte, const char* Text) {
+    const std::int64_t bytes = static_cast<std::int64_t>(std::min<std::size_t>(Bytes, MaxBitmapPixels));
+    if (Pixels > std::max(SmallPicturePixels, bytes * PixelsPerByte)) RaiseInvalidGraphic(Text);
 }
 
 TBytes ReadFileBytes(const String& FileName) {

@@ -33,6 +33,15 @@ extern const char* const SInvalidBitmap;    // "Bitmap image is not valid"
 // picture is past the bitmap size limit (Surface.h), before anything is allocated.
 void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text = SInvalidGraphic);
 
+// What a picture's bytes can stand for. A few bytes of header must not make the reader
+// allocate hundreds of megabytes: past a small picture, a codec allows at most so many
+// pixels for each byte of its data (its best compression), and raises Text beyond that.
+constexpr std::int64_t SmallPicturePixels = std::int64_t{1} << 20;
+constexpr std::int64_t LzwPixelsPerByte = 4096;   // a 12-bit code stands for at most 4096 pixels
+constexpr std::int64_t RlePixelsPerByte = 16384;  // a two-byte end of line skips up to 32768 pixels
+void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte,
+                       const char* Text = SInvalidGraphic);
+
 // Reads little-endian fields from a block of bytes; any read past its end raises
 // EInvalidGraphic with the reader's error text, so a truncated file never reads
 // beyond its buffer.

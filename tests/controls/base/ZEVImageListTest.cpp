@@ -74,6 +74,19 @@ TEST_F(ImageListItem, AFullStripRefusesMoreAndKeepsItsImages) {
     EXPECT_EQ(item.GetImageRect(2047), (TRect{32752, 0, 32768, 1}));
 }
 
+TEST_F(ImageListItem, AHugeGrowthStepGrowsTheStripOnlyToItsWidest) {
+    // A growth step read from a file may be anything: the strip then grows to the widest
+    // strip at most, and the images still go in.
+    TZEVImageListItem item(16, 1);
+    item.SetAllocBy(0x7FFFFFFF);
+    EXPECT_EQ(item.Add(Image(clRed, 16, 1).get(), nullptr), 0);
+    EXPECT_EQ(item.GetImageBitmap()->Width(), 32768);
+    EXPECT_EQ(item.Add(Image(clBlue, 16, 1).get(), nullptr), 1);
+    item.Delete(0);
+    EXPECT_EQ(item.Count(), 1);
+    EXPECT_EQ(item.GetColorAtPoint({0, 0}, 0), clBlue);
+}
+
 TEST_F(ImageListItem, InsertDeleteAndMoveKeepTheSlotsInOrder) {
     TZEVImageListItem item(16, 16);
     for (TColor c : {clRed, clLime, clBlue}) item.Add(Image(c).get(), nullptr);

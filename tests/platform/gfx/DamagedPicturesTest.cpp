@@ -108,6 +108,30 @@ TEST(DamagedPictures, AGifScreenWithoutRoomForAFramesCopyIsRefusedUpFront) {
     EXPECT_EQ(DecodeError(MakeGif(8, 8, {0, 0xFF}, {dot})), "");
 }
 
+TEST(DamagedPictures, APictureClaimingFarMoreThanItsBytesCanHoldIsRefused) {
+    // A few dozen bytes may stand for a small picture, or for as much as the data can
+    // encode, but not for a screen of tens of megapixels: that is refused with the
+    // format's error before anything is allocated.
+    GifFrameSpec dot;
+    dot.Width = dot.Height = 1;
+    dot.Indices = {1};
+    const std::vector<std::uint32_t> pair{0, 0xFF};
+    EXPECT_EQ(DecodeError(MakeGif(8000, 8000, pair, {dot})), "Invalid graphic format");
+    EXPECT_EQ(DecodeError(MakeGif(700, 700, pair, {dot})), "");
+    // A whole frame of one colour compresses far, and still decodes.
+    GifFrameSpec plain;
+    plain.Width = plain.Height = 1500;
+    plain.Indices.assign(1500 * 1500, 1);
+    EXPECT_EQ(DecodeError(MakeGif(1500, 1500, pair, {plain})), "");
+
+    // Run-length bitmaps that end at once, leaving every pixel to the default.
+    const std::vector<std::uint32_t> sixteen(16, 0);
+    const TBytes endOfBitmap{0, 1};
+    EXPECT_EQ(DecodeError(HandBmp(8000, 8000, 4, sixteen, {}, false, 2, endOfBitmap)), "Bitmap image is not valid");
+    EXPECT_EQ(DecodeError(HandBmp(8000, 8000, 8, sixteen, {}, false, 1, endOfBitmap)), "Bitmap image is not valid");
+    EXPECT_EQ(DecodeError(HandBmp(1000, 1000, 4, sixteen, {}, false, 2, endOfBitmap)), "");
+}
+
 class TruncatedPictures : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(TruncatedPictures, EveryShorterPrefixRaisesTheError) {
