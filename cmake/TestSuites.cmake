@@ -10,6 +10,7 @@
 #   TS_LIST     where the suite list is kept
 #   TS_LOCKS    the resource locks (fixed ports) the program's tests may hold
 #   TS_TIMEOUT  seconds one entry may take
+#   TS_MIN_TESTS the fewest tests an entry of small suites holds
 #   TS_RUN_ENTRY the script that starts an entry (tests/support/run-entry.sh)
 #
 # Each entry runs in a network namespace of its own when the machine allows it, so the
@@ -47,11 +48,12 @@ if(NOT EXISTS "${TS_LIST}")
   return()
 endif()
 
-# The suites in the order the program lists them. A typed suite lists once per type
-# (Suite/0., Suite/1., ...): its types share one entry.
+# The suites in the order the program lists them, with the number of tests of each. A
+# typed suite lists once per type (Suite/0., Suite/1., ...): its types share one entry.
 file(STRINGS "${TS_LIST}" ts_lines)
 set(ts_suites "")
 set(ts_typed "")
+set(suite "")
 foreach(line IN LISTS ts_lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
@@ -59,10 +61,14 @@ foreach(line IN LISTS ts_lines)
       set(suite "${CMAKE_MATCH_1}")
       list(APPEND ts_typed "${suite}")
     endif()
-    list(APPEND ts_suites "${suite}")
+    if(NOT suite IN_LIST ts_suites)
+      list(APPEND ts_suites "${suite}")
+      set("ts_count_${suite}" 0)
+    endif()
+  elseif(line MATCHES "^  [^ ]" AND NOT suite STREQUAL "")
+    math(EXPR "ts_count_${suite}" "${ts_count_${suite}} + 1")
   endif()
 endforeach()
-list(REMOVE_DUPLICATES ts_suites)
 
 # A private loopback for each entry where unshare may make one.
 if(NOT DEFINED TS_OWN_NETWORK)
@@ -83,18 +89,45 @@ else()
   set(ts_locks "${TS_LOCKS}")
 endif()
 
-foreach(suite IN LISTS ts_suites)
-  set(name "${TS_PROGRAM}.${suite}")
-  if(suite IN_LIST ts_typed)
-    set(filter "${suite}/*")
-  else()
-    set(filter "${suite}.*")
-  endif()
+# One entry per suite; suites of fewer than TS_MIN_TESTS tests share an entry with the
+# suites listed next to them (mostly those of the same file), so that a program of many
+# one-test suites does not pay a process start for each.
+function(ts_add_entry names filters)
+  list(JOIN names "+" joined)
+  list(JOIN filters ":" filter)
+  set(name "${TS_PROGRAM}.${joined}")
   add_test("${name}" sh "${TS_RUN_ENTRY}" "${name}" ${ts_own} "${TS_EXE}" --gtest_brief=1 "--gtest_filter=${filter}")
   set_tests_properties("${name}" PROPERTIES TIMEOUT ${TS_TIMEOUT})
   if(ts_locks)
     set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK "${ts_locks}")
   endif()
+endfunction()
+
+set(ts_names "")
+set(ts_filters "")
+set(ts_tests 0)
+foreach(suite IN LISTS ts_suites)
+  if(suite IN_LIST ts_typed)
+    set(filter "${suite}/*")
+  else()
+    set(filter "${suite}.*")
+  endif()
+  if(ts_count_${suite} GREATER_EQUAL TS_MIN_TESTS)
+    ts_add_entry("${suite}" "${filter}")
+    continue()
+  endif()
+  list(APPEND ts_names "${suite}")
+  list(APPEND ts_filters "${filter}")
+  math(EXPR ts_tests "${ts_tests} + ${ts_count_${suite}}")
+  if(ts_tests GREATER_EQUAL TS_MIN_TESTS)
+    ts_add_entry("${ts_names}" "${ts_filters}")
+    set(ts_names "")
+    set(ts_filters "")
+    set(ts_tests 0)
+  endif()
 endforeach()
+if(ts_names)
+  ts_add_entry("${ts_names}" "${ts_filters}")
+endif()
 
 cmake_policy(POP)

@@ -6,7 +6,7 @@
 name=$1
 own=$2
 shift 2
-dir="${TMPDIR:-/tmp}/entries/$name"
+dir="${TMPDIR:-/tmp}/entries/$(printf %s "$name" | cut -c1-120)"
 rm -rf "$dir"
 mkdir -p "$dir" || exit 1
 export TMPDIR="$dir"
