@@ -19,6 +19,9 @@
 
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
+if(NOT TS_MIN_TESTS)
+  set(TS_MIN_TESTS 1)
+endif()
 
 if(NOT EXISTS "${TS_EXE}")
   add_test("${TS_PROGRAM}" "${TS_EXE}")
