@@ -24,7 +24,8 @@ build-test: deps
 	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
 	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
 
-# Prints what the run cost at the end: the build's and the tests' wall-clock seconds.
+# Prints what the run cost at the end: the slowest ten test entries, and the build's and
+# the tests' wall-clock seconds.
 test: deps
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory build-test || exit $$?; \
@@ -35,6 +36,7 @@ test: deps
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS); tests=$$?; \
 	end=$$(date +%s); \
+	python3 ../../scripts/slowest-tests.py . 10; \
 	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
 	[ $$layers -eq 0 ] && [ $$tests -eq 0 ]
 

@@ -27,12 +27,21 @@ function(project_tests name)
   if(TARGET test_pch)
     target_precompile_headers(${name} REUSE_FROM test_pch)
   endif()
-  # One CTest entry per executable: a sanitized process costs far more to start and end
-  # than most tests take, so each runs all its tests in one process and reports only
-  # the failures (run it with --gtest_filter for one case).
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
-  if(ARG_LOCKS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
-  endif()
+  # One CTest entry per suite (cmake/TestSuites.cmake), found when CTest starts: the
+  # suites of a slow program spread over the cores, while a sanitized process, which
+  # costs far more to start and end than most tests take, still runs many tests. Each
+  # entry reports only the failures (run the program with --gtest_filter for one case).
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(TS_PROGRAM [==[${name}]==])
+set(TS_EXE [==[$<TARGET_FILE:${name}>]==])
+set(TS_LIST [==[${list_file}]==])
+set(TS_LOCKS [==[${ARG_LOCKS}]==])
+set(TS_TIMEOUT 900)
+set(TS_MIN_TESTS 10)
+set(TS_RUN_ENTRY [==[${PROJECT_SOURCE_DIR}/tests/support/run-entry.sh]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
