@@ -5,6 +5,7 @@
 
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
 
