@@ -1,7 +1,10 @@
 // Workbooks, documents and database tables through the automation servers.
 #include "grid/editors/VerAvurOffice.h"
 
+#include <algorithm>
+
 #include "grid/VerUtilText.h"
+#include "platform/ole/CellAddress.h"
 #include "platform/ole/ComObj.h"
 #include "platform/ole/Variants.h"
 #include "platform/rtl/Convert.h"
@@ -63,13 +66,15 @@ String OfficeCellText(TRedIzevozUvuv& Grid, int DisplayCol, int ARow) {
     return S;
 }
 
-// Letters of a corner ("B", "AB") as a column from 1; 0 when they are no column.
+// Letters of a corner ("B", "AB", "DKW") as a column from 1; 0 when they are no column.
 int LettersToColumn(const String& Letters) {
-    if (Letters.size() == 1 && Letters[0] >= 'A' && Letters[0] <= 'Z') return Letters[0] - 64;
-    if (Letters.size() == 2 && Letters[0] >= 'A' && Letters[0] <= 'Z' && Letters[1] >= 'A' && Letters[1] <= 'Z')
-        return (Letters[0] - 64) * 26 + Letters[1] - 64;
-    return 0;
+    int Row = 0, Col = 0;
+    return ParseCell(Letters + "1", Row, Col) ? Col : 0;
 }
+
+// The most cells one range of a worksheet is written in: a large table goes in blocks
+// of whole rows.
+constexpr int MaxBlockCells = 1 << 20;
 
 // A corner of a used range without its leading "$": "B$2" or "2".
 bool ParseCorner(const String& Corner, bool WholeRows, int& Col, int& Row) {
@@ -83,12 +88,7 @@ bool ParseCorner(const String& Corner, bool WholeRows, int& Col, int& Row) {
 
 }  // namespace
 
-String XLSColumnLetters(int Column) {
-    if (Column <= 26) return String(1, char(64 + Column));
-    int Q = Column / 26, M = Column % 26;
-    if (M != 0) return String(1, char(64 + Q)) + char(64 + M);
-    return String(1, char(63 + Q)) + "Z";
-}
+String XLSColumnLetters(int Column) { return ColumnLetters(Column); }
 
 void SaveToXLS(TRedIzevozUvuv& Grid, const String& FileName, bool NewWorkbook) { SaveXLS(Grid, FileName, "", NewWorkbook); }
 
@@ -139,18 +139,29 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
     const bool Fixed = Grid.ExportFixedCells();
     const int DC = Fixed ? 0 : Grid.FixedCols(), DR = Fixed ? 0 : Grid.FixedRows();
     const int Rows = Grid.RowCount() - DR, Cols = Grid.ColCount() - DC;
+    // A table the worksheet cannot hold is refused before anything is written.
+    if (Cols > MaxSheetColumns)
+        throw EVerAvurError("The table has " + IntToStr(Cols) + " columns; a worksheet holds at most " +
+                            IntToStr(MaxSheetColumns));
+    if (Rows > MaxSheetRows - StartRow + 1)
+        throw EVerAvurError("The table has " + IntToStr(Rows) + " rows; a worksheet holds at most " +
+                            IntToStr(MaxSheetRows) + (StartRow > 1 ? " (from row " + IntToStr(StartRow) + " on)" : String()));
     if (Rows > 0 && Cols > 0) {
-        if (Cols > 702) throw EVerAvurError("Too many columns for a worksheet: " + IntToStr(Cols));
-        Variant Values = VarArrayCreate({0, Rows - 1, 0, Cols - 1});
         Grid.ExportNotification(esExportStart, -1);
-        for (int r = DR; r < Grid.RowCount(); ++r) {
-            Grid.ExportNotification(esExportNewRow, r);
-            for (int c = DC; c < Grid.ColCount(); ++c)
-                Values.SetElement({r - DR, c - DC}, LineFeedsToXLS(OfficeCellText(Grid, c, r)));
+        const int BlockRows = std::max(1, MaxBlockCells / Cols);
+        for (int First = DR; First < Grid.RowCount(); First += BlockRows) {
+            const int Last = std::min(Grid.RowCount(), First + BlockRows) - 1;
+            Variant Values = VarArrayCreate({0, Last - First, 0, Cols - 1});
+            for (int r = First; r <= Last; ++r) {
+                Grid.ExportNotification(esExportNewRow, r);
+                for (int c = DC; c < Grid.ColCount(); ++c)
+                    Values.SetElement({r - First, c - DC}, LineFeedsToXLS(OfficeCellText(Grid, c, r)));
+            }
+            const int Top = StartRow + First - DR;
+            Sheet.Call("Range", "A" + IntToStr(Top) + ":" + XLSColumnLetters(Cols) + IntToStr(Top + Last - First))
+                .Set("Value", Values);
         }
         Grid.ExportNotification(esExportDone, -1);
-        Sheet.Call("Range", "A" + IntToStr(StartRow) + ":" + XLSColumnLetters(Cols) + IntToStr(StartRow + Rows - 1))
-            .Set("Value", Values);
     }
     // A workbook that cannot be written is reported, never taken for saved.
     try {
@@ -269,6 +280,15 @@ void SaveToDOC(TRedIzevozUvuv& Grid, const String& FileName, bool NewDocument) {
             const TAlignment Align = TAlignment(Grid.GetCellAlignment(Grid.RemapCol(c - 1), r - 1) & 0xFF);
             if (Align == taRightJustify) Cell.Call("ParagraphFormat").Set("Alignment", 2);
             else if (Align == taCenter) Cell.Call("ParagraphFormat").Set("Alignment", 1);
+        }
+    // The columns share the page's width as the grid's columns share the grid's.
+    long long Total = 0;
+    for (int c = 0; c < Grid.ColCount(); ++c) Total += std::max(0, Grid.ColWidths(Grid.RemapCol(c)));
+    if (Total > 0)
+        for (int c = 1; c <= Grid.ColCount(); ++c) {
+            Variant Column = Table.Call("Columns", c);
+            Column.Set("PreferredWidthType", 2);
+            Column.Set("PreferredWidth", 100.0 * std::max(0, Grid.ColWidths(Grid.RemapCol(c - 1))) / double(Total));
         }
     Doc.Call("SaveAs", FileName);
 }

@@ -7,7 +7,7 @@
 
 class TStringList;
 
-// Column letters of a worksheet for column n (from 1): "A" .. "Z", "AA" .. "ZZ" (702).
+// Column letters of a worksheet for column n (from 1): "A" .. "Z", "AA" .. "ZZ", "AAA" .. "XFD" (16,384).
 String XLSColumnLetters(int Column);
 
 void SaveToXLS(TRedIzevozUvuv& Grid, const String& FileName, bool NewWorkbook);

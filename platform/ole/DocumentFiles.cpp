@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/rtl/CodePages.h"
@@ -36,30 +37,37 @@ std::string ReadDocumentFile(const String& FileName) {
     return bytes;
 }
 
-void WriteDocumentFile(const String& FileName, const std::string& Bytes) {
+void WriteDocumentFileThrough(const String& FileName, const std::function<void(const std::string& Path)>& Write) {
     const std::string target = NativeFileName(FileName);
     const std::size_t slash = target.rfind('/');
     std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".save-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) ServerError("Не удается сохранить файл '" + FileName + "': " + Reason());
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < Bytes.size();) {
-        const ssize_t n = write(fd, Bytes.data() + done, Bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+    close(fd);
+    try {
+        Write(temporary);
+    } catch (...) {
+        unlink(temporary.c_str());
+        throw;
     }
-    const String reason = ok ? String() : Reason();
     // The file gets the permissions any new file of the program gets (mkstemp's are private).
     const mode_t mask = umask(0);
     umask(mask);
-    ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const String why = reason.empty() ? Reason() : reason;
+    if (chmod(temporary.c_str(), 0666 & ~mask) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const String why = Reason();
         unlink(temporary.c_str());
         ServerError("Не удается сохранить файл '" + FileName + "': " + why);
     }
+}
+
+void WriteDocumentFile(const String& FileName, const std::string& Bytes) {
+    WriteDocumentFileThrough(FileName, [&](const std::string& Path) {
+        std::FILE* f = std::fopen(Path.c_str(), "wb");
+        bool ok = f != nullptr && std::fwrite(Bytes.data(), 1, Bytes.size(), f) == Bytes.size();
+        const String why = ok ? String() : Reason();
+        ok = f != nullptr && std::fclose(f) == 0 && ok;
+        if (!ok) ServerError("Не удается сохранить файл '" + FileName + "': " + (why.empty() ? Reason() : why));
+    });
 }
 
 String WithDefaultExtension(const String& FileName, const String& Extension) {

@@ -237,7 +237,7 @@ protected:
 
 private:
     void SaveTo(const String& FileName) {
-        WriteDocumentFile(FileName, WriteWorkbook(FBook->Data));
+        WriteWorkbook(FBook->Data, FileName);
         FBook->Path = FileName;
         FBook->Name = ExtractFileName(FileName);
     }

@@ -133,7 +133,11 @@ String Variant::AsString() const {
     case 2: return IntToStr(std::get<TInt>(FValue).Value);
     case 3: return IntToStr(std::get<Int64>(FValue));
     case 4: return FloatToStr(std::get<double>(FValue));
-    case 5: return DateTimeToStr(std::get<TDate>(FValue).Value);
+    case 5: {
+        // A time of day without a date reads as the time alone, as automation gives it.
+        const double moment = std::get<TDate>(FValue).Value;
+        return moment > 0 && moment < 1 ? TimeToStr(moment) : DateTimeToStr(moment);
+    }
     case 6: return std::get<bool>(FValue) ? "True" : "False";
     case 8: return std::get<String>(FValue);
     case 9: return WideToAnsi(std::get<WideString>(FValue));

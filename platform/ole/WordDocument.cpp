@@ -59,18 +59,36 @@ std::string ParagraphXml(const TWordParagraph& P) {
 // The text area of an A4 page with the margins below, in twentieths of a point.
 constexpr int TextWidth = 11906 - 1701 - 850;
 
+// Each column's width in twentieths of a point: the ones asked for, and the rest of the
+// text's width shared by the columns that have none.
+std::vector<int> ColumnWidths(const TWordTable& T) {
+    std::vector<double> widths(static_cast<std::size_t>(T.Columns), -1);
+    double taken = 0;
+    int open = 0;
+    for (int c = 0; c < T.Columns; ++c) {
+        const TWordColumnWidth w = static_cast<std::size_t>(c) < T.Widths.size() ? T.Widths[c] : TWordColumnWidth{};
+        if (w.Type == wwPercent) widths[c] = TextWidth * w.Width / 100;
+        else if (w.Type == wwPoints) widths[c] = w.Width * 20;
+        if (widths[c] >= 0) taken += widths[c];
+        else ++open;
+    }
+    std::vector<int> out;
+    for (double w : widths) out.push_back(std::max(20, static_cast<int>(w >= 0 ? w : std::max(0.0, TextWidth - taken) / open)));
+    return out;
+}
+
 std::string TableXml(const TWordTable& T) {
-    const int width = TextWidth / std::max(1, T.Columns);
+    const std::vector<int> widths = ColumnWidths(T);
     std::string xml = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>";
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         xml += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
     xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
-    for (int c = 0; c < T.Columns; ++c) xml += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
+    for (int c = 0; c < T.Columns; ++c) xml += "<w:gridCol w:w=\"" + std::to_string(widths[c]) + "\"/>";
     xml += "</w:tblGrid>";
     for (int r = 0; r < T.Rows; ++r) {
         xml += "<w:tr>";
         for (int c = 0; c < T.Columns; ++c) {
-            xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/></w:tcPr>";
+            xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(widths[c]) + "\" w:type=\"dxa\"/></w:tcPr>";
             for (const auto& p : T.Cells[static_cast<std::size_t>(r * T.Columns + c)]) xml += ParagraphXml(*p);
             xml += "</w:tc>";
         }
@@ -157,6 +175,7 @@ std::shared_ptr<TWordTable> TWordDocumentData::AddTable(std::size_t Block, int R
     table->Rows = Rows;
     table->Columns = Columns;
     table->Cells.resize(static_cast<std::size_t>(Rows) * Columns);
+    table->Widths.resize(static_cast<std::size_t>(Columns));
     for (TWordParagraphs& cell : table->Cells) cell.push_back(std::make_shared<TWordParagraph>());
     Blocks.insert(Blocks.begin() + static_cast<std::ptrdiff_t>(std::min(Block, Blocks.size())), TWordBlock{nullptr, table});
     return table;

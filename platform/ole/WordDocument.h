@@ -17,9 +17,18 @@ struct TWordParagraph {
 };
 using TWordParagraphs = std::vector<std::shared_ptr<TWordParagraph>>;
 
+// A column's preferred width: none (the columns without one share what the others
+// leave), a percentage of the text's width, or points.
+enum TWordWidthType { wwAuto = 1, wwPercent = 2, wwPoints = 3 };
+struct TWordColumnWidth {
+    int Type = wwAuto;
+    double Width = 0;
+};
+
 struct TWordTable {
     int Rows = 0, Columns = 0;
     std::vector<TWordParagraphs> Cells;   // row after row; each cell has a paragraph at least
+    std::vector<TWordColumnWidth> Widths;   // one a column
     TWordParagraphs& Cell(int Row, int Column) { return Cells[static_cast<std::size_t>((Row - 1) * Columns + Column - 1)]; }
 };
 

@@ -118,9 +118,45 @@ public:
                 ServerError("В таблице нет ячейки (" + IntToStr(row) + ", " + IntToStr(column) + ")");
             return Variant(new TCellObject(FState, FDocument, FTable, row, column));
         });
+        Member("Columns", {"Index"}, [this](const TCall& C) {
+            Variant all(new TColumnsObject(FState, FTable));
+            return C.Has(0) ? all.Call("Item", C.Arg(0)) : all;
+        });
     }
 
 private:
+    // A column's preferred width: PreferredWidthType (1 none, 2 percent of the text's
+    // width, 3 points) and PreferredWidth.
+    class TColumnObject : public TObjectBase {
+    public:
+        TColumnObject(TState State, std::shared_ptr<TWordTable> Table, int Column) : TObjectBase(std::move(State)) {
+            Member("PreferredWidthType", {}, [Table, Column](const TCall&) { return Variant(Table->Widths[Column - 1].Type); },
+                   [Table, Column](const TCall&, const Variant& V) {
+                       const int type = V.AsInteger();
+                       if (type < wwAuto || type > wwPoints) ServerError("Недопустимый тип ширины " + IntToStr(type));
+                       Table->Widths[Column - 1].Type = type;
+                   });
+            Member("PreferredWidth", {}, [Table, Column](const TCall&) { return Variant(Table->Widths[Column - 1].Width); },
+                   [Table, Column](const TCall&, const Variant& V) {
+                       const double width = V.AsDouble();
+                       if (!(width >= 0 && width <= 10000)) ServerError("Недопустимая ширина столбца");
+                       Table->Widths[Column - 1].Width = width;
+                   });
+        }
+    };
+
+    class TColumnsObject : public TObjectBase {
+    public:
+        TColumnsObject(TState State, std::shared_ptr<TWordTable> Table) : TObjectBase(std::move(State)) {
+            Member("Count", {}, [Table](const TCall&) { return Variant(Table->Columns); });
+            Member("Item", {"Index"}, [this, Table](const TCall& C) {
+                const int i = C.Required(0).AsInteger();
+                if (i < 1 || i > Table->Columns) ServerError("В таблице нет столбца " + IntToStr(i));
+                return Variant(new TColumnObject(FState, Table, i));
+            });
+        }
+    };
+
     class TCellObject : public TObjectBase {
     public:
         TCellObject(TState State, std::shared_ptr<TDocument> Document, std::shared_ptr<TWordTable> Table, int Row, int Column)

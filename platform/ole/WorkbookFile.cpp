@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <unordered_map>
+#include <cstring>
 
 #include "platform/ole/XmlReader.h"
 #include "platform/ole/XmlText.h"
@@ -10,11 +10,6 @@
 #include "platform/rtl/Convert.h"
 
 namespace {
-
-const char* const XmlHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const char* const MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char* const RelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
-const char* const DocumentRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 struct TErrorText {
     HRESULT Code;
@@ -25,10 +20,10 @@ constexpr TErrorText ErrorTexts[] = {
     {xlErrName, "#NAME?"}, {xlErrNum, "#NUM!"},    {xlErrNA, "#N/A"},
 };
 
-std::string ErrorText(HRESULT Code) {
+bool IsErrorText(std::string_view Text) {
     for (const TErrorText& e : ErrorTexts)
-        if (e.Code == Code) return e.Text;
-    return "#N/A";
+        if (Text == e.Text) return true;
+    return false;
 }
 
 HRESULT ErrorCode(std::string_view Text) {
@@ -36,73 +31,6 @@ HRESULT ErrorCode(std::string_view Text) {
         if (Text == e.Text) return e.Code;
     return xlErrValue;
 }
-
-std::string Number(double Value) {
-    char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, Value);
-    return std::string(buffer, r.ptr);
-}
-
-bool HasLineBreak(const WideString& Text) { return Text.find(u'\n') != WideString::npos; }
-
-// ---- writing ------------------------------------------------------------------------------
-
-std::string SheetPart(const TWorksheetData& Sheet, std::unordered_map<WideString, int>& Strings,
-                      std::vector<const WideString*>& Order) {
-    std::string xml = XmlHeader;
-    xml += "<worksheet xmlns=\"";
-    xml += MainNamespace;
-    xml += "\">";
-    TCellArea used;
-    std::string dimension = Sheet.UsedArea(used) ? AreaAddress(used) : String("A1");
-    std::erase(dimension, '$');   // written without the fixing signs
-    xml += "<dimension ref=\"" + dimension + "\"/>";
-    xml += "<sheetData>";
-    int row = 0;
-    for (const auto& [key, value] : Sheet.Cells) {
-        if (key.first != row) {
-            if (row != 0) xml += "</row>";
-            row = key.first;
-            xml += "<row r=\"" + std::to_string(row) + "\">";
-        }
-        const std::string ref = ColumnLetters(key.second) + std::to_string(key.first);
-        switch (value.VarType()) {
-        case varBoolean:
-            xml += "<c r=\"" + ref + "\" t=\"b\"><v>" + (value.AsBoolean() ? "1" : "0") + "</v></c>";
-            break;
-        case varError:
-            xml += "<c r=\"" + ref + "\" t=\"e\"><v>" + XmlAscii(ErrorText(value.ErrorCode())) + "</v></c>";
-            break;
-        case varString:
-        case varOleStr: {
-            const WideString text = value.AsWideString();
-            auto [it, added] = Strings.emplace(text, static_cast<int>(Strings.size()));
-            if (added) Order.push_back(&it->first);
-            // Text with line breaks is shown wrapped (the second cell format).
-            xml += "<c r=\"" + ref + "\"" + (HasLineBreak(text) ? " s=\"1\"" : "") + " t=\"s\"><v>" +
-                   std::to_string(it->second) + "</v></c>";
-            break;
-        }
-        default:
-            xml += "<c r=\"" + ref + "\"><v>" + Number(value.AsDouble()) + "</v></c>";
-            break;
-        }
-    }
-    if (row != 0) xml += "</row>";
-    xml += "</sheetData></worksheet>";
-    return xml;
-}
-
-const char* const Styles =
-    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/><family val=\"2\"/></font></fonts>"
-    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
-    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\"><alignment wrapText=\"1\"/></xf></cellXfs>"
-    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-    "</styleSheet>";
 
 // ---- reading ------------------------------------------------------------------------------
 
@@ -185,8 +113,49 @@ double ParseNumber(const std::string& Text) {
     return value;
 }
 
-void ReadSheet(const std::string& Xml, const std::vector<WideString>& Strings, TWorksheetData& Sheet,
-               std::size_t& Cells) {
+// Whether a number format shows a date or time: the built-in ones that do, or a format
+// of its own with day, month, year, hour or second letters outside quoted texts,
+// escaped characters and bracketed parts.
+bool IsMomentFormat(int Id, const std::string& Code) {
+    if ((Id >= 14 && Id <= 22) || (Id >= 45 && Id <= 47)) return true;
+    if (Code.empty()) return false;
+    bool quoted = false, bracket = false;
+    for (std::size_t i = 0; i < Code.size(); ++i) {
+        const char c = Code[i];
+        if (quoted) quoted = c != '"';
+        else if (bracket) bracket = c != ']';
+        else if (c == '"') quoted = true;
+        else if (c == '[') bracket = true;
+        else if (c == '\\' || c == '_' || c == '*') ++i;
+        else if (std::strchr("dDmMyYhHsS", c) != nullptr) return true;
+    }
+    return false;
+}
+
+// For each cell format of the styles part, whether its cells hold dates.
+std::vector<bool> ReadMomentStyles(const std::string& Xml) {
+    std::map<int, std::string> codes;
+    std::vector<bool> moments;
+    TXmlReader r(Xml);
+    bool inCellFormats = false;
+    for (TXmlReader::TNode n; (n = r.Next()) != TXmlReader::xnEndOfDocument;) {
+        if (r.Name() == "cellXfs") inCellFormats = n == TXmlReader::xnStart;
+        if (n != TXmlReader::xnStart) continue;
+        int id = 0;
+        const std::string idText = r.Attribute("numFmtId");
+        std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        if (r.Name() == "numFmt" && codes.size() < MaxCells) {
+            codes[id] = r.Attribute("formatCode");
+        } else if (r.Name() == "xf" && inCellFormats && moments.size() < MaxCells) {
+            const auto code = codes.find(id);
+            moments.push_back(IsMomentFormat(id, code == codes.end() ? std::string() : code->second));
+        }
+    }
+    return moments;
+}
+
+void ReadSheet(const std::string& Xml, const std::vector<WideString>& Strings, const std::vector<bool>& MomentStyles,
+               TWorksheetData& Sheet, std::size_t& Cells) {
     TXmlReader r(Xml);
     int row = 0, column = 0;
     for (TXmlReader::TNode n; (n = r.Next()) != TXmlReader::xnEndOfDocument;) {
@@ -213,7 +182,11 @@ void ReadSheet(const std::string& Xml, const std::vector<WideString>& Strings, T
         if (cellColumn > MaxSheetColumns) throw EPackageError("Damaged document part: a cell address");
         column = cellColumn;
         const std::string type = r.Attribute("t");
-        std::string value, inlineText;
+        const std::string style = r.Attribute("s");
+        std::size_t styleIndex = 0;
+        const bool moment = std::from_chars(style.data(), style.data() + style.size(), styleIndex).ec == std::errc() &&
+                            styleIndex < MomentStyles.size() && MomentStyles[styleIndex];
+        std::string value, inlineText, formula;
         bool hasValue = false, hasInline = false;
         // The cell's value, its inline text and its formula (only the value counts).
         const int depth = r.Depth();
@@ -223,6 +196,8 @@ void ReadSheet(const std::string& Xml, const std::vector<WideString>& Strings, T
             if (r.Name() == "v") {
                 value = r.ReadText();
                 hasValue = true;
+            } else if (r.Name() == "f") {
+                formula = r.ReadText();
             } else if (r.Name() == "is") {
                 hasInline = true;
             } else if (r.Name() == "t" && hasInline) {
@@ -248,6 +223,10 @@ void ReadSheet(const std::string& Xml, const std::vector<WideString>& Strings, T
             cell = value == "1" || value == "true";
         } else if (type == "e") {
             cell = Variant::Error(ErrorCode(value));
+        } else if (IsErrorText(formula)) {
+            cell = Variant::Error(ErrorCode(formula));   // an error value written as a formula
+        } else if (moment) {
+            cell = Variant::Date(ParseNumber(value));
         } else {
             cell = ParseNumber(value);
         }
@@ -272,55 +251,6 @@ bool TWorksheetData::UsedArea(TCellArea& Area) const {
     return true;
 }
 
-std::string WriteWorkbook(const TWorkbookData& Book) {
-    TZipWriter zip;
-    const std::size_t sheets = Book.Sheets.size();
-    std::string types = std::string(XmlHeader) +
-                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
-    for (std::size_t i = 1; i <= sheets; ++i)
-        types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
-                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    types += "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-             "</Types>";
-    zip.Add("[Content_Types].xml", types);
-    zip.Add("_rels/.rels", std::string(XmlHeader) + "<Relationships xmlns=\"" + RelationshipsNamespace +
-                               "\"><Relationship Id=\"rId1\" Type=\"" + DocumentRelationships +
-                               "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-
-    std::string workbook = std::string(XmlHeader) + "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" +
-                           DocumentRelationships + "\"><sheets>";
-    std::string rels = std::string(XmlHeader) + "<Relationships xmlns=\"" + RelationshipsNamespace + "\">";
-    for (std::size_t i = 1; i <= sheets; ++i) {
-        const std::string n = std::to_string(i);
-        workbook += "<sheet name=\"" + XmlText(Book.Sheets[i - 1]->Name, false) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + DocumentRelationships + "/worksheet\" Target=\"worksheets/sheet" +
-                n + ".xml\"/>";
-    }
-    workbook += "</sheets></workbook>";
-    rels += "<Relationship Id=\"rId" + std::to_string(sheets + 1) + "\" Type=\"" + DocumentRelationships +
-            "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId" + std::to_string(sheets + 2) + "\" Type=\"" +
-            DocumentRelationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-    zip.Add("xl/workbook.xml", workbook);
-    zip.Add("xl/_rels/workbook.xml.rels", rels);
-
-    std::unordered_map<WideString, int> strings;
-    std::vector<const WideString*> order;
-    for (std::size_t i = 1; i <= sheets; ++i)
-        zip.Add("xl/worksheets/sheet" + std::to_string(i) + ".xml", SheetPart(*Book.Sheets[i - 1], strings, order));
-    zip.Add("xl/styles.xml", std::string(XmlHeader) + Styles);
-
-    std::string shared = std::string(XmlHeader) + "<sst xmlns=\"" + MainNamespace + "\" count=\"" +
-                         std::to_string(order.size()) + "\" uniqueCount=\"" + std::to_string(order.size()) + "\">";
-    for (const WideString* s : order) shared += "<si><t xml:space=\"preserve\">" + XmlText(*s, true) + "</t></si>";
-    shared += "</sst>";
-    zip.Add("xl/sharedStrings.xml", shared);
-    return zip.Finish();
-}
-
 TWorkbookData ReadWorkbook(std::string_view File) {
     if (!IsZipData(File)) throw EPackageError("Not an Office Open XML workbook");
     const TZipReader zip(File);
@@ -341,6 +271,12 @@ TWorkbookData ReadWorkbook(std::string_view File) {
         if (EndsWith(r.Type, "/sharedStrings")) stringsPart = r.Target;
     if (zip.Has(stringsPart)) strings = ReadSharedStrings(zip.Read(stringsPart));
 
+    std::vector<bool> momentStyles;
+    std::string stylesPart = folder + "styles.xml";
+    for (const TRelationship& r : rels)
+        if (EndsWith(r.Type, "/styles")) stylesPart = r.Target;
+    if (zip.Has(stylesPart)) momentStyles = ReadMomentStyles(zip.Read(stylesPart));
+
     TWorkbookData book;
     std::size_t cells = 0;
     const std::string workbookXml = zip.Read(workbookPart);
@@ -355,7 +291,7 @@ TWorkbookData ReadWorkbook(std::string_view File) {
         if (rel == nullptr || !EndsWith(rel->Type, "/worksheet")) continue;
         auto sheet = std::make_shared<TWorksheetData>();
         sheet->Name = TextFromXml(r.Attribute("name"), false);
-        ReadSheet(zip.Read(rel->Target), strings, *sheet, cells);
+        ReadSheet(zip.Read(rel->Target), strings, momentStyles, *sheet, cells);
         book.Sheets.push_back(std::move(sheet));
     }
     if (book.Sheets.empty()) throw EPackageError("The workbook has no worksheet");

@@ -38,5 +38,10 @@ struct TWorkbookData {
 
 constexpr std::size_t MaxCells = 2000000;
 
+// Writes the workbook to FileName in place of any file there, or raises EOleServerError
+// and leaves that file as it was. A text cell that is a number, date or time as the
+// program shows it becomes a number or date cell that shows the same text.
+void WriteWorkbook(const TWorkbookData& Book, const String& FileName);
+// The same workbook file's bytes.
 std::string WriteWorkbook(const TWorkbookData& Book);
 TWorkbookData ReadWorkbook(std::string_view File);

@@ -178,13 +178,28 @@ TEST(ClientExport, TheWorkbookHoldsTheTableWithItsHeader) {
     ExpectBox(s.app.Boxes()[0], "Файл '" + s.Base() + "' успешно сохранен.", "Экспорт в Excel", MB_ICONINFORMATION);
     const std::string book = s.Base() + ".XLSX";
     ASSERT_TRUE(std::filesystem::exists(book));
-    // Every cell of the first four rows, one line per row, cells separated by "|".
+    // Every cell of the first four rows as the spreadsheet shows it (measurements are
+    // numbers, times dates, each with the grid's layout), one line per row, cells
+    // separated by "|".
     const std::string script = Utf8(u8R"(
-import sys, openpyxl
+import sys, datetime, openpyxl
+def shown(c):
+    v = c.value
+    if v is None:
+        return ''
+    if isinstance(v, datetime.datetime):
+        return v.strftime('%d.%m.%Y') + (' %d%s' % (v.hour, v.strftime(':%M:%S')) if ':' in c.number_format else '')
+    if isinstance(v, datetime.time):
+        return '%d%s' % (v.hour, v.strftime(':%M:%S'))
+    if isinstance(v, (int, float)) and not isinstance(v, bool):
+        decimals = len(c.number_format.split('.')[1]) if '.' in c.number_format else 0
+        return ('%.*f' % (decimals, v)).replace('.', ',')
+    return str(v)
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 for row in ws.iter_rows(min_row=1, max_row=4, max_col=25):
-    print('|'.join('' if c.value is None else str(c.value) for c in row))
+    print('|'.join(shown(c) for c in row))
 print(all(c.value in (None, '') for row in ws.iter_rows(min_row=5) for c in row))
+print(any(isinstance(c.value, (int, float)) for row in ws.iter_rows(min_row=2, max_row=4) for c in row))
 )");
     std::string expected;
     for (int r = 0; r < 4; ++r) {
@@ -194,7 +209,7 @@ print(all(c.value in (None, '') for row in ws.iter_rows(min_row=5) for c in row)
         }
         expected += "\n";
     }
-    EXPECT_EQ(RunPython(s.folder, script, Quoted(book)), expected + "True\n");
+    EXPECT_EQ(RunPython(s.folder, script, Quoted(book)), expected + "True\nTrue\n");
     for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.Cells(c, 0), "") << "header cell " << c;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/FormatSettings.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
 
 namespace {
@@ -43,7 +45,8 @@ TEST(SpreadsheetServer, ABlockSavedUnderANameWithoutExtensionIsReadByAnIndepende
     Variant book = excel.Call("WorkBooks").Call("Add");
     Variant sheet = book.Call("Sheets", 1);
 
-    // Three rows of two columns, as texts; one of them spans two lines.
+    // Three rows of two columns, as texts; one of them spans two lines, and the numbers
+    // among them become number cells.
     Variant values = VarArrayCreate({0, 2, 0, 1});
     const char* texts[3][2] = {{"Номер", "Влажность\nпоказания"}, {"1", "45,5"}, {"2", "Ярен-М"}};
     for (int r = 0; r < 3; ++r)
@@ -58,12 +61,72 @@ import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
 ws = wb.worksheets[0]
 rows = [[c.value for c in row] for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column)]
-expected = [["Номер", "Влажность\nпоказания"], ["1", "45,5"], ["2", "Ярен-М"]]
+expected = [["Номер", "Влажность\nпоказания"], [1, 45.5], [2, "Ярен-М"]]
 print("same" if rows == expected else repr(rows))
 print(ws.title, ws.dimensions)
 )");
     EXPECT_EQ(RunPython(folder, script, Quoted(folder + "/base.XLSX")),
               Utf8(u8"same\nЛист1 A1:B3\n"));
+}
+
+// Texts as the program shows numbers, dates and times (here in the Russian profile)
+// become number and date cells that show the same; every other text stays a text.
+TEST(SpreadsheetServer, TextsThatAreNumbersOrMomentsAsTheProgramShowsThemBecomeNumberAndDateCells) {
+    TSavedFormatSettings saved;
+    SetFormatSettings(RussianFormatSettings());
+    const String folder = OfficeFolder();
+    const char* texts[] = {"46,3", "-0,25", "12", "0", "46,30", "007", "1,5E3", "46.3", "1 234,5", "+5", ",5", "5,",
+                           "123456789012345678", "13.12.2026", "13.12.2026 3:45:00", "3:45:00", "31.02.2026",
+                           "13.12.26", "Ярен", "1-2"};
+    const int count = static_cast<int>(std::size(texts));
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    Variant values = VarArrayCreate({0, count - 1, 0, 0});
+    for (int i = 0; i < count; ++i) values.SetElement({i, 0}, String(texts[i]));
+    book.Call("Sheets", 1).Call("Range", "A1:A" + IntToStr(count)).Set("Value", values);
+    book.Call("SaveAs", folder + "/kinds.xlsx");
+
+    const std::string script = Utf8(u8R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in ws.iter_rows(min_col=1, max_col=1):
+    c = row[0]
+    print(repr(c.value), c.number_format, c.is_date)
+)");
+    EXPECT_EQ(RunPython(folder, script, Quoted(folder + "/kinds.xlsx")), Utf8(u8R"(46.3 0.0 False
+-0.25 0.00 False
+12 0 False
+0 0 False
+46.3 0.00 False
+'007' General False
+'1,5E3' General False
+'46.3' General False
+'1 234,5' General False
+'+5' General False
+',5' General False
+'5,' General False
+'123456789012345678' General False
+datetime.datetime(2026, 12, 13, 0, 0) dd\.mm\.yyyy True
+datetime.datetime(2026, 12, 13, 3, 45) dd\.mm\.yyyy h:mm:ss True
+datetime.time(3, 45) h:mm:ss True
+'31.02.2026' General False
+'13.12.26' General False
+'Ярен' General False
+'1-2' General False
+)"));
+
+    // Read back, the numbers are numbers and the moments dates.
+    Variant back = excel.Call("WorkBooks").Call("Open", folder + "/kinds.xlsx").Call("Sheets", 1);
+    Variant got = back.Call("Range", "A1:A" + IntToStr(count)).Call("Value");
+    EXPECT_EQ(got.Element({1, 1}).VarType(), varDouble);
+    EXPECT_EQ(got.Element({1, 1}).AsString(), "46,3");
+    EXPECT_EQ(got.Element({5, 1}).AsString(), "46,3");
+    EXPECT_EQ(got.Element({6, 1}).AsString(), "007");
+    for (int i : {14, 15, 16}) {
+        EXPECT_EQ(got.Element({i, 1}).VarType(), varDate) << i;
+        EXPECT_EQ(got.Element({i, 1}).AsString(), texts[i - 1]) << i;
+    }
+    excel.Call("Quit");
 }
 
 TEST(SpreadsheetServer, AWorkbookWrittenByAnIndependentWriterReadsBackWithItsSheetsAndUsedRange) {

@@ -1,0 +1,1 @@
+target_link_libraries(bench_office_export PRIVATE grid_editors ole)

@@ -1,0 +1,281 @@
+// Writing workbooks through libxlsxwriter. Texts that are numbers, dates or times as the
+// program shows them (in the user's decimal separator and date and time layouts) are
+// written as numbers and dates with a number format that shows them the same way, so
+// that a spreadsheet can sum, sort and chart them; other texts stay texts.
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/ole/AutoObject.h"
+#include "platform/ole/DocumentFiles.h"
+#include "platform/ole/WorkbookFile.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/FormatSettings.h"
+
+namespace {
+
+// The most significant digits a number written from a text may have: more would not come
+// back as the same text from a double.
+constexpr int MaxNumberDigits = 15;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A number as the program shows it: an optional minus, digits, and decimals after the
+// user's decimal separator; Decimals is how many.
+bool NumberFromText(const WideString& Text, double& Value, int& Decimals) {
+    const std::size_t n = Text.size();
+    std::size_t i = 0;
+    if (i < n && Text[i] == u'-') ++i;
+    const std::size_t first = i;
+    while (i < n && IsDigit(Text[i])) ++i;
+    const std::size_t whole = i - first;
+    // No leading zeros ("007" is a code, not seven), at least one digit before the separator.
+    if (whole == 0 || (whole > 1 && Text[first] == u'0')) return false;
+    Decimals = 0;
+    if (i < n) {
+        if (Text[i] != static_cast<unsigned char>(DecimalSeparator)) return false;
+        ++i;
+        while (i < n && IsDigit(Text[i])) ++i, ++Decimals;
+        if (Decimals == 0 || i != n) return false;
+    }
+    if (static_cast<int>(whole) + Decimals > MaxNumberDigits) return false;
+    char plain[40];
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < n; ++j) plain[k++] = IsDigit(Text[j]) || Text[j] == u'-' ? static_cast<char>(Text[j]) : '.';
+    return std::from_chars(plain, plain + k, Value).ec == std::errc();
+}
+
+// The layouts of dates and times the program writes, tried in this order.
+enum TMomentKind { mkDateTime, mkDateShortTime, mkDate, mkTime, mkShortTime, mkMomentKinds };
+
+String MomentLayout(TMomentKind Kind) {
+    switch (Kind) {
+    case mkDateTime: return ShortDateFormat + " " + LongTimeFormat;
+    case mkDateShortTime: return ShortDateFormat + " " + ShortTimeFormat;
+    case mkDate: return ShortDateFormat;
+    case mkTime: return LongTimeFormat;
+    default: return ShortTimeFormat;
+    }
+}
+
+// The same layout as a spreadsheet number format: minutes are "m" there, and the
+// separators are literal characters.
+std::string SheetMomentFormat(const String& Layout) {
+    std::string out;
+    for (char c : Layout) {
+        if (c == 'n' || c == 'N') out += 'm';
+        else if (c == '/') out += std::string("\\") + DateSeparator;
+        else if (c == ':') out += TimeSeparator == ':' ? std::string(":") : std::string("\\") + TimeSeparator;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ') out += c;
+        else if (static_cast<unsigned char>(c) < 0x80) out += std::string("\\") + c;
+        else out += AnsiToUtf8(String(1, c));
+    }
+    return out;
+}
+
+// A date or time in one of the program's layouts, written back by that layout exactly.
+bool MomentFromText(const WideString& Text, double& Value, TMomentKind& Kind) {
+    if (Text.empty() || !IsDigit(Text[0]) || Text.size() > 40) return false;
+    bool separated = false;
+    for (char16_t c : Text)
+        separated = separated || c == static_cast<unsigned char>(DateSeparator) || c == static_cast<unsigned char>(TimeSeparator);
+    if (!separated) return false;
+    const String text = WideToAnsi(Text);
+    for (int k = 0; k < mkMomentKinds; ++k) {
+        const auto kind = static_cast<TMomentKind>(k);
+        const bool dated = kind <= mkDate, timed = kind != mkDate;
+        if ((dated && ShortDateFormat.empty()) || (timed && (kind == mkDateTime || kind == mkTime ? LongTimeFormat : ShortTimeFormat).empty()))
+            continue;   // the profile has no such layout
+        TDateTime moment = 0;
+        const bool read = kind == mkDate ? TryStrToDate(text, moment)
+                          : kind >= mkTime ? TryStrToTime(text, moment)
+                                           : TryStrToDateTime(text, moment);
+        if (read && FormatDateTime(MomentLayout(kind), moment) == text) {
+            Value = moment;
+            Kind = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A text as the workbook carries it, in UTF-8: what XML cannot hold (control characters,
+// carriage returns, lone surrogates) as "_xHHHH_", and a "_" that would start such a form
+// as "_x005F_", so that every text reads back as it was.
+bool EscapeFormAt(const WideString& Text, std::size_t At) {
+    if (At + 7 > Text.size() || Text[At] != u'_' || Text[At + 1] != u'x' || Text[At + 6] != u'_') return false;
+    for (std::size_t i = At + 2; i < At + 6; ++i) {
+        const char16_t c = Text[i];
+        if (!IsDigit(c) && !(c >= u'A' && c <= u'F') && !(c >= u'a' && c <= u'f')) return false;
+    }
+    return true;
+}
+
+void SheetText(const WideString& Text, std::string& Out) {
+    Out.clear();
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
+            AppendUtf8(Out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (Text[i + 1] - 0xDC00));
+            ++i;
+        } else if ((c == u'\t' || c == u'\n' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) &&
+                   !(c == u'_' && EscapeFormAt(Text, i))) {
+            AppendUtf8(Out, c);
+        } else {
+            char form[8];
+            std::snprintf(form, sizeof form, "_x%04X_", static_cast<unsigned>(c));
+            Out += form;
+        }
+    }
+}
+
+class TXlsxWriter {
+public:
+    TXlsxWriter(const std::string& Path, const String& FileName, bool Large) : FFileName(FileName) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;   // rows go to the file as they are written
+        options.use_zip64 = Large ? LXW_TRUE : LXW_FALSE;
+        std::string tmp = NativeFileName(ExtractFilePath(FileName));
+        if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != 0) tmp = t;
+        options.tmpdir = tmp.empty() ? nullptr : tmp.data();
+        FBook = workbook_new_opt(Path.c_str(), &options);
+        if (FBook == nullptr) Fail("the workbook cannot be made");
+        FWrap = workbook_add_format(FBook);
+        format_set_text_wrap(FWrap);
+    }
+    ~TXlsxWriter() {
+        if (FBook != nullptr) {
+            // An unfinished workbook: its file is removed by the caller.
+            workbook_close(FBook);
+        }
+    }
+    TXlsxWriter(const TXlsxWriter&) = delete;
+    TXlsxWriter& operator=(const TXlsxWriter&) = delete;
+
+    void Sheet(const TWorksheetData& Data) {
+        lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
+        if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
+        std::string utf8;
+        for (const auto& [key, value] : Data.Cells) {
+            const lxw_row_t row = static_cast<lxw_row_t>(key.first - 1);
+            const lxw_col_t col = static_cast<lxw_col_t>(key.second - 1);
+            lxw_error e = LXW_NO_ERROR;
+            switch (value.VarType()) {
+            case varBoolean: e = worksheet_write_boolean(sheet, row, col, value.AsBoolean(), nullptr); break;
+            case varError:
+                e = worksheet_write_formula(sheet, row, col, ErrorFormula(value.ErrorCode()), nullptr);
+                break;
+            case varDate: e = worksheet_write_number(sheet, row, col, value.AsDouble(), Moment(mkDateTime)); break;
+            case varString:
+            case varOleStr: {
+                const WideString text = value.AsWideString();
+                double number = 0;
+                int decimals = 0;
+                TMomentKind kind = mkDate;
+                if (NumberFromText(text, number, decimals)) {
+                    e = worksheet_write_number(sheet, row, col, number, Fixed(decimals));
+                } else if (MomentFromText(text, number, kind)) {
+                    e = worksheet_write_number(sheet, row, col, number, Moment(kind));
+                } else {
+                    SheetText(text, utf8);
+                    e = worksheet_write_string(sheet, row, col, utf8.c_str(),
+                                               text.find(u'\n') != WideString::npos ? FWrap : nullptr);
+                }
+                break;
+            }
+            default: e = worksheet_write_number(sheet, row, col, value.AsDouble(), nullptr); break;
+            }
+            if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+        }
+    }
+
+    void Close() {
+        const lxw_error e = workbook_close(FBook);
+        FBook = nullptr;
+        if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+    }
+
+private:
+    [[noreturn]] void Fail(const String& Why) { ServerError("Не удается сохранить файл '" + FFileName + "': " + Why); }
+
+    lxw_format* Fixed(int Decimals) {
+        lxw_format*& f = FFixed[Decimals];
+        if (f == nullptr) {
+            f = workbook_add_format(FBook);
+            format_set_num_format(f, Decimals == 0 ? "0" : ("0." + std::string(static_cast<std::size_t>(Decimals), '0')).c_str());
+        }
+        return f;
+    }
+
+    lxw_format* Moment(TMomentKind Kind) {
+        lxw_format*& f = FMoments[Kind];
+        if (f == nullptr) {
+            f = workbook_add_format(FBook);
+            format_set_num_format(f, SheetMomentFormat(MomentLayout(Kind)).c_str());
+        }
+        return f;
+    }
+
+    static const char* ErrorFormula(HRESULT Code) {
+        switch (Code) {
+        case xlErrNull: return "=#NULL!";
+        case xlErrDiv0: return "=#DIV/0!";
+        case xlErrValue: return "=#VALUE!";
+        case xlErrRef: return "=#REF!";
+        case xlErrName: return "=#NAME?";
+        case xlErrNum: return "=#NUM!";
+        default: return "=#N/A";
+        }
+    }
+
+    String FFileName;
+    lxw_workbook* FBook = nullptr;
+    lxw_format* FWrap = nullptr;
+    lxw_format* FFixed[MaxNumberDigits + 1] = {};
+    lxw_format* FMoments[mkMomentKinds] = {};
+};
+
+// Parts beyond 4 GB need the zip64 form, which not every reader takes: it is used only
+// for workbooks that may come near that size.
+constexpr std::size_t Zip64Cells = 40000000;
+
+void WriteXlsx(const TWorkbookData& Book, const std::string& Path, const String& FileName) {
+    std::size_t cells = 0;
+    for (const auto& sheet : Book.Sheets) cells = std::max(cells, sheet->Cells.size());
+    TXlsxWriter writer(Path, FileName, cells > Zip64Cells);
+    for (const auto& sheet : Book.Sheets) writer.Sheet(*sheet);
+    writer.Close();
+}
+
+} // namespace
+
+void WriteWorkbook(const TWorkbookData& Book, const String& FileName) {
+    WriteDocumentFileThrough(FileName, [&](const std::string& Path) { WriteXlsx(Book, Path, FileName); });
+}
+
+std::string WriteWorkbook(const TWorkbookData& Book) {
+    const char* t = std::getenv("TMPDIR");
+    std::string path = std::string(t != nullptr && *t != 0 ? t : "/tmp") + "/workbook-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) ServerError("Не удается создать временный файл");
+    close(fd);
+    std::string bytes;
+    try {
+        WriteXlsx(Book, path, String(path));
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (...) {
+        unlink(path.c_str());
+        throw;
+    }
+    unlink(path.c_str());
+    return bytes;
+}
