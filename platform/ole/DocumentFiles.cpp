@@ -1,14 +1,13 @@
 #include "platform/ole/DocumentFiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -37,28 +36,10 @@ std::string ReadDocumentFile(const String& FileName) {
 }
 
 void WriteDocumentFile(const String& FileName, const std::string& Bytes) {
-    const std::string target = NativeFileName(FileName);
-    const std::size_t slash = target.rfind('/');
-    std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".save-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) ServerError("Не удается сохранить файл '" + FileName + "': " + Reason());
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < Bytes.size();) {
-        const ssize_t n = write(fd, Bytes.data() + done, Bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    const String reason = ok ? String() : Reason();
-    // The file gets the permissions any new file of the program gets (mkstemp's are private).
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const String why = reason.empty() ? Reason() : reason;
-        unlink(temporary.c_str());
-        ServerError("Не удается сохранить файл '" + FileName + "': " + why);
+    try {
+        ReplaceFileBytes(FileName, Bytes.data(), Bytes.size());
+    } catch (const EStreamError& e) {
+        ServerError(e.Message());
     }
 }
 
