@@ -167,7 +167,7 @@ public:
     Word SessionId = 0;            // opens every custom-function payload
     // What the archive download asks for: a range of Unix times and a block number.
     Cardinal ArchiveRangeBegin = 0;
-    Cardinal ArchiveRangeEnd = 0;
+    Cardinal ArchiveRangeEnd = 0x7FFFFFFF;  // the whole archive until a range is chosen
     Word ArchiveBlockNumber = 0;
 
     // ---- enumeration lists ----

@@ -4,6 +4,7 @@
 #include "app/PortSettings.h"
 #include "controls/ZEVListBox.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Application.h"
@@ -23,6 +24,20 @@ Integer ReadInRange(TIniFile& Ini, const char* Key, Integer Default, Integer Min
 // UDP requests never address serial 0: it means "not set" and becomes 65535.
 Word NonZeroSerial(Integer Value) { return Value == 0 ? 65535 : static_cast<Word>(Value); }
 
+// The connection window's address history, one group of keys per entry.
+void WriteAddressHistory(TCustomIniFile& ini) {
+    TZEVListBox* history = PortSettings_Form->AddrHistory_ZEVListBox;
+    for (int i = 0; i < history->GetCount(); ++i) {
+        const String n = IntToStr(i);
+        const String framing = history->ItemPart(i, HistoryFraming);
+        ini.WriteString(Section, "Name_AddrHis" + n, history->ItemPart(i, HistoryModel));
+        ini.WriteInteger(Section, "ID_AddrHis" + n, StrToIntDef(history->ItemPart(i, HistoryId), 0));
+        ini.WriteString(Section, "Addr_AddrHis" + n, history->ItemPart(i, HistoryAddress));
+        ini.WriteString(Section, "Port_AddrHis" + n, history->ItemPart(i, HistoryPort));
+        ini.WriteBool(Section, "MBTCPIP_RTU_AddrHis" + n, !framing.empty() && framing.back() == '1');
+    }
+}
+
 }  // namespace
 
 void TMain_Form::SetDefaultNetworkSettings() {
@@ -38,6 +53,8 @@ void TMain_Form::SetDefaultNetworkSettings() {
 void TMain_Form::ReadSettings() {
     SetDefaultNetworkSettings();
     SettingsFileName = ProgramDir() + ChangeFileExt(ExtractFileName(ProgramFileName()), ".ini");
+    // What a save cut short left beside the file goes; the file itself is whole.
+    RemoveStaleFileReplacements(SettingsFileName);
     SettingsFile.reset();
     if (!FileExists(SettingsFileName)) {
         ReadParsOnExpand_MenuItem->SetChecked(false);
@@ -70,11 +87,9 @@ void TMain_Form::ReadSettings() {
 }
 
 void TMain_Form::WriteSettings() {
-    if (!FileExists(SettingsFileName)) {
-        const int handle = FileCreate(SettingsFileName);
-        if (handle >= 0) FileClose(handle);
-    }
-    TIniFile ini(SettingsFileName);
+    // Every value goes into memory first and the file is replaced once, whole: a failure
+    // (a full disk, a killed program) leaves the old file as it was.
+    TMemIniFile ini(SettingsFileName);
     ini.WriteInteger(Section, "CommPort_index", CommPort_index);
     ini.WriteInteger(Section, "BoudRate_index", BoudRate_index);
     ini.WriteInteger(Section, "Parity_index", Parity_index);
@@ -94,17 +109,8 @@ void TMain_Form::WriteSettings() {
     ini.WriteInteger(Section, "SenderTimerInterval_TCPIP_MODE", SenderTimerInterval_TCPIP_MODE);
     SerNum = NonZeroSerial(SerNum);
     ini.WriteInteger(Section, "SerNum", SerNum);
-    if (PortSettings_Form == nullptr) return;
-    TZEVListBox* history = PortSettings_Form->AddrHistory_ZEVListBox;
-    for (int i = 0; i < history->GetCount(); ++i) {
-        const String n = IntToStr(i);
-        const String framing = history->ItemPart(i, HistoryFraming);
-        ini.WriteString(Section, "Name_AddrHis" + n, history->ItemPart(i, HistoryModel));
-        ini.WriteInteger(Section, "ID_AddrHis" + n, StrToIntDef(history->ItemPart(i, HistoryId), 0));
-        ini.WriteString(Section, "Addr_AddrHis" + n, history->ItemPart(i, HistoryAddress));
-        ini.WriteString(Section, "Port_AddrHis" + n, history->ItemPart(i, HistoryPort));
-        ini.WriteBool(Section, "MBTCPIP_RTU_AddrHis" + n, !framing.empty() && framing.back() == '1');
-    }
+    if (PortSettings_Form != nullptr) WriteAddressHistory(ini);
+    ini.UpdateFile();
 }
 
 // Closing the main window ends the program: the settings are kept first. A settings

@@ -96,12 +96,16 @@ inline std::vector<std::uint8_t> ImageOfInput(const std::uint8_t* Data, std::siz
 }
 
 // The archive and block a reader returned must agree with each other: as many records
-// as counted, a sample per device in each, as many devices as the block polls. False
+// as counted, a sample per device in each, times the calendar holds, as many devices as
+// the block polls. False
 // when they do not.
 inline bool ArchiveConsistent(const TClientArchive& Archive, const TZUVClientSettings& Block) {
     if (Archive.RecordCount < 1 || Archive.RecordCount != Integer(Archive.Records.size())) return false;
-    for (const TClientArchiveRecord& r : Archive.Records)
+    for (const TClientArchiveRecord& r : Archive.Records) {
         if (Integer(r.Samples.size()) != Archive.DeviceCount) return false;
+        // Every time is one the calendar can show (1 January 1 to 31 December 9999).
+        if (!(r.Time >= -693593.0 && r.Time < 2958466.0)) return false;
+    }
     const auto polled = std::count_if(Block.Devices.begin(), Block.Devices.end(),
                                       [](const TZUVDeviceSettings& d) { return d.Polled != 0; });
     return polled == Archive.DeviceCount && Block.PollPeriod >= 1 && Block.DaysPerFile >= 1 &&

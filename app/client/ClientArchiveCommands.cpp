@@ -73,6 +73,6 @@ void TZUVClient_Form::OpenClientArchiveDialog() {
     ApplyClientSettings(*block, false);
     ReplayClientArchive(*ClientArchive);
     block.reset();
-    UpdateClientStatistics();
     EnableArchiveButtons(true);
+    UpdateClientStatistics();
 }

@@ -4,11 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "app/client/ClientArchiveFiles.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -51,6 +53,9 @@ void PackArchiveRecord(const TClientArchiveRecord& Record, Integer Devices, Byte
     }
 }
 
+// A record time the calendar can show: from 1 January 1 to 31 December 9999.
+bool ClientRecordTimeUsable(TDateTime Time) { return Time >= -693593.0 && Time < 2958466.0; }
+
 void UnpackArchiveRecord(const Byte* P, TClientArchiveRecord& Record) {
     Record.Time = std::bit_cast<TDateTime>(GetU64(P));
     P += ClientTimestampSize;
@@ -90,8 +95,9 @@ bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices
     const auto polled = std::count_if(Block.Devices.begin(), Block.Devices.end(),
                                       [](const TZUVDeviceSettings& d) { return d.Polled != 0; });
     if (Devices < 1 || Devices > Cardinal(ClientDeviceCount) || Devices != Cardinal(polled)) return false;
+    // No file of this program holds more measurements than a rotated file does.
     const Int64 room = (Length - ClientArchiveHeaderSize) / ClientArchiveRecordSize(Integer(Devices));
-    return Records >= 1 && Int64(Records) <= room;
+    return Records >= 1 && Records <= Cardinal(ClientMaxRecordsPerFile) && Int64(Records) <= room;
 }
 
 }  // namespace
@@ -107,7 +113,7 @@ void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive) { Archive.reset
 
 String ArchiveFileStem(TDateTime Time) {
     // A timestamp from a damaged file may be anything; it names the file as day 0.
-    if (!std::isfinite(Time) || Time < -693593.0 || Time >= 2958466.0) Time = 0;
+    if (!ClientRecordTimeUsable(Time)) Time = 0;
     Word year, month, day, hour, minute, second, msec;
     DecodeDate(Time, year, month, day);
     DecodeTime(Time, hour, minute, second, msec);
@@ -115,7 +121,10 @@ String ArchiveFileStem(TDateTime Time) {
            IntToStr(minute);
 }
 
-bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream) {
+namespace {
+
+// Writes the archive with Block into Stream from its start; a failed write raises.
+void PutClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream) {
     const Integer devices = std::max<Integer>(Archive.DeviceCount, 0);
     const Integer records = std::clamp<Integer>(Archive.RecordCount, 0, Integer(Archive.Records.size()));
     std::vector<Byte> header(ClientArchiveHeaderSize, 0);
@@ -128,21 +137,27 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
     ArchiveCrc32Update(header.data(), ClientArchiveHeaderCrcOffset, headerCrc);
     PutU32(&header[ClientArchiveHeaderCrcOffset], headerCrc);
 
+    Stream.SetPosition(ClientArchiveHeaderSize);
+    const Int64 size = ClientArchiveRecordSize(devices);
+    const Integer perChunk = Integer(std::max<Int64>(1, ArchiveChunkBytes / size));
+    std::vector<Byte> chunk(static_cast<std::size_t>(size * perChunk));
+    DWORD dataCrc = 0;
+    for (Integer first = 0; first < records; first += perChunk) {
+        const Integer n = std::min(perChunk, records - first);
+        for (Integer r = 0; r < n; ++r) PackArchiveRecord(Archive.Records[first + r], devices, &chunk[r * size]);
+        ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
+        Stream.WriteBuffer(chunk.data(), n * size);
+    }
+    PutU32(&header[ClientArchiveDataCrcOffset], dataCrc);
+    Stream.SetPosition(0);
+    Stream.WriteBuffer(header.data(), ClientArchiveHeaderSize);
+}
+
+}  // namespace
+
+bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream) {
     try {
-        Stream.SetPosition(ClientArchiveHeaderSize);
-        const Int64 size = ClientArchiveRecordSize(devices);
-        const Integer perChunk = Integer(std::max<Int64>(1, ArchiveChunkBytes / size));
-        std::vector<Byte> chunk(static_cast<std::size_t>(size * perChunk));
-        DWORD dataCrc = 0;
-        for (Integer first = 0; first < records; first += perChunk) {
-            const Integer n = std::min(perChunk, records - first);
-            for (Integer r = 0; r < n; ++r) PackArchiveRecord(Archive.Records[first + r], devices, &chunk[r * size]);
-            ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
-            Stream.WriteBuffer(chunk.data(), n * size);
-        }
-        PutU32(&header[ClientArchiveDataCrcOffset], dataCrc);
-        Stream.SetPosition(0);
-        Stream.WriteBuffer(header.data(), ClientArchiveHeaderSize);
+        PutClientArchive(Archive, Block, Stream);
     } catch (const EStreamError&) {
         return false;
     }
@@ -150,17 +165,23 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
 }
 
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name) {
-    std::unique_ptr<TFileStream> file;
+    // The archive is written beside the old file and takes its place only when whole:
+    // a full disk or a killed program leaves the old file as it was.
+    std::unique_ptr<TFileReplacement> file;
     try {
-        file = std::make_unique<TFileStream>(Name, fmCreate);
+        file = std::make_unique<TFileReplacement>(Name);
     } catch (const EStreamError&) {
         ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (WriteClientArchive(Archive, Block, *file)) return true;
-    // A full disk must not pass for a saved archive.
-    ShowArchiveMessage("Ошибка записи файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
-    return false;
+    try {
+        PutClientArchive(Archive, Block, *file);
+        file->Commit();
+    } catch (const EStreamError& e) {
+        ShowArchiveMessage(e.Message(), "Ошибка", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
@@ -206,7 +227,16 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
         const Integer n = std::min(perChunk, Integer(records) - first);
         const Int64 got = ReadUpTo(Stream, chunk.data(), n * size);
         const Integer complete = Integer(got / size);
-        for (Integer r = 0; r < complete; ++r) UnpackArchiveRecord(&chunk[r * size], archive->Records[first + r]);
+        for (Integer r = 0; r < complete; ++r) {
+            TClientArchiveRecord& record = archive->Records[first + r];
+            UnpackArchiveRecord(&chunk[r * size], record);
+            // A time no calendar shows (or no number at all) is no measurement of an instrument.
+            if (!ClientRecordTimeUsable(record.Time)) {
+                ShowArchiveMessage("Неверное время измерения " + IntToStr(first + r + 1) + " в файле " + Quoted(Name),
+                                   "Ошибка", MB_OK | MB_ICONERROR);
+                return nullptr;
+            }
+        }
         if (complete < n) {
             // Only whole records count: a zeroed tail would show as measurements of 1899.
             archive->RecordCount = first + complete;
@@ -227,16 +257,30 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
 
 std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name) {
     try {
-        return std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite);
+        // A pipe or a device would hold the window in the open or the read for ever.
+        return std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite | fmRegularOnly);
     } catch (const EStreamError&) {
-        ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+        if (FileExists(Name))
+            ShowArchiveMessage("Файл " + Quoted(Name) + " не является обычным файлом", "Ошибка", MB_OK | MB_ICONERROR);
+        else
+            ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
         return nullptr;
     }
+}
+
+void ShowArchiveTooLarge(const String& Name) {
+    ShowArchiveMessage("Недостаточно памяти для загрузки файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
 }
 
 std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
     Block.reset();
     const std::unique_ptr<TFileStream> file = OpenArchiveFileForReading(Name);
     if (!file) return nullptr;
-    return ReadClientArchive(*file, Name, Block);
+    try {
+        return ReadClientArchive(*file, Name, Block);
+    } catch (const std::bad_alloc&) {
+        Block.reset();
+        ShowArchiveTooLarge(Name);
+        return nullptr;
+    }
 }

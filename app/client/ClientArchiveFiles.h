@@ -57,12 +57,14 @@ void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive);
 // ---- client archive files ----
 // Writes the archive with Block into Stream from its start; false when a write failed.
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream);
-// The same into the file Name, created or truncated; a file that cannot be written says
-// so in a message box.
+// The same into the file Name, which the new archive replaces only once it is written
+// whole (an old file survives any failure); a file that cannot be written says so, with
+// the reason, in a message box.
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name);
 
 // Reads an archive from Stream; Name is the name the messages give. None, with a
-// message shown, when the stream holds no archive this program can use; a damaged
+// message shown, when the stream holds no archive this program can use (more than
+// 20,000 measurements, a record time outside the calendar); a damaged
 // record part or a read that fails part-way still gives the archive, with a warning.
 std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
                                                   std::unique_ptr<TZUVClientSettings>& Block);
@@ -87,8 +89,14 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(TStream& Stream, const St
 std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);
 
 // Opens the archive file or image Name for reading; none, with a message shown, when it
-// cannot be opened.
+// cannot be opened or is no plain file (a pipe, a device, a folder).
 std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name);
+// The message for an archive or image the memory cannot hold.
+void ShowArchiveTooLarge(const String& Name);
+
+// Instrument images are rings of at most this many blocks (the ring's size is a 16-bit
+// number); a longer file is no image.
+constexpr Int64 DeviceImageMaxBlocks = 65535;
 
 // The question before a file Name is replaced, asked by the archive save and the exports.
 String ReplaceFileQuestion(const String& Name);

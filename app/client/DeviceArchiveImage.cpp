@@ -1,5 +1,6 @@
 // Instrument archive images: the instrument's ring of 128-byte blocks as its memory
 // holds it, read back into a one-device archive in time order.
+#include <new>
 #include <vector>
 
 #include "app/Main.h"
@@ -40,6 +41,11 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(TStream& Stream, const St
     try {
         const Int64 length = Stream.Size();
         Stream.SetPosition(0);
+        // No instrument's ring is longer: a bigger file is not read at all.
+        if (length > DeviceImageMaxBlocks * ArchiveBlockSize + ArchiveBlockSize - 1) {
+            NoDataToLoad();
+            return nullptr;
+        }
         if (length % ArchiveBlockSize != 0)
             ShowArchiveMessage("Файл '" + Name + "' поврежден!", "Предупреждение", MB_OK | MB_ICONWARNING);
         data.resize(static_cast<std::size_t>(length / ArchiveBlockSize * ArchiveBlockSize));
@@ -103,5 +109,11 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::
     Block.reset();
     const std::unique_ptr<TFileStream> file = OpenArchiveFileForReading(Name);
     if (!file) return nullptr;
-    return ReadDeviceArchiveImage(*file, Name, MainWindowImageConnection(), Block);
+    try {
+        return ReadDeviceArchiveImage(*file, Name, MainWindowImageConnection(), Block);
+    } catch (const std::bad_alloc&) {
+        Block.reset();
+        ShowArchiveTooLarge(Name);
+        return nullptr;
+    }
 }

@@ -60,6 +60,8 @@ void TZUVClient_Form::SetClientPolling(bool On) {
             --ClientArchive->RecordCount;
             ClientArchive->Records.resize(static_cast<std::size_t>(ClientArchive->RecordCount));
         }
+        // The labels count what the table and a saved file hold, the pending record gone.
+        UpdateClientStatistics();
     }
     FullPoll_Timer->SetEnabled(On);
 }

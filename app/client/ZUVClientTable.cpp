@@ -3,6 +3,7 @@
 // also adds the record's points to the device's two chart series, so table and charts
 // are filled together, by the poll cycle and by the replay of an archive.
 #include <algorithm>
+#include <cmath>
 
 #include "app/Main.h"
 #include "app/WaitMsg.h"
@@ -191,7 +192,12 @@ void TZUVClient_Form::UpdateClientStatistics() {
     const std::size_t count = std::min(static_cast<std::size_t>(archive.RecordCount), archive.Records.size());
     const std::size_t last = count >= 2 ? count - 2 : 0;
     const TDateTime period = archive.Records[last].Time - archive.Records.front().Time;
-    const double days = Trunc(period);
+    // Times come checked from files; whatever else they hold, the labels never raise.
+    if (!(std::fabs(period) < 1e7)) {
+        MeasTime_Label->SetCaption("0");
+        return;
+    }
+    const double days = std::trunc(period);
     MeasTime_Label->SetCaption(IntToStr(static_cast<Integer>(days)) + " суток  " +
                                FormatDateTime(LongTimeFormat, period - days));
 }

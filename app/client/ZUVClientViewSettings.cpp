@@ -2,7 +2,6 @@
 // when the window is shown, written when it closes.
 //
 // Built on its own: the scroll bars' header and the grid's cannot meet in one unit.
-#include <cstdio>
 
 #include "app/client/ZUVClient.h"
 #include "charts/Chart.h"
@@ -53,11 +52,9 @@ void TZUVClient_Form::WriteClientViewSettings(const String& FileName) {
     if (FileName.empty()) return;
     // The view settings are a convenience: a file that cannot be made or written keeps
     // the window closing as usual.
+    // The file is replaced once, whole, after every value is set.
     try {
-        if (!FileExists(FileName)) {
-            if (FILE* f = std::fopen(FileName.c_str(), "ab")) std::fclose(f);
-        }
-        TIniFile ini(FileName);
+        TMemIniFile ini(FileName);
         ini.WriteBool(ClientViewSection, "LastPageSet", LastPageSet_ZEVCheckBox->Checked());
         ini.WriteBool(ClientViewSection, "LegendView", LegendView_ZEVCheckBox->Checked());
         ini.WriteBool(ClientViewSection, "RELREGView", RELREGView_ZEVCheckBox->Checked());
@@ -65,6 +62,7 @@ void TZUVClient_Form::WriteClientViewSettings(const String& FileName) {
         ini.WriteInteger(ClientViewSection, "Rotation3D", Rotation3D_ScrollBar->Position());
         ini.WriteInteger(ClientViewSection, "Elevation3D", Elevation3D_ScrollBar->Position());
         ini.WriteInteger(ClientViewSection, "Perspective3D", Perspective3D_ScrollBar->Position());
+        ini.UpdateFile();
     } catch (const Exception&) {
     }
 }

@@ -65,7 +65,7 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     TextFile F;
     AssignFile(F, FileName);
     try {
-        Rewrite(F);
+        Replace(F);  // the old file stays until the new one is whole
     } catch (const Exception&) {
         RaiseTableError("Cannot create file " + FileName);
     }
@@ -108,7 +108,7 @@ void SaveToFixed(TRedIzevozUvuv& Grid, const String& FileName, TIntList* Widths)
     TextFile F;
     AssignFile(F, FileName);
     try {
-        Rewrite(F);
+        Replace(F);  // the old file stays until the new one is whole
     } catch (const Exception&) {
         RaiseTableError("Cannot Create file " + FileName);
     }

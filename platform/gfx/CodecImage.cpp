@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/FileReplacement.h"
 
 const char* const SInvalidGraphic = "Invalid graphic format";
 const char* const SInvalidBitmap = "Bitmap image is not valid";
@@ -29,6 +30,5 @@ TBytes ReadFileBytes(const String& FileName) {
 }
 
 void WriteFileBytes(const String& FileName, const TBytes& Data) {
-    TFileStream file(FileName, fmCreate);
-    file.WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
+    ReplaceFileBytes(FileName, Data.data(), Data.size());
 }

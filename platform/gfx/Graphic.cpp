@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FileReplacement.h"
 
 void TGraphic::SetTransparent(bool Value) {
     if (Value == FTransparent) return;
@@ -31,8 +32,9 @@ void TGraphic::LoadFromFile(const String& FileName) {
 }
 
 void TGraphic::SaveToFile(const String& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     SaveToStream(&stream);
+    stream.Commit();
 }
 
 TBytes ReadRestOfStream(TStream* Stream) {

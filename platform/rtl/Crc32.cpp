@@ -1,24 +1,13 @@
 #include "platform/rtl/Crc32.h"
 
-#include <array>
+#include <zlib.h>
 
-namespace {
-constexpr std::array<DWORD, 256> MakeTable() {
-    std::array<DWORD, 256> table{};
-    for (DWORD i = 0; i < 256; ++i) {
-        DWORD c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr std::array<DWORD, 256> kTable = MakeTable();
-}  // namespace
-
+// The system's zlib computes the same reflected CRC-32 many bytes at a time. It
+// conditions the register on the way in and out (inverts it), which the plain update
+// undoes on both sides.
 DWORD Crc32Update(DWORD Crc, const void* Data, std::size_t Length) {
-    const auto* p = static_cast<const Byte*>(Data);
-    for (std::size_t i = 0; i < Length; ++i) Crc = kTable[(Crc ^ p[i]) & 0xFF] ^ (Crc >> 8);
-    return Crc;
+    if (Length == 0) return Crc;
+    return ~static_cast<DWORD>(crc32_z(~static_cast<uLong>(Crc) & 0xFFFFFFFFu, static_cast<const Bytef*>(Data), Length));
 }
 
 DWORD Crc32(const void* Data, std::size_t Length) { return ~Crc32Update(0xFFFFFFFFu, Data, Length); }

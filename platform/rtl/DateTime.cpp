@@ -14,7 +14,11 @@ constexpr Word kMonthDays[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 
 
 // Whole days and milliseconds of the day. Times are rounded to the millisecond first, so
 // 23:59:59.9996 is the next midnight; a negative value's time is its fraction's size.
+// A value whose milliseconds have no 64-bit count (infinite, not a number, or beyond
+// about 290 million years) raises EInvalidOp, as the platform's float conversions do.
 void SplitDateTime(TDateTime v, Int64& days, Int64& ms) {
+    constexpr double limit = 9.2e18 / MSecsPerDay;
+    if (!(std::fabs(v) < limit)) throw EInvalidOp("Invalid floating point operation");
     if (v >= 0) {
         Int64 total = std::llround(v * MSecsPerDay);
         days = total / kMsPerDay;

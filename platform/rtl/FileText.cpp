@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 
 TFileStamp TFileStamp::Of(const String& FileName) {
@@ -21,7 +20,7 @@ TFileStamp TFileStamp::Of(const String& FileName) {
 
 String LoadFileText(const String& FileName) {
     String text;
-    int fd = FileOpen(FileName, fmOpenRead | fmShareDenyNone);
+    int fd = FileOpen(FileName, fmOpenRead | fmShareDenyNone | fmRegularOnly);
     if (fd < 0) return text;
     char buf[8192];
     int n;
@@ -30,15 +29,12 @@ String LoadFileText(const String& FileName) {
     return text;
 }
 
-bool SaveFileText(const String& FileName, const String& Text) {
-    std::string target = NativeFileName(FileName);
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = FileWrite(fd, Text.data(), static_cast<int>(Text.size())) == static_cast<int>(Text.size());
-    ok = ::fchmod(fd, 0644) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+bool SaveFileText(const String& FileName, const String& Text, String* Error) {
+    try {
+        ReplaceFileBytes(FileName, Text.data(), Text.size());
+        return true;
+    } catch (const EStreamError& e) {
+        if (Error != nullptr) *Error = e.Message();
+        return false;
+    }
 }

@@ -10,8 +10,9 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 
-// Reads a whole file; "" when it cannot be read.
+// Reads a whole file; "" when it cannot be read or is no plain file.
 String LoadFileText(const String& FileName);
-// Replaces a file's contents through a temporary beside it, so a failure never leaves
-// half a file; false when the file could not be written.
-bool SaveFileText(const String& FileName, const String& Text);
+// Replaces a file's contents through a temporary beside it (FileReplacement.h), so a
+// failure never leaves half a file; false when the file could not be written, with the
+// reason in Error when given.
+bool SaveFileText(const String& FileName, const String& Text, String* Error = nullptr);

@@ -102,10 +102,22 @@ int FileOpen(const String& FileName, Word Mode) {
     int access = Mode & 0x0003;
     int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
     if (FileName.empty()) return -1;
-    int fd = ::open(NativeFileName(FileName).c_str(), flags | O_CLOEXEC);
+    const bool regularOnly = (Mode & fmRegularOnly) != 0;
+    // A pipe opened without O_NONBLOCK waits for a writer, maybe for ever.
+    int fd = ::open(NativeFileName(FileName).c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0));
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !LockForShare(fd, Mode, access != fmOpenRead)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    if (regularOnly && (!S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (!LockForShare(fd, Mode, access != fmOpenRead)) {
         ::close(fd);
         errno = EACCES;
         return -1;

@@ -13,6 +13,9 @@ constexpr char PathDelim = '/';
 constexpr Word fmOpenRead = 0x0000;
 constexpr Word fmOpenWrite = 0x0001;
 constexpr Word fmOpenReadWrite = 0x0002;
+// Combined with an open mode: only a plain file opens; a pipe, device, socket or folder
+// is refused at once (errno EINVAL), never waited on.
+constexpr Word fmRegularOnly = 0x0004;
 constexpr Word fmShareCompat = 0x0000;
 constexpr Word fmShareExclusive = 0x0010;
 constexpr Word fmShareDenyWrite = 0x0020;

@@ -124,8 +124,9 @@ public:
         Stamp = TFileStamp::Of(fileName);
     }
 
-    bool Save(const String& fileName) {
-        bool ok = SaveFileText(fileName, Render());
+    // False with the reason in Error when the file could not be written.
+    bool Save(const String& fileName, String& Error) {
+        bool ok = SaveFileText(fileName, Render(), &Error);
         Stamp = TFileStamp::Of(fileName);
         return ok;
     }
@@ -279,7 +280,8 @@ bool TMemIniFile::ValueExists(const String& Section, const String& Ident) {
 }
 
 void TMemIniFile::UpdateFile() {
-    if (!FData->Save(FFileName)) throw EIniFileException("Unable to write to " + FFileName);
+    String error;
+    if (!FData->Save(FFileName, error)) throw EIniFileException(error);
 }
 
 void TMemIniFile::Clear() { FData->Clear(); }
@@ -306,10 +308,11 @@ void TIniFile::Refresh() {
 }
 
 void TIniFile::Save() {
-    if (!FData->Save(FFileName)) {
+    String error;
+    if (!FData->Save(FFileName, error)) {
         // What is in memory follows the file again, so a failed write changes nothing.
         FData->Load(FFileName);
-        throw EIniFileException("Unable to write to " + FFileName);
+        throw EIniFileException(error);
     }
 }
 

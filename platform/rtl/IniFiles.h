@@ -68,7 +68,8 @@ public:
     void DeleteKey(const String& Section, const String& Ident) override;
     bool SectionExists(const String& Section) override;
     bool ValueExists(const String& Section, const String& Ident) override;
-    // Raises EIniFileException when the file cannot be written.
+    // Writes the whole file once, through a temporary beside it; raises EIniFileException
+    // naming the file and the reason when it cannot be written.
     void UpdateFile() override;
 
     void Clear();
@@ -84,7 +85,7 @@ private:
 
 // Settings in a file that every write updates at once, and that is read again when
 // something else has changed it. A write that cannot reach the file raises
-// EIniFileException ("Unable to write to <name>").
+// EIniFileException naming the file and the reason ("Ошибка записи файла '<name>': ...").
 class TIniFile : public TCustomIniFile {
 public:
     explicit TIniFile(const String& AFileName);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FileReplacement.h"
 
 // ---- TStream
 
@@ -119,8 +120,9 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const String& FileName) {
-    TFileStream file(FileName, fmCreate);
+    TFileReplacement file(FileName);
     SaveToStream(&file);
+    file.Commit();
 }
 
 void TMemoryStream::SetCapacity(Int64 NewSize) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/Collation.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/FileReplacement.h"
 
 namespace {
 constexpr const char* kListIndexError = "List index out of bounds (%d)";
@@ -324,8 +325,9 @@ void TStrings::LoadFromFile(const String& FileName) {
 }
 
 void TStrings::SaveToFile(const String& FileName) const {
-    TFileStream file(FileName, fmCreate);
+    TFileReplacement file(FileName);
     SaveToStream(&file);
+    file.Commit();
 }
 
 // ---- TStringList

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -45,7 +46,15 @@ int CodeOfErrno(int e) {
 }
 }  // namespace
 
+TextFile::TextFile() = default;
+
 TextFile::~TextFile() {
+    if (FReplacement) {
+        // Never half a file in place of a whole one: an unclosed replacement is dropped.
+        FReplacement.reset();
+        FHandle = -1;
+        FMode = Mode::Closed;
+    }
     if (FHandle < 0) return;
     try {
         Close();
@@ -57,6 +66,20 @@ TextFile::~TextFile() {
 void TextFile::Assign(const String& FileName) {
     if (FMode != Mode::Closed) Close();
     FFileName = FileName;
+}
+
+void TextFile::Replace() {
+    if (FMode != Mode::Closed) Close();
+    try {
+        FReplacement = std::make_unique<TFileReplacement>(FFileName);
+    } catch (const EStreamError&) {
+        const int code = CodeOfErrno(errno);
+        RaiseInOut(FFileName.empty() || code == 2 ? 3 : code);
+    }
+    FHandle = FReplacement->Handle();
+    FMode = Mode::Output;
+    FBuffer.clear();
+    FPos = 0;
 }
 
 void TextFile::Open(int Flags, Mode NewMode) {
@@ -90,7 +113,18 @@ void TextFile::Close() {
             code = e.ErrorCode;
         }
     }
-    ::close(FHandle);
+    if (FReplacement) {
+        if (code == 0) {
+            try {
+                FReplacement->Commit();
+            } catch (const EStreamError&) {
+                code = CodeOfErrno(errno);
+            }
+        }
+        FReplacement.reset();  // an uncommitted one removes its temporary
+    } else {
+        ::close(FHandle);
+    }
     FHandle = -1;
     FMode = Mode::Closed;
     FBuffer.clear();

@@ -2,12 +2,16 @@
 // Text files read and written line by line, the way the program's logs, dumps and
 // exports are. Lines are written with CR LF and read ending at CR LF, LF or CR.
 // Failures raise EInOutError with the platform's I/O error number.
+#include <memory>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
 
+class TFileReplacement;
+
 class TextFile {
 public:
-    TextFile() = default;
+    TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();  // closes without raising
@@ -19,6 +23,9 @@ public:
     void Reset();    // opens an existing file for reading
     void Rewrite();  // creates or empties the file for writing
     void Append();   // opens an existing file for writing at its end
+    // Opens for writing a new version of the file that replaces the old one only when
+    // Close succeeds (FileReplacement.h); a file left unclosed or failing keeps the old one.
+    void Replace();
     void Close();    // writes what is buffered and closes
 
     bool Eof();
@@ -35,6 +42,7 @@ private:
 
     String FFileName;
     int FHandle = -1;
+    std::unique_ptr<TFileReplacement> FReplacement;  // the new version Replace writes
     Mode FMode = Mode::Closed;
     String FBuffer;  // input not yet read, or output not yet written
     size_t FPos = 0;
@@ -45,6 +53,7 @@ inline void AssignFile(TextFile& F, const String& FileName) { F.Assign(FileName)
 inline void Reset(TextFile& F) { F.Reset(); }
 inline void Rewrite(TextFile& F) { F.Rewrite(); }
 inline void Append(TextFile& F) { F.Append(); }
+inline void Replace(TextFile& F) { F.Replace(); }
 inline void CloseFile(TextFile& F) { F.Close(); }
 inline bool Eof(TextFile& F) { return F.Eof(); }
 inline void ReadLn(TextFile& F, String& S) { S = F.ReadLn(); }

@@ -149,6 +149,20 @@ TEST(ArcDownload, TheWholeArchiveIsSearchedAndItsFoundRangeAndCountersShown) {
     EXPECT_TRUE(b.s.app.Boxes().empty());
 }
 
+TEST(ArcDownload, TheDialogOpensOnTheWholeArchiveAndASearchAsksForIt) {
+    DownloadBench b(DownloadSimArgs("zuv-03.e", "blocks=12,first=10,last=2,interval=120"));
+    EXPECT_EQ(b.m->ArchiveRangeBegin, 0u);
+    EXPECT_EQ(b.m->ArchiveRangeEnd, 0x7FFFFFFFu);
+    b.Open([&] {
+        EXPECT_EQ(MemoText(b.w->BeginTime_Memo), DateTimeToStr(UnixSecondsToDateTime(0)));
+        EXPECT_EQ(MemoText(b.w->EndTime_Memo), DateTimeToStr(UnixSecondsToDateTime(0x7FFFFFFF)));
+        b.s.app.Click(b.w->FindSection_ZEVButton);
+    });
+    const std::vector<std::string> frames = b.WaitForFrames(2);
+    ASSERT_GE(frames.size(), 1u);
+    EXPECT_EQ(frames[0], WholeRangeFrame);
+}
+
 TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
     const struct {
         const char* model;
@@ -208,6 +222,7 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
         const TClientArchive& a = *b.client->ClientArchive;
         ASSERT_EQ(a.RecordCount, k.records);
         ASSERT_EQ(Integer(a.Records.size()), k.records);
+        EXPECT_EQ(b.client->MeasCount_Label->Caption(), IntToStr(k.records)) << "the pending record is not counted";
         for (Integer r = 0; r < k.records; ++r) {
             // An empty second block leaves out its stretch of time.
             const Integer stretch = k.records == 52 && r >= 13 ? r + 13 : r;

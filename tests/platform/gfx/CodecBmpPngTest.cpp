@@ -177,5 +177,6 @@ TEST(PngCodec, FileNamesFollowTheLibrarysRules) {
     const String missing = folder + "missing.png";
     EXPECT_EQ(messageOf([&] { LoadSurfaceFromPNG(missing); }), "Cannot open file \"" + missing + "\"");
     const String unwritable = folder + "no-such-folder/x.png";
-    EXPECT_EQ(messageOf([&] { SaveSurfaceToPNG(s, unwritable); }), "Cannot create file \"" + unwritable + "\"");
+    EXPECT_EQ(messageOf([&] { SaveSurfaceToPNG(s, unwritable); }),
+              "Не удается создать файл '" + unwritable + "': Папка не найдена");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -145,6 +146,24 @@ TEST_F(Dates, StrToTimeAndStrToDateTime) {
     // What DateTimeToStr writes, StrToDateTime reads back.
     const TDateTime moment = EncodeDate(2031, 12, 31) + EncodeTime(23, 59, 58, 0);
     EXPECT_DOUBLE_EQ(StrToDateTime(DateTimeToStr(moment)), moment);
+}
+
+TEST_F(Dates, ValuesWithoutAMillisecondCountRaiseInvalidOp) {
+    const double values[] = {1e300, -1e300, 1.1e11, -1.1e11, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        Word a, b, c, d;
+        EXPECT_THROW(DecodeDate(v, a, b, c), EInvalidOp);
+        EXPECT_THROW(DecodeTime(v, a, b, c, d), EInvalidOp);
+        EXPECT_THROW(FormatDateTime("c", v), EInvalidOp);
+        EXPECT_THROW(DayOfWeek(v), EInvalidOp);
+        EXPECT_THROW(IncMonth(v, 1), EInvalidOp);
+    }
+    // Far but countable values still decode (their years do not fit the calendar).
+    Word y, m, d;
+    EXPECT_NO_THROW(DecodeDate(1e10, y, m, d));
+    EXPECT_NO_THROW(DecodeDate(-1e10, y, m, d));
 }
 
 TEST_F(Dates, IncMonthKeepsTheDayWhereTheMonthHasIt) {

@@ -1,0 +1,1 @@
+target_link_libraries(bench_client_archive PRIVATE app_client backend_headless)

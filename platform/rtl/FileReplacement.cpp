@@ -1,0 +1,158 @@
+#include "platform/rtl/FileReplacement.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+// The temporaries of a file F in folder D are "D/.F~<pid>.XXXXXX": hidden, named for the
+// file and for the process that writes them.
+std::string FolderOf(const std::string& Target) {
+    const std::size_t slash = Target.rfind('/');
+    return slash == std::string::npos ? std::string() : Target.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& Target) {
+    const std::size_t slash = Target.rfind('/');
+    return slash == std::string::npos ? Target : Target.substr(slash + 1);
+}
+
+std::string TemporaryPrefix(const std::string& Target) { return "." + BaseOf(Target) + "~"; }
+
+// A symbolic link is saved through: the file it names is replaced, the link stays.
+std::string ResolvedTarget(const std::string& Target) {
+    struct stat st {};
+    if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Target;
+    char resolved[PATH_MAX];
+    return ::realpath(Target.c_str(), resolved) != nullptr ? std::string(resolved) : Target;
+}
+
+// The permissions the new file gets: the old file's, or what any new file of the program
+// gets (a temporary is made private).
+mode_t ModeFor(const std::string& Target) {
+    struct stat st {};
+    if (::stat(Target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+String FileErrorText(int Errno) {
+    switch (Errno) {
+    case ENOSPC: return "Нет места на диске";
+    case EDQUOT: return "Превышена дисковая квота";
+    case EFBIG: return "Файл слишком велик";
+    case EACCES:
+    case EPERM: return "Нет доступа";
+    case EROFS: return "Диск доступен только для чтения";
+    case ENOENT: return "Папка не найдена";
+    case ENOTDIR: return "Неверный путь";
+    case EISDIR: return "Это папка";
+    case ENAMETOOLONG: return "Слишком длинное имя";
+    case EIO: return "Ошибка ввода-вывода";
+    case EMFILE:
+    case ENFILE: return "Слишком много открытых файлов";
+    case EBUSY:
+    case ETXTBSY: return "Файл занят";
+    case EINVAL: return "Это не обычный файл";
+    default: return "Системная ошибка " + std::to_string(Errno);
+    }
+}
+
+TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
+    FTarget = ResolvedTarget(NativeFileName(FileName));
+    std::string name = FolderOf(FTarget) + TemporaryPrefix(FTarget) + std::to_string(::getpid()) + ".XXXXXX";
+    FHandle = FileName.empty() ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
+    if (FHandle < 0) {
+        const int error = FileName.empty() ? ENOENT : errno;
+        errno = error;
+        throw EFCreateError("Не удается создать файл '" + FileName + "': " + FileErrorText(error));
+    }
+    FTemporary = name;
+}
+
+TFileReplacement::~TFileReplacement() { Discard(); }
+
+int TFileReplacement::Write(const void* Buffer, int Count) {
+    errno = 0;
+    const int n = FileWrite(FHandle, Buffer, Count);
+    if (n < Count) Fail(errno != 0 ? errno : ENOSPC);
+    return n;
+}
+
+void TFileReplacement::Fail(int Errno) {
+    Discard();
+    errno = Errno;  // for callers that report the system's number
+    throw EWriteError("Ошибка записи файла '" + FFileName + "': " + FileErrorText(Errno));
+}
+
+void TFileReplacement::Commit() {
+    if (FHandle < 0) Fail(EBADF);
+    if (::fchmod(FHandle, ModeFor(FTarget)) != 0 || ::fsync(FHandle) != 0) Fail(errno);
+    const int handle = FHandle;
+    FHandle = -1;
+    if (::close(handle) != 0 || ::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    FTemporary.clear();
+    // The rename itself reaches the disk with its folder.
+    const std::string folder = FolderOf(FTarget);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void TFileReplacement::Discard() {
+    if (FHandle >= 0) ::close(FHandle);
+    FHandle = -1;
+    if (!FTemporary.empty()) ::unlink(FTemporary.c_str());
+    FTemporary.clear();
+}
+
+void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size) {
+    TFileReplacement file(FileName);
+    for (std::size_t done = 0; done < Size;) {
+        const int piece = static_cast<int>(std::min<std::size_t>(Size - done, 1 << 30));
+        file.WriteBuffer(static_cast<const char*>(Bytes) + done, piece);
+        done += static_cast<std::size_t>(piece);
+    }
+    file.Commit();
+}
+
+int RemoveStaleFileReplacements(const String& FileName) {
+    if (FileName.empty()) return 0;
+    const std::string target = ResolvedTarget(NativeFileName(FileName));
+    const std::string folder = FolderOf(target), prefix = TemporaryPrefix(target);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>.XXXXXX" behind the prefix; anything else is no temporary of ours.
+        const std::string rest = name.substr(prefix.size());
+        char* end = nullptr;
+        const long pid = std::strtol(rest.c_str(), &end, 10);
+        if (pid <= 0 || end == rest.c_str() || *end != '.' || std::strlen(end + 1) != 6) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (::unlink((folder + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}

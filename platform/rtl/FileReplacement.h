@@ -1,0 +1,44 @@
+#pragma once
+// Saving a file without ever losing the old one: everything is written to a temporary
+// file beside it, flushed to the disk, and only then renamed over the old file in one
+// step. A failure at any point (a full disk, a killed program) leaves the old file as it
+// was; a temporary left by a program that died is removed by the next one.
+#include "platform/rtl/Streams.h"
+
+// The system's reason for a failed file operation (an errno value), in the program's
+// language: "Нет места на диске", "Нет доступа", ...
+String FileErrorText(int Errno);
+
+// A stream whose bytes replace the file FileName when Commit is called. Until then the
+// old file (if any) is untouched; destroyed uncommitted, the stream removes its
+// temporary. Opening fails with EFCreateError, writing and Commit with EWriteError, each
+// naming the file and the system's reason in the program's language.
+class TFileReplacement : public THandleStream {
+public:
+    explicit TFileReplacement(const String& FileName);
+    ~TFileReplacement() override;
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    int Write(const void* Buffer, int Count) override;
+    // Flushes the temporary to the disk and puts it in place of the file.
+    void Commit();
+    // Drops what was written; the old file stays.
+    void Discard();
+
+    const String& FileName() const { return FFileName; }
+    const std::string& TemporaryName() const { return FTemporary; }
+
+private:
+    [[noreturn]] void Fail(int Errno);
+
+    String FFileName;
+    std::string FTarget, FTemporary;
+};
+
+// Replaces the file FileName with Bytes through a TFileReplacement (same errors).
+void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size);
+
+// Removes the temporaries of FileName that a save of a program no longer running left
+// behind; saves still under way in a running program are left alone. The number removed.
+int RemoveStaleFileReplacements(const String& FileName);

@@ -1,0 +1,160 @@
+// Archive files and images that must not cost the old file, the window or the memory:
+// saves that fail half-way, files that are no files, and files beyond their own limits.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <filesystem>
+#include <limits>
+
+#include "tests/app/client/ArchiveTestData.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace {
+
+// Lowers the largest file this process may write for its lifetime; a write beyond it
+// fails with EFBIG, as a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t Bytes) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = FOld;
+        lowered.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        signal(SIGXFSZ, FOldSignal);
+    }
+
+private:
+    rlimit FOld{};
+    sighandler_t FOldSignal = SIG_DFL;
+};
+
+std::size_t EntriesIn(const std::string& Folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Folder)) ++n;
+    return n;
+}
+
+std::string FreshArchiveFolder(const std::string& Name) {
+    const std::string folder = ArchiveTestPath(Name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+TEST(ClientArchiveSave, AFailedSaveLeavesTheOldFileWhole) {
+    HeadlessApp app;
+    const std::string folder = FreshArchiveFolder("safe-save");
+    const std::string path = folder + "/day.zuv";
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(3, 1), ArchiveTestBlock(), path));
+    const std::vector<Byte> old = ArchiveFileBytes(path);
+    chmod(path.c_str(), 0640);
+
+    // A bigger archive that the "disk" cannot take.
+    app.AnswerNextBox(IDOK);
+    {
+        FileSizeLimit limit(100000);
+        EXPECT_FALSE(WriteClientArchive(*ArchiveTestRecords(4000, 1), ArchiveTestBlock(), path));
+    }
+    ASSERT_EQ(app.Boxes().size(), 1u);
+    EXPECT_EQ(app.Boxes()[0].Text, "Ошибка записи файла '" + path + "': Файл слишком велик");
+    EXPECT_EQ(app.Boxes()[0].Caption, "Ошибка");
+    EXPECT_EQ(ArchiveFileBytes(path), old) << "the old archive survives";
+    EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary is left beside it";
+
+    // A save that succeeds replaces it whole and keeps its permissions.
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(5, 1), ArchiveTestBlock(), path));
+    EXPECT_EQ(ArchiveFileBytes(path).size(), std::size_t(ClientArchiveHeaderSize + 5 * 20));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+TEST(ClientArchiveOpen, FilesThatAreNoFilesAreRefusedAtOnce) {
+    HeadlessApp app;
+    const std::string folder = FreshArchiveFolder("no-files");
+    const std::string pipe = folder + "/pipe.zuv", image = folder + "/pipe.bin";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(image.c_str(), 0600), 0);
+    std::unique_ptr<TZUVClientSettings> block;
+
+    // Opening a pipe for reading would wait for a writer for ever.
+    app.AnswerNextBox(IDOK);
+    EXPECT_EQ(ReadClientArchive(pipe, block), nullptr);
+    app.AnswerNextBox(IDOK);
+    EXPECT_EQ(ReadDeviceArchiveImage(image, block), nullptr);
+    app.AnswerNextBox(IDOK);
+    EXPECT_EQ(ReadClientArchive(folder, block), nullptr);
+    EXPECT_EQ(block, nullptr);
+    ASSERT_EQ(app.Boxes().size(), 3u);
+    EXPECT_EQ(app.Boxes()[0].Text, "Файл '" + pipe + "' не является обычным файлом");
+    EXPECT_EQ(app.Boxes()[1].Text, "Файл '" + image + "' не является обычным файлом");
+    EXPECT_EQ(app.Boxes()[0].Caption, "Ошибка");
+    EXPECT_EQ(app.Boxes()[2].Text, "Неверное имя файла '" + folder + "'");
+}
+
+TEST(ClientArchiveOpen, FilesBeyondTheirOwnLimitsAreRefusedBeforeReading) {
+    HeadlessApp app;
+    std::unique_ptr<TZUVClientSettings> block;
+    // One measurement more than a rotated file ever holds.
+    const std::string many = ArchiveTestPath("many.zuv");
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(ClientMaxRecordsPerFile + 1, 1), ArchiveTestBlock(), many));
+    app.AnswerNextBox(IDOK, "Неверный формат файла '" + many + "'");
+    EXPECT_EQ(ReadClientArchive(many, block), nullptr);
+    const std::string most = ArchiveTestPath("most.zuv");
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(ClientMaxRecordsPerFile, 1), ArchiveTestBlock(), most));
+    const auto read = ReadClientArchive(most, block);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RecordCount, ClientMaxRecordsPerFile);
+
+    // An image one block longer than any instrument's ring, its first block right and the
+    // rest a hole in the file: not read at all.
+    const std::string image = ArchiveTestPath("huge.bin");
+    WriteArchiveFileBytes(image, ArchiveImageBlock(1700000000, 60, 0x80, ArchiveHumidityEntries(5)));
+    std::filesystem::resize_file(image, (DeviceImageMaxBlocks + 1) * ArchiveBlockSize);
+    app.AnswerNextBox(IDOK, "Нет данных для загрузки!");
+    EXPECT_EQ(ReadDeviceArchiveImage(image, block), nullptr);
+    EXPECT_EQ(block, nullptr);
+    // The longest ring opens.
+    std::filesystem::resize_file(image, DeviceImageMaxBlocks * ArchiveBlockSize);
+    app.AnswerNextBox(IDOK, "Загружено 1 блоков.");
+    const auto ring = ReadDeviceArchiveImage(image, block);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->RecordCount, 13);
+}
+
+TEST(ClientArchiveOpen, RecordTimesOutsideTheCalendarAreRefused) {
+    HeadlessApp app;
+    const double times[] = {1e300, -1e300, 2958466.0, -693594.0, std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double t : times) {
+        SCOPED_TRACE(t);
+        auto archive = ArchiveTestRecords(3, 1);
+        archive->Records[1].Time = t;
+        const std::string path = ArchiveTestPath("time.zuv");
+        ASSERT_TRUE(WriteClientArchive(*archive, ArchiveTestBlock(), path));
+        app.AnswerNextBox(IDOK, "Неверное время измерения 2 в файле '" + path + "'");
+        std::unique_ptr<TZUVClientSettings> block;
+        EXPECT_EQ(ReadClientArchive(path, block), nullptr);
+        EXPECT_EQ(block, nullptr);
+    }
+    // The calendar's own ends are times like any other.
+    auto archive = ArchiveTestRecords(2, 1);
+    archive->Records[0].Time = -693593.0;
+    archive->Records[1].Time = 2958465.99;
+    const std::string path = ArchiveTestPath("ends.zuv");
+    ASSERT_TRUE(WriteClientArchive(*archive, ArchiveTestBlock(), path));
+    std::unique_ptr<TZUVClientSettings> block;
+    EXPECT_NE(ReadClientArchive(path, block), nullptr);
+}

@@ -1,0 +1,215 @@
+// Saves that never lose the old file: the replacement stream, the savers built on it, the
+// temporaries a killed program leaves, and files that are no plain files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/FileText.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextFiles.h"
+#include "tests/platform/rtl/TempFolder.h"
+
+namespace {
+
+// The largest file this process may write is lowered while it lives: a write beyond it
+// fails with EFBIG as a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t Bytes) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = FOld;
+        lowered.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        signal(SIGXFSZ, FOldSignal);
+    }
+
+private:
+    rlimit FOld{};
+    sighandler_t FOldSignal = SIG_DFL;
+};
+
+std::vector<std::string> Entries(const String& Folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(NativeFileName(Folder)))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A process id that no running process has: a child that has ended and been reaped.
+pid_t EndedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(FileReplacement, TheOldFileStaysUntilTheNewOneIsWhole) {
+    const String folder = FreshFolder();
+    const String name = folder + "data.bin";
+    WriteBytes(name, "old contents");
+    chmod(NativeFileName(name).c_str(), 0640);
+    {
+        TFileReplacement file(name);
+        file.WriteBuffer("new", 3);
+        EXPECT_EQ(FileBytes(name), "old contents");
+        file.Commit();
+    }
+    EXPECT_EQ(FileBytes(name), "new");
+    struct stat st {};
+    ASSERT_EQ(stat(NativeFileName(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the new file keeps the old one's permissions";
+    {
+        TFileReplacement dropped(name);
+        dropped.WriteBuffer("lost", 4);
+    }
+    EXPECT_EQ(FileBytes(name), "new") << "an uncommitted replacement changes nothing";
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"data.bin"});
+
+    // A new file gets the permissions of any new file.
+    ReplaceFileBytes(folder + "fresh.bin", "x", 1);
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(stat(NativeFileName(folder + "fresh.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+TEST(FileReplacement, EverySaverKeepsTheOldFileWhenTheDiskIsFull) {
+    const String folder = FreshFolder();
+    const String name = folder + "saved.txt";
+    const std::string big(20000, 'x');
+    const struct {
+        const char* what;
+        std::function<void()> save;
+    } savers[] = {
+        {"string list", [&] {
+             TStringList list;
+             list.SetText(big);
+             list.SaveToFile(name);
+         }},
+        {"memory stream", [&] {
+             TMemoryStream m;
+             m.WriteBuffer(big.data(), Int64(big.size()));
+             m.SaveToFile(name);
+         }},
+        {"text file", [&] {
+             TextFile f;
+             AssignFile(f, name);
+             Replace(f);
+             WriteLn(f, big);
+             CloseFile(f);
+         }},
+        {"settings", [&] {
+             TMemIniFile ini(name);
+             ini.WriteString("S", "K", big);
+             ini.UpdateFile();
+         }},
+        {"bytes", [&] { ReplaceFileBytes(name, big.data(), big.size()); }},
+    };
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.what);
+        WriteBytes(name, "[S]\r\nK=old\r\n");
+        String message;
+        {
+            FileSizeLimit limit(4096);
+            try {
+                s.save();
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_FALSE(message.empty()) << "the failure is reported";
+        EXPECT_EQ(FileBytes(name), "[S]\r\nK=old\r\n");
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"saved.txt"}) << "no temporary is left";
+    }
+    // The program's own savers say why, in its language.
+    String reason;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(SaveFileText(name, big, &reason));
+    }
+    EXPECT_EQ(reason, "Ошибка записи файла '" + name + "': Файл слишком велик");
+    try {
+        TMemIniFile ini(folder + "missing/settings.ini");
+        ini.WriteString("S", "K", "v");
+        ini.UpdateFile();
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Не удается создать файл '" + folder + "missing/settings.ini': Папка не найдена");
+    }
+}
+
+TEST(FileReplacement, AnUnclosedTextFileLeavesTheOldOne) {
+    const String folder = FreshFolder();
+    const String name = folder + "export.txt";
+    WriteBytes(name, "old\r\n");
+    {
+        TextFile f;
+        AssignFile(f, name);
+        Replace(f);
+        WriteLn(f, std::string(10000, 'y'));  // some of it already written out
+    }
+    EXPECT_EQ(FileBytes(name), "old\r\n");
+    TextFile f;
+    AssignFile(f, name);
+    Replace(f);
+    WriteLn(f, "new");
+    CloseFile(f);
+    EXPECT_EQ(FileBytes(name), "new\r\n");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"export.txt"});
+}
+
+TEST(FileReplacement, OnlyTheTemporariesOfEndedProgramsAreRemoved) {
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    WriteBytes(name, "kept");
+    const std::string dead = std::to_string(EndedProcessId()), alive = std::to_string(getpid());
+    const std::string stale = ".settings.ini~" + dead + ".a1B2c3";
+    std::vector<std::string> kept{".settings.ini~" + alive + ".d4E5f6", ".other.ini~" + dead + ".g7H8i9",
+                                  ".settings.ini~notapid.j0K1l2", ".settings.ini~" + dead + ".toolong1"};
+    WriteBytes(folder + stale, "half");
+    for (const std::string& other : kept) WriteBytes(folder + other, "half");
+    EXPECT_EQ(RemoveStaleFileReplacements(name), 1);
+    kept.push_back("settings.ini");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(folder), kept);
+    EXPECT_EQ(FileBytes(name), "kept");
+}
+
+TEST(FileReplacement, APipeOrAFolderIsNoPlainFile) {
+    const String folder = FreshFolder();
+    const String pipe = folder + "pipe.ini";
+    ASSERT_EQ(mkfifo(NativeFileName(pipe).c_str(), 0600), 0);
+    // Without the check the open would wait for a writer for ever.
+    errno = 0;
+    EXPECT_EQ(FileOpen(pipe, fmOpenRead | fmShareDenyNone | fmRegularOnly), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(LoadFileText(pipe), "");
+    EXPECT_THROW(TFileStream(pipe, fmOpenRead | fmRegularOnly), EFOpenError);
+    EXPECT_EQ(FileOpen(folder, fmOpenRead | fmRegularOnly), -1);
+    // A plain file opens as before, and reads blocking.
+    WriteBytes(folder + "plain.ini", "[S]\r\nK=1\r\n");
+    TFileStream plain(folder + "plain.ini", fmOpenRead | fmRegularOnly);
+    char buffer[3] = {};
+    EXPECT_EQ(plain.Read(buffer, 3), 3);
+    EXPECT_EQ(fcntl(plain.Handle(), F_GETFL) & O_NONBLOCK, 0);
+}
