@@ -25,6 +25,9 @@ void TZUVClient_Form::PrintClientCharts() {
     }
     if (!ZUVClient_PrintDialog->Execute()) return;
 
+    // Each copy is a print job of its own, named for what it holds (the file printer
+    // names its files after the job).
+    printer->SetTitle("Графики");
     for (int copy = 0; copy < ZUVClient_PrintDialog->Copies(); ++copy) {
         Screen->SetCursor(crHourGlass);
         try {

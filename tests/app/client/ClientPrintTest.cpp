@@ -3,6 +3,8 @@
 // humidity page of the КВР mode, and an error while printing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/Screen.h"
 #include "tests/app/client/ClientCommandFixture.h"
@@ -84,8 +86,9 @@ TEST(ClientPrint, ThePdfPrinterWritesTwoPagesPerCopy) {
     s.app.AnswerNextDialog("2", "print");
     s.Press(PrintChartsButton);
 
-    const std::vector<String> files = FilesIn(folder);
-    ASSERT_EQ(files.size(), 2u);
+    std::vector<String> files = FilesIn(folder);
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files, (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
     for (const String& f : files) {
         const auto pages = PdfPages(NativeFileName(folder + "/" + f));
         ASSERT_EQ(pages.size(), 2u) << f;
