@@ -67,8 +67,10 @@ void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
     if (!Entry.GroupOpen || !*Entry.GroupOpen || CalibrationAwaitsAccessLog()) return;
     const String text = String(Entry.Read ? "Чтение... [" : "Запись... [") + IntToStr(Entry.Attempts + 1) + "/" +
                         IntToStr(Retries) + "]";
+    // The user sees the text before the request goes out: the cell written marks its
+    // own rectangle for painting, and the grid paints that now, not the whole table.
     Pars_RedIzevozUvuv->SetCells(RequestStatusColumn, *Entry.Row, text);
-    Pars_RedIzevozUvuv->Repaint();
+    Pars_RedIzevozUvuv->Update();
 }
 
 // Line settings and slave address of the transaction. While a change of the serial

@@ -58,6 +58,13 @@ thread_local TQueueHolder tQueue;
 
 std::atomic<TExternalWorkHook> gExternalWork{nullptr};
 
+// The first time on a timer's schedule (due, due + interval, ...) that lies after now.
+std::uint64_t NextDueAfter(std::uint64_t due, UINT interval, std::uint64_t now) {
+    const std::uint64_t step = std::max<UINT>(interval, 1);
+    if (due > now) return due + step;
+    return due + ((now - due) / step + 1) * step;
+}
+
 bool VirtualClock() { return dynamic_cast<RealClock*>(&Clock()) == nullptr; }
 
 DWORD PackedCursorPos() {
@@ -158,7 +165,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     }
 
     if (inRange(WM_PAINT) && filter != threadOnly) {
-        HWND p = paintint::NextWindowToPaint(q.ThreadId, filter, pass != nullptr ? &pass->Painted : nullptr);
+        HWND p = paintint::NextWindowToPaint(q, filter, pass != nullptr ? &pass->Painted : nullptr);
         if (p != nullptr) {
             *msg = MSG{};
             msg->hwnd = p;
@@ -184,8 +191,10 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
             msg->wParam = due->Id;
             msg->lParam = reinterpret_cast<LPARAM>(due->Proc);
             msg->time = static_cast<DWORD>(now);
-            // Timers do not pile up: one message for however many periods went by.
-            if (take) due->Due = now + due->Interval;
+            // Timers keep their schedule: the next tick is due one period after this
+            // one was, so late handling does not push every later tick back. Ticks
+            // that are already past are skipped: one message for however many went by.
+            if (take) due->Due = NextDueAfter(due->Due, due->Interval, now);
             return true;
         }
     }
@@ -194,7 +203,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
 
 bool Wait(TMessageQueue& q) {
     if (HandleSentMessages(q)) return true;
-    if (paintint::NextWindowToPaint(q.ThreadId, nullptr, nullptr) != nullptr) return true;
+    if (paintint::NextWindowToPaint(q, nullptr, nullptr) != nullptr) return true;
     const std::uint64_t due = q.NextTimerDue();
     const std::uint64_t now = Clock().Milliseconds();
     if (due <= now) return true;

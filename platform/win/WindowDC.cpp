@@ -59,9 +59,24 @@ HDC ScreenDC() {
     return dc;
 }
 
+// The device context of a hidden window: text is measured on it and the device asked
+// about as on a shown one, but nothing drawn on it is seen (as on the real system), so
+// it needs no pixels of the window's.
+HDC HiddenWindowDC(HWND hWnd) {
+    auto surface = std::make_unique<TPixelSurface>(1, 1);
+    HDC dc = CreateSurfaceDC(surface.get());
+    dc->OwnedSurface = std::move(surface);
+    dc->DeviceSize = ScreenSize();
+    dc->SetVisibleRegion(std::make_shared<const TRegion>());
+    OpenDCs().emplace_back(dc, hWnd);
+    return dc;
+}
+
 HDC WindowDC(HWND hWnd, bool wholeWindow) {
     InstallPaintBridge();
     if (hWnd == nullptr || hWnd == GetDesktopWindow()) return ScreenDC();
+    if (wintable::TWindow* w = wintable::Find(hWnd); w != nullptr && !wintable::ReallyVisible(*w))
+        return HiddenWindowDC(hWnd);
     TPaintTarget t;
     if (!GetPaintTarget(hWnd, &t)) return nullptr;
     if (wholeWindow) {
@@ -119,7 +134,7 @@ int ReleaseDC(HWND hWnd, HDC DC) {
         TPaintTarget t;
         wintable::TWindow* w = wintable::Find(hWnd);
         wintable::TWindow* top = w != nullptr ? wintable::TopLevelOf(w) : nullptr;
-        if (top != nullptr && GetPaintTarget(hWnd, &t)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
+        if (top != nullptr && wintable::ReallyVisible(*w) && GetPaintTarget(hWnd, &t)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
     }
     DeleteDC(DC);
     return 1;

@@ -49,6 +49,7 @@ struct TWindow {
     bool NeedsPaint = false;
     bool NeedsErase = false;
     bool NeedsFramePaint = false;
+    bool PaintListed = false;         // in its queue's PaintPending
     std::unique_ptr<TPixelSurface> Surface;  // top-level windows: their client area's pixels
 
     bool Destroying = false;

@@ -5,7 +5,11 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
-#include "tests/app/MainWindowFixture.h"
+#include <set>
+#include <utility>
+
+#include "platform/win/Painting.h"
+#include "tests/app/ReplyFixture.h"
 #include "tests/support/PaintedGlyphs.h"
 #include "tests/support/Snapshots.h"
 
@@ -14,6 +18,26 @@ namespace {
 std::uint32_t ColourPixel(TColor C) { return ColorRefToPixel(ColorToRGB(C)) & 0xFFFFFF; }
 
 std::uint32_t PixelAt(MainWindow& W, int X, int Y) { return W.app.Pixel(W.grid->Handle(), X, Y) & 0xFFFFFF; }
+
+// The pixels of a cell as the grid shows them now, row after row.
+std::vector<std::uint32_t> CellPixels(MainWindow& W, int Col, int Row) {
+    const TRect R = W.grid->CellRect(Col, Row);
+    std::vector<std::uint32_t> out;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x) out.push_back(PixelAt(W, x, y));
+    return out;
+}
+
+// Marks the middle of a cell on the window's pixels with a colour no paint uses, so
+// that a paint reaching it shows.
+constexpr std::uint32_t Sentinel = 0x00FF00FEu;
+TPoint MarkCell(MainWindow& W, int Col, int Row) {
+    TPaintTarget t;
+    EXPECT_TRUE(GetPaintTarget(W.grid->Handle(), &t));
+    const TPoint p = Centre(W.grid->CellRect(Col, Row));
+    t.Surface->At(t.Origin.X + p.X, t.Origin.Y + p.Y) = 0xFF000000u | Sentinel;
+    return p;
+}
 
 // How many pixels of the cell's inner area have the colour.
 int HeaderPixelsIn(MainWindow& W, int Col, int Row, TColor Colour) {
@@ -140,4 +164,83 @@ TEST(ParameterGridPaint, PolledRowsShowTheirCheckBoxesBeforeTheCaption) {
     EXPECT_GE(seen, 5);
 
     EXPECT_TRUE(w.app.SaveToPNG(f, SnapshotPath("parameter-grid-readings.png")));
+}
+
+TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPaintsOnlyItsCells) {
+    ReplyWindow w;
+    TMain_Form* f = w.form;
+    f->Retries = 3;
+    // As while polling: neither the sending nor the reply asks for a whole repaint.
+    f->PollingActive = true;
+    f->SetBounds(0, 0, 1200, 700);
+    f->Show();
+    w.app.RunUntilIdle();
+    const Integer row = w.RowOf("Сетевой адрес");
+    ASSERT_GE(row, w.grid->TopRow());
+    ASSERT_LT(row, w.grid->TopRow() + w.grid->VisibleRowCount());
+    const int status = 6, value = 3;
+    const std::vector<std::uint32_t> statusBefore = CellPixels(w, status, row);
+
+    // Cells away from the request's row, marked where no paint of that row reaches.
+    std::vector<TPoint> marks;
+    for (Integer r : {w.grid->TopRow(), row - 3, row + 3, w.grid->TopRow() + w.grid->VisibleRowCount() - 1}) {
+        if (r < w.grid->TopRow() || std::abs(r - row) < 2) continue;
+        for (int c : {1, value, status}) marks.push_back(MarkCell(w, c, r));
+    }
+    ASSERT_GE(marks.size(), 6u);
+    auto untouched = [&] {
+        int n = 0;
+        for (TPoint p : marks) n += PixelAt(w, p.X, p.Y) == Sentinel;
+        return n;
+    };
+    ASSERT_EQ(untouched(), static_cast<int>(marks.size()));
+
+    // What the user sees while the request is on its way, and which cells were drawn.
+    std::set<std::pair<int, int>> drawn;
+    w.grid->OnGetCellColor = [&, chained = w.grid->OnGetCellColor](TObject* S, int ARow, int ACol, TGridDrawState St,
+                                                                    TBrush* B, TFont* F) {
+        drawn.insert({ARow, ACol});
+        if (chained) chained(S, ARow, ACol, St, B, F);
+    };
+    std::vector<std::uint32_t> statusInFlight;
+    int untouchedInFlight = -1;
+    std::set<std::pair<int, int>> drawnInFlight;
+    f->TransportStartHook = [&, chained = f->TransportStartHook](Integer Mode) {
+        chained(Mode);
+        statusInFlight = CellPixels(w, status, row);
+        untouchedInFlight = untouched();
+        drawnInFlight = drawn;
+    };
+    w.Send("Сетевой адрес", true);
+    ASSERT_EQ(w.frames.size(), 1u);
+    EXPECT_EQ(w.StatusCell("Сетевой адрес"), "Чтение... [1/3]");
+    EXPECT_NE(statusInFlight, statusBefore);
+    EXPECT_EQ(untouchedInFlight, static_cast<int>(marks.size())) << "the rest of the grid was painted again";
+    EXPECT_FALSE(drawnInFlight.empty());
+    for (auto [r, c] : drawnInFlight) {
+        EXPECT_LE(std::abs(r - row), 1) << "row " << r << " column " << c << " was drawn";
+        EXPECT_LE(std::abs(c - status), 1) << "row " << r << " column " << c << " was drawn";
+    }
+
+    // The reply's cells are painted with the next paint, and nothing far from them.
+    const std::vector<std::uint32_t> valueBefore = CellPixels(w, value, row);
+    drawn.clear();
+    w.Reply(Hex("00 11"));
+    w.app.RunUntilIdle();
+    EXPECT_EQ(w.ValueCell("Сетевой адрес"), "17");
+    EXPECT_NE(CellPixels(w, value, row), valueBefore);
+    EXPECT_EQ(untouched(), static_cast<int>(marks.size())) << "the rest of the grid was painted again";
+    for (auto [r, c] : drawn) EXPECT_LE(std::abs(r - row), 1) << "row " << r << " column " << c << " was drawn";
+
+    // Each cell shows what a paint of the whole grid shows.
+    const std::vector<std::uint32_t> statusNow = CellPixels(w, status, row), valueNow = CellPixels(w, value, row);
+    w.grid->Repaint();
+    w.app.RunUntilIdle();
+    EXPECT_EQ(untouched(), 0);
+    EXPECT_EQ(CellPixels(w, status, row), statusNow);
+    EXPECT_EQ(CellPixels(w, value, row), valueNow);
+    w.grid->SetCells(status, row, "Чтение... [1/3]");
+    w.grid->Repaint();
+    w.app.RunUntilIdle();
+    EXPECT_EQ(CellPixels(w, status, row), statusInFlight);
 }

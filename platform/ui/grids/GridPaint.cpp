@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/FrameDraw.h"
+#include "platform/gfx/Regions.h"
 #include "platform/ui/grids/Grids.h"
 
 namespace {
@@ -73,14 +75,33 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
     const TGridRect sel = Selection();
     const bool focused = Focused() || EditorFocused();
     const int width = GridClientWidth(), height = GridClientHeight();
+    // A paint of part of the grid (one changed cell) draws the cells that reach into it
+    // and no others: a cell may draw a few pixels past its edges (tree lines into the
+    // next row), so the cells within that reach of the painted part are drawn too, in
+    // the same order as a whole paint draws them.
+    constexpr int Reach = 8;
+    TRect painted{0, 0, width, height};
+    const int clip = GetClipBox(canvas->Handle(), &painted);
+    if (clip == NULLREGION) return;
+    if (clip == RGN_ERROR) painted = {0, 0, width, height};
+    InflateRect(&painted, Reach, Reach);
     int y = Y0;
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
+        if (y >= painted.Bottom) break;
+        if (y + h <= painted.Top) {
+            y += h + lw;
+            continue;
+        }
         int x = X0;
         for (int c = ACol0; c < ACol1 && x < width; ++c) {
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
+            if (rect.Right <= painted.Left || rect.Left >= painted.Right) {
+                x += w + lw;
+                continue;
+            }
             TGridDrawState state;
             if (Fixed) {
                 state.include(gdFixed);

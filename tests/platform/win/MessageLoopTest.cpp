@@ -58,6 +58,23 @@ TEST(MessageLoop, TimersDoNotPileUpWhileTheLoopIsBusy) {
     EXPECT_EQ(ticks, 1);
 }
 
+TEST(MessageLoop, ATimerStaysOnItsScheduleAfterALateTick) {
+    HeadlessApp app;
+    std::vector<std::uint64_t> fired;
+    HWND w = Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != WM_TIMER) return false;
+        fired.push_back(Clock().Milliseconds());
+        if (fired.size() == 3) app.TestClock().Advance(25);  // one tick's work overruns two periods
+        else app.TestClock().Advance(4);                     // the others take part of a period
+        return true;
+    });
+    SetTimer(w, 1, 10, nullptr);
+    app.Advance(100);
+    // The ticks at 40 and 50 are past when the loop is free again: one late tick for
+    // them, then the 10 ms schedule from the start goes on.
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>{10, 20, 30, 55, 60, 70, 80, 90, 100}));
+}
+
 TEST(MessageLoop, ATimerKeepsFiringInsideANestedModalLoop) {
     HeadlessApp app;
     int ticks = 0;

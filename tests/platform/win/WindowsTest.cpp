@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "platform/gfx/TextOut.h"
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Timers.h"
+#include "platform/win/WindowTable.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -276,4 +278,67 @@ TEST(Windows, TopLevelWindowsHaveASurfaceOfTheirClientSize) {
     SetWindowPos(top, nullptr, 0, 0, 400, 250, SWP_NOMOVE | SWP_NOZORDER);
     GetClientRect(top, &client);
     EXPECT_EQ(WindowSurface(top)->Width, client.Width());
+}
+
+TEST(Windows, AHiddenWindowHasNoPixelsUntilItShows) {
+    HeadlessApp app;
+    HWND top = Make(WS_OVERLAPPEDWINDOW, Bounds(0, 0, 1028, 773));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(10, 20, 200, 50), top);
+    SetWindowPos(top, nullptr, 0, 0, 1040, 780, SWP_NOMOVE | SWP_NOZORDER);
+
+    // Text is measured on the hidden window as on a shown one, without its pixels.
+    for (HWND h : {top, child}) {
+        HDC dc = GetDC(h);
+        ASSERT_NE(dc, nullptr);
+        TSize size{};
+        const String text = "Чтение";
+        EXPECT_TRUE(GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size));
+        EXPECT_GT(size.cx, 0);
+        EXPECT_GT(size.cy, 0);
+        TRect box;
+        EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);  // nothing drawn on it is seen
+        ReleaseDC(h, dc);
+    }
+    EXPECT_EQ(wintable::Find(top)->Surface, nullptr);
+
+    ShowWindow(top, SW_SHOWNA);
+    TRect client;
+    GetClientRect(top, &client);
+    TPixelSurface* s = WindowSurface(top);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width, client.Width());
+    EXPECT_EQ(s->Height, client.Height());
+}
+
+TEST(Windows, PaintsGoParentsFirstThenBottomUpAndSkipWindowsHiddenOrGoneMeanwhile) {
+    HeadlessApp app;
+    std::vector<String> painted;
+    auto painter = [&](const char* name) {
+        return [&painted, name](HWND h, TMessage& m) {
+            if (m.Msg != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            EndPaint(h, &ps);
+            painted.push_back(name);
+            return true;
+        };
+    };
+    HWND lower = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, painter("lower"));
+    HWND upper = Make(WS_POPUP | WS_VISIBLE, Bounds(50, 50, 100, 100), nullptr, painter("upper"));
+    HWND back = Make(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 20, 20), upper, painter("back"));
+    HWND front = Make(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 20, 20), upper, painter("front"));
+    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND goner = Make(WS_CHILD | WS_VISIBLE, Bounds(40, 40, 20, 20), lower, painter("goner"));
+    HWND hider = Make(WS_CHILD | WS_VISIBLE, Bounds(60, 60, 20, 20), lower, painter("hider"));
+    app.RunUntilIdle();
+
+    painted.clear();
+    for (HWND h : {front, goner, upper, hider, back, lower}) InvalidateRect(h, nullptr, FALSE);
+    DestroyWindow(goner);
+    ShowWindow(hider, SW_HIDE);
+    app.RunUntilIdle();
+    // "lower" paints once more for the child that went from it.
+    EXPECT_EQ(painted, (std::vector<String>{"lower", "upper", "back", "front"}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
