@@ -37,8 +37,8 @@ String NormaliseBreaks(const String& Text) {
 
 // The width a box needs for its whole caption in the frame: the text in the classic
 // caption font (bold, 8 pt), with room for the frame's icon and buttons. The frame is
-// the window manager's and its font may be wider than the classic one: a quarter more
-// is kept for that.
+// the window manager's: its font is often wider than the classic one (a half more is
+// kept for that) and it may show its minimise and maximise buttons on a box too.
 int CaptionRoom(const String& Caption) {
     if (Caption.empty()) return 0;
     TFont font;
@@ -50,7 +50,7 @@ int CaptionRoom(const String& Caption) {
     TSize size{0, 0};
     GetTextExtentPoint32(dc, Caption.c_str(), static_cast<int>(Caption.size()), &size);
     DeleteDC(dc);
-    return size.cx + size.cx / 4 + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * Margin;
+    return size.cx + size.cx / 2 + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * Margin;
 }
 
 // The icon of a box, drawn by us.
