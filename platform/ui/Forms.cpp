@@ -83,8 +83,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.Style &= ~DWORD{WS_CHILD | WS_GROUP | WS_TABSTOP};
     Params.Style |= WS_CLIPCHILDREN;
     Params.WindowClass.style = CS_DBLCLKS;
-    auto* ownerForm = dynamic_cast<TCustomForm*>(Owner());
-    Params.WndParent = ownerForm != nullptr && ownerForm->HandleAllocated() ? ownerForm->Handle() : Application->Handle();
+    Params.WndParent = StandingOwner();
     switch (FBorderStyle) {
     case bsNone: Params.Style |= WS_POPUP; break;
     case bsSingle: case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
@@ -103,6 +102,37 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         }
     }
     if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+HWND TCustomForm::StandingOwner() {
+    auto* ownerForm = dynamic_cast<TCustomForm*>(Owner());
+    return ownerForm != nullptr && ownerForm->HandleAllocated() ? ownerForm->Handle() : Application->Handle();
+}
+
+// A form without an owning form is owned, while it is shown, by the window it was
+// shown from: the window active before a modal form, the active window (else the main
+// form) for another one. So the display keeps it above that window, as an owned window
+// stays above its owner.
+void TCustomForm::OwnWhileShown(HWND From) {
+    if (FHandle == nullptr || FParent != nullptr || FParentWindow != nullptr) return;
+    HWND owner = StandingOwner();
+    const bool isMain = Application->MainForm() == static_cast<IFormWindow*>(this);
+    // The main form belongs to no other window, unless it is shown modally.
+    if (owner == Application->Handle() && (!isMain || FFormState.contains(fsModal))) {
+        HWND candidate = From != nullptr ? GetAncestor(From, GA_ROOT) : nullptr;
+        if ((candidate == nullptr || !IsWindowVisible(candidate)) && Application->MainForm() != nullptr && !isMain) {
+            auto* main = dynamic_cast<TCustomForm*>(Application->MainForm()->FormComponent());
+            if (main != nullptr && main->HandleAllocated()) candidate = main->Handle();
+        }
+        // Never a window that this one owns itself, nor a hidden one.
+        for (HWND up = candidate; up != nullptr; up = GetWindow(up, GW_OWNER))
+            if (up == FHandle) {
+                candidate = nullptr;
+                break;
+            }
+        if (candidate != nullptr && IsWindowVisible(candidate) && candidate != FHandle) owner = candidate;
+    }
+    if (GetWindow(FHandle, GW_OWNER) != owner) SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 }
 
 int TCustomForm::MenuBarHeight() {
@@ -220,13 +250,20 @@ void TCustomForm::ShowingChanged() {
             PlaceOnScreen();
             DoShow();
             FFormState.exclude(fsShowing);
+            OwnWhileShown(FFormState.contains(fsModal) ? FModalFrom : GetActiveWindow());
             int cmd = FWindowState == wsMaximized ? SW_SHOWMAXIMIZED : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
                                                                                                   : SW_SHOWNORMAL;
             ShowWindow(FHandle, cmd);
         } else {
             DoHide();
             FFormState.exclude(fsShowing);
-            if (FHandle != nullptr) ShowWindow(FHandle, SW_HIDE);
+            if (FHandle != nullptr) {
+                // Hidden, it no longer depends on the window it was shown from.
+                const HWND standing = StandingOwner();
+                if (GetWindow(FHandle, GW_OWNER) != standing)
+                    SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(standing));
+                ShowWindow(FHandle, SW_HIDE);
+            }
         }
     } catch (...) {
         FFormState.exclude(fsShowing);
@@ -350,6 +387,7 @@ int TCustomForm::ShowModal() {
     ReleaseCapture();
     FFormState.include(fsModal);
     HWND activeBefore = GetActiveWindow();
+    FModalFrom = activeBefore;
     HandleNeeded();
     // Every other window of the program waits while the modal form is up.
     std::vector<HWND> disabled;

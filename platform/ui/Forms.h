@@ -179,6 +179,10 @@ private:
     void SetWindowFocus();
     void CloseModal();
     void PlaceOnScreen();
+    // The owner of the form's window when nothing else owns it (the owning form's, else
+    // the application's window), and the owner it takes while shown.
+    HWND StandingOwner();
+    void OwnWhileShown(HWND From);
     TCanvas* Canvas();
     // The menu bar's height in the form's window (0 without a bar or inside another control).
     int MenuBarHeight();
@@ -200,6 +204,7 @@ private:
     bool FPlaced = false;
     TControlCanvas* FCanvas = nullptr;
     TMenuBar* FMenuBar = nullptr;
+    HWND FModalFrom = nullptr;  // the window active when ShowModal began
 };
 
 class TForm : public TCustomForm {

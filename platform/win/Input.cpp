@@ -97,6 +97,12 @@ BOOL SetCursorPos(int X, int Y) {
 
 void SetAsyncKeyDown(int VirtKey, bool Down) { Press(gAsyncKeys, VirtKey, Down); }
 
+void ForgetKeyDown(int VirtKey) {
+    const auto i = static_cast<size_t>(VirtKey & 0xFF);
+    gAsyncKeys[i] &= static_cast<Byte>(~0x80);
+    gKeys[i] &= static_cast<Byte>(~0x80);
+}
+
 void SetCursorPosition(TPoint ScreenPoint) { gCursor = ScreenPoint; }
 
 void TrackInputMessage(const MSG& Msg) {

@@ -26,6 +26,10 @@ void keybd_event(Byte VirtKey, Byte ScanCode, DWORD Flags, std::uintptr_t ExtraI
 // up, the pointer moved.
 void SetAsyncKeyDown(int VirtKey, bool Down);
 void SetCursorPosition(TPoint ScreenPoint);
+// A key went up while the program was not told (the release went to another program's
+// grab): the display found it when the program got the keyboard back. The key is up at
+// once in both states, with no message.
+void ForgetKeyDown(int VirtKey);
 // Brings the message-time state in line with an input message taken from the queue.
 void TrackInputMessage(const MSG& Msg);
 // The character a key-down types with the current state; 0 when it types none.

@@ -343,6 +343,21 @@ struct TX11Backend::TImpl {
         SyncGrab();
     }
 
+    // The X window an owned window stays above: its owner's, or while the owner is not
+    // shown, the nearest shown window up the chain of owners (the program's hidden
+    // application window owns the forms that have no other owner); 0 when none is shown.
+    Window TransientTarget(const wintable::TWindow& w) {
+        HWND o = w.Owner;
+        for (int depth = 0; o != nullptr && depth < 32; ++depth) {
+            const TXWindow* x = Known(o);
+            if (x != nullptr && x->Mapped && !x->OverrideRedirect && x->Id != 0) return x->Id;
+            const wintable::TWindow* ow = wintable::Find(o);
+            if (ow == nullptr || !ow->IsTopLevel()) break;
+            o = ow->Owner;
+        }
+        return 0;
+    }
+
     // Override-redirect, transient owner, window type and state.
     void SyncKind(TXWindow& x, const wintable::TWindow& w) {
         const bool overrideRedirect = WantsOverrideRedirect(w);
@@ -356,8 +371,7 @@ struct TX11Backend::TImpl {
             x.OverrideRedirect = overrideRedirect;
             if (wasMapped) XMapWindow(C.Dpy, x.Id);
         }
-        TXWindow* owner = w.Owner != nullptr ? Known(w.Owner) : nullptr;
-        const Window transientFor = owner != nullptr ? owner->Id : 0;
+        const Window transientFor = TransientTarget(w);
         if (transientFor != x.TransientFor) {
             if (transientFor != 0)
                 XSetTransientForHint(C.Dpy, x.Id, transientFor);
@@ -368,7 +382,7 @@ struct TX11Backend::TImpl {
         std::vector<Atom> type;
         if (w.ExStyle & WS_EX_TOOLWINDOW)
             type.push_back(TypeUtility);
-        else if (w.Owner != nullptr && (w.Style & WS_CAPTION) == WS_CAPTION)
+        else if (transientFor != 0 && (w.Style & WS_CAPTION) == WS_CAPTION)
             type.push_back(TypeDialog);
         else
             type.push_back(TypeNormal);
@@ -381,7 +395,7 @@ struct TX11Backend::TImpl {
         if (w.ExStyle & WS_EX_TOPMOST) state.push_back(StateAbove);
         // A window whose owner is disabled while it is not: the owner waits for it.
         if (w.Owner != nullptr && !IsWindowEnabled(w.Owner) && !(w.Style & WS_DISABLED)) state.push_back(StateModal);
-        if ((w.ExStyle & WS_EX_TOOLWINDOW) || (w.Owner != nullptr && !(w.ExStyle & WS_EX_APPWINDOW)))
+        if ((w.ExStyle & WS_EX_TOOLWINDOW) || (transientFor != 0 && !(w.ExStyle & WS_EX_APPWINDOW)))
             state.push_back(StateSkipTaskbar);
         if (state != x.State) {
             if (x.Mapped && !x.OverrideRedirect && WindowManagerRuns()) {
@@ -741,7 +755,12 @@ struct TX11Backend::TImpl {
         case MotionNotify: Motion(h, e); break;
         case EnterNotify:
         case LeaveNotify: Crossing(h, e.xcrossing); break;
-        case FocusIn: FocusGained(h, e.xfocus); break;
+        case FocusIn:
+            // Whatever the focus came back from (another window, a grab), keys released
+            // meanwhile are up.
+            Keyboard->SyncHeldKeys();
+            FocusGained(h, e.xfocus);
+            break;
         case FocusOut:
             if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab && e.xfocus.detail != NotifyInferior &&
                 e.xfocus.detail != NotifyPointer) {

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -258,6 +259,28 @@ void TKeyboard::Handle(XKeyEvent& e) {
     if (k.VirtKey == VK_TAB && down && chars.empty()) chars = u"\t";  // Shift+Tab types a tab too
     MSG m = RouteKeyInput(k.VirtKey, down, k.ScanCode, k.Extended);
     if (down && m.hwnd != nullptr) SetTypedChars(m, chars);
+}
+
+void TKeyboard::SyncHeldKeys() {
+    char keymap[32];
+    XQueryKeymap(C.Dpy, keymap);
+    bool down[256] = {};
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(C.Dpy, &minCode, &maxCode);
+    for (int code = std::max(minCode, 8); code <= std::min(maxCode, 255); ++code) {
+        if (!(keymap[code / 8] & (1 << (code % 8)))) continue;
+        // The key's codes with and without Shift (the keypad's digits and movements).
+        for (int level = 0; level < 2; ++level) {
+            const KeySym sym = XkbKeycodeToKeysym(C.Dpy, static_cast<KeyCode>(code), 0, level);
+            if (Word vk = VirtualKeyOfSym(sym)) down[vk & 0xFF] = true;
+            if (Word sided = SidedModifier(sym)) down[sided & 0xFF] = true;
+        }
+    }
+    for (int vk = 0; vk < 256; ++vk) {
+        if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == 0x05 || vk == 0x06)
+            continue;  // the buttons follow the pointer's events
+        if (!down[vk] && GetAsyncKeyState(vk) < 0) ForgetKeyDown(vk);
+    }
 }
 
 void TKeyboard::SyncLockKeys() {

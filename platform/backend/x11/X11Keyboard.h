@@ -38,6 +38,9 @@ public:
     void Handle(XKeyEvent& Event);
     // Brings the lock keys' toggles of the keyboard state in line with the server's.
     void SyncLockKeys();
+    // Keys the program holds down that the server has up (their release went to another
+    // client's grab, as the window manager's Alt+F4 takes it) come up.
+    void SyncHeldKeys();
 
 private:
     WideString Compose(XKeyEvent& Event, KeySym* Typed);

@@ -151,6 +151,12 @@ bool ShowFileDialogForm(TOpenDialog& Dialog) {
     files->OnClick = [&](TObject*) {
         if (files->ItemIndex() >= 0) name->SetText(files->Items()->Strings(files->ItemIndex()));
     };
+    // A double click on a file takes it, as its name and OK would.
+    files->OnDblClick = [&](TObject*) {
+        if (files->ItemIndex() < 0) return;
+        name->SetText(files->Items()->Strings(files->ItemIndex()));
+        ok->Click();
+    };
     ok->OnClick = [&](TObject*) {
         Dialog.SetInitialDir(folder);
         if (Dialog.Accept(name->Text())) {

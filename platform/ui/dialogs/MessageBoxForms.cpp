@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Application.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/dialogs/CommonDialogForms.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/dialogs/MessageIcons.h"
+#include "platform/win/SystemInfo.h"
 
 namespace {
 
@@ -31,6 +33,24 @@ String NormaliseBreaks(const String& Text) {
         }
     }
     return out;
+}
+
+// The width a box needs for its whole caption in the frame: the text in the classic
+// caption font (bold, 8 pt), with room for the frame's icon and buttons. The frame is
+// the window manager's: its font is often wider than the classic one (a half more is
+// kept for that) and it may show its minimise and maximise buttons on a box too.
+int CaptionRoom(const String& Caption) {
+    if (Caption.empty()) return 0;
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetHeight(-11);
+    font.SetStyle(TFontStyles{fsBold});
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font.Handle());
+    TSize size{0, 0};
+    GetTextExtentPoint32(dc, Caption.c_str(), static_cast<int>(Caption.size()), &size);
+    DeleteDC(dc);
+    return size.cx + size.cx / 2 + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * Margin;
 }
 
 // The icon of a box, drawn by us.
@@ -92,7 +112,9 @@ public:
         const int count = static_cast<int>(answers.size());
         const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
         const int contentBottom = std::max(textTop + measured.Height(), icon != 0 ? Margin + MessageIconSize : 0);
-        const int clientWidth = std::max(textLeft + measured.Width() + Margin, rowWidth + 2 * Margin);
+        // As wide as the text, the buttons and the caption need.
+        const int clientWidth = std::max({textLeft + measured.Width() + Margin, rowWidth + 2 * Margin,
+                                          CaptionRoom(Request.Caption)});
         const int buttonsTop = contentBottom + 2 * Margin;
         int x = (clientWidth - rowWidth) / 2;
         const bool hasCancel = std::find(answers.begin(), answers.end(), IDCANCEL) != answers.end();

@@ -19,6 +19,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -259,6 +260,124 @@ int Differences(const TPixelSurface& Surface, const TCapture& Capture) {
     for (size_t i = 0; i < Capture.Pixels.size(); ++i)
         if ((Surface.Pixels[i] & 0xFFFFFF) != Capture.Pixels[i]) ++differ;
     return differ;
+}
+
+// ---- the window manager ---------------------------------------------------------------------------
+
+namespace {
+bool WindowManagerAnnounced(Display* D) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(D, DefaultRootWindow(D), XInternAtom(D, "_NET_SUPPORTING_WM_CHECK", False),
+                                          0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                       items == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+// Waits (at most Seconds) for a change of the root window's properties or for Done.
+template <class F>
+bool WaitOnRoot(Display* D, int Seconds, F Done) {
+    for (int rounds = 0; rounds < Seconds * 20; ++rounds) {
+        XSync(D, False);
+        if (Done()) return true;
+        while (XPending(D) > 0) {
+            XEvent e;
+            XNextEvent(D, &e);
+        }
+        pollfd p{ConnectionNumber(D), POLLIN, 0};
+        poll(&p, 1, 50);
+    }
+    return Done();
+}
+}  // namespace
+
+TWindowManager::TWindowManager(Display* Dpy) : D(Dpy) {
+    if (!ToolInstalled("openbox")) {
+        Why = "openbox is not installed (scripts/packages/x11.txt lists it)";
+        return;
+    }
+    if (WindowManagerAnnounced(D)) {
+        Why = "another window manager runs on the private server";
+        return;
+    }
+    XSelectInput(D, DefaultRootWindow(D), PropertyChangeMask);
+    // Its default configuration (Alt+F4 closes, a click raises), no session manager.
+    FPid = Spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"}, nullptr);
+    if (FPid <= 0) {
+        Why = "openbox could not be started";
+        return;
+    }
+    if (!WaitOnRoot(D, 20, [&] { return WindowManagerAnnounced(D); })) Why = "openbox did not start";
+}
+
+TWindowManager::~TWindowManager() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
+    // Gone: it took its announcement with it (or the next one starts afresh).
+    XDeleteProperty(D, DefaultRootWindow(D), XInternAtom(D, "_NET_SUPPORTING_WM_CHECK", False));
+    XSelectInput(D, DefaultRootWindow(D), NoEventMask);
+    XSync(D, False);
+}
+
+bool TWindowManager::Sync() {
+    if (FPid <= 0) return false;
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    const ::Window probe = XCreateWindow(D, DefaultRootWindow(D), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWEventMask, &a);
+    const Atom extents = XInternAtom(D, "_NET_FRAME_EXTENTS", False);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = probe;
+    e.xclient.message_type = XInternAtom(D, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    bool answered = false;
+    WaitOnRoot(D, 10, [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        answered = XGetWindowProperty(D, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &items,
+                                      &after, &data) == Success &&
+                   type != 0;
+        if (data != nullptr) XFree(data);
+        return answered;
+    });
+    XDestroyWindow(D, probe);
+    XSync(D, False);
+    return answered;
+}
+
+unsigned long TopAncestor(Display* Dpy, unsigned long Window) {
+    ::Window w = Window;
+    for (int depth = 0; depth < 16; ++depth) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(Dpy, w, &root, &parent, &children, &count)) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) return w;
+        w = parent;
+    }
+    return w;
+}
+
+bool StackedAbove(Display* Dpy, unsigned long Upper, unsigned long Lower) {
+    const ::Window upper = TopAncestor(Dpy, Upper), lower = TopAncestor(Dpy, Lower);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count)) return false;
+    int up = -1, low = -1;  // bottom to top
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == upper) up = static_cast<int>(i);
+        if (children[i] == lower) low = static_cast<int>(i);
+    }
+    if (children != nullptr) XFree(children);
+    return up >= 0 && low >= 0 && up > low;
 }
 
 // ---- the Russian layout --------------------------------------------------------------------------

@@ -57,6 +57,31 @@ private:
     unsigned long* FOld = nullptr;  // the key symbols of every key code
 };
 
+// A window manager (openbox, with its default configuration) on the private server for
+// as long as this lives; Why is empty once it runs (it has announced itself on the
+// root window). It ends with the object, leaving the windows to the server.
+class TWindowManager {
+public:
+    explicit TWindowManager(_XDisplay* Dpy);
+    ~TWindowManager();
+    // Returns once the window manager has handled every event the server gave it before
+    // the call (the input of a tool that has ended, the requests of the program): it
+    // answers a frame-extents request, which it reads after them.
+    bool Sync();
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+    std::string Why;
+
+private:
+    _XDisplay* D;
+    int FPid = -1;
+};
+
+// The window holding a window at the top of the server's stack (the window manager's
+// frame, or the window itself), and whether the first one is stacked above the second.
+unsigned long TopAncestor(_XDisplay* Dpy, unsigned long Window);
+bool StackedAbove(_XDisplay* Dpy, unsigned long Upper, unsigned long Lower);
+
 class X11Test : public ::testing::Test {
 protected:
     void SetUp() override;

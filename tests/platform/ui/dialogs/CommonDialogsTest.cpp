@@ -169,6 +169,37 @@ TEST(DialogForms, TheFileFormListsTheFolderAndTakesTheTypedName) {
     EXPECT_EQ(folders, (std::vector<String>{"..", "sub"}));
 }
 
+TEST(DialogForms, ADoubleClickOnAFileOpensIt) {
+    HeadlessApp app;
+    TForm* main = probes::ShownForm(app);
+    String dir = FreshFolder();
+    WriteBytes(dir + "a.zuv", "x");
+    WriteBytes(dir + "b.zuv", "x");
+    TOpenDialog dlg(nullptr);
+    dlg.SetInitialDir(dir);
+    dlg.SetFilter("Архив Клиента(*.zuv)|*.zuv");
+    dlg.SetOptions({ofFileMustExist});
+    TWithoutResponder real;
+    bool stillOpen = false;
+    Later(main, 20, [&] {
+        TCustomForm* f = Screen->ActiveForm();
+        ASSERT_NE(f, main);
+        auto* fileList = dynamic_cast<TListBox*>(f->FindComponent("Files"));
+        const int index = fileList->Items()->IndexOf("b.zuv");
+        ASSERT_GE(index, 0);
+        app.DoubleClick(fileList->Handle(), Centre(fileList->ItemRect(index)));
+    });
+    // Not taken: the test ends the dialog itself rather than hang.
+    Later(main, 200, [&] {
+        TCustomForm* f = Screen->ActiveForm();
+        stillOpen = f != main;
+        if (stillOpen) app.Click(f->FindComponent("CancelButton"));
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(dlg.FileName(), dir + "b.zuv");
+}
+
 TEST(DialogForms, InputQueryAsksForALineAndCancelKeepsTheValue) {
     HeadlessApp app;
     TForm* main = probes::ShownForm(app);

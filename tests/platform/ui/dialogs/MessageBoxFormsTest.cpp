@@ -1,10 +1,17 @@
 // Message boxes: the driver's scripted answers and records, MessageDlg's requests, and
 // the box's own form (icon, text, buttons, default and cancel buttons).
+#include <cstdlib>
+#include <memory>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Gdi.h"
+#include "platform/gfx/TextOut.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/dialogs/MessageBoxForms.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/win/SystemInfo.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
 #include "tests/support/Later.h"
@@ -79,6 +86,32 @@ TEST(MessageBoxForms, TheFormShowsTheTextIconAndButtonsWithTheDefaultOne) {
     EXPECT_EQ(app.Pixel(form->Handle(), 11 + 8, 11 + 26) & 0xFFFFFF, 0xFFFF00u);
     app.SaveToPNG(form, SnapshotPath("message-box.png"));
     delete form;
+}
+
+TEST(MessageBoxForms, ABoxIsWideEnoughForItsWholeCaption) {
+    HeadlessApp app;
+    const String caption = "Конфигуратор КВР - ЗУВ - Ярен-М";
+    TFont bold;
+    bold.SetName("Tahoma");
+    bold.SetHeight(-11);
+    bold.SetStyle(TFontStyles{fsBold});
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bold.Handle());
+    TSize captionSize{0, 0};
+    GetTextExtentPoint32(dc, caption.c_str(), static_cast<int>(caption.size()), &captionSize);
+    DeleteDC(dc);
+
+    std::unique_ptr<TForm> wide(CreateMessageBoxForm(Box("Нет связи", caption, MB_OK)));
+    // The caption's text beside the frame's icon and its buttons.
+    EXPECT_GE(wide->ClientWidth(),
+              captionSize.cx + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE));
+    auto* ok = dynamic_cast<TButton*>(wide->FindComponent("Button1"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_LE(std::abs(ok->Left() + ok->Width() / 2 - wide->ClientWidth() / 2), 1) << "the button stays centred";
+
+    // A short caption leaves the box as narrow as its text and buttons.
+    std::unique_ptr<TForm> narrow(CreateMessageBoxForm(Box("Нет связи", "", MB_OK)));
+    EXPECT_LT(narrow->ClientWidth(), captionSize.cx);
 }
 
 TEST(MessageBoxForms, ShownModallyTheyAnswerTheButtonPressedEnterAndEscape) {
