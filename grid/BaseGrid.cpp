@@ -3,6 +3,7 @@
 #include "grid/BaseGrid.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "grid/VerUtilText.h"
@@ -34,7 +35,7 @@ void TBaseGrid::FreeAllRecords() {
             }
         }
     }
-    for (TCellProperties* p : records) delete p;
+    for (TCellProperties* p : records) FreeCellRecord(p);
 }
 
 // ---- cell text ----
@@ -82,21 +83,43 @@ void TBaseGrid::GetDisplWideText(int ACol, int ARow, WideString& Value) {
 // ---- cell records and objects ----
 
 TCellProperties* TBaseGrid::CellRecord(int ACol, int ARow) {
-    return dynamic_cast<TCellProperties*>(GetGridObject(ACol, ARow));
+    TObject* o = GetGridObject(ACol, ARow);
+    if (o == nullptr) return nullptr;
+    // Reads of every cell come here: the record's own class is told without a cast search.
+    if (typeid(*o) == typeid(TCellProperties)) return static_cast<TCellProperties*>(o);
+    return dynamic_cast<TCellProperties*>(o);
 }
 
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
-    if (TCellProperties* p = CellRecord(ACol, ARow)) return p;
-    auto* p = new TCellProperties(this, ACol, ARow);
+    TCellProperties* p = CellRecord(ACol, ARow);
+    if (p != nullptr && !p->Shared()) return p;
+    p = p != nullptr ? CopySharedRecord(*p, ACol, ARow) : new TCellProperties(this, ACol, ARow);
     SetGridObject(ACol, ARow, p);
     return p;
+}
+
+TCellProperties* TBaseGrid::CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) {
+    auto* p = new TCellProperties(this, ACol, ARow);
+    p->CopySettings(Shared);
+    return p;
+}
+
+TCellProperties* TBaseGrid::KeepSharedRecord(std::unique_ptr<TCellProperties> Record) {
+    Record->MarkShared();
+    FSharedRecords.push_back(std::move(Record));
+    return FSharedRecords.back().get();
+}
+
+void TBaseGrid::PutSharedRecord(int ACol, int ARow, TCellProperties* Record) {
+    FreeCellRecord(CellRecord(ACol, ARow));
+    SetGridObject(ACol, ARow, Record);
 }
 
 void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
     TCellProperties* old = CellRecord(ACol, ARow);
     if (old == Value) return;
     SetGridObject(ACol, ARow, Value);
-    delete old;
+    FreeCellRecord(old);
 }
 
 TObject* TBaseGrid::GetObjectEx(int ACol, int ARow) {

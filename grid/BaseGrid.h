@@ -11,6 +11,8 @@
 // The grid control derived from this class answers the virtual hooks (fixed cells, tree
 // indents, visual properties, cell content, footer); here they have the plain behaviour.
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "grid/BaseGridCellProperties.h"
 #include "grid/BaseGridUndoRedo.h"
@@ -40,9 +42,12 @@ public:
 
     // ---- cell records and objects ----
     bool HasCellProperties(int ACol, int ARow) { return CellRecord(ACol, ARow) != nullptr; }
-    // The cell's record, made first when the cell has none; callers that only read
-    // ask HasCellProperties first.
+    // The cell's record to change, made first when the cell has none (and made the
+    // cell's own when the cell shares one); callers that only read ask HasCellProperties
+    // first, or read CellSettings.
     TCellProperties* GetCellProperties(int ACol, int ARow);
+    // The cell's record to read (its own or one it shares), or null when it has none.
+    const TCellProperties* CellSettings(int ACol, int ARow) { return CellRecord(ACol, ARow); }
     // Frees the cell's record (if any) and puts Value (owned from now on) in its place.
     void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
     // The application's object of a cell (kept in its record).
@@ -150,8 +155,15 @@ protected:
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
-    // The cell's record, or null when its slot is empty.
+    // The cell's record, or null when its slot is empty; a shared one is only read.
     TCellProperties* CellRecord(int ACol, int ARow);
+    // Keeps Record as one that cells may share (until the grid goes) and answers it.
+    TCellProperties* KeepSharedRecord(std::unique_ptr<TCellProperties> Record);
+    // Puts a shared record in a plain cell or one that shares a record.
+    void PutSharedRecord(int ACol, int ARow, TCellProperties* Record);
+    // The cell's own copy of the shared record Shared, with the objects a descendant hangs
+    // on shared records copied too.
+    virtual TCellProperties* CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow);
 
 private:
     void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
@@ -168,5 +180,6 @@ private:
     // One past the largest column and row that ever held a record: the store keeps cells
     // beyond lowered counts, and their records must still be freed.
     int FRecordCols = 0;
+    std::vector<std::unique_ptr<TCellProperties>> FSharedRecords;
     int FRecordRows = 0;
 };

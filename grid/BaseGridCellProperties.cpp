@@ -43,6 +43,31 @@ void TCellProperties::Assign(TPersistent* Source) {
     FControl = src->FControl;
 }
 
+void TCellProperties::CopySettings(const TCellProperties& Source) {
+    FBrushStyle = Source.FBrushStyle;
+    FBrushColor = Source.FBrushColor;
+    FBrushColorTo = Source.FBrushColorTo;
+    FFontSize = Source.FFontSize;
+    FFontColor = Source.FFontColor;
+    FFontStyle = Source.FFontStyle;
+    FCellSpanY = Source.FCellSpanY;
+    FCellSpanX = Source.FCellSpanX;
+    FBorderWidth = Source.FBorderWidth;
+    FBorderColor = Source.FBorderColor;
+    FAlignment = Source.FAlignment;
+    FVAlignment = Source.FVAlignment;
+    FWordWrap = Source.FWordWrap;
+    FIsBaseCell = Source.FIsBaseCell;
+    FCalcType = Source.FCalcType;
+    FCalcObject = Source.FCalcObject;
+    FCellObject = Source.FCellObject;
+    FNodeLevel = Source.FNodeLevel;
+    FEditor = Source.FEditor;
+    FFontName = Source.FFontName;
+    FReadOnly = Source.FReadOnly;
+    FControl = Source.FControl;
+}
+
 TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
     if (!FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1) return {ACol - FCellSpanX, ARow - FCellSpanY};
     return {ACol, ARow};

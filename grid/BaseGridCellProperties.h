@@ -18,6 +18,15 @@ public:
     TCellProperties(TBaseGrid* AOwner, int ACol, int ARow) : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow) {}
     ~TCellProperties() override;
 
+    // A record that many cells with the same settings point to (a background colour and a
+    // comment, say). The grid keeps it and never changes it: whoever asks for a cell's
+    // record to change it gets a copy of the cell's own (TBaseGrid::GetCellProperties).
+    bool Shared() const { return FShared; }
+    void MarkShared() { FShared = true; }
+    // Takes every setting of Source but the owner grid and cell, the objects and the paint
+    // stamp, repainting nothing.
+    void CopySettings(const TCellProperties& Source);
+
     // Copies the settings a cell passes on (merge state, owner position, alignments,
     // border, brush colour and style, font, read-only, editor, word wrap, node level and
     // control); the gradient end colour, the objects, the paint stamp and the footer
@@ -137,4 +146,10 @@ private:
     String FFontName;
     bool FReadOnly = false;
     TControl* FControl = nullptr;
+    bool FShared = false;
 };
+
+// Frees a record taken out of a cell, unless it is one the grid shares among cells.
+inline void FreeCellRecord(TCellProperties* Record) {
+    if (Record != nullptr && !Record->Shared()) delete Record;
+}

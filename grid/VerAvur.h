@@ -8,11 +8,13 @@
 // step).
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "grid/BaseGrid.h"
 #include "grid/VerAvurCellGraphic.h"
 #include "grid/VerAvurEditors.h"
 #include "grid/VerAvurPrintState.h"
+#include "grid/VerAvurSharedCells.h"
 #include "grid/VerAvurEvents.h"
 #include "grid/VerAvurExchange.h"
 #include "grid/VerAvurFind.h"
@@ -501,7 +503,10 @@ public:
     // it takes a display column. Every Add or Create replaces the cell's object but
     // AddMarker and SetRotated, which reuse it.
     TCellGraphic* CreateCellGraphic(int ACol, int ARow);
+    // The cell's object to read: one a shared record holds is only looked at.
     virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
+    // The cell's object to change: a shared record's is first copied into the cell's own.
+    TCellGraphic* CellGraphicToChange(int ACol, int ARow);
     bool FreeCellGraphic(int ACol, int ARow);
     bool RemoveCellGraphic(int ACol, int ARow, TCellType CellType);
     // ctEmpty for a cell without an object and for negative indexes.
@@ -982,7 +987,18 @@ public:
     // The checker is referred to, not owned: it is forgotten when it goes away.
     void SetCellChecker(TRedIzevozUvuvCheck* Value);
 
+protected:
+    TCellProperties* CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) override;
+
 private:
+    // ---- shared cell settings (VerAvurSharedCells.cpp) ----
+    // The settings of a cell that has no record or shares one, as a key; false for a cell
+    // with a record of its own.
+    bool SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key);
+    // The shared record of Key, made when new; null when the grid shares no more.
+    TCellProperties* SharedRecordOf(const TSharedCellView& Key);
+    std::unordered_map<TSharedCellKey, TCellProperties*, TSharedCellHash, TSharedCellEqual> FSharedCells;
+
     // The region of the fills, the highlight variants and finding: all cells with Fixed,
     // else the normal ones.
     TRect FillRegion(bool Fixed);

@@ -32,8 +32,7 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
 
     TColor Brush = clNone;
     AColorTo = clNone;
-    if (HasCellProperties(RC, ARow)) {
-        TCellProperties* P = GetCellProperties(RC, ARow);
+    if (const TCellProperties* P = CellSettings(RC, ARow)) {
         Brush = P->BrushColor();
         if (P->FontColor() != clNone) AFont->SetColor(P->FontColor());
         if (!P->FontStyle().empty()) AFont->SetStyle(P->FontStyle());
@@ -119,7 +118,7 @@ int TRedIzevozUvuv::GetCellAlignment(int ACol, int ARow) {
         const TAutoType Kind = IsType(S);
         if (Kind == atNumeric || Kind == atFloat) HA = taRightJustify;
     }
-    if (HasCellProperties(ACol, ARow)) HA = GetCellProperties(ACol, ARow)->Alignment();
+    if (const TCellProperties* P = CellSettings(ACol, ARow)) HA = P->Alignment();
     GetCellAlign(ACol, ARow, HA, VA);
     return int(HA) | (int(VA) << 8);
 }

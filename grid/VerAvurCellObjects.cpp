@@ -202,7 +202,7 @@ bool TRedIzevozUvuv::GetRadioIdx(int ACol, int ARow, int& Index) {
 }
 
 bool TRedIzevozUvuv::SetRadioIdx(int ACol, int ARow, int Index) {
-    TCellGraphic* G = GetCellGraphic(ACol, ARow);
+    TCellGraphic* G = CellGraphicToChange(ACol, ARow);
     if (G == nullptr) return false;
     G->SetCellIndex(Index);
     RepaintCell(ACol, ARow);
@@ -257,14 +257,14 @@ TBitmap* TRedIzevozUvuv::CreateBitButton(int ACol, int ARow, int Width, int Heig
 }
 
 void TRedIzevozUvuv::SetButtonText(int ACol, int ARow, const String& Caption) {
-    if (TCellGraphic* G = GetCellGraphic(RemapCol(ACol), ARow)) {
+    if (TCellGraphic* G = CellGraphicToChange(RemapCol(ACol), ARow)) {
         G->SetCellText(Caption);
         RepaintCell(ACol, ARow);
     }
 }
 
 void TRedIzevozUvuv::PushButton(int ACol, int ARow, bool Down) {
-    if (TCellGraphic* G = GetCellGraphic(RemapCol(ACol), ARow)) {
+    if (TCellGraphic* G = CellGraphicToChange(RemapCol(ACol), ARow)) {
         G->SetCellBoolean(Down);
         RepaintCell(ACol, ARow);
     }
@@ -303,6 +303,21 @@ void TRedIzevozUvuv::AddComment(int ACol, int ARow, const String& Text) {
 }
 
 void TRedIzevozUvuv::AddColorComment(int ACol, int ARow, const String& Text, TColor Color) {
+    // A cell holding no more than a colour and a comment shares the record of that pair.
+    TSharedCellView Key;
+    if (ACol >= 0 && ARow >= 0 && SharedSettingsOf(ACol, ARow, Key)) {
+        Key.HasComment = true;
+        Key.Comment = Text;
+        Key.CommentColor = Color;
+        if (TCellProperties* Shared = SharedRecordOf(Key)) {
+            // As a new object does: an empty cell is repainted, and so is its display cell.
+            const bool Empty = GetGridCell(ACol, ARow).empty();
+            PutSharedRecord(ACol, ARow, Shared);
+            if (Empty && HasParent()) RepaintCell(ACol, ARow);
+            if (RemapColInv(ACol) != ACol) RepaintCell(RemapColInv(ACol), ARow);
+            return;
+        }
+    }
     TCellGraphic* G = CreateCellGraphic(ACol, ARow);
     G->SetCellType(ctComment);
     G->SetCellHAlign(haLeft);
@@ -318,10 +333,23 @@ bool TRedIzevozUvuv::IsComment(int ACol, int ARow, String& Text) {
     return true;
 }
 
-bool TRedIzevozUvuv::RemoveComment(int ACol, int ARow) { return RemoveCellGraphic(ACol, ARow, ctComment); }
+bool TRedIzevozUvuv::RemoveComment(int ACol, int ARow) {
+    TSharedCellView Key;
+    if (ACol >= 0 && ARow >= 0 && HasCellProperties(ACol, ARow) && SharedSettingsOf(ACol, ARow, Key)) {
+        if (!Key.HasComment) return false;
+        Key.HasComment = false;
+        Key.CommentColor = 0;
+        Key.Comment = {};
+        if (TCellProperties* Shared = SharedRecordOf(Key)) {
+            PutSharedRecord(ACol, ARow, Shared);
+            return true;
+        }
+    }
+    return RemoveCellGraphic(ACol, ARow, ctComment);
+}
 
 void TRedIzevozUvuv::AddMarker(int ACol, int ARow, int From, int Length) {
-    TCellGraphic* G = GetCellGraphic(ACol, ARow);
+    TCellGraphic* G = CellGraphicToChange(ACol, ARow);
     if (G == nullptr) {
         G = CreateCellGraphic(ACol, ARow);
         G->SetCellType(ctEmpty);
@@ -332,7 +360,7 @@ void TRedIzevozUvuv::AddMarker(int ACol, int ARow, int From, int Length) {
 }
 
 void TRedIzevozUvuv::RemoveMarker(int ACol, int ARow) {
-    TCellGraphic* G = GetCellGraphic(ACol, ARow);
+    TCellGraphic* G = CellGraphicToChange(ACol, ARow);
     if (G == nullptr) return;
     if (G->CellType() == ctEmpty) {
         FreeCellGraphic(ACol, ARow);
@@ -530,7 +558,7 @@ void TRedIzevozUvuv::AddRotated(int ACol, int ARow, SmallInt Angle, const String
 }
 
 void TRedIzevozUvuv::SetRotated(int ACol, int ARow, SmallInt Angle) {
-    TCellGraphic* G = GetCellGraphic(ACol, ARow);
+    TCellGraphic* G = CellGraphicToChange(ACol, ARow);
     if (G == nullptr) G = CreateCellGraphic(ACol, ARow);
     G->SetAngle(Angle);
 }

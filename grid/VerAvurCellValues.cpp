@@ -118,16 +118,29 @@ bool TRedIzevozUvuv::IsWideCell(int ACol, int ARow) { return GetCellEx(ACol, ARo
 // ---- cell settings ----
 
 TColor TRedIzevozUvuv::Colors(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->BrushColor() : clNone;
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->BrushColor() : clNone;
 }
 
 void TRedIzevozUvuv::SetColors(int ACol, int ARow, TColor Value) {
+    // A cell holding no more than a colour and a comment shares the record of that pair.
+    TSharedCellView Key;
+    if (ACol >= 0 && ARow >= 0 && SharedSettingsOf(ACol, ARow, Key)) {
+        Key.Brush = Value;
+        if (TCellProperties* Shared = SharedRecordOf(Key)) {
+            PutSharedRecord(ACol, ARow, Shared);
+            RepaintCell(ACol, ARow);
+            if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);
+            return;
+        }
+    }
     GetCellProperties(ACol, ARow)->SetBrushColor(Value);
     RepaintCell(DisplColIndex(ACol), ARow);
 }
 
 TColor TRedIzevozUvuv::ColorsTo(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->BrushColorTo() : clNone;
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->BrushColorTo() : clNone;
 }
 
 void TRedIzevozUvuv::SetColorsTo(int ACol, int ARow, TColor Value) {
@@ -136,7 +149,8 @@ void TRedIzevozUvuv::SetColorsTo(int ACol, int ARow, TColor Value) {
 }
 
 TColor TRedIzevozUvuv::FontColors(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->FontColor() : clNone;
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->FontColor() : clNone;
 }
 
 void TRedIzevozUvuv::SetFontColors(int ACol, int ARow, TColor Value) {
@@ -145,7 +159,8 @@ void TRedIzevozUvuv::SetFontColors(int ACol, int ARow, TColor Value) {
 }
 
 TFontStyles TRedIzevozUvuv::FontStyles(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->FontStyle() : TFontStyles{};
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->FontStyle() : TFontStyles{};
 }
 
 void TRedIzevozUvuv::SetFontStyles(int ACol, int ARow, TFontStyles Value) {
@@ -154,7 +169,8 @@ void TRedIzevozUvuv::SetFontStyles(int ACol, int ARow, TFontStyles Value) {
 }
 
 String TRedIzevozUvuv::FontNames(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->FontName() : String();
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->FontName() : String();
 }
 
 void TRedIzevozUvuv::SetFontNames(int ACol, int ARow, const String& Value) {
@@ -163,7 +179,8 @@ void TRedIzevozUvuv::SetFontNames(int ACol, int ARow, const String& Value) {
 }
 
 int TRedIzevozUvuv::FontSizes(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->FontSize() : 0;
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->FontSize() : 0;
 }
 
 void TRedIzevozUvuv::SetFontSizes(int ACol, int ARow, int Value) {
@@ -172,7 +189,8 @@ void TRedIzevozUvuv::SetFontSizes(int ACol, int ARow, int Value) {
 }
 
 TAlignment TRedIzevozUvuv::Alignments(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->Alignment() : taLeftJustify;
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->Alignment() : taLeftJustify;
 }
 
 void TRedIzevozUvuv::SetAlignments(int ACol, int ARow, TAlignment Value) {
@@ -185,7 +203,8 @@ bool TRedIzevozUvuv::ReadOnly(int ACol, int ARow) { return GetCellProperties(ACo
 void TRedIzevozUvuv::SetReadOnly(int ACol, int ARow, bool Value) { GetCellProperties(ACol, ARow)->SetReadOnly(Value); }
 
 TControl* TRedIzevozUvuv::CellControls(int ACol, int ARow) {
-    return HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->Control() : nullptr;
+    const TCellProperties* P = CellSettings(ACol, ARow);
+    return P != nullptr ? P->Control() : nullptr;
 }
 
 void TRedIzevozUvuv::SetCellControls(int ACol, int ARow, TControl* Value) {

@@ -36,6 +36,11 @@ TCellProperties* TRedIzevozUvuv::RealRowRecord(int ARow, bool Make) {
     TStrings* Items = HiddenRow(ARow);
     if (Items == nullptr || Items->Count() == 0) return nullptr;
     auto* P = dynamic_cast<TCellProperties*>(Items->Objects(0));
+    if (P != nullptr && P->Shared()) {
+        // The row's first cell shares its record: it gets one of its own to change.
+        P = CopySharedRecord(*P, 0, ARow);
+        Items->SetObjects(0, P);
+    }
     if (P == nullptr && Make) {
         P = new TCellProperties(this, 0, ARow);  // the record owns it while the row is hidden
         Items->SetObjects(0, P);
@@ -97,6 +102,7 @@ void TRedIzevozUvuv::RemoveAllNodes() {
         TStrings* Items = HiddenItem(i)->Items();
         auto* P = Items->Count() > 0 ? dynamic_cast<TCellProperties*>(Items->Objects(0)) : nullptr;
         if (P == nullptr) continue;
+        if (P->Shared()) continue;  // a shared record holds no node
         P->SetNodeLevel(0);
         auto* G = dynamic_cast<TCellGraphic*>(P->GraphicObject());
         if (G != nullptr && G->CellType() == ctNode) P->SetGraphicObject(nullptr);

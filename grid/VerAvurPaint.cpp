@@ -232,7 +232,8 @@ void TRedIzevozUvuv::DrawTreeLines(TCellPaint& P) {
     const int I = FCellNode->NodeIndent();
     const int X0 = R.Left - I / 2;
     const int MY = R.Top + (R.Bottom - R.Top) / 2;
-    const int Level = HasCellProperties(0, P.ARow) ? GetCellProperties(0, P.ARow)->NodeLevel() : 0;
+    const TCellProperties* Record = CellSettings(0, P.ARow);
+    const int Level = Record != nullptr ? Record->NodeLevel() : 0;
     if (Level > 0) PaintLine(C, X0, MY, FCellNode->ShowTreeFull() ? R.Right : R.Left + 4, MY);
     switch (GetNodeSpanType(P.ARow)) {
     case 1:

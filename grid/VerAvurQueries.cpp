@@ -17,8 +17,7 @@ void TRedIzevozUvuv::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBr
             ABrush->SetColor(FActiveCellColor);
         }
     }
-    if (HasCellProperties(ACol, ARow)) {
-        TCellProperties* P = GetCellProperties(ACol, ARow);
+    if (const TCellProperties* P = CellSettings(ACol, ARow)) {
         if (P->BrushColor() != clNone) ABrush->SetColor(P->BrushColor());
         if (P->FontColor() != clNone) AFont->SetColor(P->FontColor());
         if (!P->FontStyle().empty()) AFont->SetStyle(P->FontStyle());
@@ -64,8 +63,8 @@ void TRedIzevozUvuv::GetCellFixed(int ACol, int ARow, bool& IsFixed) {
 
 void TRedIzevozUvuv::GetCellReadOnly(int ACol, int ARow, bool& CanEdit) {
     TPoint Base = BaseCell(ACol, ARow);
-    if (HasCellProperties(Base.X, Base.Y) && CanEdit) {
-        CanEdit = !GetCellProperties(Base.X, Base.Y)->ReadOnly();
+    if (const TCellProperties* P = CellSettings(Base.X, Base.Y); P != nullptr && CanEdit) {
+        CanEdit = !P->ReadOnly();
         if (!Options().contains(goEditing) && !FEditingSuspended && !FMouseActions->RangeSelectAndEdit())
             CanEdit = false;
     }

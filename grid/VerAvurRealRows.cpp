@@ -58,6 +58,10 @@ void TRedIzevozUvuv::SetObjectsEx(int ACol, int ARow, TObject* Obj) {
         if (ACol < 0) return;
         while (Hidden->Count() <= ACol) Hidden->Add("");
         auto* Record = dynamic_cast<TCellProperties*>(Hidden->Objects(ACol));
+        if (Record != nullptr && Record->Shared()) {
+            Record = CopySharedRecord(*Record, ACol, ARow);
+            Hidden->SetObjects(ACol, Record);
+        }
         if (Record == nullptr) {
             // The record travels with the row's other cell records when the row is shown.
             Record = new TCellProperties(this, ACol, ARow);

@@ -265,7 +265,7 @@ void TRedIzevozUvuv::RemoveCols(int ACol, int ACount) {
     for (int i = 0; i < FHiddenRows->Count(); ++i) {
         TStrings* Items = HiddenItem(i)->Items();
         for (int k = 0; k < ACount && ACol < Items->Count(); ++k) {
-            delete dynamic_cast<TCellProperties*>(Items->Objects(ACol));
+            FreeCellRecord(dynamic_cast<TCellProperties*>(Items->Objects(ACol)));
             Items->Delete(ACol);
         }
     }

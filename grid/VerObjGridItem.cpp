@@ -9,5 +9,5 @@ TGridItem::TGridItem(TCollection* Collection)
 // frees them; a row shown again has taken them over and left the entries empty.
 TGridItem::~TGridItem() {
     if (!FOwnsCellRecords) return;
-    for (int i = 0; i < FItems->Count(); ++i) delete dynamic_cast<TCellProperties*>(FItems->Objects(i));
+    for (int i = 0; i < FItems->Count(); ++i) FreeCellRecord(dynamic_cast<TCellProperties*>(FItems->Objects(i)));
 }

@@ -167,6 +167,10 @@ public:
     // passes the filter so far.
     Integer NextClientRow = 1;
     Byte RecordFilterState = 0;
+    // The time cell written last: every device of a record has the record's time, and
+    // the row's time cell is written once for them all (row 0: none written).
+    Integer TimeCellRow = 0;
+    TDateTime TimeCellTime = 0;
     // Chart state: the horizontal axes follow the data; programmatic updates of the
     // date and time edits are under way.
     Byte HorizAxisAutomatic = 1;

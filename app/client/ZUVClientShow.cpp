@@ -57,7 +57,9 @@ void TZUVClient_Form::FormShow(TObject*) {
 }
 
 void TZUVClient_Form::FormClose(TObject*, TCloseAction&) {
-    SetClientPolling(false);
+    // Stopping drops the pending record of a running poll; without one (an opened
+    // archive, or one being replayed into the table) every measurement stays.
+    if (ClientPolling) SetClientPolling(false);
     if (Main_Form != nullptr) WriteClientViewSettings(Main_Form->SettingsFileName);
     if (Main_Form != nullptr) Main_Form->Show();
 }

@@ -107,12 +107,18 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     } else {
         std::fill(std::begin(cells), std::end(cells), String(ClientLinkErrorText));
     }
-    grid.SetCells(0, row, FormatDateTime(ShortDateFormat + " " + LongTimeFormat, Time));
+    if (row != TimeCellRow || Time != TimeCellTime) {
+        grid.SetCells(0, row, FormatDateTime(ShortDateFormat + " " + LongTimeFormat, Time));
+        TimeCellRow = row;
+        TimeCellTime = Time;
+    }
+    static const String noHint;
     for (Integer k = 0; k < ClientColumnsPerDevice; ++k) {
         const Integer col = first + k;
         grid.SetCells(col, row, cells[k]);
+        // The cell store keeps one record for the cells of a column alike in hint and colour.
         const std::size_t hint = static_cast<std::size_t>(first - 1 + k);
-        grid.AddComment(col, row, hint < ColumnHints.size() ? ColumnHints[hint] : String());
+        grid.AddComment(col, row, hint < ColumnHints.size() ? ColumnHints[hint] : noHint);
         TColor background = colour;
         if ((k == 2 && rhDark) || (k == 7 && tDark)) background = static_cast<TColor>(slot.Colour & DarkenedColourMask);
         grid.SetColors(col, row, background);
@@ -122,6 +128,7 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     if (block.TableFilterOn == 1 && RecordFilterState == 0) {
         // The record is filtered out: its row takes the next record.
         for (Integer col = 0; col < grid.ColCount(); ++col) grid.SetCells(col, row, "");
+        TimeCellRow = 0;
         return;
     }
     ++NextClientRow;
@@ -137,6 +144,7 @@ void TZUVClient_Form::ResetClientTable() {
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     grid.SetRowCount(ClientTableRows);
     NextClientRow = 1;
+    TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
     for (Integer row = 1; row < ClientTableRows; ++row) {
         for (Integer col = 0; col < grid.ColCount(); ++col) {

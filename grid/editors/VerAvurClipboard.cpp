@@ -339,7 +339,7 @@ void CorrectSelection(TRedIzevozUvuv& Grid) {
     }
     if (Grid.IsMergedCell(S.Right, S.Bottom)) {
         const TPoint B = Grid.BaseCell(S.Right, S.Bottom);
-        const TCellProperties* P = Grid.HasCellProperties(B.X, B.Y) ? Grid.GetCellProperties(B.X, B.Y) : nullptr;
+        const TCellProperties* P = Grid.CellSettings(B.X, B.Y);
         if (P != nullptr) {
             S.Right = std::max(S.Right, B.X + P->CellSpanX());
             S.Bottom = std::max(S.Bottom, B.Y + P->CellSpanY());

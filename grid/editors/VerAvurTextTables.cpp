@@ -1,4 +1,5 @@
 // The fixed-width text table and fixed-width columns.
+#include <algorithm>
 #include <vector>
 
 #include "grid/VerObjIntList.h"
@@ -58,6 +59,37 @@ private:
     TRedIzevozUvuv& FGrid;
 };
 
+// The longest line of a cell's exported text, its lines split at each CR (a LF right after
+// it belongs to the break), or its first line alone.
+size_t LongestTextLine(const String& Text, bool MultiLine) {
+    size_t Longest = 0, At = 0;
+    do {
+        const size_t P = Text.find('\r', At);
+        const size_t End = P == String::npos ? Text.size() : P;
+        Longest = std::max(Longest, End - At);
+        if (P == String::npos || !MultiLine) break;
+        At = P + 1;
+        if (At < Text.size() && Text[At] == '\n') ++At;
+    } while (At < Text.size());
+    return Longest;
+}
+
+// Appends Size bytes of Piece aligned against Width as AlignPiece aligns them, then the
+// spaces that fill the column and the one that parts it from the next.
+void AppendAligned(String& Line, const char* Piece, size_t Size, TAlignment Align, size_t Width) {
+    size_t Before = 0, After = 0;
+    if (Size < Width && Align == taRightJustify) {
+        Before = Width - Size;
+    } else if (Size < Width && Align == taCenter) {
+        Before = After = (Width - Size + 1) / 2;
+    }
+    const size_t Total = Before + Size + After;
+    Line.append(Before, ' ');
+    Line.append(Piece, Size);
+    Line.append(After, ' ');
+    if (Total <= Width) Line.append(Width - Total + 1, ' ');
+}
+
 }  // namespace
 
 void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
@@ -69,33 +101,46 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     } catch (const Exception&) {
         RaiseTableError("Cannot create file " + FileName);
     }
-    // Full widths: a column as wide as its longest line, however long that is.
-    std::vector<size_t> Widths;
-    for (int i = 0; i < Grid.ColCount(); ++i) Widths.push_back(size_t(MaxCharsInCol(Grid, i)));
+    const int Cols = Grid.ColCount();
+    const bool MultiLine = Grid.Multilinecells();
+    std::vector<int> StoreCols;
+    for (int i = 0; i < Cols; ++i) StoreCols.push_back(Grid.RemapCol(i));
+    // Full widths: a column as wide as its longest line, however long that is. The table
+    // is read row by row, as it is stored.
+    std::vector<size_t> Widths(size_t(std::max(Cols, 0)), 0);
+    String Text;
+    for (int r = 0; r < Grid.RowCount(); ++r)
+        for (int i = 0; i < Cols; ++i) {
+            Grid.SaveCell(StoreCols[size_t(i)], r, Text);
+            Widths[size_t(i)] = std::max(Widths[size_t(i)], LongestTextLine(Text, MultiLine));
+        }
     {
         TTableExport Run(Grid);
+        String Line;
         for (int r = 0; r < Grid.RowCount(); ++r) {
             Grid.ExportNotification(esExportNewRow, r);
-            String Line;
+            Line.clear();
             std::vector<String> More;
             size_t Start = 0;
-            for (int i = 0; i < Grid.ColCount(); ++i) {
-                const int StoreCol = Grid.RemapCol(i);
-                String Text = TableCellText(Grid, StoreCol, r);
+            for (int i = 0; i < Cols; ++i) {
+                const int StoreCol = StoreCols[size_t(i)];
+                const size_t Width = Widths[size_t(i)];
+                Grid.SaveCell(StoreCol, r, Text);
                 const TAlignment Align = TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF);
-                String First = FirstPiece(Text);
-                if (Grid.Multilinecells()) {
-                    for (size_t k = 0; !Text.empty(); ++k) {
-                        String Piece = FirstPiece(Text);
+                // The first line goes on the row's line; with multi-line cells the others
+                // go on lines of their own below it, under the cell's column.
+                const size_t Break = Text.find("\r\n");
+                AppendAligned(Line, Text.data(), std::min(Break, Text.size()), Align, Width);
+                if (MultiLine && Break != String::npos) {
+                    String Rest = Text.substr(Break + 2);
+                    for (size_t k = 0; !Rest.empty(); ++k) {
+                        String Piece = FirstPiece(Rest);
                         if (More.size() <= k) More.resize(k + 1);
                         if (More[k].size() < Start) More[k].append(Start - More[k].size(), ' ');
-                        More[k] += TrimRight(AlignPiece(Piece, Align, Widths[size_t(i)]));
+                        More[k] += TrimRight(AlignPiece(Piece, Align, Width));
                     }
                 }
-                First = AlignPiece(First, Align, Widths[size_t(i)]);
-                Line += First;
-                if (First.size() <= Widths[size_t(i)]) Line.append(Widths[size_t(i)] - First.size() + 1, ' ');
-                Start += Widths[size_t(i)] + 1;
+                Start += Width + 1;
             }
             WriteLn(F, Line);
             for (const String& Extra : More) WriteLn(F, Extra);

@@ -50,6 +50,17 @@ auto FindCol(TCells& Cells, int ACol) {
     return std::lower_bound(Cells.begin(), Cells.end(), ACol, [](const auto& c, int col) { return c.Col < col; });
 }
 
+// The same with the position found last in a row as a hint: reads go along a row cell by
+// cell, so the cell wanted is mostly the one found last or the next.
+template <class TCells>
+auto FindColNear(TCells& Cells, int ACol, std::size_t& Hint) {
+    if (Hint < Cells.size() && Cells[Hint].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(Hint);
+    if (Hint + 1 < Cells.size() && Cells[Hint + 1].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(++Hint);
+    auto it = FindCol(Cells, ACol);
+    Hint = static_cast<std::size_t>(it - Cells.begin());
+    return it;
+}
+
 template <class TCells>
 bool Holds(const TCells& Cells, decltype(Cells.begin()) It, int ACol) {
     return It != Cells.end() && It->Col == ACol;
@@ -89,14 +100,14 @@ const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
 String TGridCellStore::Text(int ACol, int ARow) const {
     const TRow* row = FindRow(ARow);
     if (row == nullptr) return String();
-    auto it = FindCol(row->Texts, ACol);
+    auto it = FindColNear(row->Texts, ACol, FTextHint);
     return Holds(row->Texts, it, ACol) ? String(it->Data(), it->Size()) : String();
 }
 
 TObject* TGridCellStore::Object(int ACol, int ARow) const {
     const TRow* row = FindRow(ARow);
     if (row == nullptr) return nullptr;
-    auto it = FindCol(row->Objects, ACol);
+    auto it = FindColNear(row->Objects, ACol, FObjectHint);
     return Holds(row->Objects, it, ACol) ? it->Object : nullptr;
 }
 
@@ -147,7 +158,9 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
         return;
     }
     if (Value == nullptr) return;
-    objects.insert(it, TObjectCell{ACol, Value});
+    const auto at = it - objects.begin();
+    MakeRoom(objects);
+    objects.insert(objects.begin() + at, TObjectCell{ACol, Value});
 }
 
 void TGridCellStore::DeleteRow(int ARow) {

@@ -4,6 +4,7 @@
 // show once the counts grow. Only cells holding a text or an object take memory, and
 // little of it: a row is a sorted array of its texts (short ones kept in place, longer
 // ones in a block of their own) and, apart, of its objects, which few cells have.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -77,4 +78,7 @@ private:
     // The row found last: painting reads a row's cells one after another.
     mutable const TRow* FFoundRow = nullptr;
     mutable int FFoundRowIndex = 0;
+    // Where in a row the text and the object were found last (checked before use).
+    mutable std::size_t FTextHint = 0;
+    mutable std::size_t FObjectHint = 0;
 };

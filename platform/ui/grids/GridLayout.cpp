@@ -261,16 +261,19 @@ TGridCoord TCustomGrid::MaxTopLeft() const {
 
 // Where a line starts on its axis, or -1 when it is scrolled out of view or lies beyond
 // the client area.
+// Where line Index starts in the view; -1 when it is out of view. Lines never get
+// narrower than nothing, so the walk stops where the view ends: asking for a cell far
+// beyond it costs no more than one in it.
 static int LinePos(const TGridAxisDrawInfo& A, int Index) {
     if (Index < 0 || Index >= A.GridCellCount) return -1;
     int pos = 0;
-    if (Index < A.FixedCellCount) {
-        for (int i = 0; i < Index; ++i) pos += A.GetExtent(i) + A.EffectiveLineWidth;
-    } else {
+    int from = 0;
+    if (Index >= A.FixedCellCount) {
         if (Index < A.FirstGridCell) return -1;
         pos = A.FixedBoundary;
-        for (int i = A.FirstGridCell; i < Index; ++i) pos += A.GetExtent(i) + A.EffectiveLineWidth;
+        from = A.FirstGridCell;
     }
+    for (int i = from; i < Index && pos < A.GridExtent; ++i) pos += A.GetExtent(i) + A.EffectiveLineWidth;
     return pos < A.GridExtent ? pos : -1;
 }
 

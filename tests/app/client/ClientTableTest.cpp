@@ -14,6 +14,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Messages.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -260,6 +262,28 @@ TEST(ClientReplay, FillsTheGrowingTableBehindTheWaitBox) {
     EXPECT_EQ(d.grid->RowCount(), 30);
     EXPECT_EQ(d.grid->Cells(1, 5), "");
     EXPECT_EQ(d.RH(0)->Count(), 0);
+}
+
+TEST(ClientReplay, ClosingTheWindowDuringAReplayKeepsEveryRecordOfTheArchiveAndTable) {
+    ClientDisplay d;
+    d.Apply({{5, Blue}, {6, Red}});
+    d.client->Show();
+    d.app.RunUntilIdle();
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 3; ++r) records.push_back({ClientDay + r * ClientMinute, {{40.0f + r, 20, 0}, {50, 21, 0}}});
+    // The close comes while the replay lets the pending messages through.
+    PostMessage(d.client->Handle(), WM_CLOSE, 0, 0);
+    d.Open(records);
+
+    EXPECT_FALSE(d.client->Visible());
+    EXPECT_TRUE(d.main->Visible());
+    EXPECT_TRUE(d.client->Enabled());
+    ASSERT_NE(d.client->ClientArchive, nullptr);
+    EXPECT_EQ(d.client->ClientArchive->RecordCount, 3);
+    EXPECT_EQ(d.client->ClientArchive->Records.size(), 3u);
+    EXPECT_EQ(d.client->NextClientRow, 4);
+    EXPECT_EQ(d.Cell(0, 0, 3), "42,0");
+    EXPECT_EQ(d.RH(0)->Count(), 3);
 }
 
 TEST(ClientTableSnapshot, ShowsTheHeaderHintsAndTheColouredRows) {

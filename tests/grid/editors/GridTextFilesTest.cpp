@@ -208,6 +208,25 @@ TEST_F(TextFilesTest, TheFixedWidthTablePadsAndAlignsToTheLongestText) {
     EXPECT_EQ(FileText(path).find("abcdef" + std::string(295, ' ') + "   ab"), 315u);
 }
 
+TEST_F(TextFilesTest, TheTableMeasuresLinesAtEachReturnAndBreaksThemOnlyAtReturnAndLineFeed) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetCells(0, 0, "a\rbcd");  // one line as written, though only "a" counts for the width
+    grid->SetCells(0, 1, "xy");
+    grid->SetCells(1, 0, "abcd");
+    grid->SetCells(1, 1, "a");
+    grid->SetCells(2, 1, "z");
+    grid->OnGetAlignment = [](TObject*, int, int ACol, TAlignment& HA, TVAlignment&) {
+        if (ACol == 1) HA = taCenter;
+        if (ACol == 2) HA = taRightJustify;
+    };
+    std::string path = TestPath("returns.txt");
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path), "a\rbcdabcd   \r\nxy   a  z \r\n" + std::string(10, ' ') + "\r\n");
+}
+
 TEST_F(TextFilesTest, MultiLineCellsContinueBelowTheirRow) {
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);

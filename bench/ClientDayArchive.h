@@ -1,0 +1,16 @@
+#pragma once
+// The polling client at its designed scale: 246 transmitters (addresses 2-247) polled
+// every 5 seconds, a file a day. The archive is made the way the client's own poll
+// fills one, with values that drift, regulation and relays that switch, set points that
+// darken out-of-band points, and now and then a device that does not answer.
+#include <memory>
+
+#include "app/client/Zuvclient_work.h"
+
+constexpr Integer ClientDayRecords = 17280;  // 24 h at one record per 5 s
+constexpr Integer ClientHourRecords = 720;
+
+// The settings block polling and showing the first Devices addresses over TCP/IP.
+TZUVClientSettings ClientScaleBlock(Integer Devices = ClientDeviceCount);
+// Records records of Devices samples, 5 s apart from 9 December 2025, 00:00.
+std::unique_ptr<TClientArchive> ClientScaleArchive(Integer Records, Integer Devices = ClientDeviceCount);

@@ -1,0 +1,56 @@
+// Cells that carry only a background colour and a comment share one settings record
+// per distinct pair: a table colouring and annotating every cell of a column alike then
+// costs no record per cell. A shared record is never changed; every path that changes a
+// cell's record or object works on a copy of the cell's own.
+#include "grid/VerAvur.h"
+
+bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) {
+    const TCellProperties* p = CellSettings(ACol, ARow);
+    Key = TSharedCellView{};
+    if (p == nullptr) return true;
+    if (!p->Shared()) return false;
+    Key.Brush = p->BrushColor();
+    if (const auto* g = dynamic_cast<const TCellGraphic*>(p->GraphicObject())) {
+        Key.HasComment = true;
+        Key.CommentColor = g->CellAngle();
+        Key.Comment = g->CellText();
+    }
+    return true;
+}
+
+TCellProperties* TRedIzevozUvuv::SharedRecordOf(const TSharedCellView& Key) {
+    if (auto it = FSharedCells.find(Key); it != FSharedCells.end()) return it->second;
+    if (FSharedCells.size() >= MaxSharedCellRecords) return nullptr;
+    // No owner cell: a shared record repaints nothing itself.
+    auto record = std::make_unique<TCellProperties>(nullptr, -1, -1);
+    record->SetBrushColor(Key.Brush);
+    if (Key.HasComment) {
+        auto* g = new TCellGraphic;
+        g->SetCellType(ctComment);
+        g->SetCellHAlign(haLeft);
+        g->SetCellVAlign(vaTop);
+        g->SetCellText(String(Key.Comment));
+        g->SetCellAngle(Key.CommentColor);
+        record->SetGraphicObject(g);
+    }
+    TCellProperties* kept = KeepSharedRecord(std::move(record));
+    FSharedCells.emplace(TSharedCellKey(Key), kept);
+    return kept;
+}
+
+TCellProperties* TRedIzevozUvuv::CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) {
+    TCellProperties* p = TBaseGrid::CopySharedRecord(Shared, ACol, ARow);
+    if (const auto* g = dynamic_cast<const TCellGraphic*>(Shared.GraphicObject())) {
+        auto* copy = new TCellGraphic;
+        copy->Assign(const_cast<TCellGraphic*>(g));
+        p->SetGraphicObject(copy);
+    }
+    return p;
+}
+
+TCellGraphic* TRedIzevozUvuv::CellGraphicToChange(int ACol, int ARow) {
+    const TCellProperties* p = CellSettings(ACol, ARow);
+    if (p == nullptr || p->GraphicObject() == nullptr) return nullptr;
+    if (p->Shared()) GetCellProperties(ACol, ARow);
+    return GetCellGraphic(ACol, ARow);
+}

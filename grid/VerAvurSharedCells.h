@@ -1,0 +1,53 @@
+#pragma once
+// What a cell's shared settings record holds: a background colour and, or, a comment.
+// Tables that colour and annotate every cell alike (a column per measured quantity, a
+// row per measurement) keep one record for each such pair instead of one per cell.
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "platform/gfx/Colors.h"
+#include "platform/rtl/Types.h"
+
+// The settings looked up; the comment is the caller's text.
+struct TSharedCellView {
+    TColor Brush = clNone;
+    bool HasComment = false;
+    TColor CommentColor = 0;
+    std::string_view Comment;
+    bool operator==(const TSharedCellView&) const = default;
+};
+
+// The settings as the grid keeps them, with a text of their own.
+struct TSharedCellKey {
+    TColor Brush = clNone;
+    bool HasComment = false;
+    TColor CommentColor = 0;
+    String Comment;
+    explicit TSharedCellKey(const TSharedCellView& V)
+        : Brush(V.Brush), HasComment(V.HasComment), CommentColor(V.CommentColor), Comment(V.Comment) {}
+    TSharedCellView View() const { return {Brush, HasComment, CommentColor, Comment}; }
+};
+
+struct TSharedCellHash {
+    using is_transparent = void;
+    std::size_t operator()(const TSharedCellView& V) const {
+        std::size_t h = std::hash<std::string_view>()(V.Comment);
+        h ^= static_cast<std::size_t>(static_cast<Cardinal>(V.Brush)) * 0x9E3779B97F4A7C15ull;
+        h ^= (static_cast<std::size_t>(static_cast<Cardinal>(V.CommentColor)) << 1 | V.HasComment) * 0xC2B2AE3D27D4EB4Full;
+        return h;
+    }
+    std::size_t operator()(const TSharedCellKey& K) const { return (*this)(K.View()); }
+};
+
+struct TSharedCellEqual {
+    using is_transparent = void;
+    static TSharedCellView ViewOf(const TSharedCellView& V) { return V; }
+    static TSharedCellView ViewOf(const TSharedCellKey& K) { return K.View(); }
+    template <class A, class B>
+    bool operator()(const A& X, const B& Y) const { return ViewOf(X) == ViewOf(Y); }
+};
+
+// Beyond this many distinct settings a grid gives cells records of their own again, so
+// that a table of all-different comments does not keep every one it ever had.
+constexpr std::size_t MaxSharedCellRecords = 65536;

@@ -1,0 +1,130 @@
+// Cells coloured and annotated alike share one settings record: what every reader of a
+// cell sees stays the cell's own, and changing one cell leaves the others as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "grid/VerAvur.h"
+#include "platform/rtl/Convert.h"
+#include "tests/grid/BaseGridFixture.h"
+
+namespace {
+
+using SharedCellsGrid = GridOnForm<TRedIzevozUvuv>;
+
+constexpr TColor Blue = 0xFF8040, Red = 0x0000FF;
+
+// Columns 1-3 of rows 1-5 in blue with a comment per column, as a measurement table
+// colours and annotates its cells.
+void FillTable(TRedIzevozUvuv& G) {
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            G.SetCells(c, r, IntToStr(c * 10 + r));
+            G.AddComment(c, r, "hint " + IntToStr(c));
+            G.SetColors(c, r, Blue);
+        }
+}
+
+String CommentOf(TRedIzevozUvuv& G, int C, int R) {
+    String Text;
+    return G.IsComment(C, R, Text) ? Text : String("(none)");
+}
+
+}  // namespace
+
+TEST(SharedCellSettings, CellsSetAlikeShareOneRecordAndReadAsTheirOwn) {
+    SharedCellsGrid F;
+    TRedIzevozUvuv& G = *F.grid;
+    FillTable(G);
+    EXPECT_EQ(G.CellSettings(2, 1), G.CellSettings(2, 5));
+    EXPECT_NE(G.CellSettings(1, 1), G.CellSettings(2, 1));
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(G.Colors(c, r), Blue);
+            EXPECT_EQ(CommentOf(G, c, r), "hint " + IntToStr(c));
+            EXPECT_EQ(G.Cells(c, r), IntToStr(c * 10 + r));
+            EXPECT_TRUE(G.HasCellProperties(c, r));
+        }
+    // A cell's record asked for to change is the cell's own, with the cell's position.
+    TCellProperties* Own = G.GetCellProperties(2, 3);
+    EXPECT_FALSE(Own->Shared());
+    EXPECT_EQ(Own->OwnerCol(), 2);
+    EXPECT_EQ(Own->OwnerRow(), 3);
+    EXPECT_EQ(Own->BrushColor(), Blue);
+    EXPECT_EQ(CommentOf(G, 2, 3), "hint 2");
+}
+
+TEST(SharedCellSettings, ChangingOneCellLeavesTheCellsThatSharedItsSettings) {
+    struct Case {
+        const char* What;
+        std::function<void(TRedIzevozUvuv&)> Change;
+        std::function<void(TRedIzevozUvuv&)> Check;  // on the changed cell (2, 3)
+    };
+    const Case cases[] = {
+        {"colour", [](TRedIzevozUvuv& G) { G.SetColors(2, 3, Red); },
+         [](TRedIzevozUvuv& G) { EXPECT_EQ(G.Colors(2, 3), Red); }},
+        {"font colour", [](TRedIzevozUvuv& G) { G.SetFontColors(2, 3, Red); },
+         [](TRedIzevozUvuv& G) { EXPECT_EQ(G.FontColors(2, 3), Red); }},
+        {"comment", [](TRedIzevozUvuv& G) { G.AddComment(2, 3, "other"); },
+         [](TRedIzevozUvuv& G) { EXPECT_EQ(CommentOf(G, 2, 3), "other"); }},
+        {"comment removed", [](TRedIzevozUvuv& G) { EXPECT_TRUE(G.RemoveComment(2, 3)); },
+         [](TRedIzevozUvuv& G) {
+             EXPECT_EQ(CommentOf(G, 2, 3), "(none)");
+             EXPECT_EQ(G.Colors(2, 3), Blue);
+             EXPECT_FALSE(G.RemoveComment(2, 3));
+         }},
+        {"marker", [](TRedIzevozUvuv& G) { G.AddMarker(2, 3, 1, 2); },
+         [](TRedIzevozUvuv& G) {
+             int From = 0, Length = 0;
+             G.GetMarker(2, 3, From, Length);
+             EXPECT_EQ(From, 1);
+             EXPECT_EQ(Length, 2);
+         }},
+        {"read-only", [](TRedIzevozUvuv& G) { G.GetCellProperties(2, 3)->SetReadOnly(true); },
+         [](TRedIzevozUvuv& G) { EXPECT_TRUE(G.CellSettings(2, 3)->ReadOnly()); }},
+        {"record cleared", [](TRedIzevozUvuv& G) { G.ClearPropCell(2, 3); },
+         [](TRedIzevozUvuv& G) {
+             EXPECT_EQ(G.Colors(2, 3), clNone);
+             EXPECT_EQ(CommentOf(G, 2, 3), "(none)");
+         }},
+        {"row coloured", [](TRedIzevozUvuv& G) { G.SetRowColor(3, Red); },
+         [](TRedIzevozUvuv& G) { EXPECT_EQ(G.Colors(2, 3), Red); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SharedCellsGrid F;
+        TRedIzevozUvuv& G = *F.grid;
+        FillTable(G);
+        c.Change(G);
+        c.Check(G);
+        for (int r = 1; r <= 5; ++r) {
+            if (r == 3) continue;
+            EXPECT_EQ(G.Colors(2, r), Blue) << r;
+            EXPECT_EQ(G.FontColors(2, r), clNone) << r;
+            EXPECT_EQ(CommentOf(G, 2, r), "hint 2") << r;
+            int From = -1, Length = -1;
+            G.GetMarker(2, r, From, Length);
+            EXPECT_EQ(From, 0) << r;
+            EXPECT_FALSE(G.CellSettings(2, r)->ReadOnly()) << r;
+        }
+    }
+}
+
+TEST(SharedCellSettings, SharedRecordsSurviveRowsHiddenDeletedAndTheGridGoing) {
+    SharedCellsGrid F;
+    TRedIzevozUvuv& G = *F.grid;
+    FillTable(G);
+    G.HideRow(2);
+    G.SetObjectsEx(1, 2, &G);  // the hidden row's cell gets an object of its own
+    G.UnHideRow(2);
+    EXPECT_EQ(G.GetObjectEx(1, 2), &G);
+    EXPECT_EQ(G.GetObjectEx(1, 3), nullptr);
+    EXPECT_EQ(G.Colors(1, 2), Blue);
+    EXPECT_EQ(CommentOf(G, 1, 2), "hint 1");
+    G.DeleteRow(4);
+    G.ClearPropRow(1);
+    EXPECT_EQ(G.Colors(3, 1), clNone);
+    EXPECT_EQ(G.Colors(3, 4), Blue);  // the row that was 5
+    EXPECT_EQ(CommentOf(G, 3, 4), "hint 3");
+    // The grid frees what it holds once, shared or not (the sanitizers watch).
+}
