@@ -7,7 +7,7 @@ FUZZ_RUNS ?= 1000000
 # The test build compiles each library and test folder in batches of this many files.
 UNITY_BATCH ?= 12
 
-.PHONY: deps run test bench build-release build-test fuzz clean
+.PHONY: deps run test test-tsan bench build-release build-test fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,7 +25,7 @@ build-test: deps
 	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
 
 # Prints what the run cost at the end: the slowest ten test entries, and the build's and
-# the tests' wall-clock seconds.
+# the tests' wall-clock seconds (the ThreadSanitizer programs counted with the tests).
 test: deps
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory build-test || exit $$?; \
@@ -35,10 +35,25 @@ test: deps
 	cd $(BUILD_DIR)/test && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS); tests=$$?; \
+	cd $(CURDIR); $(MAKE) --no-print-directory test-tsan; tsan=$$?; cd $(BUILD_DIR)/test; \
 	end=$$(date +%s); \
 	python3 ../../scripts/slowest-tests.py . 10; \
 	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
-	[ $$layers -eq 0 ] && [ $$tests -eq 0 ]
+	[ $$layers -eq 0 ] && [ $$tests -eq 0 ] && [ $$tsan -eq 0 ]
+
+# The tests of the threaded libraries (serial library, serial ports, sockets) once more
+# under ThreadSanitizer, in a build tree of those three programs only: a race fails.
+TSAN_TESTS = serial/test_serial platform/comm/test_platform_comm platform/net/test_platform_net
+test-tsan: deps
+	@cmake -S . -B $(BUILD_DIR)/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE_THREAD=ON \
+	  -DBUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
+	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target $(notdir $(TSAN_TESTS))
+	@mkdir -p $(BUILD_DIR)/tsan/tmp
+	@cd $(BUILD_DIR)/tsan && for t in $(TSAN_TESTS); do \
+	  echo "ThreadSanitizer: $$t"; \
+	  TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TSAN_OPTIONS=second_deadlock_stack=1 \
+	    tests/$$t --gtest_brief=1 || exit 1; \
+	done
 
 # Each figure runs beside its floor; the table at the end gives every figure's ratio to
 # its floor. BENCH_CPU=n keeps the runs on one core (taskset).

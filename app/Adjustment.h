@@ -135,7 +135,8 @@ public:
     // Writes Value to the measured and then the true row of one point.
     bool WriteCoefficientPair(Integer TrueSlot, Integer MeasuredSlot, Single Value);
     // Takes the access count, the index and the 20 times from an access-log reply's
-    // data; false, with the log as it was, when the data is not such a log.
+    // data. Data of another length leaves the log as it was; an index outside the ring
+    // also does, and gives false (a malformed reply).
     bool ParseAccessLogReply(const Byte* Data, Integer Length);
     // The value cell of the entry password row: the password entered last.
     String EnteredAccessPassword() const;

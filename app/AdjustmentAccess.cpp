@@ -116,9 +116,10 @@ void TAdjustment_Form::AdjAccessLogRefresh_ButtonClick(TObject*) {
     EndBusy();
 }
 
-// An index outside the ring makes the reply as unusable as a wrong length.
+// A reply of another length is taken without a log: the earlier values stay. An index
+// outside the ring makes the reply unusable.
 bool TAdjustment_Form::ParseAccessLogReply(const Byte* Data, Integer Length) {
-    if (Length / 4 != AccessLogWords) return false;
+    if (Length / 4 != AccessLogWords) return true;
     const Integer index = static_cast<Integer>(AccessLogNumber(Data + 2, 2));
     if (index >= AccessLogSize) return false;
     AccessCount = static_cast<Integer>(AccessLogNumber(Data, 2));
@@ -128,8 +129,8 @@ bool TAdjustment_Form::ParseAccessLogReply(const Byte* Data, Integer Length) {
     return true;
 }
 
-// The engine's side: the reply ends the head, which succeeds when the window could take
-// the log and fails as a malformed reply otherwise (the log keeps its values).
+// The engine's side: the reply ends the head, which succeeds when the window took the
+// reply and fails as a malformed reply otherwise (the log keeps its values).
 void TMain_Form::ParseAccessLogReply() {
     const TMBTCPIPArgs& a = MBTCPIPArgs;
     const RequestQueueEntry head = RequestQueue[0];

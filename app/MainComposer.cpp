@@ -65,7 +65,11 @@ Integer TMain_Form::SlotOfPollStep(Integer Step) const {
 
 void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
     if (!Entry.GroupOpen || !*Entry.GroupOpen || CalibrationAwaitsAccessLog()) return;
-    const String text = String(Entry.Read ? "Чтение... [" : "Запись... [") + IntToStr(Entry.Attempts + 1) + "/" +
+    // The sending under way out of the retries; a request allowed no retry (a connection's
+    // read starts with its attempts used up) is on its last.
+    const Integer retries = std::max<Integer>(Retries, 1);
+    const Integer attempt = std::clamp<Integer>(Entry.Attempts + 1, 1, retries);
+    const String text = String(Entry.Read ? "Чтение... [" : "Запись... [") + IntToStr(attempt) + "/" +
                         IntToStr(Retries) + "]";
     // The user sees the text before the request goes out: the cell written marks its
     // own rectangle for painting, and the grid paints that now, not the whole table.

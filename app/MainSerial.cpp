@@ -101,7 +101,8 @@ void TMain_Form::ModbusRTUSend() {
 
 // Each poll delivers what has come since the last. A reply that came in pieces is
 // completed by the next polls (within the time-out) before it is checked; more than
-// the buffer holds is cut.
+// the buffer holds is cut. Once a whole reply of the length expected is there, what
+// came after it in the same poll (an instrument that sends its reply twice) is dropped.
 void TMain_Form::Main_SerialPortDriverReceiveData(TObject*, const Byte* Data, DWORD Size) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     if (!SerialBusy) return;
@@ -109,7 +110,9 @@ void TMain_Form::Main_SerialPortDriverReceiveData(TObject*, const Byte* Data, DW
     const DWORD taken = std::min(Size, room);
     std::memcpy(a.RxBuf + a.RxLen, Data, taken);
     a.RxLen = static_cast<Word>(a.RxLen + taken);
-    if (a.RxLen < ModbusBufferSize && a.RxLen < ExpectedRTUReplyLength(a.RxBuf, a.RxLen)) return;
+    const Integer expected = ExpectedRTUReplyLength(a.RxBuf, a.RxLen);
+    if (a.RxLen < ModbusBufferSize && a.RxLen < expected) return;
+    if (a.RxLen > expected && IsWholeRTUFrame(a.RxBuf, expected)) a.RxLen = static_cast<Word>(expected);
     MBTimeout_Timer->SetEnabled(false);
     Main_SerialPortDriver->Disconnect();
     SerialBusy = false;

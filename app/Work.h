@@ -71,6 +71,8 @@ void TransactionFailed(const String& Text);
 // information 20 bytes and an archive block 132, the instruments' other functions 4.
 // A reply is taken once it has this many bytes (or the buffer is full).
 Integer ExpectedRTUReplyLength(const Byte* Frame, Integer Length);
+// Whether the first Length bytes of Frame are a whole RTU frame: their CRC checks.
+bool IsWholeRTUFrame(const Byte* Frame, Integer Length);
 
 // Frames the request held in MBTCPIPArgs into TxBuf and TxLen (advancing TransactionId
 // for Modbus TCP). A request that cannot be framed (an unknown function code, or a

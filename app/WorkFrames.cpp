@@ -1,6 +1,8 @@
 // Framing of requests and checking of replies for the three transports.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/Work.h"
@@ -139,7 +141,15 @@ const char* ExceptionText(Byte code) {
     case 8: return "Ошибка доступа, неверный пароль";
     case 10: return "Шлюз: путь не доступен";
     case 11: return "Шлюз: устройство не отвечает";
-    default: return "";
+    default: {
+        // A code without a name of its own still says what failed, with the code.
+        static const auto texts = [] {
+            std::array<String, 256> t;
+            for (std::size_t i = 0; i < t.size(); ++i) t[i] = "Ошибка Modbus: " + std::to_string(i);
+            return t;
+        }();
+        return texts[code].c_str();
+    }
     }
 }
 
@@ -241,6 +251,10 @@ void ParseModbusReply(Integer Framing) {
     } else {
         ApplyReply();
     }
+}
+
+bool IsWholeRTUFrame(const Byte* Frame, Integer Length) {
+    return Length >= 4 && ModbusCRC16(Frame, Length - 2) == WordLowFirst(Frame + Length - 2);
 }
 
 Integer ExpectedRTUReplyLength(const Byte* Frame, Integer Length) {

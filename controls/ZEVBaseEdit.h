@@ -10,6 +10,7 @@
 
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVCustomPanel.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/controls/EditModel.h"
 
 class TZEVTimer;
@@ -123,7 +124,8 @@ public:
     void SetAutoSelect(bool Value) { SetBoolean(4, Value); }
     bool CanUndo() const { return FCanUndo; }
     bool CanRedo() const { return FCanRedo; }
-    String GetSelText() const { return FText.substr(FSelStart - 1, FSelLength); }
+    // Only what of the selection lies in the text: the program may set it past the end.
+    String GetSelText() const { return ::Copy(FText, FSelStart, FSelLength); }
     // Replaces the selection by S: every edit comes here and is one undo step.
     void SetSelText(const String& S);
     void SelectAll();

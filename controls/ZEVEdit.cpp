@@ -12,6 +12,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -158,8 +159,9 @@ void TZEVCustomEdit::DrawText(Integer) {
         case tdExtrude: d = Font3D()->ShadowDepth(); break;
         default: break;
         }
-        selL = r.Left + c->TextWidth(FShownText.substr(0, FSelStart - 1));
-        selR = std::min<int>(r.Left + c->TextWidth(FShownText.substr(0, FSelStart + FSelLength - 1)), r.Right);
+        // A selection the program set past the text selects only what there is.
+        selL = r.Left + c->TextWidth(::Copy(FShownText, 1, FSelStart - 1));
+        selR = std::min<int>(r.Left + c->TextWidth(::Copy(FShownText, 1, FSelStart + FSelLength - 1)), r.Right);
         const int bottom = std::min<int>(r.Top + RowHeight(FShownText) + d + e, FTextRect.Bottom);
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(HighlightBack());
@@ -169,7 +171,7 @@ void TZEVCustomEdit::DrawText(Integer) {
     ZEVDrawTextExt(c, FShownText, Font3D(), r, flags, styles, nullptr);
     if (sel) {
         c->Font()->SetColor(HighlightText());
-        ZEVDrawTextExt(c, FShownText.substr(FSelStart - 1, FSelLength), Font3D(), {selL, r.Top, selR + d + e, r.Bottom},
+        ZEVDrawTextExt(c, ::Copy(FShownText, FSelStart, FSelLength), Font3D(), {selL, r.Top, selR + d + e, r.Bottom},
                        flags, styles, nullptr);
     }
     SetTextCharacterExtra(c->Handle(), 0);
@@ -195,7 +197,7 @@ void TZEVCustomEdit::SetCaret() {
     default: break;
     }
     x0 -= 1;
-    const int before = FShownText.empty() ? 0 : c->TextWidth(FShownText.substr(0, FCursorPos - 1));
+    const int before = FShownText.empty() ? 0 : c->TextWidth(::Copy(FShownText, 1, FCursorPos - 1));
     if (!FShownText.empty()) a = x0 + before - FScrollOffset;
     if (a > FTextRect.Right) {
         a = a + FTextRect.Left - FTextRect.Right;

@@ -432,7 +432,7 @@ bool TZEVCustomMaskEdit::AllowedOperation(const String& S) {
     if (fixed && FCursorPos <= len) {
         const bool back = FLastKey == VK_BACK;
         auto isDigit19 = [](char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z'); };
-        if (S.empty() && FSelLength == 1 && FSelStart + 1 <= len && FText[FSelStart] == dec &&
+        if (S.empty() && FSelLength == 1 && FSelStart >= 1 && FSelStart + 1 <= len && FText[FSelStart] == dec &&
             (FSelStart == 1 || !isDigit19(FText[FSelStart - 2])) && ZEVIsBaseDigit(36, FText[FSelStart - 1])) {
             FText[FSelStart - 1] = '0';
             FSelLength = 0;
@@ -449,7 +449,7 @@ bool TZEVCustomMaskEdit::AllowedOperation(const String& S) {
             FSelStart = FCursorPos;
         };
         if (atCaret != dec || insert) {
-            if (S.empty() && FSelLength == 1 && FSelStart <= len && FText[FSelStart - 1] == dec) {
+            if (S.empty() && FSelLength == 1 && FSelStart >= 1 && FSelStart <= len && FText[FSelStart - 1] == dec) {
                 FSelLength = 0;
                 StepCaret(back);
                 return false;

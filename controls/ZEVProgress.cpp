@@ -258,14 +258,15 @@ void TZEVCustomProgress::Loaded() {
 }
 
 void TZEVCustomProgress::SetStyle(TZEVProgressStyle Value) {
-    if (FStyle == Value) return;
+    const bool changed = FStyle != Value;
     FStyle = Value;
+    // Also for the style the bar already has (a new bar is segmented with Delta 1).
     if (!ComponentState().contains(csLoading) && (Value == pgSmallBar || Value == pgSmallBarColor)) {
         // Half a segment: the bar is redrawn only when a segment may change.
         const int count = std::max<int>(FSmallBar->BarCount(), 1);
         SetDelta(static_cast<Byte>((100 / count) / 2));
     }
-    InvalidateControl();
+    if (changed) InvalidateControl();
 }
 
 void TZEVCustomProgress::SetBarColor(TColor Value) {

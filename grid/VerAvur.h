@@ -1228,6 +1228,9 @@ private:
     // Shows Count hidden rows whose records start at list position First and whose
     // real indexes follow one another.
     void ShowHiddenRun(int First, int Count);
+    // Frees the records of hidden rows that lie past the shown rows' end (RowCount cut
+    // below them): more shown rows before a record than there are rows.
+    void DropHiddenRowsPastEnd();
     // The flag of displayed row ARow in the row set (by real row when persistent).
     bool DisplayRowFlag(int ARow) const;
     // The row selection entry of a removed row goes, so the flags below move up.

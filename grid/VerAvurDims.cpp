@@ -9,7 +9,10 @@ int TRedIzevozUvuv::GetColCountEx() const { return TBaseGrid::ColCount(); }
 
 void TRedIzevozUvuv::SetRowCountEx(int Value) {
     if (TBaseGrid::RowCount() == GetFixedRowsEx() && FFixedRowAlways) UnHideSelection();
+    const bool fewer = Value < TBaseGrid::RowCount();
     TBaseGrid::SetRowCount(Value);
+    // Hidden rows that lay past the cut go with it.
+    if (fewer) DropHiddenRowsPastEnd();
     // The fixed rows come back once the emptied grid has normal rows again.
     if (TBaseGrid::RowCount() > FKeptFixedRows && FFixedRowAlways) SetFixedRowsEx(FKeptFixedRows);
     SetDisplayRowLimit(Value);

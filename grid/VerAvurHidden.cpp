@@ -220,6 +220,14 @@ void TRedIzevozUvuv::ShowHiddenRun(int First, int Count) {
     for (int k = 0; k < Count; ++k) FHiddenRows->Delete(First);
 }
 
+void TRedIzevozUvuv::DropHiddenRowsPastEnd() {
+    // Record k has k hidden rows and Idx - k shown rows before it; once one lies past the
+    // end, so do all after it.
+    int Keep = 0;
+    while (Keep < FHiddenRows->Count() && HiddenItem(Keep)->Idx() - Keep <= RowCount()) ++Keep;
+    while (FHiddenRows->Count() > Keep) FHiddenRows->Delete(FHiddenRows->Count() - 1);
+}
+
 void TRedIzevozUvuv::UnHideRows(int FromRow, int ToRow) {
     if (!IsHiddenRow(FromRow)) return;
     // Rows of the range shown meanwhile split it into runs of hidden rows; each run goes

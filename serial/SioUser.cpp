@@ -127,7 +127,7 @@ void TSioBaseDispatcher::ShutDown() {
     for (;;) {
         {
             TSioLockGuard state(FStateLock);
-            if (FActiveThreads == 0) break;
+            if (ActiveThreads() == 0) break;
         }
         YieldWhileWaiting();
     }

@@ -379,7 +379,8 @@ public:
     bool DispActive() const { return FDispActive; }
     bool HandlerRunning() const { return FHandlerRunning; }
     Byte ThreadBoost() const { return FThreadBoost; }
-    LongInt ActiveThreads() const { return FActiveThreads; }
+    // The worker threads change the count as they start and end.
+    LongInt ActiveThreads() const { return __atomic_load_n(&FActiveThreads, __ATOMIC_ACQUIRE); }
     Cardinal NextTriggerHandle() const { return FNextTriggerHandle; }
     Cardinal LastBaud() const { return FLastBaud; }
 

@@ -213,6 +213,8 @@ TSioTAPI32Dispatcher::TSioTAPI32Dispatcher(TObject* AOwner, HANDLE AHandle) : TS
     FComHandle = AHandle;
 }
 
+TSioTAPI32Dispatcher::~TSioTAPI32Dispatcher() { ShutDown(); }
+
 LongInt TSioTAPI32Dispatcher::OpenCom(const char*, Cardinal, Cardinal) {
     if (!MakePortEvents()) {
         CloseCom();

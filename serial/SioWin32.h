@@ -42,6 +42,8 @@ protected:
 class TSioTAPI32Dispatcher : public TSioWin32Dispatcher {
 public:
     TSioTAPI32Dispatcher(TObject* AOwner, HANDLE AHandle);
+    // Ends the threads while this layer is whole: they call into it until they end.
+    ~TSioTAPI32Dispatcher() override;
     // Ignores the name and sizes: the port is the handle given at construction.
     LongInt OpenCom(const char* ComName, Cardinal InQueue, Cardinal OutQueue) override;
 };

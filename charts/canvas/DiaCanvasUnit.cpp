@@ -73,7 +73,6 @@ void DiaFreeLibrary(HMODULE Module) {
 
 void StartDiaCanvasUnit() {
     if (CanvasStarted) return;
-    static TCanvasUnitEnd end;
     CanvasStarted = true;
     StartDiaconst();
     IsWindowsNT = Win32Platform == VER_PLATFORM_WIN32_NT;
@@ -85,6 +84,9 @@ void StartDiaCanvasUnit() {
     GraphicsLibrary = DiaLoadLibrary("gdi32.dll");
     DiaSetDCBrushColor = Lookup<TDiaSetDCColor>(GraphicsLibrary, "SetDCBrushColor");
     DiaSetDCPenColor = Lookup<TDiaSetDCColor>(GraphicsLibrary, "SetDCPenColor");
+    // Made after the module table, the texts and the drawing objects it uses, so the end
+    // runs while they are still there, whichever of them the program used first.
+    static TCanvasUnitEnd end;
 }
 
 void FinishDiaCanvasUnit() {

@@ -45,7 +45,6 @@ void DiaUnRegisterFilters(std::initializer_list<TPersistentClass> Classes) {
 
 void StartDiaFiltersUnit() {
     if (FiltersStarted) return;
-    static TFiltersUnitEnd end;
     FiltersStarted = true;
     DiaRegisterFilters({ClassOf<TInvertFilter>(), ClassOf<TGrayScaleFilter>(), ClassOf<TMosaicFilter>(),
                         ClassOf<TFlipFilter>(), ClassOf<TReverseFilter>(), ClassOf<TBrightnessFilter>(),
@@ -55,6 +54,8 @@ void StartDiaFiltersUnit() {
                         ClassOf<TResizeFilter>(), ClassOf<TRotateFilter>(), ClassOf<TMirrorFilter>(),
                         ClassOf<TTileFilter>(), ClassOf<TBevelFilter>(), ClassOf<TZoomFilter>()});
     DiaGradientRotate = &RotateGradient;
+    // Made after the class registry, so the end runs while the registry is still there.
+    static TFiltersUnitEnd end;
 }
 
 void FinishDiaFiltersUnit() {

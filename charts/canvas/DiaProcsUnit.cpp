@@ -27,11 +27,13 @@ struct TProcsUnitEnd {
 
 void StartDiaProcsUnit() {
     if (ProcsStarted) return;
-    static TProcsUnitEnd end;
     ProcsStarted = true;
     SetDefaultColorPalette();
     HandCursor = LoadCursor(GetModuleHandle(nullptr), "DIA_CURSOR_HAND");
     Screen->SetCursors(crDiaHand, HandCursor);
+    // Made after the palette, the module table and the screen it uses, so the end runs
+    // while they are still there.
+    static TProcsUnitEnd end;
 }
 
 void FinishDiaProcsUnit() {

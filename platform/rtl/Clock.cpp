@@ -1,5 +1,6 @@
 #include "platform/rtl/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -9,7 +10,8 @@ RealClock& TheRealClock() {
     static RealClock clock;
     return clock;
 }
-TClock* gClock = nullptr;
+// Installed by one thread while others read the time.
+std::atomic<TClock*> gClock{nullptr};
 
 std::uint64_t SteadyNanoseconds() {
     return static_cast<std::uint64_t>(
@@ -35,9 +37,12 @@ TDateTime RealClock::LocalNow() {
 
 void RealClock::Sleep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-TClock& Clock() { return gClock != nullptr ? *gClock : TheRealClock(); }
+TClock& Clock() {
+    TClock* installed = gClock.load();
+    return installed != nullptr ? *installed : TheRealClock();
+}
 
-void SetClock(TClock* clock) { gClock = clock; }
+void SetClock(TClock* clock) { gClock.store(clock); }
 
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().Milliseconds()); }
 

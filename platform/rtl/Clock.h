@@ -1,6 +1,7 @@
 #pragma once
 // The one clock behind tick counts, timers, Now, Sleep and the performance counter.
 // Tests replace it with a ManualClock and advance it; nothing in a test sleeps.
+#include <atomic>
 #include <cstdint>
 
 #include "platform/rtl/Types.h"
@@ -26,20 +27,21 @@ public:
     void Sleep(std::uint32_t ms) override;
 };
 
-// A clock that moves only when told; Sleep advances it.
+// A clock that moves only when told; Sleep advances it. Worker threads read it while
+// the test's thread moves it, so its values are atomic.
 class ManualClock : public TClock {
 public:
     explicit ManualClock(TDateTime start = 45000.0) : FStart(start) {}
-    std::uint64_t Milliseconds() override { return FMs; }
-    std::uint64_t PerformanceTicks() override { return FMs * 10000; }
-    TDateTime LocalNow() override { return FStart + static_cast<double>(FMs) / 86400000.0; }
+    std::uint64_t Milliseconds() override { return FMs.load(); }
+    std::uint64_t PerformanceTicks() override { return FMs.load() * 10000; }
+    TDateTime LocalNow() override { return FStart.load() + static_cast<double>(FMs.load()) / 86400000.0; }
     void Sleep(std::uint32_t ms) override { Advance(ms); }
-    void Advance(std::uint64_t ms) { FMs += ms; }
-    void SetNow(TDateTime t) { FStart = t - static_cast<double>(FMs) / 86400000.0; }
+    void Advance(std::uint64_t ms) { FMs.fetch_add(ms); }
+    void SetNow(TDateTime t) { FStart.store(t - static_cast<double>(FMs.load()) / 86400000.0); }
 
 private:
-    TDateTime FStart;
-    std::uint64_t FMs = 0;
+    std::atomic<TDateTime> FStart;
+    std::atomic<std::uint64_t> FMs{0};
 };
 
 // The clock in use; the real one unless a test installed another.

@@ -56,9 +56,11 @@ TModule& Enter(TModuleTable& table, const String& key, const String& name) {
 }
 
 // The kernel's and the common controls' libraries are the layer's own; the other
-// layers add theirs when the program is linked with them.
+// layers add theirs when the program is linked with them. The table lives as long as
+// the program: clean-up objects made before its first use still free their libraries
+// as the program ends.
 TModuleTable& ModuleTable() {
-    static TModuleTable table;
+    static TModuleTable& table = *new TModuleTable;
     static const bool builtIn = [] {
         TModule& kernel = Enter(table, "KERNEL32.DLL", "kernel32.dll");
         kernel.LoadedAtStart = true;

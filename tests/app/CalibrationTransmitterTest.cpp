@@ -243,7 +243,8 @@ TEST(CalibrationTransmitter, TheAccessLogIsReadAsOneBlockOnTheSlowPollAndListedN
         {25, 3, "", {3, 2, 1, 0, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4}, nullptr},
         {0, 0, "", {}, "Устройство не юстировано!"},
         {7, 20, "", {}, "Ошибка при работе с устройством:\n\rОшибка Modbus: Неверное содержимое ответа"},
-        {7, 5, "short=4", {}, "Ошибка при работе с устройством:\n\rОшибка Modbus: Неверное содержимое ответа"},
+        // Another length: the request is done and the earlier log is listed again.
+        {7, 5, "short=4", {-1}, nullptr},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.count) + " " + std::to_string(k.index) + " " + k.fault);
@@ -279,6 +280,7 @@ TEST(CalibrationTransmitter, TheAccessLogIsReadAsOneBlockOnTheSlowPollAndListedN
             expected.push_back(std::to_string(k.count - static_cast<Integer>(i)) + " " +
                                DateTimeToStr(UnixSecondsToDateTime(PinnedAccessTime(k.positions[i]))));
         if (k.positions.empty()) expected = {"1 earlier"};
+        if (k.positions == std::vector<Integer>{-1}) expected = {"1 " + DateTimeToStr(UnixSecondsToDateTime(1500000000))};
         EXPECT_EQ(rows, expected);
         if (k.box != nullptr) {
             ASSERT_EQ(b.c.app.Boxes().size(), 1u);

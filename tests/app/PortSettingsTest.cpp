@@ -464,6 +464,9 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
         connect();
         ASSERT_EQ(m->RequestQueueCount, 1);
         m->Sender_TimerTimer(m->Sender_Timer);
+        // The only sending allowed is the last of the retries.
+        const Integer nameRow = *m->ParameterSlots[m->CatalogueRows.ModelName.Slot].RowField();
+        EXPECT_EQ(m->Pars_RedIzevozUvuv->Cells(6, nameRow), "Чтение... [3/3]");
         EXPECT_EQ(port.Receive(8).substr(0, 4), std::string("\xF7\x03\x00\x00", 4));
         for (int i = 0; i < 1000 && c.app.Boxes().empty(); ++i) c.app.Advance(10);
         ASSERT_EQ(c.app.Boxes().size(), 1u);

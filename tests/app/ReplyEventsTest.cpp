@@ -47,8 +47,9 @@ TEST(ReplyRouting, TheClientTheCalibrationWindowAndAnEmptyQueueTakeTheirReplies)
         EXPECT_EQ(f->Sender_Timer->Enabled(), owner != Client);
         // The client's requests are its own; the others end the head.
         EXPECT_EQ(f->RequestQueueCount, owner == Client ? 2 : owner == EmptyQueue ? 0 : 1);
-        // Two bytes are no access log: the calibration window's request fails.
-        EXPECT_EQ(status, owner == HiddenGroup ? RequestDone : owner == AccessLog ? RequestFailed : RequestPending);
+        // Two bytes are no access log: the calibration window's request is done and its
+        // log keeps what it had.
+        EXPECT_EQ(status, owner == HiddenGroup || owner == AccessLog ? RequestDone : RequestPending);
         EXPECT_FALSE(calibration->AccessLogWait);
     }
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/Adjustment.h"
+#include "app/ModbusCrc.h"
 #include "app/SerialDrv.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/TimerComponent.h"
@@ -183,6 +184,56 @@ TEST(SerialTransport, ARoundTripWithASimulatedInstrumentAt38400BaudOddParity) {
     EXPECT_EQ(w.replies.size(), 2u);
     EXPECT_FALSE(w.Driver()->Connected());
     EXPECT_FALSE(f->SerialBusy);
+}
+
+// An instrument that sends its reply twice: the first whole reply of the length the
+// request expects is taken and the rest of what came is dropped. Bytes that make no
+// whole reply are still refused.
+TEST(SerialTransport, AReplySentTwiceIsTakenOnce) {
+    SocatPorts ports({{3, true}});
+    SerialWindow w(3);
+    TMain_Form* f = w.form;
+    f->Retries = 1;
+    Bytes reply = Hex("F7 03 02 00 21");
+    const Word crc = ModbusCRC16(reply.data(), static_cast<Integer>(reply.size()));
+    reply.push_back(static_cast<Byte>(crc & 0xFF));
+    reply.push_back(static_cast<Byte>(crc >> 8));
+    Bytes spoilt = reply;
+    spoilt.back() ^= 0xFF;
+    const struct {
+        const char* what;
+        std::vector<Bytes> polls;
+        const char* failure;  // nullptr: the reply is taken
+    } cases[] = {
+        {"twice in one poll", {Concat(reply, reply)}, nullptr},
+        {"the second copy with the end of the first", {Bytes(reply.begin(), reply.begin() + 3),
+                                                        Concat(Bytes(reply.begin() + 3, reply.end()), reply)}, nullptr},
+        {"a copy and a part", {Concat(reply, Hex("F7 03"))}, nullptr},
+        {"a spoilt copy first", {Concat(spoilt, reply)}, "Modbus RTU: Ошибка приема кадра"},
+    };
+    size_t taken = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Byte status = 0;
+        String text;
+        w.Read("Сетевой адрес", &status, &text);
+        ASSERT_TRUE(w.Driver()->Connected());
+        for (const Bytes& poll : c.polls)
+            f->Main_SerialPortDriverReceiveData(nullptr, poll.data(), static_cast<DWORD>(poll.size()));
+        EXPECT_FALSE(w.Driver()->Connected());
+        EXPECT_FALSE(f->SerialBusy);
+        if (c.failure == nullptr) {
+            EXPECT_EQ(status, RequestDone);
+            EXPECT_EQ(MBTCPIPArgs.RxLen, 7);
+            ASSERT_EQ(w.replies.size(), ++taken);
+            EXPECT_EQ(w.replies.back(), Hex("00 21"));
+        } else {
+            EXPECT_EQ(status, RequestFailed);
+            EXPECT_EQ(text, c.failure);
+            EXPECT_EQ(w.replies.size(), taken);
+        }
+        f->RequestQueueCount = 0;
+    }
 }
 
 TEST(SerialTransport, ASilentInstrumentIsAskedRetriesTimesThenTheQueueIsGivenUp) {

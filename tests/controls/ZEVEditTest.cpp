@@ -271,6 +271,36 @@ TEST_F(EditTest, UndoAndTheContextMenu) {
     EXPECT_EQ(edit->GetText(), "ad");
 }
 
+TEST_F(EditTest, ASelectionPastTheTextSelectsOnlyWhatThereIs) {
+    // Set by the program without a check.
+    edit->pSetText("abc");
+    Focus(edit);
+    const struct {
+        int start, length;
+        const char* selected;
+    } cases[] = {{5, 3, ""}, {2, 10, "bc"}, {4, 1, ""}, {0, 2, "ab"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_NO_THROW(Select(c.start, c.length));
+        EXPECT_EQ(edit->GetSelText(), c.selected);
+        edit->Invalidate();
+        EXPECT_NO_THROW(app.RunUntilIdle());
+    }
+    Select(1, 0);
+
+    // Undo of a replaced selection after the program set a shorter text: the old text
+    // comes back at the end of the new one and the selection is cut to it.
+    edit->pSetText("abcdefg");
+    Select(5, 3);
+    Type("x");
+    ASSERT_EQ(edit->GetText(), "abcdx");
+    edit->pSetText("");
+    EXPECT_NO_THROW(edit->Undo());
+    EXPECT_EQ(edit->GetText(), "efg");
+    EXPECT_EQ(edit->GetSelText(), "");
+    EXPECT_NO_THROW(app.RunUntilIdle());
+}
+
 TEST_F(EditTest, AClickSnapsToTheNearerEdgeOfTheCharacter) {
     edit->pSetText("WWWW");
     Focus(edit);

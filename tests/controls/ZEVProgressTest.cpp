@@ -116,6 +116,10 @@ TEST_F(Progress, TheValueStaysInTheRangeAndThePercentFollowsIt) {
 
 TEST_F(Progress, SegmentedBarsRedrawOnlyWhenASegmentMayChange) {
     TZEVProgress* p = Bar();
+    EXPECT_EQ(p->Delta(), 1);
+    p->SetStyle(pgSmallBar);  // the style a new bar already has
+    EXPECT_EQ(p->Delta(), 5);
+    p->SetDelta(1);
     p->SetStyle(pgBar);
     EXPECT_EQ(p->Delta(), 1);
     p->SetStyle(pgSmallBar);

@@ -3,6 +3,8 @@
 // row's colour following it on screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "grid/VerAvur.h"
 #include "platform/rtl/Convert.h"
 #include "grid/VerObjIntList.h"
@@ -110,6 +112,39 @@ TEST(HiddenRows, BulkHideAndShowAndSelectedRows) {
     G->UnHideRowsAll();
     EXPECT_EQ(G->NumHiddenRows(), 0);
     EXPECT_EQ(Column1(G), "r0 r1 r2 r3 r4 r5 r6 r7 r8 r9");
+}
+
+TEST(HiddenRows, CuttingTheRowCountDropsTheHiddenRowsPastTheNewEnd) {
+    const struct {
+        std::vector<int> hide;
+        int count;
+        int hiddenLeft;
+        const char* shown;  // after UnHideRowsAll
+    } cases[] = {
+        {{10}, 4, 0, "r0 r1 r2 r3"},
+        {{2, 10}, 4, 1, "r0 r1 r2 r3 r4"},
+        {{4}, 4, 1, "r0 r1 r2 r3 r4"},  // right after the last row kept: it stays
+        {{5}, 4, 0, "r0 r1 r2 r3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        HiddenGrid F;
+        TRedIzevozUvuv* G = F.grid;
+        // Texts and heights only: rows cut from the end keep their cell objects for a
+        // later growth, which this test is not about.
+        G->SetRowCount(12);
+        G->SetColCount(5);
+        for (int r = 0; r < 12; ++r) {
+            G->SetCells(1, r, "r" + IntToStr(r));
+            G->SetRowHeights(r, 20 + r);
+        }
+        for (int r : c.hide) G->HideRow(r);
+        G->SetRowCount(c.count);
+        EXPECT_EQ(G->NumHiddenRows(), c.hiddenLeft);
+        EXPECT_NO_THROW(G->UnHideRowsAll());
+        EXPECT_EQ(Column1(G), c.shown);
+        for (int r = 0; r < G->RowCount(); ++r) EXPECT_EQ(G->RowHeights(r), 20 + r);
+    }
 }
 
 TEST(HiddenRows, InsertAndRemoveKeepRowsAndRecordsInStep) {

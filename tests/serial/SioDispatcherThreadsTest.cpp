@@ -24,6 +24,8 @@ const char* const kPort = "\\\\.\\COM3";
 class PortDispatcher : public TSioWin32Dispatcher {
 public:
     PortDispatcher() : TSioWin32Dispatcher(nullptr) {}
+    // As every layer does: the threads end before this class is taken apart.
+    ~PortDispatcher() override { ShutDown(); }
     LongInt Open(Cardinal OutSize = 4096) { return InitPort(kPort, 19200, 0, 8, 1, 4096, OutSize, ipDTROn | ipRTSOn); }
     bool HasRings() {
         TSioLockGuard input(FInputLock);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include "charts/canvas/DiaCanvasUnit.h"
 #include "charts/canvas/Diaconst.h"
 #include "platform/gfx/Bitmap.h"
@@ -63,6 +66,20 @@ TEST(DiaCanvasUnit, LoadingLibrariesLeavesTheErrorModeAsItWas) {
     DiaFreeLibrary(image);
     EXPECT_EQ(GetErrorMode(), Cardinal(SEM_FAILCRITICALERRORS));
     SetErrorMode(before);
+}
+
+// A program whose first drawing work is a chart ends normally: the unit's end runs while
+// the libraries, texts and drawing objects it gives back are still there. The program
+// runs afresh (no earlier test started anything) and must end within the alarm.
+TEST(DiaCanvasUnit, AProgramThatStartsWithTheChartUnitEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            StartDiaCanvasUnit();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,10 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include "platform/rtl/LastError.h"
 #include "platform/sys/MemoryStatus.h"
 #include "platform/sys/Modules.h"
 
 namespace {
+
+// A clean-up object made before the table's first use (a library unit whose start
+// loads a library) frees its library as the program ends: the table is still there.
+// The program runs afresh, so nothing used the table before, and ends within the alarm.
+TEST(Modules, ALibraryIsFreedAtTheEndByAnObjectMadeBeforeTheTable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            struct TUnitEnd {
+                HMODULE Module = nullptr;
+                ~TUnitEnd() {
+                    if (!FreeLibrary(Module)) _exit(3);
+                }
+            };
+            static TUnitEnd end;
+            end.Module = LoadLibrary("msimg32.dll");
+            if (end.Module == nullptr) _exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(Modules, TheKernelIsLoadedAndHasTheExtendedMemoryStatus) {
     HMODULE kernel = GetModuleHandle("kernel32.dll");
