@@ -1,5 +1,6 @@
 // Chart axes: the range of one drawing, the label increment, the label style and texts.
 #include <cmath>
+#include <limits>
 
 #include "charts/DiaAxisPanel.h"
 #include "platform/rtl/Convert.h"
@@ -7,11 +8,25 @@
 
 double NextStep(double Value) {
     if (std::isinf(Value)) return 1;
-    if (Value >= 10) return 10 * NextStep(Value * 0.1);
-    if (Value < 1) return 0.1 * NextStep(Value * 10);
-    if (Value < 2) return 2;
-    if (Value < 5) return 5;
-    return 10;
+    // Nothing at or below zero has a decade: the smallest step there is.
+    if (!(Value > 0)) return std::isnan(Value) ? 10 : std::numeric_limits<double>::denorm_min();
+    // Scaled into 1 .. 10 and back, a decade per pass, so that any value ends.
+    int up = 0, down = 0;
+    double v = Value;
+    while (v >= 10 && !std::isinf(v)) {
+        v *= 0.1;
+        ++up;
+    }
+    while (v < 1) {
+        v *= 10;
+        ++down;
+    }
+    double r = v < 2 ? 2 : v < 5 ? 5 : 10;
+    for (; up > 0; --up) r *= 10;
+    for (; down > 0; --down) r *= 0.1;
+    // Among the denormals the decades no longer hold their digits: still a larger step.
+    if (!(r > Value)) r = Value * 2;
+    return r;
 }
 
 // ---- range of one drawing
@@ -183,7 +198,11 @@ double TChartAxis::CalcLabelsIncrement(Integer MaxNumLabels) {
     } else {
         r = 1;
     }
-    auto grow = [this](double R) { return FLogarithmic ? R * FLogarithmicBase : NextStep(R); };
+    // Each try is larger than the one before, so the search ends for any range.
+    auto grow = [this](double R) {
+        const double next = FLogarithmic ? R * FLogarithmicBase : NextStep(R);
+        return next > R ? next : NextStep(R);
+    };
     if (FLabelsSeparation >= 1) {
         Integer k = MaxNumLabels + 1;
         while (true) {

@@ -1,4 +1,6 @@
 // Point labels, the axis grid pen and an axis' custom labels.
+#include <algorithm>
+
 #include "charts/DiaLabels.h"
 #include "charts/canvas/DiaProcsUnit.h"
 #include "platform/gfx/Bitmap.h"
@@ -9,15 +11,49 @@
 
 String TLabelsList::GetLabel(Integer Index) const {
     if (Index < 0 || Index >= Count()) return "";
-    return FItems[size_t(Index)];
+    return FTexts[FItems[size_t(Index)]].Text;
+}
+
+std::uint32_t TLabelsList::Acquire(const String& Text) {
+    if (Text.empty()) return 0;
+    for (std::uint32_t entry : FRecent) {
+        if (entry != 0 && FTexts[entry].Text == Text) {
+            ++FTexts[entry].Uses;
+            return entry;
+        }
+    }
+    std::uint32_t entry;
+    if (!FFree.empty()) {
+        entry = FFree.back();
+        FFree.pop_back();
+        FTexts[entry].Text = Text;
+    } else {
+        entry = std::uint32_t(FTexts.size());
+        FTexts.push_back(TText{Text, 0});
+    }
+    FTexts[entry].Uses = 1;
+    FRecent[FRecentNext] = entry;
+    FRecentNext = (FRecentNext + 1) % RecentCount;
+    return entry;
+}
+
+void TLabelsList::Release(std::uint32_t Entry) {
+    if (Entry == 0 || --FTexts[Entry].Uses != 0) return;
+    FTexts[Entry].Text = String();
+    FFree.push_back(Entry);
+    for (std::uint32_t& recent : FRecent)
+        if (recent == Entry) recent = 0;
 }
 
 void TLabelsList::SetLabel(Integer Index, const String& Text) {
     if (!Text.empty()) {
-        if (Index >= Count()) FItems.resize(size_t(Index) + 1);
-        FItems[size_t(Index)] = Text;
+        if (Index >= Count()) FItems.resize(size_t(Index) + 1, 0);
+        const std::uint32_t entry = Acquire(Text);
+        Release(FItems[size_t(Index)]);
+        FItems[size_t(Index)] = entry;
     } else if (Index < Count()) {
-        FItems[size_t(Index)].clear();
+        Release(FItems[size_t(Index)]);
+        FItems[size_t(Index)] = 0;
     }
     if (FOwner != nullptr) FOwner->Repaint();
 }
@@ -25,16 +61,31 @@ void TLabelsList::SetLabel(Integer Index, const String& Text) {
 void TLabelsList::InsertLabel(Integer Index, const String& Text) {
     // An empty label at the end of an empty list is already what a missing entry says.
     if (Text.empty() && Count() == 0) return;
-    if (Count() < Index) FItems.resize(size_t(Index));
-    FItems.insert(FItems.begin() + Index, Text);
+    if (Count() < Index) FItems.resize(size_t(Index), 0);
+    // Grown by a quarter, as the series' values are.
+    if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.size() + FItems.size() / 4 + 16);
+    FItems.insert(FItems.begin() + Index, Acquire(Text));
 }
 
-void TLabelsList::DeleteLabel(Integer Index) { FItems.erase(FItems.begin() + Index); }
+void TLabelsList::DeleteLabel(Integer Index) {
+    Release(FItems[size_t(Index)]);
+    FItems.erase(FItems.begin() + Index);
+}
+
+void TLabelsList::Clear() {
+    FItems.clear();
+    FTexts.assign(1, TText{});
+    FFree.clear();
+    std::fill(std::begin(FRecent), std::end(FRecent), 0);
+    FRecentNext = 0;
+}
 
 Integer TLabelsList::IndexOfLabel(const String& Text, bool CaseSensitive) const {
     const String wanted = CaseSensitive ? Text : AnsiUpperCase(Text);
-    for (Integer t = 0; t < Count(); ++t)
-        if ((CaseSensitive ? FItems[size_t(t)] : AnsiUpperCase(FItems[size_t(t)])) == wanted) return t;
+    for (Integer t = 0; t < Count(); ++t) {
+        const String& text = FTexts[FItems[size_t(t)]].Text;
+        if ((CaseSensitive ? text : AnsiUpperCase(text)) == wanted) return t;
+    }
     return -1;
 }
 

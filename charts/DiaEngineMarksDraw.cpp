@@ -142,10 +142,15 @@ Integer TSeriesMarks::Clicked(Integer X, Integer Y) {
 }
 
 Integer TSeriesMarks::TextWidth(Integer Index) {
+    if (FSeries == nullptr) return 0;
+    return TextWidthOf(FSeries->GetMarkText(Index));
+}
+
+Integer TSeriesMarks::TextWidthOf(const String& Text) {
     TCanvas3D* canvas = ChartCanvas();
     if (canvas == nullptr || FSeries == nullptr) return 0;
     Integer widest = 0;
-    for (const String& line : MarkLines(FSeries->GetMarkText(Index))) widest = std::max(widest, canvas->TextWidth(line));
+    for (const String& line : MarkLines(Text)) widest = std::max(widest, canvas->TextWidth(line));
     return widest;
 }
 

@@ -40,7 +40,10 @@ void TCustomChartElement::SetActive(bool Value) {
     Repaint();
 }
 
-void TCustomChartElement::SetParentChart(TCustomDiaPanel* Value) { FParentChart = Value; }
+void TCustomChartElement::SetParentChart(TCustomDiaPanel* Value) {
+    FParentChart = Value;
+    ParentChartSet();
+}
 
 void TCustomChartElement::SetParentComponent(TComponent* Value) {
     if (auto* panel = dynamic_cast<TCustomDiaPanel*>(Value); panel != nullptr && dynamic_cast<TCustomAxisPanel*>(panel))
@@ -49,7 +52,14 @@ void TCustomChartElement::SetParentComponent(TComponent* Value) {
 
 TComponent* TCustomChartElement::GetParentComponent() const { return FParentChart; }
 
-TCustomAxisPanel* TCustomChartElement::Chart() const { return dynamic_cast<TCustomAxisPanel*>(FParentChart); }
+TCustomAxisPanel* TCustomChartElement::Chart() const {
+    if (!FAxisChartKnown || FChartOf != FParentChart) {
+        FChartOf = FParentChart;
+        FAxisChart = dynamic_cast<TCustomAxisPanel*>(FParentChart);
+        FAxisChartKnown = true;
+    }
+    return FAxisChart;
+}
 
 // ---- TCustomChartSeries
 
@@ -159,6 +169,7 @@ void TChartSeries::SetParentChart(TCustomDiaPanel* Value) {
     if (FParentChart == Value) return;
     if (auto* link = Chart()) link->RemoveSeries(this);
     FParentChart = Value;
+    ParentChartSet();
     FMarks->SetParent(Value);
     if (auto* link = Chart()) link->InternalAddSeries(this);
 }
@@ -180,8 +191,11 @@ Integer TChartSeries::AddXY(double X, double Y, const String& Label, TColor Colo
         TChartValueList* list = FValuesList.Get(t);
         list->InsertChartValue(index, list->PendingValue());
     }
-    if (FColors != nullptr) FColors->insert(FColors->begin() + index, Color);
-    else if (Color != clDefault) {
+    if (FColors != nullptr) {
+        // Grown by a quarter, as the values are.
+        if (FColors->size() == FColors->capacity()) FColors->reserve(FColors->size() + FColors->size() / 4 + 16);
+        FColors->insert(FColors->begin() + index, Color);
+    } else if (Color != clDefault) {
         FColors = std::make_unique<std::vector<TColor>>(size_t(Count() - 1), clDefault);
         FColors->insert(FColors->begin() + index, Color);
     }

@@ -207,6 +207,7 @@ void TChartSeries::CalcFirstLastPage(Integer& First, Integer& Last) {
 
 void TChartSeries::DrawAllValues() {
     TCanvas3D* canvas = FParentChart != nullptr ? FParentChart->Canvas() : nullptr;
+    if (canvas != nullptr && !canvas->NamesEntities()) canvas = nullptr;
     auto draw = [this, canvas](Integer t) {
         if (canvas != nullptr) canvas->BeginEntity(IntToStr(t));
         DrawValue(t);

@@ -1,5 +1,6 @@
 // The series' mark and legend texts, drawing its marks and legend symbols, and the gallery.
 #include <cmath>
+#include <unordered_map>
 
 #include "charts/DiaAxisPanel.h"
 #include "charts/canvas/DiaDateTimeSteps.h"
@@ -163,10 +164,18 @@ void TChartSeries::DrawMarks() {
 
 Integer TChartSeries::MaxMarkWidth() {
     Integer widest = 0;
-    for (Integer t = 0; t < Count(); ++t) {
+    // With the marks hidden only points with a mark item of their own can count.
+    const Integer count = FMarks->Visible() ? Count() : std::min(Count(), FMarks->Items().Count());
+    // Points share few texts: each text is measured once.
+    std::unordered_map<String, Integer> measured;
+    for (Integer t = 0; t < count; ++t) {
         TDiaCustomShape* item = FMarks->Items().Find(t);
         if (item == nullptr) item = FMarks.get();
-        if (item->Visible()) widest = std::max(widest, FMarks->TextWidth(t));
+        if (!item->Visible()) continue;
+        const String text = GetMarkText(t);
+        auto found = measured.find(text);
+        if (found == measured.end()) found = measured.emplace(text, FMarks->TextWidthOf(text)).first;
+        widest = std::max(widest, found->second);
     }
     return widest;
 }

@@ -66,8 +66,10 @@ void TChartValueList::ReadMultiplier(TReader* Reader) {
 }
 
 Integer TChartValueList::Count() const {
-    ValueListAssert(FCount <= Capacity(), "ValueList Count (" + IntToStr(FCount) + ") greater than array length (" +
-                                              IntToStr(Capacity()) + ").");
+    // Called per point while drawing: the message text is only made when the check fails.
+    if (FCount > Capacity()) [[unlikely]]
+        throw EAssertionFailed("ValueList Count (" + IntToStr(FCount) + ") greater than array length (" +
+                               IntToStr(Capacity()) + ").");
     return FCount;
 }
 
@@ -78,7 +80,13 @@ void TChartValueList::SetCount(Integer Value) {
     FStatsOk = false;
 }
 
-void TChartValueList::Grow() { FValue.resize(FValue.size() + size_t(std::max<Integer>(DiaDefaultCapacity, 1))); }
+void TChartValueList::Grow() {
+    // By a quarter of what is held (at least the default step), and exactly that: a long
+    // series does not keep twice the slots it uses.
+    const size_t step = std::max<size_t>(size_t(std::max<Integer>(DiaDefaultCapacity, 1)), FValue.size() / 4);
+    FValue.reserve(FValue.size() + step);
+    FValue.resize(FValue.size() + step);
+}
 
 void TChartValueList::SetValue(Integer Index, double Value) {
     FValue[size_t(Index)] = Value;

@@ -1,6 +1,7 @@
 #pragma once
 // Small collections of the chart model: a series' point labels, an axis' grid pen and
 // custom labels, and named groups of series shown and hidden together.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,8 @@
 #include "platform/rtl/Collections.h"
 
 // A series' labels; the list may be shorter than the series, and a missing or empty
-// entry both mean no label.
+// entry both mean no label. A series of many points has few different labels: each
+// text is kept once, and a point holds the number of its text.
 class TLabelsList {
 public:
     explicit TLabelsList(TSeriesHooks* AOwner = nullptr) : FOwner(AOwner) {}
@@ -24,12 +26,29 @@ public:
     // The first label equal to Text (ignoring letter case unless CaseSensitive); -1.
     Integer IndexOfLabel(const String& Text, bool CaseSensitive = true) const;
     void Assign(const TLabelsList& Other);
-    void Clear() { FItems.clear(); }
+    void Clear();
     void Exchange(Integer A, Integer B) { std::swap(FItems[size_t(A)], FItems[size_t(B)]); }
+    // The different texts held (for measuring what the list costs).
+    Integer TextCount() const { return Integer(FTexts.size() - 1 - FFree.size()); }
 
 private:
+    // A text and how many labels use it; entry 0 is the empty text, never freed.
+    struct TText {
+        String Text;
+        std::uint32_t Uses = 0;
+    };
+    // The number of Text's entry, made or shared, counted as used once more.
+    std::uint32_t Acquire(const String& Text);
+    void Release(std::uint32_t Entry);
+
     TSeriesHooks* FOwner;
-    std::vector<String> FItems;
+    std::vector<std::uint32_t> FItems;
+    std::vector<TText> FTexts{TText{}};
+    std::vector<std::uint32_t> FFree;
+    // The entries used last, looked at first when a text comes again.
+    static constexpr size_t RecentCount = 8;
+    std::uint32_t FRecent[RecentCount] = {};
+    size_t FRecentNext = 0;
 };
 
 // The grid lines of an axis: grey dots, every DrawEvery-th label, centred between

@@ -221,6 +221,8 @@ public:
     Integer Clicked(Integer X, Integer Y);
     // The width of the widest line of point Index's mark.
     Integer TextWidth(Integer Index);
+    // The widest line of Text in the canvas' current font.
+    Integer TextWidthOf(const String& Text);
     // Moves Position off the boxes of positions First..ValueIndex-1.
     void AntiOverlap(Integer First, Integer ValueIndex, TSeriesMarkPosition* Position);
     // The 2-D place of a 3-D point, and TopLeft shifted likewise.

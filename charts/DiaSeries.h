@@ -55,8 +55,18 @@ protected:
 
     bool FActive = true;
     TCustomDiaPanel* FParentChart = nullptr;
+    // Called after every change of FParentChart: keeps what Chart() answers.
+    void ParentChartSet() {
+        FChartOf = FParentChart;
+        FAxisChart = nullptr;
+        FAxisChartKnown = false;
+    }
 
 private:
+    // Chart() is asked for on every point drawn: the cast is made once per parent.
+    mutable TCustomDiaPanel* FChartOf = nullptr;
+    mutable TCustomAxisPanel* FAxisChart = nullptr;
+    mutable bool FAxisChartKnown = true;
     std::unique_ptr<TChartBrush> FBrush;
     mutable std::unique_ptr<TChartPen> FPen;
     bool FShowInEditor = true;
@@ -76,7 +86,10 @@ public:
     virtual void CalcVerticalMargins(Integer& Top, Integer& Bottom) { Top = Bottom = 0; }
     virtual void DoBeforeDrawChart() {}
     virtual void Added() {}
-    virtual void Removed() { FParentChart = nullptr; }
+    virtual void Removed() {
+        FParentChart = nullptr;
+        ParentChartSet();
+    }
     void GalleryChanged3D(bool Value);
 
     void SetActive(bool Value) override;

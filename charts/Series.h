@@ -66,6 +66,9 @@ public:
     using TChartSeries::Clicked;
 
     // ---- operations of its own
+    // Whether the visible points are drawn per pixel column (first, lowest, highest and
+    // last point of each), which covers the same pixels as the segment by segment way.
+    bool DenseLineDrawable();
     virtual Integer CalcMarkLength();
     // The smallest (or largest) mandatory value, nulls left out unless tnIgnore; 0 when none counts.
     virtual double CalcMinMaxValue(bool IsMin);
@@ -158,6 +161,12 @@ private:
     void DrawAreaStairs(Integer ValueIndex, Integer X, Integer Y);
     void DrawMarkers(Integer ValueIndex, TColor PC, Integer X, Integer Y);
     void DrawLeadIn(Integer ValueIndex, TColor PC, Integer X, Integer Y, bool UseAxis);
+    // The visible points, the dense way when it draws the same pixels, else point by point.
+    void DrawOwnValues();
+    // A 2-D line with more points than pixel columns: each column's run of points is drawn
+    // as its first, lowest, highest and last point. False, having drawn nothing, when the
+    // series' pen, kind or points ask for the point-by-point drawing.
+    bool DrawDenseLine();
     // The value-direction pixel at label-direction pixel Edge on the line from point I to point J.
     Integer InterpolatedEdge(Integer I, Integer J, Integer Edge, bool UseAxis);
     void SetCanvasBrushColor(TCanvas3D* Canvas, TColor Colour, TBrushStyle Style);

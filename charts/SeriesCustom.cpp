@@ -176,7 +176,7 @@ void TCustomSeries::DrawAllValues() {
         };
         shift(1);
         try {
-            TChartSeries::DrawAllValues();
+            DrawOwnValues();
         } catch (...) {
             shift(-1);
             FPointer->SetVisible(pointerVisible);
@@ -203,7 +203,7 @@ void TCustomSeries::DrawAllValues() {
             restoreColour();
         };
         try {
-            TChartSeries::DrawAllValues();
+            DrawOwnValues();
         } catch (...) {
             restore();
             chart->AllowRepaint = oldRepaint;
@@ -212,7 +212,7 @@ void TCustomSeries::DrawAllValues() {
         restore();
     }
     chart->AllowRepaint = oldRepaint;
-    TChartSeries::DrawAllValues();
+    DrawOwnValues();
 }
 
 // ---- legend symbols

@@ -213,6 +213,9 @@ public:
     // ---- overridable operations ----
     // A named object starts and ends (for canvases that export).
     virtual void BeginEntity(const String& Entity);
+    // Whether the canvas keeps the names of its entities; the drawing names each point
+    // only for one that does.
+    virtual bool NamesEntities() { return false; }
     virtual void EndEntity();
     virtual TColor GetPixel3D(Integer X, Integer Y, Integer Z) = 0;
     virtual bool GetSupports3DText() = 0;

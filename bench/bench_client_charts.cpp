@@ -1,0 +1,179 @@
+// How long one of the polling client's charts takes to repaint at the client's full load:
+// 246 line series (one per device) of a day's records, 17,280 points each, drawn as the
+// client draws them (a 2-D chart, pens 3 pixels wide, a label and a colour per point,
+// marks hidden, and an after-draw handler that reads each series' visible count and
+// widest mark to thin the marks). Beside it, the plain polyline of what is actually
+// drawn: for each series the first, lowest, highest and last point of every pixel column,
+// drawn with the platform canvas into a bitmap of the chart's size with a pen of the same
+// width. A second pair does the same at pen width 1.
+//
+// The memory figure: bytes of heap per point that the series hold (values, labels,
+// colours), beside the two doubles every point needs at least.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bench/Floors.h"
+#include "charts/Chart.h"
+#include "charts/Series.h"
+#include "platform/gfx/Bitmap.h"
+
+namespace {
+constexpr int kClientWidth = 1200, kClientHeight = 330, kClientSeries = 246, kClientPoints = 17280;
+constexpr double kRecordStep = 5.0 / 86400;  // a record every 5 seconds
+constexpr double kFirstDay = 46000;
+
+// The four labels a point of the client takes (heating on or off, sensor fault or not).
+const char* const kClientLabels[] = {"Режим нагрева: Выкл.\rОшибка датчика: Нет", "Режим нагрева: Вкл.\rОшибка датчика: Нет",
+                                     "Режим нагрева: Выкл.\rОшибка датчика: Да", "Режим нагрева: Вкл.\rОшибка датчика: Да"};
+
+double ClientValueAt(int Series, int I) {
+    return 20 + 15 * std::sin(I * 0.0007 + Series * 0.3) + ((I * 7 + Series * 13) % 11) * 0.3;
+}
+
+TColor DeviceColour(int Series) { return TColor((Series * 0x3A5F17) & 0xFFFFFF); }
+
+void FillClientChart(TChart& Chart, int PenWidth, std::vector<TLineSeries*>& Series) {
+    Chart.SetWidth(kClientWidth);
+    Chart.SetHeight(kClientHeight);
+    Chart.SetView3D(false);
+    Chart.Legend()->SetVisible(false);
+    for (int s = 0; s < kClientSeries; ++s) {
+        auto* series = new TLineSeries(&Chart);
+        Chart.AddSeries(series);
+        series->GetHorizAxis()->SetLabelStyle(talValue);
+        series->XValues()->SetDateTime(true);
+        series->Marks()->SetStyle(smsValue);
+        series->Marks()->SetVisible(false);
+        series->LinePen()->SetWidth(PenWidth);
+        series->SetSeriesColor(DeviceColour(s));
+        series->GetVertAxis()->SetMinMax(-50, 150);
+        series->GetVertAxis()->SetAutomatic(false);
+        const TColor colour = DeviceColour(s), dark = TColor(DeviceColour(s) & 0xC0C0C0);
+        series->BeginUpdate();
+        for (int i = 0; i < kClientPoints; ++i) {
+            const double v = ClientValueAt(s, i);
+            series->AddXY(kFirstDay + i * kRecordStep, v, kClientLabels[(i / 500 + s) % 4], v > 33 ? dark : colour);
+        }
+        series->EndUpdate();
+        Series.push_back(series);
+    }
+    // The client's marks thinning, run after every draw.
+    Chart.OnAfterDraw = [&Chart, &Series](TObject*) {
+        for (TLineSeries* series : Series) {
+            const Integer widest = series->MaxMarkWidth();
+            if (widest == 0) continue;
+            const Integer n = std::max(1, Integer(Chart.Width()) / widest), visible = series->VisibleCount();
+            series->Marks()->SetDrawEvery(n < visible ? (visible / n) * 15 / 10 : 1);
+        }
+    };
+}
+
+void BM_ClientChartRepaint(benchmark::State& state) {
+    TChart chart;
+    std::vector<TLineSeries*> series;
+    FillClientChart(chart, int(state.range(0)), series);
+    TBitmap target;
+    target.SetSize(kClientWidth, kClientHeight);
+    for (auto _ : state) {
+        chart.Draw(target.Canvas(), TRect{0, 0, kClientWidth, kClientHeight});
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClientChartRepaint)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The points a dense series actually needs: per pixel column its first, lowest, highest
+// and last point, in the order they come.
+std::vector<TPoint> ColumnReduced(int Series, int Left, int Width, int Top, int Height) {
+    std::vector<TPoint> out;
+    auto yOf = [&](double v) { return Top + int(std::lround((150 - v) * (Height - 1) / 200.0)); };
+    int column = -1;
+    TPoint first{}, low{}, high{}, last{};
+    auto flush = [&] {
+        if (column < 0) return;
+        out.push_back(first);
+        if (low.Y != first.Y) out.push_back(low);
+        if (high.Y != low.Y) out.push_back(high);
+        if (last.Y != high.Y) out.push_back(last);
+    };
+    for (int i = 0; i < kClientPoints; ++i) {
+        const TPoint p{Left + int(std::lround(double(i) * (Width - 1) / (kClientPoints - 1))), yOf(ClientValueAt(Series, i))};
+        if (p.X != column) {
+            flush();
+            column = p.X;
+            first = low = high = last = p;
+            continue;
+        }
+        if (p.Y < high.Y) high = p;
+        if (p.Y > low.Y) low = p;
+        last = p;
+    }
+    flush();
+    return out;
+}
+
+void BM_PlainPolylineOfDrawn(benchmark::State& state) {
+    TBitmap target;
+    target.SetSize(kClientWidth, kClientHeight);
+    TCanvas* canvas = target.Canvas();
+    canvas->Pen()->SetWidth(int(state.range(0)));
+    canvas->Brush()->SetColor(clWhite);
+    // About the plot area the chart leaves inside its axes and margins.
+    std::vector<std::vector<TPoint>> lines;
+    for (int s = 0; s < kClientSeries; ++s) lines.push_back(ColumnReduced(s, 60, kClientWidth - 90, 20, kClientHeight - 60));
+    for (auto _ : state) {
+        canvas->FillRect(TRect{0, 0, kClientWidth, kClientHeight});
+        for (int s = 0; s < kClientSeries; ++s) {
+            const std::vector<TPoint>& p = lines[size_t(s)];
+            canvas->Pen()->SetColor(DeviceColour(s));
+            canvas->MoveTo(p[0].X, p[0].Y);
+            for (size_t i = 1; i < p.size(); ++i) canvas->LineTo(p[i].X, p[i].Y);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainPolylineOfDrawn)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_FLOOR("BM_ClientChartRepaint/1", "BM_PlainPolylineOfDrawn/1", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartRepaint/3", "BM_PlainPolylineOfDrawn/3", 1.5);
+
+// Heap bytes per point of the series' data at the client's load, beside the 16 bytes of
+// two doubles.
+void BM_ClientSeriesBytesPerPoint(benchmark::State& state) {
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto chart = std::make_unique<TChart>();
+        std::vector<TLineSeries*> series;
+        FillClientChart(*chart, 3, series);
+        const size_t after = mallinfo2().uordblks;
+        state.counters["B/point"] = double(after - before) / (double(kClientSeries) * kClientPoints);
+    }
+}
+BENCHMARK(BM_ClientSeriesBytesPerPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPointPairs(benchmark::State& state) {
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        std::vector<std::vector<double>> xs(kClientSeries), ys(kClientSeries);
+        for (int s = 0; s < kClientSeries; ++s) {
+            xs[size_t(s)].reserve(kClientPoints);
+            ys[size_t(s)].reserve(kClientPoints);
+            for (int i = 0; i < kClientPoints; ++i) {
+                xs[size_t(s)].push_back(kFirstDay + i * kRecordStep);
+                ys[size_t(s)].push_back(ClientValueAt(s, i));
+            }
+        }
+        const size_t after = mallinfo2().uordblks;
+        state.counters["B/point"] = double(after - before) / (double(kClientSeries) * kClientPoints);
+        benchmark::DoNotOptimize(xs.data());
+    }
+}
+BENCHMARK(BM_PlainPointPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_FLOOR("BM_ClientSeriesBytesPerPoint", "BM_PlainPointPairs", 2.0, "B/point");
+}  // namespace

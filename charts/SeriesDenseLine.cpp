@@ -1,0 +1,159 @@
+// A 2-D line series with more points than pixel columns. Point by point, each segment
+// is a line from the previous point to the next, most of them within one pixel column.
+// The segments of one column in one colour cover the column from the lowest to the
+// highest point they visit, so the line through the run's first point, its lowest and
+// highest points (in the order they come) and its last point covers the same pixels:
+// a one-pixel line leaves out its end pixel, and the run's last point is kept apart from
+// the extremes for that. Wider pens end in caps that cover their end points, so there
+// the extremes are taken over the whole run (pens of odd width only: an even one is not
+// centred on the line). Segments across columns are drawn as they
+// are. Only pens whose overdrawing changes nothing take this way: solid, copying, opaque.
+#include <algorithm>
+#include <typeinfo>
+#include <vector>
+
+#include "charts/DiaAxisPanel.h"
+#include "charts/Series.h"
+#include "charts/canvas/DiaCanvasUnit.h"
+
+namespace {
+
+// A point to draw the line to and the colour of the segment that ends there.
+struct TDenseStep {
+    Integer X, Y;
+    TColor Colour;
+};
+
+// Collects the reduced line. The pen starts at the anchor; a run is the points after
+// it in the anchor's column whose segments share one colour, or a single segment into
+// another column.
+class TDenseReducer {
+public:
+    TDenseReducer(TPoint Start, bool WidePen, std::vector<TDenseStep>& Out)
+        : FWide(WidePen), FOut(Out), FAnchor(Start), FPen(Start) {}
+
+    void Add(Integer X, Integer Y, TColor Colour) {
+        if (FActive && X == FAnchor.X && FLast.X == X && Colour == FColour) {
+            // The run's last point so far is now one of its inner points.
+            Take(FLast);
+            FLast = {X, Y};
+            return;
+        }
+        Flush();
+        FActive = true;
+        FColour = Colour;
+        FLow = FHigh = FAnchor;
+        FLowAt = FHighAt = FCount = 0;
+        FLast = {X, Y};
+    }
+
+    // Ends the run; the pen is then at its last point.
+    void Flush() {
+        if (!FActive) return;
+        if (FWide) Take(FLast);
+        const bool lowFirst = FLowAt <= FHighAt;
+        EmitExtreme(lowFirst ? FLow : FHigh, lowFirst ? FLowAt : FHighAt);
+        EmitExtreme(lowFirst ? FHigh : FLow, lowFirst ? FHighAt : FLowAt);
+        Emit(FLast);
+        FAnchor = FLast;
+        FActive = false;
+    }
+
+private:
+    void Take(TPoint P) {
+        ++FCount;
+        // Screen rows grow downwards: the lowest value has the largest Y.
+        if (P.Y > FLow.Y) {
+            FLow = P;
+            FLowAt = FCount;
+        }
+        if (P.Y < FHigh.Y) {
+            FHigh = P;
+            FHighAt = FCount;
+        }
+    }
+    // An extreme that is the anchor is where the pen already is.
+    void EmitExtreme(TPoint P, Integer At) {
+        if (At != 0) Emit(P);
+    }
+    void Emit(TPoint P) {
+        if (P.X == FPen.X && P.Y == FPen.Y) return;  // no segment: nothing to draw
+        FOut.push_back({P.X, P.Y, FColour});
+        FPen = P;
+    }
+
+    bool FWide;
+    std::vector<TDenseStep>& FOut;
+    TPoint FAnchor, FPen, FLast{}, FLow{}, FHigh{};
+    bool FActive = false;
+    TColor FColour = clDefault;
+    Integer FLowAt = 0, FHighAt = 0, FCount = 0;
+};
+
+}  // namespace
+
+bool TCustomSeries::DenseLineDrawable() {
+    TCustomDiaPanel* chart = FParentChart;
+    // A type of its own may draw its points in its own way.
+    if (typeid(*this) != typeid(TLineSeries)) return false;
+    if (chart == nullptr || chart->View3D() || !FConnectPoints || FDrawArea || FStairs || IsHorizontal()) return false;
+    if (FPointer->Visible() || GetTransparency() != 0) return false;
+    TChartPen* pen = LinePen();
+    if (!pen->Visible() || pen->Style() != psSolid || pen->SmallDots() || pen->Mode() != pmCopy) return false;
+    // A pen of even width lies off the line's centre, and its segments' ends do not fall
+    // on one another.
+    if (pen->Width() > 1 && pen->Width() % 2 == 0) return false;
+    TCanvas3D* canvas = chart->Canvas();
+    if (canvas == nullptr || canvas->NamesEntities() || canvas->Monochrome()) return false;
+    if (!DrawValuesForward()) return false;
+    // Worth it only where the points outnumber the pixel columns.
+    const Integer first = FirstValueIndex(), last = LastValueIndex();
+    return first >= 0 && last - first + 1 > 2 * std::max<Integer>(1, chart->ChartWidth);
+}
+
+bool TCustomSeries::DrawDenseLine() {
+    if (!DenseLineDrawable()) return false;
+    const Integer F = FirstValueIndex(), L = LastValueIndex();
+    // The steps between the first and the last visible point; those two are drawn as
+    // ever, with their lead-ins from the chart's edges.
+    std::vector<TDenseStep> steps;
+    steps.reserve(size_t(4 * std::max<Integer>(1, FParentChart->ChartWidth) + 16));
+    const TPoint start{CalcXPos(F), CalcYPos(F)};
+    const bool wide = LinePen()->Width() > 1;
+    TDenseReducer reducer(start, wide, steps);
+    for (Integer t = F + 1; t < L; ++t) {
+        const TColor colour = ValueColor(t);
+        if (colour == clNone) return false;  // gaps and nulls: point by point
+        reducer.Add(CalcXPos(t), CalcYPos(t), colour);
+    }
+    if (ValueColor(F) == clNone || ValueColor(L) == clNone) return false;
+    reducer.Flush();
+
+    TCanvas3D* canvas = FParentChart->Canvas();
+    DrawValue(F);
+    TColor current = clNone;
+    bool prepared = false;
+    for (const TDenseStep& s : steps) {
+        if (!prepared || s.Colour != current) {
+            LinePrepareCanvas(canvas, s.Colour);
+            current = s.Colour;
+            prepared = true;
+        }
+        canvas->Line(PrevX, PrevY, s.X, s.Y);
+        PrevX = s.X;
+        PrevY = s.Y;
+    }
+    // The last visible point continues from the point before it.
+    if (L - 1 > F) {
+        PrevX = CalcXPos(L - 1);
+        PrevY = CalcYPos(L - 1);
+        PrevOrigin = GetOriginPos(L - 1);
+        PrevColor = ValueColor(L - 1);
+    }
+    DrawValue(L);
+    return true;
+}
+
+void TCustomSeries::DrawOwnValues() {
+    if (!DrawDenseLine()) TChartSeries::DrawAllValues();
+}
