@@ -78,9 +78,12 @@ String FileErrorText(int Errno) {
 TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
     FTarget = ResolvedTarget(NativeFileName(FileName));
     std::string name = FolderOf(FTarget) + TemporaryPrefix(FTarget) + std::to_string(::getpid()) + ".XXXXXX";
-    FHandle = FileName.empty() ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
+    // A folder in the file's place can never be replaced: refused before anything is written.
+    struct stat st {};
+    const bool folder = ::stat(FTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    FHandle = FileName.empty() || folder ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
     if (FHandle < 0) {
-        const int error = FileName.empty() ? ENOENT : errno;
+        const int error = FileName.empty() ? ENOENT : folder ? EISDIR : errno;
         errno = error;
         throw EFCreateError("Не удается создать файл '" + FileName + "': " + FileErrorText(error));
     }
