@@ -165,7 +165,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     }
 
     if (inRange(WM_PAINT) && filter != threadOnly) {
-        HWND p = paintint::NextWindowToPaint(q, filter, pass != nullptr ? &pass->Painted : nullptr);
+        HWND p = paintint::NextWindowToPaint(q.ThreadId, filter, pass != nullptr ? &pass->Painted : nullptr);
         if (p != nullptr) {
             *msg = MSG{};
             msg->hwnd = p;
@@ -203,7 +203,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
 
 bool Wait(TMessageQueue& q) {
     if (HandleSentMessages(q)) return true;
-    if (paintint::NextWindowToPaint(q, nullptr, nullptr) != nullptr) return true;
+    if (paintint::NextWindowToPaint(q.ThreadId, nullptr, nullptr) != nullptr) return true;
     const std::uint64_t due = q.NextTimerDue();
     const std::uint64_t now = Clock().Milliseconds();
     if (due <= now) return true;

@@ -12,8 +12,6 @@ void InvalidateWhole(wintable::TWindow& W);
 void InvalidateParentArea(wintable::TWindow& W, const TRect& InParent);
 // Gives a top-level window a surface of its client size (once it has a size).
 void SyncSurface(wintable::TWindow& W);
-// The next window of the queue's thread that needs painting, parents first, then the
-// bottom of the z-order first; null when none. Looks only at the windows marked for
-// painting, not at every window.
-HWND NextWindowToPaint(TMessageQueue& Queue, HWND Filter, const std::vector<HWND>* Skip);
+// The next window of the thread that needs painting, parents first; null when none.
+HWND NextWindowToPaint(DWORD ThreadId, HWND Filter, const std::vector<HWND>* Skip);
 }  // namespace paintint

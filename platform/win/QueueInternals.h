@@ -40,10 +40,6 @@ public:
     bool QuitPosted = false;
     int QuitCode = 0;
     bool Woken = false;
-    // The windows of this thread waiting for WM_PAINT, as the update regions tell the
-    // loop, in no order. A window painted, hidden or destroyed since stays listed
-    // until the loop next looks.
-    std::vector<HWND> PaintPending;
 
     // The owning thread's own.
     std::vector<TTimer> Timers;

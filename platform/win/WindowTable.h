@@ -49,7 +49,6 @@ struct TWindow {
     bool NeedsPaint = false;
     bool NeedsErase = false;
     bool NeedsFramePaint = false;
-    bool PaintListed = false;         // in its queue's PaintPending
     std::unique_ptr<TPixelSurface> Surface;  // top-level windows: their client area's pixels
 
     bool Destroying = false;
