@@ -446,9 +446,23 @@ TEST(BarSeries, RegistersBarAndHorizontal) {
 // ---- a sheet for a person to look at
 
 namespace {
+// Renders F onto the sheet at X, Y after checking that every bar shows at its middle (at
+// the series' middle depth in 3-D): drawn over the white background, and on the sheet.
 void PasteChart(TBitmap& Sheet, BarChart& F, Integer X, Integer Y) {
     F.Render();
     Sheet.Canvas()->Draw(X, Y, &F.image);
+    for (Integer n = 0; n < F.chart.SeriesCount(); ++n) {
+        auto* s = static_cast<TCustomBarSeries*>(F.chart.GetSeries(n));
+        const Integer z = F.chart.View3D() ? s->MiddleZ() : s->StartZ();
+        for (Integer i = 0; i < s->Count(); ++i) {
+            const TRect r = OrientRectangle(s->CalcBarBounds(i));
+            const TPoint centre = F.Screen((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, z);
+            const std::string where = "chart at " + std::to_string(X) + "," + std::to_string(Y) + ", series " +
+                                      std::to_string(n) + ", bar " + std::to_string(i);
+            EXPECT_NE(F.Pixel(centre), clWhite) << where;
+            EXPECT_EQ(PixelColor(Sheet, X + centre.X, Y + centre.Y), F.Pixel(centre)) << where << " on the sheet";
+        }
+    }
 }
 } // namespace
 
@@ -466,6 +480,9 @@ TEST(BarSeries, SnapshotOfStylesAndArrangements) {
             s->Marks()->SetVisible(true);
             const int slot = style + (in3D ? 14 : 0);
             PasteChart(sheet, f, (slot % 7) * W, (slot / 7) * H);
+            if (style == bsRectangle && !in3D)
+                for (Integer i = 0; i < s->Count(); ++i)
+                    EXPECT_EQ(f.Pixel(BarMiddle(s, i)), palette[0]) << "plain bar " << i << " in its colour";
         }
     const TMultiBar arrangements[] = {mbSide, mbStacked, mbStacked100, mbSelfStack, mbSideAll};
     for (int k = 0; k < 5; ++k)

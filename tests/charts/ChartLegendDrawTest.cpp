@@ -83,6 +83,12 @@ TEST(LegendSnapshot, FourAlignmentsWithCheckBoxesTitleValueColumnsAndInvertedRow
         RenderChart(chart, one);
         sheet.Canvas()->Draw(s.x, s.y, &one);
         EXPECT_GT(legend->LastValueShown, legend->FirstValue()) << "alignment " << s.alignment;
+        // Every row shown has its colour's symbol inside the legend.
+        for (Integer i = legend->FirstValue(); i <= legend->LastValueShown; ++i) {
+            const TColor colour = chart.GetDefaultColor(i);
+            const TRect symbol = PixelBox(one, legend->GetRectLegend(), [colour](TColor c) { return c == colour; });
+            EXPECT_GT(symbol.Width(), 0) << "alignment " << s.alignment << ", row " << i;
+        }
     }
     SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("legend-alignments.png"));
 }

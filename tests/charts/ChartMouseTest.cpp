@@ -2,6 +2,9 @@
 // with the right button, the wheel, and what a point hits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "charts/Chart.h"
 #include "platform/gfx/CodecPng.h"
 #include "platform/ui/Forms.h"
@@ -324,8 +327,33 @@ TEST(ChartZoom, RubberBandReachesTheScreenAsItIsDragged) {
 // The rubber band while a zoom is dragged, for a person to look at.
 TEST(ChartZoom, RubberBandSnapshot) {
     ChartOnForm f;
+    // The window's pixels along the edges of the band to come, and one inside it.
+    auto edges = [&] {
+        std::vector<std::uint32_t> seen;
+        for (int x = 140; x < 260; ++x)
+            for (int y : {60, 179, 180}) seen.push_back(f.app.Pixel(f.H(), x, y));
+        for (int y = 90; y < 150; ++y)
+            for (int x : {100, 299, 300}) seen.push_back(f.app.Pixel(f.H(), x, y));
+        return seen;
+    };
+    ASSERT_TRUE(f.app.SaveToPNG(f.H(), SnapshotPath("chart-zoom-before-band.png")));
+    const std::vector<std::uint32_t> before = edges();
+    const std::uint32_t inside = f.app.Pixel(f.H(), 200, 120);
     f.app.MouseDown(f.H(), {100, 60});
     f.app.MouseMove(f.H(), {300, 180});
     EXPECT_TRUE(f.app.SaveToPNG(f.H(), SnapshotPath("chart-zoom-band.png")));
+    const std::vector<std::uint32_t> during = edges();
+    // Each edge (top, bottom, left, right) shows the band somewhere along it.
+    const std::size_t across = 120 * 3, down = 60 * 3;
+    auto changed = [&](std::size_t From, std::size_t To, std::size_t Step, int Line) {
+        for (std::size_t k = From + Line; k < To; k += Step)
+            if (during[k] != before[k]) return true;
+        return false;
+    };
+    EXPECT_TRUE(changed(0, across, 3, 0)) << "top edge";
+    EXPECT_TRUE(changed(0, across, 3, 1) || changed(0, across, 3, 2)) << "bottom edge";
+    EXPECT_TRUE(changed(across, across + down, 3, 0)) << "left edge";
+    EXPECT_TRUE(changed(across, across + down, 3, 1) || changed(across, across + down, 3, 2)) << "right edge";
+    EXPECT_EQ(f.app.Pixel(f.H(), 200, 120), inside) << "a frame, not a fill";
     f.app.MouseUp(f.H(), {300, 180});
 }

@@ -2,6 +2,8 @@
 // the back wall's shadow, the right wall's frame, and what of it forms store.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "charts/Chart.h"
 #include "charts/canvas/DiaFilters.h"
 #include "platform/gfx/CodecPng.h"
@@ -256,6 +258,78 @@ TEST(ChartWallFills, GradientShadowAndPictureAreStoredInForms) {
 }
 
 // Walls with gradients, translucency, pictures and a shadow, for a person to look at.
+namespace {
+// Whether every channel of C lies between those of A and B.
+bool BetweenColours(TColor C, TColor A, TColor B) {
+    for (int shift : {0, 8, 16}) {
+        const int c = (C >> shift) & 0xFF, a = (A >> shift) & 0xFF, b = (B >> shift) & 0xFF;
+        if (c < std::min(a, b) - 2 || c > std::max(a, b) + 2) return false;
+    }
+    return true;
+}
+
+// How many of nine points along a wall (chart-space points Where(i) for i = 1..9, shown
+// where the view puts them) pass Test.
+int WallPointsPassing(WallFillChart& Chart, const std::function<TPoint3D(int)>& Where,
+                      const std::function<bool(TColor)>& Test) {
+    int passing = 0;
+    for (int i = 1; i < 10; ++i) {
+        const TPoint3D q = Where(i);
+        passing += Test(Chart.At3D(q.X, q.Y, q.Z));
+    }
+    return passing;
+}
+
+// What the snapshot's chart K shows: the back wall's gradient between its start colour and
+// white from top to bottom, the translucent left and bottom walls over the white panel, the right
+// wall where it is on, the blue title inside its bounds and the series in the legend.
+void ExpectWallFills(WallFillChart& Chart, int K) {
+    // The plotting area between the axes' ends (ChartRect is the room before titles and
+    // legend took theirs).
+    const TRect r{Chart.BottomAxis()->StartPos, Chart.LeftAxis()->StartPos, Chart.BottomAxis()->EndPos,
+                  Chart.LeftAxis()->EndPos};
+    const Integer back = K > 0 ? Chart.Width3D : 0, half = Chart.Width3D / 2;
+    const std::string view = "view " + std::to_string(K);
+    const auto along = [&](int I, int Of) { return Of * I / 10; };
+    const auto gradient = [](TColor c) { return BetweenColours(c, TColor(0xFFE0C0), clWhite); };
+    const auto row = [&](Integer Y) {
+        return [&, Y](int I) { return TPoint3D{r.Left + along(I, r.Right - r.Left), Y, back}; };
+    };
+    EXPECT_GE(WallPointsPassing(Chart, row(r.Top + 4), gradient), 7) << view << ": the gradient's top";
+    EXPECT_GE(WallPointsPassing(Chart, row(r.Bottom - 4), gradient), 7) << view << ": the gradient's bottom";
+    // Blue over red: 0x3F in the start colour, none in white.
+    const auto tint = [&](int I, Integer Y) {
+        const TPoint3D q = row(Y)(I);
+        const TColor c = Chart.At3D(q.X, q.Y, q.Z);
+        return int((c >> 16) & 0xFF) - int(c & 0xFF);
+    };
+    int fading = 0;
+    for (int i = 1; i < 10; ++i) fading += std::abs(tint(i, r.Top + 4) - tint(i, r.Bottom - 4)) > 0x20;
+    EXPECT_GE(fading, 7) << view << ": the start colour at one end, white at the other";
+    if (K > 0) {
+        const auto tinted = [](TColor Wall) {
+            return [Wall](TColor c) { return c != clWhite && BetweenColours(c, Wall, clWhite); };
+        };
+        const auto left = [&](int I) { return TPoint3D{r.Left, r.Top + along(I, r.Bottom - r.Top), half}; };
+        const auto floor = [&](int I) { return TPoint3D{r.Left + along(I, r.Right - r.Left), r.Bottom, half}; };
+        EXPECT_GE(WallPointsPassing(Chart, left, tinted(K == 2 ? TColor(0xC0C0FF) : TColor(0x80FFFF))), 7)
+            << view << ": the left wall over the panel";
+        EXPECT_GE(WallPointsPassing(Chart, floor, tinted(TColor(0x80C080))), 7) << view << ": the bottom wall";
+    }
+    if (K == 1) {
+        const auto right = [&](int I) { return TPoint3D{r.Right, r.Top + along(I, r.Bottom - r.Top), half}; };
+        EXPECT_GE(WallPointsPassing(Chart, right, [](TColor c) { return c == TColor(0xC0C0C0); }), 7)
+            << view << ": the right wall";
+    }
+    const TRect title = PixelBox(Chart.Picture, Chart.Title()->ShapeBounds, [](TColor c) {
+        return (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) > 0xA0;
+    });
+    EXPECT_GT(title.Width(), 0) << view << ": the title";
+    const TRect swatch = PixelBox(Chart.Picture, Chart.Legend()->GetRectLegend(), [](TColor c) { return c == clRed; });
+    EXPECT_GT(swatch.Width(), 0) << view << ": the series in the legend";
+}
+}  // namespace
+
 TEST(ChartWallFills, Snapshot) {
     const Integer w = 400, h = 250;
     TBitmap sheet;
@@ -285,6 +359,7 @@ TEST(ChartWallFills, Snapshot) {
         }
         chart.Render();
         sheet.Canvas()->Draw(0, k * h, &chart.Picture);
+        ExpectWallFills(chart, k);
     }
     SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("chart-wall-fills.png"));
 }

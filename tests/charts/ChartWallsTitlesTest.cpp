@@ -201,6 +201,44 @@ TEST(ChartWalls, LeftWallInOrthogonalThreeD) {
         << "(255, 255, 128) inside the left wall";
 }
 
+namespace {
+// What the snapshot's charts show: the title's two blue lines inside its bounds, the red
+// foot title inside its bounds, the back wall's colour over the wall where the view puts
+// it, and both series' colours in the legend.
+void ExpectWallsTitlesAndLegend(WallsChart& Chart, TBitmap& Drawn, const std::string& View) {
+    const auto ink = [&](const TRect& Area, bool Red) {
+        return PixelBox(Drawn, Area, [Red](TColor c) {
+            const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+            return green < 0x60 && (Red ? red > 0xA0 && blue < 0x60 : blue > 0xA0 && red < 0x60);
+        });
+    };
+    const TRect title = ink(Chart.Title()->ShapeBounds, false);
+    EXPECT_GT(title.Height(), Chart.FontHeightOf(Chart.Title()->Font())) << View << ": two lines of title";
+    EXPECT_GT(ink(Chart.Foot()->ShapeBounds, true).Width(), 0) << View << ": the foot title";
+    EXPECT_EQ(ink({0, 0, Chart.Width(), Chart.Height()}, false), title) << View << ": no title ink elsewhere";
+
+    // A lattice over the back wall (between the axes' ends), each point where the view
+    // shows it at the wall's depth.
+    const TRect r{Chart.BottomAxis()->StartPos, Chart.LeftAxis()->StartPos, Chart.BottomAxis()->EndPos,
+                  Chart.LeftAxis()->EndPos};
+    int samples = 0, wall = 0;
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) {
+            const TPoint p = Chart.Canvas()->Calculate3DPosition(r.Left + (r.Right - r.Left) * i / 10,
+                                                                 r.Top + (r.Bottom - r.Top) * j / 10, Chart.Width3D);
+            ++samples;
+            wall += PixelColor(Drawn, p.X, p.Y) == TColor(0xF0E0D0);
+        }
+    EXPECT_GE(wall * 10, samples * 8) << View << ": the back wall's colour over the wall (grid lines and dots aside)";
+
+    const TRect legend = Chart.Legend()->GetRectLegend();
+    for (TColor colour : {clRed, clGreen}) {
+        const TRect swatch = PixelBox(Drawn, legend, [colour](TColor c) { return c == colour; });
+        EXPECT_GT(swatch.Width(), 0) << View << ": colour " << colour << " in the legend";
+    }
+}
+}  // namespace
+
 // Charts for a person to look at: 2-D, orthogonal and rotated 3-D with titles, foot
 // titles, walls and legend.
 TEST(ChartWalls, Snapshot) {
@@ -226,6 +264,7 @@ TEST(ChartWalls, Snapshot) {
         TBitmap one;
         RenderChart(chart, one);
         sheet.Canvas()->Draw(0, k * h, &one);
+        ExpectWallsTitlesAndLegend(chart, one, "view " + std::to_string(k));
     }
     SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("chart-walls-titles.png"));
 }

@@ -313,4 +313,22 @@ TEST(FastLineSeries, SnapshotOfPlainStairsAndInvertedStairs) {
     }
     f.Render();
     SaveSurfaceToPNG(f.image.Surface(), SnapshotPath("fast_lines.png"));
+    // Between each two points: the plain line through their middle, stairs across at the
+    // first point's level, inverted stairs across at the second point's.
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i + 1 < std::size(zigzag); ++i) {
+            const double dy = 3.2 * (2 - k);
+            const TPoint a = f.At(zigzag[i].first, zigzag[i].second + dy);
+            const TPoint b = f.At(zigzag[i + 1].first, zigzag[i + 1].second + dy);
+            const TPoint mid = FlMidPoint(a, b);
+            const TPoint on = k == 0 ? mid : TPoint{mid.X, k == 1 ? a.Y : b.Y};
+            EXPECT_EQ(f.Pixel(on), colours[k]) << titles[k] << " between points " << i << " and " << i + 1;
+            if (k > 0) EXPECT_NE(f.Pixel({mid.X, k == 1 ? b.Y : a.Y}), colours[k]) << titles[k] << " " << i;
+        }
+    // The legend names the three lines in their colours.
+    const TRect legend = f.chart.Legend()->GetRectLegend();
+    for (int k = 0; k < 3; ++k) {
+        const TRect ink = PixelBox(f.image, legend, [&](TColor c) { return c == colours[k]; });
+        EXPECT_GT(ink.Right, ink.Left) << titles[k] << " in the legend";
+    }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "charts/canvas/DiaGradient.h"
 #include "platform/gfx/CodecPng.h"
@@ -205,6 +207,37 @@ TEST(Sphere, IsTheEllipseOfItsRadius) {
     EXPECT_LE(Width(v, 70), 41);
 }
 
+// Whether C is Brush lit or shaded: Brush's channels scaled by one factor, give or take
+// the rounding of anti-aliased edges.
+bool IsShadeOf(COLORREF C, TColor Brush) {
+    const COLORREF b = ColorToRGB(Brush);
+    const double f = double(Red(C) + Green(C) + Blue(C)) / (Red(b) + Green(b) + Blue(b));
+    if (f < 0.2 || f > 1.1) return false;
+    for (auto [got, want] : {std::pair{Red(C), Red(b)}, {Green(C), Green(b)}, {Blue(C), Blue(b)}})
+        if (std::abs(got - f * want) > 16) return false;
+    return true;
+}
+
+// How much of the screen box around the chart-space box [X0, X1] x [Y0, Y1] x [Z0, Z1], as
+// Canvas projects it, shows Brush or a shade of it: a fraction of the box's area.
+template <typename Painted>
+double ShareOfShade(Painted& P, TColor Brush, Integer X0, Integer X1, Integer Y0, Integer Y1, Integer Z0,
+                    Integer Z1) {
+    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (Integer x : {X0, X1})
+        for (Integer y : {Y0, Y1})
+            for (Integer z : {Z0, Z1}) {
+                const TPoint q = P.canvas.Calculate3DPosition(x, y, z);
+                box = {std::min(box.Left, q.X), std::min(box.Top, q.Y), std::max(box.Right, q.X + 1),
+                       std::max(box.Bottom, q.Y + 1)};
+            }
+    int shade = 0;
+    for (int y = std::max(0, box.Top); y < std::min(box.Bottom, P.Painted().Height()); ++y)
+        for (int x = std::max(0, box.Left); x < std::min(box.Right, P.Painted().Width()); ++x)
+            shade += IsShadeOf(P.At(x, y), Brush);
+    return box.Width() > 0 && box.Height() > 0 ? double(shade) / (box.Width() * box.Height()) : 0;
+}
+
 // Every solid, on the screen as the orthogonal and the turned view show it, and the pie
 // and donut slices again as a pie chart turns them, seen from below their middle.
 TEST(SolidsSnapshot, EverySolidInBothViews) {
@@ -222,6 +255,27 @@ TEST(SolidsSnapshot, EverySolidInBothViews) {
         const int top = band.Top + 50, bottom = band.Top + 140, middle = (top + bottom) / 2;
         p.canvas.Pen()->SetColor(clBlack);
         auto colour = [&](TColor C) { p.canvas.Brush()->SetColor(C); };
+        // Each solid fills a good part of the box it stands in, in its colour and shades.
+        struct Solid {
+            const char* Name;
+            TColor Colour;
+            Integer X0, X1, Y0, Y1, Z0, Z1;
+        };
+        std::vector<Solid> solids;
+        auto expectSolids = [&] {
+            for (const Solid& s : solids)
+                EXPECT_GT(ShareOfShade(p, s.Colour, s.X0, s.X1, s.Y0, s.Y1, s.Z0, s.Z1), 0.1)
+                    << s.Name << (view == 0 ? " in the orthogonal view" : " in the turned view");
+        };
+        solids = {{"cube", TColor(RGB(90, 150, 230)), 20, 80, top, bottom, 0, 40},
+                  {"cylinder", TColor(RGB(230, 120, 90)), 110, 170, top, bottom, 0, 40},
+                  {"cone", TColor(RGB(120, 200, 110)), 200, 260, top, bottom, 0, 40},
+                  {"pyramid", TColor(RGB(230, 200, 80)), 290, 350, top, bottom, 0, 40},
+                  {"lying pyramid", TColor(RGB(170, 120, 220)), 380, 440, top + 20, bottom, 0, 40},
+                  {"cut pyramid", TColor(RGB(100, 200, 200)), 470, 530, top, bottom, 0, 40},
+                  {"sphere", TColor(RGB(240, 150, 190)), 555, 625, middle - 35, middle + 35, -15, 55},
+                  {"pie", TColor(RGB(250, 180, 60)), 640, 740, middle - 40, middle + 40, 0, 20},
+                  {"donut", TColor(RGB(90, 180, 250)), 770, 870, middle - 40, middle + 40, 0, 20}};
         colour(TColor(RGB(90, 150, 230)));
         p.canvas.Cube(20, 80, top, bottom, 0, 40, true);
         colour(TColor(RGB(230, 120, 90)));
@@ -240,6 +294,7 @@ TEST(SolidsSnapshot, EverySolidInBothViews) {
         p.canvas.Pie3D(690, middle, 50, 40, 0, 20, 0.3, 4.5, true, true, 0, nullptr);
         colour(TColor(RGB(90, 180, 250)));
         p.canvas.Pie3D(820, middle, 50, 40, 0, 20, 0.3, 4.5, true, true, 45, nullptr);
+        expectSolids();
     }
     TView3DOptions pieView(nullptr);
     pieView.SetOrthogonal(false);
@@ -264,6 +319,12 @@ TEST(SolidsSnapshot, EverySolidInBothViews) {
     p.canvas.Brush()->SetColor(colours[0]);
     p.canvas.Pie3D(x + 40, 450, 80, 50, 0, 20, 0.3, 4.5, true, true, 0, nullptr);
     SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-solids.png"));
+    // Each slice of the pie and of the donut shows in its colour.
+    for (int pie = 0; pie < 2; ++pie)
+        for (TColor c : colours)
+            EXPECT_GT(ShareOfShade(p, c, 100 + pie * 220 - 80, 100 + pie * 220 + 80, 450 - 50, 450 + 50, 0, 20), 0.05)
+                << (pie == 0 ? "pie" : "donut") << " slice " << ColorToRGB(c);
+    EXPECT_GT(ShareOfShade(p, colours[0], x + 40 - 80, x + 40 + 80, 450 - 50, 450 + 50, 0, 20), 0.1) << "the last pie";
 }
 
 } // namespace

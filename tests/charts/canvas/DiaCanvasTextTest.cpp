@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -386,8 +387,73 @@ TEST(TextSnapshot, ShadowOutlineAndGradientText) {
 
     p.canvas.AssignFont(&font);
     font.Shadow()->SetVisible(false);
+    const Integer turnedWidth = p.canvas.TextWidth(String("Turned"));
     p.canvas.RotateLabel(380, 190, "Turned", 90);
     SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-text.png"));
+
+    // The pixels of Area that Test takes: how many, their box and their mean place.
+    struct Ink {
+        int Count = 0;
+        TRect Box{0, 0, 0, 0};
+        double X = 0, Y = 0;
+    };
+    auto inkOf = [&](const TRect& Area, const std::function<bool(COLORREF)>& Test) {
+        Ink ink;
+        for (int y = Area.Top; y < Area.Bottom; ++y)
+            for (int x = Area.Left; x < Area.Right; ++x) {
+                if (!Test(p.At(x, y))) continue;
+                ink.Box = ink.Count == 0 ? TRect{x, y, x + 1, y + 1}
+                                         : TRect{std::min(ink.Box.Left, x), std::min(ink.Box.Top, y),
+                                                 std::max(ink.Box.Right, x + 1), std::max(ink.Box.Bottom, y + 1)};
+                ink.X += x;
+                ink.Y += y;
+                ++ink.Count;
+            }
+        if (ink.Count > 0) {
+            ink.X /= ink.Count;
+            ink.Y /= ink.Count;
+        }
+        return ink;
+    };
+    auto navy = [](COLORREF c) { return Red(c) < 0x30 && Green(c) < 0x30 && Blue(c) > 0x60 && Blue(c) < 0xA0; };
+    auto grey = [](COLORREF c) {
+        return Red(c) < 0xE0 && std::abs(Red(c) - Green(c)) < 12 && std::abs(Blue(c) - Green(c)) < 16;
+    };
+    auto yellow = [](COLORREF c) { return Red(c) > 0xD0 && Green(c) > 0xD0 && Blue(c) < 0x40; };
+    auto maroon = [](COLORREF c) { return Red(c) > 0x60 && Red(c) < 0xA0 && Green(c) < 0x30 && Blue(c) < 0x30; };
+    auto red = [](COLORREF c) { return Red(c) > 0xC0 && Green(c) < 0x40 && Blue(c) < 0x60; };
+    auto blue = [](COLORREF c) { return Blue(c) > 0xC0 && Green(c) < 0x40 && Red(c) < 0x60; };
+    const TRect shadowText{10, 10, 200, 70}, outlineText{210, 10, 370, 70};
+    const TRect gradientText{10, 70, 200, 130}, edgesText{210, 70, 370, 130}, turned{370, 0, 420, 200};
+
+    const Ink shadowInk = inkOf(shadowText, navy), shade = inkOf(shadowText, grey);
+    ASSERT_GT(shadowInk.Count, 0) << "navy text";
+    ASSERT_GT(shade.Count, 0) << "its grey shadow";
+    EXPECT_GT(shade.X, shadowInk.X) << "the shadow lies right of the text";
+    EXPECT_GT(shade.Y, shadowInk.Y) << "and below it";
+
+    const Ink fill = inkOf(outlineText, yellow), edge = inkOf(outlineText, maroon);
+    ASSERT_GT(fill.Count, 0) << "yellow letters";
+    ASSERT_GT(edge.Count, 0) << "maroon outlines";
+    EXPECT_LE(edge.Box.Left, fill.Box.Left) << "the outline goes round the letters";
+    EXPECT_GE(edge.Box.Right, fill.Box.Right);
+
+    // Gradients run from their start colour at the bottom (top-bottom) or the right
+    // (left-right) to their end colour at the other side.
+    const Ink lowRed = inkOf(gradientText, red), highBlue = inkOf(gradientText, blue);
+    ASSERT_GT(lowRed.Count, 0) << "red in the gradient letters";
+    ASSERT_GT(highBlue.Count, 0) << "blue in the gradient letters";
+    EXPECT_GT(lowRed.Y, highBlue.Y) << "red low, blue high";
+    const Ink rightRed = inkOf(edgesText, red), leftBlue = inkOf(edgesText, blue);
+    ASSERT_GT(rightRed.Count, 0) << "red on the outlined letters";
+    ASSERT_GT(leftBlue.Count, 0) << "blue on the outlined letters";
+    EXPECT_GT(rightRed.X, leftBlue.X) << "red on the right, blue on the left";
+
+    const Ink up = inkOf(turned, navy);
+    ASSERT_GT(up.Count, 0) << "the turned label";
+    EXPECT_GT(up.Box.Height(), 2 * up.Box.Width()) << "runs upwards";
+    EXPECT_LE(up.Box.Bottom, 191) << "from its point";
+    EXPECT_NEAR(up.Box.Height(), turnedWidth, turnedWidth / 5) << "as long as the text";
 }
 
 } // namespace

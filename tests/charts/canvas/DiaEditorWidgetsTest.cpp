@@ -163,4 +163,23 @@ TEST(DiaEditorWidgets, SnapshotOfTheThreeWidgets) {
     form->Show();
     app.RunUntilIdle();
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("editor_widgets.png")));
+    // The colour button's swatch in its colour; each widget's caption or item in dark ink
+    // inside the widget, left of the colour button's swatch.
+    const TRect swatch = colour->SymbolRectangle();
+    EXPECT_EQ(app.Pixel(colour->Handle(), (swatch.Left + swatch.Right) / 2, (swatch.Top + swatch.Bottom) / 2) &
+                  0xFFFFFF,
+              EwPainted(EwRed));
+    auto ink = [&](TWinControl* Control, int Right) {
+        int dark = 0;
+        // Inside the frame: the widgets' borders are dark too.
+        for (int y = 4; y < Control->Height() - 4; ++y)
+            for (int x = 4; x < Right - 4; ++x) {
+                const std::uint32_t p = app.Pixel(Control->Handle(), x, y);
+                dark += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+            }
+        return dark;
+    };
+    EXPECT_GT(ink(plain, plain->Width()), 0) << "\"Button\"";
+    EXPECT_GT(ink(colour, swatch.Left - 1), 0) << "\"Colour\"";
+    EXPECT_GT(ink(combo, combo->Width() / 2), 0) << "\"Solid\"";
 }

@@ -525,8 +525,17 @@ TEST(FiltersSnapshot, OnePictureUnderEachFilter) {
                                  &Bitmap);
         ++i;
     };
+    // Whether two pictures differ in size or in any pixel.
+    auto differ = [](TBitmap& A, TBitmap& B) {
+        if (A.Width() != B.Width() || A.Height() != B.Height()) return true;
+        for (int y = 0; y < A.Height(); ++y)
+            for (int x = 0; x < A.Width(); ++x)
+                if (PixelToColorRef(A.Surface().At(x, y)) != PixelToColorRef(B.Surface().At(x, y))) return true;
+        return false;
+    };
     auto original = source();
     place(*original);
+    ASSERT_FALSE(FilterClasses().empty());
     for (TPersistentClass c : FilterClasses()) {
         auto bitmap = source();
         std::unique_ptr<TPersistent> made(c->Create(nullptr));
@@ -542,9 +551,19 @@ TEST(FiltersSnapshot, OnePictureUnderEachFilter) {
         if (auto* contrast = dynamic_cast<TContrastFilter*>(filter)) contrast->SetAmount(60);
         if (auto* blur = dynamic_cast<TBlurFilter*>(filter)) blur->SetSteps(4);
         filter->Apply(bitmap.get());
+        EXPECT_TRUE(differ(*bitmap, *original)) << c->ClassName() << " changes the picture";
         place(*bitmap);
     }
     SaveSurfaceToPNG(sheet.Painted().Surface(), SnapshotPath("chart-filters.png"));
+    // Every cell holds its picture, stretched over the cell's box: hardly any paper shows.
+    for (int k = 0; k < i; ++k) {
+        const int left = (k % columns) * cell + 4, top = (k / columns) * cell + 4;
+        int paper = 0;
+        for (int y = top; y < top + 72; ++y)
+            for (int x = left; x < left + 96; ++x) paper += sheet.White(x, y);
+        EXPECT_LT(paper * 2, 96 * 72) << "cell " << k;
+        EXPECT_TRUE(sheet.White(left - 1, top + 36)) << "cell " << k << " stays in its box";
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "charts/canvas/DiaGradient.h"
 #include "platform/gfx/CodecPng.h"
@@ -149,16 +152,59 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RadialGradient,
                          ::testing::Values(RadialCase{101, 100, 100}, RadialCase{100, 100, 100},
                                            RadialCase{300, 10, 255}));
 
+namespace {
+// Whether every channel of C lies between those of A and B, give or take Slack.
+bool Between(COLORREF C, COLORREF A, COLORREF B, int Slack = 2) {
+    for (auto [c, a, b] : {std::tuple{Red(C), Red(A), Red(B)}, {Green(C), Green(A), Green(B)},
+                           {Blue(C), Blue(A), Blue(B)}})
+        if (c < std::min(a, b) - Slack || c > std::max(a, b) + Slack) return false;
+    return true;
+}
+bool Close(COLORREF C, COLORREF A, int Tolerance) {
+    return std::abs(Red(C) - Red(A)) <= Tolerance && std::abs(Green(C) - Green(A)) <= Tolerance &&
+           std::abs(Blue(C) - Blue(A)) <= Tolerance;
+}
+}  // namespace
+
 TEST(GradientSnapshot, TenDirectionsAndAnOffCentreRadial) {
     TPaintedCanvas<> p(5 * 110 + 10, 3 * 90 + 10);
+    struct Fill {
+        TRect R;
+        COLORREF From, To;
+    };
+    std::vector<Fill> fills;
+    const COLORREF from = RGB(20, 60, 160), to = RGB(250, 220, 90);
     for (int d = gdTopBottom; d <= gdDiagonalDown; ++d) {
         const int x = 10 + (d % 5) * 110, y = 10 + (d / 5) * 90;
-        p.canvas.GradientFill({x, y, x + 100, y + 80}, TColor(RGB(20, 60, 160)), TColor(RGB(250, 220, 90)),
-                              TGradientDirection(d), 50, 0, 0);
+        p.canvas.GradientFill({x, y, x + 100, y + 80}, TColor(from), TColor(to), TGradientDirection(d), 50, 0, 0);
+        fills.push_back({{x, y, x + 100, y + 80}, from, to});
     }
     p.canvas.GradientFill({10, 190, 210, 270}, clNavy, clWhite, gdRadial, 50, -40, 10);
+    fills.push_back({{10, 190, 210, 270}, ColorToRGB(clNavy), ColorToRGB(clWhite)});
     p.canvas.GradientFill({230, 190, 430, 270}, clMaroon, clYellow, gdTopBottom, 20, 0, 0);
+    fills.push_back({{230, 190, 430, 270}, ColorToRGB(clMaroon), ColorToRGB(clYellow)});
     SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-gradient-fill.png"));
+
+    // Each fill covers its rectangle with colours running from its start to its end colour,
+    // both ends reached, and leaves the paper around it white.
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const Fill& f = fills[i];
+        int outside = 0;
+        bool start = false, end = false;
+        for (int y = f.R.Top; y < f.R.Bottom; ++y)
+            for (int x = f.R.Left; x < f.R.Right; ++x) {
+                const COLORREF c = p.At(x, y);
+                outside += !Between(c, f.From, f.To);
+                start = start || Close(c, f.From, 24);
+                end = end || Close(c, f.To, 24);
+            }
+        EXPECT_EQ(outside, 0) << "fill " << i << ": colours off the way from start to end";
+        EXPECT_TRUE(start) << "fill " << i << ": the start colour";
+        EXPECT_TRUE(end) << "fill " << i << ": the end colour";
+        for (TPoint q : {TPoint{f.R.Left - 1, f.R.Top}, TPoint{f.R.Right, f.R.Bottom - 1},
+                         TPoint{f.R.Left, f.R.Bottom}, TPoint{f.R.Right - 1, f.R.Top - 1}})
+            EXPECT_TRUE(p.White(q.X, q.Y)) << "fill " << i << " at " << q.X << "," << q.Y;
+    }
 }
 
 } // namespace

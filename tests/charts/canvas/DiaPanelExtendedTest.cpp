@@ -2,6 +2,7 @@
 // and legacy zoom properties, the background with its shadow and back image.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/CodecPng.h"
@@ -329,12 +330,13 @@ TEST(DiaPanelExtended, Snapshot) {
             p.BackImage()->SetMode(mode);
         });
     }
+    std::vector<std::unique_ptr<TBitmap>> tiles;
     for (std::size_t i = 0; i < setups.size(); ++i) {
         TTestPanel panel(nullptr);
         panel.SetBounds(0, 0, w, h);
         setups[i](panel);
         panel.Content = [](TTestPanel* p, const TRect& R) { p->PanelPaint(R); };
-        TBitmap tile;
+        TBitmap& tile = *tiles.emplace_back(std::make_unique<TBitmap>());
         tile.SetSize(w - 10, h - 10);
         tile.Canvas()->Brush()->SetColor(clWhite);
         tile.Canvas()->FillRect(TRect{0, 0, w - 10, h - 10});
@@ -342,6 +344,37 @@ TEST(DiaPanelExtended, Snapshot) {
         sheet.Canvas()->Draw(static_cast<int>(i % 4) * w + 5, static_cast<int>(i / 4) * h + 5, &tile);
     }
     SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("chart-panels.png"));
+
+    // Each setting shows: every tile differs from the plain panel, and where a setting
+    // paints its own colours, they are where it puts them.
+    const auto at = [&](std::size_t I, int X, int Y) { return PixelToColorRef(tiles[I]->Surface().At(X, Y)); };
+    const COLORREF face = ColorToRGB(TTestPanel(nullptr).Color()), teal = ColorToRGB(clTeal),
+                   yellow = ColorToRGB(clYellow), white = RGB(255, 255, 255);
+    const int tw = w - 10, th = h - 10;
+    EXPECT_EQ(at(0, tw / 2, th / 2), face) << "the plain panel";
+    for (std::size_t i = 1; i < tiles.size(); ++i) {
+        bool differs = false;
+        for (int y = 0; y < th && !differs; ++y)
+            for (int x = 0; x < tw && !differs; ++x) differs = at(i, x, y) != at(0, x, y);
+        EXPECT_TRUE(differs) << "setting " << i << " shows";
+        EXPECT_EQ(PixelToColorRef(sheet.Surface().At(int(i % 4) * w + 5 + tw / 2, int(i / 4) * h + 5 + th / 2)),
+                  at(i, tw / 2, th / 2))
+            << "setting " << i << " on the sheet";
+    }
+    EXPECT_EQ(at(1, tw / 2, th / 2), face) << "bevels keep the face";
+    EXPECT_EQ(at(2, 0, 0), white) << "the rounded frame leaves its corner";
+    EXPECT_EQ(at(2, tw / 2, th / 2), face);
+    const COLORREF middle = at(4, tw / 2, th / 2);
+    EXPECT_TRUE(GetRValue(middle) == 0 && GetBValue(middle) >= 0x80 && GetGValue(middle) > 0 && GetGValue(middle) < 0xFF)
+        << "between navy and aqua: " << middle;
+    EXPECT_EQ(at(5, tw / 4, th / 4), yellow) << "stretched: the picture's yellow quarter over the top left";
+    EXPECT_EQ(at(5, tw * 3 / 4, th * 3 / 4), teal);
+    EXPECT_EQ(at(6, 10, 10), yellow) << "tiled";
+    EXPECT_EQ(at(6, 30, 10), teal);
+    EXPECT_EQ(at(6, 50, 40), yellow) << "tiled: the next copy";
+    EXPECT_EQ(at(7, tw / 2 - 10, th / 2 - 7), yellow) << "centred";
+    EXPECT_EQ(at(7, tw / 2 + 10, th / 2 + 7), teal);
+    EXPECT_EQ(at(7, 10, 10), face) << "centred: the face around it";
 }
 
 TEST(DiaPanelExtended, PublishedSettingsComeBackFromAStream) {

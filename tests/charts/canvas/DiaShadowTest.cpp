@@ -182,6 +182,35 @@ TEST(ShadowSnapshot, BoxesWithHardAndSmoothShadows) {
     p.canvas.Brush()->SetColor(TColor(RGB(255, 236, 170)));
     p.canvas.RoundRect(260, 20, 340, 90, 16, 16);
     SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-shadows.png"));
+
+    const COLORREF paper = RGB(236, 240, 248), fill = RGB(255, 236, 170);
+    const auto darker = [&](int X, int Y) {
+        const COLORREF c = p.At(X, Y);
+        return Red(c) < Red(paper) && Green(c) < Green(paper) && Blue(c) < Blue(paper);
+    };
+    const auto sum = [&](int X, int Y) { return Red(p.At(X, Y)) + Green(p.At(X, Y)) + Blue(p.At(X, Y)); };
+    // Every box keeps its fill inside and the paper above and left of it.
+    for (int left : {20, 140, 260}) {
+        EXPECT_EQ(p.At(left + 40, 55), fill) << left;
+        EXPECT_EQ(p.At(left - 2, 55), paper) << left << ": no shadow on the left";
+        EXPECT_EQ(p.At(left + 40, 18), paper) << left << ": no shadow above";
+    }
+    // The hard shadow: grey in a band of its size right of and below the box, paper past it.
+    for (int d = 1; d < 5; ++d) {
+        EXPECT_EQ(p.At(100 + d, 55), RGB(128, 128, 128)) << "right, " << d;
+        EXPECT_EQ(p.At(60, 90 + d), RGB(128, 128, 128)) << "below, " << d;
+    }
+    EXPECT_EQ(p.At(100 + 6, 55), paper);
+    EXPECT_EQ(p.At(60, 90 + 6), paper);
+    // The smooth shadows darken the paper next to their boxes and fade out past their size;
+    // the half-transparent one less than the opaque one.
+    for (int left : {140, 260}) {
+        EXPECT_TRUE(darker(left + 81, 55)) << left << ": right of the box";
+        EXPECT_TRUE(darker(left + 40, 91)) << left << ": below the box";
+        EXPECT_EQ(p.At(left + 80 + 16, 55), paper) << left << ": faded out";
+    }
+    EXPECT_GT(sum(260 + 81, 55), sum(140 + 81, 55)) << "half transparent";
+    EXPECT_GT(sum(140 + 84, 55), sum(140 + 81, 55)) << "lighter away from the box";
 }
 
 } // namespace

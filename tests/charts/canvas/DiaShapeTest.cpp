@@ -277,4 +277,33 @@ TEST(DiaShape, Snapshot) {
             }
     });
     SaveSurfaceToPNG(sheet.Surface(), SnapshotPath("chart-shapes.png"));
+
+    // Each shape's middle shows its fill, turned or not, and its shadow darkens the paper
+    // right of it; the box turned by 90 degrees stands upright.
+    const auto fillOk = [](int Row, COLORREF C) {
+        switch (Row) {
+        case 0: return C == ColorToRGB(clSkyBlue);
+        case 1: return C == ColorToRGB(clSilver);
+        case 2: return C != RGB(255, 255, 255) && GetRValue(C) == 0 && GetBValue(C) >= 0x80;
+        default: return C == ColorToRGB(clTeal) || C == ColorToRGB(clYellow);
+        }
+    };
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const TRect r{20 + col * 110, 40 + row * 130, 120 + col * 110, 100 + row * 130};
+            const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
+            const std::string name = "row " + std::to_string(row) + ", column " + std::to_string(col);
+            EXPECT_TRUE(fillOk(row, ShapePixel(sheet, midX, midY))) << name << ": " << ShapePixel(sheet, midX, midY);
+            const COLORREF shadow = ShapePixel(sheet, r.Right + 1, midY);
+            EXPECT_TRUE(shadow != RGB(255, 255, 255) && GetRValue(shadow) == GetGValue(shadow)) << name << ": shadow";
+            EXPECT_EQ(ShapePixel(sheet, r.Right + 7, midY), RGB(255, 255, 255)) << name << ": paper past it";
+            if (col == 0 && row < 3)
+                for (int turn = 1; turn <= 2; ++turn) {
+                    const int x = midX + 330 + (turn - 1) * 150;
+                    EXPECT_TRUE(fillOk(row, ShapePixel(sheet, x, midY))) << name << " turned " << turn * 45;
+                }
+        }
+    const int upright = 70 + 330 + 150;
+    EXPECT_EQ(ShapePixel(sheet, upright, 40 - 15), ColorToRGB(clSkyBlue)) << "turned by 90: above the box";
+    EXPECT_EQ(ShapePixel(sheet, upright - 45, 70), RGB(255, 255, 255)) << "turned by 90: narrower";
 }

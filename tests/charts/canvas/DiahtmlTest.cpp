@@ -2,6 +2,7 @@
 // errors and the picture placeholder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,13 +199,50 @@ TEST(Diahtml, Snapshot) {
         "A rule:<HR>",
         "Picture <IMG SRC=\"missing.png\" WIDTH=30 HEIGHT=20> placeholder",
     };
-    int y = 5;
-    for (const char* s : samples) {
+    auto plainFont = [&] {
         painted.canvas.Font()->SetSize(10);
         painted.canvas.Font()->SetStyle({});
         painted.canvas.Font()->SetColor(clBlack);
+    };
+    // Measured on a canvas of their own: measuring a picture's placeholder paints it.
+    TPaintedCanvas<> measuring(420, 330);
+    std::vector<TSize> extents;
+    int y = 5;
+    for (const char* s : samples) {
+        measuring.canvas.Font()->SetSize(10);
+        measuring.canvas.Font()->SetStyle({});
+        extents.push_back(HtmlTextExtent(&measuring.canvas, s));
+        plainFont();
         HtmlTextOut(&painted.canvas, 5, y, s);
         y += 35;
     }
     SaveSurfaceToPNG(painted.Painted().Surface(), SnapshotPath("chart-html.png"));
+
+    // Each sample's ink lies in its own band, and, unless centred or ruled across, no
+    // further right than the width measured for it; only the third sample has green ink,
+    // and red but for the missing picture's red frame.
+    TBitmap& drawn = painted.Painted();
+    for (std::size_t i = 0; i < std::size(samples); ++i) {
+        const int top = 5 + int(i) * 35;
+        TRect ink{0, 0, 0, 0};
+        int red = 0, green = 0;
+        for (int py = top; py < top + 35; ++py)
+            for (int px = 0; px < drawn.Width(); ++px) {
+                const COLORREF c = painted.At(px, py);
+                if (c == RGB(255, 255, 255)) continue;
+                red += Red(c) > 0xA0 && Green(c) < 0x60 && Blue(c) < 0x60;
+                green += Green(c) > 0x60 && Red(c) < 0x40 && Blue(c) < 0x40;
+                if (ink.Right == 0) ink = {px, py, px + 1, py + 1};
+                ink = {std::min(ink.Left, px), std::min(ink.Top, py), std::max(ink.Right, px + 1),
+                       std::max(ink.Bottom, py + 1)};
+            }
+        ASSERT_GT(ink.Width(), 0) << samples[i];
+        EXPECT_GE(ink.Left, 5) << samples[i];
+        EXPECT_EQ(red > 0, i == 2 || i == 8) << samples[i] << ": red ink";
+        EXPECT_EQ(green > 0, i == 2) << samples[i] << ": green ink";
+        const std::string text = samples[i];
+        if (text.find("CENTER") != std::string::npos || text.find("<HR>") != std::string::npos) continue;
+        EXPECT_LE(ink.Right, 5 + extents[i].cx + 1) << samples[i];
+        EXPECT_GT(ink.Width() * 2, extents[i].cx) << samples[i] << ": the measured width is drawn";
+    }
 }
