@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,19 +31,55 @@ namespace {
 
 constexpr int ClientSimulatedComPort = 6;
 
-// Gives the serial line real time to answer and the program its timers, until Done.
-template <class Done>
-bool RunClientUntil(StartedClient& S, Done IsDone) {
-    SerialDrv::TSerialPortDriver* driver = S.main->Main_SerialPortDriver;
-    for (int step = 0; step < 20000 && !IsDone(); ++step) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (driver->Connected() && std::chrono::steady_clock::now() < limit) {
-            DWORD errors = 0;
-            COMSTAT stat;
-            ClearCommError(driver->ComHandle(), &errors, &stat);
-            if (stat.cbInQue >= 5) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Bytes of the reply the simulator gave its request Number on the serial line; 0 when it
+// gave none. The simulator logs each reply before its bytes leave.
+size_t SerialReplyBytes(SimulatedInstrument& Sim, int Number) {
+    const std::string mark = "#" + std::to_string(Number) + " rtu ";
+    for (size_t from = 0; !Sim.WaitForLine(mark, from).empty();) {
+        for (; from < Sim.Lines().size(); ++from) {
+            const std::string& line = Sim.Lines()[from];
+            if (line.find(mark) == std::string::npos) continue;
+            if (line.find(" no reply") != std::string::npos) return 0;
+            if (const size_t at = line.find(" -> "); at != std::string::npos) {
+                std::istringstream hex(line.substr(at + 4));
+                size_t n = 0;
+                for (std::string byte; hex >> byte && byte.size() == 2;) ++n;  // a fault's note may follow
+                return n;
+            }
         }
+    }
+    return 0;
+}
+
+// Waits (for real, bounded) until the open serial line holds Count bytes.
+bool WaitForSerialInput(SerialDrv::TSerialPortDriver* Driver, size_t Count) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Driver->Connected() && std::chrono::steady_clock::now() < limit) {
+        DWORD errors = 0;
+        COMSTAT stat{};
+        ClearCommError(Driver->ComHandle(), &errors, &stat);
+        if (stat.cbInQue >= Count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Runs the program's timers on the manual clock until Done. Each time the program opens
+// the serial line for a request, the clock stands until the simulator has judged it:
+// its reply is in the port whole before the program reads, and a request it does not
+// answer times out on the manual clock at once.
+template <class Done>
+bool RunClientUntil(StartedClient& S, SimulatedInstrument& Sim, Done IsDone) {
+    SerialDrv::TSerialPortDriver* driver = S.main->Main_SerialPortDriver;
+    int requests = 0;
+    bool judged = false;
+    for (int step = 0; step < 20000 && !IsDone(); ++step) {
+        if (driver->Connected() && !judged) {
+            judged = true;
+            const size_t bytes = SerialReplyBytes(Sim, ++requests);
+            if (bytes > 0 && !WaitForSerialInput(driver, bytes)) return false;
+        }
+        if (!driver->Connected()) judged = false;
         S.app.Advance(10);
     }
     return IsDone();
@@ -69,7 +106,7 @@ void PollSaveAndOpen(StartedClient& s, SimulatedInstrument& sim, const std::vect
     c->ZUVClient_ZEVButtonPanelButtonClick(c, nullptr, StartPollButton);
     ASSERT_TRUE(c->ClientPolling);
     // Three whole cycles: the fourth record is the one being filled.
-    ASSERT_TRUE(RunClientUntil(s, [&] { return c->ClientArchive != nullptr && c->ClientArchive->RecordCount >= 4; }));
+    ASSERT_TRUE(RunClientUntil(s, sim, [&] { return c->ClientArchive != nullptr && c->ClientArchive->RecordCount >= 4; }));
     c->ZUVClient_ZEVButtonPanelButtonClick(c, nullptr, StopPollButton);
     EXPECT_FALSE(c->ClientPolling);
     ASSERT_EQ(c->ClientArchive->RecordCount, 3);
