@@ -39,6 +39,8 @@ String XMLOf(const String& FormText, bool Header = false) {
 
 TEST(DiaProcsUnit, PanelStartsTheUnitWithPaletteAndHandCursor) {
     HeadlessApp app;
+    // Whatever ran before in this process, the unit starts from its finished state.
+    StartDiaProcsUnit();
     FinishDiaProcsUnit();
     EXPECT_TRUE(ColorPalette.empty());
     EXPECT_EQ(GetDefaultColor(3), 0xFF0000) << "an emptied palette still answers the default colours";
