@@ -57,6 +57,17 @@ void TModeSelect_Form::ApplySelectedEntry() {
     if (Main_Form != nullptr && entry >= 0) Main_Form->SetConfiguratorMode(entry > 1 ? entry + 1 : entry);
 }
 
+// Its system menu has no Close, so a frame that honours that shows no close button; a
+// window manager that shows one all the same (and takes Alt+F4 for it) closes the
+// dialog as OK does, rather than leave a button that does nothing.
+void TModeSelect_Form::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_CLOSE) {
+        Close();
+        return;
+    }
+    TForm::WndProc(Message);
+}
+
 // Closing applies the entry chosen, so OK and every other way of closing do the same.
 void TModeSelect_Form::Ok_ZEVButtonClick(TObject*) { Close(); }
 

@@ -19,6 +19,9 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Ok_ZEVButtonClick(TObject* Sender);
 
+protected:
+    void WndProc(TMessage& Message) override;
+
 private:
     // Entry i of the dialog stands for model i below 2 and for model i + 1 from 2 on.
     void ApplySelectedEntry();

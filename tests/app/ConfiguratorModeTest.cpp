@@ -7,7 +7,9 @@
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/Panels.h"
+#include "platform/win/MessageQueue.h"
 #include "tests/app/ConfiguratorFixture.h"
+#include "tests/support/Later.h"
 
 TEST(ConfiguratorMode, TheDialogEntryStandsForItsModel) {
     SettingsFile ini(SettingsText());
@@ -27,6 +29,27 @@ TEST(ConfiguratorMode, TheDialogEntryStandsForItsModel) {
         EXPECT_EQ(c.main->Caption(), k.caption);
         EXPECT_TRUE(c.main->ModeSelect_MenuItem->Items(k.entry)->Checked());
     }
+}
+
+TEST(ConfiguratorMode, TheFramesCloseButtonClosesTheDialogAsOkDoes) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    c.app.RunUntilIdle();
+    bool stillOpen = false;
+    Later(c.main, 20, [&] {
+        ModeSelect_Form->ConfMode_RadioGroup->SetItemIndex(2);
+        // What the display posts for the close button of a window manager that shows one.
+        PostMessage(ModeSelect_Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    // Left open: the test ends it with OK rather than hang.
+    Later(c.main, 500, [&] {
+        stillOpen = ModeSelect_Form->Visible();
+        if (stillOpen) ModeSelect_Form->Ok_ZEVButton->Click();
+    });
+    ModeSelect_Form->ShowModal();
+    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(ModeSelect_Form->Visible());
+    EXPECT_EQ(c.main->ModelIndex, 3);
 }
 
 TEST(ConfiguratorMode, ClickingTheTickedMenuItemDoesNothing) {
