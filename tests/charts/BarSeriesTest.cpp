@@ -481,8 +481,9 @@ TEST(BarSeries, SnapshotOfStylesAndArrangements) {
             const int slot = style + (in3D ? 14 : 0);
             PasteChart(sheet, f, (slot % 7) * W, (slot / 7) * H);
             if (style == bsRectangle && !in3D)
-                for (Integer i = 0; i < s->Count(); ++i)
+                for (Integer i = 0; i < s->Count(); ++i) {
                     EXPECT_EQ(f.Pixel(BarMiddle(s, i)), palette[0]) << "plain bar " << i << " in its colour";
+                }
         }
     const TMultiBar arrangements[] = {mbSide, mbStacked, mbStacked100, mbSelfStack, mbSideAll};
     for (int k = 0; k < 5; ++k)

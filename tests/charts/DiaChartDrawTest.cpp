@@ -315,9 +315,10 @@ TEST(ChartSnapshot, DateTimeChartsIn2DAndOrthogonal3D) {
         // upper half, as the lowest point sits on the axis line), and both axis titles' ink
         // where they stand.
         for (Integer i = 0; i < series->Count(); ++i)
-            if (i % 4 != 0)
+            if (i % 4 != 0) {
                 EXPECT_EQ(PixelColor(bitmap, series->CalcXPos(i), series->CalcYPos(i) - 1), clBlue)
                     << (view3D ? "3-D" : "2-D") << " point " << i;
+            }
         const TRect r = chart.ChartRect;
         const TRect upright = PixelBox(bitmap, {0, r.Top, chart.LeftAxis()->PosTitle + 2, r.Bottom}, IsInk);
         EXPECT_GT(upright.Height(), upright.Width()) << (view3D ? "3-D" : "2-D") << ": the left axis title, upright";

@@ -323,7 +323,9 @@ TEST(FastLineSeries, SnapshotOfPlainStairsAndInvertedStairs) {
             const TPoint mid = FlMidPoint(a, b);
             const TPoint on = k == 0 ? mid : TPoint{mid.X, k == 1 ? a.Y : b.Y};
             EXPECT_EQ(f.Pixel(on), colours[k]) << titles[k] << " between points " << i << " and " << i + 1;
-            if (k > 0) EXPECT_NE(f.Pixel({mid.X, k == 1 ? b.Y : a.Y}), colours[k]) << titles[k] << " " << i;
+            if (k > 0) {
+                EXPECT_NE(f.Pixel({mid.X, k == 1 ? b.Y : a.Y}), colours[k]) << titles[k] << " " << i;
+            }
         }
     // The legend names the three lines in their colours.
     const TRect legend = f.chart.Legend()->GetRectLegend();
