@@ -12,30 +12,11 @@
 #include <limits>
 
 #include "tests/app/client/ArchiveTestData.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
 
-// Lowers the largest file this process may write for its lifetime; a write beyond it
-// fails with EFBIG, as a full disk fails with ENOSPC.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t Bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = FOld;
-        lowered.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        signal(SIGXFSZ, FOldSignal);
-    }
-
-private:
-    rlimit FOld{};
-    sighandler_t FOldSignal = SIG_DFL;
-};
 
 std::size_t EntriesIn(const std::string& Folder) {
     std::size_t n = 0;

@@ -21,29 +21,10 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/platform/rtl/TempFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
-// The largest file this process may write is lowered while it lives: a write beyond it
-// fails with EFBIG as a full disk fails with ENOSPC.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t Bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = FOld;
-        lowered.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        signal(SIGXFSZ, FOldSignal);
-    }
-
-private:
-    rlimit FOld{};
-    sighandler_t FOldSignal = SIG_DFL;
-};
 
 std::vector<std::string> Entries(const String& Folder) {
     std::vector<std::string> names;
