@@ -51,19 +51,6 @@ size_t SerialReplyBytes(SimulatedInstrument& Sim, int Number) {
     return 0;
 }
 
-// Waits (for real, bounded) until the open serial line holds Count bytes.
-bool WaitForSerialInput(SerialDrv::TSerialPortDriver* Driver, size_t Count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Driver->Connected() && std::chrono::steady_clock::now() < limit) {
-        DWORD errors = 0;
-        COMSTAT stat{};
-        ClearCommError(Driver->ComHandle(), &errors, &stat);
-        if (stat.cbInQue >= Count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 // Runs the program's timers on the manual clock until Done. Each time the program opens
 // the serial line for a request, the clock stands until the simulator has judged it:
 // its reply is in the port whole before the program reads, and a request it does not
@@ -77,7 +64,7 @@ bool RunClientUntil(StartedClient& S, SimulatedInstrument& Sim, Done IsDone) {
         if (driver->Connected() && !judged) {
             judged = true;
             const size_t bytes = SerialReplyBytes(Sim, ++requests);
-            if (bytes > 0 && !WaitForSerialInput(driver, bytes)) return false;
+            if (bytes > 0 && !WaitForLineInput(driver, static_cast<DWORD>(bytes))) return false;
         }
         if (!driver->Connected()) judged = false;
         S.app.Advance(10);
