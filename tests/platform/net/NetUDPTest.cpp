@@ -58,6 +58,14 @@ std::string ReceiveWithin(int s, int ms) {
     ssize_t got = recv(s, buf, sizeof buf, 0);
     return got > 0 ? std::string(buf, static_cast<std::size_t>(got)) : "";
 }
+// A server on a free loopback port of its own, active, counting what it reads.
+TNetUDPServer* CountingServer(TComponent& Owner, int& Reads) {
+    auto* server = new TNetUDPServer(&Owner);
+    server->AddBinding("127.0.0.1", 0);
+    server->OnUDPRead = [&Reads](TObject*, const std::vector<Byte>&, const TNetSocketBinding&) { ++Reads; };
+    server->SetActive(true);
+    return server;
+}
 }  // namespace
 
 TEST(UDPServer, ADatagramOnTheReplyPortReachesTheReadEventOnTheMainThread) {
@@ -110,11 +118,8 @@ TEST(UDPServer, ASecondServerOnAPortInUseFailsToActivateWithAShowableError) {
 
 TEST(UDPServer, DatagramsNotYetHandedOverAreDroppedOnDeactivation) {
     TComponent form(nullptr);
-    auto* server = new TNetUDPServer(&form);
-    server->AddBinding("127.0.0.1", 0);
     int reads = 0;
-    server->OnUDPRead = [&](TObject*, const std::vector<Byte>&, const TNetSocketBinding&) { ++reads; };
-    server->SetActive(true);
+    TNetUDPServer* server = CountingServer(form, reads);
     SendFromAnotherThread(server->BoundPort(0), "late");
     WaitForMainThreadWork(5000);  // queued by the listener, not yet run
     server->SetActive(false);
@@ -124,11 +129,8 @@ TEST(UDPServer, DatagramsNotYetHandedOverAreDroppedOnDeactivation) {
 
 TEST(UDPServer, AFloodWhileTheMainThreadIsBusyIsBoundedAndCounted) {
     TComponent form(nullptr);
-    auto* server = new TNetUDPServer(&form);
-    server->AddBinding("127.0.0.1", 0);
     int reads = 0;
-    server->OnUDPRead = [&](TObject*, const std::vector<Byte>&, const TNetSocketBinding&) { ++reads; };
-    server->SetActive(true);
+    TNetUDPServer* server = CountingServer(form, reads);
 
     // The main thread handles nothing while the flood comes in. It is sent in batches
     // small enough for the socket's buffer, each taken in by the listener before the next.

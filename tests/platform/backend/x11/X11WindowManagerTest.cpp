@@ -126,15 +126,27 @@ TEST_F(X11WindowManager, ABoxStaysAboveTheWindowItCameFromWhenThatWindowIsClicke
     EXPECT_TRUE(StackedAbove(Dpy, X(second), X(Caller)));
 }
 
-// No window manager here: the test's own connection takes the keyboard as the window
-// manager's Alt+F4 does, and Alt comes up while it holds it.
-TEST_F(X11Test, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenTheFocusComesBack) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    auto* form = App->CreateForm<TForm>();
+namespace {
+
+// An edit on a small form, neither shown yet.
+template <class TApp>
+TEdit* EditOnAForm(TApp& App) {
+    auto* form = App.template CreateForm<TForm>();
     form->SetBounds(60, 60, 300, 120);
     auto* edit = new TEdit(form);
     edit->SetParent(form);
     edit->SetBounds(10, 10, 200, 24);
+    return edit;
+}
+
+} // namespace
+
+// No window manager here: the test's own connection takes the keyboard as the window
+// manager's Alt+F4 does, and Alt comes up while it holds it.
+TEST_F(X11Test, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenTheFocusComesBack) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TEdit* edit = EditOnAForm(*App);
+    TForm* form = static_cast<TForm*>(edit->Owner());
     form->Show();
     edit->SetFocus();
     edit->SetText("abc");
@@ -162,11 +174,8 @@ TEST_F(X11Test, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenTheFocusCom
 // F5 released before Shift comes up with Shift held however quickly the keys came.
 TEST_F(X11Test, AQuickShiftF5ReachesTheKeyUpWithShiftHeld) {
     if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    auto* form = App->CreateForm<TForm>();
-    form->SetBounds(60, 60, 300, 120);
-    auto* edit = new TEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 200, 24);
+    TEdit* edit = EditOnAForm(*App);
+    TForm* form = static_cast<TForm*>(edit->Owner());
     std::vector<std::pair<Word, bool>> ups;
     edit->OnKeyUp = [&](TObject*, Word& Key, TShiftState Shift) { ups.emplace_back(Key, Shift.contains(ssShift)); };
     form->Show();
