@@ -73,7 +73,8 @@ bench: deps
 	@cat $(BUILD_DIR)/bench/ratios.txt 2>/dev/null; true
 
 # Each fuzz target runs FUZZ_RUNS inputs, starting from its corpus under fuzz/corpus/
-# (new inputs it finds are kept in the build folder, not in the tree).
+# (new inputs it finds are kept in the build folder, not in the tree); inputs grow to the
+# size its corpus shows (whole archive files are large, replies short).
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B $(BUILD_DIR)/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -84,7 +85,7 @@ fuzz:
 	  name=$$(basename "$$f"); name=$${name#fuzz_}; \
 	  mkdir -p $(BUILD_DIR)/fuzz/found/$$name; \
 	  echo "$$name: $(FUZZ_RUNS) runs"; \
-	  "$$f" -runs=$(FUZZ_RUNS) -max_len=300 -print_final_stats=1 \
+	  "$$f" -runs=$(FUZZ_RUNS) -print_final_stats=1 \
 	    -artifact_prefix=$(BUILD_DIR)/fuzz/found/ $(BUILD_DIR)/fuzz/found/$$name fuzz/corpus/$$name; \
 	done
 

@@ -141,4 +141,18 @@ inline int RunArchiveInput(const std::uint8_t* Data, std::size_t Size) {
     return block != nullptr && ArchiveConsistent(*archive, *block) ? 1 : 2;
 }
 
+// Reads one input as a whole archive file, byte for byte as it would lie on disk (the
+// steered inputs above reach past the CRC checks; these keep every byte of the header
+// open to change). Answers as RunArchiveInput does.
+inline int RunRawArchiveInput(const std::uint8_t* Data, std::size_t Size) {
+    TMessageBoxPresenter previous = SetMessageBoxPresenter([](const TMessageBoxRequest& R) { return R.DefaultAnswer(); });
+    const std::vector<std::uint8_t> file(Data, Data + Size);
+    TFailingStream stream(file, static_cast<std::int64_t>(file.size()));
+    std::unique_ptr<TZUVClientSettings> block;
+    std::unique_ptr<TClientArchive> archive = ReadClientArchive(stream, "fuzz.zuv", block);
+    SetMessageBoxPresenter(std::move(previous));
+    if (archive == nullptr) return block == nullptr ? 0 : 2;
+    return block != nullptr && ArchiveConsistent(*archive, *block) ? 1 : 2;
+}
+
 }  // namespace fuzzing

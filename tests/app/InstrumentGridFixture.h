@@ -9,6 +9,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/Windows.h"
+#include "tests/app/NetworkTestWindow.h"
 #include "tests/app/ParameterGridFixture.h"
 #include "tests/app/SimulatedInstrument.h"
 
@@ -48,7 +49,7 @@ struct InstrumentGrid : ParameterGridWindow {
         form->Sender_Timer->SetEnabled(true);
         SerialDrv::TSerialPortDriver* driver = form->Main_SerialPortDriver;
         for (int step = 0; step < 20000 && !done(); ++step) {
-            if (driver->Connected()) WaitForSerialInput(7);
+            if (driver->Connected()) WaitForLineInput(driver, 7);
             if (form->UDPReplyPending) {
                 WaitForMainThreadWork(2000);
                 RunMainThreadQueue();
@@ -59,18 +60,6 @@ struct InstrumentGrid : ParameterGridWindow {
     }
     bool RunQueue() {
         return RunUntil([&] { return form->RequestQueueCount == 0 && form->NetChangeStep == 0; });
-    }
-
-    void WaitForSerialInput(DWORD Count) {
-        SerialDrv::TSerialPortDriver* driver = form->Main_SerialPortDriver;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (driver->Connected() && std::chrono::steady_clock::now() < limit) {
-            DWORD errors = 0;
-            COMSTAT stat;
-            ClearCommError(driver->ComHandle(), &errors, &stat);
-            if (stat.cbInQue >= Count) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 };
 

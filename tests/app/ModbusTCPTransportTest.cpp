@@ -106,6 +106,10 @@ TEST(ModbusTCPTransport, EachTransactionOpensItsOwnConnectionAndAdvancesTheCount
     EXPECT_NE(peer(first), peer(second));
 }
 
+// On the real clock: the TCP client's connect and read time-outs are blocking waits on
+// the socket (as the transport makes them), not the message loop's timers, so the manual
+// clock cannot stand in for them. The silent instrument's case is the one real-time wait
+// of its kind (about a second); the others end as soon as their fault is seen.
 TEST(ModbusTCPTransport, FailuresReachTheFailureRoutineWithTheirTextsInTime) {
     const std::string dropped = std::string("Ошибка Winsock: ") + ENetSocketError(WSAECONNRESET).Message();
     const struct {

@@ -12,6 +12,7 @@
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/Windows.h"
 #include "tests/app/FrameBytes.h"
+#include "tests/app/LineInputWait.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/SimulatedInstrument.h"
 
@@ -46,20 +47,6 @@ struct NetworkWindow : MainWindow {
         return done();
     }
 };
-
-// Waits (for real, within a generous limit) until the driver's open line has Count bytes
-// waiting; false when the line closes or the limit passes first.
-inline bool WaitForLineInput(SerialDrv::TSerialPortDriver* Driver, DWORD Count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Driver->Connected() && std::chrono::steady_clock::now() < limit) {
-        DWORD errors = 0;
-        COMSTAT stat{};
-        ClearCommError(Driver->ComHandle(), &errors, &stat);
-        if (stat.cbInQue >= Count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 // Milliseconds of the real clock that Work takes.
 template <typename Work>

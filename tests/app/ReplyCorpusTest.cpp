@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/ModbusReplyHarness.h"
+#include "fuzz/ReplyApplyHarness.h"
 #include "tests/app/MainWindowFixture.h"
 
 TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
@@ -31,4 +32,25 @@ TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
         }
         EXPECT_GE(inputs, 5) << corpus.folder;
     }
+}
+
+// The reply application's corpus: data of any length, for any row, read or write, is
+// applied without an error escaping, and every request ends answered.
+TEST(ReplyCorpus, AnyReplyDataIsAppliedToItsRow) {
+    HeadlessApp app;
+    ExpectNoPortNote(app);
+    TMain_Form* form = app.CreateForm<TMain_Form>();
+    int inputs = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) / "reply_apply")) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_NO_THROW(EXPECT_EQ(fuzzing::RunReplyApplyInput(*form, input.data(), input.size()), 1));
+        EXPECT_EQ(form->RequestQueueCount, 0);
+        form->RequestQueueCount = 0;
+        app.ClearBoxes();
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 20);
 }

@@ -9,25 +9,13 @@
 #include <vector>
 
 #include "app/SerialDrv.h"
+#include "tests/app/LineInputWait.h"
 #include "tests/serial/SocatPorts.h"
 #include "tests/support/HeadlessApp.h"
 
 // Inside the unit's namespace, so that its names reach no other test file of the batch.
 namespace SerialDrv {
 namespace {
-// Waits (for real, bounded) until the driver's open port has Count bytes waiting.
-bool SerialDrvWaitForInput(TSerialPortDriver& Driver, DWORD Count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        DWORD errors = 0;
-        COMSTAT stat;
-        ClearCommError(Driver.ComHandle(), &errors, &stat);
-        if (stat.cbInQue >= Count) return true;
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 // Bytes that show a skipped or repeated one.
 std::string SerialDrvPattern(size_t Count) {
     std::string bytes(Count, '\0');
@@ -138,7 +126,7 @@ TEST(SerialPortDriver, WhatArrivedComesInOneCallAtTheNextPollingTick) {
 
     const std::string bytes = SerialDrvPattern(37);
     peer.Write(bytes);
-    ASSERT_TRUE(SerialDrvWaitForInput(driver, 37));
+    ASSERT_TRUE(WaitForLineInput(&driver, 37));
     app.RunUntilIdle();
     app.Advance(49);
     EXPECT_TRUE(got.Chunks.empty());
@@ -171,7 +159,7 @@ TEST(SerialPortDriver, AHandedOverPortIsPolledAndCanBeForgottenWithoutClosingIt)
     EXPECT_EQ(driver.ComHandle(), given);
     EXPECT_FALSE(CloseHandle(own));
     peer.Write("hand");
-    ASSERT_TRUE(SerialDrvWaitForInput(driver, 4));
+    ASSERT_TRUE(WaitForLineInput(&driver, 4));
     app.Advance(50);
     EXPECT_EQ(got.Chunks, std::vector<std::string>{"hand"});
 
@@ -203,7 +191,7 @@ TEST_P(SerialDrvShortPacket, WholePacketsComeAtOnceAndTheRestWhenItsTimeoutRunsO
     ASSERT_TRUE(driver.Connect());
 
     peer.Write("0123456789");
-    ASSERT_TRUE(SerialDrvWaitForInput(driver, 10));
+    ASSERT_TRUE(WaitForLineInput(&driver, 10));
     app.Advance(50);
     EXPECT_EQ(got.Chunks, (std::vector<std::string>{"0123", "4567"}));
     // The two left over count from one packet's time after the second packet's start
@@ -251,7 +239,7 @@ TEST(SerialPortDriver, PacketSettingsKeepToTheirRulesAndABigPacketFitsWhileOpen)
     EXPECT_EQ(driver.ComPortInBufSize(), 6000);
     const std::string bytes = SerialDrvPattern(3000);
     peer.Write(bytes);
-    ASSERT_TRUE(SerialDrvWaitForInput(driver, 3000));
+    ASSERT_TRUE(WaitForLineInput(&driver, 3000));
     app.Advance(50);
     ASSERT_EQ(got.Chunks.size(), 1u);
     EXPECT_EQ(got.Chunks[0], bytes);

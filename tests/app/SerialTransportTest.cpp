@@ -1,8 +1,6 @@
 // The serial transport: its polling delays and time-outs by line speed, a round trip
 // with a simulated instrument on a pseudo-terminal, retries of a silent one, and the
 // ports it cannot open.
-#include <chrono>
-#include <thread>
 
 #include "app/Adjustment.h"
 #include "app/ModbusCrc.h"
@@ -14,6 +12,7 @@
 #include "tests/app/FrameBytes.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/SimulatedInstrument.h"
+#include "tests/app/LineInputWait.h"
 #include "tests/serial/SocatPorts.h"
 
 namespace {
@@ -39,19 +38,7 @@ struct SerialWindow : MainWindow {
         form->Sender_TimerTimer(form->Sender_Timer);
     }
 
-    // Waits (for real, bounded) until the open port has Count bytes waiting.
-    bool WaitForInput(DWORD Count) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Driver()->Connected()) {
-            DWORD errors = 0;
-            COMSTAT stat;
-            ClearCommError(Driver()->ComHandle(), &errors, &stat);
-            if (stat.cbInQue >= Count) return true;
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool WaitForInput(DWORD Count) { return WaitForLineInput(Driver(), Count); }
     // Ends an open transaction as if its reply had come, without one.
     void Close() {
         form->MBTimeout_Timer->SetEnabled(false);

@@ -2,13 +2,12 @@
 // the frames of each cycle, the step timer's interval, and a short reply.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "app/SerialDrv.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/Windows.h"
+#include "tests/app/LineInputWait.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/app/client/ClientFixture.h"
 
@@ -41,19 +40,7 @@ struct SerialPollingClient {
         for (std::string byte; hex >> byte && byte.size() == 2;) ++n;  // a fault's note may follow
         return n;
     }
-    // Waits (for real, bounded) until the open port holds Count bytes.
-    bool WaitForInput(size_t Count) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (driver->Connected()) {
-            DWORD errors = 0;
-            COMSTAT stat;
-            ClearCommError(driver->ComHandle(), &errors, &stat);
-            if (stat.cbInQue >= Count) return true;
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool WaitForInput(DWORD Count) { return WaitForLineInput(driver, Count); }
     Integer Records() const { return s.client->ClientArchive ? s.client->ClientArchive->RecordCount : 0; }
     // Runs the clock until Cycles more cycles have ended; each reply is in the port
     // before the clock moves on.
