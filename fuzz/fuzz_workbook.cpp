@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/ole/WorkbookFile.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/ZipPackage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/ole/XmlText.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/ZipPackage.h"
 
 namespace {
 
