@@ -29,16 +29,18 @@ HRESULT OleErrorOf(F Call) {
 TEST(OfficeServers, NoServerRunsAndUnknownClassesAreRefused) {
     EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("excel.application"); }), MK_E_UNAVAILABLE);
     EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("word.application"); }), MK_E_UNAVAILABLE);
-    EXPECT_EQ(OleErrorOf([] { CreateOleObject("ADODB.Connection"); }), CO_E_CLASSSTRING);
-    EXPECT_EQ(OleErrorOf([] { CreateOleObject("ADODB.RecordSet"); }), CO_E_CLASSSTRING);
-    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("ADODB.Connection"); }), CO_E_CLASSSTRING);
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("ADODB.Connection"); }), MK_E_UNAVAILABLE);
+    EXPECT_EQ(OleErrorOf([] { CreateOleObject("Outlook.Application"); }), CO_E_CLASSSTRING);
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("Outlook.Application"); }), CO_E_CLASSSTRING);
     try {
-        CreateOleObject("ADODB.Connection");
+        CreateOleObject("Outlook.Application");
     } catch (const EOleSysError& e) {
         EXPECT_EQ(e.Message(), "Недопустимая строка с указанием класса.");
     }
     EXPECT_TRUE(CreateOleObject("Excel.Application").IsObject());
     EXPECT_TRUE(CreateOleObject("WORD.APPLICATION").IsObject());
+    EXPECT_TRUE(CreateOleObject("adodb.connection").IsObject());
+    EXPECT_TRUE(CreateOleObject("ADODB.Recordset").IsObject());
 }
 
 TEST(SpreadsheetServer, ABlockSavedUnderANameWithoutExtensionIsReadByAnIndependentReader) {
