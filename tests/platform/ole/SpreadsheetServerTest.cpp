@@ -306,7 +306,7 @@ TEST(SpreadsheetServer, AWorkbookThatTheOfficeSuiteSavedReadsBack) {
     excel.Call("Quit");
 
     const std::string command = "cd " + Quoted(folder) + " && HOME=" + Quoted(folder) +
-                                " /usr/bin/soffice --headless -env:UserInstallation=file://" + NativeFileName(folder) +
+                                " timeout 300 /usr/bin/soffice --headless -env:UserInstallation=file://" + NativeFileName(folder) +
                                 "/profile --convert-to xlsx --outdir suite ours.xlsx >suite.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(FileExists(folder + "/suite/ours.xlsx"));
