@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,7 +51,7 @@ bool IsZipData(std::string_view Data) { return Data.size() >= 4 && Data.substr(0
 
 // ---- writing ----------------------------------------------------------------------------
 
-void TZipWriter::Add(const std::string& Name, std::string_view Data) { FParts.push_back({Name, std::string(Data)}); }
+void TZipWriter::Add(std::string Name, std::string Data) { FParts.push_back({std::move(Name), std::move(Data)}); }
 
 std::string TZipWriter::Finish() {
     const auto fail = [](const std::string& What) -> void { throw EPackageError("Cannot write a document package: " + What); };

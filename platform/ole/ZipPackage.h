@@ -16,8 +16,8 @@ struct zip_source;
 
 class TZipWriter {
 public:
-    // Adds a part, deflated.
-    void Add(const std::string& Name, std::string_view Data);
+    // Adds a part, deflated; the data is kept until Finish.
+    void Add(std::string Name, std::string Data);
     // The archive: the parts in the order they were added.
     std::string Finish();
 
