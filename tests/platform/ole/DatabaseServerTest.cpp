@@ -81,9 +81,10 @@ TEST(DatabaseServer, QueriesChooseColumnsAndTablesWithSpacesInTheirNames) {
     EXPECT_EQ(two.Call("Fields", 0).Call("Value").AsInteger(), 12);
     EXPECT_EQ(two.Call("Fields", 1).Call("Value").AsString(), "Apple");
 
-    // A record set may also open its own connection from a connection string.
+    // A record set may also open its own connection from a connection string, here one
+    // in the provider's form.
     Variant own = CreateOleObject("ADODB.RecordSet");
-    own.Call("Open", "SELECT count(*) FROM Dried", "DBQ=" + Fruit);
+    own.Call("Open", "SELECT count(*) FROM Dried", "Provider=Microsoft.Jet.OLEDB.4.0; Data Source = " + Fruit + " ;");
     EXPECT_EQ(own.Call("RecordCount").AsInteger(), 1);
     EXPECT_GT(own.Call("Fields", 0).Call("Value").AsInteger(), 0);
 }
