@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/ole/WorkbookFile.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/ZipPackage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TZipWriter zip;
         for (const char* name : parts) {
             const std::size_t bar = input.find('|');
-            zip.Add(name, input.substr(0, bar));
+            zip.Add(name, std::string(input.substr(0, bar)));
             if (bar == std::string_view::npos) break;
             input.remove_prefix(bar + 1);
         }

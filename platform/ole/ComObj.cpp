@@ -1,5 +1,6 @@
 #include "platform/ole/ComObj.h"
 
+#include "platform/ole/DatabaseServer.h"
 #include "platform/ole/SpreadsheetServer.h"
 #include "platform/ole/WordServer.h"
 #include "platform/rtl/Convert.h"
@@ -16,6 +17,8 @@ struct TServerClass {
 constexpr TServerClass Servers[] = {
     {"EXCEL.APPLICATION", CreateSpreadsheetApplication},
     {"WORD.APPLICATION", CreateWordApplication},
+    {"ADODB.CONNECTION", CreateDatabaseConnection},
+    {"ADODB.RECORDSET", CreateDatabaseRecordSet},
 };
 
 const TServerClass* FindClass(const String& ClassName) {

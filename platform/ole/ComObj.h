@@ -2,10 +2,11 @@
 // Automation objects by class name, and the platform's OLE errors.
 //
 // The servers this system has are its own: "excel.application", a spreadsheet program
-// that keeps Office Open XML workbooks, and "word.application", a word processor that
-// writes Office Open XML documents (class names compare without regard to case). No
-// server ever runs outside the program, so GetActiveOleObject never finds one; any other
-// class name is not registered.
+// that keeps Office Open XML workbooks, "word.application", a word processor that
+// writes Office Open XML documents, and "ADODB.Connection" and "ADODB.RecordSet", the
+// data access objects that read Access database files (class names compare without
+// regard to case). No server ever runs outside the program, so GetActiveOleObject never
+// finds one; any other class name is not registered.
 #include "platform/ole/Variants.h"
 
 // The platform's OLE errors: EOleSysError for a failed call (ErrorCode, the result

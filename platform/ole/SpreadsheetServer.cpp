@@ -5,7 +5,7 @@
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/DocumentFiles.h"
 #include "platform/ole/WorkbookFile.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/PackageError.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/ole/XmlText.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/ZipPackage.h"
 
 namespace {
 
@@ -199,6 +200,6 @@ std::string WriteWordDocument(const TWordDocumentData& Document) {
     zip.Add("_rels/.rels", header + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
                                     "Target=\"word/document.xml\"/></Relationships>");
-    zip.Add("word/document.xml", body);
+    zip.Add("word/document.xml", std::move(body));
     return zip.Finish();
 }

@@ -6,7 +6,7 @@
 
 #include "platform/ole/XmlReader.h"
 #include "platform/ole/XmlText.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/ZipPackage.h"
 #include "platform/rtl/Convert.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // error values; a cell without a value is not kept).
 //
 // Reading takes files from anywhere: a damaged package, part or value raises
-// EPackageError (ZipArchive.h), and a workbook with more than MaxCells values is
+// EPackageError (PackageError.h), and a workbook with more than MaxCells values is
 // refused the same way.
 #include <map>
 #include <memory>

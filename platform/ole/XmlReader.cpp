@@ -1,6 +1,6 @@
 #include "platform/ole/XmlReader.h"
 
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/PackageError.h"
 #include "platform/rtl/CodePages.h"
 
 namespace {

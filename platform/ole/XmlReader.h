@@ -3,7 +3,7 @@
 // (with their attributes), element ends and text. Names are taken without their
 // namespace prefix. Entity and character references are resolved; a document type
 // declaration is refused, so no declared entity can expand. Malformed input raises
-// EPackageError (ZipArchive.h); nesting deeper than MaxDepth does too.
+// EPackageError (PackageError.h); nesting deeper than MaxDepth does too.
 #include <string>
 #include <string_view>
 #include <utility>

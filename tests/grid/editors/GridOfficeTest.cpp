@@ -7,6 +7,7 @@
 
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurOffice.h"
+#include "platform/ole/ComObj.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Convert.h"
@@ -170,6 +171,35 @@ print([c.width // 635 for c in t.columns], [c.width // 635 for c in t.rows[2].ce
     // The columns share the text's width (9,355 twips) as the grid's share the grid's: 1 to 3.
     EXPECT_EQ(RunPython(folder, script, Quoted(file)),
               Utf8(u8"3 2 [['Адрес', 'Имя'], ['40001', ''], ['', 'x']] RIGHT (2)\n[2338, 7016] [2338, 7016]\n"));
+}
+
+// A table of a real Access database: the field names in the last fixed row, a record a
+// row, the fixed column left as it was.
+TEST_F(GridOfficeTest, ADatabaseTableLoadsWithItsFieldNamesAsTheHeader) {
+    const String database = DATABASE_TEST_DATA "/fruit.mdb";
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetCells(0, 5, "kept");
+    LoadFromMDBTable(*grid, database, "Fruit");
+    EXPECT_EQ(grid->ColCount(), 12);
+    EXPECT_EQ(grid->RowCount(), 38);
+    EXPECT_EQ(grid->Cells(1, 0), "Fruit");
+    EXPECT_EQ(grid->Cells(6, 0), "Vit A");
+    EXPECT_EQ(grid->Cells(1, 1), "Apple");
+    EXPECT_EQ(grid->Cells(6, 2), "420");
+    EXPECT_EQ(grid->Cells(1, 37), "Tomato");
+    EXPECT_EQ(grid->Cells(0, 5), "kept");
+
+    std::unique_ptr<TRedIzevozUvuv> other(new TRedIzevozUvuv(form));
+    other->SetFixedRows(0);
+    other->SetFixedCols(0);
+    LoadFromMDBSQL(*other, database, "SELECT fruit FROM [Muffin/Bread]");
+    EXPECT_EQ(other->ColCount(), 1);
+    EXPECT_EQ(other->RowCount(), 13);
+    EXPECT_EQ(other->Cells(0, 0), "Banana");
+
+    // A database error reaches the caller as the platform's OLE error.
+    EXPECT_THROW(LoadFromMDBSQL(*other, folder + "/missing.mdb", "SELECT * FROM Fruit"), EOleException);
 }
 
 }  // namespace

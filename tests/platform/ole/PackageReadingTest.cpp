@@ -4,7 +4,7 @@
 
 #include "platform/ole/WorkbookFile.h"
 #include "platform/ole/XmlReader.h"
-#include "platform/ole/ZipArchive.h"
+#include "platform/ole/ZipPackage.h"
 #include "platform/rtl/CodePages.h"
 
 namespace {

@@ -3,6 +3,9 @@
 // read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
+
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
@@ -26,16 +29,18 @@ HRESULT OleErrorOf(F Call) {
 TEST(OfficeServers, NoServerRunsAndUnknownClassesAreRefused) {
     EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("excel.application"); }), MK_E_UNAVAILABLE);
     EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("word.application"); }), MK_E_UNAVAILABLE);
-    EXPECT_EQ(OleErrorOf([] { CreateOleObject("ADODB.Connection"); }), CO_E_CLASSSTRING);
-    EXPECT_EQ(OleErrorOf([] { CreateOleObject("ADODB.RecordSet"); }), CO_E_CLASSSTRING);
-    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("ADODB.Connection"); }), CO_E_CLASSSTRING);
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("ADODB.Connection"); }), MK_E_UNAVAILABLE);
+    EXPECT_EQ(OleErrorOf([] { CreateOleObject("Outlook.Application"); }), CO_E_CLASSSTRING);
+    EXPECT_EQ(OleErrorOf([] { GetActiveOleObject("Outlook.Application"); }), CO_E_CLASSSTRING);
     try {
-        CreateOleObject("ADODB.Connection");
+        CreateOleObject("Outlook.Application");
     } catch (const EOleSysError& e) {
         EXPECT_EQ(e.Message(), "Недопустимая строка с указанием класса.");
     }
     EXPECT_TRUE(CreateOleObject("Excel.Application").IsObject());
     EXPECT_TRUE(CreateOleObject("WORD.APPLICATION").IsObject());
+    EXPECT_TRUE(CreateOleObject("adodb.connection").IsObject());
+    EXPECT_TRUE(CreateOleObject("ADODB.Recordset").IsObject());
 }
 
 TEST(SpreadsheetServer, ABlockSavedUnderANameWithoutExtensionIsReadByAnIndependentReader) {
@@ -229,6 +234,96 @@ TEST(SpreadsheetServer, ValuesFillTheRangeAsTheyFitIt) {
     sheet.Call("Range", "A1:C2").Set("Value", Variant());   // empty clears
     EXPECT_EQ(sheet.Call("UsedRange").Call("Address").AsString(), "$A$1");
     EXPECT_TRUE(sheet.Call("Range", "A1").Call("Value").IsEmpty());
+    excel.Call("Quit");
+}
+
+// A workbook damaged on its way is refused whole with a message that names the file;
+// no book is left half-read in the server.
+TEST(SpreadsheetServer, ADamagedWorkbookIsRefusedWithAClearErrorAndNothingOpens) {
+    const String folder = OfficeFolder();
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    Variant values = VarArrayCreate({0, 49, 0, 3});
+    for (int r = 0; r < 50; ++r)
+        for (int c = 0; c < 4; ++c) values.SetElement({r, c}, String("ячейка " + IntToStr(r * 4 + c)));
+    book.Call("Sheets", 1).Call("Range", "A1:D50").Set("Value", values);
+    book.Call("SaveAs", folder + "/good.xlsx");
+    book.Call("Close");
+    std::ifstream in(NativeFileName(folder + "/good.xlsx"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 1000u);
+
+    // A byte inside the worksheet's packed data: the part no longer matches its CRC.
+    const std::string part = "xl/worksheets/sheet1.xml";
+    const std::size_t name = good.find(part);
+    ASSERT_NE(name, std::string::npos);
+    const std::size_t header = name - 30;
+    const std::size_t data = name + part.size() + (static_cast<unsigned char>(good[header + 28]) |
+                                                    static_cast<unsigned char>(good[header + 29]) << 8);
+    std::string changed = good;
+    changed[data + 20] = static_cast<char>(changed[data + 20] ^ 0x5A);
+
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } damaged[] = {
+        {"cut", good.substr(0, good.size() / 2)},
+        {"changed", changed},
+        {"text", "not a workbook at all"},
+        {"empty", ""},
+    };
+    for (const auto& d : damaged) {
+        const String file = folder + "/" + d.Name + ".xlsx";
+        WriteBytesForTest(file, d.Bytes);
+        try {
+            excel.Call("WorkBooks").Call("Open", file);
+            ADD_FAILURE() << d.Name << " opened";
+        } catch (const EOleException& e) {
+            EXPECT_NE(e.Message().find("'" + file + "'"), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find("поврежден"), String::npos) << e.Message();
+        }
+        EXPECT_EQ(excel.Call("WorkBooks").Call("Count").AsInteger(), 0) << d.Name;
+    }
+    excel.Call("WorkBooks").Call("Open", folder + "/good.xlsx");
+    EXPECT_EQ(excel.Call("ActiveSheet").Call("Range", "D50").Call("Value").AsString(), "ячейка 199");
+    excel.Call("Quit");
+}
+
+// A workbook that the office suite saved, from one this server wrote: what it keeps of
+// the texts, numbers and sheets reads back the same.
+TEST(SpreadsheetServer, AWorkbookThatTheOfficeSuiteSavedReadsBack) {
+    if (!FileExists("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const String folder = OfficeFolder();
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    Variant values = VarArrayCreate({0, 1, 0, 2});
+    const char* texts[2][3] = {{"Параметр", "Значение", "Ед."}, {"Температура", "21,5", "°C"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) values.SetElement({r, c}, String(texts[r][c]));
+    book.Call("Sheets", 1).Call("Range", "B2:D3").Set("Value", values);
+    book.Call("Sheets").Call("Add").Set("Name", "Итоги");
+    book.Call("SaveAs", folder + "/ours.xlsx");
+    excel.Call("Quit");
+
+    const std::string command = "cd " + Quoted(folder) + " && HOME=" + Quoted(folder) +
+                                " timeout 300 /usr/bin/soffice --headless -env:UserInstallation=file://" + NativeFileName(folder) +
+                                "/profile --convert-to xlsx --outdir suite ours.xlsx >suite.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(FileExists(folder + "/suite/ours.xlsx"));
+
+    excel = CreateOleObject("excel.application");
+    book = excel.Call("WorkBooks").Call("Open", folder + "/suite/ours.xlsx");
+    ASSERT_EQ(book.Call("Sheets").Call("Count").AsInteger(), 2);
+    EXPECT_EQ(book.Call("Sheets", 1).Call("Name").AsString(), "Итоги");
+    Variant sheet = book.Call("Sheets", 2);
+    EXPECT_EQ(sheet.Call("Name").AsString(), "Лист1");
+    EXPECT_EQ(sheet.Call("UsedRange").Call("Address").AsString(), "$B$2:$D$3");
+    Variant back = sheet.Call("Range", "B2:D3").Call("Value");
+    EXPECT_EQ(back.Element({1, 1}).AsString(), "Параметр");
+    EXPECT_EQ(back.Element({2, 1}).AsString(), "Температура");
+    EXPECT_EQ(back.Element({2, 2}).VarType(), varDouble);
+    EXPECT_DOUBLE_EQ(back.Element({2, 2}).AsDouble(), 21.5);
+    EXPECT_EQ(back.Element({2, 3}).AsString(), "°C");
     excel.Call("Quit");
 }
 
