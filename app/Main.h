@@ -65,10 +65,6 @@ enum TCatalogueGroup : Integer {
 };
 constexpr Integer CatalogueGroupCount = 13;
 
-// Where a composed request is handed over instead of to the transport of the connection
-// mode (0 serial, 1 Modbus TCP, 2 UDP): tests of the composition record it here.
-using TTransportStartHook = std::function<void(Integer ConnMode)>;
-
 // Modes of the setting ConnMode.
 enum TConnectionMode : Integer { SerialMode = 0, ModbusTCPMode = 1, UDPMode = 2 };
 
@@ -237,7 +233,9 @@ public:
     // Also runs what was waiting on the request when it is given up: a change of the
     // serial settings, a scan, or a connection attempt from the connection window.
     void TransactionFailed(const String& Text);
-    TTransportStartHook TransportStartHook;
+    // Hands the composed request to the transport of the connection mode (0 serial,
+    // 1 Modbus TCP, 2 UDP).
+    virtual void StartTransport();
 
     // ---- reply application ----
     // Applies the good reply held in the transaction record: hands it to the client or
@@ -331,15 +329,14 @@ public:
     std::function<void(const String& Text)> ClientPollFailed;
     std::function<void(Cardinal Ms)> ClientPollIntervalSet;
 
-    // ---- hand-offs to windows built later ----
-    // The connection window (with its scan), the calibration window, the polling client,
-    // the mode dialog and the archive download are not part of the program yet. These
-    // stand for their state and their calls until each window takes its part over.
+    // ---- hand-offs to the other windows ----
+    // What the engine shares with the connection window (with its scan), the calibration
+    // window, the polling client, the mode dialog and the archive download, and the calls
+    // it makes into them.
     bool ClientPolling = false;            // the polling client polls its devices
     bool ConnectionWindowVisible = false;  // the connection window is on screen
-    String ClientPollErrorText;            // the text the client's error handler got last
     // The client's error handler: the device of the current step failed with Text.
-    void ClientPollError(const String& Text);
+    virtual void ClientPollError(const String& Text);
     // The client's step timer follows the transport's dispatch interval.
     void SetClientPollInterval(Cardinal Ms);
     // No instrument answered the connection window: it closes and the model is picked by
@@ -350,8 +347,7 @@ public:
     void ResumeArchiveDownload();
     // What the reply application hands on. The polling client takes the replies of its
     // own requests, and the calibration window its access log (which ends the head).
-    Integer ClientPollResponseCount = 0;  // replies the client's handler has had
-    void ClientPollResponse();
+    virtual void ClientPollResponse();
     void ParseAccessLogReply();
     // Writes the collected poll log lines to a file in the program's folder.
     void AppendProtocolLog(const String& FileName);
@@ -458,7 +454,6 @@ private:
     bool ComposeRegisterRequest(Integer Slot, bool Read, Integer PollStep);
     void SelectSerialSettings(const RequestQueueEntry* Entry, Byte SlaveAddress, Integer Slot, bool Read);
     void ShowRequestStatus(const RequestQueueEntry& Entry);
-    void StartTransport();
     Integer SlotOfPollStep(Integer Step) const;
     // The calibration window's wait for its access-log reply, which every failure and
     // every reply without a request ends.

@@ -237,10 +237,8 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
     StartTransport();
 }
 
-// Tests that check the composition alone take the request over through the hook.
 void TMain_Form::StartTransport() {
-    if (TransportStartHook) TransportStartHook(ConnMode);
-    else if (ConnMode == SerialMode) ModbusRTUSend();
+    if (ConnMode == SerialMode) ModbusRTUSend();
     else if (ConnMode == ModbusTCPMode) ModbusTCPSend();
     else if (ConnMode == UDPMode) UDPSearchSend();
 }

@@ -1,6 +1,5 @@
 // What the engine asks of the other windows: the polling client, the mode dialog, the
-// archive download, the connection window with its scan and the calibration window. Where a window is still to come, the body keeps the engine's side whole
-// until that window's own code takes it over.
+// archive download, the connection window with its scan and the calibration window.
 #include "app/Main.h"
 
 #include "app/Adjustment.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/TimerComponent.h"
 
 void TMain_Form::ClientPollError(const String& Text) {
-    ClientPollErrorText = Text;
     if (ClientPollFailed) ClientPollFailed(Text);
 }
 
@@ -22,7 +20,6 @@ void TMain_Form::SetClientPollInterval(Cardinal Ms) {
 }
 
 void TMain_Form::ClientPollResponse() {
-    ++ClientPollResponseCount;
     if (ClientPollReplied) ClientPollReplied();
 }
 

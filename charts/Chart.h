@@ -52,6 +52,12 @@ inline TShiftState DiaScrollKeyShift{};
 inline bool DiaUseMouseWheel = true;
 constexpr double AnimatedZoomFactor = 3.0;
 
+class TCustomChart;
+// Called with each chart made at design time (not while its form loads), when set; a
+// form designer sets it to prepare new charts.
+using TDiaNewChartHook = void (*)(TCustomChart* Chart);
+inline TDiaNewChartHook DiaNewChartHook = nullptr;
+
 class TCustomChart : public TCustomAxisPanel {
 public:
     explicit TCustomChart(TComponent* AOwner = nullptr);
@@ -173,6 +179,10 @@ protected:
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void DefineProperties(TFiler* Filer) override;
+    // A chart made at design time: its title names its class, and a new chart (not one
+    // its loading form makes) goes to DiaNewChartHook. The most derived chart class calls
+    // it last in its constructor, when its class name is known.
+    void NewAtDesignTime();
 
 private:
     void DrawTitles(bool Custom);
@@ -210,7 +220,7 @@ private:
 // The chart placed on forms.
 class TChart : public TCustomChart {
 public:
-    explicit TChart(TComponent* AOwner = nullptr) : TCustomChart(AOwner) {}
+    explicit TChart(TComponent* AOwner = nullptr) : TCustomChart(AOwner) { NewAtDesignTime(); }
 };
 
 // ---- series types and tools

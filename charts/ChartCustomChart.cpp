@@ -19,6 +19,13 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
     AllowRepaint = true;
 }
 
+void TCustomChart::NewAtDesignTime() {
+    if (!ComponentState().contains(csDesigning)) return;
+    FTitle->Text()->Add(ClassName());
+    const bool loading = Owner() != nullptr && Owner()->ComponentState().contains(csLoading);
+    if (DiaNewChartHook != nullptr && !loading) DiaNewChartHook(this);
+}
+
 TCustomChart::~TCustomChart() {
     FSavedScales.clear();
     AllowRepaint = false;

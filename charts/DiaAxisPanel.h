@@ -58,6 +58,9 @@ class TCustomAxisPanel : public TCustomDiaPanelExtended {
 public:
     explicit TCustomAxisPanel(TComponent* AOwner);
     ~TCustomAxisPanel() override;
+    const TPropList& PublishedProperties() const override;
+    // Puts the series a form names into the groups read with the chart.
+    void Loaded() override;
 
     // ---- overridable operations; five are the chart component's
     virtual void CalcWallsRect() = 0;

@@ -337,6 +337,11 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
     TCustomDiaPanelExtended::Assign(Source);
 }
 
+void TCustomAxisPanel::Loaded() {
+    TCustomDiaPanelExtended::Loaded();
+    for (Integer t = 0; t < SeriesGroups()->Count(); ++t) SeriesGroups()->Get(t)->ResolvePendingSeries(*FSeriesList);
+}
+
 void TCustomAxisPanel::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
     TCustomDiaPanelExtended::GetChildren(Proc, Root);
     for (Integer t = 0; t < SeriesCount(); ++t) Proc(GetSeries(t));

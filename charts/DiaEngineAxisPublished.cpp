@@ -90,3 +90,27 @@ const TPropList& TChartPage::PublishedProperties() const {
                                       .List();
     return list;
 }
+
+const TPropList& TCustomAxisPanel::PublishedProperties() const {
+    using P = TCustomAxisPanel;
+    static const TPropList list =
+        TPublisher<P>(TCustomDiaPanelExtended::PublishedProperties())
+            .Integer("Chart3DPercent", &P::Chart3DPercent, &P::Set3DPercent, 15)
+            .Boolean("AxisBehind", &P::AxisBehind, &P::SetAxisBehind, true)
+            .Boolean("AxisVisible", &P::AxisVisible, &P::SetAxisVisible, true)
+            .Boolean("ClipPoints", &P::ClipPoints, &P::SetClipPoints, true)
+            .Boolean("View3DWalls", &P::View3DWalls, &P::SetView3DWalls, true)
+            .Object("BottomAxis", &P::BottomAxis, &P::SetBottomAxis)
+            .Object("TopAxis", &P::TopAxis, &P::SetTopAxis)
+            .Object("LeftAxis", &P::LeftAxis, &P::SetLeftAxis)
+            .Object("RightAxis", &P::RightAxis, &P::SetRightAxis)
+            .Object("DepthAxis", &P::DepthAxis, &P::SetDepthAxis)
+            .Object("DepthTopAxis", &P::DepthTopAxis, &P::SetDepthTopAxis)
+            .Object("CustomAxes", &P::CustomAxes, &P::SetCustomAxes)
+            .Stored([](P* c) { return c->CustomAxes()->Count() > 0; })
+            .Object("SeriesGroups", &P::SeriesGroups, &P::SetSeriesGroups)
+            .Stored([](P* c) { return c->SeriesGroups()->Count() > 0; })
+            .Object("Pages", &P::Pages, &P::SetPages)
+            .List();
+    return list;
+}

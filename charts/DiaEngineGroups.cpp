@@ -1,5 +1,6 @@
 // Named groups of series, shown and hidden together.
 #include "charts/DiaLabels.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TypInfo.h"
 
@@ -41,6 +42,42 @@ const TPropList& TSeriesGroup::PublishedProperties() const {
                                       .Str("Name", &P::Name, &P::SetName)
                                       .List();
     return list;
+}
+
+namespace {
+// A series' name in its form; empty for a series that is no component.
+String SeriesName(TSeriesHooks* Series) {
+    auto* component = dynamic_cast<TComponent*>(Series);
+    return component != nullptr ? component->Name() : String();
+}
+} // namespace
+
+void TSeriesGroup::DefineProperties(TFiler* Filer) {
+    TCollectionItem::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Series",
+        [this](TReader* Reader) {
+            Reader->ReadListBegin();
+            while (!Reader->EndOfList()) FPendingSeries.push_back(Reader->ReadString());
+            Reader->ReadListEnd();
+        },
+        [this](TWriter* Writer) {
+            Writer->WriteListBegin();
+            for (Integer t = 0; t < FSeries.Count(); ++t) Writer->WriteString(SeriesName(FSeries.Get(t)));
+            Writer->WriteListEnd();
+        },
+        FSeries.Count() > 0);
+}
+
+void TSeriesGroup::ResolvePendingSeries(const TCustomSeriesList& All) {
+    for (const String& name : FPendingSeries) {
+        for (Integer t = 0; t < All.Count(); ++t)
+            if (!name.empty() && SameText(SeriesName(All.Get(t)), name)) {
+                FSeries.Add(All.Get(t));
+                break;
+            }
+    }
+    FPendingSeries.clear();
 }
 
 TSeriesGroupActive TSeriesGroup::Active() const {

@@ -293,7 +293,9 @@ const TPropList& TSeriesPointer::PublishedProperties() const {
                                       .Ordinal("Style", PointerStyleTypeInfo(), &P::Style, &P::SetStyle)
                                       .Integer("Transparency", &P::Transparency, &P::SetTransparency, 0)
                                       .Integer("VertSize", &P::VertSize, &P::SetVertSize, 4)
-                                      .Boolean("Visible", &P::Visible, &P::SetVisible, true)
+                                      // Whether a new pointer shows depends on its series'
+                                      // type (a line hides it, a point series shows it).
+                                      .Boolean("Visible", &P::Visible, &P::SetVisible)
                                       .List();
     return list;
 }

@@ -52,6 +52,11 @@ void TCustomChartElement::SetParentComponent(TComponent* Value) {
 
 TComponent* TCustomChartElement::GetParentComponent() const { return FParentChart; }
 
+void TCustomChartElement::ReadState(TReader* Reader) {
+    if (Reader->Parent() != nullptr) SetParentComponent(Reader->Parent());
+    TComponent::ReadState(Reader);
+}
+
 TCustomAxisPanel* TCustomChartElement::Chart() const {
     if (!FAxisChartKnown || FChartOf != FParentChart) {
         FChartOf = FParentChart;

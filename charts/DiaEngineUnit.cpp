@@ -1,8 +1,14 @@
 // The chart engine's library-wide values and its start and end.
+#include <array>
+
+#include "charts/DiaAxis.h"
 #include "charts/DiaEngine.h"
+#include "charts/DiaFunction.h"
 #include "charts/DiaMarks.h"
+#include "charts/DiaSeries.h"
 #include "charts/canvas/DiaCanvasUnit.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/ui/Controls.h"
 
 Integer DiaDefaultCapacity = 1000;
 char DiaColumnSeparator = char(6);
@@ -18,6 +24,13 @@ namespace {
 
 bool EngineStarted = false;
 
+// The classes a form stores by name with the chart's axes and marks.
+const std::array<TPersistentClass, 4>& StreamClasses() {
+    static const std::array<TPersistentClass, 4> classes = {
+        ClassOf<TChartAxisTitle>(), ClassOf<TChartAxis>(), ClassOf<TChartDepthAxis>(), ClassOf<TSeriesMarks>()};
+    return classes;
+}
+
 struct TEngineUnitEnd {
     ~TEngineUnitEnd() { FinishDiaEngineUnit(); }
 };
@@ -28,9 +41,15 @@ void StartDiaEngineUnit() {
     if (EngineStarted) return;
     EngineStarted = true;
     StartDiaCanvasUnit();
+    // Series, tools, functions and data sources stream in the controls' class group.
+    StartClassGroup(ClassOf<TControl>());
+    ActivateClassGroup(ClassOf<TControl>());
+    GroupDescendentsWith(ClassOf<TCustomChartElement>(), ClassOf<TControl>());
+    GroupDescendentsWith(ClassOf<TDiaFunction>(), ClassOf<TControl>());
+    GroupDescendentsWith(ClassOf<TDiaSeriesSource>(), ClassOf<TControl>());
     // Far-off points are clamped to what the graphics interface takes.
     DiaAxisPixelLimit = IsWindowsNT ? 0x3FFFFFF : 0x7FFF;
-    RegisterClass(ClassOf<TSeriesMarks>());
+    for (TPersistentClass c : StreamClasses()) RegisterClass(c);
     // Made after the class registry, so the end runs while the registry is still there.
     static TEngineUnitEnd end;
 }
@@ -38,5 +57,5 @@ void StartDiaEngineUnit() {
 void FinishDiaEngineUnit() {
     if (!EngineStarted) return;
     EngineStarted = false;
-    UnRegisterClass(ClassOf<TSeriesMarks>());
+    for (TPersistentClass c : StreamClasses()) UnRegisterClass(c);
 }

@@ -170,10 +170,18 @@ public:
     void SetName(const String& Value) { FName = Value; }
     TCustomSeriesList& Series() { return FSeries; }
     void SetSeries(const TCustomSeriesList& List) { FSeries.Assign(List); }
+    // The series read by name from a form join the group once their chart has them all:
+    // each name is looked up in All (names not found are dropped).
+    void ResolvePendingSeries(const TCustomSeriesList& All);
+
+protected:
+    // "Series": the names of the group's series, stored when it has any.
+    void DefineProperties(TFiler* Filer) override;
 
 private:
     String FName;
     TCustomSeriesList FSeries;
+    std::vector<String> FPendingSeries;
 };
 
 // A chart's groups of series.

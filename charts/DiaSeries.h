@@ -27,6 +27,7 @@ class TCustomChartElement : public TComponent {
 public:
     explicit TCustomChartElement(TComponent* AOwner);
     ~TCustomChartElement() override;
+    const TPropList& PublishedProperties() const override;
 
     virtual void CanvasChanged(TObject* Sender);
     virtual String GetEditorClass() { return ""; }
@@ -49,6 +50,8 @@ public:
     void SetParentComponent(TComponent* Value);
     TComponent* GetParentComponent() const;
     bool HasParent() const { return true; }
+    // Read as a chart's child in a form: joins that chart before its own settings are read.
+    void ReadState(TReader* Reader) override;
 
 protected:
     virtual std::unique_ptr<TChartPen> CreateChartPen();
@@ -238,6 +241,7 @@ public:
     void SetParentChart(TCustomDiaPanel* Value) override;
     void Assign(TPersistent* Source) override;
     void Loaded() override;
+    const TPropList& PublishedProperties() const override;
     void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 
     // ---- what the series' value lists, labels and marks ask

@@ -39,6 +39,7 @@ class TCustomSeries : public TCustomLineSeries {
 public:
     explicit TCustomSeries(TComponent* AOwner);
     ~TCustomSeries() override;
+    const TPropList& PublishedProperties() const override;
 
     // ---- overridden operations of the series base
     void Assign(TPersistent* Source) override;
@@ -196,6 +197,7 @@ private:
 class TLineSeries : public TCustomSeries {
 public:
     explicit TLineSeries(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     void Assign(TPersistent* Source) override;
     void CreateSubGallery(const std::function<void(const String& Caption)>& AddSubChart) override;
     void PrepareLegendCanvas(Integer ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) override;
@@ -212,6 +214,7 @@ public:
 class TPointSeries : public TCustomSeries {
 public:
     explicit TPointSeries(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     void Assign(TPersistent* Source) override;
     String GetEditorClass() override { return "TSeriesPointerEditor"; }
     void CreateSubGallery(const std::function<void(const String& Caption)>& AddSubChart) override;
@@ -229,6 +232,7 @@ private:
 class TAreaSeries : public TCustomSeries {
 public:
     explicit TAreaSeries(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     void Assign(TPersistent* Source) override;
     String GetEditorClass() override { return "TAreaSeriesEditor"; }
     void CalcZOrder() override;

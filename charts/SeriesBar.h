@@ -37,6 +37,7 @@ using TBarStyleEvent = std::function<void(TCustomBarSeries* Sender, Integer Valu
 class TCustomBarSeries : public TChartSeries {
 public:
     explicit TCustomBarSeries(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     ~TCustomBarSeries() override;
 
     // ---- overridden operations of the series base

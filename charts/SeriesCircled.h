@@ -22,6 +22,7 @@ class TCircledSeries : public TChartSeries {
 public:
     explicit TCircledSeries(TComponent* AOwner);
     ~TCircledSeries() override;
+    const TPropList& PublishedProperties() const override;
 
     // ---- overridden operations of the series base
     void Assign(TPersistent* Source) override;

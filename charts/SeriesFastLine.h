@@ -8,6 +8,7 @@
 class TFastLineSeries : public TCustomLineSeries {
 public:
     explicit TFastLineSeries(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 
     // ---- overridden operations of the series base
     void Assign(TPersistent* Source) override;

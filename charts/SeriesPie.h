@@ -41,6 +41,7 @@ class TPieOtherSlice : public TPersistent {
 public:
     explicit TPieOtherSlice(TPieSeries* AOwner) : FOwner(AOwner) {}
     ~TPieOtherSlice() override;
+    const TPropList& PublishedProperties() const override;
     void Assign(TPersistent* Source) override;
 
     TColor Color() const { return FColor; }
@@ -74,6 +75,7 @@ private:
 class TPieMarks : public TPersistent {
 public:
     explicit TPieMarks(TPieSeries* AOwner) : FOwner(AOwner) {}
+    const TPropList& PublishedProperties() const override;
     void Assign(TPersistent* Source) override;
     // The length of a horizontal leg at the end of each leader line; 0: none.
     Integer LegSize() const { return FLegSize; }
@@ -100,6 +102,7 @@ public:
     static constexpr double OtherSliceX = 2147483647.0;
 
     explicit TPieSeries(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     ~TPieSeries() override;
 
     // ---- overridden operations

@@ -96,6 +96,7 @@ TSioBaseDispatcher::TSioBaseDispatcher(TObject* AOwner) : FOwner(AOwner) {
 
 // The device layer's destructor has run ShutDown by now (see the header).
 TSioBaseDispatcher::~TSioBaseDispatcher() {
+    ReleaseDispatcherWindow();
     {
         TPortListGuard guard;
         TPortList& ports = Ports();

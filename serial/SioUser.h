@@ -323,6 +323,12 @@ public:
     void DeregisterWndTriggerHandler(HWND Window);
     void DeregisterProcTriggerHandler(TTriggerProc Proc);
     void DeregisterEventTriggerHandler(const TTriggerMethod& Event);
+    // The dispatcher's own hidden window (class "sioDispatch", 10 x 10), made on the
+    // calling thread, whose messages it then receives: a window trigger handler made
+    // there is notified on that thread. It lasts as long as the dispatcher (a second call
+    // keeps the first window); the window timer 1 it may carry ends with the threads.
+    void CreateDispatcherWindow();
+    HWND DispatcherWindow() const { return FDispatcherWindow; }
 
     // ---- Notification (the dispatch thread's work) --------------------------------------------
     // Delivers a notification to every handler; true when it was delivered completely.
@@ -394,6 +400,11 @@ protected:
     void ForgetCachedHandle();
     // Closes the signals that are open and marks them closed.
     void CloseSignals();
+    // Stops the dispatcher window's timer; the device layers do it as their threads stop.
+    void KillDispatcherTimer();
+    // Lets the dispatcher window go: destroyed here on its own thread, else told to close
+    // itself there.
+    void ReleaseDispatcherWindow();
     // Hands the processor away once while another thread is awaited: takes one pending
     // message (on the main thread, also the calls other threads wait to run there), or
     // pauses for a moment when there is none.
@@ -420,6 +431,7 @@ protected:
     // Signals made with the port's buffers; -1 until then.
     HANDLE FComEvent = -1, FGoAheadEvent = -1, FReadyEvent = -1, FOutputEvent = -1, FWriteDoneEvent = -1,
            FOutStopEvent = -1;
+    std::atomic<HWND> FDispatcherWindow{nullptr};
     TSioItemList FWndTriggerHandlers, FProcTriggerHandlers, FEventTriggerHandlers;
     TSioItemList FTimerTriggers, FDataTriggers, FStatusTriggers;
     Cardinal FNextTriggerHandle = 0;

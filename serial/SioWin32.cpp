@@ -187,6 +187,7 @@ void TSioWin32Dispatcher::StopDispatcher() {
     if (FGoAheadEvent != -1) SetEvent(FGoAheadEvent);
     if (FReadyEvent != -1) ResetEvent(FReadyEvent);
     while (FComThread != nullptr) YieldWhileWaiting();
+    KillDispatcherTimer();
 
     // The dispatch thread is woken at once rather than at its next look; it gets two
     // spells of 36 ticks, and a second wake-up, to end (a handler it runs may block).

@@ -12,10 +12,14 @@
 #include "app/client/ZUVClientPollSettings.h"
 #include "platform/ui/Application.h"
 
-// Each window may use the ones made before it. The mode dialog selects the first model,
-// starts the dispatcher and shows the connection window.
 void CreateConfiguratorWindows(TApplication& App) {
     App.CreateForm<TMain_Form>();
+    CreateWindowsAfterMain(App);
+}
+
+// Each window may use the ones made before it. The mode dialog selects the first model,
+// starts the dispatcher and shows the connection window.
+void CreateWindowsAfterMain(TApplication& App) {
     App.CreateForm<TPortSettings_Form>();
     App.CreateForm<TWaitMsg_Form>();
     App.CreateForm<TZUVClient_PollSettings_Form>();

@@ -3,3 +3,5 @@
 class TApplication;
 
 void CreateConfiguratorWindows(TApplication& App);
+// The windows after the main window, which must exist already.
+void CreateWindowsAfterMain(TApplication& App);

@@ -19,8 +19,15 @@ public:
     using TFactory = std::function<TPersistent*(TPersistent* Context)>;
     using TInstanceTest = std::function<bool(const TObject* Obj)>;
 
-    TClassRef(String AClassName, TFactory Factory, TInstanceTest IsInstance)
-        : FClassName(std::move(AClassName)), FFactory(std::move(Factory)), FIsInstance(std::move(IsInstance)) {}
+    // Descent between classes is told without instances: a class throws a null pointer of
+    // its type, and a class catches what is of its type or derived from it.
+    using TThrower = void (*)();
+    using TCatcher = bool (*)(TThrower Throw);
+
+    TClassRef(String AClassName, TFactory Factory, TInstanceTest IsInstance, TThrower Thrower = nullptr,
+              TCatcher Catcher = nullptr)
+        : FClassName(std::move(AClassName)), FFactory(std::move(Factory)), FIsInstance(std::move(IsInstance)),
+          FThrower(Thrower), FCatcher(Catcher) {}
     TClassRef(const TClassRef&) = delete;
     TClassRef& operator=(const TClassRef&) = delete;
 
@@ -30,11 +37,15 @@ public:
     TPersistent* Create(TPersistent* Context = nullptr) const;
     // True when Obj is of this class or one derived from it.
     bool IsInstance(const TObject* Obj) const { return Obj != nullptr && FIsInstance(Obj); }
+    // True when this class is Base or derived from it.
+    bool InheritsFrom(const TClassRef* Base) const;
 
 private:
     String FClassName;
     TFactory FFactory;
     TInstanceTest FIsInstance;
+    TThrower FThrower;
+    TCatcher FCatcher;
 };
 using TPersistentClass = const TClassRef*;
 
@@ -60,7 +71,17 @@ TPersistentClass ClassOf() {
                 return nullptr;
             }
         }(),
-        [](const TObject* o) { return dynamic_cast<const T*>(o) != nullptr; });
+        [](const TObject* o) { return dynamic_cast<const T*>(o) != nullptr; },
+        []() { throw static_cast<T*>(nullptr); },
+        [](TClassRef::TThrower Throw) {
+            try {
+                Throw();
+            } catch (T*) {
+                return true;
+            } catch (...) {
+            }
+            return false;
+        });
     return &ref;
 }
 
@@ -69,7 +90,24 @@ TPersistentClass ClassOf() {
 void RegisterClass(TPersistentClass AClass);
 void RegisterClasses(std::initializer_list<TPersistentClass> AClasses);
 void UnRegisterClass(TPersistentClass AClass);
-// The registered class of that name, or null.
+// The registered class of that name, or null. A name registered in several class groups
+// gives the class of the active group first.
 TPersistentClass GetClass(const String& AClassName);
 // The same, raising EClassNotFound ("Class X not found") when there is none.
 TPersistentClass FindClass(const String& AClassName);
+
+// Class groups. Every registered class belongs to one group: the group of the nearest
+// class it descends from that was put in a group with GroupDescendentsWith, else the
+// group whose root class is its nearest ancestor, else the default group (root null).
+// Within a group class names are unique; classes of one name may live in different
+// groups, and lookups by name take the active group's first.
+// Starts a group with AClass as its root; nothing when there is one already.
+void StartClassGroup(TPersistentClass AClass);
+// Makes AClass and its descendants members of the group AClassGroup belongs to.
+void GroupDescendentsWith(TPersistentClass AClass, TPersistentClass AClassGroup);
+// The root of the group AClass belongs to; null for the default group.
+TPersistentClass ClassGroupOf(TPersistentClass AClass);
+// Makes the group of AClass the active one and returns its root.
+TPersistentClass ActivateClassGroup(TPersistentClass AClass);
+// The root of the active group; null for the default group.
+TPersistentClass ActiveClassGroup();

@@ -92,6 +92,8 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     if (!AComponent->FName.empty()) ValidateRename(AComponent, "", AComponent->FName);
     if (AComponent->FOwner != nullptr) AComponent->FOwner->RemoveComponent(AComponent);
     Insert(AComponent);
+    // What a designer or a loading form owns is designed or loaded with it.
+    if (FComponentState.contains(csDesigning)) AComponent->SetComponentState(csDesigning, true);
     if (FComponentState.contains(csLoading)) AComponent->SetComponentState(csLoading, true);
     Notification(AComponent, opInsert);
 }

@@ -38,8 +38,9 @@ inline std::string SettingsText(const std::string& Lines = "") {
 
 struct StartedConfigurator {
     HeadlessApp app;
-    bool made = (ExpectNoPortNote(app), CreateConfiguratorWindows(app.App()), true);
-    TMain_Form* main = Main_Form;
+    // The program's windows in its order, the main window one that tests can drive.
+    TTestMain_Form* main = (ExpectNoPortNote(app), app.CreateForm<TTestMain_Form>());
+    bool made = (CreateWindowsAfterMain(app.App()), true);
     TRedIzevozUvuv* grid = main->Pars_RedIzevozUvuv;
 
     const ParameterGroup& Group(Integer Number) const { return main->ParameterGroups[main->CatalogueGroups[Number]]; }

@@ -139,7 +139,7 @@ TEST(ConfiguratorMode, TheInstrumentsModelIdentifierSelectsTheModel) {
 TEST(ConfiguratorMode, CommandsAreGreyedWhileRequestsRun) {
     SettingsFile ini(SettingsText());
     StartedConfigurator c;
-    TMain_Form* f = c.main;
+    TTestMain_Form* f = c.main;
     f->TransportStartHook = [](Integer) {};  // nothing leaves the program
     TMenuItem* const waiting[] = {f->N2, f->Adj_MenuItem, f->ModeSelect_MenuItem, f->ZUVClient_MenuItem};
     for (bool service : {false, true}) {

@@ -29,7 +29,7 @@ TEST(FailureRoutine, RetriesDependOnTheTextTheAttemptsAndTheScan) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EngineWindow w;
-        TMain_Form* f = w.form;
+        TTestMain_Form* f = w.form;
         auto* calibration = w.app.CreateForm<TAdjustment_Form>();
         f->Retries = c.retries;
         f->NetScanActive = c.scan;
@@ -79,7 +79,7 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EngineWindow w;
-        TMain_Form* f = w.form;
+        TTestMain_Form* f = w.form;
         f->Retries = 3;
         f->NetAddr = 2;
         f->NetChangeStep = c.setting == NetChange ? 4 : 0;
@@ -145,7 +145,7 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
     for (bool scan : {false, true}) {
         SCOPED_TRACE(scan);
         EngineWindow w;
-        TMain_Form* f = w.form;
+        TTestMain_Form* f = w.form;
         TPie* pie = w.app.CreateForm<TPortSettings_Form>()->NetScanProgress_Pie;
         f->ConnMode = UDPMode;
         f->Retries = 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Main.h"
+#include "tests/app/TestMainForm.h"
 #include "platform/win/MessageBoxes.h"
 #include "serial/SioSelCom.h"
 #include "tests/support/HeadlessApp.h"
@@ -24,23 +25,23 @@ inline void ExpectNoPortNote(HeadlessApp& App) {
 }
 
 // The main window that keeps the data of every good reply it applies.
-class TReplyRecordingForm : public TMain_Form {
+class TReplyRecordingForm : public TTestMain_Form {
 public:
-    using TMain_Form::TMain_Form;
+    using TTestMain_Form::TTestMain_Form;
     std::vector<std::vector<Byte>> Replies;
     std::vector<Word> ReplySerials;  // the serial number each UDP reply came from
 
     void ApplyReply() override {
         Replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
         ReplySerials.push_back(MBTCPIPArgs.ReplySerNum);
-        TMain_Form::ApplyReply();
+        TTestMain_Form::ApplyReply();
     }
 };
 
 struct MainWindow {
     HeadlessApp app;
     TReplyRecordingForm* recorder = (ExpectNoPortNote(app), app.CreateForm<TReplyRecordingForm>());
-    TMain_Form* form = recorder;
+    TTestMain_Form* form = recorder;
     bool notesCleared = (app.ClearBoxes(), true);  // tests look only at the boxes they cause
     TRedIzevozUvuv* grid = form->Pars_RedIzevozUvuv;
 

@@ -70,7 +70,7 @@ int InkOfText(MainWindow& W, const String& Text, bool Bold) {
 
 TEST(ParameterGridPaint, HeadersAreBoldAndAHiddenGroupsHeaderIsGrey) {
     MainWindow w;
-    TMain_Form* f = w.form;
+    TTestMain_Form* f = w.form;
     f->SetBounds(0, 0, 1200, 420);
     f->SetParameterGroupVisible(f->CatalogueGroups[GroupNetworkAndMail], false);
     f->Show();
@@ -134,7 +134,7 @@ TEST(ParameterGridPaint, HeadersAreBoldAndAHiddenGroupsHeaderIsGrey) {
 
 TEST(ParameterGridPaint, PolledRowsShowTheirCheckBoxesBeforeTheCaption) {
     MainWindow w;
-    TMain_Form* f = w.form;
+    TTestMain_Form* f = w.form;
     f->SetBounds(0, 0, 1200, 700);
     f->Show();
     w.app.RunUntilIdle();
@@ -168,7 +168,7 @@ TEST(ParameterGridPaint, PolledRowsShowTheirCheckBoxesBeforeTheCaption) {
 
 TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPaintsOnlyItsCells) {
     ReplyWindow w;
-    TMain_Form* f = w.form;
+    TTestMain_Form* f = w.form;
     f->Retries = 3;
     // As while polling: neither the sending nor the reply asks for a whole repaint.
     f->PollingActive = true;

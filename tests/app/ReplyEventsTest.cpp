@@ -23,7 +23,7 @@ TEST(ReplyRouting, TheClientTheCalibrationWindowAndAnEmptyQueueTakeTheirReplies)
     for (Owner owner : {Client, AccessLog, EmptyQueue, HiddenGroup}) {
         SCOPED_TRACE(owner);
         ReplyWindow w;
-        TMain_Form* f = w.form;
+        TTestMain_Form* f = w.form;
         auto* calibration = w.app.CreateForm<TAdjustment_Form>();
         Byte status = RequestPending;
         w.Send("Сетевой адрес", true);
@@ -83,7 +83,7 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ReplyWindow w;
-        TMain_Form* f = w.form;
+        TTestMain_Form* f = w.form;
         TPortSettings_Form* window = w.app.CreateForm<TPortSettings_Form>();
         TZEVListBox* history = window->AddrHistory_ZEVListBox;
         f->ConnectionWindowVisible = c.visible;
@@ -145,7 +145,7 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
 
 TEST(ReplyEvents, AServiceModeReplyEntersServiceModeOnce) {
     ReplyWindow w;
-    TMain_Form* f = w.form;
+    TTestMain_Form* f = w.form;
     auto* calibration = w.app.CreateForm<TAdjustment_Form>();
     TTabSheet* devicePage = calibration->DevAdj_TabSheet;
     const Integer infoGroup = f->CatalogueGroups[GroupDeviceInfo];
@@ -199,7 +199,7 @@ TEST(ReplyEvents, ArchiveInformationCountsTheBlocksOfTheRingAndABlockFillsTheBuf
     for (const auto& c : cases) {
         SCOPED_TRACE(c.found);
         ReplyWindow w;
-        TMain_Form* f = w.form;
+        TTestMain_Form* f = w.form;
         Byte status = 0;
         ASSERT_TRUE(f->QueueModbusRequest(0, true, &status, GetArchiveInfo, nullptr));
         w.Tick();
@@ -220,7 +220,7 @@ TEST(ReplyEvents, ArchiveInformationCountsTheBlocksOfTheRingAndABlockFillsTheBuf
     }
 
     ReplyWindow w;
-    TMain_Form* f = w.form;
+    TTestMain_Form* f = w.form;
     ASSERT_TRUE(f->QueueModbusRequest(0, true, nullptr, GetArchiveBlock, nullptr));
     w.Tick();
     Bytes data(128);

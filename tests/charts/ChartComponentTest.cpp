@@ -202,3 +202,39 @@ TEST(ChartComponent, ValueSourceItemsNameTheFeedingSeriesLists) {
     chart.FillSeriesSourceItems(fed, collect);
     EXPECT_TRUE(names.empty());
 }
+
+namespace {
+// An owner in a form designer: what it owns is designed too.
+class TDesignedForm : public TComponent {
+public:
+    explicit TDesignedForm(TComponent* AOwner = nullptr) : TComponent(AOwner) { SetComponentState(csDesigning, true); }
+};
+
+std::vector<TCustomChart*> HookedCharts;
+}  // namespace
+
+TEST(ChartComponent, ANewChartAtDesignTimeIsTitledAndHandedToTheHook) {
+    EXPECT_EQ(DiaNewChartHook, nullptr) << "nothing sets the hook in the program";
+    HookedCharts.clear();
+    DiaNewChartHook = [](TCustomChart* Chart) { HookedCharts.push_back(Chart); };
+    struct Case {
+        const char* Name;
+        bool Designing, Loading;
+        bool Titled, Hooked;
+    } cases[] = {{"at run time", false, false, false, false},
+                 {"designed", true, false, true, true},
+                 {"designed, made by its loading form", true, true, true, false}};
+    for (const Case& c : cases) {
+        HookedCharts.clear();
+        std::unique_ptr<TComponent> form(c.Designing ? new TDesignedForm : new TComponent(nullptr));
+        if (c.Loading) form->BeginLoading();
+        auto* chart = new TChart(form.get());
+        EXPECT_EQ(chart->Title()->Text()->Count(), c.Titled ? 1 : 0) << c.Name;
+        if (c.Titled) {
+            EXPECT_EQ(chart->Title()->Text()->Strings(0), "TChart") << c.Name;
+        }
+        EXPECT_EQ(HookedCharts, c.Hooked ? std::vector<TCustomChart*>{chart} : std::vector<TCustomChart*>{}) << c.Name;
+        if (c.Loading) form->EndLoading();
+    }
+    DiaNewChartHook = nullptr;
+}

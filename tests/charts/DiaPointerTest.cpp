@@ -173,14 +173,16 @@ TEST(SeriesPointer, SnapshotOfEveryStyle) {
     EXPECT_EQ(painted.At(24, 30), RGB(255, 0, 0));
 }
 
-TEST(SeriesPointer, DefaultsStreamOnlyTheStyle) {
+TEST(SeriesPointer, DefaultsStreamOnlyTheStyleAndWhetherItShows) {
     TSeriesPointer pointer(nullptr);
     TMemoryStream stream;
     TWriter writer(&stream);
     writer.WriteProperties(&pointer);
     const std::string raw(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
     EXPECT_NE(raw.find("Style"), std::string::npos) << "the style is always stored";
-    for (const char* name : {"Shadow", "HorizSize", "Visible", "Draw3D"})
+    // A new pointer shows or not by its series' type: a line's shown pointer must be kept.
+    EXPECT_NE(raw.find("Visible"), std::string::npos) << "the visibility is always stored";
+    for (const char* name : {"Shadow", "HorizSize", "Draw3D"})
         EXPECT_EQ(raw.find(name), std::string::npos) << name;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/rtl/MainThread.h"
+#include "platform/win/Timers.h"
 #include "serial/SioSelCom.h"
 #include "serial/SioWin32.h"
 #include "tests/platform/win/TestWindows.h"
@@ -232,4 +233,55 @@ TEST(SioDispatcherThreads, ClosingFromInsideAHandlerLeavesTheReleaseToTheDispatc
     // Nothing on this thread releases the rest: the dispatch thread does as it ends.
     EXPECT_TRUE(PumpUntil([&] { return d.ActiveThreads() == 0 && !d.DispActive() && !d.HasRings(); }));
     DestroyWindow(window);
+}
+
+TEST(SioDispatcherThreads, TheDispatcherWindowBelongsToItsOwnersThreadWhereWindowHandlersAreNotified) {
+    HeadlessApp app;
+    SocatPorts ports({{3, true}});
+    PeerEnd peer(ports.Device(3) + "-peer");
+    const DWORD owner = GetCurrentThreadId();
+    HWND own = nullptr;
+    {
+        PortDispatcher d;
+        d.CreateDispatcherWindow();
+        own = d.DispatcherWindow();
+        ASSERT_TRUE(IsWindow(own));
+        char cls[32] = {};
+        GetClassName(own, cls, sizeof cls);
+        EXPECT_STREQ(cls, "sioDispatch");
+        TRect r;
+        GetWindowRect(own, &r);
+        EXPECT_EQ(r.Right - r.Left, 10);
+        EXPECT_EQ(r.Bottom - r.Top, 10);
+        EXPECT_FALSE(IsWindowVisible(own));
+        EXPECT_EQ(GetWindowThreadProcessId(own, nullptr), owner);
+        d.CreateDispatcherWindow();
+        EXPECT_EQ(d.DispatcherWindow(), own) << "one window per dispatcher";
+
+        // The dispatcher's window is the first window handler; one more makes the windows
+        // told without the port component's handler, each on its own thread.
+        std::atomic<int> told{0};
+        std::atomic<bool> onOwner{true};
+        HWND user = testwin::Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
+            if (m.Msg != SioTriggerAvail) return false;
+            if (GetCurrentThreadId() != owner) onOwner = false;
+            ++told;
+            return true;
+        });
+        d.RegisterWndTriggerHandler(own);
+        d.RegisterWndTriggerHandler(user);
+        ASSERT_EQ(d.Open(), 0);
+        SetTimer(own, 1, 60000, nullptr);
+        d.ChangeLengthTrigger(1);
+        peer.Write("x");
+        EXPECT_TRUE(PumpUntil([&] { return told > 0; }));
+        EXPECT_TRUE(onOwner);
+
+        // Stopping the threads ends the window's timer; the window stays with the dispatcher.
+        d.DonePort();
+        EXPECT_FALSE(KillTimer(own, 1)) << "the timer was still running";
+        EXPECT_TRUE(IsWindow(own));
+        DestroyWindow(user);
+    }
+    EXPECT_FALSE(IsWindow(own)) << "the window goes with its dispatcher";
 }

@@ -18,7 +18,7 @@ struct StartedClient {
 
     SettingsFile ini;
     StartedConfigurator c;
-    TMain_Form* main = c.main;
+    TTestMain_Form* main = c.main;
     TZUVClient_Form* client = ZUVClient_Form;
     HeadlessApp& app = c.app;
 
