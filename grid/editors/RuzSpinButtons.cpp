@@ -143,6 +143,20 @@ void TRuzSpinButton::SetDownGlyph(TBitmap* Value) {
     else LoadDefaultGlyph(FDownButton, FDownResource);
 }
 
+void TRuzSpinButton::SetArrowsTransparent(bool Value) {
+    FUpButton->SetTransparent(Value);
+    FDownButton->SetTransparent(Value);
+    // An opaque pair leaves its background to its buttons; under transparent ones it
+    // must paint it itself.
+    TControlStyleSet style = ControlStyle();
+    if (Value)
+        style.exclude(csOpaque);
+    else
+        style.include(csOpaque);
+    SetControlStyle(style);
+    if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void TRuzSpinButton::SetIsWinXP(bool Value) {
     FIsWinXP = Value;
     FUpButton->SetIsWinXP(Value);
