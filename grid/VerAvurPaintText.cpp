@@ -123,7 +123,9 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         String Anchor, Strip, Focus, ControlID, ControlValue, ControlType;
         int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
         TRect HoverRect{}, ControlRect{};
-        HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, true, false,
+        // Blinking text shows in the visible phase only; while blinking is off it stays shown.
+        const bool BlinkShown = !FEnableBlink || FBlinkPhase;
+        HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, BlinkShown, false,
                    !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080), Anchor, Strip, Focus,
                    XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID, ControlValue, ControlType,
                    FPictureCache.get(), FPictureContainer, Handle());

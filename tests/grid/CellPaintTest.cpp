@@ -279,3 +279,34 @@ TEST(CellPaint, FontStyleFromTheCellColourEventReachesTheText) {
                       IsDarkInk(F.At(Leaning.Left + X, Leaning.Top + Y));
     EXPECT_GT(Differ, 10);
 }
+
+TEST(CellPaint, BlinkingTextShowsInOnePhaseAndNotInTheOther) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetCellEx(1, 1, "<BLINK>Blink</BLINK>");
+        G->SetCellEx(2, 1, "<BLINK>Blink</BLINK>");
+    });
+    const TRect Cell = F.Cell(1, 1);
+    const TRect Inside{Cell.Left, Cell.Top, Cell.Right - 1, Cell.Bottom - 1};
+    // While blinking is off the text stays.
+    EXPECT_GT(F.Count(Inside, IsDarkInk), 5);
+
+    F.grid->SetEnableBlink(true);
+    int Shown = 0, Hidden = 0;
+    for (int Tick = 0; Tick < 4; ++Tick) {
+        F.app.Advance(500);
+        F.app.RunUntilIdle();
+        const int Ink = F.Count(Inside, IsDarkInk);
+        if (F.grid->BlinkPhase()) {
+            EXPECT_GT(Ink, 5) << "tick " << Tick;
+            ++Shown;
+        } else {
+            EXPECT_EQ(Ink, 0) << "tick " << Tick;
+            // Nothing of the cell but its background: the text takes the brush colour.
+            EXPECT_EQ(F.Count(Inside, [](std::uint32_t P) { return P != 0xFFFFFF; }), 0);
+            ++Hidden;
+        }
+    }
+    EXPECT_EQ(Shown, 2);
+    EXPECT_EQ(Hidden, 2);
+}
