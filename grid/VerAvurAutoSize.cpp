@@ -32,7 +32,8 @@ void TRedIzevozUvuv::SizeToWidth(int ACol, bool NoShrink) {
         const bool Fixed = ACol < FixedCols() || r < FixedRows();
         C->Font()->Assign(Fixed ? FFixedFont.get() : Font());
         GetCellColor(Real, r, TGridDrawState{}, C->Brush(), C->Font());
-        int W = GetCellGraphicSize(Real, r).X + GetCellTextSize(Real, r, false).X;
+        // The text is measured in the zoomed font it is painted in.
+        int W = GetCellGraphicSize(Real, r).X + MeasureCellText(Real, r, false, FZoomTotal).X;
         if (FillsCell(GetCellGraphic(Real, r)))
             W = GetCellGraphicSize(ACol, r).X - 2 * GridLineWidth() - FXYOffset.X - 2;
         Need = std::max(Need, W);
@@ -54,7 +55,7 @@ void TRedIzevozUvuv::SizeToHeight(int ARow, bool NoShrink) {
         const bool Fixed = ARow < FixedRows() || c < FixedCols();
         C->Font()->Assign(Fixed ? FFixedFont.get() : Font());
         GetCellColor(c, ARow, TGridDrawState{}, C->Brush(), C->Font());
-        int H = GetCellGraphicSize(c, ARow).Y + GetCellTextSize(Real, ARow, FWordWrap).Y;
+        int H = GetCellGraphicSize(c, ARow).Y + MeasureCellText(Real, ARow, FWordWrap, FZoomTotal).Y;
         if (IsMergedCell(Real, ARow) && !IsBaseCell(Real, ARow)) H = 0;
         if (TCellGraphic* G = GetCellGraphic(Real, ARow)) {
             if (G->CellVAlign() == vaFull) H = GetCellGraphicSize(c, ARow).Y - 2 * GridLineWidth() - FXYOffset.Y - 2;

@@ -352,12 +352,7 @@ void TRedIzevozUvuv::DrawSortIndicator(TCanvas* Canvas, int ACol, int X, int Y) 
 }
 
 void TRedIzevozUvuv::RTFPaint(int ACol, int ARow, TCanvas* Canvas, const TRect& ARect) {
-    if (FPaintRichEdit == nullptr) {
-        FPaintRichEdit = new TRichEdit(this);
-        FPaintRichEdit->SetVisible(false);
-        FPaintRichEdit->SetParent(this);
-    }
-    TRichEdit* Edit = FPaintRichEdit;
+    TRichEdit* Edit = HiddenRichEdit();
     {
         TStringStream Source(GetCellEx(ACol, ARow));
         Edit->Lines()->LoadFromStream(&Source);

@@ -18,6 +18,7 @@
 #include "platform/gfx/ImageList.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/TextOut.h"
+#include "platform/ui/controls/RichEdit.h"
 
 namespace {
 
@@ -136,6 +137,12 @@ TPoint TGridPages::PrintCellExtent(int Col, int ARow) {
         return TPoint{Corners[1].X - Corners[0].X, -(Corners[1].Y - Corners[0].Y)};
     }
     if (Kind == ttFormula) FGrid.CalcCell(ACol, ARow, Text);
+    if (Kind == ttRTF) {
+        // A rich-text cell takes the room of the text it shows, not of its markup.
+        TRichEdit* Rich = FGrid.HiddenRichEdit();
+        FGrid.CellToRich(ACol, ARow, Rich);
+        Text = Rich->Text();
+    }
 
     TGridDrawState State{};
     TBrush Brush;

@@ -310,3 +310,37 @@ TEST(CellPaint, BlinkingTextShowsInOnePhaseAndNotInTheOther) {
     EXPECT_EQ(Shown, 2);
     EXPECT_EQ(Hidden, 2);
 }
+
+TEST(CellPaint, ZoomGrowsTheFontOfEveryCell) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetWordWrap(false);
+        G->SetCellEx(1, 1, "Mmmm");
+        G->SetWideCells(2, 1, u"Mmmm");
+        G->SetCellEx(3, 1, "<b>Mmmm</b>");
+    });
+    // One past the rightmost column of ink and the lowest row of ink in a cell.
+    auto Reach = [&](int ACol) {
+        const TRect R = F.Cell(ACol, 1);
+        TPoint Far{0, 0};
+        for (int X = R.Left; X < R.Right - 1; ++X)
+            for (int Y = R.Top; Y < R.Bottom - 1; ++Y)
+                if (IsDarkInk(F.At(X, Y))) Far = TPoint{std::max(Far.X, X + 1 - R.Left), std::max(Far.Y, Y + 1 - R.Top)};
+        return Far;
+    };
+    TPoint Before[4];
+    for (int C = 1; C <= 3; ++C) {
+        Before[C] = Reach(C);
+        ASSERT_GT(Before[C].X, 10) << C;
+    }
+    F.grid->Zoom(6);
+    F.app.RunUntilIdle();
+    for (int C = 1; C <= 3; ++C) {
+        const TPoint After = Reach(C);
+        EXPECT_GT(After.X, Before[C].X + 8) << "column " << C;
+        EXPECT_GT(After.Y, Before[C].Y + 3) << "column " << C;
+    }
+    F.grid->Zoom(-6);
+    F.app.RunUntilIdle();
+    for (int C = 1; C <= 3; ++C) EXPECT_EQ(Reach(C), Before[C]) << "column " << C;
+}
