@@ -620,7 +620,7 @@ public:
     virtual TPoint GetCellGraphicSize(int ACol, int ARow);
     virtual TPoint GetPrintGraphicSize(int ACol, int ARow, int Width, int Height, double Factor);
 
-    // ---- operations the grid's other topics fill in (plain behaviour for now) ----
+    // ---- the update lock and change notification (VerAvurWindow.cpp, VerAvurOperations.cpp) ----
     // The update lock: BeginUpdate and EndUpdate nest; painting waits for the last end.
     void BeginUpdate();
     void EndUpdate();

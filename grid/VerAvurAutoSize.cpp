@@ -5,6 +5,8 @@
 #include "grid/VerAvur.h"
 #include "grid/VerUtilText.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/controls/StdEdit.h"
+#include "platform/ui/grids/InplaceEdit.h"
 
 namespace {
 
@@ -66,8 +68,16 @@ void TRedIzevozUvuv::SizeToHeight(int ARow, bool NoShrink) {
     const int Height = 2 * GridLineWidth() + Need + FXYOffset.Y;
     const bool Typing = VisibleRowCount() == RowCount() && EditorMode() && FSizeWhileTyping->Height();
     if (!NoShrink || RowHeights(ARow) < Height) SetRowHeights(ARow, CheckLimits(Height, FMinRowHeight, 0));
-    // A taller row that pushed rows out of view: the editor is placed again.
-    if (Typing && VisibleRowCount() != RowCount()) ShowEditor();
+    // A taller row that pushed rows out of view: the editor is placed again, and the
+    // typing goes on at the end of its text.
+    if (Typing && VisibleRowCount() != RowCount()) {
+        ShowInplaceEdit();
+        TWinControl* Editor = FActiveEditControl != nullptr ? FActiveEditControl : InplaceEditor();
+        if (auto* Edit = dynamic_cast<TCustomEdit*>(Editor)) {
+            Edit->SetSelStart(int(Edit->Text().size()));
+            Edit->SetSelLength(0);
+        }
+    }
 }
 
 void TRedIzevozUvuv::SizeToLines(int ARow, int Lines, int Extra) {

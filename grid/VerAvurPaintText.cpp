@@ -89,8 +89,11 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     if (Filtered) DrawBitmapResourceTransp(C, FixedColor(), TRect{P.R.Right - 16, P.R.Top, P.R.Right, P.R.Bottom}, "RUZFILT");
 
     const bool CellFixed = P.S.contains(gdFixed);
-    if (!CellFixed && ((FMouseActions->DisjunctRowSelect() && !RowInSelectSet(P.RS)) ||
-                       (FMouseActions->DisjunctColSelect() && !ColInSelectSet(RC)))) {
+    // Outside the row or column sets a cell shows its own colours again, except while a
+    // plain range is being dragged out, which shows as selected until the button is up.
+    if (!CellFixed && !FMouseRangeSelecting &&
+        ((FMouseActions->DisjunctRowSelect() && !RowInSelectSet(P.RS)) ||
+         (FMouseActions->DisjunctColSelect() && !ColInSelectSet(RC)))) {
         LinkColor = FURLColor;
         C->Brush()->SetColor(Color());
         C->Font()->SetColor(Font()->Color());

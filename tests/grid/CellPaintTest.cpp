@@ -344,3 +344,28 @@ TEST(CellPaint, ZoomGrowsTheFontOfEveryCell) {
     F.app.RunUntilIdle();
     for (int C = 1; C <= 3; ++C) EXPECT_EQ(Reach(C), Before[C]) << "column " << C;
 }
+
+TEST(CellPaint, RowsDraggedOutInDisjunctRowSelectionShowSelectedTextWhileTheButtonIsDown) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetOptions(G->Options() - TGridOptions{goEditing} + TGridOptions{goRangeSelect});
+        G->MouseActions()->SetDisjunctRowSelect(true);
+        G->SetSelectionColor(clYellow);
+        G->SetSelectionTextColor(TColor(0x0000FF));  // red
+        for (int R = 1; R <= 3; ++R) G->SetCellEx(2, R, "Mmmm");
+    });
+    auto RedInk = [&](int ARow) {
+        const TRect R = F.Cell(2, ARow);
+        return F.Count(TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}, [](std::uint32_t P) { return P == Red; });
+    };
+    F.app.MouseDown(F.grid->Handle(), Centre(F.Cell(2, 1)));
+    F.app.MouseMove(F.grid->Handle(), Centre(F.Cell(2, 2)));
+    F.app.MouseMove(F.grid->Handle(), Centre(F.Cell(2, 3)));
+    F.app.RunUntilIdle();
+    ASSERT_TRUE(F.grid->MouseRangeSelecting());
+    // Row 2 is in no set yet, but lies in the range being dragged out.
+    EXPECT_FALSE(F.grid->GetRowSelect(2));
+    EXPECT_GT(RedInk(2), 5);
+    F.app.MouseUp(F.grid->Handle(), Centre(F.Cell(2, 3)));
+    F.app.RunUntilIdle();
+    EXPECT_FALSE(F.grid->MouseRangeSelecting());
+}
