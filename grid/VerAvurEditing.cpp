@@ -181,13 +181,8 @@ bool TRedIzevozUvuv::CanEditShow() {
 
 void TRedIzevozUvuv::ShowEditControl(int ACol, int ARow) {
     FValidationPending = true;
+    // Laid out right to left, the cell rectangle is already where the cell shows.
     TRect R = CellRect(ACol, ARow);
-    if (RightToLeftOrientation()) {
-        TRect First = CellRect(LeftCol(), TopRow());
-        int W = R.Right - R.Left;
-        R.Left = First.Right + First.Left - R.Right;
-        R.Right = R.Left + W;
-    }
     String Text = GetEditText(ACol, ARow);
     FGridState = gsNormal;
     FActiveEditControl = nullptr;

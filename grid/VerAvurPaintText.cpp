@@ -119,6 +119,9 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     const bool SortCell = IsSortIndicatorCell(RC, ARow, MarkShown);
     HDC DC = C->Handle();
 
+    // A grid laid out right to left gets its cell rectangles already mirrored from the
+    // platform grid, which leaves the canvas itself unmirrored: text goes into TR as it
+    // stands and reads the right way round.
     if (Kind == ttHTML) {
         if (Filtered) TR.Right -= 18;
         TR.Left -= 1;
@@ -194,6 +197,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         Format |= DT_WORDBREAK | DT_EDITCONTROL;
     else if (!FMultilinecells)
         Format |= DT_SINGLELINE;
+    if (UseRightToLeftReading()) Format |= DT_RTLREADING;
     SetBkMode(DC, TRANSPARENT);
     if (P.HA == taLeftJustify)
         TR.Right -= SortRoom;

@@ -182,7 +182,8 @@ TPoint TGridPages::PrintCellExtent(int Col, int ARow) {
     int Widest = 0;
     if (FGrid.WordWrap() && FSettings->NoAutoSize() && !Rotated) {
         TRect R{0, 0, FGrid.IsXMergedCell(ACol, ARow) ? 65535 : FState.ColWidths[Col], 0};
-        const int H = DrawText(FDC, Text.c_str(), int(Text.size()), &R, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        const int H = DrawText(FDC, Text.c_str(), int(Text.size()), &R,
+                               FGrid.DrawTextBiDiModeFlags(DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX));
         Size = TPoint{R.Right - R.Left, std::abs(H)};
         Widest = Size.X;
     } else {
@@ -403,7 +404,7 @@ void TGridPages::PrintText(int RC, int Row, const String& Text, TTextType Kind, 
         unsigned Format = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
         if (AL == taRightJustify) Format |= DT_RIGHT;
         if (AL == taCenter) Format |= DT_CENTER;
-        DrawText(FDC, Text.c_str(), int(Text.size()), &F, Format);
+        DrawText(FDC, Text.c_str(), int(Text.size()), &F, FGrid.DrawTextBiDiModeFlags(Format));
         return;
     }
     String Rest = Text;

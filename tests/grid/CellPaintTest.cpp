@@ -7,6 +7,8 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/win/Painting.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/ui/grids/InplaceEdit.h"
 #include "platform/win/WindowDC.h"
 #include "tests/grid/PaintFixture.h"
 
@@ -343,6 +345,43 @@ TEST(CellPaint, ZoomGrowsTheFontOfEveryCell) {
     F.grid->Zoom(-6);
     F.app.RunUntilIdle();
     for (int C = 1; C <= 3; ++C) EXPECT_EQ(Reach(C), Before[C]) << "column " << C;
+}
+
+TEST(CellPaint, ARightToLeftGridLaysItsColumnsOutFromTheRightEdge) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetCellEx(1, 1, "First");
+    });
+    const TRect LeftToRight = F.Cell(1, 1);
+    F.grid->SetBiDiMode(bdRightToLeft);
+    F.app.RunUntilIdle();
+    const TRect Mirrored = F.Cell(1, 1);
+    EXPECT_EQ(Mirrored.Right, F.grid->ClientWidth() - LeftToRight.Left);
+    EXPECT_EQ(Mirrored.Width(), LeftToRight.Width());
+    // The fixed column stands at the right edge, the text in its mirrored cell, readable.
+    EXPECT_EQ(F.At(F.grid->ClientWidth() - 20, F.Cell(0, 2).Top + 10), Fixture::Paint(clSilver));
+    EXPECT_EQ(F.At(20, F.Cell(3, 2).Top + 10), Fixture::Paint(clWhite));
+    EXPECT_GT(F.Count(TRect{Mirrored.Left, Mirrored.Top, Mirrored.Right - 1, Mirrored.Bottom - 1}, IsDarkInk), 5);
+    EXPECT_EQ(F.Count(TRect{LeftToRight.Left, LeftToRight.Top, LeftToRight.Right - 1, LeftToRight.Bottom - 1},
+                      IsDarkInk),
+              0);
+    // A click on the mirrored cell picks it, and its editor opens over it.
+    F.app.Click(F.grid->Handle(), Centre(Mirrored));
+    F.app.RunUntilIdle();
+    EXPECT_EQ(F.grid->Col(), 1);
+    EXPECT_EQ(F.grid->Row(), 1);
+    F.app.Focus(F.grid);
+    F.app.KeyPress(VK_F2);
+    F.app.RunUntilIdle();
+    TInplaceEdit* Editor = F.grid->PlainEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_TRUE(Editor->Visible());
+    EXPECT_GE(Editor->Left(), Mirrored.Left - 1);
+    EXPECT_LE(Editor->Left() + Editor->Width(), Mirrored.Right + 1);
+
+    F.grid->SetBiDiMode(bdLeftToRight);
+    F.app.RunUntilIdle();
+    EXPECT_EQ(F.Cell(1, 1), LeftToRight);
 }
 
 TEST(CellPaint, RowsDraggedOutInDisjunctRowSelectionShowSelectedTextWhileTheButtonIsDown) {

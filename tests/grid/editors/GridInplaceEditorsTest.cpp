@@ -174,6 +174,21 @@ TEST_F(GridPlainEditor, ARowGrownPastTheGridWhileTypingKeepsTheTextAndPutsTheCar
     EXPECT_EQ(Plain()->SelLength(), 0);
 }
 
+TEST_F(GridSpecialEditors, ASpinEditorOpensOverItsCellInARightToLeftGrid) {
+    Editing(true);
+    editor = edSpinEdit;
+    grid->SetBiDiMode(bdRightToLeft);
+    app.RunUntilIdle();
+    TGridSpin* spin = Editors()->Spin();
+    grid->SetCells(1, 1, "5");
+    Open(1, 1);
+    ASSERT_TRUE(spin->Visible());
+    const TRect Cell = grid->CellRect(1, 1);
+    EXPECT_GT(Cell.Left, grid->ClientWidth() / 2) << "the second column stands right of the middle";
+    EXPECT_GE(spin->Left(), Cell.Left - 1);
+    EXPECT_LE(spin->Left() + spin->Width(), Cell.Right + 1);
+}
+
 TEST_F(GridSpecialEditors, PageAndHomeKeysOfTheSpinEditor) {
     Editing(true);
     editor = edSpinEdit;
