@@ -85,6 +85,7 @@ void TRidUzaraRizerEduroz::Paint() {
         unsigned flags = FButtonDirection == bdLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
         if (pressed) flags |= DFCS_PUSHED;
         if (Flat()) flags |= DFCS_FLAT;
+        if (Transparent()) flags |= DFCS_TRANSPARENT;
         DrawFrameControl(Canvas()->Handle(), &r, DFC_SCROLL, flags);
         return;
     }

@@ -247,30 +247,34 @@ TYPED_TEST(SpinArrows, TransparentArrowsShowWhatLiesBehindThemBetweenTheirEdges)
     auto* spin = this->spin;
     TRuzSpinButton* pair = spin->Button();
     pair->SetColor(clYellow);
-    app.RunUntilIdle();
-    // Per arrow: a point of its face, away from its glyph, and two of its edge.
+    // Per arrow: a point of its face, clear of its glyph, and two of its edge.
     auto Look = [&] {
         std::vector<std::uint32_t> Out;
         for (TRidUzaraRizerEduroz* B : {pair->UpButton(), pair->DownButton()})
-            for (TPoint At : {TPoint{3, B->Height() / 2}, TPoint{0, 3}, TPoint{1, 3}})
+            for (TPoint At : {TPoint{2, 2}, TPoint{0, 3}, TPoint{1, 3}})
                 Out.push_back(app.Pixel(pair->Handle(), B->Left() + At.X, B->Top() + At.Y) & 0xFFFFFF);
         return Out;
     };
     const std::uint32_t Face = ColorRefToPixel(ColorToRGB(clBtnFace)) & 0xFFFFFF;
     const std::uint32_t Behind = ColorRefToPixel(ColorToRGB(clYellow)) & 0xFFFFFF;
-    const std::vector<std::uint32_t> Opaque = Look();
-    EXPECT_EQ(Opaque[0], Face);
-    EXPECT_EQ(Opaque[3], Face);
+    for (TSpinDirection Direction : {spVertical, spHorizontal}) {
+        spin->SetDirection(Direction);
+        spin->SetSpinTransparent(false);
+        app.RunUntilIdle();
+        const std::vector<std::uint32_t> Opaque = Look();
+        EXPECT_EQ(Opaque[0], Face) << Direction;
+        EXPECT_EQ(Opaque[3], Face) << Direction;
 
-    spin->SetSpinTransparent(true);
-    app.RunUntilIdle();
-    std::vector<std::uint32_t> Expected = Opaque;
-    Expected[0] = Expected[3] = Behind;  // the faces go, the edges stay
-    EXPECT_EQ(Look(), Expected);
+        spin->SetSpinTransparent(true);
+        app.RunUntilIdle();
+        std::vector<std::uint32_t> Expected = Opaque;
+        Expected[0] = Expected[3] = Behind;  // the faces go, the edges stay
+        EXPECT_EQ(Look(), Expected) << Direction;
 
-    spin->SetSpinTransparent(false);
-    app.RunUntilIdle();
-    EXPECT_EQ(Look(), Opaque);
+        spin->SetSpinTransparent(false);
+        app.RunUntilIdle();
+        EXPECT_EQ(Look(), Opaque) << Direction;
+    }
 }
 
 }  // namespace
