@@ -45,14 +45,20 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     bool clipped = false;
     const int fw = ACol >= FixedCols() ? FixedColsWidth() : 0;
     const int fh = ARow >= FixedRows() ? FixedRowsHeight() : 0;
-    if ((ACol >= FixedCols() && FixedCols() > 0 && R.Left < fw) ||
+    // Laid out right to left, the fixed columns stand at the right edge.
+    const bool mirrored = RightToLeftOrientation();
+    const bool underFixedCols = mirrored ? R.Right > ClientWidth() - fw : R.Left < fw;
+    if ((ACol >= FixedCols() && FixedCols() > 0 && underFixedCols) ||
         (ARow >= FixedRows() && FixedRows() > 0 && R.Top < fh)) {
         savedClip = CreateRectRgn(0, 0, 0, 0);
         if (GetClipRgn(dc, savedClip) != 1) {
             DeleteObject(savedClip);
             savedClip = nullptr;
         }
-        IntersectClipRect(dc, fw, fh, Width(), Height());
+        if (mirrored)
+            IntersectClipRect(dc, 0, fh, ClientWidth() - fw, Height());
+        else
+            IntersectClipRect(dc, fw, fh, Width(), Height());
         clipped = true;
     }
 

@@ -177,10 +177,16 @@ TRect TBaseGrid::GetCellRect(int ACol, int ARow) {
         for (int i = 0; i < TopRow(); ++i) scrolled += RowHeights(i);
         OffsetRect(&r, 0, -scrolled);
     }
+    // Laid out right to left, the place is worked out from the left and then mirrored
+    // as the platform grid mirrors its cells.
+    const bool Mirrored = RightToLeftOrientation();
+    const int W = ClientWidth();
     TRect p = TStringGrid::CellRect(LeftCol(), TopRow());
+    if (Mirrored) p = TRect{W - p.Right, p.Top, W - p.Left, p.Bottom};
     if (ACol < FixedCols()) p.Left = 0;
     if (ARow < FixedRows()) p.Top = 0;
     OffsetRect(&r, p.Left, p.Top);
+    if (Mirrored) r = TRect{W - r.Right, r.Top, W - r.Left, r.Bottom};
     return r;
 }
 

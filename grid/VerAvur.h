@@ -475,6 +475,9 @@ public:
     // The width and height the cell's content needs; WordWrapped breaks the text into the
     // cell's width.
     TPoint GetCellTextSize(int ACol, int ARow, bool WordWrapped);
+    // The same measure with the cell's font grown by FontGrowth points (the zoom step of
+    // the sizing that follows the zoomed painting).
+    TPoint MeasureCellText(int ACol, int ARow, bool WordWrapped, int FontGrowth);
     // The margin between a cell's edge and its text, on each side.
     TPoint XYOffset() const { return FXYOffset; }
     void SetXYOffset(TPoint Value);
@@ -617,7 +620,7 @@ public:
     virtual TPoint GetCellGraphicSize(int ACol, int ARow);
     virtual TPoint GetPrintGraphicSize(int ACol, int ARow, int Width, int Height, double Factor);
 
-    // ---- operations the grid's other topics fill in (plain behaviour for now) ----
+    // ---- the update lock and change notification (VerAvurWindow.cpp, VerAvurOperations.cpp) ----
     // The update lock: BeginUpdate and EndUpdate nest; painting waits for the last end.
     void BeginUpdate();
     void EndUpdate();
@@ -1042,9 +1045,12 @@ public:
     bool LockFlag() const { return FUpdateCount != 0; }
     void SetLockFlag(bool Value) { Value ? BeginUpdate() : EndUpdate(); }
     // Widens every column and heightens every row by Delta while the zoom total stays
-    // within -10 .. 10; a size that would fall to 0 or below stays.
+    // within -10 .. 10; a size that would fall to 0 or below stays. The cells' fonts grow
+    // by the total as they are painted and measured for sizing.
     void Zoom(int Delta);
     int ZoomTotal() const { return FZoomTotal; }
+    // Grows AFont by Points, keeping it at least one point high.
+    static void GrowFont(TFont* AFont, int Points);
     bool BlinkPhase() const { return FBlinkPhase; }
     bool Panning() const { return FPanning; }
     TPoint HintCell() const { return FHintCell; }
@@ -1456,6 +1462,12 @@ public:
     void CellToRich(int ACol, int ARow, TRichEdit* RichEdit);
     void RichToCell(int ACol, int ARow, TRichEdit* RichEdit);
     String RichToString(TRichEdit* RichEdit);
+    // The grid's hidden rich edit, made on first use: it renders, measures and reads
+    // rich-text cells for painting, sizing, printing and the selected text.
+    TRichEdit* HiddenRichEdit();
+    // The size the hidden rich edit's content asks for when the edit is Width pixels
+    // wide without word wrap; false when it cannot say (no window to measure with).
+    bool RichRequiredSize(int Width, TPoint& Size);
     // Hooks for descendants; nothing here.
     virtual void EditProgress(const String&, TPoint, int) {}
     virtual void SetCellSelectMode(bool) {}

@@ -13,6 +13,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/gfx/Themes.h"
+#include "platform/ui/controls/RichEdit.h"
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/Format.h"
 
@@ -248,6 +249,10 @@ std::vector<String> AppearanceTextLines(const String& S) {
 }  // namespace
 
 TPoint TRedIzevozUvuv::GetCellTextSize(int ACol, int ARow, bool WordWrapped) {
+    return MeasureCellText(ACol, ARow, WordWrapped, 0);
+}
+
+TPoint TRedIzevozUvuv::MeasureCellText(int ACol, int ARow, bool WordWrapped, int FontGrowth) {
     TCanvas* C = Canvas();
     const int DCol = DisplColIndex(ACol);
     TRect CR = GetCellRect(DCol, ARow);
@@ -260,8 +265,20 @@ TPoint TRedIzevozUvuv::GetCellTextSize(int ACol, int ARow, bool WordWrapped) {
         TVAlignment VA = vtaTop;
         bool WW = false;
         GetVisualProperties(DCol, ARow, State, false, true, true, C->Brush(), ColorTo, C->Font(), HA, VA, WW);
+        if (FontGrowth != 0) GrowFont(C->Font(), FontGrowth);
     }
     if (Kind == ttFormula) CalcCell(ACol, ARow, T);
+    if (Kind == ttRTF) {
+        // Rich text is measured by what it shows: its plain text in its own font, then
+        // by what the rich edit lays out.
+        TRichEdit* Rich = HiddenRichEdit();
+        CellToRich(ACol, ARow, Rich);
+        TTextAttributes* Format = Rich->SelAttributes();
+        C->Font()->SetName(Format->Name());
+        C->Font()->SetSize(Format->Size());
+        C->Font()->SetStyle(Format->Style());
+        T = Rich->Text();
+    }
 
     if (Kind == ttHTML) {
         CR.Left += FXYOffset.X;
@@ -289,6 +306,7 @@ TPoint TRedIzevozUvuv::GetCellTextSize(int ACol, int ARow, bool WordWrapped) {
     }
 
     TPoint Size;
+    int Widest = 0;
     if (WordWrapped) {
         CR.Left += FXYOffset.X + 2;
         CR.Right -= FXYOffset.X + 2;
@@ -303,7 +321,6 @@ TPoint TRedIzevozUvuv::GetCellTextSize(int ACol, int ARow, bool WordWrapped) {
     } else {
         std::vector<String> Lines = AppearanceTextLines(T);
         if (!FMultilinecells) Lines.resize(1);
-        int Widest = 0;
         for (String& Line : Lines) {
             if (Kind == ttText && FURLShow && !FURLFull) StripURLProtocol(Line);
             Widest = std::max(Widest, C->TextWidth(Line));
@@ -320,6 +337,9 @@ TPoint TRedIzevozUvuv::GetCellTextSize(int ACol, int ARow, bool WordWrapped) {
         const int Y2 = std::abs(int(std::trunc(std::cos(A) * Size.Y)));
         Size = TPoint{std::abs(Y1 - X1) + 12, std::abs(Y2 - X2) + 12};
     }
+    TPoint Required;
+    if (Kind == ttRTF && RichRequiredSize(Widest, Required))
+        Size = TPoint{Required.X + 2 * FXYOffset.X, Required.Y + 2 * FXYOffset.Y};
     return Size;
 }
 

@@ -5,6 +5,8 @@
 #include "grid/VerAvur.h"
 #include "grid/VerUtilText.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/controls/StdEdit.h"
+#include "platform/ui/grids/InplaceEdit.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ void TRedIzevozUvuv::SizeToWidth(int ACol, bool NoShrink) {
         const bool Fixed = ACol < FixedCols() || r < FixedRows();
         C->Font()->Assign(Fixed ? FFixedFont.get() : Font());
         GetCellColor(Real, r, TGridDrawState{}, C->Brush(), C->Font());
-        int W = GetCellGraphicSize(Real, r).X + GetCellTextSize(Real, r, false).X;
+        // The text is measured in the zoomed font it is painted in.
+        int W = GetCellGraphicSize(Real, r).X + MeasureCellText(Real, r, false, FZoomTotal).X;
         if (FillsCell(GetCellGraphic(Real, r)))
             W = GetCellGraphicSize(ACol, r).X - 2 * GridLineWidth() - FXYOffset.X - 2;
         Need = std::max(Need, W);
@@ -54,7 +57,7 @@ void TRedIzevozUvuv::SizeToHeight(int ARow, bool NoShrink) {
         const bool Fixed = ARow < FixedRows() || c < FixedCols();
         C->Font()->Assign(Fixed ? FFixedFont.get() : Font());
         GetCellColor(c, ARow, TGridDrawState{}, C->Brush(), C->Font());
-        int H = GetCellGraphicSize(c, ARow).Y + GetCellTextSize(Real, ARow, FWordWrap).Y;
+        int H = GetCellGraphicSize(c, ARow).Y + MeasureCellText(Real, ARow, FWordWrap, FZoomTotal).Y;
         if (IsMergedCell(Real, ARow) && !IsBaseCell(Real, ARow)) H = 0;
         if (TCellGraphic* G = GetCellGraphic(Real, ARow)) {
             if (G->CellVAlign() == vaFull) H = GetCellGraphicSize(c, ARow).Y - 2 * GridLineWidth() - FXYOffset.Y - 2;
@@ -65,8 +68,16 @@ void TRedIzevozUvuv::SizeToHeight(int ARow, bool NoShrink) {
     const int Height = 2 * GridLineWidth() + Need + FXYOffset.Y;
     const bool Typing = VisibleRowCount() == RowCount() && EditorMode() && FSizeWhileTyping->Height();
     if (!NoShrink || RowHeights(ARow) < Height) SetRowHeights(ARow, CheckLimits(Height, FMinRowHeight, 0));
-    // A taller row that pushed rows out of view: the editor is placed again.
-    if (Typing && VisibleRowCount() != RowCount()) ShowEditor();
+    // A taller row that pushed rows out of view: the editor is placed again, and the
+    // typing goes on at the end of its text.
+    if (Typing && VisibleRowCount() != RowCount()) {
+        ShowInplaceEdit();
+        TWinControl* Editor = FActiveEditControl != nullptr ? FActiveEditControl : InplaceEditor();
+        if (auto* Edit = dynamic_cast<TCustomEdit*>(Editor)) {
+            Edit->SetSelStart(int(Edit->Text().size()));
+            Edit->SetSelLength(0);
+        }
+    }
 }
 
 void TRedIzevozUvuv::SizeToLines(int ARow, int Lines, int Extra) {

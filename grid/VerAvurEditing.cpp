@@ -181,13 +181,8 @@ bool TRedIzevozUvuv::CanEditShow() {
 
 void TRedIzevozUvuv::ShowEditControl(int ACol, int ARow) {
     FValidationPending = true;
+    // Laid out right to left, the cell rectangle is already where the cell shows.
     TRect R = CellRect(ACol, ARow);
-    if (RightToLeftOrientation()) {
-        TRect First = CellRect(LeftCol(), TopRow());
-        int W = R.Right - R.Left;
-        R.Left = First.Right + First.Left - R.Right;
-        R.Right = R.Left + W;
-    }
     String Text = GetEditText(ACol, ARow);
     FGridState = gsNormal;
     FActiveEditControl = nullptr;
@@ -410,6 +405,40 @@ void TRedIzevozUvuv::CellToRich(int ACol, int ARow, TRichEdit* RichEdit) {
     Stream.Write(S.data(), static_cast<int>(S.size()));
     Stream.SetPosition(0);
     RichEdit->Lines()->LoadFromStream(&Stream);
+}
+
+TRichEdit* TRedIzevozUvuv::HiddenRichEdit() {
+    if (FPaintRichEdit == nullptr) {
+        FPaintRichEdit = new TRichEdit(this);
+        FPaintRichEdit->SetVisible(false);
+        FPaintRichEdit->SetParent(this);
+    }
+    return FPaintRichEdit;
+}
+
+bool TRedIzevozUvuv::RichRequiredSize(int Width, TPoint& Size) {
+    TRichEdit* Edit = HiddenRichEdit();
+    if (!Edit->HandleAllocated()) {
+        // Its window comes with the grid's; a grid not yet shown measures without it.
+        if (!HandleAllocated()) return false;
+        Edit->HandleNeeded();
+    }
+    // Laid out unwrapped from a sliver of a window, the edit asks for what its longest
+    // line and all its lines need. Painting wraps, so the wrap setting is put back.
+    const bool Wrapped = Edit->WordWrap();
+    Edit->SetBounds(Edit->Left(), Edit->Top(), std::max(Width, 0), 2);
+    Edit->SetWordWrap(true);
+    Edit->SetWordWrap(false);
+    SetWindowLong(Edit->Handle(), GWL_EXSTYLE, GetWindowLong(Edit->Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    bool Reported = false;
+    Edit->OnResizeRequest = [&](TObject*, const TRect& R) {
+        Size = TPoint{R.Right - R.Left, R.Bottom - R.Top};
+        Reported = true;
+    };
+    Edit->Perform(EM_REQUESTRESIZE, 0, 0);
+    Edit->OnResizeRequest = nullptr;
+    Edit->SetWordWrap(Wrapped);
+    return Reported;
 }
 
 void TRedIzevozUvuv::RichToCell(int ACol, int ARow, TRichEdit* RichEdit) { SetCellEx(ACol, ARow, RichToString(RichEdit)); }

@@ -227,6 +227,7 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         PressFillHandle(Message);
         return;
     }
+    FTypedSearch.clear();
     FMovingIndex = -1;
     FLastMoveTarget = TPoint{-1, -1};
     FOleDragArmed = false;

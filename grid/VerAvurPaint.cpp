@@ -41,6 +41,7 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     P.G = GetGraphicDetails(P.RC, ARow, P.GW, P.GH, P.DisplText, P.GHA, P.GVA);
     if (P.S.contains(gdSelected) && !P.S.contains(gdFocused) && FSelectionColor == clNone)
         Canvas->Brush()->SetColor(clHighlight);
+    GrowFont(Canvas->Font(), FZoomTotal);
 
     // The row indicator stands before the content of the current row's first cell.
     int IndicatorWidth = 0;

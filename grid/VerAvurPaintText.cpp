@@ -89,8 +89,11 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     if (Filtered) DrawBitmapResourceTransp(C, FixedColor(), TRect{P.R.Right - 16, P.R.Top, P.R.Right, P.R.Bottom}, "RUZFILT");
 
     const bool CellFixed = P.S.contains(gdFixed);
-    if (!CellFixed && ((FMouseActions->DisjunctRowSelect() && !RowInSelectSet(P.RS)) ||
-                       (FMouseActions->DisjunctColSelect() && !ColInSelectSet(RC)))) {
+    // Outside the row or column sets a cell shows its own colours again, except while a
+    // plain range is being dragged out, which shows as selected until the button is up.
+    if (!CellFixed && !FMouseRangeSelecting &&
+        ((FMouseActions->DisjunctRowSelect() && !RowInSelectSet(P.RS)) ||
+         (FMouseActions->DisjunctColSelect() && !ColInSelectSet(RC)))) {
         LinkColor = FURLColor;
         C->Brush()->SetColor(Color());
         C->Font()->SetColor(Font()->Color());
@@ -116,6 +119,9 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     const bool SortCell = IsSortIndicatorCell(RC, ARow, MarkShown);
     HDC DC = C->Handle();
 
+    // A grid laid out right to left gets its cell rectangles already mirrored from the
+    // platform grid, which leaves the canvas itself unmirrored: text goes into TR as it
+    // stands and reads the right way round.
     if (Kind == ttHTML) {
         if (Filtered) TR.Right -= 18;
         TR.Left -= 1;
@@ -123,7 +129,9 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         String Anchor, Strip, Focus, ControlID, ControlValue, ControlType;
         int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
         TRect HoverRect{}, ControlRect{};
-        HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, true, false,
+        // Blinking text shows in the visible phase only; while blinking is off it stays shown.
+        const bool BlinkShown = !FEnableBlink || FBlinkPhase;
+        HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, BlinkShown, false,
                    !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080), Anchor, Strip, Focus,
                    XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID, ControlValue, ControlType,
                    FPictureCache.get(), FPictureContainer, Handle());
@@ -189,6 +197,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         Format |= DT_WORDBREAK | DT_EDITCONTROL;
     else if (!FMultilinecells)
         Format |= DT_SINGLELINE;
+    if (UseRightToLeftReading()) Format |= DT_RTLREADING;
     SetBkMode(DC, TRANSPARENT);
     if (P.HA == taLeftJustify)
         TR.Right -= SortRoom;
@@ -350,12 +359,7 @@ void TRedIzevozUvuv::DrawSortIndicator(TCanvas* Canvas, int ACol, int X, int Y) 
 }
 
 void TRedIzevozUvuv::RTFPaint(int ACol, int ARow, TCanvas* Canvas, const TRect& ARect) {
-    if (FPaintRichEdit == nullptr) {
-        FPaintRichEdit = new TRichEdit(this);
-        FPaintRichEdit->SetVisible(false);
-        FPaintRichEdit->SetParent(this);
-    }
-    TRichEdit* Edit = FPaintRichEdit;
+    TRichEdit* Edit = HiddenRichEdit();
     {
         TStringStream Source(GetCellEx(ACol, ARow));
         Edit->Lines()->LoadFromStream(&Source);

@@ -356,6 +356,8 @@ void TRedIzevozUvuv::ClearNormalCells() {
 void TRedIzevozUvuv::Clear() {
     if (!ComponentState().contains(csDestroying) && HasNodes()) RemoveAllNodes();
     if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+    // What was typed to find a row no longer matches anything.
+    FTypedSearch.clear();
 }
 
 void TRedIzevozUvuv::ClearSelection() {

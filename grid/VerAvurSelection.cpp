@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/VerAvur.h"
+#include "grid/VerUtilText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/win/Painting.h"
 #include "platform/ui/controls/RichEdit.h"
@@ -116,15 +117,13 @@ String TRedIzevozUvuv::SelectedText() {
             String T = GetGridCell(RemapCol(c), r);
             if (T.find("{\\") != String::npos) {
                 // A rich text cell gives its plain text.
-                if (FPaintRichEdit == nullptr) {
-                    FPaintRichEdit = new TRichEdit(this);
-                    FPaintRichEdit->SetVisible(false);
-                    FPaintRichEdit->SetParent(this);
-                }
+                TRichEdit* Rich = HiddenRichEdit();
                 TStringStream Source(T);
-                FPaintRichEdit->Lines()->LoadFromStream(&Source);
-                T = FPaintRichEdit->Text();
+                Rich->Lines()->LoadFromStream(&Source);
+                T = Rich->Text();
             }
+            // A cell of several lines stays one cell for the reader, as the copy path writes it.
+            if (FClipboardQuotedLines && LinesInText(T, FMultilinecells) > 1) LineFeedsToCSV(T);
             S += T;
             if (c < R.Right) S += "\t";
         }

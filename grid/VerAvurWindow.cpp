@@ -9,6 +9,7 @@
 #include "grid/VerAvurFooter.h"
 #include "grid/VerObjControlList.h"
 #include "grid/VerUtilText.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/Hints.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/Application.h"
@@ -183,6 +184,13 @@ void TRedIzevozUvuv::Zoom(int Delta) {
         if (ColWidths(c) + Delta > 0) SetColWidths(c, ColWidths(c) + Delta);
     for (int r = 0; r < RowCount(); ++r)
         if (RowHeights(r) + Delta > 0) SetRowHeights(r, RowHeights(r) + Delta);
+    // The fonts follow; a grid whose sizes did not change still shows the new font.
+    Invalidate();
+}
+
+void TRedIzevozUvuv::GrowFont(TFont* AFont, int Points) {
+    if (Points == 0) return;
+    AFont->SetSize(std::max(1, AFont->Size() + Points));
 }
 
 // ---- middle-button panning ----

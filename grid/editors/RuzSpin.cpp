@@ -136,6 +136,7 @@ void TRuzSpinEdit::SetSpinFlat(bool Value) {
 void TRuzSpinEdit::SetSpinTransparent(bool Value) {
     if (Value == FSpinTransparent) return;
     FSpinTransparent = Value;
+    FButton->SetArrowsTransparent(Value);
     Relayout();
 }
 

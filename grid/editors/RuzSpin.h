@@ -72,6 +72,9 @@ public:
     TRidUzaraRizerEduroz* FocusedButton() const { return FFocusedButton; }
     TRidUzaraRizerEduroz* UpButton() const { return FUpButton; }
     TRidUzaraRizerEduroz* DownButton() const { return FDownButton; }
+    // Transparent arrows paint no face: the pair's background, in its colour, shows
+    // between their edges.
+    void SetArrowsTransparent(bool Value);
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TNotifyEvent OnUpClick;

@@ -85,6 +85,7 @@ void TRidUzaraRizerEduroz::Paint() {
         unsigned flags = FButtonDirection == bdLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
         if (pressed) flags |= DFCS_PUSHED;
         if (Flat()) flags |= DFCS_FLAT;
+        if (Transparent()) flags |= DFCS_TRANSPARENT;
         DrawFrameControl(Canvas()->Handle(), &r, DFC_SCROLL, flags);
         return;
     }
@@ -141,6 +142,20 @@ void TRuzSpinButton::SetUpGlyph(TBitmap* Value) {
 void TRuzSpinButton::SetDownGlyph(TBitmap* Value) {
     if (Value != nullptr && !Value->Empty()) FDownButton->SetGlyph(Value);
     else LoadDefaultGlyph(FDownButton, FDownResource);
+}
+
+void TRuzSpinButton::SetArrowsTransparent(bool Value) {
+    FUpButton->SetTransparent(Value);
+    FDownButton->SetTransparent(Value);
+    // An opaque pair leaves its background to its buttons; under transparent ones it
+    // must paint it itself.
+    TControlStyleSet style = ControlStyle();
+    if (Value)
+        style.exclude(csOpaque);
+    else
+        style.include(csOpaque);
+    SetControlStyle(style);
+    if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TRuzSpinButton::SetIsWinXP(bool Value) {

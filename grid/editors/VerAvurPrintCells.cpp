@@ -18,6 +18,7 @@
 #include "platform/gfx/ImageList.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/TextOut.h"
+#include "platform/ui/controls/RichEdit.h"
 
 namespace {
 
@@ -136,6 +137,12 @@ TPoint TGridPages::PrintCellExtent(int Col, int ARow) {
         return TPoint{Corners[1].X - Corners[0].X, -(Corners[1].Y - Corners[0].Y)};
     }
     if (Kind == ttFormula) FGrid.CalcCell(ACol, ARow, Text);
+    if (Kind == ttRTF) {
+        // A rich-text cell takes the room of the text it shows, not of its markup.
+        TRichEdit* Rich = FGrid.HiddenRichEdit();
+        FGrid.CellToRich(ACol, ARow, Rich);
+        Text = Rich->Text();
+    }
 
     TGridDrawState State{};
     TBrush Brush;
@@ -175,7 +182,8 @@ TPoint TGridPages::PrintCellExtent(int Col, int ARow) {
     int Widest = 0;
     if (FGrid.WordWrap() && FSettings->NoAutoSize() && !Rotated) {
         TRect R{0, 0, FGrid.IsXMergedCell(ACol, ARow) ? 65535 : FState.ColWidths[Col], 0};
-        const int H = DrawText(FDC, Text.c_str(), int(Text.size()), &R, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        const int H = DrawText(FDC, Text.c_str(), int(Text.size()), &R,
+                               FGrid.DrawTextBiDiModeFlags(DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX));
         Size = TPoint{R.Right - R.Left, std::abs(H)};
         Widest = Size.X;
     } else {
@@ -396,7 +404,7 @@ void TGridPages::PrintText(int RC, int Row, const String& Text, TTextType Kind, 
         unsigned Format = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
         if (AL == taRightJustify) Format |= DT_RIGHT;
         if (AL == taCenter) Format |= DT_CENTER;
-        DrawText(FDC, Text.c_str(), int(Text.size()), &F, Format);
+        DrawText(FDC, Text.c_str(), int(Text.size()), &F, FGrid.DrawTextBiDiModeFlags(Format));
         return;
     }
     String Rest = Text;

@@ -109,6 +109,7 @@ void TVivIdovEdit::SetSpinFlat(bool Value) {
 void TVivIdovEdit::SetSpinTransparent(bool Value) {
     if (Value == FSpinTransparent) return;
     FSpinTransparent = Value;
+    FButton->SetArrowsTransparent(Value);
     Relayout();
 }
 

@@ -124,7 +124,9 @@ TRect SquareIn(TRect r) {
 }
 
 void PushButton(HDC DC, TRect& r, unsigned state) {
-    unsigned flags = BF_RECT | BF_SOFT | BF_MIDDLE | BF_ADJUST | (state & DFCS_FLAT ? unsigned(BF_FLAT) : 0u) |
+    // A transparent button keeps its edges but leaves its face to what lies behind it.
+    unsigned flags = BF_RECT | BF_SOFT | BF_ADJUST | (state & DFCS_TRANSPARENT ? 0u : unsigned(BF_MIDDLE)) |
+                     (state & DFCS_FLAT ? unsigned(BF_FLAT) : 0u) |
                      (state & DFCS_MONO ? unsigned(BF_MONO) : 0u);
     TRect inner = r;
     bool down = state & (DFCS_PUSHED | DFCS_CHECKED);
@@ -259,7 +261,7 @@ void ScrollControl(HDC DC, TRect& r, unsigned state) {
     TRect face = r;
     if ((state & DFCS_PUSHED) && !(state & DFCS_FLAT)) {
         TRegion frame = TRegion::Combine(TRegion(s), TRegion(Rect(s.Left + 1, s.Top + 1, s.Right - 1, s.Bottom - 1)), RGN_DIFF);
-        Fill(DC, s, Sys(COLOR_BTNFACE));
+        if (!(state & DFCS_TRANSPARENT)) Fill(DC, s, Sys(COLOR_BTNFACE));
         Shape(DC, frame, Sys(COLOR_BTNSHADOW));
     } else {
         PushButton(DC, face, state & ~(DFCS_CHECKED | DFCS_ADJUSTRECT | DFCS_PUSHED));

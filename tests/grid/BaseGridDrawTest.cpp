@@ -83,19 +83,31 @@ TEST(BaseGridDraw, MergedBlockIsDrawnOnceAsOneCell) {
 }
 
 TEST(BaseGridDraw, BlockScrolledUnderTheFixedColumnIsClippedToTheScrollableArea) {
-    DrawFixture f;
-    TProbeGrid* g = f.grid;
-    g->SetColCount(30);  // room to scroll
-    g->SetLeftCol(2);    // the block's base column is out of view; its second column shows
-    f.Repaint();
-    EXPECT_EQ((g->Drawn[{1, 1}]), 1);  // drawn through the visible covered cell
-    const int fw = g->FixedColsWidth();
-    const int y = g->CellRect(2, 1).Top + 5;
-    EXPECT_EQ(f.At(fw + 5, y), Pixel(clYellow));
-    EXPECT_EQ(f.At(fw - 5, y), Pixel(clSilver));  // the fixed column stays as it is
+    // Laid out right to left, the fixed column stands at the right edge.
+    for (bool Mirrored : {false, true}) {
+        DrawFixture f;
+        TProbeGrid* g = f.grid;
+        g->SetColCount(30);  // room to scroll
+        g->SetLeftCol(2);    // the block's base column is out of view; its second column shows
+        const TRect Block = g->CellRect(1, 1), Plain = g->CellRect(3, 1);
+        if (Mirrored) {
+            g->SetBiDiMode(bdRightToLeft);
+            // The block mirrors as a whole, as a plain cell does.
+            const int W = g->ClientWidth();
+            EXPECT_EQ(g->CellRect(2, 2), (TRect{W - Block.Right, Block.Top, W - Block.Left, Block.Bottom}));
+            EXPECT_EQ(g->CellRect(3, 1), (TRect{W - Plain.Right, Plain.Top, W - Plain.Left, Plain.Bottom}));
+        }
+        f.Repaint();
+        EXPECT_EQ((g->Drawn[{1, 1}]), 1);  // drawn through the visible covered cell
+        const int fw = g->FixedColsWidth();
+        const int y = g->CellRect(2, 1).Top + 5;
+        const int Edge = Mirrored ? g->ClientWidth() - fw : fw, Inward = Mirrored ? -5 : 5;
+        EXPECT_EQ(f.At(Edge + Inward, y), Pixel(clYellow)) << Mirrored;
+        EXPECT_EQ(f.At(Edge - Inward, y), Pixel(clSilver)) << Mirrored;  // the fixed column stays as it is
 
-    auto file = SnapshotPath("cell-store-scrolled.png");
-    EXPECT_TRUE(f.app.SaveToPNG(f.form, file));
+        auto file = SnapshotPath(Mirrored ? "cell-store-scrolled-rtl.png" : "cell-store-scrolled.png");
+        EXPECT_TRUE(f.app.SaveToPNG(f.form, file));
+    }
 }
 
 namespace {

@@ -355,3 +355,48 @@ TEST(CellAppearance, PaintedCellsShowOwnBandAndSelectionColours) {
     EXPECT_EQ(Middle(1, 2), AppearancePixel(G->SelectionColor()));
     EXPECT_EQ(Middle(3, 2), AppearancePixel(clAqua));
 }
+
+TEST(CellAppearance, RichTextCellsAreMeasuredByTheTextTheyShow) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    TCanvas* C = G->Canvas();
+    const String Small = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs16 Word}";
+    const String Large = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Word}";
+    const String TwoLines = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs16 Word\\par Word}";
+    G->SetCells(1, 1, Small);
+    G->SetCells(2, 1, Large);
+    G->SetCells(3, 1, TwoLines);
+    const TPoint S = G->GetCellTextSize(1, 1, false);
+    const TPoint L = G->GetCellTextSize(2, 1, false);
+    const TPoint T = G->GetCellTextSize(3, 1, false);
+
+    // Not the markup: four letters of 8 points take far less than the source text.
+    EXPECT_LT(S.X, C->TextWidth(Small) / 3);
+    EXPECT_GT(S.X, 10);
+    // The text's own size counts: 24 points are about three times 8 points.
+    EXPECT_GT(L.X, 2 * S.X);
+    EXPECT_GT(L.Y, 2 * (S.Y - 4));
+    // A second paragraph adds a line, not width.
+    EXPECT_EQ(T.X, S.X);
+    EXPECT_GE(T.Y, 2 * (S.Y - 4));
+}
+
+TEST(CellAppearance, SizingToContentMeasuresTheZoomedFont) {
+    AppearanceGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetWordWrap(false);
+    G->SetCells(1, 1, "Mmmmmmmm");
+    G->AutoSizeCol(1);
+    G->AutoSizeRow(1);
+    const int W0 = G->ColWidths(1), H0 = G->RowHeights(1);
+    G->Zoom(6);
+    G->AutoSizeCol(1);
+    G->AutoSizeRow(1);
+    EXPECT_GT(G->ColWidths(1), W0 + 15);
+    EXPECT_GT(G->RowHeights(1), H0 + 4);
+    // The measure on its own (for hints and sizing every cell at once) keeps the plain font.
+    G->Zoom(-6);
+    const TPoint Plain = G->GetCellTextSize(1, 1, false);
+    G->Zoom(6);
+    EXPECT_EQ(G->GetCellTextSize(1, 1, false), Plain);
+}

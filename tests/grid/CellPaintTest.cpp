@@ -7,6 +7,8 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/win/Painting.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/ui/grids/InplaceEdit.h"
 #include "platform/win/WindowDC.h"
 #include "tests/grid/PaintFixture.h"
 
@@ -278,4 +280,131 @@ TEST(CellPaint, FontStyleFromTheCellColourEventReachesTheText) {
             Differ += IsDarkInk(F.At(Upright.Left + X, Upright.Top + Y)) !=
                       IsDarkInk(F.At(Leaning.Left + X, Leaning.Top + Y));
     EXPECT_GT(Differ, 10);
+}
+
+TEST(CellPaint, BlinkingTextShowsInOnePhaseAndNotInTheOther) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetCellEx(1, 1, "<BLINK>Blink</BLINK>");
+        G->SetCellEx(2, 1, "<BLINK>Blink</BLINK>");
+    });
+    const TRect Cell = F.Cell(1, 1);
+    const TRect Inside{Cell.Left, Cell.Top, Cell.Right - 1, Cell.Bottom - 1};
+    // While blinking is off the text stays.
+    EXPECT_GT(F.Count(Inside, IsDarkInk), 5);
+
+    F.grid->SetEnableBlink(true);
+    int Shown = 0, Hidden = 0;
+    for (int Tick = 0; Tick < 4; ++Tick) {
+        F.app.Advance(500);
+        F.app.RunUntilIdle();
+        const int Ink = F.Count(Inside, IsDarkInk);
+        if (F.grid->BlinkPhase()) {
+            EXPECT_GT(Ink, 5) << "tick " << Tick;
+            ++Shown;
+        } else {
+            EXPECT_EQ(Ink, 0) << "tick " << Tick;
+            // Nothing of the cell but its background: the text takes the brush colour.
+            EXPECT_EQ(F.Count(Inside, [](std::uint32_t P) { return P != 0xFFFFFF; }), 0);
+            ++Hidden;
+        }
+    }
+    EXPECT_EQ(Shown, 2);
+    EXPECT_EQ(Hidden, 2);
+}
+
+TEST(CellPaint, ZoomGrowsTheFontOfEveryCell) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetWordWrap(false);
+        G->SetCellEx(1, 1, "Mmmm");
+        G->SetWideCells(2, 1, u"Mmmm");
+        G->SetCellEx(3, 1, "<b>Mmmm</b>");
+    });
+    // One past the rightmost column of ink and the lowest row of ink in a cell.
+    auto Reach = [&](int ACol) {
+        const TRect R = F.Cell(ACol, 1);
+        TPoint Far{0, 0};
+        for (int X = R.Left; X < R.Right - 1; ++X)
+            for (int Y = R.Top; Y < R.Bottom - 1; ++Y)
+                if (IsDarkInk(F.At(X, Y))) Far = TPoint{std::max(Far.X, X + 1 - R.Left), std::max(Far.Y, Y + 1 - R.Top)};
+        return Far;
+    };
+    TPoint Before[4];
+    for (int C = 1; C <= 3; ++C) {
+        Before[C] = Reach(C);
+        ASSERT_GT(Before[C].X, 10) << C;
+    }
+    F.grid->Zoom(6);
+    F.app.RunUntilIdle();
+    for (int C = 1; C <= 3; ++C) {
+        const TPoint After = Reach(C);
+        EXPECT_GT(After.X, Before[C].X + 8) << "column " << C;
+        EXPECT_GT(After.Y, Before[C].Y + 3) << "column " << C;
+    }
+    F.grid->Zoom(-6);
+    F.app.RunUntilIdle();
+    for (int C = 1; C <= 3; ++C) EXPECT_EQ(Reach(C), Before[C]) << "column " << C;
+}
+
+TEST(CellPaint, ARightToLeftGridLaysItsColumnsOutFromTheRightEdge) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->SetCellEx(1, 1, "First");
+    });
+    const TRect LeftToRight = F.Cell(1, 1);
+    F.grid->SetBiDiMode(bdRightToLeft);
+    F.app.RunUntilIdle();
+    const TRect Mirrored = F.Cell(1, 1);
+    EXPECT_EQ(Mirrored.Right, F.grid->ClientWidth() - LeftToRight.Left);
+    EXPECT_EQ(Mirrored.Width(), LeftToRight.Width());
+    // The fixed column stands at the right edge, the text in its mirrored cell, readable.
+    EXPECT_EQ(F.At(F.grid->ClientWidth() - 20, F.Cell(0, 2).Top + 10), Fixture::Paint(clSilver));
+    EXPECT_EQ(F.At(20, F.Cell(3, 2).Top + 10), Fixture::Paint(clWhite));
+    EXPECT_GT(F.Count(TRect{Mirrored.Left, Mirrored.Top, Mirrored.Right - 1, Mirrored.Bottom - 1}, IsDarkInk), 5);
+    EXPECT_EQ(F.Count(TRect{LeftToRight.Left, LeftToRight.Top, LeftToRight.Right - 1, LeftToRight.Bottom - 1},
+                      IsDarkInk),
+              0);
+    // A click on the mirrored cell picks it, and its editor opens over it.
+    F.app.Click(F.grid->Handle(), Centre(Mirrored));
+    F.app.RunUntilIdle();
+    EXPECT_EQ(F.grid->Col(), 1);
+    EXPECT_EQ(F.grid->Row(), 1);
+    F.app.Focus(F.grid);
+    F.app.KeyPress(VK_F2);
+    F.app.RunUntilIdle();
+    TInplaceEdit* Editor = F.grid->PlainEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_TRUE(Editor->Visible());
+    EXPECT_GE(Editor->Left(), Mirrored.Left - 1);
+    EXPECT_LE(Editor->Left() + Editor->Width(), Mirrored.Right + 1);
+
+    F.grid->SetBiDiMode(bdLeftToRight);
+    F.app.RunUntilIdle();
+    EXPECT_EQ(F.Cell(1, 1), LeftToRight);
+}
+
+TEST(CellPaint, RowsDraggedOutInDisjunctRowSelectionShowSelectedTextWhileTheButtonIsDown) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetOptions(G->Options() - TGridOptions{goEditing} + TGridOptions{goRangeSelect});
+        G->MouseActions()->SetDisjunctRowSelect(true);
+        G->SetSelectionColor(clYellow);
+        G->SetSelectionTextColor(TColor(0x0000FF));  // red
+        for (int R = 1; R <= 3; ++R) G->SetCellEx(2, R, "Mmmm");
+    });
+    auto RedInk = [&](int ARow) {
+        const TRect R = F.Cell(2, ARow);
+        return F.Count(TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}, [](std::uint32_t P) { return P == Red; });
+    };
+    F.app.MouseDown(F.grid->Handle(), Centre(F.Cell(2, 1)));
+    F.app.MouseMove(F.grid->Handle(), Centre(F.Cell(2, 2)));
+    F.app.MouseMove(F.grid->Handle(), Centre(F.Cell(2, 3)));
+    F.app.RunUntilIdle();
+    ASSERT_TRUE(F.grid->MouseRangeSelecting());
+    // Row 2 is in no set yet, but lies in the range being dragged out.
+    EXPECT_FALSE(F.grid->GetRowSelect(2));
+    EXPECT_GT(RedInk(2), 5);
+    F.app.MouseUp(F.grid->Handle(), Centre(F.Cell(2, 3)));
+    F.app.RunUntilIdle();
+    EXPECT_FALSE(F.grid->MouseRangeSelecting());
 }

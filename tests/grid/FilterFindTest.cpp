@@ -2,6 +2,8 @@
 // and the cell checker: over the grid and the checker unit's own routines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "grid/Ruzcheck.h"
@@ -190,6 +192,33 @@ TEST_F(FilterFind, TypingOutsideEditModeGoesToTheRowThatStartsSo) {
     app.TypeText("c");
     app.RunUntilIdle();
     EXPECT_EQ(grid->Row(), 4);
+}
+
+TEST_F(FilterFind, ClearingTheGridOrAMousePressStartsTheTypedSearchAfresh) {
+    const std::vector<std::vector<String>> Rows{{"apple"}, {"banana"}, {"bean"}, {"cherry"}};
+    grid->SetOptions(grid->Options() - TGridOptions{goEditing});
+    grid->Navigation()->SetAutoGotoWhenSorted(true);
+    grid->Navigation()->SetAutoGotoIncremental(true);
+    const std::pair<const char*, std::function<void()>> Resets[] = {
+        {"Clear", [&] {
+             grid->Clear();
+             Fill(Rows);
+         }},
+        {"mouse press", [&] { app.Click(grid->Handle(), Centre(grid->CellRect(2, 4))); }},
+    };
+    for (const auto& [Name, Reset] : Resets) {
+        Fill(Rows);
+        app.Focus(grid);
+        app.TypeText("x");  // a miss: the search starts empty
+        app.TypeText("be");
+        app.RunUntilIdle();
+        ASSERT_EQ(grid->Row(), 3) << Name;
+        Reset();
+        app.RunUntilIdle();
+        app.TypeText("a");  // "a" alone, not "bea"
+        app.RunUntilIdle();
+        EXPECT_EQ(grid->Row(), 1) << Name;
+    }
 }
 
 TEST(CellChecks, CapitalCheckAndTextHelpers) {

@@ -116,6 +116,16 @@ TEST(RowOperations, SelectedTextAndDuplicates) {
     G->SetCells(2, 2, "d");
     G->SetSelection(TGridRect{1, 1, 2, 2});
     EXPECT_EQ(G->SelectedText(), "a\tb\r\nc\td");
+    // A cell of several lines is quoted as the clipboard copy quotes it.
+    G->SetCells(2, 1, "b1\r\nb2");
+    G->SetMultilinecells(true);
+    EXPECT_EQ(G->SelectedText(), "a\tb1\r\nb2\r\nc\td");
+    G->SetClipboardQuotedLines(true);
+    EXPECT_EQ(G->SelectedText(), "a\t\"b1\x0B" "b2\"\r\nc\td");
+    G->SetMultilinecells(false);
+    EXPECT_EQ(G->SelectedText(), "a\tb1\r\nb2\r\nc\td");
+    G->SetClipboardQuotedLines(false);
+    G->SetCells(2, 1, "b");
 
     for (bool Flag : {true, false}) {
         G->SetRowCount(4);

@@ -27,6 +27,12 @@ void TSpeedButton::SetFlat(bool Value) {
     FFlat = Value;
     Invalidate();
 }
+
+void TSpeedButton::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    Invalidate();
+}
 void TSpeedButton::SetLayout(TButtonLayout Value) {
     FLayout = Value;
     Invalidate();
@@ -127,12 +133,16 @@ void TSpeedButton::Paint() {
     }
     const bool pressed = FState == bsDown || FState == bsExclusive;
     TRect r = ClientRect();
-    if (!FFlat) {
+    if (!FFlat && FTransparent) {
+        DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
+    } else if (!FFlat) {
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0u));
     } else {
-        c->Brush()->SetColor(Color());
-        c->Brush()->SetStyle(bsSolid);
-        c->FillRect(r);
+        if (!FTransparent) {
+            c->Brush()->SetColor(Color());
+            c->Brush()->SetStyle(bsSolid);
+            c->FillRect(r);
+        }
         if (pressed || (FMouseInControl && Enabled())) {
             TRect e = r;
             DrawEdge(dc, &e, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);

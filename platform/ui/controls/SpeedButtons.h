@@ -2,7 +2,8 @@
 // The speed button: a windowless button with a glyph and a caption. With a group index
 // it stays down when pressed and lets the others of its group (on the same parent) up;
 // AllowAllUp lets the last one of a group come up too. A flat button shows its frame
-// only under the mouse or while down.
+// only under the mouse or while down. A transparent button paints no face of its own:
+// what lies behind it shows between its edges.
 #include "platform/ui/controls/ButtonGlyphs.h"
 #include "platform/ui/Controls.h"
 
@@ -19,6 +20,8 @@ public:
     void SetAllowAllUp(bool Value);
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
     TBitmap* Glyph() const { return FGlyph.Glyph(); }
     void SetGlyph(TBitmap* Value) { FGlyph.SetGlyph(Value); }
     int NumGlyphs() const { return FGlyph.NumGlyphs(); }
@@ -47,6 +50,7 @@ private:
     TButtonGlyph FGlyph;
     int FGroupIndex = 0;
     bool FDown = false, FAllowAllUp = false, FFlat = false, FMouseInControl = false, FDragging = false;
+    bool FTransparent = false;
     TButtonState FState = TButtonState::bsUp;  // qualified: the control library has a bsUp of its own
     TButtonLayout FLayout = blGlyphLeft;
     int FMargin = -1, FSpacing = 4;

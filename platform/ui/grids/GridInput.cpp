@@ -37,6 +37,10 @@ void TCustomGrid::WndProc(TMessage& Message) {
     case WM_CANCELMODE:
         EndGesture();
         break;
+    case CM_BIDIMODECHANGED:
+        // A grid aligned right to left lays its columns out from the right edge.
+        ChangeGridOrientation(UseRightToLeftAlignment());
+        break;
     case WM_ERASEBKGND:
         // The grid is opaque and never erased; when its paint sets every pixel, the
         // white a reused back buffer would start with is needless too.

@@ -156,6 +156,39 @@ TEST_F(GridSpecialEditors, TheNumberAndUnitEditorLeavesNumberAndUnitAsTheyWere) 
     EXPECT_EQ(unit->UnitID(), " m2");
 }
 
+TEST_F(GridPlainEditor, ARowGrownPastTheGridWhileTypingKeepsTheTextAndPutsTheCaretAtItsEnd) {
+    grid->SetFixedRows(0);  // every row in view: a taller row pushes the last one out
+    grid->SetWordWrap(true);
+    String Long;
+    for (int i = 0; i < 30; ++i) Long += "word ";
+    grid->SetCells(1, 4, Long);
+    Open(1, 4);
+    ASSERT_TRUE(PlainShown());
+    ASSERT_EQ(grid->VisibleRowCount(), grid->RowCount());
+    grid->SizeWhileTyping()->SetHeight(true);
+    Key(VK_HOME);  // the caret goes to the start; the key's release sizes the row
+    ASSERT_LT(grid->VisibleRowCount(), grid->RowCount());
+    ASSERT_TRUE(PlainShown());
+    EXPECT_EQ(Plain()->Text(), Long);
+    EXPECT_EQ(Plain()->SelStart(), int(Long.size()));
+    EXPECT_EQ(Plain()->SelLength(), 0);
+}
+
+TEST_F(GridSpecialEditors, ASpinEditorOpensOverItsCellInARightToLeftGrid) {
+    Editing(true);
+    editor = edSpinEdit;
+    grid->SetBiDiMode(bdRightToLeft);
+    app.RunUntilIdle();
+    TGridSpin* spin = Editors()->Spin();
+    grid->SetCells(1, 1, "5");
+    Open(1, 1);
+    ASSERT_TRUE(spin->Visible());
+    const TRect Cell = grid->CellRect(1, 1);
+    EXPECT_GT(Cell.Left, grid->ClientWidth() / 2) << "the second column stands right of the middle";
+    EXPECT_GE(spin->Left(), Cell.Left - 1);
+    EXPECT_LE(spin->Left() + spin->Width(), Cell.Right + 1);
+}
+
 TEST_F(GridSpecialEditors, PageAndHomeKeysOfTheSpinEditor) {
     Editing(true);
     editor = edSpinEdit;

@@ -394,6 +394,17 @@ TEST_F(GridPrintTest, ColumnWidthsFontHeightsAndARunRefusedAtItsStart) {
     EXPECT_EQ(grid->Count(esExportDone), 0);
 }
 
+TEST_F(GridPrintTest, ARichTextCellTakesTheWidthOfTheTextItShows) {
+    Fill(3, 2);
+    grid->SetCells(0, 0, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs16 Word}");
+    grid->SetCells(1, 0, "Word");
+    grid->SetCells(0, 1, "");
+    grid->SetCells(1, 1, "");
+    Print(*grid);
+    EXPECT_EQ(grid->PrintColWidth(0), grid->PrintColWidth(1));
+    EXPECT_GT(grid->PrintColWidth(0), 0);
+}
+
 TEST_F(GridPrintTest, CancellingOnPageTwoEndsTheRunThereAndCountsTwoPages) {
     Fill(2, 10);
     BreakBefore([](int r) { return r % 2 == 0; });

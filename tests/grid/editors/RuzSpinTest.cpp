@@ -1,6 +1,8 @@
 // The grid's spin editor on a plain form: values and limits, the arrows and keys, the
-// date and time parts the caret steps, and the character filter.
+// date and time parts the caret steps, the character filter, and the transparent
+// arrows of both spin edits.
 #include "grid/editors/RuzSpin.h"
+#include "grid/editors/VivIdov.h"
 
 #include "platform/rtl/DateTime.h"
 #include "tests/grid/editors/SpinFixture.h"
@@ -231,6 +233,48 @@ TEST_F(RuzSpin, ArrowsSitAtTheRightEdgeAndTheEditTextStopsBeforeThem) {
     EXPECT_EQ(pair->Width(), 20);
     EXPECT_EQ(pair->UpButton()->ButtonDirection(), bdRight);
     EXPECT_EQ(pair->DownButton()->Left(), 0);
+}
+
+
+// Both spin editors of the unit have the same arrow pair.
+template <class T>
+using SpinArrows = SpinFixture<T>;
+using SpinEdits = ::testing::Types<TRuzSpinEdit, TVivIdovEdit>;
+TYPED_TEST_SUITE(SpinArrows, SpinEdits);
+
+TYPED_TEST(SpinArrows, TransparentArrowsShowWhatLiesBehindThemBetweenTheirEdges) {
+    auto& app = this->app;
+    auto* spin = this->spin;
+    TRuzSpinButton* pair = spin->Button();
+    pair->SetColor(clYellow);
+    // Per arrow: a point of its face, clear of its glyph, and two of its edge.
+    auto Look = [&] {
+        std::vector<std::uint32_t> Out;
+        for (TRidUzaraRizerEduroz* B : {pair->UpButton(), pair->DownButton()})
+            for (TPoint At : {TPoint{2, 2}, TPoint{0, 3}, TPoint{1, 3}})
+                Out.push_back(app.Pixel(pair->Handle(), B->Left() + At.X, B->Top() + At.Y) & 0xFFFFFF);
+        return Out;
+    };
+    const std::uint32_t Face = ColorRefToPixel(ColorToRGB(clBtnFace)) & 0xFFFFFF;
+    const std::uint32_t Behind = ColorRefToPixel(ColorToRGB(clYellow)) & 0xFFFFFF;
+    for (TSpinDirection Direction : {spVertical, spHorizontal}) {
+        spin->SetDirection(Direction);
+        spin->SetSpinTransparent(false);
+        app.RunUntilIdle();
+        const std::vector<std::uint32_t> Opaque = Look();
+        EXPECT_EQ(Opaque[0], Face) << Direction;
+        EXPECT_EQ(Opaque[3], Face) << Direction;
+
+        spin->SetSpinTransparent(true);
+        app.RunUntilIdle();
+        std::vector<std::uint32_t> Expected = Opaque;
+        Expected[0] = Expected[3] = Behind;  // the faces go, the edges stay
+        EXPECT_EQ(Look(), Expected) << Direction;
+
+        spin->SetSpinTransparent(false);
+        app.RunUntilIdle();
+        EXPECT_EQ(Look(), Opaque) << Direction;
+    }
 }
 
 }  // namespace
