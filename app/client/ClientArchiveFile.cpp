@@ -28,9 +28,10 @@ namespace {
 const char ClientArchiveMagic[5] = {'Z', 'U', 'V', '0', '3'};
 // Records are moved in pieces of about this many bytes, never one call per record.
 constexpr Int64 ArchiveChunkBytes = 1 << 16;
-// What a shown table cell and a chart point hold on the heap at most, measured at 246
-// devices: the cell store's record with its text, and a point's two values, colour and label.
-constexpr Int64 ShownCellBytes = 48, ShownPointBytes = 40;
+// What a shown table cell and a chart point hold on the heap, with a little to spare:
+// a day of 246 devices takes about 525 bytes a sample in all (its twelve cells in the
+// cell store, its two points with their values, colours and shared labels).
+constexpr Int64 ShownCellBytes = 40, ShownPointBytes = 24;
 
 void PutU32(Byte* P, Cardinal V) {
     for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
