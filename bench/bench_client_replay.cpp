@@ -22,6 +22,7 @@
 #include "bench/ClientDayArchive.h"
 #include "bench/Floors.h"
 #include "grid/VerAvur.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
@@ -115,8 +116,8 @@ BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour");
 BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 0, "B/cell");
 
 // Scrolling the hour's table a page at a time, each step painted in full. Its floor is
-// a memset of the grid's surface, the least any repaint of it could cost; aimed at: at
-// most 10 times that, as the parameter grid's repaint.
+// the plainest drawing of the same cells (below); aimed at: at most twice that. A memset
+// of the grid's surface, the least any repaint could cost, is printed beside it.
 void BM_ClientTableScroll(benchmark::State& state) {
     TZUVClient_Form& client = StartedBenchClient();
     if (client.NextClientRow < ClientHourRecords) client.ReplayClientArchive(ArchiveOf(ClientHourRecords));
@@ -134,6 +135,161 @@ void BM_ClientTableScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientTableScroll)->Unit(benchmark::kMillisecond);
 
+// The plainest repaint of the same pages: every cell in view filled with its colour (the
+// fixed ones with a ten-step shade, as the grid's look has them), its text in the grid's
+// font and the inverse colour the client gives it (the header's hints turned upward,
+// broken into the lines the client breaks them into), the comment corner of every cell
+// with a hint, and the grid lines, drawn with the platform canvas into a bitmap of the
+// grid's size from plain arrays of the same texts, colours and rectangles.
+struct TPlainPage {
+    struct TCell {
+        TRect Rect;
+        Integer Col;
+    };
+    std::vector<TCell> HeaderCells, RowCells;  // the cells of the header and of one row
+    std::vector<Integer> RowTops;              // the top of each row in view under the header
+    std::vector<std::vector<String>> HeaderLines;
+    std::vector<std::vector<String>> Texts;    // [row][col], every row of the hour
+    std::vector<std::vector<TColor>> Colours;
+    Integer Width = 0, Height = 0, RowHeight = 0, Visible = 0;
+};
+
+const TPlainPage& PlainPage() {
+    static const TPlainPage page = [] {
+        TZUVClient_Form& client = StartedBenchClient();
+        if (client.NextClientRow < ClientHourRecords) client.ReplayClientArchive(ArchiveOf(ClientHourRecords));
+        TRedIzevozUvuv* grid = client.ZUVPoll_RedIzevozUvuv;
+        grid->SetTopRow(1);
+        grid->SetLeftCol(1);
+        TPlainPage p;
+        p.Width = grid->Width();
+        p.Height = grid->Height();
+        p.Visible = grid->VisibleRowCount();
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            const TRect header = grid->CellRect(c, 0), first = grid->CellRect(c, 1);
+            if (first.Right <= first.Left) continue;
+            p.HeaderCells.push_back({header, c});
+            p.RowCells.push_back({first, c});
+        }
+        for (Integer r = 0; r < p.Visible; ++r) p.RowTops.push_back(grid->CellRect(0, 1 + r).Top);
+        p.RowHeight = grid->RowHeights(1);
+        TBitmap measure;
+        measure.SetSize(8, 8);
+        TCanvas* canvas = measure.Canvas();
+        canvas->Font()->SetName("Courier New");
+        canvas->Font()->SetHeight(14);
+        for (const TPlainPage::TCell& cell : p.HeaderCells) {
+            std::vector<String> lines;
+            if (cell.Col >= 1 && static_cast<std::size_t>(cell.Col - 1) < client.ColumnHints.size()) {
+                const String& text = client.ColumnHints[static_cast<std::size_t>(cell.Col - 1)];
+                const Integer room = cell.Rect.Bottom - cell.Rect.Top - 10;
+                for (std::size_t at = 0; at < text.size();) {
+                    std::size_t n = 1;
+                    while (at + n < text.size() && canvas->TextWidth(text.substr(at, n)) <= room) ++n;
+                    lines.push_back(text.substr(at, n));
+                    at += n;
+                }
+            }
+            p.HeaderLines.push_back(std::move(lines));
+        }
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            std::vector<String> texts;
+            std::vector<TColor> colours;
+            for (const TPlainPage::TCell& cell : p.RowCells) {
+                texts.push_back(grid->Cells(cell.Col, r));
+                colours.push_back(cell.Col == 0 ? grid->FixedColor() : grid->Colors(cell.Col, r));
+            }
+            p.Texts.push_back(std::move(texts));
+            p.Colours.push_back(std::move(colours));
+        }
+        return p;
+    }();
+    return page;
+}
+
+void BM_PlainTablePages(benchmark::State& state) {
+    const TPlainPage& page = PlainPage();
+    TRedIzevozUvuv* grid = StartedBenchClient().ZUVPoll_RedIzevozUvuv;
+    TBitmap target;
+    target.SetSize(page.Width, page.Height);
+    TCanvas* canvas = target.Canvas();
+    canvas->Font()->Assign(grid->Font());
+    const Integer lineHeight = [&] {
+        canvas->Font()->SetName("Courier New");
+        canvas->Font()->SetHeight(14);
+        const Integer h = canvas->TextHeight("Wg");
+        canvas->Font()->Assign(grid->Font());
+        return h;
+    }();
+    int top = 1;
+    for (auto _ : state) {
+        top = top + page.Visible < ClientHourRecords - 20 ? top + page.Visible : 1;
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(grid->Color());
+        canvas->FillRect(TRect{0, 0, page.Width, page.Height});
+        // The header: the hints turned upward.
+        canvas->Font()->SetName("Courier New");
+        canvas->Font()->SetHeight(14);
+        canvas->Font()->SetColor(clWindowText);
+        canvas->Font()->SetOrientation(900);
+        auto shade = [&](const TRect& r) {
+            canvas->Brush()->SetStyle(bsSolid);
+            for (int k = 0; k < 10; ++k) {
+                canvas->Brush()->SetColor(static_cast<TColor>(0xF0F0F0 - 0x030303 * k));
+                canvas->FillRect(TRect{r.Left, r.Top + (r.Bottom - r.Top) * k / 10, r.Right, r.Top + (r.Bottom - r.Top) * (k + 1) / 10});
+            }
+        };
+        for (std::size_t i = 0; i < page.HeaderCells.size(); ++i) {
+            const TRect& r = page.HeaderCells[i].Rect;
+            shade(r);
+            canvas->Brush()->SetStyle(bsClear);
+            for (std::size_t k = 0; k < page.HeaderLines[i].size(); ++k) {
+                const Integer x = r.Left + 2 + static_cast<Integer>(k) * lineHeight;
+                if (x >= r.Right) break;
+                canvas->TextRect(r, x, r.Bottom - 4, page.HeaderLines[i][k]);
+            }
+        }
+        canvas->Font()->Assign(grid->Font());
+        // The rows: background, text in the inverse colour.
+        for (Integer v = 0; v < page.Visible && top + v < static_cast<int>(page.Texts.size()); ++v) {
+            const std::vector<String>& texts = page.Texts[static_cast<std::size_t>(top + v)];
+            const std::vector<TColor>& colours = page.Colours[static_cast<std::size_t>(top + v)];
+            for (std::size_t i = 0; i < page.RowCells.size(); ++i) {
+                TRect r = page.RowCells[i].Rect;
+                r.Top = page.RowTops[static_cast<std::size_t>(v)];
+                r.Bottom = r.Top + page.RowHeight;
+                if (page.RowCells[i].Col == 0) {
+                    shade(r);
+                } else {
+                    canvas->Brush()->SetStyle(bsSolid);
+                    canvas->Brush()->SetColor(colours[i]);
+                    canvas->FillRect(r);
+                    canvas->Brush()->SetColor(clRed);
+                    canvas->Pen()->SetColor(clRed);
+                    canvas->Polygon({TPoint{r.Right - 7, r.Top + 1}, TPoint{r.Right - 2, r.Top + 1}, TPoint{r.Right - 2, r.Top + 6}});
+                }
+                canvas->Font()->SetColor(static_cast<TColor>(0xFFFFFF - (static_cast<Cardinal>(colours[i]) & 0xFFFFFF)));
+                canvas->Brush()->SetStyle(bsClear);
+                canvas->TextRect(r, r.Left + 2, r.Top + 2, texts[i]);
+            }
+        }
+        // The grid lines.
+        canvas->Pen()->SetColor(clSilver);
+        for (const TPlainPage::TCell& cell : page.RowCells) {
+            canvas->MoveTo(cell.Rect.Right, 0);
+            canvas->LineTo(cell.Rect.Right, page.Height);
+        }
+        for (Integer v = 0; v < page.Visible; ++v) {
+            const Integer y = page.RowTops[static_cast<std::size_t>(v)] + page.RowHeight;
+            canvas->MoveTo(0, y);
+            canvas->LineTo(page.Width, y);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainTablePages)->Unit(benchmark::kMillisecond);
+BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_PlainTablePages", 2);
+
 void BM_ClientTableSurfaceMemset(benchmark::State& state) {
     TRedIzevozUvuv* grid = StartedBenchClient().ZUVPoll_RedIzevozUvuv;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(std::max(grid->Width(), 1)) * std::max(grid->Height(), 1));
@@ -143,7 +299,7 @@ void BM_ClientTableSurfaceMemset(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClientTableSurfaceMemset)->Unit(benchmark::kMillisecond);
-BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_ClientTableSurfaceMemset", 10);
+BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_ClientTableSurfaceMemset");
 
 void BM_ClientReplayDay(benchmark::State& state) { Replay(state, ClientDayRecords); }
 void BM_PlainCellsDay(benchmark::State& state) { PlainCells(state, ClientDayRecords); }

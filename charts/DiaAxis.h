@@ -269,6 +269,9 @@ public:
     Integer CalcXPosValue(double Value);
     Integer CalcYPosValue(double Value);
     Integer CalcPosValue(double Value) { return FHorizontal ? CalcXPosValue(Value) : CalcYPosValue(Value); }
+    // The positions of Count values at once, each as CalcXPosValue (CalcYPosValue) gives it.
+    void CalcXPosValues(const double* Values, Integer Count, Integer* Positions);
+    void CalcYPosValues(const double* Values, Integer Count, Integer* Positions);
     Integer CalcSizeValue(double Value);
     double CalcPosPoint(Integer Value);
     Integer ApplyPosition(Integer Pos, const TRect& R);

@@ -136,6 +136,14 @@ Integer TChartAxis::CalcYPosValue(double Value) {
     return ClampPos(LinearPos(Value, false));
 }
 
+void TChartAxis::CalcXPosValues(const double* Values, Integer Count, Integer* Positions) {
+    for (Integer i = 0; i < Count; ++i) Positions[i] = CalcXPosValue(Values[i]);
+}
+
+void TChartAxis::CalcYPosValues(const double* Values, Integer Count, Integer* Positions) {
+    for (Integer i = 0; i < Count; ++i) Positions[i] = CalcYPosValue(Values[i]);
+}
+
 Integer TChartAxis::CalcSizeValue(double Value) {
     if (Value <= 0) return 0;
     if (FLogarithmic) return LogRange != 0 ? AxisRound(std::log(Value) * LogPixelsPerUnit) : 0;

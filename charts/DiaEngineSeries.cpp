@@ -265,6 +265,16 @@ TColor TChartSeries::GetValueColor(Integer ValueIndex) {
     return GetDefaultColor(ValueIndex);
 }
 
+void TChartSeries::OwnValueColors(Integer First, Integer Count, TColor* Colours) {
+    const std::size_t listed = FColors != nullptr ? FColors->size() : 0;
+    const TColor shared = SeriesColor();
+    for (Integer i = 0; i < Count; ++i) {
+        const Integer index = First + i;
+        const TColor own = size_t(index) < listed ? (*FColors)[size_t(index)] : clDefault;
+        Colours[i] = own != clDefault ? own : !FColorEachPoint ? shared : GetDefaultColor(index);
+    }
+}
+
 void TChartSeries::SetValueColor(Integer Index, TColor Color) {
     if (FColors == nullptr) {
         if (Color == clDefault) return;

@@ -270,6 +270,8 @@ public:
     TColor ValueColor(Integer Index) { return GetValueColor(Index); }
     void SetValueColor(Integer Index, TColor Color);
     TColor InternalColor(Integer Index) const;
+    // The colours of Count points from First, each as this class' own GetValueColor gives it.
+    void OwnValueColors(Integer First, Integer Count, TColor* Colours);
     bool HasColorList() const { return FColors != nullptr; }
     bool IsNull(Integer Index) { return GetValueColor(Index) == clNone; }
     void SetNull(Integer Index, bool Value = true) { SetValueColor(Index, Value ? clNone : clDefault); }

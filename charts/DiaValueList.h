@@ -32,6 +32,8 @@ public:
     // The slots held, used or not.
     Integer Capacity() const { return Integer(FValue.size()); }
     double Value(Integer Index) const { return FValue[size_t(Index)]; }
+    // The values in order, Count() of them.
+    const double* Values() const { return FValue.data(); }
     void SetValue(Integer Index, double Value);
     double First() const { return Value(0); }
     double Last() const { return Value(Count() - 1); }

@@ -16,6 +16,7 @@ enum TCustomSeriesStack : int { cssNone, cssOverlap, cssStack, cssStack100 };
 enum TMultiArea : int { maNone, maStacked, maStacked100 };
 
 class TCustomSeries;
+class TDenseReducer;
 using TOnClickPointer = std::function<void(TCustomSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
 using TOnGetPointerStyle = std::function<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
 
@@ -168,6 +169,8 @@ private:
     // as its first, lowest, highest and last point. False, having drawn nothing, when the
     // series' pen, kind or points ask for the point-by-point drawing.
     bool DrawDenseLine();
+    // Feeds the points from From up to (not with) To to the dense line; false at a gap.
+    bool ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer);
     // The value-direction pixel at label-direction pixel Edge on the line from point I to point J.
     Integer InterpolatedEdge(Integer I, Integer J, Integer Edge, bool UseAxis);
     void SetCanvasBrushColor(TCanvas3D* Canvas, TColor Colour, TBrushStyle Style);

@@ -16,8 +16,6 @@
 #include "charts/Series.h"
 #include "charts/canvas/DiaCanvasUnit.h"
 
-namespace {
-
 // A point to draw the line to and the colour of the segment that ends there.
 struct TDenseStep {
     Integer X, Y;
@@ -90,8 +88,6 @@ private:
     Integer FLowAt = 0, FHighAt = 0, FCount = 0;
 };
 
-}  // namespace
-
 bool TCustomSeries::DenseLineDrawable() {
     TCustomDiaPanel* chart = FParentChart;
     // A type of its own may draw its points in its own way.
@@ -111,6 +107,37 @@ bool TCustomSeries::DenseLineDrawable() {
     return first >= 0 && last - first + 1 > 2 * std::max<Integer>(1, chart->ChartWidth);
 }
 
+bool TCustomSeries::ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer) {
+    TChartAxis* horizontal = GetHorizAxis();
+    TChartAxis* vertical = GetVertAxis();
+    if (FStacked == cssStack || FStacked == cssStack100 || horizontal == nullptr || vertical == nullptr) {
+        for (Integer t = From; t < To; ++t) {
+            const TColor colour = ValueColor(t);
+            if (colour == clNone) return false;  // gaps and nulls: point by point
+            Reducer.Add(CalcXPos(t), CalcYPos(t), colour);
+        }
+        return true;
+    }
+    // A plain line series places its points straight from its value lists through its
+    // axes: a block of points at a time, each placed as CalcXPos and CalcYPos place it.
+    constexpr Integer Block = 512;
+    Integer xs[Block], ys[Block];
+    TColor colours[Block];
+    const double* xValues = XValues()->Values();
+    const double* yValues = YValues()->Values();
+    for (Integer first = From; first < To; first += Block) {
+        const Integer n = std::min(Block, To - first);
+        OwnValueColors(first, n, colours);
+        horizontal->CalcXPosValues(xValues + first, n, xs);
+        vertical->CalcYPosValues(yValues + first, n, ys);
+        for (Integer i = 0; i < n; ++i) {
+            if (colours[i] == clNone) return false;
+            Reducer.Add(xs[i], ys[i], colours[i]);
+        }
+    }
+    return true;
+}
+
 bool TCustomSeries::DrawDenseLine() {
     if (!DenseLineDrawable()) return false;
     const Integer F = FirstValueIndex(), L = LastValueIndex();
@@ -121,11 +148,7 @@ bool TCustomSeries::DrawDenseLine() {
     const TPoint start{CalcXPos(F), CalcYPos(F)};
     const bool wide = LinePen()->Width() > 1;
     TDenseReducer reducer(start, wide, steps);
-    for (Integer t = F + 1; t < L; ++t) {
-        const TColor colour = ValueColor(t);
-        if (colour == clNone) return false;  // gaps and nulls: point by point
-        reducer.Add(CalcXPos(t), CalcYPos(t), colour);
-    }
+    if (!ReduceDenseLine(F + 1, L, reducer)) return false;
     if (ValueColor(F) == clNone || ValueColor(L) == clNone) return false;
     reducer.Flush();
 

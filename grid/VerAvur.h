@@ -998,9 +998,14 @@ private:
     // The settings of a cell that has no record or shares one, as a key; false for a cell
     // with a record of its own.
     bool SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key);
-    // The shared record of Key, made when new; null when the grid shares no more.
-    TCellProperties* SharedRecordOf(const TSharedCellView& Key);
+    // The shared record of Key, made when new; null when the grid shares no more. ACol,
+    // the column of the cell that takes it, keeps the column's last two records at hand:
+    // a table's cells are set row by row, each column's alike.
+    TCellProperties* SharedRecordOf(const TSharedCellView& Key, int ACol = -1);
+    using TSharedCellEntry = std::pair<const TSharedCellKey, TCellProperties*>;
     std::unordered_map<TSharedCellKey, TCellProperties*, TSharedCellHash, TSharedCellEqual> FSharedCells;
+    // Per column, the entries of FSharedCells it took last (entries stay as long as the grid).
+    std::vector<std::array<const TSharedCellEntry*, 2>> FSharedByColumn;
 
     // The region of the fills, the highlight variants and finding: all cells with Fixed,
     // else the normal ones.

@@ -309,7 +309,7 @@ void TRedIzevozUvuv::AddColorComment(int ACol, int ARow, const String& Text, TCo
         Key.HasComment = true;
         Key.Comment = Text;
         Key.CommentColor = Color;
-        if (TCellProperties* Shared = SharedRecordOf(Key)) {
+        if (TCellProperties* Shared = SharedRecordOf(Key, ACol)) {
             // As a new object does: an empty cell is repainted, and so is its display cell.
             const bool Empty = GetGridCell(ACol, ARow).empty();
             PutSharedRecord(ACol, ARow, Shared);

@@ -127,7 +127,7 @@ void TRedIzevozUvuv::SetColors(int ACol, int ARow, TColor Value) {
     TSharedCellView Key;
     if (ACol >= 0 && ARow >= 0 && SharedSettingsOf(ACol, ARow, Key)) {
         Key.Brush = Value;
-        if (TCellProperties* Shared = SharedRecordOf(Key)) {
+        if (TCellProperties* Shared = SharedRecordOf(Key, ACol)) {
             PutSharedRecord(ACol, ARow, Shared);
             RepaintCell(ACol, ARow);
             if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);

@@ -18,8 +18,20 @@ bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) 
     return true;
 }
 
-TCellProperties* TRedIzevozUvuv::SharedRecordOf(const TSharedCellView& Key) {
-    if (auto it = FSharedCells.find(Key); it != FSharedCells.end()) return it->second;
+TCellProperties* TRedIzevozUvuv::SharedRecordOf(const TSharedCellView& Key, int ACol) {
+    std::array<const TSharedCellEntry*, 2>* recent = nullptr;
+    if (ACol >= 0 && ACol < ColCount()) {
+        if (FSharedByColumn.size() <= std::size_t(ACol)) FSharedByColumn.resize(std::size_t(ColCount()), {nullptr, nullptr});
+        recent = &FSharedByColumn[std::size_t(ACol)];
+        for (const TSharedCellEntry* e : *recent)
+            if (e != nullptr && e->first.View() == Key) return e->second;
+    }
+    // The latest goes first; the other one it had stays second.
+    auto remember = [recent](const TSharedCellEntry& E) {
+        if (recent != nullptr) *recent = {&E, (*recent)[0]};
+        return E.second;
+    };
+    if (auto it = FSharedCells.find(Key); it != FSharedCells.end()) return remember(*it);
     if (FSharedCells.size() >= MaxSharedCellRecords) return nullptr;
     // No owner cell: a shared record repaints nothing itself.
     auto record = std::make_unique<TCellProperties>(nullptr, -1, -1);
@@ -34,8 +46,7 @@ TCellProperties* TRedIzevozUvuv::SharedRecordOf(const TSharedCellView& Key) {
         record->SetGraphicObject(g);
     }
     TCellProperties* kept = KeepSharedRecord(std::move(record));
-    FSharedCells.emplace(TSharedCellKey(Key), kept);
-    return kept;
+    return remember(*FSharedCells.emplace(TSharedCellKey(Key), kept).first);
 }
 
 TCellProperties* TRedIzevozUvuv::CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) {

@@ -81,9 +81,11 @@ const MarkupControlTag* FindMarkupControl(const std::vector<MarkupControlTag>& C
 }  // namespace
 
 String HTMLStrip(const String& S) {
+    // Every break and tag starts with '<': a text without one is its own plain text.
+    if (S.find('<') == String::npos) return S;
     String Broken;
     for (size_t i = 0; i < S.size();) {
-        if (i + 4 <= S.size()) {
+        if (S[i] == '<' && i + 4 <= S.size()) {
             const String Four = UpperAsciiText(S.substr(i, 4));
             if (Four == "<BR>" || Four == "<HR>") {
                 Broken += "\r\n";

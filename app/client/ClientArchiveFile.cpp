@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "app/client/ClientArchiveFiles.h"
@@ -14,6 +16,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/sys/MemoryStatus.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Windows.h"
 
@@ -25,6 +28,10 @@ namespace {
 const char ClientArchiveMagic[5] = {'Z', 'U', 'V', '0', '3'};
 // Records are moved in pieces of about this many bytes, never one call per record.
 constexpr Int64 ArchiveChunkBytes = 1 << 16;
+// What a shown table cell and a chart point hold on the heap, with a little to spare:
+// a day of 246 devices takes about 525 bytes a sample in all (its twelve cells in the
+// cell store, its two points with their values, colours and shared labels).
+constexpr Int64 ShownCellBytes = 40, ShownPointBytes = 24;
 
 void PutU32(Byte* P, Cardinal V) {
     for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
@@ -56,9 +63,22 @@ void PackArchiveRecord(const TClientArchiveRecord& Record, Integer Devices, Byte
 // A record time the calendar can show: from 1 January 1 to 31 December 9999.
 bool ClientRecordTimeUsable(TDateTime Time) { return Time >= -693593.0 && Time < 2958466.0; }
 
-void UnpackArchiveRecord(const Byte* P, TClientArchiveRecord& Record) {
+// A sample in memory is laid out as in the file on a little-endian machine: there the
+// samples of a record are one copy.
+constexpr bool SamplesAsStored = std::endian::native == std::endian::little && sizeof(TClientSample) == ClientSampleSize &&
+                                 std::is_trivially_copyable_v<TClientSample> && offsetof(TClientSample, Temperature) == 4 &&
+                                 offsetof(TClientSample, Status) == 8;
+
+// Makes Record's Devices samples from their bytes at P. The record's samples are made
+// here, while its bytes are still in the cache, rather than zeroed ahead for the whole file.
+void UnpackArchiveRecord(const Byte* P, Integer Devices, TClientArchiveRecord& Record) {
     Record.Time = std::bit_cast<TDateTime>(GetU64(P));
     P += ClientTimestampSize;
+    Record.Samples.resize(static_cast<std::size_t>(Devices));
+    if constexpr (SamplesAsStored) {
+        std::memcpy(Record.Samples.data(), P, static_cast<std::size_t>(Devices) * ClientSampleSize);
+        return;
+    }
     for (TClientSample& s : Record.Samples) {
         s.Humidity = std::bit_cast<Single>(ArchiveU32(P));
         s.Temperature = std::bit_cast<Single>(ArchiveU32(P + 4));
@@ -217,8 +237,15 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
         RefuseFormat(Name);
         return nullptr;
     }
+    if (!ClientArchiveFitsMemory(records, devices)) {
+        ShowArchiveTooLarge(Name);
+        return nullptr;
+    }
 
-    auto archive = NewClientArchive(Integer(records), Integer(devices));
+    auto archive = std::make_unique<TClientArchive>();
+    archive->RecordCount = Integer(records);
+    archive->DeviceCount = Integer(devices);
+    archive->Records.reserve(records);
     const Int64 size = ClientArchiveRecordSize(Integer(devices));
     const Integer perChunk = Integer(std::max<Int64>(1, ArchiveChunkBytes / size));
     std::vector<Byte> chunk(static_cast<std::size_t>(size * perChunk));
@@ -228,8 +255,8 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
         const Int64 got = ReadUpTo(Stream, chunk.data(), n * size);
         const Integer complete = Integer(got / size);
         for (Integer r = 0; r < complete; ++r) {
-            TClientArchiveRecord& record = archive->Records[first + r];
-            UnpackArchiveRecord(&chunk[r * size], record);
+            TClientArchiveRecord& record = archive->Records.emplace_back();
+            UnpackArchiveRecord(&chunk[r * size], Integer(devices), record);
             // A time no calendar shows (or no number at all) is no measurement of an instrument.
             if (!ClientRecordTimeUsable(record.Time)) {
                 ShowArchiveMessage("Неверное время измерения " + IntToStr(first + r + 1) + " в файле " + Quoted(Name),
@@ -238,9 +265,8 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
             }
         }
         if (complete < n) {
-            // Only whole records count: a zeroed tail would show as measurements of 1899.
+            // Only whole records count: the archive ends with the last one that came whole.
             archive->RecordCount = first + complete;
-            archive->Records.resize(static_cast<std::size_t>(first + complete));
             ShowArchiveMessage("Неверная длина файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONWARNING);
             if (archive->RecordCount == 0) return nullptr;
             Block = std::move(block);
@@ -266,6 +292,20 @@ std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name) {
             ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
         return nullptr;
     }
+}
+
+Int64 ClientArchiveShownBytes(Int64 Records, Int64 Devices) {
+    // Per record: its time cell, the record and its heap block; per sample: the sample,
+    // its twelve table cells and its humidity and temperature points.
+    constexpr Int64 RecordBytes = 128, SampleBytes = ClientSampleSize + 12 * ShownCellBytes + 2 * ShownPointBytes;
+    return Records * (RecordBytes + Devices * SampleBytes);
+}
+
+bool ClientArchiveFitsMemory(Int64 Records, Int64 Devices) {
+    MEMORYSTATUSEX memory;
+    if (!GlobalMemoryStatusEx(&memory)) return true;
+    const std::uint64_t room = std::min(memory.ullAvailPageFile, memory.ullAvailVirtual);
+    return std::uint64_t(ClientArchiveShownBytes(Records, Devices)) <= room;
 }
 
 void ShowArchiveTooLarge(const String& Name) {

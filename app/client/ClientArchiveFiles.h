@@ -93,6 +93,12 @@ std::unique_ptr<TClientArchive> ReadDeviceArchiveImage(const String& Name, std::
 std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name);
 // The message for an archive or image the memory cannot hold.
 void ShowArchiveTooLarge(const String& Name);
+// Bytes the program holds for an archive of Records records of Devices samples once it
+// is shown: the records, the table's cells and the charts' points.
+Int64 ClientArchiveShownBytes(Int64 Records, Int64 Devices);
+// Whether the memory free now (with swap, and within the process's address space) takes
+// that; a file that does not fit is refused before anything is read into memory.
+bool ClientArchiveFitsMemory(Int64 Records, Int64 Devices);
 
 // Instrument images are rings of at most this many blocks (the ring's size is a 16-bit
 // number); a longer file is no image.

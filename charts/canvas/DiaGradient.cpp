@@ -59,6 +59,9 @@ void TCustomDiaGradient::Change(T& Field, T Value) {
     Field = Value;
     Changed();
 }
+// The series' own gradients change fields of these kinds through it.
+template void TCustomDiaGradient::Change<bool>(bool&, bool);
+template void TCustomDiaGradient::Change<Integer>(Integer&, Integer);
 
 void TCustomDiaGradient::SetAngle(Integer Value) { Change(FAngle, Value); }
 void TCustomDiaGradient::SetBalance(Integer Value) { Change(FBalance, Value); }

@@ -54,6 +54,25 @@ TEST(SharedCellSettings, CellsSetAlikeShareOneRecordAndReadAsTheirOwn) {
     EXPECT_EQ(CommentOf(G, 2, 3), "hint 2");
 }
 
+TEST(SharedCellSettings, AColumnOfMixedSettingsGivesEachCellItsOwnPair) {
+    SharedCellsGrid F;
+    TRedIzevozUvuv& G = *F.grid;
+    G.SetRowCount(10);
+    const TColor colours[] = {Blue, Red, clYellow};
+    String hint = "hint a";
+    for (int r = 1; r <= 9; ++r) {
+        hint.back() = static_cast<char>('a' + r % 2);  // one buffer, its text changed in place
+        G.AddComment(1, r, hint);
+        G.SetColors(1, r, colours[r % 3]);
+    }
+    for (int r = 1; r <= 9; ++r) {
+        EXPECT_EQ(G.Colors(1, r), colours[r % 3]) << r;
+        EXPECT_EQ(CommentOf(G, 1, r), String("hint ") + static_cast<char>('a' + r % 2)) << r;
+    }
+    EXPECT_EQ(G.CellSettings(1, 1), G.CellSettings(1, 7));  // the same pair: one record
+    EXPECT_NE(G.CellSettings(1, 1), G.CellSettings(1, 4));
+}
+
 TEST(SharedCellSettings, ChangingOneCellLeavesTheCellsThatSharedItsSettings) {
     struct Case {
         const char* What;

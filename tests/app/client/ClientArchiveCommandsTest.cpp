@@ -7,6 +7,7 @@
 #include "charts/Chart.h"  // before the control library, whose bevel names clash with the charts'
 #include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/sys/SystemFacts.h"
 #include "platform/ui/DialogResponder.h"
 #include "tests/app/client/ArchiveTestData.h"
 #include "tests/app/client/ClientFixture.h"
@@ -193,6 +194,41 @@ TEST(ClientArchiveCommands, AFileThatCannotBeReadLeavesTheWindowCleared) {
     EXPECT_EQ(s.client->ClientArchive, nullptr);
     EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{4}));
     for (TClientButton b : ArchiveCommandButtons) EXPECT_FALSE(ArchiveButtonOn(s.client, b)) << b;
+}
+
+TEST(ClientArchiveCommands, AFileTheMemoryCannotHoldIsRefusedBeforeAnythingChanges) {
+    StartedClient s;
+    const std::string folder = ArchiveFolder("open-large");
+    const std::string path = folder + "/day.zuv";
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(40, 2), ArchiveTestBlock({5, 9}), path));
+    ArchiveOnClient(s, {4}, 0, folder);
+    TSavedSystemFacts saved;
+    TSystemFacts facts = SystemFactOverrides();
+    const std::uint64_t needed = std::uint64_t(ClientArchiveShownBytes(40, 2));
+    facts.AvailPageFile = needed - 1;
+    SetSystemFactOverrides(facts);
+    {
+        FileDialogUser user(s.client, {"day.zuv"});
+        s.app.AnswerNextBox(IDOK, "Недостаточно памяти для загрузки файла '" + path + "'");
+        s.client->OpenClientArchiveDialog();
+    }
+    EXPECT_EQ(s.app.Boxes().size(), 1u);
+    EXPECT_EQ(s.client->ClientArchive, nullptr);
+    EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{4})) << "the file's settings are not taken";
+    EXPECT_EQ(s.client->NextClientRow, 1);
+    for (TClientButton b : ArchiveCommandButtons) EXPECT_FALSE(ArchiveButtonOn(s.client, b)) << b;
+
+    // With the memory it needs, the same file opens whole.
+    facts.AvailPageFile = needed;
+    SetSystemFactOverrides(facts);
+    {
+        FileDialogUser user(s.client, {"day.zuv"});
+        s.client->OpenClientArchiveDialog();
+    }
+    ASSERT_NE(s.client->ClientArchive, nullptr);
+    EXPECT_EQ(s.client->ClientArchive->RecordCount, 40);
+    EXPECT_EQ(s.client->NextClientRow, 41);
+    EXPECT_EQ(s.PolledAddresses(), (std::vector<Integer>{5, 9}));
 }
 
 TEST(ClientArchiveCommands, ClearAsksThenFreesTheArchiveAndGreysItsButtons) {
