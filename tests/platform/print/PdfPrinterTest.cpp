@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/CodecBmp.h"
@@ -275,6 +276,88 @@ TEST_F(PdfFilePrinter, APageWithAFloodFillIsKeptAsItsPictureAndTheOthersAsDrawin
     EXPECT_EQ(Rgb(first, 350, 200), 0xFFFFFFu);
     EXPECT_EQ(Rgb(second, 200, 200), 0x0000FFu);
     EXPECT_EQ(Rgb(second, 350, 200), 0xFFFFFFu);
+}
+
+// Figures, pens and brushes of every kind, in pixels.
+void DrawFigures(TCanvas* C) {
+    HDC dc = C->Handle();
+    C->Pen()->SetColor(clBlack);
+    C->Pen()->SetWidth(3);
+    C->Brush()->SetColor(clRed);
+    C->Ellipse(50, 50, 250, 150);
+    C->Brush()->SetColor(clLime);
+    C->Pie(300, 50, 500, 250, 500, 150, 400, 50);
+    C->Brush()->SetColor(clBlue);
+    C->Polygon(std::vector<TPoint>{{550, 50}, {750, 100}, {600, 250}});
+    C->Brush()->SetColor(clYellow);
+    C->RoundRect(50, 300, 250, 450, 60, 60);
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetStyle(psDash);
+    for (int y = 300; y < 450; y += 10) {
+        C->MoveTo(300, y);
+        C->LineTo(500, y);
+    }
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(9);
+    C->MoveTo(550, 300);
+    C->LineTo(750, 450);
+    C->Pen()->SetWidth(1);
+    C->Brush()->SetStyle(bsDiagCross);
+    C->Brush()->SetColor(clNavy);
+    C->Rectangle(50, 500, 250, 650);
+    C->Brush()->SetStyle(bsSolid);
+    TRIVERTEX v[2] = {};
+    v[0].x = 300;
+    v[0].y = 500;
+    v[0].Red = 0xFF00;
+    v[1].x = 500;
+    v[1].y = 650;
+    v[1].Blue = 0xFF00;
+    GRADIENT_RECT r{0, 1};
+    GradientFill(dc, v, 2, &r, 1, GRADIENT_FILL_RECT_H);
+}
+
+TEST_F(PdfFilePrinter, FiguresPensBrushesAndGradientsLookAsTheCanvasDrawsThem) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder, 100)});
+    TPrinter* p = Printer();
+    p->SetTitle("Figures");
+    p->BeginDoc();
+    DrawFigures(p->Canvas());
+    p->EndDoc();
+    const std::string pdf = NativeFileName(folder + "/Figures.pdf");
+    EXPECT_EQ(PdfImageCount(pdf), 0);
+    const TPixelSurface page = RenderPdfPage(pdf, 1, 100);
+    SaveSurfaceToPNG(page, SnapshotPath("pdf_printer_figures.png"));
+
+    TBitmap canvas;
+    canvas.SetSize(800, 700);
+    canvas.Canvas()->Brush()->SetColor(clWhite);
+    canvas.Canvas()->FillRect(TRect{0, 0, 800, 700});
+    DrawFigures(canvas.Canvas());
+    const TPixelSurface& drawn = canvas.Surface();
+    SaveSurfaceToPNG(drawn, SnapshotPath("pdf_printer_figures_canvas.png"));
+
+    // Cell by cell of 25 pixels, the page's colours average what the canvas's do
+    // (edges smoothed on the one and hard on the other).
+    ASSERT_GE(page.Width, 800);
+    ASSERT_GE(page.Height, 700);
+    for (const TPixelSurface* s : {&page, &drawn}) {
+        EXPECT_EQ(Rgb(*s, 150, 100), 0xFF0000u);   // inside the ellipse
+        EXPECT_EQ(Rgb(*s, 650, 150), 0x0000FFu);   // and the triangle
+    }
+    for (int top = 0; top < 700; top += 25)
+        for (int left = 0; left < 800; left += 25) {
+            long a[3] = {}, b[3] = {};
+            for (int y = top; y < top + 25; ++y)
+                for (int x = left; x < left + 25; ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        a[k] += (Rgb(page, x, y) >> (16 - 8 * k)) & 0xFF;
+                        b[k] += (Rgb(drawn, x, y) >> (16 - 8 * k)) & 0xFF;
+                    }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(a[k] / 625.0, b[k] / 625.0, 24) << "cell at " << left << ", " << top << " channel " << k;
+        }
 }
 
 } // namespace
