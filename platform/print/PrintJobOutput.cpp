@@ -1,5 +1,6 @@
 #include "platform/print/PrintJobOutput.h"
 
+#include <cairo-pdf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,7 @@
 
 #include "platform/gfx/MetafileRecorder.h"
 #include "platform/print/PageRecorder.h"
-#include "platform/print/PdfWriter.h"
+#include "platform/print/PdfPagePlayer.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
@@ -17,13 +18,43 @@
 
 namespace {
 
-// Pages into a PDF file. The file is written under a temporary name beside its final
-// one and takes its name only when the document is complete, without replacing a file
-// already there ("Title (2).pdf" then), so an aborted or failed job leaves no file and
-// an earlier document is never overwritten.
+// The recording of a page's drawing: the page's device context carries the recorder
+// while the page is drawn.
+class TPageRecording {
+public:
+    void Start(HDC DC) {
+        Stop();
+        FDC = DC;
+        FPage = std::make_unique<TMetafileRecorder>(DC);
+        DC->Recorder = FPage.get();
+    }
+    // The page's records; the context records no more.
+    std::vector<TEmfRecord> Finish() {
+        std::vector<TEmfRecord> records = FPage ? FPage->Finish() : std::vector<TEmfRecord>{};
+        Stop();
+        return records;
+    }
+    void Stop() {
+        if (FDC != nullptr && FDC->Recorder == FPage.get()) FDC->Recorder = nullptr;
+        FPage.reset();
+        FDC = nullptr;
+    }
+
+private:
+    HDC FDC = nullptr;
+    std::unique_ptr<TMetafileRecorder> FPage;
+};
+
+// Pages into a PDF file, drawn through cairo's PDF surface: each page replays what its
+// canvas drew as vectors and text (PdfPagePlayer.h), or, when the drawing holds what only
+// its pixels show, is the page's image. The file is written under a temporary name beside
+// its final one and takes its name only when the document is complete, without replacing
+// a file already there ("Title (2).pdf" then), so an aborted or failed job leaves no file
+// and an earlier document is never overwritten.
 class TPdfFileOutput : public TPrintJobOutput {
 public:
-    TPdfFileOutput(const TPrinterSetup& Printer, const String& Title, int Dpi) : FTitle(Title), FDpi(Dpi) {
+    TPdfFileOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize, int Dpi)
+        : FTitle(Title), FPageSize(PageSize), FDpi(Dpi) {
         const String folder = ExcludeTrailingPathDelimiter(Printer.Folder);
         if (!DirectoryExists(folder)) throw EPrinter("The print folder " + folder + " does not exist");
         FFolder = NativeFileName(folder);
@@ -37,27 +68,56 @@ public:
         fchmod(fd, 0666 & ~mask);
         close(fd);
         FTemporary = name;
-        try {
-            FWriter = std::make_unique<TPdfWriter>(FTemporary);
-        } catch (...) {
-            unlink(FTemporary.c_str());
-            throw;
+        // A point is 1/72 inch; the sheet measures what the canvas's pixels measure.
+        FSurface = cairo_pdf_surface_create(FTemporary.c_str(), Points(PageSize.cx), Points(PageSize.cy));
+        if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
+            const String error = cairo_status_to_string(cairo_surface_status(FSurface));
+            Discard();
+            throw EPrinter("Cannot write the print file " + Utf8ToAnsi(name) + ": " + error);
         }
-        FWriter->SetTitle(AnsiToWide(Title));
+        cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_CREATOR, "KVR configurator");
+        SetTitle();
+        FCairo = cairo_create(FSurface);
+        cairo_scale(FCairo, 72.0 / Dpi, 72.0 / Dpi);
     }
     ~TPdfFileOutput() override { Discard(); }
 
-    void PageStarted(HDC) override {}
-    void PageEnded(HDC, const TPixelSurface& Page) override { FWriter->AddPage(Page, FDpi); }
+    void PageStarted(HDC DC) override { FRecording.Start(DC); }
+    void PageEnded(HDC, const TPixelSurface& Page) override {
+        const std::vector<TEmfRecord> records = FRecording.Finish();
+        if (!PlayPageAsVectors(FCairo, records, FPageSize)) {
+            // Drawing only the pixels show: the page is its image.
+            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Page.Width, Page.Height);
+            cairo_surface_flush(image);
+            if (unsigned char* data = cairo_image_surface_get_data(image)) {
+                const int stride = cairo_image_surface_get_stride(image);
+                for (int y = 0; y < Page.Height; ++y)
+                    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, Page.Row(y), std::size_t(Page.Width) * 4);
+            }
+            cairo_surface_mark_dirty(image);
+            cairo_save(FCairo);
+            cairo_set_source_surface(FCairo, image, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(FCairo), CAIRO_FILTER_NEAREST);
+            cairo_paint(FCairo);
+            cairo_restore(FCairo);
+            cairo_surface_destroy(image);
+        }
+        cairo_show_page(FCairo);
+        Check();
+    }
     void Retitle(const String& Title) override {
         FTitle = Title;
-        if (FWriter) FWriter->SetTitle(AnsiToWide(Title));
+        if (FSurface != nullptr) SetTitle();
     }
 
     void Complete() override {
         try {
-            FWriter->Finish();
-            FWriter.reset();
+            cairo_destroy(FCairo);
+            FCairo = nullptr;
+            cairo_surface_finish(FSurface);
+            Check();
+            cairo_surface_destroy(FSurface);
+            FSurface = nullptr;
             Publish();
         } catch (...) {
             Discard();
@@ -66,7 +126,14 @@ public:
     }
 
     void Discard() override {
-        FWriter.reset();
+        FRecording.Stop();
+        if (FCairo != nullptr) cairo_destroy(FCairo);
+        FCairo = nullptr;
+        if (FSurface != nullptr) {
+            cairo_surface_finish(FSurface);
+            cairo_surface_destroy(FSurface);
+        }
+        FSurface = nullptr;
         if (!FTemporary.empty()) unlink(FTemporary.c_str());
         FTemporary.clear();
     }
@@ -93,10 +160,22 @@ private:
         throw EPrinter("Cannot name the print file " + file + ": " + Utf8ToAnsi(std::strerror(errno)));
     }
 
+    double Points(int Pixels) const { return Pixels * 72.0 / FDpi; }
+    void SetTitle() { cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_TITLE, AnsiToUtf8(FTitle).c_str()); }
+    // A write that failed (a full disk, say) fails the job.
+    void Check() {
+        const cairo_status_t status = FCairo != nullptr ? cairo_status(FCairo) : cairo_surface_status(FSurface);
+        if (status != CAIRO_STATUS_SUCCESS)
+            throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + cairo_status_to_string(status));
+    }
+
     String FTitle;
+    TSize FPageSize;
     int FDpi;
     std::string FFolder, FTemporary;
-    std::unique_ptr<TPdfWriter> FWriter;
+    cairo_surface_t* FSurface = nullptr;
+    cairo_t* FCairo = nullptr;
+    TPageRecording FRecording;
 };
 
 // Pages into the printer's recorder: each page's drawing is recorded as it is drawn.
@@ -108,44 +187,31 @@ public:
         FDocument.PageSize = PageSize;
         FDocument.Dpi = Dpi;
     }
-    ~TRecorderOutput() override { Detach(); }
+    ~TRecorderOutput() override { FRecording.Stop(); }
 
-    void PageStarted(HDC DC) override {
-        FDC = DC;
-        FPage = std::make_unique<TMetafileRecorder>(DC);
-        DC->Recorder = FPage.get();
-    }
-    void PageEnded(HDC DC, const TPixelSurface&) override {
+    void PageStarted(HDC DC) override { FRecording.Start(DC); }
+    void PageEnded(HDC, const TPixelSurface&) override {
         TRecordedPage page;
-        page.Drawing.Records = FPage->Finish();
+        page.Drawing.Records = FRecording.Finish();
         const TSize size = FDocument.PageSize;
         page.Drawing.Header.Bounds = {0, 0, size.cx, size.cy};
         page.Drawing.Header.Frame = {0, 0, MulDiv(size.cx, 2540, FDocument.Dpi), MulDiv(size.cy, 2540, FDocument.Dpi)};
         page.Drawing.Header.DevicePixels = size;
         page.Drawing.Header.DeviceMillimetres = {MulDiv(size.cx, 254, FDocument.Dpi * 10),
                                                  MulDiv(size.cy, 254, FDocument.Dpi * 10)};
-        DC->Recorder = nullptr;
-        FPage.reset();
         FDocument.Pages.push_back(std::move(page));
     }
     void Retitle(const String& Title) override { FDocument.Title = Title; }
     void Complete() override {
-        Detach();
+        FRecording.Stop();
         FRecorder->Add(std::move(FDocument));
     }
-    void Discard() override { Detach(); }
+    void Discard() override { FRecording.Stop(); }
 
 private:
-    void Detach() {
-        if (FDC != nullptr && FDC->Recorder == FPage.get()) FDC->Recorder = nullptr;
-        FPage.reset();
-        FDC = nullptr;
-    }
-
     std::shared_ptr<TPageRecorder> FRecorder;
     TRecordedDocument FDocument;
-    HDC FDC = nullptr;
-    std::unique_ptr<TMetafileRecorder> FPage;
+    TPageRecording FRecording;
 };
 
 } // namespace
@@ -164,5 +230,5 @@ String PrintFileName(const String& Title) {
 std::unique_ptr<TPrintJobOutput> OpenJobOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize,
                                                int Dpi) {
     if (Printer.Recorder) return std::make_unique<TRecorderOutput>(Printer.Recorder, Title, PageSize, Dpi);
-    return std::make_unique<TPdfFileOutput>(Printer, Title, Dpi);
+    return std::make_unique<TPdfFileOutput>(Printer, Title, PageSize, Dpi);
 }

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/Screen.h"
 #include "tests/app/client/ClientCommandFixture.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -94,6 +99,76 @@ TEST(ClientPrint, ThePdfPrinterWritesTwoPagesPerCopy) {
         ASSERT_EQ(pages.size(), 2u) << f;
         for (const TPdfPageSize& p : pages) EXPECT_GT(p.Width, p.Height) << f;
     }
+}
+
+TEST(ClientPrint, ThePrintedChartsAreTextAndLinesWithTheirFontsEmbeddedAndSmall) {
+    ClientPrinterReset reset;
+    ClientWithArchive s("print-text");
+    // What the canvas drew as text: the title, the axes' labels and the legend.
+    auto recorder = std::make_shared<TPageRecorder>();
+    SetPrinters({RecordingPrinter("Recorder", recorder, 300)});
+    s.app.AnswerNextDialog("1", "print");
+    s.Press(PrintChartsButton);
+    ASSERT_EQ(recorder->Documents().size(), 1u);
+    const TRecordedDocument& recorded = recorder->Documents()[0];
+    ASSERT_EQ(recorded.Pages.size(), 2u);
+    const String title = s.client->RH_Chart->Title()->Caption();
+    ASSERT_FALSE(title.empty());
+    EXPECT_TRUE(recorded.Pages[0].Shows(title));
+
+    // The same print on an A4 sheet at 300 dots per inch.
+    const String folder = PrintFolder();
+    TPrinterSetup a4;
+    a4.Name = "PDF";
+    a4.Folder = folder;
+    SetPrinters({a4});
+    s.app.AnswerNextDialog("1", "print");
+    s.Press(PrintChartsButton);
+    const std::string pdf = NativeFileName(folder + "/Графики.pdf");
+    const auto pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const TPdfPageSize& p : pages) {   // A4 on its side
+        EXPECT_NEAR(p.Width, 841.9, 0.5);
+        EXPECT_NEAR(p.Height, 595.3, 0.5);
+    }
+    const auto bytes = std::filesystem::file_size(pdf);
+    ::testing::Test::RecordProperty("bytes", std::to_string(bytes));
+    std::printf("two-page chart print: %ju bytes\n", static_cast<std::uintmax_t>(bytes));
+
+    // Every text drawn is in the file as text, Cyrillic intact, on its own page.
+    for (int page = 1; page <= 2; ++page) {
+        const std::string text = PdfPageWords(pdf, page);
+        int drawn = 0;
+        for (const TRecordedText& t : recorded.Pages[page - 1].Texts()) {
+            const std::string words = AnsiToUtf8(Trim(t.Text));
+            if (words.empty()) continue;
+            ++drawn;
+            EXPECT_NE(text.find(words), std::string::npos) << "page " << page << ": " << words << "\n" << text;
+        }
+        EXPECT_GT(drawn, 10) << page;
+    }
+    EXPECT_NE(PdfPageWords(pdf, 1).find(AnsiToUtf8(title)), std::string::npos);
+    // The faces are embedded (as subsets), and nothing is a picture.
+    const std::vector<TPdfFont> fonts = PdfFonts(pdf);
+    ASSERT_FALSE(fonts.empty());
+    for (const TPdfFont& f : fonts) {
+        EXPECT_TRUE(f.Embedded) << f.Name;
+        EXPECT_TRUE(f.Subset) << f.Name;
+    }
+    EXPECT_EQ(PdfImageCount(pdf), 0);
+    // Each chart is drawn inside the page's band between the free tenths above and below.
+    for (int page = 1; page <= 2; ++page) {
+        const TPixelSurface shown = RenderPdfPage(pdf, page, 50);
+        SaveSurfaceToPNG(shown, SnapshotPath("client_print_page" + std::to_string(page) + ".png"));
+        int inside = 0, outside = 0;
+        for (int y = 0; y < shown.Height; ++y)
+            for (int x = 0; x < shown.Width; ++x)
+                if (Rgb(shown, x, y) != 0xFFFFFFu) ++(y > shown.Height / 10 && y < shown.Height - shown.Height / 10 ? inside : outside);
+        EXPECT_GT(inside, shown.Width * shown.Height / 50) << page;
+        EXPECT_EQ(outside, 0) << page;
+    }
+    // Pages of pixels made this print about 260 kB.
+    EXPECT_LT(bytes, 40000u);
 }
 
 TEST(ClientPrint, TheKvrModesHumidityPageIsBlank) {

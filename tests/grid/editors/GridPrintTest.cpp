@@ -15,6 +15,7 @@
 #include "platform/gfx/CodecPng.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StrUtils.h"
@@ -446,8 +447,22 @@ TEST_F(GridPrintTest, ThirtyRowsMakeAPdfOfTheCountedPagesAndEachPageHoldsItsNumb
     Print(*grid);
     ASSERT_GE(Counted, 2);
     EXPECT_EQ(FilesIn(Folder), (std::vector<String>{"Сетка.pdf"}));
-    EXPECT_EQ(int(PdfPages(NativeFileName(Folder + "/Сетка.pdf")).size()), Counted);
+    const std::string pdf = NativeFileName(Folder + "/Сетка.pdf");
+    EXPECT_EQ(int(PdfPages(pdf).size()), Counted);
     EXPECT_EQ(grid->Count(esExportNewRow), 2 * 30);   // once per pass
+    // The pages are text a reader finds, in the program's faces embedded, not pictures.
+    std::string Words;
+    for (int k = 1; k <= Counted; ++k) {
+        const std::string page = PdfPageWords(pdf, k);
+        EXPECT_NE(page.find(AnsiToUtf8("Стр. " + IntToStr(k) + "/" + IntToStr(Counted))), std::string::npos) << page;
+        Words += page + " ";
+    }
+    for (int r = 0; r < 30; ++r)
+        EXPECT_NE(Words.find(AnsiToUtf8("Ярен-М № " + IntToStr(r) + " ")), std::string::npos) << r << ": " << Words;
+    const std::vector<TPdfFont> Fonts = PdfFonts(pdf);
+    ASSERT_FALSE(Fonts.empty());
+    for (const TPdfFont& F : Fonts) EXPECT_TRUE(F.Embedded && F.Subset) << F.Name;
+    EXPECT_EQ(PdfImageCount(pdf), 0);
 
     TPrinterSetup Rec = RecordingPrinter("Recorder", recorder, Dpi);
     SetPrinters({Rec});   // the same A4 sheet

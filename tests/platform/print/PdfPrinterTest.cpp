@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/CodecBmp.h"
@@ -190,6 +193,171 @@ TEST_F(PdfFilePrinter, PagesShowWhatTheCanvasDrewUnderMetricAndAnisotropicMappin
     EXPECT_GT(darkIn(120, 320, 180, 380), 1000);          // the check mark, grown with its box
     EXPECT_GT(darkIn(100, 500, 300, 560), 200);           // the letters
     EXPECT_EQ(darkIn(100, 420, 300, 490), 0);
+}
+
+TEST_F(PdfFilePrinter, TextIsTextInEmbeddedFacesTurnedAndClippedAsDrawn) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder, 100)});
+    TPrinter* p = Printer();
+    p->SetTitle("Text");
+    p->BeginDoc();
+    TCanvas* c = p->Canvas();
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetName("Arial");
+    c->Font()->SetHeight(-40);
+    c->TextOut(100, 100, "Влажность, %");
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->TextOut(100, 200, "Жирный");
+    // Turned a quarter counter-clockwise: it runs upwards from (60, 700).
+    c->Font()->SetStyle(TFontStyles{});
+    c->Font()->SetOrientation(900);
+    c->TextOut(60, 700, "Температура");
+    c->Font()->SetOrientation(0);
+    // Kept to its rectangle: the half past x = 300 is not drawn.
+    TRect box{100, 900, 300, 960};
+    c->TextRect(box, 100, 900, "ШШШШШШШШШШШШ");
+    p->EndDoc();
+
+    const std::string pdf = NativeFileName(folder + "/Text.pdf");
+    const std::string words = PdfPageWords(pdf, 1);
+    for (const char* text : {"Влажность, %", "Жирный", "Температура"})
+        EXPECT_NE(words.find(AnsiToUtf8(text)), std::string::npos) << text << ": " << words;
+    std::vector<std::string> names;
+    for (const TPdfFont& f : PdfFonts(pdf)) {
+        EXPECT_TRUE(f.Embedded && f.Subset) << f.Name;
+        names.push_back(f.Name.substr(f.Name.find('+') + 1));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());   // a face may come in several subsets
+    EXPECT_EQ(names, (std::vector<std::string>{"LiberationSans", "LiberationSans-Bold"}));
+    EXPECT_EQ(PdfImageCount(pdf), 0);
+
+    const TPixelSurface page = RenderPdfPage(pdf, 1, 100);
+    SaveSurfaceToPNG(page, SnapshotPath("pdf_printer_text.png"));
+    auto darkIn = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if ((Rgb(page, x, y) & 0xFF) < 0x80) ++n;
+        return n;
+    };
+    EXPECT_GT(darkIn(100, 100, 400, 145), 300);   // the first line, below its top
+    EXPECT_EQ(darkIn(100, 60, 400, 98), 0);
+    EXPECT_GT(darkIn(60, 400, 105, 700), 300);    // the turned text, above its reference point
+    EXPECT_EQ(darkIn(110, 400, 200, 700), 0);
+    EXPECT_EQ(darkIn(60, 702, 105, 800), 0);
+    EXPECT_GT(darkIn(100, 900, 300, 960), 300);   // the clipped line up to its rectangle's edge
+    EXPECT_EQ(darkIn(301, 890, 700, 970), 0);
+}
+
+TEST_F(PdfFilePrinter, APageWithAFloodFillIsKeptAsItsPictureAndTheOthersAsDrawing) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder, 100)});
+    TPrinter* p = Printer();
+    p->SetTitle("Fill");
+    p->BeginDoc();
+    TCanvas* c = p->Canvas();
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(100, 100, 300, 300);
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clRed);
+    c->FloodFill(200, 200, clBlack, fsBorder);   // what it reaches depends on the pixels drawn
+    p->NewPage();
+    c->Brush()->SetColor(clBlue);
+    c->Rectangle(100, 100, 300, 300);
+    p->EndDoc();
+
+    const std::string pdf = NativeFileName(folder + "/Fill.pdf");
+    ASSERT_EQ(PdfPages(pdf).size(), 2u);
+    EXPECT_EQ(PdfImageCount(pdf), 1);
+    const TPixelSurface first = RenderPdfPage(pdf, 1, 100), second = RenderPdfPage(pdf, 2, 100);
+    EXPECT_EQ(Rgb(first, 200, 200), 0xFF0000u);
+    EXPECT_EQ(Rgb(first, 350, 200), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(second, 200, 200), 0x0000FFu);
+    EXPECT_EQ(Rgb(second, 350, 200), 0xFFFFFFu);
+}
+
+// Figures, pens and brushes of every kind, in pixels.
+void DrawFigures(TCanvas* C) {
+    HDC dc = C->Handle();
+    C->Pen()->SetColor(clBlack);
+    C->Pen()->SetWidth(3);
+    C->Brush()->SetColor(clRed);
+    C->Ellipse(50, 50, 250, 150);
+    C->Brush()->SetColor(clLime);
+    C->Pie(300, 50, 500, 250, 500, 150, 400, 50);
+    C->Brush()->SetColor(clBlue);
+    C->Polygon(std::vector<TPoint>{{550, 50}, {750, 100}, {600, 250}});
+    C->Brush()->SetColor(clYellow);
+    C->RoundRect(50, 300, 250, 450, 60, 60);
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetStyle(psDash);
+    for (int y = 300; y < 450; y += 10) {
+        C->MoveTo(300, y);
+        C->LineTo(500, y);
+    }
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(9);
+    C->MoveTo(550, 300);
+    C->LineTo(750, 450);
+    C->Pen()->SetWidth(1);
+    C->Brush()->SetStyle(bsDiagCross);
+    C->Brush()->SetColor(clNavy);
+    C->Rectangle(50, 500, 250, 650);
+    C->Brush()->SetStyle(bsSolid);
+    TRIVERTEX v[2] = {};
+    v[0].x = 300;
+    v[0].y = 500;
+    v[0].Red = 0xFF00;
+    v[1].x = 500;
+    v[1].y = 650;
+    v[1].Blue = 0xFF00;
+    GRADIENT_RECT r{0, 1};
+    GradientFill(dc, v, 2, &r, 1, GRADIENT_FILL_RECT_H);
+}
+
+TEST_F(PdfFilePrinter, FiguresPensBrushesAndGradientsLookAsTheCanvasDrawsThem) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder, 100)});
+    TPrinter* p = Printer();
+    p->SetTitle("Figures");
+    p->BeginDoc();
+    DrawFigures(p->Canvas());
+    p->EndDoc();
+    const std::string pdf = NativeFileName(folder + "/Figures.pdf");
+    EXPECT_EQ(PdfImageCount(pdf), 0);
+    const TPixelSurface page = RenderPdfPage(pdf, 1, 100);
+    SaveSurfaceToPNG(page, SnapshotPath("pdf_printer_figures.png"));
+
+    TBitmap canvas;
+    canvas.SetSize(800, 700);
+    canvas.Canvas()->Brush()->SetColor(clWhite);
+    canvas.Canvas()->FillRect(TRect{0, 0, 800, 700});
+    DrawFigures(canvas.Canvas());
+    const TPixelSurface& drawn = canvas.Surface();
+    SaveSurfaceToPNG(drawn, SnapshotPath("pdf_printer_figures_canvas.png"));
+
+    // Cell by cell of 25 pixels, the page's colours average what the canvas's do
+    // (edges smoothed on the one and hard on the other).
+    ASSERT_GE(page.Width, 800);
+    ASSERT_GE(page.Height, 700);
+    for (const TPixelSurface* s : {&page, &drawn}) {
+        EXPECT_EQ(Rgb(*s, 150, 100), 0xFF0000u);   // inside the ellipse
+        EXPECT_EQ(Rgb(*s, 650, 150), 0x0000FFu);   // and the triangle
+    }
+    for (int top = 0; top < 700; top += 25)
+        for (int left = 0; left < 800; left += 25) {
+            long a[3] = {}, b[3] = {};
+            for (int y = top; y < top + 25; ++y)
+                for (int x = left; x < left + 25; ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        a[k] += (Rgb(page, x, y) >> (16 - 8 * k)) & 0xFF;
+                        b[k] += (Rgb(drawn, x, y) >> (16 - 8 * k)) & 0xFF;
+                    }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(a[k] / 625.0, b[k] / 625.0, 24) << "cell at " << left << ", " << top << " channel " << k;
+        }
 }
 
 } // namespace

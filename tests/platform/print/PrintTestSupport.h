@@ -83,6 +83,53 @@ inline std::vector<TPdfPageSize> PdfPages(const std::string& NativePath) {
     return pages;
 }
 
+struct TPdfFont {
+    std::string Name;
+    bool Embedded = false, Subset = false;
+};
+
+// The fonts of a PDF file as pdffonts lists them; empty when it cannot read the file.
+inline std::vector<TPdfFont> PdfFonts(const std::string& NativePath) {
+    const std::string list = CommandOutput("pdffonts " + QuotedPath(NativePath));
+    std::vector<TPdfFont> fonts;
+    size_t at = list.find("\n---");
+    if (at == std::string::npos) return fonts;
+    at = list.find('\n', at + 1);
+    while (at != std::string::npos && at + 1 < list.size()) {
+        const size_t end = list.find('\n', at + 1);
+        std::vector<std::string> words;
+        std::string word;
+        for (char c : list.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1)) {
+            if (c != ' ') word += c;
+            else if (!word.empty()) words.push_back(std::move(word)), word.clear();
+        }
+        if (!word.empty()) words.push_back(word);
+        // name, type, encoding, then "emb sub uni" and the object's number and generation
+        if (words.size() >= 7) fonts.push_back({words[0], words[words.size() - 5] == "yes", words[words.size() - 4] == "yes"});
+        at = end;
+    }
+    return fonts;
+}
+
+// The text of a PDF file's page as pdftotext reads it, each run of white space one space.
+inline std::string PdfPageWords(const std::string& NativePath, int Page) {
+    const std::string page = std::to_string(Page);
+    const std::string text = CommandOutput("pdftotext -f " + page + " -l " + page + " " + QuotedPath(NativePath) + " -");
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\f' && c != '\r') out += c;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+    }
+    return out;
+}
+
+// The number of pictures in a PDF file, as pdfimages lists them.
+inline int PdfImageCount(const std::string& NativePath) {
+    const std::string list = CommandOutput("pdfimages -list " + QuotedPath(NativePath));
+    const int lines = static_cast<int>(std::count(list.begin(), list.end(), '\n'));
+    return lines - 2;   // below the list's two heading lines
+}
+
 // A page of a PDF file rendered by pdftoppm at Dpi.
 inline TPixelSurface RenderPdfPage(const std::string& NativePath, int Page, int Dpi) {
     const std::string prefix = NativePath + ".page" + std::to_string(Page);
