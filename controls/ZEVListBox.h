@@ -96,6 +96,9 @@ public:
     // 0 HeaderFont, 1 Font.
     TFont* GetFont(int Index);
     void SetFont(int Index, TFont* Value);
+    // The inner list's: pressing on it starts a drag with dmAutomatic.
+    TDragMode DragMode() const;
+    void SetDragMode(TDragMode Value);
     // 0 Cursor, 1 DragCursor.
     TCursor GetCursor(int Index);
     void SetCursor(int Index, TCursor Value);
