@@ -84,9 +84,11 @@ private:
 class TZEVEdit : public TZEVCustomEdit {
 public:
     using TZEVCustomEdit::TZEVCustomEdit;
+    const TPropList& PublishedProperties() const override;
 };
 
 class TZEVLabeledEdit : public TZEVEdit {
 public:
     explicit TZEVLabeledEdit(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 };

@@ -51,6 +51,7 @@ class TZEVListBox : public TZEVCustomScrollBox {
 public:
     explicit TZEVListBox(TComponent* AOwner);
     ~TZEVListBox() override;
+    const TPropList& PublishedProperties() const override;
 
     TZEVHeaderControl* Header() const { return FHeader; }
     TZEVMyListBox* ListBox() const { return FListBox; }
