@@ -1,8 +1,10 @@
-// What the labels, the check box, the radio button and the push buttons publish.
+// What the labels, the check box, the radio button, the push buttons and the speed button
+// publish.
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVLabel.h"
 #include "controls/ZEVRadioButton.h"
+#include "controls/ZEVSpeedButton.h"
 #include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVPublished.h"
 #include "platform/gfx/Bitmap.h"
@@ -125,5 +127,37 @@ const TPropList& TZEVButton::PublishedProperties() const {
                                       .Integer("DropDownIndent", &P::DropDownIndent, &P::SetDropDownIndent, 0)
                                       .Boolean("DropDownRight", &P::DropDownRight, &P::SetDropDownRight, false)
                                       .List();
+    return list;
+}
+
+const TPropList& TZEVSpeedButton::PublishedProperties() const {
+    using P = TZEVSpeedButton;
+    static const TPropList list =
+        TPublisher<P>(TZEVBaseControl::PublishedProperties())
+            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Boolean("AllowAllUp", &P::AllowAllUp, &P::SetAllowAllUp, false)
+            .Object("ButtonLayout", &P::ButtonLayout, &P::SetButtonLayout)
+            .Ordinal("ButtonStyle", ButtonStyleTypeInfo(), &P::ButtonStyle, &P::SetButtonStyle, ubsWin40)
+            .Boolean("DropDownCombo", &P::DropDownCombo, &P::SetDropDownCombo, false)
+            .Integer("DropDownComboWidth", &P::DropDownComboWidth, &P::SetDropDownComboWidth, 12)
+            .Object("DropDownMenu", &P::DropDownMenu, &P::SetDropDownMenu)
+            .Integer("DropDownIndent", &P::DropDownIndent, &P::SetDropDownIndent, 0)
+            .Boolean("DropDownRight", &P::DropDownRight, &P::SetDropDownRight, false)
+            .Ordinal("EnterColor", ZEVColorTypeInfo(), &P::EnterColor, &P::SetEnterColor, clCaptionText)
+            .Boolean("EnterColorChange", &P::EnterColorChange, &P::SetEnterColorChange, false)
+            .Object("FontFX", &P::FontFX, &P::SetFontFX)
+            .Object("Glyph", &P::Glyph, &P::SetGlyph)
+            .Integer("GroupIndex", &P::GroupIndex, &P::SetGroupIndex, 0)
+            .Boolean("HideHint", &P::HideHint, &P::SetHideHint, true)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine, false)
+            .Integer("NumGlyphs", &P::NumGlyphs, &P::SetNumGlyphs, 1)
+            .Boolean("Pressed", &P::Pressed, &P::SetPressed, false)
+            .Boolean("RepeatedClick", &P::RepeatedClick, &P::SetRepeatedClick, false)
+            .Integer("RepeatingInterval", &P::RepeatingInterval, &P::SetRepeatingInterval, 100)
+            .Integer("RepeatingDelay", &P::RepeatingDelay, &P::SetRepeatingDelay, 500)
+            .Boolean("UseCaption", &P::UseCaption, &P::SetUseCaption, true)
+            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .Boolean("Transparent", &P::Transparent, &P::SetTransparent)
+            .List();
     return list;
 }

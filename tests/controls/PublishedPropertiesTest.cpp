@@ -18,6 +18,7 @@
 #include "controls/ZEVProgress.h"
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVScrollBar.h"
+#include "controls/ZEVSpeedButton.h"
 #include "controls/ZEVTrackBar.h"
 #include "controls/base/ZEVBevel.h"
 #include "controls/base/ZEVIniCtrl.h"
@@ -89,6 +90,12 @@ std::vector<Kind> Kinds() {
           "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "RepeatedClick", "RepeatingInterval", "RepeatingDelay",
           "UseGlobalTimer", "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
           "ShowHint", "TabOrder", "TabStop", "Visible", "DropDownMenu", "DropDownIndent", "DropDownRight"}},
+        {"TZEVSpeedButton", [] { return new TZEVSpeedButton(nullptr); },
+         {"AllowAllUp", "ButtonLayout", "ButtonStyle", "CtlXP", "DropDownCombo", "DropDownComboWidth", "DropDownMenu",
+          "DropDownIndent", "DropDownRight", "EnterColor", "EnterColorChange", "FontFX", "Glyph", "GroupIndex",
+          "HideHint", "ImageList", "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "Pressed", "RepeatedClick",
+          "RepeatingInterval", "RepeatingDelay", "UseCaption", "UseGlobalTimer", "Caption", "Color", "Enabled",
+          "Font", "Visible"}},
         {"TZEVProgress", [] { return new TZEVProgress(nullptr); },
          {"Position", "Step", "UserValue", "About", "Align", "Alignment", "Anchors", "BarColor", "Bar3D", "Bevel",
           "BiDiMode", "Caption", "Color", "Constraints", "CtlXP", "Delta", "Direction", "DragCursor", "DragKind",
@@ -143,10 +150,11 @@ int ChangeEveryValue(TObject* Object) {
     return changed;
 }
 
-// The values Expected stores are Actual's too.
+// The values Expected stores are Actual's too (the placement aside: a live control's
+// size may follow its settings, as a speed button widens for its drop-down part).
 void ExpectSameValues(TObject* Expected, TObject* Actual) {
     for (const TPropInfo& p : GetPropList(Expected)) {
-        if (!p.HasWrite() || !IsStoredProp(Expected, &p)) continue;
+        if (!p.HasWrite() || !IsStoredProp(Expected, &p) || Placement.count(p.Name) != 0) continue;
         switch (p.Kind()) {
         case tkInteger: case tkChar: case tkEnumeration: case tkSet:
             EXPECT_EQ(GetOrdProp(Actual, &p), GetOrdProp(Expected, &p)) << p.Name;
