@@ -231,6 +231,15 @@ bool TDragSession::KeyMessage(const MSG& Msg) {
     return true;
 }
 
+void TDragSession::CaptureChanged(TWinControl* Window) {
+    TControl* source = gDrag.Control;
+    if (source == nullptr || !Window->HandleAllocated()) return;
+    auto* windowed = dynamic_cast<TWinControl*>(source);
+    TWinControl* holder = windowed != nullptr ? windowed : source->Parent();
+    if (holder != Window || GetCapture() == Window->Handle()) return;
+    Done(false);
+}
+
 void TDragSession::ControlGone(TControl* Control) {
     if (gEnding.Source == Control) gEnding.Source = nullptr;
     if (gEnding.Target == Control) gEnding.Target = nullptr;

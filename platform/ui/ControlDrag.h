@@ -10,6 +10,8 @@ struct TDragSession {
     // A key message while a drag runs: Escape cancels it. True when taken.
     static bool KeyMessage(const MSG& Msg);
     static void ControlGone(TControl* Control);
+    // Window lost the mouse: a drag that held it through Window ends, nothing dropped.
+    static void CaptureChanged(TWinControl* Window);
 
     static void Begin(TControl* Control, bool Immediate, int Threshold);
     static void MoveTo(TPoint ScreenPos);

@@ -181,6 +181,22 @@ TEST(ControlDrag, EscapeOrAnotherButtonCancelsTheDrag) {
     f.Up(f.At(f.target, 10, 20));
 }
 
+TEST(ControlDrag, AnotherWindowTakingTheMouseEndsTheDrag) {
+    for (bool windowed : {true, false}) {
+        DragFixture f;
+        TControl* source = windowed ? static_cast<TControl*>(f.box) : f.spot;
+        source->SetDragMode(dmAutomatic);
+        f.Down(f.At(source, 5, 5));
+        f.Move(f.At(f.target, 10, 20));
+        SetCapture(f.target->Handle());
+        EXPECT_FALSE(source->Dragging());
+        EXPECT_EQ(f.log.back(), source->Name() + ".end(none,0:0)");
+        EXPECT_EQ(DragCursorShown(), crDefault);
+        ReleaseCapture();
+        f.Up(f.At(f.target, 10, 20));
+    }
+}
+
 TEST(ControlDrag, TheObjectOnStartDragGivesIsTheSourceAndStaysTheProgramsOwn) {
     DragFixture f;
     class TCargo : public TDragObject {
