@@ -1,8 +1,11 @@
-// What the progress bar, the group box, the form display and the scroll bar publish.
+// What the progress bar, the group box and the radio group, the form display and the scroll
+// bar publish.
 #include "controls/ZEVFormDisplay.h"
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVProgress.h"
+#include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVScrollBar.h"
+#include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVFillObjects.h"
 #include "controls/base/ZEVPublished.h"
 
@@ -68,18 +71,57 @@ const TPropList& TZEVProgress::PublishedProperties() const {
     return list;
 }
 
+namespace {
+// The group box's caption settings, as the group box and the button groups publish them.
+template <typename T>
+TPublisher<T> PublishGroupBox(const TPropList& Base) {
+    TPublisher<T> p(Base);
+    p.Str("Caption", &CaptionOf, &SetCaptionOf)
+        .Ordinal("Alignment", GroupCaptionAlignTypeInfo(), &T::Alignment, &T::SetAlignment)
+        .Object("CaptionFont", &T::CaptionFont, &T::SetCaptionFont)
+        .Object("CaptionFont3D", &T::CaptionFont3D, &T::SetCaptionFont3D)
+        .Integer("CaptionOffset", &T::CaptionOffset, &T::SetCaptionOffset, 8)
+        .Boolean("CaptionParentFont", &T::CaptionParentFont, &T::SetCaptionParentFont)
+        .Boolean("CtlXPCaptionColor", &T::CtlXPCaptionColor, &T::SetCtlXPCaptionColor)
+        .Boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar);
+    return p;
+}
+const TTypeInfo* GroupFocusStyleTypeInfo() {
+    return EnumTypeInfo("TZEVGlyphTextFocusStyle", {"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"});
+}
+}  // namespace
+
 const TPropList& TZEVGroupBox::PublishedProperties() const {
-    using P = TZEVGroupBox;
+    static const TPropList list = PublishGroupBox<TZEVGroupBox>(TZEVCustomBevelPanel::PublishedProperties()).List();
+    return list;
+}
+
+// The items come before the selected one, so that it is read back among them.
+const TPropList& TZEVRadioGroup::PublishedProperties() const {
+    using P = TZEVRadioGroup;
     static const TPropList list =
-        TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
-            .Ordinal("Alignment", GroupCaptionAlignTypeInfo(), &P::Alignment, &P::SetAlignment)
-            .Object("CaptionFont", &P::CaptionFont, &P::SetCaptionFont)
-            .Object("CaptionFont3D", &P::CaptionFont3D, &P::SetCaptionFont3D)
-            .Integer("CaptionOffset", &P::CaptionOffset, &P::SetCaptionOffset, 8)
-            .Boolean("CaptionParentFont", &P::CaptionParentFont, &P::SetCaptionParentFont)
-            .Boolean("CtlXPCaptionColor", &P::CtlXPCaptionColor, &P::SetCtlXPCaptionColor)
-            .Boolean("ShowAccelChar", &P::ShowAccelChar, &P::SetShowAccelChar)
+        PublishGroupBox<P>(TZEVCustomBevelPanel::PublishedProperties())
+            .Object("Items", &P::Items, &P::SetItems)
+            .Integer("ItemIndex", &P::ItemIndex, &P::SetItemIndex)
+            .Integer("Columns", &P::Columns, &P::SetColumns)
+            .Integer("ItemHeight", &P::ItemHeight, &P::SetItemHeight)
+            .Integer("ItemOffset", &P::ItemOffset, &P::SetItemOffset)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine)
+            .Object("BtnAlignment", &P::BtnAlignment, &P::SetBtnAlignment)
+            .Boolean("FlatGlyphs", &P::FlatGlyphs, &P::SetFlatGlyphs)
+            .Boolean("GlyphFlat", &P::GlyphFlat, &P::SetGlyphFlat)
+            .Integer("GlyphSize", &P::GlyphSize, &P::SetGlyphSize)
+            .Boolean("GlyphTransparent", &P::GlyphTransparent, &P::SetGlyphTransparent)
+            .Ordinal("GlyphTransparentColor", ZEVColorTypeInfo(), &P::GlyphTransparentColor,
+                     &P::SetGlyphTransparentColor)
+            .Ordinal("FocusStyle", GroupFocusStyleTypeInfo(), &P::FocusStyle, &P::SetFocusStyle)
+            .Ordinal("FocusColor", ZEVColorTypeInfo(), &P::FocusColor, &P::SetFocusColor)
+            .Boolean("UseFocusColor", &P::UseFocusColor, &P::SetUseFocusColor)
+            .Boolean("UseBitmap", &P::UseBitmap, &P::SetUseBitmap)
+            .Boolean("ReadOnly", &P::ReadOnly, &P::SetReadOnly)
+            .Object("GlyphImageList", &P::GlyphImageList, &P::SetGlyphImageList)
+            .Integer("GlyphImageIndex", &P::GlyphImageIndex, &P::SetGlyphImageIndex)
+            .Integer("GlyphListIndex", &P::GlyphListIndex, &P::SetGlyphListIndex)
             .List();
     return list;
 }

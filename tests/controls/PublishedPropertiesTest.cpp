@@ -17,6 +17,7 @@
 #include "controls/ZEVMaskEdit.h"
 #include "controls/ZEVProgress.h"
 #include "controls/ZEVRadioButton.h"
+#include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVScrollBar.h"
 #include "controls/ZEVSpeedButton.h"
 #include "controls/ZEVTrackBar.h"
@@ -105,6 +106,10 @@ std::vector<Kind> Kinds() {
         {"TZEVGroupBox", [] { return new TZEVGroupBox(nullptr); },
          {"Alignment", "Caption", "CaptionFont", "CaptionFont3D", "CaptionOffset", "CaptionParentFont", "Bevel",
           "ShowAccelChar", "Transparent", "ImageList", "ImageIndex", "ListIndex"}},
+        {"TZEVRadioGroup", [] { return new TZEVRadioGroup(nullptr); },
+         {"Caption", "Alignment", "CaptionFont", "Items", "ItemIndex", "Columns", "ItemHeight", "ItemOffset",
+          "MultiLine", "BtnAlignment", "GlyphSize", "GlyphTransparent", "FocusStyle", "FocusColor", "ReadOnly",
+          "Bevel", "Color", "Enabled", "Font", "TabStop", "Visible"}},
         {"TZEVFormDisplay", [] { return new TZEVFormDisplay(nullptr); },
          {"Position", "HookWindowProc", "SaveResources", "UseResForms", "AssignColor", "Bevel", "Color", "TabStop"}},
         {"TZEVScrollBar", [] { return new TZEVScrollBar(nullptr); },
