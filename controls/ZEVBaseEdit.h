@@ -35,6 +35,7 @@ enum TZEVSearchDirection : int { sdUp, sdDown };
 // has the focus every caret blinks at its BlinkRate; the old time comes back on loss.
 class TZEVCaret : public TPersistent {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVCaret(TWinControl* Owner);
     ~TZEVCaret() override;
 
@@ -98,6 +99,7 @@ struct TZEVUndoRecord {
 
 class TZEVBaseEdit : public TZEVCustomBevelPanel {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVBaseEdit(TComponent* AOwner);
     ~TZEVBaseEdit() override;
 
@@ -122,6 +124,11 @@ public:
     bool HideSelection() const { return FHideSelection; }
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { SetBoolean(4, Value); }
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool Value) { SetBoolean(5, Value); }
+    bool FocusOnMouseAbove() const { return FFocusOnMouseAbove; }
+    void SetFocusOnMouseAbove(bool Value) { SetBoolean(6, Value); }
+    void SetHideSelection(bool Value) { SetBoolean(0, Value); }
     bool CanUndo() const { return FCanUndo; }
     bool CanRedo() const { return FCanRedo; }
     // Only what of the selection lies in the text: the program may set it past the end.

@@ -21,6 +21,7 @@ class TZEVTimer;
 class TZEVCustomButton : public TButton, public IZEVThemes, public IZEVBackground {
 public:
     explicit TZEVCustomButton(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     ~TZEVCustomButton() override;
 
     // The interfaces are offered without counting: the owner frees the button.
@@ -187,4 +188,5 @@ private:
 class TZEVButton : public TZEVCustomButton {
 public:
     explicit TZEVButton(TComponent* AOwner) : TZEVCustomButton(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

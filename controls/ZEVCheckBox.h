@@ -47,4 +47,5 @@ private:
 class TZEVCheckBox : public TZEVCustomCheckBox {
 public:
     explicit TZEVCheckBox(TComponent* AOwner) : TZEVCustomCheckBox(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

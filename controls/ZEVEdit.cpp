@@ -70,6 +70,21 @@ void TZEVCustomEdit::SetCustomButtonStyle(TZEVUserButtonStyle Value) {
     if (!IsLoading() && !IsUpdating() && HandleAllocated()) Perform(WM_SIZE, 0, 0);
 }
 
+void TZEVCustomEdit::SetCustomButtonXP(bool Value) {
+    if (FCustomButtonParentCtlXP == Value) return;
+    FCustomButtonParentCtlXP = Value;
+    if (Value) SetCustomButtonsCtlXP(CtlXP());
+}
+
+void TZEVCustomEdit::SetCustomButtonsCtlXP(bool Value) {
+    for (int i = 0; i < FCustomButtons->Count(); ++i) FCustomButtons->GetItem(i)->SetCtlXP(Value);
+}
+
+void TZEVCustomEdit::DoThemeChanged() {
+    TZEVBaseEdit::DoThemeChanged();
+    if (FCustomButtonParentCtlXP && FCustomButtons != nullptr) SetCustomButtonsCtlXP(CtlXP());
+}
+
 void TZEVCustomEdit::BtnClick(Integer Index) {
     if (Index >= 0 && Index < FCustomButtons->Count()) FCustomButtons->GetItem(Index)->DoClick(this);
 }

@@ -28,6 +28,9 @@ public:
     void SetCustomButtonWidth(Integer Value);
     TZEVUserButtonStyle CustomButtonsStyle() const { return FCustomButtonsStyle; }
     void SetCustomButtonStyle(TZEVUserButtonStyle Value);
+    // The custom buttons take the edit's visual-style switch (CtlXP) when set.
+    bool CustomButtonParentCtlXP() const { return FCustomButtonParentCtlXP; }
+    void SetCustomButtonXP(bool Value);
     const String& ShownText() const { return FShownText; }
     // The linked auto-completion; let go when that component goes away.
     TZEVEditAutoComplete* AutoComplete() const { return FAutoComplete; }
@@ -61,8 +64,10 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void WndProc(TMessage& Message) override;
     void GetCommandKey(Word& Key, TShiftState Shift) override;
+    void DoThemeChanged() override;
 
 private:
+    void SetCustomButtonsCtlXP(bool Value);
     // The x where the shown text starts, by the alignment, before scrolling.
     int TextOrigin(TCanvas* Canvas);
 
@@ -72,15 +77,18 @@ private:
     std::unique_ptr<TZEVSpecialButtons> FCustomButtons;
     Integer FCustomButtonWidth = 16;
     TZEVUserButtonStyle FCustomButtonsStyle = ubsIntegrated;
+    bool FCustomButtonParentCtlXP = false;
     TZEVEditAutoComplete* FAutoComplete = nullptr;
 };
 
 class TZEVEdit : public TZEVCustomEdit {
 public:
     using TZEVCustomEdit::TZEVCustomEdit;
+    const TPropList& PublishedProperties() const override;
 };
 
 class TZEVLabeledEdit : public TZEVEdit {
 public:
     explicit TZEVLabeledEdit(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 };

@@ -263,6 +263,7 @@ private:
 class TZEVExtListBox : public TZEVCustomListBox {
 public:
     explicit TZEVExtListBox(TComponent* AOwner) : TZEVCustomListBox(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 
     // Typing selects by the typed prefix; the platform's list always does.
     bool AutoComplete() const { return FAutoComplete; }
@@ -278,4 +279,5 @@ private:
 class TZEVLabeledExtListBox : public TZEVExtListBox {
 public:
     explicit TZEVLabeledExtListBox(TComponent* AOwner) : TZEVExtListBox(AOwner) { SetHasLabel(true); }
+    const TPropList& PublishedProperties() const override;
 };

@@ -127,6 +127,7 @@ Integer TZEVFormDisplay::AddFormExt(TCustomForm* Form, bool Activate) {
     Form->FreeNotification(this);
     if (!FUseResForms) Form->SetParent(this);
     Form->SetVisible(false);
+    Form->SetIsControl(true);
     Form->SetBorderStyle(bsNone);
     Form->SetBorderIcons({});
     Form->SetPosition(poDefault);

@@ -34,6 +34,7 @@ constexpr DWORD ZEVFormDisplayChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPC
 
 class TZEVFormDisplay : public TZEVCustomBevelPanel {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVFormDisplay(TComponent* AOwner);
     ~TZEVFormDisplay() override;
 

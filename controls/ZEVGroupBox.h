@@ -71,4 +71,5 @@ private:
 class TZEVGroupBox : public TZEVCustomGroupBox {
 public:
     explicit TZEVGroupBox(TComponent* AOwner) : TZEVCustomGroupBox(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

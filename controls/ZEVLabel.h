@@ -139,6 +139,7 @@ private:
 class TZEVLabel : public TZEVCustomLabel {
 public:
     explicit TZEVLabel(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 };
 
 class TZEVCustomSimpleLabel : public TZEVBaseLabel {

@@ -91,6 +91,13 @@ void TZEVListBox::Loaded() {
     FListBox->OnKeyDown = OnKeyDown;
     FListBox->OnKeyUp = OnKeyUp;
     FListBox->OnKeyPress = OnKeyPress;
+    // A drag starts from, and drops on, the inner list or the header.
+    for (TControl* part : {static_cast<TControl*>(FListBox), static_cast<TControl*>(FHeader)}) {
+        part->OnDragDrop = OnDragDrop;
+        part->OnDragOver = OnDragOver;
+        part->OnEndDrag = OnEndDrag;
+        part->OnStartDrag = OnStartDrag;
+    }
     if (!ComponentState().contains(csDesigning)) DoReadData();
     UpdateVirtualWidth();
     Realign();
@@ -103,6 +110,9 @@ void TZEVListBox::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opInsert && FIniUse == ioUseLink && FIniLink == nullptr)
         if (auto* ini = dynamic_cast<TZEVIniCtrl*>(AComponent)) SetIniLink(ini);
 }
+
+TDragMode TZEVListBox::DragMode() const { return FListBox->DragMode(); }
+void TZEVListBox::SetDragMode(TDragMode Value) { FListBox->SetDragMode(Value); }
 
 void TZEVListBox::SetIniLink(TZEVIniCtrl* Value) {
     FIniLink = Value;

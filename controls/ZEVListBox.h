@@ -51,6 +51,7 @@ class TZEVListBox : public TZEVCustomScrollBox {
 public:
     explicit TZEVListBox(TComponent* AOwner);
     ~TZEVListBox() override;
+    const TPropList& PublishedProperties() const override;
 
     TZEVHeaderControl* Header() const { return FHeader; }
     TZEVMyListBox* ListBox() const { return FListBox; }
@@ -96,6 +97,9 @@ public:
     // 0 HeaderFont, 1 Font.
     TFont* GetFont(int Index);
     void SetFont(int Index, TFont* Value);
+    // The inner list's: pressing on it starts a drag with dmAutomatic.
+    TDragMode DragMode() const;
+    void SetDragMode(TDragMode Value);
     // 0 Cursor, 1 DragCursor.
     TCursor GetCursor(int Index);
     void SetCursor(int Index, TCursor Value);

@@ -171,9 +171,11 @@ private:
 class TZEVMaskEdit : public TZEVCustomMaskEdit {
 public:
     using TZEVCustomMaskEdit::TZEVCustomMaskEdit;
+    const TPropList& PublishedProperties() const override;
 };
 
 class TZEVLabeledMaskEdit : public TZEVMaskEdit {
 public:
     explicit TZEVLabeledMaskEdit(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 };

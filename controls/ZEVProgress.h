@@ -24,6 +24,7 @@ using TZEVPercent = Byte;  // 0..100
 class TZEVSmallBar : public TZEVObject {
 public:
     TZEVSmallBar() = default;
+    const TPropList& PublishedProperties() const override;
 
     void Assign(TPersistent* Source) override;
 
@@ -189,4 +190,5 @@ private:
 class TZEVProgress : public TZEVCustomProgress {
 public:
     explicit TZEVProgress(TComponent* AOwner) : TZEVCustomProgress(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

@@ -6,6 +6,7 @@
 class TZEVRadioButton : public TZEVButtonControl {
 public:
     explicit TZEVRadioButton(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 
     bool GetChecked() override { return FChecked; }
     void SetChecked(bool Value) override;

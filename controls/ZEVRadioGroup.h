@@ -41,4 +41,5 @@ protected:
 class TZEVRadioGroup : public TZEVCustomRadioGroup {
 public:
     explicit TZEVRadioGroup(TComponent* AOwner) : TZEVCustomRadioGroup(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

@@ -49,6 +49,7 @@ private:
 
 class TZEVScrollBar : public TZEVCustomBevelPanel {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVScrollBar(TComponent* AOwner);
     ~TZEVScrollBar() override;
 

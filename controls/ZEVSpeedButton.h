@@ -243,4 +243,5 @@ private:
 class TZEVSpeedButton : public TZEVCustomSpeedButton {
 public:
     explicit TZEVSpeedButton(TComponent* AOwner) : TZEVCustomSpeedButton(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

@@ -205,4 +205,5 @@ private:
 class TZEVTrackBar : public TZEVCustomTrackBar {
 public:
     explicit TZEVTrackBar(TComponent* AOwner) : TZEVCustomTrackBar(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

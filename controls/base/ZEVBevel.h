@@ -14,6 +14,7 @@ using TZEVBorderWidth = Byte;
 
 class TZEVBevel : public TZEVObject {
 public:
+    const TPropList& PublishedProperties() const override;
     TZEVBevel() { UpdateExtents(); }
 
     // From another bevel: every property and the Support flag, then one change.

@@ -20,6 +20,7 @@ using TZEVOnBoundsChangeEvent = std::function<void(TObject* Sender, TZEVBoundsCh
 
 class TZEVControl : public TGraphicControl, public IZEVThemes, public IZEVBackground {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
     // The interfaces are offered without counting: the owner frees the control.
@@ -83,6 +84,7 @@ private:
 
 class TZEVBaseControl : public TZEVControl {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVBaseControl(TComponent* AOwner);
     ~TZEVBaseControl() override;
 
@@ -123,6 +125,7 @@ private:
 
 class TZEVBaseGraphicControl : public TZEVBaseControl {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVBaseGraphicControl(TComponent* AOwner);
 
     bool Transparent() const { return FTransparent; }
@@ -147,6 +150,7 @@ private:
 
 class TZEVGraphicControl : public TZEVBaseGraphicControl {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVGraphicControl(TComponent* AOwner);
     ~TZEVGraphicControl() override;
 

@@ -27,6 +27,7 @@ class TZEVCustomControl : public TCustomControl,
                           public IZEVBackground,
                           public IZEVControlPosSize {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVCustomControl(TComponent* AOwner);
     ~TZEVCustomControl() override;
 

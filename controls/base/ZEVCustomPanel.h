@@ -37,6 +37,7 @@ protected:
 
 class TZEVCustomBevelPanel : public TZEVCustomPanel {
 public:
+    const TPropList& PublishedProperties() const override;
     explicit TZEVCustomBevelPanel(TComponent* AOwner);
     ~TZEVCustomBevelPanel() override;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ui/Controls.h"
+#include "platform/rtl/Filer.h"
 #include "platform/ui/ControlActions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
@@ -373,6 +374,13 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && reinterpret_cast<TComponent*>(FPopupMenu) == AComponent) FPopupMenu = nullptr;
     // A freed action has already left its links; the link goes with it.
     if (Operation == opRemove && FActionLink != nullptr && FActionLink->Action() == nullptr) FActionLink.reset();
+}
+
+void TControl::DefineProperties(TFiler* Filer) {
+    TComponent::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "IsControl", [this](TReader* Reader) { FIsControl = Reader->ReadBoolean(); },
+        [this](TWriter* Writer) { Writer->WriteBoolean(FIsControl); }, FIsControl);
 }
 
 // ---- actions --------------------------------------------------------------------------------

@@ -27,6 +27,12 @@ HCURSOR StockCursor(TCursor Cursor) {
 }
 
 bool SetCursorFor(TWinControl* Control, TMessage& Message) {
+    // A drag shows whether the control under the mouse takes the drop.
+    if (const TCursor drag = DragCursorShown(); drag != crDefault) {
+        SetCursor(Screen->Cursors(drag));
+        Message.Result = 1;
+        return true;
+    }
     if (Screen->Cursor() != crDefault) {
         SetCursor(Screen->Cursors(Screen->Cursor()));
         Message.Result = 1;

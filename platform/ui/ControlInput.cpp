@@ -3,6 +3,7 @@
 // and accelerators, and the application-level routing that feeds them.
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlActions.h"
+#include "platform/ui/ControlDrag.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
@@ -46,6 +47,7 @@ TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled) {
 }
 
 void ControlDestroyed(TControl* Control) {
+    TDragSession::ControlGone(Control);
     if (gCaptureControl == Control) gCaptureControl = nullptr;
     if (gMouseControl == Control) gMouseControl = nullptr;
     HintControlDestroyed(Control);
@@ -108,6 +110,7 @@ void TControl::MouseMessage(TMessage& Message) {
     const bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
     // Without double clicks a second press is just a press.
     if (dbl && !FControlStyle.contains(csDoubleClicks)) msg -= 2;
+    if (TDragSession::MouseMessage(this, Message)) return;
     DefaultHandler(Message);
     switch (msg) {
     case WM_MOUSEMOVE:
@@ -278,6 +281,7 @@ void TrackMouseControl() {
 
 bool FrameworkPreTranslate(MSG& Msg) {
     if (HandleFormRelease(Msg)) return true;
+    if (TDragSession::KeyMessage(Msg)) return true;
     if (Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST) {
         CancelHintWindow();
         TWinControl* c = FindControl(Msg.hwnd);

@@ -46,9 +46,12 @@ enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 
 enum TBiDiMode : int { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
-// Docking and dragging, kept as plain data: nothing in the system docks or drags controls.
+// Dragging between controls (Controls.h: BeginDrag); docking is kept as plain data only.
+// dmAutomatic: a press of the left button starts dragging the control.
 enum TDragMode : int { dmManual, dmAutomatic };
 enum TDragKind : int { dkDrag, dkDock };
+// What a target is asked about: the drag came over it, left it, or moved on it.
+enum TDragState : int { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDockOrientation : int { doNoOrient, doHorizontal, doVertical };
 
 using TCursor = SmallInt;
@@ -75,6 +78,16 @@ using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState S
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TConstrainedResizeEvent =
     std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+class TDragObject;
+// OnStartDrag may give the object the drag carries; without one the control itself goes.
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// Source: the dragged control (or the object OnStartDrag gave); X, Y in the target's client
+// coordinates. Accept comes in true and says whether a drop here would be taken.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target: the control that took the drop, or null when none did (X, Y then 0).
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TAlignInsertBeforeEvent = std::function<bool(TWinControl* Sender, TControl* C1, TControl* C2)>;
 using TAlignPositionEvent = std::function<void(TWinControl* Sender, TControl* Control, int& NewLeft, int& NewTop,

@@ -140,8 +140,14 @@ public:
     void SetControlStyle(TControlStyleSet Value) { FControlStyle = Value; }
     TControlState ControlState() const { return FControlState; }
     void SetControlState(TControlState Value) { FControlState = Value; }
+    // A form made a part of another control (a page of a form display): it is then not
+    // placed on the screen nor owned by another window as a top-level form is. Streamed
+    // as "IsControl" when set.
+    bool IsControl() const { return FIsControl; }
+    void SetIsControl(bool Value) { FIsControl = Value; }
 
-    // Docking and dragging properties, kept and answered; nothing acts on them.
+    // Dragging (ControlDrag.cpp); DragCursor is the cursor over a target that accepts.
+    // The docking properties are kept and answered; nothing acts on them.
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
     TDragKind DragKind() const { return FDragKind; }
@@ -177,6 +183,21 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
 
+    // ---- dragging ----
+    // Starts dragging this control: at once, or once the mouse has moved Threshold pixels
+    // away with the button held (negative: the system's 5). The control holds the mouse
+    // until the drag ends: the release drops on the control under the mouse when it
+    // accepts, Escape or another button cancels. Nothing while a drag runs.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Ends this control's drag: dropping where the mouse is (when the target accepts) or not.
+    void EndDrag(bool Drop);
+    // This control's drag has begun (and may still wait for its threshold).
+    bool Dragging() const;
+    // A target is asked: Accept comes in as whether OnDragOver is set; the event decides.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    // The drop on this control (OnDragDrop).
+    virtual void DragDrop(TObject* Source, int X, int Y);
+
     // IInputTarget: where the test driver aims input meant for this control.
     HWND InputWindow() override;
     TRect InputBounds() override;
@@ -195,6 +216,10 @@ public:
     TCanResizeEvent OnCanResize;
     TConstrainedResizeEvent OnConstrainedResize;
     TContextPopupEvent OnContextPopup;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
 
     // Called by the parent's alignment with the bounds it chose.
     void AlignTo(const TRect& R);
@@ -203,6 +228,7 @@ protected:
     friend class TWinControl;
     friend class TSizeConstraints;
     friend class TControlCanvas;
+    friend struct TDragSession;
 
     virtual void Click();
     virtual void DblClick();
@@ -211,6 +237,9 @@ protected:
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     virtual TControlActionLinkClass GetActionLinkClass() const;
     TControlActionLink* ActionLink() const { return FActionLink.get(); }
+    // The drag begins (OnStartDrag) and ends (OnEndDrag).
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -236,6 +265,7 @@ protected:
     virtual void Changed();
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
     virtual void SetParentComponent(TComponent*) {}
     // The window that shows this control (its own, or its parent's for a windowless one).
     virtual HWND GetDeviceWindow(TPoint* Offset);
@@ -271,6 +301,7 @@ protected:
     TPopupMenu* FPopupMenu = nullptr;
     TControlStyleSet FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     TControlState FControlState;
+    bool FIsControl = false;
     TDragMode FDragMode = dmManual;
     TDragKind FDragKind = dkDrag;
     TCursor FDragCursor = crDrag;
@@ -280,6 +311,40 @@ protected:
     bool FAnchorMove = false;       // the move comes from the anchors: keep the rules
     int FLastResizeW = -1, FLastResizeH = -1;  // OnResize fires once per size
     std::unique_ptr<TControlActionLink> FActionLink;
+};
+
+// What a drag carries. Unless OnStartDrag gives one, the framework makes a
+// TDragControlObject for the dragged control and frees it when the drag ends; an object
+// OnStartDrag gave stays the program's.
+class TDragObject : public TObject {
+public:
+    // The control under the mouse that is being asked (null over none), and where the
+    // mouse is on the screen.
+    TControl* DragTarget() const { return FDragTarget; }
+    TPoint DragPos() const { return FDragPos; }
+    // The cursor shown over a target that accepts (or does not).
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+    // What the events get as their Source.
+    virtual TObject* Source() { return this; }
+    // The drag ended: on Target (null when no one took the drop).
+    virtual void Finished(TObject* Target, int X, int Y, bool Accepted);
+
+private:
+    friend struct TDragSession;
+    TControl* FDragTarget = nullptr;
+    TPoint FDragPos;
+};
+
+// The drag of a control: the events get the control itself as Source.
+class TDragControlObject : public TDragObject {
+public:
+    explicit TDragControlObject(TControl* Control) : FControl(Control) {}
+    TControl* Control() const { return FControl; }
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+    TObject* Source() override { return FControl; }
+
+private:
+    TControl* FControl;
 };
 
 struct TCreateParams {
@@ -524,3 +589,9 @@ using TPopupMenuHandler = std::function<bool(TPopupMenu* Menu, TControl* Control
 TPopupMenuHandler& PopupMenuHandler();
 // Forgets a control that goes away wherever the framework keeps track of one.
 void ControlDestroyed(TControl* Control);
+// The control being dragged (null when no drag runs), and the cursor the drag shows
+// (crDefault before the mouse has moved far enough to start it).
+TControl* DragControl();
+TCursor DragCursorShown();
+// Cancels the drag that runs, as Escape does.
+void CancelDrag();

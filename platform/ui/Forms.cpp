@@ -114,7 +114,7 @@ HWND TCustomForm::StandingOwner() {
 // form) for another one. So the display keeps it above that window, as an owned window
 // stays above its owner.
 void TCustomForm::OwnWhileShown(HWND From) {
-    if (FHandle == nullptr || FParent != nullptr || FParentWindow != nullptr) return;
+    if (FHandle == nullptr || FParent != nullptr || FParentWindow != nullptr || FIsControl) return;
     HWND owner = StandingOwner();
     const bool isMain = Application->MainForm() == static_cast<IFormWindow*>(this);
     // The main form belongs to no other window, unless it is shown modally.
@@ -219,7 +219,7 @@ void TCustomForm::SetVisible(bool Value) {
 }
 
 void TCustomForm::PlaceOnScreen() {
-    if (FPlaced) return;
+    if (FPlaced || FIsControl) return;
     FPlaced = true;
     TRect area;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
@@ -260,7 +260,7 @@ void TCustomForm::ShowingChanged() {
             if (FHandle != nullptr) {
                 // Hidden, it no longer depends on the window it was shown from.
                 const HWND standing = StandingOwner();
-                if (GetWindow(FHandle, GW_OWNER) != standing)
+                if (!FIsControl && GetWindow(FHandle, GW_OWNER) != standing)
                     SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(standing));
                 ShowWindow(FHandle, SW_HIDE);
             }

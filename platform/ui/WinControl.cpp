@@ -4,6 +4,7 @@
 #include "platform/ui/ControlActions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ControlCursors.h"
+#include "platform/ui/ControlDrag.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
 #include "platform/win/ScrollBars.h"
@@ -451,6 +452,9 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_MOUSEWHEEL:
         MouseWheelHandler(Message);
         return;
+    case WM_CAPTURECHANGED:
+        TDragSession::CaptureChanged(this);
+        break;
     case WM_SETCURSOR:
         if (SetCursorFor(this, Message)) return;
         DefaultHandler(Message);

@@ -9,6 +9,7 @@
 
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVLabel.h"
+#include "controls/ZEVMaskEdit.h"
 #include "controls/base/ZEVClass.h"
 #include "controls/base/ZEVImageList.h"
 #include "platform/gfx/Bitmap.h"
@@ -507,6 +508,36 @@ TEST_F(EditTest, AutoSizeAndCustomButtons) {
     app.RunUntilIdle();
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(clickedButton, second);
+}
+
+TEST_F(EditTest, CustomButtonsFollowTheEditsVisualStyleSwitchWhenAskedTo) {
+    TZEVCustomEdit* edits[] = {edit, Place<TZEVMaskEdit>(form, 10, 80, 150, 21)};
+    for (TZEVCustomEdit* e : edits) {
+        SCOPED_TRACE(e->ClassName());
+        e->CustomButtons()->Add();
+        e->CustomButtons()->Add();
+        auto buttonsXP = [e] {
+            std::vector<bool> xp;
+            for (int i = 0; i < e->CustomButtons()->Count(); ++i) xp.push_back(e->CustomButtons()->GetItem(i)->CtlXP());
+            return xp;
+        };
+        e->SetCtlXP(true);
+        const std::vector<bool> before = buttonsXP();
+        e->SetCtlXP(false);
+        e->SetCtlXP(true);
+        EXPECT_EQ(buttonsXP(), before) << "without the switch the buttons keep their own";
+
+        EXPECT_FALSE(e->CustomButtonParentCtlXP());
+        e->SetCustomButtonXP(true);
+        EXPECT_EQ(buttonsXP(), (std::vector<bool>{true, true})) << "turning it on hands the edit's switch down";
+        e->SetCtlXP(false);
+        EXPECT_EQ(buttonsXP(), (std::vector<bool>{false, false})) << "a theme change of the edit reaches them";
+        e->CustomButtons()->GetItem(0)->SetCtlXP(true);
+        e->SetCustomButtonXP(false);
+        e->SetCtlXP(true);
+        e->SetCtlXP(false);
+        EXPECT_EQ(buttonsXP(), (std::vector<bool>{true, false})) << "turned off, the buttons are left alone";
+    }
 }
 
 TEST_F(EditTest, TheBoundLabelFollowsTheEdit) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/ZEVFormDisplay.h"
+#include "platform/rtl/Streams.h"
 #include "platform/win/Windows.h"
 #include "tests/controls/base/LibraryFixture.h"
 
@@ -124,6 +125,41 @@ TEST_F(FormDisplay, ListFormIsPlacedByPosition) {
         d->AddFormExt(form, true);
         EXPECT_EQ(form->BoundsRect(), c.bounds) << int(c.position);
         EXPECT_TRUE(form->Visible());
+        delete d;
+    }
+}
+
+TEST_F(FormDisplay, ListFormsBecomeControlsOfTheDisplay) {
+    for (bool resForms : {false, true}) {
+        SCOPED_TRACE(resForms ? "own window parent" : "control parent");
+        auto* d = new TZEVFormDisplay(host);
+        d->SetParent(host);
+        d->SetUseResForms(resForms);
+        d->SetPosition(fdpTopLeft);
+        d->SetBounds(0, 0, 404, 304);
+        TTrackedForm* first = NewForm(resForms ? "ResFirst" : "First");
+        TTrackedForm* second = NewForm(resForms ? "ResSecond" : "Second");
+        first->SetPosition(poScreenCenter);
+        EXPECT_FALSE(first->IsControl());
+        d->AddFormExt(first, true);
+        d->AddFormExt(second, false);
+        EXPECT_TRUE(first->IsControl());
+        EXPECT_TRUE(second->IsControl());
+        for (int index : {1, 0}) {
+            d->SetActiveFormIndex(index);
+            TCustomForm* shown = d->ActiveForm();
+            EXPECT_EQ(GetParent(shown->Handle()), d->Handle());
+            const TRect r = d->BeveledRect();
+            EXPECT_EQ(shown->BoundsRect(), (TRect{r.Left, r.Top, r.Left + 200, r.Top + 100}));
+        }
+
+        // The mark travels with the form's description.
+        TMemoryStream stream;
+        stream.WriteComponent(first);
+        stream.SetPosition(0);
+        TForm copy(nullptr);
+        stream.ReadComponent(&copy);
+        EXPECT_TRUE(copy.IsControl());
         delete d;
     }
 }

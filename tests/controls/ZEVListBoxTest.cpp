@@ -235,6 +235,52 @@ TEST_F(ListBox, MouseEventsGivenBeforeLoadingReachTheProgramWithListCoordinates)
     EXPECT_EQ(doubles, 1);
 }
 
+TEST_F(ListBox, DragHandlersGivenBeforeLoadingServeTheInnerListAndTheHeader) {
+    form->BeginLoading();
+    auto* list = Place<TZEVListBox>(form, 10, 10, 200, 120);
+    std::vector<std::string> log;
+    auto name = [&](TObject* o) -> std::string {
+        return o == list->ListBox() ? "list" : o == list->Header() ? "header" : o == nullptr ? "none" : "other";
+    };
+    list->OnStartDrag = [&](TObject* Sender, TDragObject*&) { log.push_back("start " + name(Sender)); };
+    list->OnDragOver = [&](TObject* Sender, TObject* Source, int, int, TDragState State, bool& Accept) {
+        if (State == dsDragEnter) log.push_back("enter " + name(Sender) + " from " + name(Source));
+        Accept = Sender == list->Header();
+    };
+    list->OnDragDrop = [&](TObject* Sender, TObject* Source, int, int) {
+        log.push_back("drop " + name(Sender) + " from " + name(Source));
+    };
+    list->OnEndDrag = [&](TObject* Sender, TObject* Target, int, int) {
+        log.push_back("end " + name(Sender) + " on " + name(Target));
+    };
+    list->SetDragMode(dmAutomatic);
+    form->EndLoading();
+    SetSections(list, {60, 60});
+    for (const char* s : {"a;1", "b;2", "c;3"}) list->GetItems()->Add(s);
+    list->SetInteger(4, 16);
+    app.RunUntilIdle();
+    EXPECT_EQ(list->ListBox()->DragMode(), dmAutomatic);
+    list->OnDragOver = nullptr;  // assigned after loading: not passed on
+
+    HWND w = form->Handle();
+    const TPoint item = list->ListBox()->ClientToScreen({30, 20});
+    const TPoint header = list->Header()->ClientToScreen({30, 5});
+    auto formPoint = [&](TPoint screen) { return form->ScreenToClient(screen); };
+    app.MouseDown(w, formPoint(item));
+    EXPECT_TRUE(list->ListBox()->Dragging());
+    app.MouseMove(w, formPoint(header));
+    EXPECT_EQ(DragCursorShown(), crDrag);
+    app.MouseUp(w, formPoint(header));
+    // Over the list it refuses, so the release there drops nothing.
+    app.MouseDown(w, formPoint(item));
+    app.MouseMove(w, formPoint(list->ListBox()->ClientToScreen({40, 30})));
+    EXPECT_EQ(DragCursorShown(), crNoDrop);
+    app.MouseUp(w, formPoint(list->ListBox()->ClientToScreen({40, 30})));
+    EXPECT_EQ(log, (std::vector<std::string>{"start list", "enter list from list", "enter header from list",
+                                             "drop header from list", "end list on header", "start list",
+                                             "enter list from list", "end list on none"}));
+}
+
 TEST_F(ListBox, AReplacedWindowProcedureSeesTheMouseEnterAndLeaveHeaderAndList) {
     auto* list = Make(10, 10, 200, 120, {60, 60}, {"a;1"});
     std::vector<std::pair<UINT, TObject*>> heard;

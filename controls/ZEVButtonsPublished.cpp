@@ -1,0 +1,163 @@
+// What the labels, the check box, the radio button, the push buttons and the speed button
+// publish.
+#include "controls/ZEVButton.h"
+#include "controls/ZEVCheckBox.h"
+#include "controls/ZEVLabel.h"
+#include "controls/ZEVRadioButton.h"
+#include "controls/ZEVSpeedButton.h"
+#include "controls/base/ZEVCustomImageList.h"
+#include "controls/base/ZEVPublished.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Menus.h"
+
+namespace {
+const TTypeInfo* LayoutAlignmentTypeInfo() {
+    return EnumTypeInfo("TZEVAlignment", {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter",
+                                          "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"});
+}
+const TTypeInfo* GlyphTextFocusStyleTypeInfo() {
+    return EnumTypeInfo("TZEVGlyphTextFocusStyle", {"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"});
+}
+const TTypeInfo* CheckBoxStateTypeInfo() { return EnumTypeInfo("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"}); }
+const TTypeInfo* ButtonStyleTypeInfo() {
+    return EnumTypeInfo("TZEVUserButtonStyle",
+                        {"ubsWin31", "ubsWin40", "ubsBold", "ubsBoldFlat", "ubsFlat", "ubsFlatUnColored", "ubsNavigator",
+                         "ubsExplorer", "ubsExplorerColored", "ubsIntegrated", "ubsCombo", "ubsOffice",
+                         "ubsOfficeTransp", "ubsWin40Ext"});
+}
+
+String CaptionOf(TControl* c) { return c->Caption(); }
+void SetCaptionOf(TControl* c, const String& Value) { c->SetCaption(Value); }
+
+// The state glyph settings of the check box and the radio button.
+template <typename T>
+TPublisher<T> PublishButtonControl(const TPropList& Base) {
+    TPublisher<T> p(Base);
+    p.Str("Caption", &CaptionOf, &SetCaptionOf)
+        .Object("Alignment", &T::Alignment, &T::SetAlignment)
+        .Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize, false)
+        .Boolean("DownGlyph", &T::DownGlyph, &T::SetDownGlyph, false)
+        .Ordinal("FocusColor", ZEVColorTypeInfo(), &T::FocusColor, &T::SetFocusColor, 0x808080)
+        .Ordinal("FocusStyle", GlyphTextFocusStyleTypeInfo(), &T::FocusStyle, &T::SetFocusStyle, fcText)
+        .Boolean("GlyphTransparent", &T::GlyphTransparent, &T::SetGlyphTransparent)
+        .Ordinal("GlyphTransparentColor", ZEVColorTypeInfo(), &T::GlyphTransparentColor,
+                 &T::SetGlyphTransparentColor, 0x008080)
+        .Boolean("GlyphFlat", &T::GlyphFlat, &T::SetGlyphFlat, false)
+        .Integer("GlyphSize", &T::GlyphSize, &T::SetGlyphSize, 13)
+        .Boolean("MultiLine", &T::MultiLine, &T::SetMultiLine, true)
+        .Boolean("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false)
+        .Boolean("UseBitmap", &T::UseBitmap, &T::SetUseBitmap, false)
+        .Boolean("UseFocusColor", &T::UseFocusColor, &T::SetUseFocusColor, false);
+    return p;
+}
+}  // namespace
+
+const TPropList& TZEVLabel::PublishedProperties() const {
+    using P = TZEVLabel;
+    static const TPropList list =
+        TPublisher<P>(TZEVBaseGraphicControl::PublishedProperties())
+            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Ordinal("Alignment", LayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment)
+            .Boolean("AutoSize", &P::AutoSize, &P::SetAutoSize)
+            .Object("Bevel", &P::Bevel, &P::SetBevel)
+            .Boolean("FontSmoothing", &P::FontSmoothing, &P::SetFontSmoothing)
+            .Object("FontFX", &P::FontFX, &P::SetFontFx)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine)
+            .Boolean("ShowAccelChar", &P::ShowAccelChar, &P::SetShowAccelChar)
+            .Boolean("Twinkle", &P::Twinkle, &P::SetTwinkle)
+            .Ordinal("TwinkleColor", ZEVColorTypeInfo(), &P::TwinkleColor, &P::SetTwinkleColor)
+            .Integer("TwinkleVisible", &P::TwinkleVisible, &P::SetTwinkleVisible)
+            .Integer("TwinkleInVisible", &P::TwinkleInVisible, &P::SetTwinkleInVisible)
+            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVCheckBox::PublishedProperties() const {
+    using P = TZEVCheckBox;
+    static const TPropList list = PublishButtonControl<P>(TZEVCustomPanel::PublishedProperties())
+                                      .Boolean("AllowGrayed", &P::AllowGrayed, &P::SetAllowGrayed, false)
+                                      .Integer("GlyphNumber", &P::GlyphNumber, &P::SetGlyphNumber, 3)
+                                      .Boolean("Checked", &P::Checked, &P::SetChecked, false)
+                                      .Ordinal("State", CheckBoxStateTypeInfo(), &P::State, &P::SetState, cbUnchecked)
+                                      .List();
+    return list;
+}
+
+const TPropList& TZEVRadioButton::PublishedProperties() const {
+    using P = TZEVRadioButton;
+    static const TPropList list = PublishButtonControl<P>(TZEVCustomPanel::PublishedProperties())
+                                      .Boolean("Checked", &P::Checked, &P::SetChecked)
+                                      .List();
+    return list;
+}
+
+const TPropList& TZEVCustomButton::PublishedProperties() const {
+    using P = TZEVCustomButton;
+    static const TPropList list =
+        TPublisher<P>(ZEVPublishWinControl<TWinControl>(TButton::PublishedProperties()).List())
+            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Str("About", &P::About, &P::SetAbout)
+            .Stored(false)
+            .Boolean("CtlXP", &P::CtlXP, &P::SetCtlXP)
+            .Object("ButtonLayout", &P::ButtonLayout, &P::SetButtonLayout)
+            .Ordinal("ButtonStyle", ButtonStyleTypeInfo(), &P::ButtonStyle,
+                     [](P* c, TZEVUserButtonStyle v) { c->SetButtonStyle(v); }, ubsWin40)
+            .Object("FontFX", &P::FontFX, &P::SetFontFx)
+            .Object("Glyph", &P::Glyph, &P::SetGlyph)
+            .Boolean("HideHint", &P::HideHint, &P::SetHideHint, true)
+            .Boolean("UseCaption", &P::UseCaption, &P::SetUseCaption, true)
+            .Object("ImageList", &P::ImageList, &P::SetImageList)
+            .Integer("ImageIndex", &P::ImageIndex, &P::SetImageIndex, 0)
+            .Integer("ListIndex", &P::ListIndex, &P::SetListIndex, 0)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine, false)
+            .Integer("NumGlyphs", &P::NumGlyphs, &P::SetNumGlyphs, 1)
+            .Boolean("RepeatedClick", &P::RepeatedClick, &P::SetRepeatedClick, false)
+            .Integer("RepeatingInterval", &P::RepeatingInterval, &P::SetRepeatingInterval, 100)
+            .Integer("RepeatingDelay", &P::RepeatingDelay, &P::SetRepeatingDelay, 500)
+            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVButton::PublishedProperties() const {
+    using P = TZEVButton;
+    static const TPropList list = TPublisher<P>(TZEVCustomButton::PublishedProperties())
+                                      .Object("DropDownMenu", &P::DropDownMenu, &P::SetDropDownMenu)
+                                      .Integer("DropDownIndent", &P::DropDownIndent, &P::SetDropDownIndent, 0)
+                                      .Boolean("DropDownRight", &P::DropDownRight, &P::SetDropDownRight, false)
+                                      .List();
+    return list;
+}
+
+const TPropList& TZEVSpeedButton::PublishedProperties() const {
+    using P = TZEVSpeedButton;
+    static const TPropList list =
+        TPublisher<P>(TZEVBaseControl::PublishedProperties())
+            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Boolean("AllowAllUp", &P::AllowAllUp, &P::SetAllowAllUp, false)
+            .Object("ButtonLayout", &P::ButtonLayout, &P::SetButtonLayout)
+            .Ordinal("ButtonStyle", ButtonStyleTypeInfo(), &P::ButtonStyle, &P::SetButtonStyle, ubsWin40)
+            .Boolean("DropDownCombo", &P::DropDownCombo, &P::SetDropDownCombo, false)
+            .Integer("DropDownComboWidth", &P::DropDownComboWidth, &P::SetDropDownComboWidth, 12)
+            .Object("DropDownMenu", &P::DropDownMenu, &P::SetDropDownMenu)
+            .Integer("DropDownIndent", &P::DropDownIndent, &P::SetDropDownIndent, 0)
+            .Boolean("DropDownRight", &P::DropDownRight, &P::SetDropDownRight, false)
+            .Ordinal("EnterColor", ZEVColorTypeInfo(), &P::EnterColor, &P::SetEnterColor, clCaptionText)
+            .Boolean("EnterColorChange", &P::EnterColorChange, &P::SetEnterColorChange, false)
+            .Object("FontFX", &P::FontFX, &P::SetFontFX)
+            .Object("Glyph", &P::Glyph, &P::SetGlyph)
+            .Integer("GroupIndex", &P::GroupIndex, &P::SetGroupIndex, 0)
+            .Boolean("HideHint", &P::HideHint, &P::SetHideHint, true)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine, false)
+            .Integer("NumGlyphs", &P::NumGlyphs, &P::SetNumGlyphs, 1)
+            .Boolean("Pressed", &P::Pressed, &P::SetPressed, false)
+            .Boolean("RepeatedClick", &P::RepeatedClick, &P::SetRepeatedClick, false)
+            .Integer("RepeatingInterval", &P::RepeatingInterval, &P::SetRepeatingInterval, 100)
+            .Integer("RepeatingDelay", &P::RepeatingDelay, &P::SetRepeatingDelay, 500)
+            .Boolean("UseCaption", &P::UseCaption, &P::SetUseCaption, true)
+            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .Boolean("Transparent", &P::Transparent, &P::SetTransparent)
+            .List();
+    return list;
+}

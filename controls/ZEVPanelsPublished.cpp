@@ -1,0 +1,174 @@
+// What the progress bar, the group box and the radio group, the form display and the scroll
+// bar publish.
+#include "controls/ZEVFormDisplay.h"
+#include "controls/ZEVGroupBox.h"
+#include "controls/ZEVProgress.h"
+#include "controls/ZEVRadioGroup.h"
+#include "controls/ZEVScrollBar.h"
+#include "controls/base/ZEVCustomImageList.h"
+#include "controls/base/ZEVFillObjects.h"
+#include "controls/base/ZEVPublished.h"
+
+namespace {
+const TTypeInfo* MeterDirectionTypeInfo() {
+    return EnumTypeInfo("TZEVMeterDirection", {"mdHorizontal", "mdVertical", "mdHorizontalReverse", "mdVerticalReverse"});
+}
+const TTypeInfo* MeterTextOptionsTypeInfo() {
+    return EnumTypeInfo("TZEVMeterTextOptions", {"toNoText", "toCaption", "toPercent"});
+}
+const TTypeInfo* ProgressStyleTypeInfo() {
+    return EnumTypeInfo("TZEVProgressStyle", {"pgBar", "pgSmallBar", "pgSmallBarColor", "pgOwnerDraw", "pgXPBar"});
+}
+const TTypeInfo* GroupCaptionAlignTypeInfo() {
+    return EnumTypeInfo("TZEVGroupCaptionAlign",
+                        {"gcaTopLeft", "gcaTopCenter", "gcaTopRight", "gcaLeftBottom", "gcaLeftCenter", "gcaLeftTop",
+                         "gcaBottomLeft", "gcaBottomCenter", "gcaBottomRight", "gcaRightTop", "gcaRightCenter",
+                         "gcaRightBottom"});
+}
+const TTypeInfo* FormDisplayPositionTypeInfo() {
+    return EnumTypeInfo("TZEVFormDisplayPosition",
+                        {"fdpTopLeft", "fdpTopCenter", "fdpTopRight", "fdpCenterLeft", "fdpCenter", "fdpCenterRight",
+                         "fdpBottomLeft", "fdpBottomCenter", "fdpBottomRight", "fdpClient"});
+}
+String CaptionOf(TControl* c) { return c->Caption(); }
+void SetCaptionOf(TControl* c, const String& Value) { c->SetCaption(Value); }
+}  // namespace
+
+const TPropList& TZEVSmallBar::PublishedProperties() const {
+    using P = TZEVSmallBar;
+    static const TPropList list = TPublisher<P>(TZEVObject::PublishedProperties())
+                                      .Integer("BarCount", &P::BarCount, &P::SetBarCount)
+                                      .Integer("HSpace", &P::HSpace, &P::SetHSpace)
+                                      .Integer("VSpace", &P::VSpace, &P::SetVSpace)
+                                      .Ordinal("BarColor", ZEVColorTypeInfo(), &P::BarColor, &P::SetBarColor)
+                                      .Boolean("AutoSize", &P::AutoSize, &P::SetAutoSize)
+                                      .List();
+    return list;
+}
+
+// The range comes before the values, so that they are read back inside it.
+const TPropList& TZEVProgress::PublishedProperties() const {
+    using P = TZEVProgress;
+    static const TPropList list =
+        TPublisher<P>(TZEVGraphicControl::PublishedProperties())
+            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Integer("MaxValue", &P::MaxValue, &P::SetMaxValue)
+            .Integer("MinValue", &P::MinValue, &P::SetMinValue)
+            .Integer("UserValue", &P::UserValue, &P::SetUserValue, 0)
+            .Integer("Position", &P::Position, &P::SetPosition, 0)
+            .Integer("Step", &P::Step, &P::SetStep, 10)
+            .Integer("Delta", &P::Delta, &P::SetDelta)
+            .Ordinal("Direction", MeterDirectionTypeInfo(), &P::Direction, &P::SetDirection, mdHorizontal)
+            .Ordinal("OptionsText", MeterTextOptionsTypeInfo(), &P::OptionsText, &P::SetOptionsText)
+            .Ordinal("Alignment", ZEVAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment)
+            .Object("Font3D", &P::Font3D, &P::SetFont3D)
+            .Boolean("UseFontColor", &P::UseFontColor, &P::SetUseFontColor)
+            .Ordinal("Style", ProgressStyleTypeInfo(), &P::Style, &P::SetStyle)
+            .Ordinal("BarColor", ZEVColorTypeInfo(), &P::BarColor, &P::SetBarColor)
+            .Ordinal("Bar3D", ZEVBorderStyleTypeInfo(), &P::Bar3D, &P::SetBar3D)
+            .Object("SmallBar", &P::SmallBar, &P::SetSmallBar)
+            .List();
+    return list;
+}
+
+namespace {
+// The group box's caption settings, as the group box and the button groups publish them.
+template <typename T>
+TPublisher<T> PublishGroupBox(const TPropList& Base) {
+    TPublisher<T> p(Base);
+    p.Str("Caption", &CaptionOf, &SetCaptionOf)
+        .Ordinal("Alignment", GroupCaptionAlignTypeInfo(), &T::Alignment, &T::SetAlignment)
+        .Object("CaptionFont", &T::CaptionFont, &T::SetCaptionFont)
+        .Object("CaptionFont3D", &T::CaptionFont3D, &T::SetCaptionFont3D)
+        .Integer("CaptionOffset", &T::CaptionOffset, &T::SetCaptionOffset, 8)
+        .Boolean("CaptionParentFont", &T::CaptionParentFont, &T::SetCaptionParentFont)
+        .Boolean("CtlXPCaptionColor", &T::CtlXPCaptionColor, &T::SetCtlXPCaptionColor)
+        .Boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar);
+    return p;
+}
+const TTypeInfo* GroupFocusStyleTypeInfo() {
+    return EnumTypeInfo("TZEVGlyphTextFocusStyle", {"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"});
+}
+}  // namespace
+
+const TPropList& TZEVGroupBox::PublishedProperties() const {
+    static const TPropList list = PublishGroupBox<TZEVGroupBox>(TZEVCustomBevelPanel::PublishedProperties()).List();
+    return list;
+}
+
+// The items come before the selected one, so that it is read back among them.
+const TPropList& TZEVRadioGroup::PublishedProperties() const {
+    using P = TZEVRadioGroup;
+    static const TPropList list =
+        PublishGroupBox<P>(TZEVCustomBevelPanel::PublishedProperties())
+            .Object("Items", &P::Items, &P::SetItems)
+            .Integer("ItemIndex", &P::ItemIndex, &P::SetItemIndex)
+            .Integer("Columns", &P::Columns, &P::SetColumns)
+            .Integer("ItemHeight", &P::ItemHeight, &P::SetItemHeight)
+            .Integer("ItemOffset", &P::ItemOffset, &P::SetItemOffset)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine)
+            .Object("BtnAlignment", &P::BtnAlignment, &P::SetBtnAlignment)
+            .Boolean("FlatGlyphs", &P::FlatGlyphs, &P::SetFlatGlyphs)
+            .Boolean("GlyphFlat", &P::GlyphFlat, &P::SetGlyphFlat)
+            .Integer("GlyphSize", &P::GlyphSize, &P::SetGlyphSize)
+            .Boolean("GlyphTransparent", &P::GlyphTransparent, &P::SetGlyphTransparent)
+            .Ordinal("GlyphTransparentColor", ZEVColorTypeInfo(), &P::GlyphTransparentColor,
+                     &P::SetGlyphTransparentColor)
+            .Ordinal("FocusStyle", GroupFocusStyleTypeInfo(), &P::FocusStyle, &P::SetFocusStyle)
+            .Ordinal("FocusColor", ZEVColorTypeInfo(), &P::FocusColor, &P::SetFocusColor)
+            .Boolean("UseFocusColor", &P::UseFocusColor, &P::SetUseFocusColor)
+            .Boolean("UseBitmap", &P::UseBitmap, &P::SetUseBitmap)
+            .Boolean("ReadOnly", &P::ReadOnly, &P::SetReadOnly)
+            .Object("GlyphImageList", &P::GlyphImageList, &P::SetGlyphImageList)
+            .Integer("GlyphImageIndex", &P::GlyphImageIndex, &P::SetGlyphImageIndex)
+            .Integer("GlyphListIndex", &P::GlyphListIndex, &P::SetGlyphListIndex)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVFormDisplay::PublishedProperties() const {
+    using P = TZEVFormDisplay;
+    static const TPropList list =
+        TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
+            .Ordinal("Position", FormDisplayPositionTypeInfo(), &P::Position, &P::SetPosition, fdpClient)
+            .Boolean("HookWindowProc", &P::HookWindowProc, &P::SetHookWindowProc, false)
+            .Boolean("SaveResources", &P::SaveResources, &P::SetSaveResources, false)
+            .Boolean("UseResForms", &P::UseResForms, &P::SetUseResForms, false)
+            .Boolean("AssignColor", &P::AssignColor, &P::SetAssignColor, false)
+            .List();
+    return list;
+}
+
+namespace {
+const TTypeInfo* ScrollBarKindTypeInfo() { return EnumTypeInfo("TZEVScrollBarKind", {"skVertical", "skHorizontal"}); }
+const TTypeInfo* ThumbModeTypeInfo() { return EnumTypeInfo("TZEVThumbMode", {"tmFixed", "tmAuto"}); }
+const TTypeInfo* BackStyleTypeInfo() { return EnumTypeInfo("TZEVBackStyle", {"bsDefault", "bsUser"}); }
+}  // namespace
+
+// The range comes before the position, so that it is read back inside it.
+const TPropList& TZEVScrollBar::PublishedProperties() const {
+    using P = TZEVScrollBar;
+    static const TPropList list =
+        TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
+            .Ordinal("Kind", ScrollBarKindTypeInfo(), &P::Kind, &P::SetKind, skHorizontal)
+            .Integer("Max", &P::Max, &P::SetMax, 100)
+            .Integer("Min", &P::Min, &P::SetMin, 0)
+            .Integer("Position", &P::Position, &P::SetPosition, 0)
+            .Integer("SmallChange", &P::SmallChange, &P::SetSmallChange, 1)
+            .Integer("LargeChange", &P::LargeChange, &P::SetLargeChange, 10)
+            .Integer("ButtonWidth", &P::ButtonWidth, &P::SetButtonWidth, 16)
+            .Integer("ThumbLength", &P::ThumbLength, &P::SetThumbLength, 16)
+            .Ordinal("ThumbMode", ThumbModeTypeInfo(), &P::ThumbMode, &P::SetThumbMode, zev_thumb::tmFixed)
+            .Integer("BarWidth", &P::BarWidth, &P::SetBarWidth, 16)
+            .Boolean("ThumbFlat", &P::ThumbFlat, &P::SetThumbFlat, false)
+            .Ordinal("ThumbColor", ZEVColorTypeInfo(), &P::ThumbColor, &P::SetThumbColor, clBtnFace)
+            .Object("ThumbBevel", &P::ThumbBevel, &P::SetThumbBevel)
+            .Ordinal("ThumbCursor", ZEVCursorTypeInfo(), &P::ThumbCursor, &P::SetThumbCursor, crDefault)
+            .Object("Back", &P::Back, &P::SetBack)
+            .Ordinal("BackStyle", BackStyleTypeInfo(), &P::BackStyle, &P::SetBackStyle, bsDefault)
+            .Boolean("AllowMousePos", &P::AllowMousePos, &P::SetAllowMousePos, true)
+            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .Boolean("HideFocus", &P::HideFocus, &P::SetHideFocus, false)
+            .List();
+    return list;
+}

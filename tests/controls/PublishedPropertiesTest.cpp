@@ -1,0 +1,219 @@
+// The controls' published properties: the listed names are there, and every value goes
+// through the settings storage and a component stream and comes back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "controls/ZEVButton.h"
+#include "controls/ZEVCheckBox.h"
+#include "controls/ZEVEdit.h"
+#include "controls/ZEVExtListBox.h"
+#include "controls/ZEVFormDisplay.h"
+#include "controls/ZEVGroupBox.h"
+#include "controls/ZEVLabel.h"
+#include "controls/ZEVListBox.h"
+#include "controls/ZEVMaskEdit.h"
+#include "controls/ZEVProgress.h"
+#include "controls/ZEVRadioButton.h"
+#include "controls/ZEVRadioGroup.h"
+#include "controls/ZEVScrollBar.h"
+#include "controls/ZEVSpeedButton.h"
+#include "controls/ZEVTrackBar.h"
+#include "controls/base/ZEVBevel.h"
+#include "controls/base/ZEVIniCtrl.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TypInfo.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace {
+
+using Published = ControlsTest;
+
+struct Kind {
+    const char* name;
+    std::function<TPersistent*()> make;
+    std::vector<const char*> listed;
+};
+
+std::vector<Kind> Kinds() {
+    return {
+        {"TZEVEdit", [] { return new TZEVEdit(nullptr); },
+         {"About", "AutoComplete", "AutoSelect", "AutoSize", "Bevel", "Caret", "CharCase", "Alignment",
+          "CustomButtons", "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "Flat",
+          "FocusOnMouseAbove", "Font", "Font3D", "HideSelection", "HighlightBack", "HighlightText", "ImageIndex",
+          "ImageList", "ListIndex", "MaxLength", "OEMConvert", "Options", "PasswordChar", "ReadOnly", "TabOnEnter",
+          "Text", "Transparent", "ParentFont", "Color", "Cursor", "TabStop", "CtlXP", "UseGlobalTimer", "BackFX",
+          "FaceController", "Ctl3D", "DragCursor", "DragMode", "Enabled", "Hint", "ParentColor", "ParentCtl3D",
+          "ParentShowHint", "ShowHint", "TabOrder", "Tag", "Visible", "Anchors", "Constraints", "DragKind",
+          "BiDiMode", "ParentBiDiMode"}},
+        {"TZEVMaskEdit", [] { return new TZEVMaskEdit(nullptr); },
+         {"BlankChar", "CurrencySettings", "CustomButtonParentCtlXP", "DateSettings", "Decimals", "ForceMaskCheck",
+          "Mask", "MaskType", "MaxLength", "NumberBase", "Suffix", "Text"}},
+        {"TZEVListBox", [] { return new TZEVListBox(nullptr); },
+         {"AllowResize", "Color", "Cursor", "Delimiter", "DragCursor", "DragMode", "Enabled", "ExtendedSelect", "Font",
+          "GridHorzColor", "GridLines", "GridVertColor", "HeaderHeight", "HeaderSections", "HeaderVisible",
+          "HeaderHotTrack", "HeaderFlat", "Hint", "ItemHeight", "Items", "MultiSelect", "ParentShowHint",
+          "SelectedColor", "ShowHint", "Sorted", "TabStop", "VirtualWidth", "IniLink", "Section", "IniKey",
+          "AlternateColors", "AltLineColor", "AltFontColor", "BeveledFocus", "BevelFocusShadowColor",
+          "BevelFocusLightColor", "VirtualAutoWidth", "ItemAutoHeight", "SelectedFontColor", "Bevel", "CtlXP",
+          "Transparent", "Align", "Anchors", "Constraints", "BiDiMode", "ParentBiDiMode", "TabOrder", "Visible",
+          "DragKind"}},
+        {"TZEVExtListBox", [] { return new TZEVExtListBox(nullptr); },
+         {"About", "Font3D", "Transparent", "CtlXP", "HideSelection", "Margin", "HorzGridColor", "HorzGridStyle",
+          "HorzGridLine", "VerticalScrollBar", "Flat", "SelectedColor", "DisabledColor", "SelectedFontColor",
+          "SelectedFontStyle", "HideFocus", "BeveledFocus", "BevelFocusShadowColor", "BevelFocusLightColor",
+          "MeasureItemEvent", "AutoComplete", "VirtualMode", "Columns", "Items", "ItemAutoHeight", "EditOptions",
+          "LargeTextOptions", "MultiLine", "Align", "BorderStyle", "Color", "Ctl3D", "Enabled", "ExtendedSelect",
+          "Font", "IntegralHeight", "ItemHeight", "MultiSelect", "Sorted", "TabStop", "ParentShowHint",
+          "PopupMenu", "ShowHint", "TabOrder", "Visible", "Anchors", "Constraints", "BiDiMode"}},
+        {"TZEVTrackBar", [] { return new TZEVTrackBar(nullptr); },
+         {"MaxValue", "MinValue", "Position", "LineSize", "PageSize", "TickGap", "ThumbColor", "TrackColor",
+          "TickColor", "Orientation", "TickStyle", "TickMarks", "FocusStyle", "TrackBorderStyle", "CtlXP",
+          "Transparent", "Enabled", "Visible"}},
+        {"TZEVLabel", [] { return new TZEVLabel(nullptr); },
+         {"Alignment", "AutoSize", "Bevel", "Caption", "FontFX", "FontSmoothing", "MultiLine", "ShowAccelChar",
+          "Transparent", "Twinkle", "TwinkleColor", "TwinkleVisible", "TwinkleInVisible", "ImageList", "ImageIndex",
+          "ListIndex", "CtlXP", "Color", "Font", "ParentFont", "Enabled", "Visible", "Hint", "ShowHint"}},
+        {"TZEVCheckBox", [] { return new TZEVCheckBox(nullptr); },
+         {"Alignment", "AllowGrayed", "AutoSize", "Checked", "State", "Color", "Flat", "FocusColor", "FocusStyle",
+          "GlyphTransparent", "GlyphTransparentColor", "GlyphFlat", "GlyphNumber", "GlyphSize", "ImageList",
+          "ImageIndex", "ListIndex", "MultiLine", "ReadOnly", "TabStop", "Transparent", "UseBitmap",
+          "UseFocusColor", "DownGlyph", "CtlXP", "Caption", "Ctl3D", "Cursor", "DragCursor", "DragKind", "DragMode",
+          "Enabled", "Font", "Height", "Hint", "Left", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+          "ParentShowHint", "ShowHint", "TabOrder", "Tag", "Top", "Visible", "Width"}},
+        {"TZEVRadioButton", [] { return new TZEVRadioButton(nullptr); },
+         {"Checked", "GlyphTransparent", "GlyphSize", "MultiLine", "TabStop", "Caption", "FocusStyle"}},
+        {"TZEVButton", [] { return new TZEVButton(nullptr); },
+         {"About", "CtlXP", "ButtonLayout", "ButtonStyle", "FontFX", "Glyph", "HideHint", "UseCaption", "ImageList",
+          "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "RepeatedClick", "RepeatingInterval", "RepeatingDelay",
+          "UseGlobalTimer", "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
+          "ShowHint", "TabOrder", "TabStop", "Visible", "DropDownMenu", "DropDownIndent", "DropDownRight"}},
+        {"TZEVSpeedButton", [] { return new TZEVSpeedButton(nullptr); },
+         {"AllowAllUp", "ButtonLayout", "ButtonStyle", "CtlXP", "DropDownCombo", "DropDownComboWidth", "DropDownMenu",
+          "DropDownIndent", "DropDownRight", "EnterColor", "EnterColorChange", "FontFX", "Glyph", "GroupIndex",
+          "HideHint", "ImageList", "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "Pressed", "RepeatedClick",
+          "RepeatingInterval", "RepeatingDelay", "UseCaption", "UseGlobalTimer", "Caption", "Color", "Enabled",
+          "Font", "Visible"}},
+        {"TZEVProgress", [] { return new TZEVProgress(nullptr); },
+         {"Position", "Step", "UserValue", "About", "Align", "Alignment", "Anchors", "BarColor", "Bar3D", "Bevel",
+          "BiDiMode", "Caption", "Color", "Constraints", "CtlXP", "Delta", "Direction", "DragCursor", "DragKind",
+          "DragMode", "Enabled", "Font", "Font3D", "MaxValue", "MinValue", "OptionsText", "ParentBiDiMode",
+          "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "SmallBar", "Style", "UseFontColor",
+          "Visible"}},
+        {"TZEVGroupBox", [] { return new TZEVGroupBox(nullptr); },
+         {"Alignment", "Caption", "CaptionFont", "CaptionFont3D", "CaptionOffset", "CaptionParentFont", "Bevel",
+          "ShowAccelChar", "Transparent", "ImageList", "ImageIndex", "ListIndex"}},
+        {"TZEVRadioGroup", [] { return new TZEVRadioGroup(nullptr); },
+         {"Caption", "Alignment", "CaptionFont", "Items", "ItemIndex", "Columns", "ItemHeight", "ItemOffset",
+          "MultiLine", "BtnAlignment", "GlyphSize", "GlyphTransparent", "FocusStyle", "FocusColor", "ReadOnly",
+          "Bevel", "Color", "Enabled", "Font", "TabStop", "Visible"}},
+        {"TZEVFormDisplay", [] { return new TZEVFormDisplay(nullptr); },
+         {"Position", "HookWindowProc", "SaveResources", "UseResForms", "AssignColor", "Bevel", "Color", "TabStop"}},
+        {"TZEVScrollBar", [] { return new TZEVScrollBar(nullptr); },
+         {"Kind", "Min", "Max", "Position", "SmallChange", "LargeChange", "ButtonWidth", "ThumbLength", "ThumbMode",
+          "BarWidth", "ThumbFlat", "ThumbColor", "ThumbBevel", "ThumbCursor", "Back", "BackStyle", "AllowMousePos",
+          "UseGlobalTimer", "HideFocus", "Bevel", "CtlXP", "TabStop", "Flat", "Transparent"}},
+        {"TZEVBevel", [] { return new TZEVBevel(); },
+         {"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor", "BorderSides", "BorderWidth",
+          "BorderInnerWidth", "EdgeStyle", "LightColor", "Mode", "ShadowColor", "StandardStyle"}},
+    };
+}
+
+// Properties whose values depend on a parent or move the control: left as they are.
+// The name is the component's identity, not a setting.
+const std::set<std::string> Placement = {"Name", "Left", "Top", "Width", "Height", "Align", "TabOrder"};
+
+// Gives every writable value of Object another value of its type; answers how many changed.
+int ChangeEveryValue(TObject* Object) {
+    int changed = 0;
+    for (const TPropInfo& p : GetPropList(Object)) {
+        if (!p.HasWrite() || Placement.count(p.Name) != 0) continue;
+        switch (p.Kind()) {
+        case tkInteger: case tkChar: case tkEnumeration: case tkSet: {
+            const Int64 v = GetOrdProp(Object, &p);
+            Int64 next = v + 3;
+            if (p.Kind() == tkEnumeration) next = (v + 1) % static_cast<Int64>(p.PropType->Names.size());
+            if (p.Kind() == tkSet) next = v ^ 1;
+            if (p.Kind() == tkChar) next = v == 'x' ? 'y' : 'x';
+            SetOrdProp(Object, &p, next);
+            changed += GetOrdProp(Object, &p) != v;
+            break;
+        }
+        case tkString: case tkLString: {
+            const String v = GetStrProp(Object, &p);
+            SetStrProp(Object, &p, v + "7");
+            changed += GetStrProp(Object, &p) != v;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return changed;
+}
+
+// The values Expected stores are Actual's too (the placement aside: a live control's
+// size may follow its settings, as a speed button widens for its drop-down part).
+void ExpectSameValues(TObject* Expected, TObject* Actual) {
+    for (const TPropInfo& p : GetPropList(Expected)) {
+        if (!p.HasWrite() || !IsStoredProp(Expected, &p) || Placement.count(p.Name) != 0) continue;
+        switch (p.Kind()) {
+        case tkInteger: case tkChar: case tkEnumeration: case tkSet:
+            EXPECT_EQ(GetOrdProp(Actual, &p), GetOrdProp(Expected, &p)) << p.Name;
+            break;
+        case tkString: case tkLString:
+            EXPECT_EQ(GetStrProp(Actual, &p), GetStrProp(Expected, &p)) << p.Name;
+            break;
+        case tkFloat:
+            EXPECT_EQ(GetFloatProp(Actual, &p), GetFloatProp(Expected, &p)) << p.Name;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(Published, EveryListedPropertyIsPublished) {
+    for (const Kind& k : Kinds()) {
+        std::unique_ptr<TPersistent> o(k.make());
+        for (const char* name : k.listed) EXPECT_NE(GetPropInfo(o.get(), name), nullptr) << k.name << "." << name;
+    }
+}
+
+TEST_F(Published, EveryValueComesBackFromTheSettingsStorage) {
+    for (const Kind& k : Kinds()) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<TPersistent> original(k.make()), copy(k.make());
+        EXPECT_GT(ChangeEveryValue(original.get()), 5);
+        TMemIniFile ini("");
+        ZEVSaveObjectProperties(&ini, "Control", original.get());
+        ZEVLoadObjectProperties(&ini, "Control", copy.get());
+        ExpectSameValues(original.get(), copy.get());
+    }
+}
+
+TEST_F(Published, AnEditStreamsItsValuesAndItsBorderAndCaret) {
+    TZEVEdit edit(nullptr), copy(nullptr);
+    edit.Bevel()->SetMode(bmWindows);
+    edit.Caret()->SetBlinkRate(530);
+    edit.SetPasswordChar('*');
+    edit.SetMaxLength(6);
+    edit.SetCustomButtonXP(true);
+    edit.SetText("abc");
+    copy.Bevel()->SetMode(bmStandard);
+    TMemoryStream stream;
+    stream.WriteComponent(&edit);
+    stream.SetPosition(0);
+    stream.ReadComponent(&copy);
+    EXPECT_EQ(copy.Bevel()->Mode(), bmWindows);
+    EXPECT_EQ(copy.Caret()->BlinkRate(), 530);
+    EXPECT_EQ(copy.PasswordChar(), '*');
+    EXPECT_EQ(copy.MaxLength(), 6);
+    EXPECT_TRUE(copy.CustomButtonParentCtlXP());
+    EXPECT_EQ(copy.Text(), "abc");
+}
