@@ -59,6 +59,8 @@ void TCustomDiaGradient::Change(T& Field, T Value) {
     Field = Value;
     Changed();
 }
+// Derived gradients change fields of their own through it.
+template void TCustomDiaGradient::Change<bool>(bool&, bool);
 
 void TCustomDiaGradient::SetAngle(Integer Value) { Change(FAngle, Value); }
 void TCustomDiaGradient::SetBalance(Integer Value) { Change(FBalance, Value); }
