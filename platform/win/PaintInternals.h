@@ -6,6 +6,9 @@ namespace paintint {
 // Adds a client-area rectangle of the window (and of the children it reaches) to the
 // update area. Null means the whole client area.
 void InvalidateClient(wintable::TWindow& W, const TRect* ClientRect, bool Erase);
+// The window's frame, edges and scroll bars are drawn again with its next paint; its
+// client area stays as it is.
+void InvalidateNonClient(wintable::TWindow& W);
 // The window and everything in it must be painted again, frame included.
 void InvalidateWhole(wintable::TWindow& W);
 // A rectangle of the parent (its client coordinates) was uncovered or covered.

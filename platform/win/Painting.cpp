@@ -1,6 +1,7 @@
 #include "platform/win/Painting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/win/Backend.h"
@@ -129,6 +130,15 @@ void UpdateTree(TWindow& w, bool children) {
 namespace paintint {
 
 void InvalidateClient(TWindow& w, const TRect* rect, bool erase) { InvalidateTree(w, rect, erase, false); }
+
+void InvalidateNonClient(TWindow& w) {
+    if (!wintable::ReallyVisible(w)) return;
+    w.NeedsFramePaint = true;
+    if (!w.NeedsPaint) {
+        w.NeedsPaint = true;
+        w.Update = {};
+    }
+}
 
 void InvalidateWhole(TWindow& w) {
     if (!wintable::ReallyVisible(w)) return;
@@ -265,6 +275,78 @@ BOOL RedrawWindow(HWND hWnd, const TRect* Rect, HRGN, UINT Flags) {
     }
     if (Flags & RDW_VALIDATE) ValidateRect(hWnd, Rect);
     if (Flags & RDW_UPDATENOW) UpdateTree(*w, !(Flags & RDW_NOCHILDREN));
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const TRect* Rect, const TRect* ClipRect) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    if (!wintable::ReallyVisible(*w)) return TRUE;
+    TRect area = ClientBox(*w);
+    if (Rect != nullptr && !IntersectRect(area, area, *Rect)) return TRUE;
+    if (ClipRect != nullptr && !IntersectRect(area, area, *ClipRect)) return TRUE;
+    if (IsRectEmpty(area) || (XAmount == 0 && YAmount == 0)) return TRUE;
+
+    // What stays in the part after the move, where it comes from and where it goes.
+    TRect to = area;
+    OffsetRect(&to, XAmount, YAmount);
+    const bool anyLeft = IntersectRect(to, to, area) != FALSE;
+    TRect from = to;
+    OffsetRect(&from, -XAmount, -YAmount);
+
+    // The pixels move only where all of the part is the window's own on the screen.
+    TPaintTarget t;
+    bool movable = anyLeft && GetPaintTarget(hWnd, &t);
+    TRect onSurface = area;
+    if (movable) {
+        OffsetRect(&onSurface, t.Origin.X, t.Origin.Y);
+        TRect inside;
+        movable = IntersectRect(inside, onSurface, t.Clip) && inside == onSurface;
+        for (const TRect& c : t.Covered)
+            if (movable && IntersectRect(inside, c, onSurface)) movable = false;
+        // Children the window paints under would have their pixels moved too.
+        for (const TWindow* c : w->Children)
+            if (movable && (c->Style & WS_VISIBLE) && IntersectRect(inside, c->Bounds, area)) movable = false;
+    }
+    if (!movable) {
+        InvalidateTree(*w, &area, true, false);
+        return TRUE;
+    }
+
+    TPixelSurface& s = *t.Surface;
+    const int width = to.Width();
+    const int dx = t.Origin.X, dy = t.Origin.Y;
+    auto moveRow = [&](int y) {
+        std::memmove(&s.At(to.Left + dx, y + YAmount + dy), &s.At(from.Left + dx, y + dy),
+                     static_cast<size_t>(width) * sizeof(std::uint32_t));
+    };
+    if (YAmount > 0)
+        for (int y = from.Bottom - 1; y >= from.Top; --y) moveRow(y);
+    else
+        for (int y = from.Top; y < from.Bottom; ++y) moveRow(y);
+
+    // What waited for painting in the part moves with its pixels.
+    TRect waiting;
+    if (w->NeedsPaint && IntersectRect(waiting, w->Update, area)) {
+        OffsetRect(&waiting, XAmount, YAmount);
+        if (IntersectRect(waiting, waiting, area)) Accumulate(*w, waiting, w->NeedsErase);
+    }
+    // The strips the move uncovered.
+    if (YAmount > 0) {
+        const TRect strip{area.Left, area.Top, area.Right, to.Top};
+        InvalidateTree(*w, &strip, true, false);
+    } else if (YAmount < 0) {
+        const TRect strip{area.Left, to.Bottom, area.Right, area.Bottom};
+        InvalidateTree(*w, &strip, true, false);
+    }
+    if (XAmount > 0) {
+        const TRect strip{area.Left, area.Top, to.Left, area.Bottom};
+        InvalidateTree(*w, &strip, true, false);
+    } else if (XAmount < 0) {
+        const TRect strip{to.Right, area.Top, area.Right, area.Bottom};
+        InvalidateTree(*w, &strip, true, false);
+    }
+    PresentPainted(hWnd, to);
     return TRUE;
 }
 
