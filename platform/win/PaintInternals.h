@@ -2,6 +2,8 @@
 // What the window functions ask of painting when windows appear, move and go.
 #include "platform/win/WindowTable.h"
 
+class TMessageQueue;
+
 namespace paintint {
 // Adds a client-area rectangle of the window (and of the children it reaches) to the
 // update area. Null means the whole client area.
@@ -15,6 +17,7 @@ void InvalidateWhole(wintable::TWindow& W);
 void InvalidateParentArea(wintable::TWindow& W, const TRect& InParent);
 // Gives a top-level window a surface of its client size (once it has a size).
 void SyncSurface(wintable::TWindow& W);
-// The next window of the thread that needs painting, parents first; null when none.
-HWND NextWindowToPaint(DWORD ThreadId, HWND Filter, const std::vector<HWND>* Skip);
+// The next window of the queue's thread that needs painting, parents first, bottom of
+// the z-order first; null when none.
+HWND NextWindowToPaint(TMessageQueue& Queue, HWND Filter, const std::vector<HWND>* Skip);
 }  // namespace paintint

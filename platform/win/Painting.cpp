@@ -7,6 +7,7 @@
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PaintInternals.h"
+#include "platform/win/QueueInternals.h"
 #include "platform/win/WindowTable.h"
 
 using wintable::TWindow;
@@ -26,12 +27,40 @@ TRect IntoChild(const TRect& r, const TWindow& child) {
     return c;
 }
 
+// The window waits for WM_PAINT: its queue lists it, once.
+void MarkForPaint(TWindow& w) {
+    w.NeedsPaint = true;
+    if (w.PaintListed || !w.Queue) return;
+    w.PaintListed = true;
+    std::lock_guard<std::mutex> g(w.Queue->Lock);
+    w.Queue->PaintPending.push_back(w.Handle);
+}
+
+// Whether a paints before b: parents before their children, and of two windows side by
+// side the one lower in the z-order first (as a walk of the tree, bottom first, meets
+// them).
+bool PaintsBefore(const TWindow& a, const TWindow& b) {
+    std::vector<const TWindow*> pa, pb;  // from the root down
+    for (const TWindow* p = &a; p != nullptr; p = p->Parent) pa.push_back(p);
+    for (const TWindow* p = &b; p != nullptr; p = p->Parent) pb.push_back(p);
+    std::reverse(pa.begin(), pa.end());
+    std::reverse(pb.begin(), pb.end());
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size()) return true;   // a holds b
+    if (i == pb.size()) return false;  // b holds a
+    if (i == 0) return a.Handle < b.Handle;  // not in one tree: any fixed order
+    const std::vector<TWindow*>& kids = pa[i - 1]->Children;  // topmost first
+    const auto ia = std::find(kids.begin(), kids.end(), pa[i]), ib = std::find(kids.begin(), kids.end(), pb[i]);
+    return ia > ib;
+}
+
 void Accumulate(TWindow& w, const TRect& r, bool erase) {
     if (w.NeedsPaint)
         UnionRect(w.Update, w.Update, r);
     else
         w.Update = r;
-    w.NeedsPaint = true;
+    MarkForPaint(w);
     if (erase) w.NeedsErase = true;
 }
 
@@ -46,8 +75,8 @@ void InvalidateFrame(TWindow& child, const TRect& inParent) {
     if (!IntersectRect(r, r, whole) || (IntersectRect(inClient, r, child.Client) && inClient == r)) return;
     child.NeedsFramePaint = true;
     if (!child.NeedsPaint) {
-        child.NeedsPaint = true;
         child.Update = {};
+        MarkForPaint(child);
     }
 }
 
@@ -135,8 +164,8 @@ void InvalidateNonClient(TWindow& w) {
     if (!wintable::ReallyVisible(w)) return;
     w.NeedsFramePaint = true;
     if (!w.NeedsPaint) {
-        w.NeedsPaint = true;
         w.Update = {};
+        MarkForPaint(w);
     }
 }
 
@@ -176,18 +205,50 @@ void SyncSurface(TWindow& w) {
         w.Surface->Resize(cw, ch, NewSurfaceColour);
 }
 
-HWND NextWindowToPaint(DWORD threadId, HWND filter, const std::vector<HWND>* skip) {
-    for (TWindow* w : wintable::WindowsOfThread(threadId)) {
-        if (!w->NeedsPaint) continue;
-        if (!wintable::ReallyVisible(*w)) {
-            w->NeedsPaint = false;
+HWND NextWindowToPaint(TMessageQueue& q, HWND filter, const std::vector<HWND>* skip) {
+    std::vector<HWND> listed;
+    {
+        std::lock_guard<std::mutex> g(q.Lock);
+        if (q.PaintPending.empty()) return nullptr;
+        listed = q.PaintPending;
+    }
+    TWindow* next = nullptr;
+    std::vector<HWND> done;  // painted, hidden, gone or moved on since they were listed
+    for (HWND h : listed) {
+        TWindow* w = wintable::Find(h);
+        if (w == nullptr) {
+            done.push_back(h);
             continue;
         }
-        if (filter != nullptr && w->Handle != filter) continue;
-        if (skip != nullptr && std::find(skip->begin(), skip->end(), w->Handle) != skip->end()) continue;
-        return w->Handle;
+        if (w->Queue.get() != &q) {
+            // A handle of a window of another queue now: that queue lists it.
+            done.push_back(h);
+            if (w->NeedsPaint && !w->PaintListed) {
+                w->NeedsPaint = false;
+                MarkForPaint(*w);
+            }
+            continue;
+        }
+        if (w->NeedsPaint && !wintable::ReallyVisible(*w)) w->NeedsPaint = false;
+        if (!w->NeedsPaint) {
+            w->PaintListed = false;
+            done.push_back(h);
+            continue;
+        }
+        w->PaintListed = true;
+        if (filter != nullptr && h != filter) continue;
+        if (skip != nullptr && std::find(skip->begin(), skip->end(), h) != skip->end()) continue;
+        if (next == nullptr || PaintsBefore(*w, *next)) next = w;
     }
-    return nullptr;
+    if (!done.empty()) {
+        std::lock_guard<std::mutex> g(q.Lock);
+        auto& pending = q.PaintPending;
+        for (HWND h : done) {
+            auto it = std::find(pending.begin(), pending.end(), h);
+            if (it != pending.end()) pending.erase(it);
+        }
+    }
+    return next != nullptr ? next->Handle : nullptr;
 }
 
 }  // namespace paintint

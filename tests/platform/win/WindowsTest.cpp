@@ -343,6 +343,42 @@ TEST(Windows, PaintsGoParentsFirstThenBottomUpAndSkipWindowsHiddenOrGoneMeanwhil
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
+TEST(Windows, AWindowInvalidatedAgainAfterAnyKindOfPaintIsPaintedAgain) {
+    HeadlessApp app;
+    int paints = 0;
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, [&](HWND h, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        ++paints;
+        return true;
+    });
+    app.RunUntilIdle();
+    const TRect cell = Rect(10, 10, 20, 20);
+    // Each way a waiting window can stop waiting, then a new invalidation: one more paint.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"painted by the loop", [&] { app.RunUntilIdle(); }},
+        {"painted at once", [&] { UpdateWindow(top); }},
+        {"validated", [&] { ValidateRect(top, nullptr); }},
+        {"hidden and shown", [&] {
+             ShowWindow(top, SW_HIDE);
+             app.RunUntilIdle();
+             ShowWindow(top, SW_SHOWNA);
+             app.RunUntilIdle();
+         }},
+    };
+    for (const auto& [way, stop] : ways) {
+        SCOPED_TRACE(way);
+        InvalidateRect(top, &cell, FALSE);
+        stop();
+        paints = 0;
+        InvalidateRect(top, &cell, FALSE);
+        app.RunUntilIdle();
+        EXPECT_EQ(paints, 1);
+    }
+}
+
 TEST(Windows, MovingAScrollBarDrawsTheBarAndLeavesTheClientAreaAsItIs) {
     HeadlessApp app;
     std::vector<String> painted;
