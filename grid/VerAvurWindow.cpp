@@ -372,6 +372,15 @@ void TRedIzevozUvuv::SetIntegralHeight(bool Value) {
 
 // ---- scrolling ----
 
+// A picture fixed to the window, footer rows and right-hand fixed columns stay where
+// they are while the rows scroll: with any of them the whole grid is painted again.
+bool TRedIzevozUvuv::CanScrollInPlace() const {
+    if (FBackGround->Display() == bdFixed && !FBackGround->Bitmap()->Empty()) return false;
+    if (FFixedFooters > 0 || FFixedRightCols > 0) return false;
+    if (FFloatingFooter != nullptr && FFloatingFooter->Visible()) return false;
+    return true;
+}
+
 void TRedIzevozUvuv::TopLeftChanged() {
     auto Covered = [&]() {
         TRect Cells{-1, -1, -1, -1};

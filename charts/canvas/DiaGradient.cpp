@@ -59,7 +59,7 @@ void TCustomDiaGradient::Change(T& Field, T Value) {
     Field = Value;
     Changed();
 }
-// The series' own gradients change fields of these kinds through it.
+// Derived gradients (the series' own among them) change fields of their own through it.
 template void TCustomDiaGradient::Change<bool>(bool&, bool);
 template void TCustomDiaGradient::Change<Integer>(Integer&, Integer);
 

@@ -18,6 +18,14 @@ public:
     virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}
+    // Asked by a thread about to sleep for want of messages: the descriptor that becomes
+    // readable when the display has events for that thread (-1: none), after sending
+    // what the display still holds. False when events were already read and wait to be
+    // turned into messages: the thread does not sleep then.
+    virtual bool WaitDescriptor(int* Fd) {
+        *Fd = -1;
+        return true;
+    }
     // The program moved the pointer (SetCursorPos) or keeps it inside a rectangle
     // (ClipCursor; null frees it), in screen coordinates: the display's pointer follows.
     virtual void MovePointer(TPoint) {}

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/rtl/Clock.h"
@@ -165,7 +168,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     }
 
     if (inRange(WM_PAINT) && filter != threadOnly) {
-        HWND p = paintint::NextWindowToPaint(q.ThreadId, filter, pass != nullptr ? &pass->Painted : nullptr);
+        HWND p = paintint::NextWindowToPaint(q, filter, pass != nullptr ? &pass->Painted : nullptr);
         if (p != nullptr) {
             *msg = MSG{};
             msg->hwnd = p;
@@ -203,7 +206,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
 
 bool Wait(TMessageQueue& q) {
     if (HandleSentMessages(q)) return true;
-    if (paintint::NextWindowToPaint(q.ThreadId, nullptr, nullptr) != nullptr) return true;
+    if (paintint::NextWindowToPaint(q, nullptr, nullptr) != nullptr) return true;
     const std::uint64_t due = q.NextTimerDue();
     const std::uint64_t now = Clock().Milliseconds();
     if (due <= now) return true;
@@ -223,6 +226,33 @@ bool Wait(TMessageQueue& q) {
         // A test's clock: the wait for the next timer takes no real time.
         lk.unlock();
         Clock().Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)));
+        return true;
+    }
+    // The display's events come on a descriptor of their own: the thread that serves the
+    // display sleeps in poll on it and on the queue's wake-up descriptor at once, until
+    // the next timer is due.
+    int displayFd = -1;
+    if (TDisplayBackend* b = DisplayBackend()) {
+        lk.unlock();
+        const bool nothingRead = b->WaitDescriptor(&displayFd);
+        lk.lock();
+        if (!nothingRead || ready()) {
+            q.Woken = false;
+            return true;
+        }
+    }
+    if (displayFd >= 0 && q.WakeDescriptor() >= 0) {
+        q.PollingDescriptors = true;
+        lk.unlock();
+        pollfd fds[2] = {{displayFd, POLLIN, 0}, {q.WakeDescriptor(), POLLIN, 0}};
+        const int timeout = due == std::numeric_limits<std::uint64_t>::max()
+                                ? -1
+                                : static_cast<int>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF));
+        poll(fds, 2, timeout);
+        lk.lock();
+        q.PollingDescriptors = false;
+        q.DrainWakeDescriptor();
+        q.Woken = false;
         return true;
     }
     if (due == std::numeric_limits<std::uint64_t>::max())
@@ -247,7 +277,7 @@ LRESULT SendAcross(const std::shared_ptr<TMessageQueue>& target, HWND h, UINT m,
         std::lock_guard<std::mutex> g(target->Lock);
         target->Sent.push_back(s);
     }
-    target->Signal.notify_all();
+    target->Notify();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0L, timeoutMs));
     std::unique_lock<std::mutex> lk(me->Lock);
     while (!s->Done) {
@@ -281,7 +311,34 @@ void TMessageQueue::Post(const MSG& Msg) {
         std::lock_guard<std::mutex> g(Lock);
         Posted.push_back({Msg, NextSeq++});
     }
+    Notify();
+}
+
+void TMessageQueue::Notify() {
+    bool polling = false;
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        polling = PollingDescriptors;
+    }
+    if (polling) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(FWakeFd, &one, sizeof one);
+    }
     Signal.notify_all();
+}
+
+int TMessageQueue::WakeDescriptor() {
+    if (FWakeFd == -2) FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return FWakeFd;
+}
+
+void TMessageQueue::DrainWakeDescriptor() {
+    std::uint64_t count = 0;
+    if (FWakeFd >= 0) [[maybe_unused]] ssize_t n = read(FWakeFd, &count, sizeof count);
+}
+
+TMessageQueue::~TMessageQueue() {
+    if (FWakeFd >= 0) close(FWakeFd);
 }
 
 void TMessageQueue::DropMessagesOf(HWND hWnd) {
@@ -451,7 +508,7 @@ void PostQuitMessage(int ExitCode) {
         q.QuitPosted = true;
         q.QuitCode = ExitCode;
     }
-    q.Signal.notify_all();
+    q.Notify();
 }
 
 DWORD GetMessageTime() { return CurrentQueue().LastMessageTime; }
@@ -477,7 +534,7 @@ void WakeThread(DWORD ThreadId) {
         std::lock_guard<std::mutex> g(q->Lock);
         q->Woken = true;
     }
-    q->Signal.notify_all();
+    q->Notify();
 }
 
 void SetExternalWorkHook(TExternalWorkHook Hook) { gExternalWork = Hook; }

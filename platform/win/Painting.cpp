@@ -1,11 +1,13 @@
 #include "platform/win/Painting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PaintInternals.h"
+#include "platform/win/QueueInternals.h"
 #include "platform/win/WindowTable.h"
 
 using wintable::TWindow;
@@ -25,12 +27,40 @@ TRect IntoChild(const TRect& r, const TWindow& child) {
     return c;
 }
 
+// The window waits for WM_PAINT: its queue lists it, once.
+void MarkForPaint(TWindow& w) {
+    w.NeedsPaint = true;
+    if (w.PaintListed || !w.Queue) return;
+    w.PaintListed = true;
+    std::lock_guard<std::mutex> g(w.Queue->Lock);
+    w.Queue->PaintPending.push_back(w.Handle);
+}
+
+// Whether a paints before b: parents before their children, and of two windows side by
+// side the one lower in the z-order first (as a walk of the tree, bottom first, meets
+// them).
+bool PaintsBefore(const TWindow& a, const TWindow& b) {
+    std::vector<const TWindow*> pa, pb;  // from the root down
+    for (const TWindow* p = &a; p != nullptr; p = p->Parent) pa.push_back(p);
+    for (const TWindow* p = &b; p != nullptr; p = p->Parent) pb.push_back(p);
+    std::reverse(pa.begin(), pa.end());
+    std::reverse(pb.begin(), pb.end());
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size()) return true;   // a holds b
+    if (i == pb.size()) return false;  // b holds a
+    if (i == 0) return a.Handle < b.Handle;  // not in one tree: any fixed order
+    const std::vector<TWindow*>& kids = pa[i - 1]->Children;  // topmost first
+    const auto ia = std::find(kids.begin(), kids.end(), pa[i]), ib = std::find(kids.begin(), kids.end(), pb[i]);
+    return ia > ib;
+}
+
 void Accumulate(TWindow& w, const TRect& r, bool erase) {
     if (w.NeedsPaint)
         UnionRect(w.Update, w.Update, r);
     else
         w.Update = r;
-    w.NeedsPaint = true;
+    MarkForPaint(w);
     if (erase) w.NeedsErase = true;
 }
 
@@ -45,8 +75,8 @@ void InvalidateFrame(TWindow& child, const TRect& inParent) {
     if (!IntersectRect(r, r, whole) || (IntersectRect(inClient, r, child.Client) && inClient == r)) return;
     child.NeedsFramePaint = true;
     if (!child.NeedsPaint) {
-        child.NeedsPaint = true;
         child.Update = {};
+        MarkForPaint(child);
     }
 }
 
@@ -130,6 +160,15 @@ namespace paintint {
 
 void InvalidateClient(TWindow& w, const TRect* rect, bool erase) { InvalidateTree(w, rect, erase, false); }
 
+void InvalidateNonClient(TWindow& w) {
+    if (!wintable::ReallyVisible(w)) return;
+    w.NeedsFramePaint = true;
+    if (!w.NeedsPaint) {
+        w.Update = {};
+        MarkForPaint(w);
+    }
+}
+
 void InvalidateWhole(TWindow& w) {
     if (!wintable::ReallyVisible(w)) return;
     w.NeedsFramePaint = true;
@@ -166,18 +205,50 @@ void SyncSurface(TWindow& w) {
         w.Surface->Resize(cw, ch, NewSurfaceColour);
 }
 
-HWND NextWindowToPaint(DWORD threadId, HWND filter, const std::vector<HWND>* skip) {
-    for (TWindow* w : wintable::WindowsOfThread(threadId)) {
-        if (!w->NeedsPaint) continue;
-        if (!wintable::ReallyVisible(*w)) {
-            w->NeedsPaint = false;
+HWND NextWindowToPaint(TMessageQueue& q, HWND filter, const std::vector<HWND>* skip) {
+    std::vector<HWND> listed;
+    {
+        std::lock_guard<std::mutex> g(q.Lock);
+        if (q.PaintPending.empty()) return nullptr;
+        listed = q.PaintPending;
+    }
+    TWindow* next = nullptr;
+    std::vector<HWND> done;  // painted, hidden, gone or moved on since they were listed
+    for (HWND h : listed) {
+        TWindow* w = wintable::Find(h);
+        if (w == nullptr) {
+            done.push_back(h);
             continue;
         }
-        if (filter != nullptr && w->Handle != filter) continue;
-        if (skip != nullptr && std::find(skip->begin(), skip->end(), w->Handle) != skip->end()) continue;
-        return w->Handle;
+        if (w->Queue.get() != &q) {
+            // A handle of a window of another queue now: that queue lists it.
+            done.push_back(h);
+            if (w->NeedsPaint && !w->PaintListed) {
+                w->NeedsPaint = false;
+                MarkForPaint(*w);
+            }
+            continue;
+        }
+        if (w->NeedsPaint && !wintable::ReallyVisible(*w)) w->NeedsPaint = false;
+        if (!w->NeedsPaint) {
+            w->PaintListed = false;
+            done.push_back(h);
+            continue;
+        }
+        w->PaintListed = true;
+        if (filter != nullptr && h != filter) continue;
+        if (skip != nullptr && std::find(skip->begin(), skip->end(), h) != skip->end()) continue;
+        if (next == nullptr || PaintsBefore(*w, *next)) next = w;
     }
-    return nullptr;
+    if (!done.empty()) {
+        std::lock_guard<std::mutex> g(q.Lock);
+        auto& pending = q.PaintPending;
+        for (HWND h : done) {
+            auto it = std::find(pending.begin(), pending.end(), h);
+            if (it != pending.end()) pending.erase(it);
+        }
+    }
+    return next != nullptr ? next->Handle : nullptr;
 }
 
 }  // namespace paintint
@@ -265,6 +336,78 @@ BOOL RedrawWindow(HWND hWnd, const TRect* Rect, HRGN, UINT Flags) {
     }
     if (Flags & RDW_VALIDATE) ValidateRect(hWnd, Rect);
     if (Flags & RDW_UPDATENOW) UpdateTree(*w, !(Flags & RDW_NOCHILDREN));
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const TRect* Rect, const TRect* ClipRect) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return FALSE;
+    if (!wintable::ReallyVisible(*w)) return TRUE;
+    TRect area = ClientBox(*w);
+    if (Rect != nullptr && !IntersectRect(area, area, *Rect)) return TRUE;
+    if (ClipRect != nullptr && !IntersectRect(area, area, *ClipRect)) return TRUE;
+    if (IsRectEmpty(area) || (XAmount == 0 && YAmount == 0)) return TRUE;
+
+    // What stays in the part after the move, where it comes from and where it goes.
+    TRect to = area;
+    OffsetRect(&to, XAmount, YAmount);
+    const bool anyLeft = IntersectRect(to, to, area) != FALSE;
+    TRect from = to;
+    OffsetRect(&from, -XAmount, -YAmount);
+
+    // The pixels move only where all of the part is the window's own on the screen.
+    TPaintTarget t;
+    bool movable = anyLeft && GetPaintTarget(hWnd, &t);
+    TRect onSurface = area;
+    if (movable) {
+        OffsetRect(&onSurface, t.Origin.X, t.Origin.Y);
+        TRect inside;
+        movable = IntersectRect(inside, onSurface, t.Clip) && inside == onSurface;
+        for (const TRect& c : t.Covered)
+            if (movable && IntersectRect(inside, c, onSurface)) movable = false;
+        // Children the window paints under would have their pixels moved too.
+        for (const TWindow* c : w->Children)
+            if (movable && (c->Style & WS_VISIBLE) && IntersectRect(inside, c->Bounds, area)) movable = false;
+    }
+    if (!movable) {
+        InvalidateTree(*w, &area, true, false);
+        return TRUE;
+    }
+
+    TPixelSurface& s = *t.Surface;
+    const int width = to.Width();
+    const int dx = t.Origin.X, dy = t.Origin.Y;
+    auto moveRow = [&](int y) {
+        std::memmove(&s.At(to.Left + dx, y + YAmount + dy), &s.At(from.Left + dx, y + dy),
+                     static_cast<size_t>(width) * sizeof(std::uint32_t));
+    };
+    if (YAmount > 0)
+        for (int y = from.Bottom - 1; y >= from.Top; --y) moveRow(y);
+    else
+        for (int y = from.Top; y < from.Bottom; ++y) moveRow(y);
+
+    // What waited for painting in the part moves with its pixels.
+    TRect waiting;
+    if (w->NeedsPaint && IntersectRect(waiting, w->Update, area)) {
+        OffsetRect(&waiting, XAmount, YAmount);
+        if (IntersectRect(waiting, waiting, area)) Accumulate(*w, waiting, w->NeedsErase);
+    }
+    // The strips the move uncovered.
+    if (YAmount > 0) {
+        const TRect strip{area.Left, area.Top, area.Right, to.Top};
+        InvalidateTree(*w, &strip, true, false);
+    } else if (YAmount < 0) {
+        const TRect strip{area.Left, to.Bottom, area.Right, area.Bottom};
+        InvalidateTree(*w, &strip, true, false);
+    }
+    if (XAmount > 0) {
+        const TRect strip{area.Left, area.Top, to.Left, area.Bottom};
+        InvalidateTree(*w, &strip, true, false);
+    } else if (XAmount < 0) {
+        const TRect strip{to.Right, area.Top, area.Right, area.Bottom};
+        InvalidateTree(*w, &strip, true, false);
+    }
+    PresentPainted(hWnd, to);
     return TRUE;
 }
 

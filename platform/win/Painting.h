@@ -45,6 +45,13 @@ enum : UINT {
 // A region argument counts as its whole window until regions come with the graphics core.
 BOOL RedrawWindow(HWND hWnd, const TRect* Rect, HRGN Rgn, UINT Flags);
 
+// Moves the pixels of the client area's part Rect (null: all of it), cut to ClipRect
+// when given, by (XAmount, YAmount) and marks what the move uncovers for painting, with
+// an erase; what waited for painting there moves along. Where other windows cover the
+// part, or some of it is not on the screen, all of the part is marked instead. Child
+// windows stay where they are.
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const TRect* Rect, const TRect* ClipRect);
+
 // Where a window's client area lies on its top-level window's surface: the surface,
 // the client origin on it and the visible part of the client area (surface coordinates;
 // a top-level window's surface starts at its surface box, wintable::SurfaceBox).

@@ -15,6 +15,9 @@ struct TSentMessage;
 class TMessageQueue {
 public:
     explicit TMessageQueue(DWORD threadId) : ThreadId(threadId) {}
+    ~TMessageQueue();
+    TMessageQueue(const TMessageQueue&) = delete;
+    TMessageQueue& operator=(const TMessageQueue&) = delete;
 
     struct TPosted {
         MSG Msg;
@@ -40,6 +43,14 @@ public:
     bool QuitPosted = false;
     int QuitCode = 0;
     bool Woken = false;
+    // The owner sleeps in poll on the display's descriptor and WakeDescriptor: a wake-up
+    // writes to that descriptor as well as signalling.
+    bool PollingDescriptors = false;
+
+    // Windows of the thread that may wait for WM_PAINT: each window whose update area
+    // is not empty is here (wintable::TWindow::PaintListed), once; painted, hidden and
+    // destroyed windows leave when the queue next looks for one to paint.
+    std::vector<HWND> PaintPending;
 
     // The owning thread's own.
     std::vector<TTimer> Timers;
@@ -51,10 +62,20 @@ public:
 
     // Appends a message; thread-safe; wakes the owner.
     void Post(const MSG& Msg);
+    // Wakes the owner from its wait (call without holding Lock).
+    void Notify();
+    // The descriptor that becomes readable when the owner is woken while it polls
+    // (made on first use by the owner; -1 where none can be made), and the owner's
+    // taking of the wake-ups it holds.
+    int WakeDescriptor();
+    void DrainWakeDescriptor();
     // Removes every posted message of a window (it is being destroyed).
     void DropMessagesOf(HWND hWnd);
     // The earliest due time among the timers, or UINT64_MAX.
     std::uint64_t NextTimerDue() const;
+
+private:
+    int FWakeFd = -2;  // -2: not made yet
 };
 
 // The calling thread's queue (made on first use), and any thread's by id.

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Gdi.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/PaintInternals.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/WindowDC.h"
@@ -91,7 +92,10 @@ TBarLayout Layout(HWND h, int bar) {
     return l;
 }
 
-void Redraw(HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+// A scroll bar is part of the window's frame: it is drawn again, the client area is not.
+void Redraw(HWND h) {
+    if (wintable::TWindow* w = wintable::Find(h)) paintint::InvalidateNonClient(*w);
+}
 
 UINT ScrollMsg(int bar) { return bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL; }
 

@@ -49,6 +49,7 @@ struct TWindow {
     bool NeedsPaint = false;
     bool NeedsErase = false;
     bool NeedsFramePaint = false;
+    bool PaintListed = false;         // on its queue's list of windows waiting for WM_PAINT
     std::unique_ptr<TPixelSurface> Surface;  // top-level windows: their client area's pixels
 
     bool Destroying = false;

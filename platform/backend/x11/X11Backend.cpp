@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/gfx/Regions.h"
@@ -114,14 +112,6 @@ struct TX11Backend::TImpl {
     std::map<int, Cursor> Cursors;
     std::map<std::uint64_t, Cursor> OwnCursors;
 
-    // A thread that wakes the loop when the server has something to say.
-    std::thread Watcher;
-    int StopPipe[2] = {-1, -1};
-    std::mutex WatchLock;
-    std::condition_variable WatchSignal;
-    bool Armed = false;
-    bool Stopping = false;
-
     // ---- set-up -------------------------------------------------------------------------
     void Open(const TX11Options& o) {
         InstallErrorHandler();
@@ -164,24 +154,9 @@ struct TX11Backend::TImpl {
         Clipboard = std::make_unique<TClipboard>(C);
         Keyboard->SyncLockKeys();
         UiThread = GetCurrentThreadId();
-        if (pipe(StopPipe) == 0) {
-            Armed = true;
-            Watcher = std::thread([this] { Watch(); });
-        }
     }
 
     void Close() {
-        if (Watcher.joinable()) {
-            {
-                std::lock_guard<std::mutex> g(WatchLock);
-                Stopping = true;
-            }
-            WatchSignal.notify_all();
-            [[maybe_unused]] ssize_t n = write(StopPipe[1], "x", 1);
-            Watcher.join();
-        }
-        for (int fd : StopPipe)
-            if (fd >= 0) close(fd);
         if (C.Dpy == nullptr) return;
         for (auto& [h, x] : Windows) {
             Keyboard->WindowDestroyed(x.Id);
@@ -198,33 +173,15 @@ struct TX11Backend::TImpl {
         C.Dpy = nullptr;
     }
 
-    // Waits on the connection while the loop is idle and wakes the loop's thread when the
-    // server has sent something; then waits until the loop has read it.
-    void Watch() {
-        const int fd = ConnectionNumber(C.Dpy);
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lk(WatchLock);
-                WatchSignal.wait(lk, [&] { return Armed || Stopping; });
-                if (Stopping) return;
-            }
-            pollfd p[2] = {{fd, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
-            if (poll(p, 2, -1) < 0) continue;
-            if (p[1].revents != 0) return;
-            {
-                std::lock_guard<std::mutex> g(WatchLock);
-                Armed = false;
-            }
-            WakeThread(UiThread);
-        }
-    }
-
-    void Rearm() {
-        {
-            std::lock_guard<std::mutex> g(WatchLock);
-            Armed = true;
-        }
-        WatchSignal.notify_all();
+    // The loop's thread sleeps on the connection itself when it has nothing to do;
+    // events already read from it are handled first.
+    bool WaitDescriptor(int* Fd) {
+        *Fd = -1;
+        if (GetCurrentThreadId() != UiThread) return true;
+        if (XEventsQueued(C.Dpy, QueuedAlready) > 0) return false;
+        XFlush(C.Dpy);
+        *Fd = ConnectionNumber(C.Dpy);
+        return true;
     }
 
     bool WindowManagerRuns() {
@@ -713,7 +670,6 @@ struct TX11Backend::TImpl {
         SyncFocus();
         SyncGrab();
         XFlush(C.Dpy);
-        Rearm();
     }
 
     static bool IsInput(int type) {
@@ -962,6 +918,8 @@ void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect
 }
 
 void TX11Backend::PollEvents() { F->Poll(); }
+
+bool TX11Backend::WaitDescriptor(int* Fd) { return F->WaitDescriptor(Fd); }
 
 void TX11Backend::MovePointer(TPoint At) { F->MovePointer(At); }
 

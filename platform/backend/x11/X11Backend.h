@@ -27,6 +27,7 @@ public:
     void WindowDestroyed(HWND Window) override;
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
     void PollEvents() override;
+    bool WaitDescriptor(int* Fd) override;
     void MovePointer(TPoint At) override;
     void ConfinePointer(const TRect* Rect) override;
     void Beep() override;

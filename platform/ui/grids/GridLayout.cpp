@@ -429,14 +429,56 @@ void TCustomGrid::MoveTopLeft(int ALeft, int ATop) {
     ALeft = std::max(FFixedCols, std::min(ALeft, max.X));
     ATop = std::max(FFixedRows, std::min(ATop, max.Y));
     if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
+    const TGridCoord old = FTopLeft;
     FTopLeft = {ALeft, ATop};
-    InvalidateGrid();
+    TRect edge;
+    if (!ScrollRowsInPlace(old, edge)) InvalidateGrid();
     UpdateScrollPos();
     TopLeftChanged();
     UpdateEditorPos();
+    if (!IsRectEmpty(edge)) {
+        // The rows that came in at the bottom are painted now, then the band along the
+        // top of the rows is left for painting: one rectangle to paint holds only one.
+        ::UpdateWindow(Handle());
+        ::InvalidateRect(Handle(), &edge, TRUE);
+    }
 }
 
 void TCustomGrid::TopLeftChanged() {}
+
+// A scroll of a few rows moves the pixels of the rows that stay in view, fixed column
+// included, and paints only the rows that come into view, as a scroll of the window
+// does; a change of the first column, or a scroll of a whole view or more, paints all.
+// A cell draws a few pixels past its edges (PaintReach): the rows that come into view
+// are painted that far into the rows beside them, and so is the band where the first
+// row meets the fixed rows. Edge is that band when it is to be painted apart from the
+// rows that came in (they came in at the bottom), empty otherwise. False when the grid
+// is to paint all.
+bool TCustomGrid::ScrollRowsInPlace(TGridCoord Old, TRect& Edge) {
+    Edge = {};
+    if (!HandleAllocated() || Old.X != FTopLeft.X || Old.Y == FTopLeft.Y || !CanScrollInPlace()) return false;
+    const int lw = FGridLineWidth;
+    const int first = std::min(Old.Y, FTopLeft.Y), last = std::max(Old.Y, FTopLeft.Y);
+    int shift = 0;
+    for (int r = first; r < last; ++r) shift += FRowHeights[static_cast<size_t>(r)] + lw;
+    int fixedH = 0;
+    for (int r = 0; r < FFixedRows; ++r) fixedH += FRowHeights[static_cast<size_t>(r)] + lw;
+    const int width = GridClientWidth();
+    const TRect area{0, fixedH, width, GridClientHeight()};
+    if (shift + 2 * PaintReach >= area.Height()) return false;
+    const bool up = FTopLeft.Y > Old.Y;  // the rows move up: new ones come in at the bottom
+    ::ScrollWindow(Handle(), 0, up ? -shift : shift, &area, &area);
+    const TRect edge{0, std::max(0, fixedH - PaintReach), width, fixedH + PaintReach};
+    if (up) {
+        const TRect inner{0, area.Bottom - shift - PaintReach, width, area.Bottom};
+        ::InvalidateRect(Handle(), &inner, TRUE);
+        Edge = edge;
+        return true;
+    }
+    const TRect top{0, edge.Top, width, fixedH + shift + PaintReach};
+    ::InvalidateRect(Handle(), &top, TRUE);
+    return true;
+}
 
 // Scrolls just enough for the cell to show whole: when it lies before the first shown
 // line it becomes the first; after the last whole line it becomes the last whole one.

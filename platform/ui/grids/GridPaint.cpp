@@ -79,7 +79,7 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
     // and no others: a cell may draw a few pixels past its edges (tree lines into the
     // next row), so the cells within that reach of the painted part are drawn too, in
     // the same order as a whole paint draws them.
-    constexpr int Reach = 8;
+    constexpr int Reach = PaintReach;
     TRect painted{0, 0, width, height};
     const int clip = GetClipBox(canvas->Handle(), &painted);
     if (clip == NULLREGION) return;

@@ -245,6 +245,14 @@ protected:
     // Asked before the cursor moves to the cell; false keeps it where it is.
     virtual bool SelectCell(int ACol, int ARow);
     virtual void TopLeftChanged();
+    // Whether a scroll by a few rows may move the pixels of the rows that stay in view
+    // instead of painting them again: a grid that draws nothing that stays put while
+    // the rows move, and whose picture of a row does not depend on what lay there
+    // before, says so; by default every scroll paints the whole grid.
+    virtual bool CanScrollInPlace() const { return false; }
+    // How far a cell may draw past its edges (tree lines into the next row): a paint of
+    // part of the grid draws the cells within that reach of it.
+    static constexpr int PaintReach = 8;
     virtual void SizeChanged(int OldColCount, int OldRowCount);
     virtual void ColWidthsChanged();
     virtual void RowHeightsChanged();
@@ -301,6 +309,7 @@ protected:
 private:
     friend class TInplaceEdit;
     void MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show);
+    bool ScrollRowsInPlace(TGridCoord Old, TRect& Edge);
     void MoveTopLeft(int ALeft, int ATop);
     void ClampInView(TGridCoord Coord);
     void SelectionMoved(const TGridRect& OldSel, TGridCoord OldCurrent);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,12 +27,65 @@
 #include "platform/ui/controls/DateTimePickers.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/Memo.h"
+#include "tests/app/NetworkTestWindow.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/Later.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
+
+// The manual clock of a download over the serial line: while the program has the line
+// open for a request, the clock stands until the simulator's reply to it is in the port
+// whole, so the program's time-outs run against the instrument's answers and not
+// against how fast the loop spins.
+class SerialPacedClock : public ManualClock {
+public:
+    SerialPacedClock(SimulatedInstrument& Sim, SerialDrv::TSerialPortDriver* Driver) : FSim(Sim), FDriver(Driver) {
+        SetNow(Now());
+        Advance(Clock().Milliseconds());
+        FOld = &Clock();
+        SetClock(this);
+    }
+    ~SerialPacedClock() override {
+        static_cast<ManualClock*>(FOld)->Advance(Milliseconds() - FOld->Milliseconds());
+        SetClock(FOld);
+    }
+    void Sleep(std::uint32_t Ms) override {
+        if (FDriver->Connected() && !FJudged) {
+            FJudged = true;
+            if (const size_t bytes = ReplyBytes(++FRequests); bytes > 0) WaitForLineInput(FDriver, static_cast<DWORD>(bytes));
+        }
+        if (!FDriver->Connected()) FJudged = false;
+        Advance(Ms);
+    }
+
+private:
+    // Bytes of the simulator's reply to its request Number; 0 when it gave none.
+    size_t ReplyBytes(int Number) {
+        const std::string mark = "#" + std::to_string(Number) + " ";
+        for (size_t from = 0; !FSim.WaitForLine(mark, from).empty();) {
+            for (; from < FSim.Lines().size(); ++from) {
+                const std::string& line = FSim.Lines()[from];
+                if (line.find(mark) == std::string::npos) continue;
+                if (line.find(" no reply") != std::string::npos) return 0;
+                if (const size_t at = line.find(" -> "); at != std::string::npos) {
+                    std::istringstream hex(line.substr(at + 4));
+                    size_t n = 0;
+                    for (std::string byte; hex >> byte && byte.size() == 2;) ++n;
+                    return n;
+                }
+            }
+        }
+        return 0;
+    }
+
+    SimulatedInstrument& FSim;
+    SerialDrv::TSerialPortDriver* FDriver;
+    TClock* FOld = nullptr;
+    int FRequests = 0;
+    bool FJudged = false;
+};
 
 constexpr Integer DownloadRingStart = 1700000000;
 const char* const DownloadCaption = "Загрузка данных";
@@ -442,6 +496,7 @@ TEST(ArcDownload, OverRtuTheRingGivesTheRecordsItsImageGives) {
     s.main->ConnectionWindowVisible = false;
     if (PortSettings_Form != nullptr) PortSettings_Form->Hide();
     s.app.ClearBoxes();
+    SerialPacedClock paced(sim, s.main->Main_SerialPortDriver);
     TArcDownload_Form* w = ArcDownload_Form;
     s.app.AnswerNextBox(IDOK, "Данные успешно получены");
     Later(w, 20, [&] {

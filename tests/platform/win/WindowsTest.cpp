@@ -342,3 +342,66 @@ TEST(Windows, PaintsGoParentsFirstThenBottomUpAndSkipWindowsHiddenOrGoneMeanwhil
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
+
+TEST(Windows, AWindowInvalidatedAgainAfterAnyKindOfPaintIsPaintedAgain) {
+    HeadlessApp app;
+    int paints = 0;
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, [&](HWND h, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        ++paints;
+        return true;
+    });
+    app.RunUntilIdle();
+    const TRect cell = Rect(10, 10, 20, 20);
+    // Each way a waiting window can stop waiting, then a new invalidation: one more paint.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"painted by the loop", [&] { app.RunUntilIdle(); }},
+        {"painted at once", [&] { UpdateWindow(top); }},
+        {"validated", [&] { ValidateRect(top, nullptr); }},
+        {"hidden and shown", [&] {
+             ShowWindow(top, SW_HIDE);
+             app.RunUntilIdle();
+             ShowWindow(top, SW_SHOWNA);
+             app.RunUntilIdle();
+         }},
+    };
+    for (const auto& [way, stop] : ways) {
+        SCOPED_TRACE(way);
+        InvalidateRect(top, &cell, FALSE);
+        stop();
+        paints = 0;
+        InvalidateRect(top, &cell, FALSE);
+        app.RunUntilIdle();
+        EXPECT_EQ(paints, 1);
+    }
+}
+
+TEST(Windows, MovingAScrollBarDrawsTheBarAndLeavesTheClientAreaAsItIs) {
+    HeadlessApp app;
+    std::vector<String> painted;
+    TRect clientPaint;
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
+    HWND list = Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL, Bounds(10, 10, 120, 120), top, [&](HWND h, TMessage& m) {
+        if (m.Msg == WM_NCPAINT) painted.push_back("frame");
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        clientPaint = ps.rcPaint;
+        EndPaint(h, &ps);
+        painted.push_back("client");
+        return true;
+    });
+    SetScrollRange(list, SB_VERT, 0, 100, FALSE);
+    app.RunUntilIdle();
+    painted.clear();
+    SetScrollPos(list, SB_VERT, 40, TRUE);
+    TRect waiting{1, 1, 2, 2};
+    GetUpdateRect(list, &waiting, FALSE);
+    EXPECT_TRUE(IsRectEmpty(waiting));
+    app.RunUntilIdle();
+    EXPECT_EQ(painted, (std::vector<String>{"frame", "client"}));
+    EXPECT_TRUE(IsRectEmpty(clientPaint));
+}

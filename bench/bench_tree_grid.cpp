@@ -1,0 +1,190 @@
+// The parameter tree as the configurator shows it: 206 rows of 7 columns (group headers
+// as tree nodes, a check box before each polled caption, Read and Write buttons, values
+// and status texts) in the main window's 1028 x 773 client area. Measured: a repaint of
+// all of it, a repaint after one status cell changed (what each request costs), and a
+// scroll by one row. Floors: a memset of the grid's pixels, and the honest one - the
+// same cell backgrounds, texts and lines drawn straight through the canvas routines.
+#include <cstring>
+#include <vector>
+
+#include "bench/Floors.h"
+#include "grid/VerAvur.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Colors.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+#include "platform/win/Painting.h"
+
+namespace {
+
+constexpr int kWidth = 1028, kHeight = 773, kRows = 206, kCols = 7, kGroupEvery = 21;
+constexpr int kColWidths[kCols] = {20, 380, 180, 180, 80, 80, 200};
+
+struct TBenchApp {
+    TApplication App{nullptr};
+    TBenchApp() { SetApplicationInstance(&App); }
+    ~TBenchApp() { SetApplicationInstance(nullptr); }
+};
+
+bool IsHeader(int Row) { return Row >= 1 && (Row - 1) % kGroupEvery == 0; }
+
+String CellText(int Col, int Row) {
+    if (Row == 0) {
+        const char* heads[kCols] = {"", "Наименование параметра", "Адрес Modbus, Тип регистра", "Значение", "", "",
+                                    "Состояние"};
+        return heads[Col];
+    }
+    if (IsHeader(Row)) return Col == 1 ? Format("Группа параметров %d", Row / kGroupEvery + 1) : String();
+    switch (Col) {
+    case 1: return Format("Параметр прибора номер %d", Row);
+    case 2: return Format("%d, Holding Register", 40001 + Row);
+    case 3: return Format("%.3f", Row * 1.25);
+    case 6: return Format("OK [ Val = 0x%.4X ]", Row * 7);
+    default: return String();
+    }
+}
+
+// The grid in a form, laid out as the configurator lays out its parameters.
+struct TTree {
+    TBenchApp app;
+    TForm* form = app.App.CreateForm<TForm>();
+    TRedIzevozUvuv* grid = new TRedIzevozUvuv(form);
+
+    TTree() {
+        form->SetClientWidth(kWidth);
+        form->SetClientHeight(kHeight);
+        grid->SetParent(form);
+        grid->SetAlign(alClient);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(1);
+        grid->SetScrollBars(ssVertical);
+        grid->Bands()->SetActive(true);
+        grid->CellNode()->SetNodeType(cnFlat);
+        grid->SetColCount(kCols);
+        grid->SetRowCount(kRows);
+        for (int c = 0; c < kCols; ++c) grid->SetColWidths(c, kColWidths[c]);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 1; c < kCols; ++c) grid->SetCells(c, r, CellText(c, r));
+        for (int r = 1; r < kRows; ++r) {
+            if (IsHeader(r)) continue;
+            grid->AddButton(4, r, 80, 20, "Прочитать", haBeforeText, vaCenter);
+            grid->AddButton(5, r, 80, 20, "Записать", haBeforeText, vaCenter);
+            if (r % 3 == 0) grid->AddCheckBox(1, r, r % 2 == 0, false);
+        }
+        for (int r = 1; r < kRows; r += kGroupEvery) grid->AddNode(r, std::min(kGroupEvery, kRows - r));
+        form->Show();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+};
+
+void BM_TreeRepaint(benchmark::State& state) {
+    TTree t;
+    for (auto _ : state) {
+        t.grid->Invalidate();
+        t.grid->Update();
+    }
+}
+BENCHMARK(BM_TreeRepaint);
+
+// What a request costs on screen: its status cell rewritten and shown at once.
+void BM_TreeStatusCell(benchmark::State& state) {
+    TTree t;
+    const int row = 5;
+    int n = 0;
+    for (auto _ : state) {
+        t.grid->SetCells(6, row, Format("Чтение... [%d/3]", n++ % 3 + 1));
+        t.grid->Update();
+    }
+}
+BENCHMARK(BM_TreeStatusCell);
+
+void BM_TreeScrollOneRow(benchmark::State& state) {
+    TTree t;
+    bool down = true;
+    for (auto _ : state) {
+        t.grid->SetTopRow(t.grid->TopRow() + (down ? 1 : -1));
+        t.grid->Update();
+        down = !down;
+    }
+}
+BENCHMARK(BM_TreeScrollOneRow);
+
+void BM_TreeSurfaceMemset(benchmark::State& state) {
+    TPixelSurface s(kWidth, kHeight);
+    for (auto _ : state) {
+        std::memset(s.Pixels.data(), 0xFF, s.Pixels.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TreeSurfaceMemset);
+
+// The rows in view, drawn with the canvas alone: each cell's background, its text, and
+// the lines between cells. Y0 is the first row's top; Rows how many rows.
+void DrawPlainRows(TCanvas& C, int FirstRow, int Rows, int Y0) {
+    constexpr int kRowHeight = 19;  // 18 pixels and the line
+    int y = Y0;
+    for (int r = FirstRow; r < FirstRow + Rows && r < kRows; ++r) {
+        int x = 0;
+        for (int c = 0; c < kCols; ++c) {
+            const TRect cell{x, y, x + kColWidths[c], y + kRowHeight - 1};
+            C.Brush()->SetColor(c == 0 || r == 0 ? clBtnFace : clWindow);
+            C.FillRect(cell);
+            const String text = CellText(c, r);
+            if (!text.empty()) C.TextRect(cell, cell.Left + 2, cell.Top + 2, text);
+            C.Brush()->SetColor(clSilver);
+            C.FillRect(TRect{cell.Right, y, cell.Right + 1, y + kRowHeight});
+            x += kColWidths[c] + 1;
+        }
+        C.FillRect(TRect{0, y + kRowHeight - 1, x, y + kRowHeight});
+        y += kRowHeight;
+    }
+}
+
+void BM_TreePlainDrawing(benchmark::State& state) {
+    TPixelSurface s(kWidth, kHeight);
+    HDC dc = CreateSurfaceDC(&s);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Font()->SetName("Tahoma");
+        canvas.Font()->SetSize(8);
+        for (auto _ : state) {
+            DrawPlainRows(canvas, 0, kHeight / 19 + 1, 0);
+            benchmark::DoNotOptimize(s.Pixels.data());
+        }
+        canvas.SetHandle(nullptr);
+    }
+    DeleteDC(dc);
+}
+BENCHMARK(BM_TreePlainDrawing);
+
+// One row's worth of the plain drawing: what a scroll by one row has to paint.
+void BM_TreePlainRow(benchmark::State& state) {
+    TPixelSurface s(kWidth, kHeight);
+    HDC dc = CreateSurfaceDC(&s);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Font()->SetName("Tahoma");
+        canvas.Font()->SetSize(8);
+        for (auto _ : state) {
+            DrawPlainRows(canvas, 7, 1, kHeight - 19);
+            benchmark::DoNotOptimize(s.Pixels.data());
+        }
+        canvas.SetHandle(nullptr);
+    }
+    DeleteDC(dc);
+}
+BENCHMARK(BM_TreePlainRow);
+
+// The goal of the repaint is ten times the memset; the plain drawing shows how much of
+// that the texts and lines alone take. A scroll by one row aims at 0.3 ms, a fifth of
+// what a full repaint took (1.5 ms): it moves the pixels and paints one row.
+BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreeSurfaceMemset", 10);
+BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreePlainDrawing", 0);
+BENCHMARK_FLOOR("BM_TreeStatusCell", "BM_TreePlainRow", 0);
+BENCHMARK_FLOOR("BM_TreeScrollOneRow", "BM_TreeRepaint", 0.2);
+BENCHMARK_FLOOR("BM_TreeScrollOneRow", "BM_TreePlainRow", 0);
+
+}  // namespace

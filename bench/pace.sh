@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The configurator's pace against the simulated instruments, under a private Xvfb, each
+# figure beside its floor in the form of `make bench`'s ratio table:
+# - idle: the program's CPU while connected over Modbus TCP, not polling, with the
+#   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer; goal < 1 %;
+# - polling the 5 ticked rows over Modbus TCP at the 10 ms interval: the reads a second,
+#   beside what the dispatch allows (a tick that finds the queue empty only refills it:
+#   5/6 x 100/s; goal >= 95 % of it), and the program's CPU per transaction,
+#   beside a plain C client making the same probe, connection, request and reply
+#   (goal <= 0.5 ms);
+# - polling the same rows over the serial line at 115200 Bd: the mean gap between
+#   requests beside the dispatch algorithm's (a reply comes with the driver's first
+#   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
+#   RTUPollingDelay + 300 ms after the reply; a tick that finds the queue empty only
+#   refills it: (5 x 630 + 465) / 5 ms).
+#   bench/pace.sh [PROGRAM]   default: build/bench/app/kvr-configurator; SECONDS_EACH=n (10)
+set -euo pipefail
+# The program binds fixed UDP ports: where allowed, all of this runs in a network of
+# its own, its loopback only.
+if [ -z "${PACE_OWN_NETWORK:-}" ] && unshare -n true 2>/dev/null; then
+    exec env PACE_OWN_NETWORK=1 unshare -n bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
+fi
+top=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$top/build/bench/app/kvr-configurator}
+seconds=${SECONDS_EACH:-10}
+rows=5
+sim_py=$top/tools/instrument-sim/instrument_sim.py
+work=$(mktemp -d "${TMPDIR:-/tmp}/pace.XXXXXX")
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
+cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
+cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
+display=:$((200 + RANDOM % 500))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do DISPLAY=$display "$work/first_map" && break; sleep 0.1; done
+export DISPLAY=$display NET_LOOPBACK_ONLY=1 KVR_HEADLESS= WAVE_OUT_DEVICES=0 PRINTERS=
+
+row() {  # name figure unit floor-name floor unit goal-text over(0/1)
+    local ratio over=""
+    ratio=$(awk -v a="$2" -v b="$5" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}')
+    [ "$8" = 1 ] && over="  (over)"
+    local line
+    line=$(printf '%-28s %12s   %-26s %12s %9s   %s' "$1" "$2 $3" "$4" "$5 $6" "$ratio" "$7$over")
+    echo "$line"
+    if [ -n "${BENCH_RATIOS:-}" ]; then echo "$line" >> "$BENCH_RATIOS"; fi
+}
+
+# CPU nanoseconds of all of a process's threads so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+now_ms() { date +%s%3N; }
+
+# Starts the simulator with the given arguments; waits for it to be ready.
+start_sim() {
+    local out=$work/sim.$1.out log=$work/sim.$1.log name=$1
+    shift
+    python3 "$sim_py" --still --log "$log" "$@" > "$out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 300); do grep -q '^ready' "$out" 2>/dev/null && return 0; sleep 0.1; done
+    echo "pace: the simulator ($name) did not start" >&2
+    cat "$out" >&2
+    exit 1
+}
+
+# The first visible window whose name matches, waited for up to a minute; "" when none.
+window() {
+    local id=""
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# Starts the program with the settings given (one key=value a line) and connects it
+# through its connection window; leaves its pid in $program_pid, its main window in $main.
+start_program() {
+    local folder=$work/program.$1
+    mkdir -p "$folder"
+    shift
+    { echo "[Settings]"; printf '%s\n' "$@"; } | sed 's/$/\r/' > "$folder/kvr-configurator.ini"
+    (cd "$folder" && PROGRAM_DIR=$folder exec "$program" > "$folder/out.txt" 2>&1) &
+    program_pid=$!
+    pids+=("$program_pid")
+    local connection box
+    connection=$(window '^Установка параметров соединения$')
+    [ -n "$connection" ] || { echo "pace: no connection window" >&2; exit 1; }
+    xdotool windowfocus --sync "$connection" key Return
+    # The box that tells the connection is made is answered (the main window may show
+    # behind it first); then the main window.
+    main=""
+    local answered=0 since=0
+    for _ in $(seq 600); do
+        box=$(xdotool search --onlyvisible --name '^Конфигуратор КВР - ЗУВ - Ярен-М$' 2>/dev/null | head -1 || true)
+        if [ -n "$box" ]; then
+            xdotool windowfocus --sync "$box" key Return || true
+            answered=1
+        fi
+        main=$(xdotool search --onlyvisible --name '^Конфигуратор - ' 2>/dev/null | head -1 || true)
+        if [ -n "$main" ]; then
+            since=$((since + 1))
+            [ "$answered" = 1 ] && [ -z "$box" ] && break
+            [ "$since" -gt 50 ] && break
+        fi
+        sleep 0.1
+    done
+    [ -n "$main" ] || { echo "pace: no main window" >&2; exit 1; }
+    sleep 1  # the reads of the connection and the first paints are done
+}
+
+stop_program() {
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+}
+
+# How many requests the simulator logged between two times (ms since the epoch), and
+# the mean gap between them in ms.
+requests_in() {  # log from-ms to-ms
+    python3 - "$1" "$2" "$3" <<'EOF'
+import datetime, sys
+log, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+times = []
+for line in open(log, encoding="utf-8"):
+    parts = line.split(" ", 2)
+    if len(parts) < 3 or " <- " not in parts[2]:
+        continue
+    t = datetime.datetime.fromisoformat(parts[0] + " " + parts[1]).timestamp() * 1000
+    if start <= t <= end:
+        times.append(t)
+gaps = [b - a for a, b in zip(times, times[1:])]
+print(len(times), round(sum(gaps) / len(gaps), 1) if gaps else 0)
+EOF
+}
+
+# Ticks the five poll rows of the ЗУВ-03.E's readings (the relative humidity's box ticks
+# the temperature's as well) and starts polling from the menu, by clicks at their places
+# in the main window as the program lays them out.
+start_polling() {
+    local y
+    for y in 395 435 455 475; do xdotool mousemove --window "$main" 34 "$y" click 1; sleep 0.2; done
+    xdotool mousemove --window "$main" 280 9 click 1
+    sleep 0.5
+    xdotool mousemove --window "$main" 290 30 click 1
+}
+
+# ---- Modbus TCP: idle, then polling ----------------------------------------------------
+start_sim tcp --tcp 127.0.0.1:0 --instrument zuv-03.e --serial --link "$work/tty" --baud 115200
+port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/sim.tcp.out" | head -1)
+export COM_PORTS="COM1=$work/tty"
+start_program tcp ConnMode=1 DevIP=127.000.000.001 "DevPort=$port" MBTCPIP_RTU=1 NetAddr=247 \
+    SenderTimerInterval_TCPIP_MODE=10 Retries=3
+
+c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
+sleep "$seconds"
+c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
+idle=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.2f", c / 1e4 / t}')
+idle_floor=$("$work/idle_floor" 10 "$seconds" | awk '{print $1}')
+row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "< 1 %" \
+    "$(awk -v a="$idle" 'BEGIN {print (a >= 1) ? 1 : 0}')"
+
+start_polling
+sleep 1
+c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
+sleep "$seconds"
+c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
+read -r count _gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1")
+rate=$(awk -v n="$count" -v t=$((t1 - t0)) 'BEGIN {printf "%.1f", n * 1000 / t}')
+allowed=$(awk -v k="$rows" 'BEGIN {printf "%.1f", k / (k + 1) * 100}')
+row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">= 0.95" \
+    "$(awk -v a="$rate" -v b="$allowed" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
+per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
+stop_program
+floor=$("$work/tcp_floor" "$port" 500 | awk '{printf "%.3f", $1}')
+row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction "$floor" "ms" "<= 0.5 ms" \
+    "$(awk -v a="$per" 'BEGIN {print (a > 0.5) ? 1 : 0}')"
+
+# ---- Serial line at 115200 Bd ------------------------------------------------------------
+start_program serial ConnMode=0 CommPort_index=0 BoudRate_index=7 Parity_index=0 NetAddr=247 Retries=3
+start_polling
+sleep 2
+t0=$(now_ms)
+sleep "$((seconds * 2))"
+t1=$(now_ms)
+read -r count gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1")
+expected=$(awk -v k="$rows" 'BEGIN {printf "%.1f", (k * 630 + 465) / k}')
+row "PaceSerialGap${rows}Rows" "$gap" "ms" DispatchAlgorithm115200 "$expected" "ms" "the algorithm's" \
+    "$(awk -v a="$gap" -v b="$expected" 'BEGIN {print (a > 1.1 * b) ? 1 : 0}')"
+stop_program
+true

@@ -1,0 +1,71 @@
+/* The floor of one Modbus TCP transaction as the configurator makes it: a probe
+ * connection opened and closed, then a connection of its own for the request, the read
+ * of one holding register written, the reply read, the connection closed. Runs COUNT
+ * transactions (default 500) against 127.0.0.1:PORT and prints the CPU milliseconds
+ * each took and the transactions per second. */
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+static double Now(clockid_t Clock) {
+    struct timespec t;
+    clock_gettime(Clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static int Probe(const struct sockaddr_in* At) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
+    int ok = connect(s, (const struct sockaddr*)At, sizeof *At) == 0;
+    if (!ok) {
+        struct pollfd p = {s, POLLOUT, 0};
+        ok = poll(&p, 1, 1000) == 1;
+    }
+    close(s);
+    return ok;
+}
+
+static int Transaction(const struct sockaddr_in* At, unsigned short Id) {
+    if (!Probe(At)) return 0;
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    const int one = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    int ok = connect(s, (const struct sockaddr*)At, sizeof *At) == 0;
+    const unsigned char request[12] = {Id >> 8, Id & 0xFF, 0, 0, 0, 6, 247, 3, 0, 0, 0, 1};
+    ok = ok && write(s, request, sizeof request) == (ssize_t)sizeof request;
+    unsigned char reply[260];
+    if (ok) {
+        struct pollfd p = {s, POLLIN, 0};
+        ok = poll(&p, 1, 1000) == 1 && read(s, reply, sizeof reply) > 0;
+    }
+    close(s);
+    return ok;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: tcp_floor PORT [COUNT]\n");
+        return 2;
+    }
+    struct sockaddr_in at = {0};
+    at.sin_family = AF_INET;
+    at.sin_port = htons((unsigned short)atoi(argv[1]));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int count = argc > 2 ? atoi(argv[2]) : 500;
+    const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
+    int done = 0;
+    for (int i = 0; i < count; ++i) done += Transaction(&at, (unsigned short)i);
+    const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Now(CLOCK_MONOTONIC) - wall0;
+    if (done == 0) return 1;
+    printf("%.4f %.1f\n", cpu / done, done * 1e3 / wall);
+    return 0;
+}

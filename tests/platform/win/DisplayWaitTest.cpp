@@ -1,0 +1,83 @@
+// A loop with nothing to do sleeps on the display's descriptor: the display's events,
+// messages posted from other threads and wake-ups each end the sleep at once.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/win/Backend.h"
+#include "platform/win/MessageQueue.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace {
+
+constexpr UINT DisplayEvent = WM_USER + 7, Posted = WM_USER + 8, Watchdog = WM_USER + 9;
+
+// A display whose events are bytes in a pipe: each byte read becomes a message.
+struct PipeDisplay : TDisplayBackend {
+    int Fds[2] = {-1, -1};
+    std::atomic<int> Sleeps{0};  // times the loop asked for the descriptor to sleep on
+    PipeDisplay() {
+        EXPECT_EQ(pipe2(Fds, O_CLOEXEC | O_NONBLOCK), 0);
+        SetDisplayBackend(this);
+    }
+    ~PipeDisplay() override {
+        SetDisplayBackend(nullptr);
+        close(Fds[0]);
+        close(Fds[1]);
+    }
+    void PollEvents() override {
+        char c = 0;
+        while (read(Fds[0], &c, 1) == 1) PostThreadMessage(GetCurrentThreadId(), DisplayEvent, c, 0);
+    }
+    bool WaitDescriptor(int* Fd) override {
+        ++Sleeps;
+        *Fd = Fds[0];
+        return true;
+    }
+    int ShowMessageBox(const TMessageBoxRequest&) override { return 0; }
+};
+
+// Waits (within a bound) until the loop has gone to sleep Count times in all.
+bool AsleepFor(PipeDisplay& Display, int Count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Display.Sleeps.load() < Count)
+        if (std::chrono::steady_clock::now() > end) return false;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+}  // namespace
+
+TEST(DisplayWait, TheDisplaysEventsAndOtherThreadsWakeTheSleepingLoop) {
+    HeadlessApp app;
+    PipeDisplay display;
+    const DWORD loop = GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        // One of each, each once the loop sleeps again.
+        if (AsleepFor(display, 1)) [[maybe_unused]] ssize_t n = write(display.Fds[1], "x", 1);
+        if (AsleepFor(display, 2)) PostThreadMessage(loop, Posted, 0, 0);
+        if (AsleepFor(display, 3)) WakeThread(loop);
+        if (AsleepFor(display, 4)) [[maybe_unused]] ssize_t n = write(display.Fds[1], "y", 1);
+        // Should the loop miss a wake-up, this ends its sleep for the test to fail.
+        for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) PostThreadMessage(loop, Watchdog, 0, 0);
+    });
+    std::vector<UINT> got;
+    std::vector<WPARAM> chars;
+    MSG msg;
+    while (got.size() < 3 && GetMessage(&msg, nullptr, 0, 0)) {
+        got.push_back(msg.message);
+        if (msg.message == DisplayEvent) chars.push_back(msg.wParam);
+    }
+    // The wake-up brings no message: the loop only looks again and sleeps once more.
+    EXPECT_EQ(got, (std::vector<UINT>{DisplayEvent, Posted, DisplayEvent}));
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'x', 'y'}));
+    done = true;
+    other.join();
+}
