@@ -190,9 +190,10 @@ void TCustomChart::DrawWalls() {
     if (!walls3D) return;
     if (LeftWall()->Visible() && !DrawLeftWallFirst()) DrawLeftWall();
     if (BottomWall()->Visible()) DrawBottomWall();
+    // Only the axes the axes step draws (visible and used by a series) come early.
     if (DrawBackWallAfter(0)) {
-        if (TopAxis()->Visible()) TopAxis()->Draw(true);
-        if (BottomAxis()->Visible()) BottomAxis()->Draw(true);
+        if (IsAxisVisible(TopAxis())) TopAxis()->Draw(true);
+        if (IsAxisVisible(BottomAxis())) BottomAxis()->Draw(true);
     }
 }
 
@@ -221,9 +222,11 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
     }
     canvas->FrontPlaneEnd();
     if (BeforeSeries || !ActiveSeriesUseAxis() || !View3D()) return;
+    // The side axes drawn again in front are those the axes step drew: an axis no
+    // series uses stays undrawn.
     if (DrawRightWallAfter()) {
         if (RightWall()->ShouldDraw()) DrawRightWall();
-        if (RightAxis()->Visible()) {
+        if (IsAxisVisible(RightAxis())) {
             RightAxis()->HideBackGrid = true;
             RightAxis()->Draw(false);
             RightAxis()->HideBackGrid = false;
@@ -231,7 +234,7 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
     }
     if (DrawLeftWallFirst()) {
         if (LeftWall()->ShouldDraw()) DrawLeftWall();
-        if (LeftAxis()->Visible()) {
+        if (IsAxisVisible(LeftAxis())) {
             LeftAxis()->HideBackGrid = true;
             LeftAxis()->Draw(false);
             LeftAxis()->HideBackGrid = false;

@@ -7,6 +7,7 @@
 // general operations and the column order; VerAvurDisplay.cpp: keeping the display in
 // step).
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -930,6 +931,10 @@ public:
     void QuickSortRows(int ACol, int L, int R);
     void QuickSortRowsIndexed(int Depth, int L, int R);
     void QuickSortRowsRef(int L, int R);
+    // Sorts rows L..R on column ACol (or on the sort indexes) keeping the rows that
+    // vertically merged cells tie together in one piece.
+    void SortRows(int ACol, int L, int R);
+    void SortRowsIndexed(int L, int R);
     void InitSortXRef();
     virtual void SortSwapRows(int ARow1, int ARow2);
     TIntList* SortCrossRef() const { return FSortCrossRef.get(); }
@@ -1235,11 +1240,26 @@ private:
     int HiddenBefore(int ARow) const;  // records with a real index below ARow
     void MoveWholeRow(int FromRow, int ToRow);
     void EmptyWholeRow(int ARow);  // lets go of the records without freeing them
+    // Frees the cell records (with their graphics) of rows FromRow .. ToRow - 1 in every
+    // real column: rows that leave the grid, or rows cut off earlier that come back only
+    // to be written over.
+    void FreeWholeRows(int FromRow, int ToRow);
+    // The row count raised by Count for rows the caller fills: the rows that come back
+    // from beyond the old count lose what the store kept of them.
+    void GrowForFilledRows(int Count);
     void SaveRowTo(TGridItem* Item, int ARow);
     void RestoreRowFrom(TGridItem* Item, int ARow);
     // Shows Count hidden rows whose records start at list position First and whose
     // real indexes follow one another.
     void ShowHiddenRun(int First, int Count);
+    // The last row of the run of rows from ARow that vertically merged cells tie together
+    // (ARow when none does); Above tells that a block of the run starts above ARow.
+    int TiedRowsEnd(int ARow, bool& Above);
+    // Sorts rows L..R: with PlainSort while no merged cells tie rows together; otherwise
+    // each tied run moves whole, the runs put in the stable order of Order on their first
+    // rows (negative: the first row's run goes first); a run reaching over L or R stays.
+    void SortTiedRows(int L, int R, const std::function<int(int, int)>& Order,
+                      const std::function<void(int, int)>& PlainSort);
     // Frees the records of hidden rows that lie past the shown rows' end (RowCount cut
     // below them): more shown rows before a record than there are rows.
     void DropHiddenRowsPastEnd();

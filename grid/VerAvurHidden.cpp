@@ -90,6 +90,23 @@ void TRedIzevozUvuv::EmptyWholeRow(int ARow) {
     }
 }
 
+void TRedIzevozUvuv::FreeWholeRows(int FromRow, int ToRow) {
+    for (int r = FromRow; r < ToRow; ++r)
+        for (int c = 0; c < AllColCount(); ++c)
+            if (HasCellProperties(c, r)) {
+                FreeCellGraphic(c, r);
+                SetCellProperties(c, r, nullptr);
+            }
+}
+
+void TRedIzevozUvuv::GrowForFilledRows(int Count) {
+    // The store keeps the cells of rows cut off from the end; rows moved or restored into
+    // them would otherwise write over their records and lose them.
+    const int OldCount = RowCount();
+    SetRowCount(OldCount + Count);
+    FreeWholeRows(OldCount, RowCount());
+}
+
 void TRedIzevozUvuv::SaveRowTo(TGridItem* Item, int ARow) {
     TStrings* Items = Item->Items();
     Items->Clear();
@@ -265,7 +282,7 @@ void TRedIzevozUvuv::UnHideRowList() {
     if (N == 0) return;
     BeginUpdate();
     const int OldCount = RowCount();
-    SetRowCount(OldCount + N);
+    GrowForFilledRows(N);
     // From the last row up: a row whose index is the highest unplaced record's takes
     // that record, any other row the next shown row from the end of the old rows.
     int Next = N - 1, Src = OldCount - 1;

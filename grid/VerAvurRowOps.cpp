@@ -17,7 +17,7 @@
 
 void TRedIzevozUvuv::InsertRows(int ARow, int ACount) {
     if (ACount <= 0 || ARow < 0 || ARow > RowCount()) return;
-    SetRowCount(RowCount() + ACount);
+    GrowForFilledRows(ACount);
     for (int r = RowCount() - 1; r >= ARow + ACount; --r) MoveWholeRow(r - ACount, r);
     for (int r = ARow; r < ARow + ACount; ++r) {
         SetRowHeights(r, DefaultRowHeight());
@@ -45,12 +45,7 @@ void TRedIzevozUvuv::RemoveRows(int ARow, int ACount) {
         if (C->Row >= ARow + ACount) C->Row -= ACount;
     }
     // Cell objects and records of the rows go, hidden columns' too.
-    for (int r = ARow; r < ARow + ACount; ++r)
-        for (int c = 0; c < AllColCount(); ++c)
-            if (HasCellProperties(c, r)) {
-                FreeCellGraphic(c, r);
-                SetCellProperties(c, r, nullptr);
-            }
+    FreeWholeRows(ARow, ARow + ACount);
     if (Col() >= 0 && Col() < ColCount() && Row() >= 0 && Row() < RowCount()) SelectCell(Col(), Row());
     BeginUpdate();
     const int OldTop = TopRow(), OldRow = Row(), OldFixed = FixedRows();

@@ -1,7 +1,9 @@
 // Sorting the grid's rows: how two cells compare by the column's sort style, the
 // partition sorts of the plain, indexed and group sorts, the return to the order before
 // sorting, and the header click that starts them.
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "grid/VerAvur.h"
@@ -232,6 +234,89 @@ void TRedIzevozUvuv::QuickSortRowsRef(int L, int R) {
     if (i < R) QuickSortRowsRef(i, R);
 }
 
+// ---- rows tied by merged cells ----
+
+int TRedIzevozUvuv::TiedRowsEnd(int ARow, bool& Above) {
+    Above = false;
+    int End = ARow;
+    for (int r = ARow; r <= End && r < RowCount(); ++r)
+        for (int c = 0; c < ColCount(); ++c) {
+            const TCellProperties* P = CellSettings(c, r);
+            if (P == nullptr || P->CellSpanY() < 0) continue;
+            const TPoint B = P->GetBaseCell(c, r);
+            const TCellProperties* Base = B.X >= 0 && B.Y >= 0 ? CellSettings(B.X, B.Y) : nullptr;
+            if (Base == nullptr || Base->CellSpanY() <= 0) continue;
+            if (B.Y < ARow) Above = true;
+            End = std::max(End, B.Y + Base->CellSpanY());
+        }
+    return End;
+}
+
+void TRedIzevozUvuv::SortTiedRows(int L, int R, const std::function<int(int, int)>& Order,
+                                  const std::function<void(int, int)>& PlainSort) {
+    struct TRun {
+        int First, Count;
+    };
+    std::vector<TRun> Runs;
+    bool Tied = false;
+    int Lo = L, Hi = R;
+    for (int r = L; r <= R;) {
+        bool Above = false;
+        const int End = TiedRowsEnd(r, Above);
+        if (Above) {
+            // A block from above the range holds its first rows where they are.
+            Lo = End + 1;
+        } else if (End > R) {
+            // A block reaching below the range holds its last rows.
+            Hi = r - 1;
+            break;
+        } else {
+            Tied = Tied || End > r;
+            Runs.push_back({r, End - r + 1});
+        }
+        r = End + 1;
+    }
+    if (Lo >= Hi) return;
+    if (!Tied) {
+        PlainSort(Lo, Hi);
+        return;
+    }
+    std::stable_sort(Runs.begin(), Runs.end(),
+                     [&](const TRun& A, const TRun& B) { return Order(A.First, B.First) < 0; });
+    // The rows in their new order, then the swaps that put each in its place: Pos is where
+    // an original row lies now, At which original row a place holds.
+    const int N = Hi - Lo + 1;
+    std::vector<int> Target, Pos(static_cast<size_t>(N)), At(static_cast<size_t>(N));
+    for (const TRun& Run : Runs)
+        for (int k = 0; k < Run.Count; ++k) Target.push_back(Run.First + k - Lo);
+    std::iota(Pos.begin(), Pos.end(), 0);
+    std::iota(At.begin(), At.end(), 0);
+    for (int k = 0; k < N; ++k) {
+        const int Want = Target[size_t(k)], P = Pos[size_t(Want)];
+        if (P == k) continue;
+        SortSwapRows(Lo + k, Lo + P);
+        const int Other = At[size_t(k)];
+        At[size_t(P)] = Other;
+        Pos[size_t(Other)] = P;
+        At[size_t(k)] = Want;
+        Pos[size_t(Want)] = k;
+    }
+}
+
+void TRedIzevozUvuv::SortRows(int ACol, int L, int R) {
+    const int Sign = FSortSettings->Direction() == sdAscending ? 1 : -1;
+    FSortSign = Sign;
+    SortTiedRows(
+        L, R, [&](int A, int B) { return CompareLine(ACol, A, B) * Sign; },
+        [&](int From, int To) { QuickSortRows(ACol, From, To); });
+}
+
+void TRedIzevozUvuv::SortRowsIndexed(int L, int R) {
+    SortTiedRows(
+        L, R, [&](int A, int B) { return CompareLineIndexed(0, A, B); },
+        [&](int From, int To) { QuickSortRowsIndexed(0, From, To); });
+}
+
 void TRedIzevozUvuv::InitSortXRef() {
     FSortCrossRef->Clear();
     for (int r = 0; r < RowCount(); ++r) FSortCrossRef->Add(r);
@@ -349,14 +434,14 @@ void TRedIzevozUvuv::QSort() {
     if (FSortCrossRef->Count() != RowCount()) InitSortXRef();
     FSortIndexes->Clear();
     RunSort(true, true, [this] {
-        QuickSortRows(FSortSettings->Column(), FixedRows(), RowCount() - FFixedFooters - 4);
+        SortRows(FSortSettings->Column(), FixedRows(), RowCount() - FFixedFooters - 4);
     });
 }
 
 void TRedIzevozUvuv::QSortIndexed() {
     if (FSortCrossRef->Count() != RowCount()) InitSortXRef();
     if (FSortIndexes->Count() == 0) throw EVerAvurError("No indexes specified for indexed sort");
-    RunSort(true, false, [this] { QuickSortRowsIndexed(0, FixedRows(), RowCount() - FFixedFooters - 4); });
+    RunSort(true, false, [this] { SortRowsIndexed(FixedRows(), RowCount() - FFixedFooters - 4); });
 }
 
 void TRedIzevozUvuv::QSortGroup() {
@@ -367,7 +452,7 @@ void TRedIzevozUvuv::QSortGroup() {
         for (int b = FixedRows(); b <= Last; ++b) {
             if (!IsNode(b) || GetNodeState(b)) continue;
             const int Span = GetNodeSpan(b);
-            if (Span >= 3) QuickSortRows(FSortSettings->Column(), b + 1, std::min(b + Span - 1, Last));
+            if (Span >= 3) SortRows(FSortSettings->Column(), b + 1, std::min(b + Span - 1, Last));
         }
     });
 }
@@ -401,12 +486,12 @@ void TRedIzevozUvuv::QUnSort() {
 
 void TRedIzevozUvuv::QuickSort(int ACol, int FromRow, int ToRow) {
     if (ACol < 0 || ACol >= AllColCount()) return;
-    RunSort(false, false, [&] { QuickSortRows(ACol, FromRow, ToRow); });
+    RunSort(false, false, [&] { SortRows(ACol, FromRow, ToRow); });
 }
 
 void TRedIzevozUvuv::QuickSortIndexed(int FromRow, int ToRow) {
     if (FSortIndexes->Count() == 0) throw EVerAvurError("No indexes specified for indexed sort");
-    RunSort(false, false, [&] { QuickSortRowsIndexed(0, FromRow, ToRow); });
+    RunSort(false, false, [&] { SortRowsIndexed(FromRow, ToRow); });
 }
 
 void TRedIzevozUvuv::SortByColumn(int ACol) {
@@ -414,14 +499,19 @@ void TRedIzevozUvuv::SortByColumn(int ACol) {
     const TSortDirection Direction = FSortSettings->Direction();
     const int Sign = Direction == sdAscending ? 1 : -1;
     FSortSign = Sign;
-    for (bool Swapped = true; Swapped;) {
-        Swapped = false;
-        for (int i = FixedRows(); i <= RowCount() - FFixedFooters - 2; ++i)
-            if (Compare(ACol, i, i + 1, Direction) == Sign) {
-                SortSwapRows(i, i + 1);
-                Swapped = true;
-            }
-    }
+    auto Exchange = [&](int L, int R) {
+        for (bool Swapped = true; Swapped;) {
+            Swapped = false;
+            for (int i = L; i < R; ++i)
+                if (Compare(ACol, i, i + 1, Direction) == Sign) {
+                    SortSwapRows(i, i + 1);
+                    Swapped = true;
+                }
+        }
+    };
+    SortTiedRows(
+        FixedRows(), RowCount() - FFixedFooters - 1,
+        [&](int A, int B) { return Compare(ACol, A, B, Direction) * Sign; }, Exchange);
 }
 
 bool TRedIzevozUvuv::SortLine(int ACol, int ARow1, int ARow2) {

@@ -68,7 +68,11 @@ Integer TZUVClient_Form::MarksDrawEvery(Integer Visible, Integer Widest, Integer
     if (Widest <= 0) return 0;
     // A mark wider than the chart still leaves one mark per chart width.
     const Integer n = std::max(1, ChartWidth / Widest);
-    return n < Visible ? (Visible / n) * 15 / 10 : 1;
+    if (n >= Visible) return 1;
+    // Every = Visible / n x 1.5, rounded up: truncating Visible / n first would draw every
+    // mark while up to twice as many as fit are visible.
+    const Int64 shown = Int64(Visible) * 15, room = Int64(n) * 10;
+    return Integer((shown + room - 1) / room);
 }
 
 // ---- construction

@@ -4,15 +4,20 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <mutex>
 
 #include "platform/win/Backend.h"
 #include "platform/win/InputRouting.h"
+#include "platform/win/QueueInternals.h"
 
 #include "platform/win/Cursors.h"
 
 namespace {
 std::array<Byte, 256> gKeys{};       // as of the message being handled
 std::array<Byte, 256> gAsyncKeys{};  // as the devices are now
+// Per key, the first place in the posting order after the key was found up behind the
+// program's back: key-downs posted before it are followed by no key-up.
+std::array<std::uint64_t, 256> gForgottenBefore{};
 TPoint gCursor{0, 0};
 
 // Characters composed for key-downs still in the queue, in posting order, and those of
@@ -101,14 +106,19 @@ void ForgetKeyDown(int VirtKey) {
     const auto i = static_cast<size_t>(VirtKey & 0xFF);
     gAsyncKeys[i] &= static_cast<Byte>(~0x80);
     gKeys[i] &= static_cast<Byte>(~0x80);
+    TMessageQueue& q = CurrentQueue();
+    std::lock_guard<std::mutex> g(q.Lock);
+    gForgottenBefore[i] = q.NextSeq;
 }
 
 void SetCursorPosition(TPoint ScreenPoint) { gCursor = ScreenPoint; }
 
-void TrackInputMessage(const MSG& Msg) {
+void TrackInputMessage(const MSG& Msg, std::uint64_t Seq) {
     if (IsKeyDown(Msg.message)) TakeTyped(Msg);
     switch (Msg.message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: Press(gKeys, static_cast<int>(Msg.wParam), true); break;
+    case WM_KEYDOWN: case WM_SYSKEYDOWN:
+        if (Seq == 0 || Seq >= gForgottenBefore[Msg.wParam & 0xFF]) Press(gKeys, static_cast<int>(Msg.wParam), true);
+        break;
     case WM_KEYUP: case WM_SYSKEYUP: Press(gKeys, static_cast<int>(Msg.wParam), false); break;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(gKeys, VK_LBUTTON, true); break;
     case WM_LBUTTONUP: Press(gKeys, VK_LBUTTON, false); break;
@@ -207,6 +217,7 @@ Byte ScanCodeOf(Word vk) {
 void ResetInputState() {
     gKeys.fill(0);
     gAsyncKeys.fill(0);
+    gForgottenBefore.fill(0);
     gTypedPending.clear();
     gHaveTypedCurrent = false;
     ForgetLastMouseDown();

@@ -28,10 +28,12 @@ void SetAsyncKeyDown(int VirtKey, bool Down);
 void SetCursorPosition(TPoint ScreenPoint);
 // A key went up while the program was not told (the release went to another program's
 // grab): the display found it when the program got the keyboard back. The key is up at
-// once in both states, with no message.
+// once in both states, with no message; its key-downs still waiting in the calling
+// thread's queue leave it up when they are taken (no key-up will follow them).
 void ForgetKeyDown(int VirtKey);
-// Brings the message-time state in line with an input message taken from the queue.
-void TrackInputMessage(const MSG& Msg);
+// Brings the message-time state in line with an input message taken from the queue;
+// Seq is its place in the order of posting (0: after everything).
+void TrackInputMessage(const MSG& Msg, std::uint64_t Seq = 0);
 // The character a key-down types with the current state; 0 when it types none.
 unsigned char CharForKey(Word VirtKey);
 // The scan code the key-data word of a key message carries for a key.

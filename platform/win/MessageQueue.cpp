@@ -139,12 +139,14 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     const bool take = (remove & PM_REMOVE) != 0;
 
     bool found = false;
+    std::uint64_t seq = 0;
     {
         std::lock_guard<std::mutex> g(q.Lock);
         for (auto it = q.Posted.begin(); it != q.Posted.end(); ++it) {
             if (pass != nullptr && it->Seq >= pass->SeqLimit) continue;
             if (!forWindow(it->Msg.hwnd) || !inRange(it->Msg.message)) continue;
             *msg = it->Msg;
+            seq = it->Seq;
             if (take) q.Posted.erase(it);
             found = true;
             break;
@@ -160,7 +162,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     }
     if (found) {
         if (take) {
-            TrackInputMessage(*msg);
+            TrackInputMessage(*msg, seq);
             q.LastMessageTime = msg->time;
             q.LastMessagePos = PackedCursorPos();
         }

@@ -178,3 +178,29 @@ TEST_P(ClientLineChart, DrawsAsTheClientSetsItUp) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClientLineChart, ::testing::Values(false, true),
                          [](const auto& Info) { return Info.param ? "Orthogonal3D" : "TwoD"; });
+
+// Turned as the client turns its charts in 3-D (rotation and elevation 345), the side
+// and top axes no series uses draw nothing: not with the walls drawn in front either.
+TEST(ClientLineChart3D, AxesWithoutSeriesDrawNothingTurned) {
+    ClientChart f(true);
+    TView3DOptions* view = f.chart->View3DOptions();
+    view->SetOrthogonal(false);
+    view->SetRotation(345);
+    view->SetElevation(345);
+    TBitmap withAxes, without;
+    f.Render(withAxes);
+    f.chart->RightAxis()->SetVisible(false);
+    f.chart->TopAxis()->SetVisible(false);
+    f.Render(without);
+    EXPECT_TRUE(SameClientPixels(withAxes, without));
+    SaveSurfaceToPNG(withAxes.Surface(), SnapshotPath("client-line-chart-turned.png"));
+
+    // A series on the right axis brings that axis back.
+    f.chart->RightAxis()->SetVisible(true);
+    f.t->SetVertAxis(aRightAxis);
+    TBitmap onRight;
+    f.Render(onRight);
+    f.chart->RightAxis()->SetVisible(false);
+    f.Render(without);
+    EXPECT_FALSE(SameClientPixels(onRight, without));
+}

@@ -3,12 +3,15 @@
 // a cell and clearing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/VerAvur.h"
 #include "grid/VerAvurFooter.h"
 #include "platform/rtl/Convert.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/rtl/StringList.h"
 #include "tests/grid/BaseGridFixture.h"
+#include "tests/support/LeakCheck.h"
 
 namespace {
 
@@ -240,4 +243,51 @@ TEST(RowOperations, HeadersSwapRowsAndFooterRow) {
     EXPECT_EQ(G->RowCount(), 6);
     EXPECT_EQ(G->Cells(1, 5), "sum");  // the footer row stays last
     EXPECT_EQ(G->Cells(1, 4), "");
+}
+
+TEST(RowOperations, RowsCutFromTheEndAndFilledAgainFreeTheRecordsTheyKept) {
+    if (!LeakCheckerPresent()) GTEST_SKIP() << "needs the leak checker";
+    ASSERT_FALSE(LeaksFound()) << "leaks before the test";
+    // Six rows with a coloured cell each; the count is cut to four, so the store keeps
+    // the rows cut off with their records, and each operation grows the grid over them.
+    const struct {
+        const char* name;
+        std::function<void(TRedIzevozUvuv*)> before, grow;
+        const char* texts;
+        const char* colours;  // of column 1, "-" where the cell has no record
+    } cases[] = {
+        {"insert", [](TRedIzevozUvuv*) {}, [](TRedIzevozUvuv* G) { G->InsertRows(1, 2); }, "r0 - - r1 r2 r3",
+         "0 - - 1 2 3"},
+        {"append", [](TRedIzevozUvuv*) {}, [](TRedIzevozUvuv* G) { G->InsertRows(4, 2); }, "r0 r1 r2 r3 - -",
+         "0 1 2 3 - -"},
+        {"show hidden", [](TRedIzevozUvuv* G) { G->HideRow(1); }, [](TRedIzevozUvuv* G) { G->UnHideRowList(); },
+         "r0 r1 r2 r3 r4", "0 1 2 3 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            OpsGrid F;
+            TRedIzevozUvuv* G = F.grid;
+            G->SetColCount(3);
+            G->SetRowCount(6);
+            for (int r = 0; r < 6; ++r) {
+                G->SetCells(1, r, "r" + IntToStr(r));
+                G->GetCellProperties(1, r)->SetBrushColor(r);
+            }
+            c.before(G);
+            G->SetRowCount(4);
+            c.grow(G);
+            String Texts, Colours;
+            for (int r = 0; r < G->RowCount(); ++r) {
+                const String T = G->Cells(1, r);
+                const TCellProperties* P = G->CellSettings(1, r);
+                Texts += (r ? " " : "") + (T.empty() ? String("-") : T);
+                Colours += (r ? " " : "") + (P ? IntToStr(int(P->BrushColor())) : String("-"));
+            }
+            EXPECT_EQ(Texts, c.texts);
+            EXPECT_EQ(Colours, c.colours);
+            EXPECT_FALSE(LeaksFound());
+        }
+        EXPECT_FALSE(LeaksFound());
+    }
 }

@@ -3,6 +3,8 @@
 // a sort that a handler breaks off, and sorting by clicks on the header.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -270,6 +272,78 @@ TEST_F(Sorting, AHandlerRaisingMidSortLeavesTheGridAsItWas) {
     EXPECT_EQ(Column(1), (Texts{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(grid->Cells(3, 1), "h5");
     EXPECT_EQ(Column(0), (Texts{"r1", "r2", "r3", "r4", "r5"}));
+}
+
+TEST_F(Sorting, RowsTiedByAMergedCellMoveAsOne) {
+    // Rows 2 and 3 share a yellow cell merged down column 2: they sort on row 2's key, and
+    // a range that starts inside the block leaves the block's rows in it where they are.
+    auto Ascending = [](TRedIzevozUvuv* G) {
+        G->SortSettings()->SetColumn(1);
+        G->SortSettings()->SetDirection(sdAscending);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TRedIzevozUvuv*)> sort;
+        Texts column;
+        int blockTop;
+    } cases[] = {
+        {"quick", [&](TRedIzevozUvuv* G) { Ascending(G), G->QSort(); }, {"b", "a", "c", "d", "e"}, 1},
+        {"quick descending",
+         [](TRedIzevozUvuv* G) {
+             G->SortSettings()->SetColumn(1);
+             G->SortSettings()->SetDirection(sdDescending);
+             G->QSort();
+         },
+         {"e", "d", "c", "b", "a"},
+         4},
+        {"exchange", [&](TRedIzevozUvuv* G) { Ascending(G), G->SortByColumn(1); }, {"b", "a", "c", "d", "e"}, 1},
+        {"indexed",
+         [](TRedIzevozUvuv* G) {
+             G->SortIndexes()->AddIndex(1, true);
+             G->QSortIndexed();
+         },
+         {"b", "a", "c", "d", "e"},
+         1},
+        {"range from inside the block", [&](TRedIzevozUvuv* G) { Ascending(G), G->QuickSort(1, 3, 5); },
+         {"d", "b", "a", "c", "e"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SortIndexes()->Clear();
+        Fill(1, {"d", "b", "a", "e", "c"});
+        grid->MergeCells(2, 2, 1, 2);
+        grid->SetCells(2, 2, "m");
+        grid->GetCellProperties(2, 2)->SetBrushColor(clYellow);
+        c.sort(grid);
+        EXPECT_EQ(Column(1), c.column);
+        const int Top = c.blockTop;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            EXPECT_EQ(grid->IsMergedCell(2, r), r == Top || r == Top + 1) << r;
+        EXPECT_EQ(grid->CellSpan(2, Top + 1).Y, 1);
+        EXPECT_EQ(grid->BaseCell(2, Top + 1).Y, Top);
+        EXPECT_EQ(grid->Cells(2, Top + 1), "m");
+
+        // The block paints yellow over both its rows, and nowhere else.
+        grid->Invalidate();
+        app.RunUntilIdle();
+        const std::uint32_t Yellow = ColorRefToPixel(ColorToRGB(clYellow)) & 0xFFFFFF;
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const TRect R = grid->GetCellRect(2, r);
+            int N = 0;
+            for (int Y = R.Top + 2; Y < R.Bottom - 2; ++Y)
+                for (int X = R.Left + 2; X < R.Right - 2; ++X)
+                    N += (app.Pixel(grid->Handle(), X, Y) & 0xFFFFFF) == Yellow ? 1 : 0;
+            const int Area = (R.Bottom - R.Top - 4) * (R.Right - R.Left - 4);
+            if (r == Top || r == Top + 1)
+                EXPECT_GT(N, Area / 2) << r;
+            else
+                EXPECT_EQ(N, 0) << r;
+        }
+        grid->SplitCells(2, Top);
+        grid->ClearPropRect(0, 0, 3, grid->RowCount() - 1);
+        for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(2, r, "");
+    }
 }
 
 // Header clicks through the headless driver, on the painting fixture's 4 x 4 grid.

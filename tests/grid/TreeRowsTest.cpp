@@ -3,6 +3,8 @@
 // nodes, clearing a tree grid, and a folded node on screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/VerAvur.h"
 #include "grid/VerObjIntList.h"
 #include "platform/rtl/Convert.h"
@@ -302,4 +304,39 @@ TEST(TreeRows, FoldedNodeOnScreen) {
     EXPECT_TRUE(RedAt(6));
     EXPECT_FALSE(RedAt(2));
     EXPECT_FALSE(Upright());
+}
+
+TEST(TreeRows, ExpandingAfterTheRowCountChangedKeepsTheRowsInOrder) {
+    const struct {
+        int rows;
+        std::function<void(TRedIzevozUvuv*)> tree;
+        int count;
+        const char* shown;  // after ExpandAll
+    } cases[] = {
+        {11, [](TRedIzevozUvuv* G) { G->AddNode(1, 4), G->ContractNode(1); }, 5, "r0 r1 r2 r3 r4 r5 r6 r7"},
+        {11, [](TRedIzevozUvuv* G) { G->AddNode(5, 3), G->ContractNode(5); }, 5, "r0 r1 r2 r3 r4"},
+        {11,
+         [](TRedIzevozUvuv* G) {
+             G->AddNode(1, 4), G->AddNode(5, 3);
+             G->ContractAll();
+         },
+         5, "r0 r1 r2 r3 r4 r5 r6 r7 r8 r9"},
+        {4, [](TRedIzevozUvuv* G) { G->AddNode(1, 3), G->ContractNode(1); }, 5, "r0 r1 r2 r3 - - -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TreeGrid F;
+        TRedIzevozUvuv* G = F.grid;
+        FillTree(G, c.rows);
+        c.tree(G);
+        G->SetRowCount(c.count);
+        G->ExpandAll();
+        String S;
+        for (int r = 0; r < G->RowCount(); ++r) {
+            const String T = G->Cells(1, r);
+            S += (r ? " " : "") + (T.empty() ? String("-") : T);
+        }
+        EXPECT_EQ(S, c.shown);
+        EXPECT_EQ(G->FixedRows(), 1);
+    }
 }

@@ -6,6 +6,7 @@
 // The fixture brings the chart headers, which go before the control library's.
 #include "tests/app/client/ClientDisplayFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "controls/ZEVButton.h"
@@ -220,7 +221,18 @@ TEST_P(ClientMarksThinning, DrawsEveryNthMark) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClientMarksThinning,
                          ::testing::Values(ThinCase{400, 40, 800, 30}, ThinCase{400, 900, 800, 600},
-                                           ThinCase{20, 40, 800, 1}, ThinCase{21, 40, 800, 1}, ThinCase{400, 0, 800, 0}));
+                                           ThinCase{20, 40, 800, 1}, ThinCase{21, 40, 800, 2},
+                                           ThinCase{39, 40, 800, 3}, ThinCase{60, 30, 1200, 3},
+                                           ThinCase{400, 0, 800, 0}));
+
+TEST(ClientMarksThinning, TheMarksDrawnFitTheChartSideBySide) {
+    for (Integer widest : {7, 40, 90})
+        for (Integer visible = 1; visible <= 600; ++visible) {
+            const Integer fit = std::max(1, 800 / widest), every = TZUVClient_Form::MarksDrawEvery(visible, widest, 800);
+            const Integer drawn = (visible + every - 1) / every;
+            ASSERT_LE(drawn, fit) << "widest " << widest << ", visible " << visible << ", every " << every;
+        }
+}
 
 TEST(ClientMarks, TheGroupChoosesWhatTheMarksShowAndDrawingThinsThem) {
     ClientCharts c;

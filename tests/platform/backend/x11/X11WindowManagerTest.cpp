@@ -1,7 +1,8 @@
 // The program's windows under a real window manager (openbox) and the keyboard around
 // it: a box or a form shown from a window stays above that window when the user clicks
-// the window's caption; keys released while another client held the keyboard are up
-// when the focus comes back; a quick Shift+F5 reaches the key-up with Shift held.
+// the window's caption; Alt is up again after the window manager's Alt+F4 closed a
+// window; keys released while another client held the keyboard are up when the focus
+// comes back; a quick Shift+F5 reaches the key-up with Shift held.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -91,6 +92,29 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(X11WindowManager, AltIsUpAfterTheManagersAltF4ClosedAWindow) {
+    Edit->SetText("abc");
+    Edit->SetSelStart(0);
+    auto* second = App->CreateForm<TForm>();
+    second->SetCaption("Клиент");
+    second->SetBounds(300, 300, 300, 200);
+    second->Show();
+    ThroughManager({"sleep", "0"});
+    ClickCaption(second);
+    ASSERT_EQ(GetActiveWindow(), second->Handle());
+
+    ThroughManager({"key", "alt+F4"});
+    EXPECT_FALSE(second->Visible()) << "the window manager's Alt+F4 closed the window";
+    ASSERT_EQ(GetActiveWindow(), Caller->Handle());
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+
+    // Typing reaches the edit of the window the focus went back to.
+    Xdotool({"key", "End", "BackSpace"});
+    Xdotool({"type", "--delay", "0", "x"});
+    EXPECT_EQ(Edit->Text(), "abx");
+}
 
 TEST_F(X11WindowManager, ABoxStaysAboveTheWindowItCameFromWhenThatWindowIsClicked) {
     bool transient = false, modal = false, above = false;
