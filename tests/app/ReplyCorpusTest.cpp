@@ -2,14 +2,12 @@
 // ends in exactly one outcome and reads nothing beyond the bytes received.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/ModbusReplyHarness.h"
 #include "fuzz/ReplyApplyHarness.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/FuzzCorpus.h"
 
 TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
     HeadlessApp app;
@@ -22,11 +20,9 @@ TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
                    {"modbus_reply_udp", UDPSearchFrame}};
     for (const auto& corpus : corpora) {
         int inputs = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) /
-                                                                     corpus.folder)) {
-            SCOPED_TRACE(entry.path().string());
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+        for (const TCorpusInput& corpusInput : CorpusInputs(corpus.folder)) {
+            SCOPED_TRACE(corpusInput.Name);
+            const std::vector<std::uint8_t>& input = corpusInput.Bytes;
             EXPECT_EQ(fuzzing::RunReplyInput(corpus.framing, input.data(), input.size()), 1);
             ++inputs;
         }
@@ -41,11 +37,9 @@ TEST(ReplyCorpus, AnyReplyDataIsAppliedToItsRow) {
     ExpectNoPortNote(app);
     TMain_Form* form = app.CreateForm<TMain_Form>();
     int inputs = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) / "reply_apply")) {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+    for (const TCorpusInput& corpusInput : CorpusInputs("reply_apply")) {
+        SCOPED_TRACE(corpusInput.Name);
+        const std::vector<std::uint8_t>& input = corpusInput.Bytes;
         EXPECT_NO_THROW(EXPECT_EQ(fuzzing::RunReplyApplyInput(*form, input.data(), input.size()), 1));
         EXPECT_EQ(form->RequestQueueCount, 0);
         form->RequestQueueCount = 0;

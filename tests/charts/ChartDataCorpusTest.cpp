@@ -3,20 +3,16 @@
 // read back the same.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/ChartDataHarness.h"
+#include "tests/support/FuzzCorpus.h"
 
 TEST(ChartDataCorpus, EveryStreamIsRefusedWholeOrReadsBackTheSame) {
     int inputs = 0, read = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) / "chart_data")) {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+    for (const TCorpusInput& corpusInput : CorpusInputs("chart_data")) {
+        SCOPED_TRACE(corpusInput.Name);
+        const std::vector<std::uint8_t>& input = corpusInput.Bytes;
         const int outcome = fuzzing::RunChartDataInput(input.data(), input.size());
         EXPECT_LE(outcome, 1);
         read += outcome == 1;

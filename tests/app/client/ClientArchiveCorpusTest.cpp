@@ -3,20 +3,16 @@
 // for the steered inputs and for whole files as they lie on disk.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/ClientArchiveHarness.h"
+#include "tests/support/FuzzCorpus.h"
 
 TEST(ClientArchiveCorpus, EveryInputIsRefusedOrReadConsistently) {
     int inputs = 0, opened = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) / "client_archive")) {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+    for (const TCorpusInput& corpusInput : CorpusInputs("client_archive")) {
+        SCOPED_TRACE(corpusInput.Name);
+        const std::vector<std::uint8_t>& input = corpusInput.Bytes;
         const int outcome = fuzzing::RunArchiveInput(input.data(), input.size());
         EXPECT_LE(outcome, 1);
         opened += outcome == 1;
@@ -28,10 +24,9 @@ TEST(ClientArchiveCorpus, EveryInputIsRefusedOrReadConsistently) {
 
 TEST(ClientArchiveCorpus, EveryWholeFileIsRefusedOrReadConsistently) {
     int inputs = 0, opened = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FUZZ_CORPUS_DIR) / "zuv_file")) {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(file), {}};
+    for (const TCorpusInput& corpusInput : CorpusInputs("zuv_file")) {
+        SCOPED_TRACE(corpusInput.Name);
+        const std::vector<std::uint8_t>& input = corpusInput.Bytes;
         const int outcome = fuzzing::RunRawArchiveInput(input.data(), input.size());
         EXPECT_LE(outcome, 1);
         opened += outcome == 1;
