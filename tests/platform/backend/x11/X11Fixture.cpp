@@ -335,19 +335,24 @@ bool TWindowManager::Sync() {
     e.xclient.window = probe;
     e.xclient.message_type = XInternAtom(D, "_NET_REQUEST_FRAME_EXTENTS", False);
     e.xclient.format = 32;
-    XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    // Asked again each second: a window manager that has only just started announces
+    // itself before it takes requests from the root, and a request sent then is lost.
+    // An answer to any of them comes after every event the server gave it before.
     bool answered = false;
-    WaitOnRoot(D, 10, [&] {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        answered = XGetWindowProperty(D, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &items,
-                                      &after, &data) == Success &&
-                   type != 0;
-        if (data != nullptr) XFree(data);
-        return answered;
-    });
+    for (int second = 0; second < 10 && !answered; ++second) {
+        XSendEvent(D, DefaultRootWindow(D), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        WaitOnRoot(D, 1, [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            answered = XGetWindowProperty(D, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &items,
+                                          &after, &data) == Success &&
+                       type != 0;
+            if (data != nullptr) XFree(data);
+            return answered;
+        });
+    }
     XDestroyWindow(D, probe);
     XSync(D, False);
     return answered;

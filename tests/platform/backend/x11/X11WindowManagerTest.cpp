@@ -72,6 +72,7 @@ protected:
     // Input through the window manager: once xdotool has ended, the window manager has
     // handled it, and then the program what the window manager asked of it.
     void ThroughManager(const std::vector<std::string>& Args) {
+        SCOPED_TRACE("xdotool " + Args.front() + " " + Args.back());
         Xdotool(Args);
         // Twice: what the program did in answer may make the window manager act again
         // (a window withdrawn hands the focus on).
