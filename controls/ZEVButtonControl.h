@@ -53,7 +53,7 @@ public:
     TZEV3DCaption* Font3D() const { return FFont3D.get(); }
     void SetFont3D(TZEV3DCaption* Value) { FFont3D->Assign(Value); }
     bool AutoSize() const { return FAutoSizeOn; }
-    void SetAutoSize(bool Value);
+    void SetAutoSize(bool Value) override;
     bool GlyphTransparent() const { return FGlyphTransparent; }
     void SetGlyphTransparent(bool Value);
     bool GlyphFlat() const { return FGlyphFlat; }

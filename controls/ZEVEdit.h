@@ -22,7 +22,7 @@ public:
     // Repaints and tells OnChange (unless loading).
     void SetPasswordChar(char Value);
     bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value);
+    void SetAutoSize(bool Value) override;
     TZEVSpecialButtons* CustomButtons() const { return FCustomButtons.get(); }
     Integer CustomButtonWidth() const { return FCustomButtonWidth; }
     void SetCustomButtonWidth(Integer Value);

@@ -22,7 +22,7 @@ public:
     void SetTransparent(bool Value);
     // Sizes the control to the picture.
     bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value);
+    void SetAutoSize(bool Value) override;
     // The rectangle the picture is drawn in (client coordinates).
     TRect DestRect();
 

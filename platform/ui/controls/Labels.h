@@ -13,7 +13,7 @@ public:
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value);
+    void SetAutoSize(bool Value) override;
     TLabelLayout Layout() const { return FLayout; }
     void SetLayout(TLabelLayout Value);
     bool WordWrap() const { return FWordWrap; }

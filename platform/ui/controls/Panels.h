@@ -37,7 +37,7 @@ protected:
     void WndProc(TMessage& Message) override;
 
 private:
-    void Changed();
+    void Changed() override;
 
     TAlignment FAlignment = taCenter;
     TBevelCut FBevelInner = TBevelCut::bvNone, FBevelOuter = TBevelCut::bvRaised;
