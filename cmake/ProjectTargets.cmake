@@ -19,9 +19,11 @@ function(project_tests name)
   add_executable(${name} ${srcs} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   # Snapshots and other output a person may look at stay in the build folder.
-  # Test code itself needs no optimisation: the libraries under test keep theirs.
+  # Test code itself needs no optimisation and no line tables: the libraries under test
+  # keep theirs, so a sanitizer's report names file and line in them, and a failed
+  # assertion names its own. A tenth of the test build's time.
   if(SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
+    target_compile_options(${name} PRIVATE -O0 -g0)
   endif()
   target_compile_definitions(${name} PRIVATE SNAPSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/snapshots")
   if(TARGET test_pch)
