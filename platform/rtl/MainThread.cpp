@@ -55,24 +55,26 @@ void QueueOnMainThread(std::function<void()> Call) {
     CallWakeHook();
 }
 
+// Runs the calls queued before it started, each taken from the front of the queue when
+// its turn comes: a call that serves the message loop (which runs the queue again) goes
+// on with the next in order from there, so calls run in the order they were queued,
+// nested or not. A call that raises leaves the rest queued.
 int RunMainThreadQueue() {
-    std::deque<std::function<void()>> calls;
+    std::size_t due = 0;
     {
         std::lock_guard<std::mutex> guard(State().Lock);
-        calls.swap(State().Queue);
+        due = State().Queue.size();
     }
     int ran = 0;
-    while (!calls.empty()) {
-        std::function<void()> call = std::move(calls.front());
-        calls.pop_front();
-        try {
-            call();
-        } catch (...) {
-            // Put back what was not run, ahead of anything queued meanwhile.
+    for (; due > 0; --due) {
+        std::function<void()> call;
+        {
             std::lock_guard<std::mutex> guard(State().Lock);
-            for (auto it = calls.rbegin(); it != calls.rend(); ++it) State().Queue.push_front(std::move(*it));
-            throw;
+            if (State().Queue.empty()) break;  // a nested run took them
+            call = std::move(State().Queue.front());
+            State().Queue.pop_front();
         }
+        call();
         ++ran;
     }
     return ran;

@@ -134,6 +134,21 @@ TEST(MainThreadQueue, RunsInOrderAndKeepsWhatFollowsAFailedCall) {
     EXPECT_EQ(order, "ac");
 }
 
+// A call that serves the loop (as applying a datagram does) runs the queue again inside
+// it: what was queued before still runs before what came meanwhile.
+TEST(MainThreadQueue, ANestedRunKeepsTheOrderOfQueueing) {
+    std::string order;
+    QueueOnMainThread([&] {
+        order += 'a';
+        QueueOnMainThread([&] { order += 'c'; });
+        RunMainThreadQueue();
+    });
+    QueueOnMainThread([&] { order += 'b'; });
+    RunMainThreadQueue();
+    RunMainThreadQueue();
+    EXPECT_EQ(order, "abc");
+}
+
 TEST(MainThreadQueue, PumpUsesTheInstalledPassAndWakeHookHearsQueueing) {
     int passes = 0, wakes = 0;
     SetMessagePumpHook([&] { ++passes; });
