@@ -141,7 +141,9 @@ void DrawPlainRows(TCanvas& C, int FirstRow, int Rows, int Y0) {
     }
 }
 
-void BM_TreePlainDrawing(benchmark::State& state) {
+// Runs the plain drawing of Count rows from First, at Top of a surface of the grid's size,
+// once per iteration.
+void RunPlainRows(benchmark::State& state, int First, int Count, int Top) {
     TPixelSurface s(kWidth, kHeight);
     HDC dc = CreateSurfaceDC(&s);
     {
@@ -150,32 +152,19 @@ void BM_TreePlainDrawing(benchmark::State& state) {
         canvas.Font()->SetName("Tahoma");
         canvas.Font()->SetSize(8);
         for (auto _ : state) {
-            DrawPlainRows(canvas, 0, kHeight / 19 + 1, 0);
+            DrawPlainRows(canvas, First, Count, Top);
             benchmark::DoNotOptimize(s.Pixels.data());
         }
         canvas.SetHandle(nullptr);
     }
     DeleteDC(dc);
 }
+
+void BM_TreePlainDrawing(benchmark::State& state) { RunPlainRows(state, 0, kHeight / 19 + 1, 0); }
 BENCHMARK(BM_TreePlainDrawing);
 
 // One row's worth of the plain drawing: what a scroll by one row has to paint.
-void BM_TreePlainRow(benchmark::State& state) {
-    TPixelSurface s(kWidth, kHeight);
-    HDC dc = CreateSurfaceDC(&s);
-    {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.Font()->SetName("Tahoma");
-        canvas.Font()->SetSize(8);
-        for (auto _ : state) {
-            DrawPlainRows(canvas, 7, 1, kHeight - 19);
-            benchmark::DoNotOptimize(s.Pixels.data());
-        }
-        canvas.SetHandle(nullptr);
-    }
-    DeleteDC(dc);
-}
+void BM_TreePlainRow(benchmark::State& state) { RunPlainRows(state, 7, 1, kHeight - 19); }
 BENCHMARK(BM_TreePlainRow);
 
 // The goal of the repaint is ten times the memset; the plain drawing shows how much of

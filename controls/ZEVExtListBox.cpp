@@ -98,12 +98,7 @@ void TZEVCustomListBox::ApplyStyleRule() {
 void TZEVCustomListBox::SetTransparent(bool Value) {
     if (FTransparent == Value) return;
     FTransparent = Value;
-    TControlStyleSet style = ControlStyle();
-    if (Value)
-        style.exclude(csOpaque);
-    else
-        style.include(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(!Value);
     RecreateWnd();
 }
 

@@ -64,12 +64,7 @@ void TZEVCustomScrollBox::SetDelta(Byte Value) {
 void TZEVCustomScrollBox::SetTransparent(bool Value) {
     if (FTransparent == Value) return;
     FTransparent = Value;
-    TControlStyleSet style = ControlStyle();
-    if (Value)
-        style.exclude(csOpaque);
-    else
-        style.include(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(!Value);
     RecreateWnd();
     Perform(CM_TRANSPARENTCHANGED, 0, 0);
 }

@@ -87,10 +87,7 @@ String TZEVBaseGraphicButton::GetCaption() { return FUseCaption ? Caption() : St
 void TZEVBaseGraphicButton::SetTransparent(bool Value) {
     if (FTransparent == Value) return;
     FTransparent = Value;
-    TControlStyleSet style = ControlStyle();
-    if (Value) style.exclude(csOpaque);
-    else style.include(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(!Value);
     Invalidate();
 }
 

@@ -34,6 +34,7 @@ TMain_Form& FuzzWindow() {
         const auto dir = std::filesystem::temp_directory_path() / ("reply-apply-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         setenv("PROGRAM_DIR", (dir.string() + "/").c_str(), 1);
+        setenv("NET_LOOPBACK_ONLY", "1", 1);  // whatever a reply sets going stays on loopback
         SetClock(clock);
         THeadlessDriver& driver = Driver();
         driver.OnProblem = [](const String&) {};

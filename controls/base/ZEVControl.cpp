@@ -213,12 +213,7 @@ TZEVBaseGraphicControl::TZEVBaseGraphicControl(TComponent* AOwner) : TZEVBaseCon
 
 void TZEVBaseGraphicControl::SetTransparent(bool Value) {
     if (FTransparent == Value) return;
-    TControlStyleSet style = ControlStyle();
-    if (Value)
-        style.exclude(csOpaque);
-    else
-        style.include(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(!Value);
     FTransparent = Value;
     Perform(CM_TRANSPARENTCHANGED);
 }

@@ -151,12 +151,7 @@ TZEVBevel* TZEVCustomControl::GetBevel() {
 void TZEVCustomControl::SetTransparent(bool Value) {
     if (FTransparent == Value) return;
     FTransparent = Value;
-    TControlStyleSet style = ControlStyle();
-    if (Value)
-        style.exclude(csOpaque);
-    else
-        style.include(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(!Value);
     Perform(CM_TRANSPARENTCHANGED);
 }
 

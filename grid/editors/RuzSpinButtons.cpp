@@ -149,12 +149,7 @@ void TRuzSpinButton::SetArrowsTransparent(bool Value) {
     FDownButton->SetTransparent(Value);
     // An opaque pair leaves its background to its buttons; under transparent ones it
     // must paint it itself.
-    TControlStyleSet style = ControlStyle();
-    if (Value)
-        style.exclude(csOpaque);
-    else
-        style.include(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(!Value);
     if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 

@@ -138,6 +138,14 @@ public:
 
     TControlStyleSet ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyleSet Value) { FControlStyle = Value; }
+    // Whether the control paints the whole of its rectangle itself (csOpaque); a
+    // transparent one lets what lies behind it show.
+    void SetOpaque(bool Value) {
+        if (Value)
+            FControlStyle.include(csOpaque);
+        else
+            FControlStyle.exclude(csOpaque);
+    }
     TControlState ControlState() const { return FControlState; }
     void SetControlState(TControlState Value) { FControlState = Value; }
     // A form made a part of another control (a page of a form display): it is then not
