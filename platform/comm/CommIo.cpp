@@ -264,12 +264,15 @@ BOOL WriteFile(HANDLE File, const void* Buffer, DWORD ToWrite, DWORD* Written, O
 }
 
 BOOL GetOverlappedResult(HANDLE File, OVERLAPPED* Overlapped, DWORD* Transferred, BOOL Wait) {
-    auto d = FindSerialDevice(File);
-    if (!d) return 0;
     if (Overlapped == nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
     if (__atomic_load_n(&Overlapped->Internal, __ATOMIC_SEQ_CST) == STATUS_PENDING) {
-        if (!Wait) return FailWithError(ERROR_IO_INCOMPLETE);
-        d->AwaitCompletion(Overlapped);
+        // Work started on a port is waited for even while another thread closes the
+        // port: it writes into the structure until it completes, which a closing port's
+        // work does at once, as aborted.
+        if (!Wait) return FindSerialDevice(File) ? FailWithError(ERROR_IO_INCOMPLETE) : 0;
+        TSerialDevice::AwaitCompletion(Overlapped);
+    } else if (!FindSerialDevice(File)) {
+        return 0;
     }
     if (Transferred != nullptr) *Transferred = static_cast<DWORD>(Overlapped->InternalHigh);
     DWORD status = static_cast<DWORD>(Overlapped->Internal);

@@ -246,21 +246,32 @@ void TSerialDevice::StopWorkers() {
         if (worker->Thread.joinable()) worker->Thread.join();
 }
 
+namespace {
+std::mutex& CompletionLock() {
+    static std::mutex* lock = new std::mutex;  // outlives every port closed at exit
+    return *lock;
+}
+std::condition_variable& Completed() {
+    static std::condition_variable* done = new std::condition_variable;
+    return *done;
+}
+}  // namespace
+
 void TSerialDevice::Complete(OVERLAPPED* Overlapped, DWORD Status, DWORD Transferred) {
     if (Overlapped == nullptr) return;
     const HANDLE event = Overlapped->hEvent;
     Overlapped->InternalHigh = Transferred;
     if (event != 0) SetEvent(event);
     {
-        std::lock_guard<std::mutex> guard(FDoneLock);
+        std::lock_guard<std::mutex> guard(CompletionLock());
         __atomic_store_n(&Overlapped->Internal, static_cast<std::uintptr_t>(Status), __ATOMIC_SEQ_CST);
     }
-    FDone.notify_all();
+    Completed().notify_all();
 }
 
 void TSerialDevice::AwaitCompletion(OVERLAPPED* Overlapped) {
-    std::unique_lock<std::mutex> lock(FDoneLock);
-    FDone.wait(lock, [Overlapped] { return __atomic_load_n(&Overlapped->Internal, __ATOMIC_SEQ_CST) != STATUS_PENDING; });
+    std::unique_lock<std::mutex> lock(CompletionLock());
+    Completed().wait(lock, [Overlapped] { return __atomic_load_n(&Overlapped->Internal, __ATOMIC_SEQ_CST) != STATUS_PENDING; });
 }
 
 std::shared_ptr<TSerialDevice> FindSerialDevice(HANDLE File) {

@@ -97,9 +97,11 @@ public:
     void StartPending(OVERLAPPED* Overlapped, std::function<DWORD(DWORD& Transferred)> Work);
     // Completes an overlapped operation: the bytes moved, then its event, and last the
     // status, after which the structure belongs to its caller again.
-    void Complete(OVERLAPPED* Overlapped, DWORD Status, DWORD Transferred);
-    // Waits until an operation of this device has completed.
-    void AwaitCompletion(OVERLAPPED* Overlapped);
+    static void Complete(OVERLAPPED* Overlapped, DWORD Status, DWORD Transferred);
+    // Waits until an overlapped operation has completed. It needs no device: a port
+    // being closed is already out of the handle table while its work still ends, and
+    // that work writes into the caller's structure until it completes.
+    static void AwaitCompletion(OVERLAPPED* Overlapped);
 
 private:
     struct TWorker {
@@ -112,8 +114,6 @@ private:
     void StopWorkers();
     std::mutex FWaitersLock;
     std::vector<int> FWaiters;  // wake descriptors of the calls waiting now
-    std::mutex FDoneLock;
-    std::condition_variable FDone;
     std::mutex FWorkLock;
     std::vector<std::unique_ptr<TWorker>> FWorkers;
     bool FWorkStopped = false;

@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/comm/CommApi.h"
 #include "platform/comm/CommPorts.h"
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/Sync.h"
 #include "tests/platform/comm/OpenPort.h"
 
@@ -300,6 +302,33 @@ TEST_F(OpenPort, AnOverlappedEventWaitEndsWhenCharactersArrive) {
     EXPECT_TRUE(GetOverlappedResult(Port, &ov, &moved, 1));
     EXPECT_EQ(mask, 0u);
     CloseHandle(ov.hEvent);
+}
+
+// A thread that waits for its event while another closes the port must not return
+// before the wait's own work is over: that work writes into the thread's OVERLAPPED,
+// which by then may be stack of something else. Each round waits just as the port
+// leaves the handle table, before the closing has ended the work.
+TEST_F(OpenPort, AnOverlappedWaitThatAPortClosingEndsIsOverWhenItsResultIsAsked) {
+    for (int round = 0; round < 20; ++round) {
+        Open(FILE_FLAG_OVERLAPPED);
+        ASSERT_TRUE(SetCommMask(Port, EV_RXCHAR));
+        OVERLAPPED ov;
+        ov.hEvent = CreateEvent(nullptr, 1, 0, nullptr);
+        DWORD mask = 77;
+        ASSERT_FALSE(WaitCommEvent(Port, &mask, &ov));
+        ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+
+        const HANDLE port = Port;
+        std::thread closer([port] { CloseHandle(port); });
+        while (FindHandle(port)) std::this_thread::yield();
+        DWORD moved = 0;
+        EXPECT_FALSE(GetOverlappedResult(port, &ov, &moved, 1));
+        EXPECT_NE(__atomic_load_n(&ov.Internal, __ATOMIC_SEQ_CST), STATUS_PENDING) << "round " << round;
+        EXPECT_EQ(WaitForSingleObject(ov.hEvent, 0), WAIT_OBJECT_0) << "round " << round;
+        closer.join();
+        Port = INVALID_HANDLE_VALUE;
+        CloseHandle(ov.hEvent);
+    }
 }
 
 TEST_F(OpenPort, BytesArrivingWhileReportedOnesAreReadAreReportedToo) {
