@@ -98,9 +98,12 @@ void TZEVSpecialButton::SetEnabled(bool Value) {
 
 void TZEVSpecialButton::SetFont(TFont* Value) { FFont->Assign(Value); }
 
+// Leaving the parent's font, the speed button shows the item's own again, whichever of
+// the two was set first.
 void TZEVSpecialButton::SetParentFont(bool Value) {
     FParentFont = Value;
     FButton->SetParentFont(Value);
+    if (!Value) FButton->SetFont(FFont.get());
 }
 
 void TZEVSpecialButton::SetBtn(TZEVSpeedButton* Button) {

@@ -26,6 +26,7 @@ class TZEVSpecialButton : public TCollectionItem {
 public:
     explicit TZEVSpecialButton(TCollection* Collection);
     ~TZEVSpecialButton() override;
+    const TPropList& PublishedProperties() const override;
 
     // Another special button's settings and click handler; others as the platform's.
     void Assign(TPersistent* Source) override;

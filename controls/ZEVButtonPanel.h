@@ -14,6 +14,7 @@ class TZEVButtonPanel : public TZEVCustomPanelFill {
 public:
     explicit TZEVButtonPanel(TComponent* AOwner);
     ~TZEVButtonPanel() override;
+    const TPropList& PublishedProperties() const override;
 
     TZEVSpecialButtons* Buttons() const { return FButtons.get(); }
     void SetButtons(TZEVSpecialButtons* Value) { FButtons->Assign(Value); }

@@ -1,13 +1,19 @@
-// What the labels, the check box, the radio button, the push buttons and the speed button
-// publish.
+// What the labels, the check box, the radio button, the push buttons, the speed button, the
+// image-faced button and the button panel with its buttons publish.
 #include "controls/ZEVButton.h"
+#include "controls/ZEVButtonItems.h"
+#include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVLabel.h"
+#include "controls/ZEVMMButton.h"
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVSpeedButton.h"
+#include "controls/base/ZEVCont.h"
 #include "controls/base/ZEVCustomImageList.h"
+#include "controls/base/ZEVFillObjects.h"
 #include "controls/base/ZEVPublished.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/Menus.h"
 
 namespace {
@@ -158,6 +164,96 @@ const TPropList& TZEVSpeedButton::PublishedProperties() const {
             .Boolean("UseCaption", &P::UseCaption, &P::SetUseCaption, true)
             .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
             .Boolean("Transparent", &P::Transparent, &P::SetTransparent)
+            .List();
+    return list;
+}
+
+namespace {
+const TTypeInfo* BitmapStyleTypeInfo() {
+    return EnumTypeInfo("TZEVBitmapStyle", {"sbNone", "sbAutosize", "sbCenter", "sbStretch", "sbTile",
+                                            "sbKeepAspRatio", "sbKeepWidth", "sbKeepHeight"});
+}
+}  // namespace
+
+// The faces themselves and the transparent colour are the button's defined data; the glyph
+// is stored only when no image list gives the picture.
+const TPropList& TZEVCustomMMButton::PublishedProperties() const {
+    using P = TZEVCustomMMButton;
+    static const TPropList list =
+        TPublisher<P>(TZEVBaseControl::PublishedProperties())
+            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Boolean("AllowAllUp", &P::AllowAllUp, &P::SetAllowAllUp, false)
+            .Boolean("AllowMouseOver", &P::AllowMouseOver, &P::SetAllowMouseOver, false)
+            .Boolean("AllowTransparency", &P::AllowTransparency, &P::SetAllowTransparency, true)
+            .Ordinal("ButtonFaceStyle", BitmapStyleTypeInfo(), &P::ButtonFaceStyle, &P::SetButtonFaceStyle, sbNone)
+            .Object("ButtonFaceImageList", &P::ButtonFaceImageList, &P::SetButtonFaceImageList)
+            .Stored([](P* c) { return !ZEVIsGlobalIdent(c->ButtonFaceImageList()); })
+            .Object("ButtonLayout", &P::ButtonLayout, &P::SetButtonLayout)
+            .Integer("CaptionDown", &P::CaptionDown, &P::SetCaptionDown, 1)
+            .Object("DropDownMenu", &P::DropDownMenu, &P::SetDropDownMenu)
+            .Integer("DropDownIndent", &P::DropDownIndent, &P::SetDropDownIndent, 0)
+            .Boolean("DropDownRight", &P::DropDownRight, &P::SetDropDownRight, false)
+            .Ordinal("EnterColor", ZEVColorTypeInfo(), &P::EnterColor, &P::SetEnterColor, clCaptionText)
+            .Boolean("EnterColorChange", &P::EnterColorChange, &P::SetEnterColorChange, false)
+            .Object("FontFX", &P::FontFX, &P::SetFontFX)
+            .Boolean("ForceTransparent", &P::ForceTransparent, &P::SetForceTransparent, true)
+            .Object("Glyph", &P::Glyph, &P::SetGlyph)
+            .Stored([](P* c) { return c->ImageList() == nullptr; })
+            .Integer("GroupIndex", &P::GroupIndex, &P::SetGroupIndex, 0)
+            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine, false)
+            .Integer("NumGlyphs", &P::NumGlyphs, &P::SetNumGlyphs, 1)
+            .Boolean("Pressed", &P::Pressed, &P::SetPressed, false)
+            .Boolean("QuickDraw", &P::QuickDraw, &P::SetQuickDraw, false)
+            .Boolean("RepeatedClick", &P::RepeatedClick, &P::SetRepeatedClick, false)
+            .Integer("RepeatingInterval", &P::RepeatingInterval, &P::SetRepeatingInterval, 100)
+            .Integer("RepeatingDelay", &P::RepeatingDelay, &P::SetRepeatingDelay, 500)
+            .Boolean("Transparent", &P::Transparent, &P::SetTransparent)
+            .Boolean("UseCaption", &P::UseCaption, &P::SetUseCaption, true)
+            .List();
+    return list;
+}
+
+// The item's font is its own whatever ParentFont says, so it is always stored. Index and
+// DisplayName follow from the item's place and class: published, not stored.
+const TPropList& TZEVSpecialButton::PublishedProperties() const {
+    using P = TZEVSpecialButton;
+    static const TPropList list =
+        TPublisher<P>(TCollectionItem::PublishedProperties())
+            .Boolean("AllowAllUp", &P::AllowAllUp, &P::SetAllowAllUp, false)
+            .Str("Caption", &P::Caption, &P::SetCaption)
+            .Boolean("CtlXP", &P::CtlXP, &P::SetCtlXP, false)
+            .Ordinal("Cursor", ZEVCursorTypeInfo(), &P::Cursor, &P::SetCursor, crArrow)
+            .Str("Hint", &P::Hint, &P::SetHint)
+            .Object("Glyph", &P::Glyph, &P::SetGlyph)
+            .Boolean("Enabled", &P::Enabled, &P::SetEnabled, true)
+            .Object("Layout", &P::Layout, &P::SetLayout)
+            .Boolean("ParentFont", &P::ParentFont, &P::SetParentFont, true)
+            .Object("Font", &P::Font, &P::SetFont)
+            .Object("FontFX", &P::FontFX, &P::SetFontFX)
+            .Integer("GroupIndex", &P::GroupIndex, &P::SetGroupIndex, 0)
+            .Integer("Index", &P::Index, &P::SetIndex)
+            .Stored(false)
+            .Str("DisplayName", &P::DisplayName, &P::SetDisplayName)
+            .Stored(false)
+            .List();
+    return list;
+}
+
+// The buttons come before their size, and the layout waits for the end of loading.
+const TPropList& TZEVButtonPanel::PublishedProperties() const {
+    using P = TZEVButtonPanel;
+    static const TPropList list =
+        TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
+            .Object("Buttons", &P::Buttons, &P::SetButtons)
+            .Integer("ButtonHeight", &P::ButtonHeight, &P::SetButtonHeight, 20)
+            .Integer("ButtonWidth", &P::ButtonWidth, &P::SetButtonWidth, 20)
+            .Ordinal("ButtonStyle", ButtonStyleTypeInfo(), &P::ButtonStyle, &P::SetButtonStyle, ubsWin40)
+            .Boolean("ButtonParentCtlXP", &P::ButtonParentCtlXP, &P::SetButtonParentCtlXP, true)
+            .Object("FillObject", &P::FillObject, &P::SetFillObject)
+            .Boolean("AutoSize", &P::AutoSize, &P::SetAutoSize, false)
+            .Boolean("DockSite", &P::DockSite, &P::SetDockSite, false)
+            .Boolean("UseDockManager", &P::UseDockManager, &P::SetUseDockManager, false)
+            .Boolean("TabStop", &P::TabStop, &P::SetTabStop, false)
             .List();
     return list;
 }

@@ -51,4 +51,5 @@ private:
 class TZEVCheckGroup : public TZEVCustomCheckGroup {
 public:
     explicit TZEVCheckGroup(TComponent* AOwner) : TZEVCustomCheckGroup(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };

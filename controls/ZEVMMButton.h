@@ -15,6 +15,7 @@ class TZEVCustomMMButton : public TZEVBaseGraphicButton {
 public:
     explicit TZEVCustomMMButton(TComponent* AOwner);
     ~TZEVCustomMMButton() override;
+    const TPropList& PublishedProperties() const override;
 
     TZEVCustomImageList* ButtonFaceImageList() const { return FFaceList; }
     void SetButtonFaceImageList(TZEVCustomImageList* Value);

@@ -1,8 +1,24 @@
 #include "controls/ZEVMouseBaseCtrl.h"
 
+#include "platform/rtl/TypInfo.h"
 #include "platform/ui/controls/Buttons.h"
 
 TZEVMouseBaseCtrl::TZEVMouseBaseCtrl(TComponent* AOwner) : TZEVWndProcComponent(AOwner) {}
+
+// The control is stored by its name and found again when the form is read.
+const TPropList& TZEVMouseBaseCtrl::PublishedProperties() const {
+    using P = TZEVMouseBaseCtrl;
+    static const TPropList list =
+        TPublisher<P>(TZEVWndProcComponent::PublishedProperties())
+            .Str("About", &P::About, &P::SetAbout)
+            .Stored(false)
+            .Boolean("AutoActive", &P::AutoActive, &P::SetAutoActive, false)
+            .Object("Control", &P::Control, &P::SetControl)
+            .Ordinal("Style", EnumTypeInfo("TZEVMousePosStyle", {"mpDefaultButton", "mpControl", "mpClientArea"}),
+                     &P::Style, &P::SetStyle, mpDefaultButton)
+            .List();
+    return list;
+}
 
 void TZEVMouseBaseCtrl::SetControl(TControl* Value) {
     if (Value == FControl) return;

@@ -9,6 +9,7 @@ enum TZEVMousePosStyle : Byte { mpDefaultButton, mpControl, mpClientArea };
 class TZEVMouseBaseCtrl : public TZEVWndProcComponent {
 public:
     explicit TZEVMouseBaseCtrl(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 
     bool AutoActive() const { return FAutoActive; }
     void SetAutoActive(bool Value) { FAutoActive = Value; }

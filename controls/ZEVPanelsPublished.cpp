@@ -1,10 +1,14 @@
-// What the progress bar, the group box and the radio group, the form display and the scroll
-// bar publish.
+// What the progress bar, the group box, the radio and check groups, the simple panel, the
+// form display, the scroll bar and the scroll box publish.
+#include "controls/ZEVCheckGroup.h"
 #include "controls/ZEVFormDisplay.h"
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVProgress.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVScrollBar.h"
+#include "controls/ZEVScrollBox.h"
+#include "controls/ZEVSimplePanel.h"
+#include "controls/base/ZEVCont.h"
 #include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVFillObjects.h"
 #include "controls/base/ZEVPublished.h"
@@ -89,6 +93,42 @@ TPublisher<T> PublishGroupBox(const TPropList& Base) {
 const TTypeInfo* GroupFocusStyleTypeInfo() {
     return EnumTypeInfo("TZEVGlyphTextFocusStyle", {"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"});
 }
+const TTypeInfo* ChildHelpContextTypeInfo() {
+    return EnumTypeInfo("TZEVChildHelpContextID", {"ciDefault", "ciSameAsParent", "ciAutoNumbered"});
+}
+
+// What the radio and the check group share: the items before the layout and the buttons'
+// settings. The glyph list of the global container is stored under its own identifier.
+template <typename T>
+TPublisher<T> PublishButtonGroup(const TPropList& Base) {
+    TPublisher<T> p = PublishGroupBox<T>(Base);
+    p.Object("Items", &T::Items, &T::SetItems)
+        .Integer("Columns", &T::Columns, &T::SetColumns, 1)
+        .Integer("ItemHeight", &T::ItemHeight, &T::SetItemHeight, -1)
+        .Integer("ItemOffset", &T::ItemOffset, &T::SetItemOffset, 4)
+        .Boolean("MultiLine", &T::MultiLine, &T::SetMultiLine, true)
+        .Object("BtnAlignment", &T::BtnAlignment, &T::SetBtnAlignment)
+        .Boolean("FlatGlyphs", &T::FlatGlyphs, &T::SetFlatGlyphs, false)
+        .Boolean("GlyphFlat", &T::GlyphFlat, &T::SetGlyphFlat, false)
+        .Integer("GlyphSize", &T::GlyphSize, &T::SetGlyphSize, 13)
+        .Boolean("GlyphTransparent", &T::GlyphTransparent, &T::SetGlyphTransparent)
+        .Ordinal("GlyphTransparentColor", ZEVColorTypeInfo(), &T::GlyphTransparentColor,
+                 &T::SetGlyphTransparentColor, 0x008080)
+        .Ordinal("FocusStyle", GroupFocusStyleTypeInfo(), &T::FocusStyle, &T::SetFocusStyle, fcText)
+        .Ordinal("FocusColor", ZEVColorTypeInfo(), &T::FocusColor, &T::SetFocusColor, clGray)
+        .Boolean("UseFocusColor", &T::UseFocusColor, &T::SetUseFocusColor, false)
+        .Object("Font3D", &T::Font3D, &T::SetFont3D)
+        .Ordinal("HelpContextBtn", ChildHelpContextTypeInfo(), &T::HelpContextBtn, &T::SetHelpContextBtn, ciDefault)
+        .Boolean("UseBitmap", &T::UseBitmap, &T::SetUseBitmap, false)
+        .Boolean("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false)
+        .Object("GlyphImageList", &T::GlyphImageList, &T::SetGlyphImageList)
+        .Stored([](T* c) { return !ZEVIsGlobalIdent(c->GlyphImageList()); })
+        .Integer("GlyphImageIndex", &T::GlyphImageIndex, &T::SetGlyphImageIndex, 0)
+        .Integer("GlyphListIndex", &T::GlyphListIndex, &T::SetGlyphListIndex, 0)
+        .Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize, false)
+        .Boolean("TabStop", &T::TabStop, &T::SetTabStop, false);
+    return p;
+}
 }  // namespace
 
 const TPropList& TZEVGroupBox::PublishedProperties() const {
@@ -99,30 +139,25 @@ const TPropList& TZEVGroupBox::PublishedProperties() const {
 // The items come before the selected one, so that it is read back among them.
 const TPropList& TZEVRadioGroup::PublishedProperties() const {
     using P = TZEVRadioGroup;
-    static const TPropList list =
-        PublishGroupBox<P>(TZEVCustomBevelPanel::PublishedProperties())
-            .Object("Items", &P::Items, &P::SetItems)
-            .Integer("ItemIndex", &P::ItemIndex, &P::SetItemIndex)
-            .Integer("Columns", &P::Columns, &P::SetColumns)
-            .Integer("ItemHeight", &P::ItemHeight, &P::SetItemHeight)
-            .Integer("ItemOffset", &P::ItemOffset, &P::SetItemOffset)
-            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine)
-            .Object("BtnAlignment", &P::BtnAlignment, &P::SetBtnAlignment)
-            .Boolean("FlatGlyphs", &P::FlatGlyphs, &P::SetFlatGlyphs)
-            .Boolean("GlyphFlat", &P::GlyphFlat, &P::SetGlyphFlat)
-            .Integer("GlyphSize", &P::GlyphSize, &P::SetGlyphSize)
-            .Boolean("GlyphTransparent", &P::GlyphTransparent, &P::SetGlyphTransparent)
-            .Ordinal("GlyphTransparentColor", ZEVColorTypeInfo(), &P::GlyphTransparentColor,
-                     &P::SetGlyphTransparentColor)
-            .Ordinal("FocusStyle", GroupFocusStyleTypeInfo(), &P::FocusStyle, &P::SetFocusStyle)
-            .Ordinal("FocusColor", ZEVColorTypeInfo(), &P::FocusColor, &P::SetFocusColor)
-            .Boolean("UseFocusColor", &P::UseFocusColor, &P::SetUseFocusColor)
-            .Boolean("UseBitmap", &P::UseBitmap, &P::SetUseBitmap)
-            .Boolean("ReadOnly", &P::ReadOnly, &P::SetReadOnly)
-            .Object("GlyphImageList", &P::GlyphImageList, &P::SetGlyphImageList)
-            .Integer("GlyphImageIndex", &P::GlyphImageIndex, &P::SetGlyphImageIndex)
-            .Integer("GlyphListIndex", &P::GlyphListIndex, &P::SetGlyphListIndex)
-            .List();
+    static const TPropList list = PublishButtonGroup<P>(TZEVCustomBevelPanel::PublishedProperties())
+                                      .Integer("ItemIndex", &P::ItemIndex, &P::SetItemIndex, -1)
+                                      .List();
+    return list;
+}
+
+const TPropList& TZEVCheckGroup::PublishedProperties() const {
+    using P = TZEVCheckGroup;
+    static const TPropList list = PublishButtonGroup<P>(TZEVCustomBevelPanel::PublishedProperties())
+                                      .Integer("GlyphNumber", &P::GlyphNumber, &P::SetGlyphNumber, 3)
+                                      .List();
+    return list;
+}
+
+const TPropList& TZEVSimplePanel::PublishedProperties() const {
+    using P = TZEVSimplePanel;
+    static const TPropList list = TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
+                                      .Boolean("Locked", &P::Locked, &P::SetLocked, false)
+                                      .List();
     return list;
 }
 
@@ -136,6 +171,27 @@ const TPropList& TZEVFormDisplay::PublishedProperties() const {
             .Boolean("UseResForms", &P::UseResForms, &P::SetUseResForms, false)
             .Boolean("AssignColor", &P::AssignColor, &P::SetAssignColor, false)
             .List();
+    return list;
+}
+
+namespace {
+const TTypeInfo* ControlBorderStyleTypeInfo() { return EnumTypeInfo("TBorderStyle", {"bsNone", "bsSingle"}); }
+}  // namespace
+
+// The border style always reads bsNone: a stored one is taken and dropped. The bevel, CtlXP
+// and Transparent are the descendants' to publish.
+const TPropList& TZEVCustomScrollBox::PublishedProperties() const {
+    using P = TZEVCustomScrollBox;
+    static const TPropList list = ZEVPublishWinControl<P>(TScrollBox::PublishedProperties())
+                                      .Str("About", &P::About, &P::SetAbout)
+                                      .Stored(false)
+                                      .Ordinal("BorderStyle", ControlBorderStyleTypeInfo(), &P::BorderStyle,
+                                               &P::SetBorderStyle, bsNone)
+                                      .Boolean("Ctl3D", &P::Ctl3D, &P::SetCtl3D, true)
+                                      .Boolean("ParentCtl3D", &P::ParentCtl3D, &P::SetParentCtl3D, false)
+                                      .Boolean("FullRepaint", &P::FullRepaint, &P::SetFullRepaint, false)
+                                      .Boolean("SaveResources", &P::SaveResources, &P::SetSaveResources, false)
+                                      .List();
     return list;
 }
 

@@ -29,6 +29,7 @@ class TZEVCustomScrollBox : public TScrollBox, public IZEVThemes, public IZEVBac
 public:
     explicit TZEVCustomScrollBox(TComponent* AOwner);
     ~TZEVCustomScrollBox() override;
+    const TPropList& PublishedProperties() const override;
 
     // The interfaces are offered without counting: the owner frees the box.
     HRESULT QueryInterface(const TGUID& IID, void** Obj) override;

@@ -8,8 +8,12 @@
 class TZEVSimplePanel : public TZEVCustomBevelPanel {
 public:
     explicit TZEVSimplePanel(TComponent* AOwner) : TZEVCustomBevelPanel(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 
     bool ControlSupportsXP() override { return true; }
+    // Kept with the panel's settings; no embedded document takes a locked panel's place here.
+    bool Locked() const { return FLocked; }
+    void SetLocked(bool Value) { FLocked = Value; }
 
 protected:
     // A sizing grip takes 16 pixels from the bottom of the children's area.
@@ -19,6 +23,8 @@ protected:
 private:
     bool ThemedBorder();
     void PaintThemedBorder();
+
+    bool FLocked = false;
 };
 
 class TZEVCustomStatusBar : public TZEVCustomBevelPanel {

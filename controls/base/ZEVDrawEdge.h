@@ -10,6 +10,7 @@ enum TZEVDrawEdgeStyle : Byte { esEdge, esDiagonal, esStandard };
 class TZEVDrawEdge : public TZEVControl {
 public:
     explicit TZEVDrawEdge(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 
     TZEVDiagonalStyle DiagonalStyle() const { return FDiagonalStyle; }
     void SetDiagonalStyle(TZEVDiagonalStyle Value) { Store(FDiagonalStyle, Value); }

@@ -5,6 +5,7 @@
 #include "controls/base/ZEVCustomControl.h"
 #include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVCustomPanel.h"
+#include "controls/base/ZEVDrawEdge.h"
 #include "controls/base/ZEVEffects.h"
 #include "controls/base/ZEVFaceController.h"
 
@@ -132,5 +133,26 @@ const TPropList& TZEVGraphicControl::PublishedProperties() const {
     using P = TZEVGraphicControl;
     static const TPropList list =
         TPublisher<P>(TZEVBaseGraphicControl::PublishedProperties()).Object("Bevel", &P::Bevel).List();
+    return list;
+}
+
+const TPropList& TZEVDrawEdge::PublishedProperties() const {
+    using P = TZEVDrawEdge;
+    static const TPropList list =
+        TPublisher<P>(TZEVControl::PublishedProperties())
+            .Ordinal("DiagonalStyle",
+                     EnumTypeInfo("TZEVDiagonalStyle",
+                                  {"dsEndBottomLeft", "dsEndBottomRight", "dsEndTopLeft", "dsEndTopRight"}),
+                     &P::DiagonalStyle, &P::SetDiagonalStyle, dsEndBottomLeft)
+            .Ordinal("EdgeStyle", ZEVEdgeStyleTypeInfo(), &P::EdgeStyle, &P::SetEdgeStyle, etEtched)
+            .Boolean("Filled", &P::Filled, &P::SetFilled, false)
+            .Set("FrameSides", ZEVFrameSideTypeInfo(), &P::FrameSides, &P::SetFrameSides,
+                 static_cast<Int64>(TZEVFrameSides{fsBottom, fsLeft, fsRight, fsTop}.bits()))
+            .Boolean("Soft", &P::Soft, &P::SetSoft, false)
+            .Ordinal("StandardStyle", ZEVBorderStyleTypeInfo(), &P::StandardStyle, &P::SetStandardStyle,
+                     lsSingleLowered)
+            .Ordinal("Style", EnumTypeInfo("TZEVDrawEdgeStyle", {"esEdge", "esDiagonal", "esStandard"}), &P::Style,
+                     &P::SetStyle, esEdge)
+            .List();
     return list;
 }

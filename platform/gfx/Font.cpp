@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "platform/gfx/Colors.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/TypInfo.h"
 
 TFont::TFont() = default;
 
@@ -18,6 +20,28 @@ void TFont::ReleaseHandle() {
 
 void TFont::Changed() {
     if (OnChange) OnChange(this);
+}
+
+// Forms store a font by its height; the size in points follows from it and is not stored.
+// The colour is published as a TColor, so that a system colour (0x80000000 and up) reads
+// back as the negative value the stream holds.
+const TPropList& TFont::PublishedProperties() const {
+    static const TPropList list =
+        TPublisher<TFont>(TPersistent::PublishedProperties())
+            .Integer("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET)
+            .Ordinal("Color", NamedTypeInfo("TColor", TypeInfoOf<Integer>()),
+                     [](TFont* f) { return static_cast<TColor>(f->Color()); },
+                     [](TFont* f, TColor v) { f->SetColor(static_cast<Cardinal>(v)); })
+            .Integer("Height", &TFont::Height, &TFont::SetHeight)
+            .Str("Name", &TFont::Name, &TFont::SetName)
+            .Ordinal("Pitch", EnumTypeInfo("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}), &TFont::Pitch,
+                     &TFont::SetPitch, fpDefault)
+            .Integer("Size", &TFont::Size, &TFont::SetSize)
+            .Stored(false)
+            .Set("Style", EnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
+                 &TFont::Style, &TFont::SetStyle, 0)
+            .List();
+    return list;
 }
 
 void TFont::Assign(TPersistent* Source) {

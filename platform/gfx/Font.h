@@ -21,6 +21,8 @@ public:
     ~TFont() override;
 
     void Assign(TPersistent* Source) override;
+    // Charset, Color, Height, Name, Pitch, Size (never stored: Height holds it) and Style.
+    const TPropList& PublishedProperties() const override;
 
     // The font handle, made on first use and owned by this font.
     HFONT Handle();

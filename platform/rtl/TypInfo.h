@@ -226,14 +226,17 @@ public:
             p.SetObj = [Set](TObject* o, TObject* v) { std::invoke(Set, Self(o), dynamic_cast<V*>(v)); };
         return Add(std::move(p));
     }
-    // Whether the last property added is stored: a fixed answer or a test of the instance.
+    // Whether the last property added (or published again) is stored: a fixed answer or a
+    // test of the instance.
     TPublisher& Stored(bool Value) {
-        FList.back().Stored = [Value](TObject*) { return Value; };
+        FList.at(FLast).Stored = [Value](TObject*) { return Value; };
         return *this;
     }
     template <typename P>
     TPublisher& Stored(P Predicate) {
-        FList.back().Stored = [Predicate](TObject* o) { return static_cast<bool>(std::invoke(Predicate, Self(o))); };
+        FList.at(FLast).Stored = [Predicate](TObject* o) {
+            return static_cast<bool>(std::invoke(Predicate, Self(o)));
+        };
         return *this;
     }
 
@@ -252,17 +255,20 @@ private:
     }
     // A class may publish again a property of its base: the new one takes its place.
     TPublisher& Add(TPropInfo p) {
-        for (TPropInfo& existing : FList)
-            if (SameName(existing.Name, p.Name)) {
-                existing = std::move(p);
+        for (std::size_t i = 0; i < FList.size(); ++i)
+            if (SameName(FList[i].Name, p.Name)) {
+                FList[i] = std::move(p);
+                FLast = i;
                 return *this;
             }
         FList.push_back(std::move(p));
+        FLast = FList.size() - 1;
         return *this;
     }
     static bool SameName(const String& a, const String& b);
 
     TPropList FList;
+    std::size_t FLast = 0;  // the property Stored applies to
 };
 
 template <typename T>

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/ui/ControlActions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
@@ -47,6 +48,17 @@ void TSizeConstraints::Assign(TPersistent* Source) {
     }
     TPersistent::Assign(Source);
 }
+const TPropList& TSizeConstraints::PublishedProperties() const {
+    using P = TSizeConstraints;
+    static const TPropList list = TPublisher<P>(TPersistent::PublishedProperties())
+                                      .Integer("MaxHeight", &P::MaxHeight, &P::SetMaxHeight, 0)
+                                      .Integer("MaxWidth", &P::MaxWidth, &P::SetMaxWidth, 0)
+                                      .Integer("MinHeight", &P::MinHeight, &P::SetMinHeight, 0)
+                                      .Integer("MinWidth", &P::MinWidth, &P::SetMinWidth, 0)
+                                      .List();
+    return list;
+}
+
 void TSizeConstraints::Change() {
     // The control's size is brought within the new limits at once.
     if (FControl != nullptr && !FControl->IsLoading())

@@ -41,6 +41,8 @@ public:
     void SetMaxWidth(int Value);
     void SetMaxHeight(int Value);
     void Assign(TPersistent* Source) override;
+    // MaxHeight, MaxWidth, MinHeight, MinWidth.
+    const TPropList& PublishedProperties() const override;
     TNotifyEvent OnChange;
 
 private:

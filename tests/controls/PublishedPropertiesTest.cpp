@@ -2,26 +2,34 @@
 // through the settings storage and a component stream and comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
 
 #include "controls/ZEVButton.h"
+#include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
+#include "controls/ZEVCheckGroup.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVExtListBox.h"
 #include "controls/ZEVFormDisplay.h"
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVLabel.h"
 #include "controls/ZEVListBox.h"
+#include "controls/ZEVMMButton.h"
 #include "controls/ZEVMaskEdit.h"
+#include "controls/ZEVMouseFencer.h"
 #include "controls/ZEVProgress.h"
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVScrollBar.h"
+#include "controls/ZEVScrollBox.h"
+#include "controls/ZEVSimplePanel.h"
 #include "controls/ZEVSpeedButton.h"
 #include "controls/ZEVTrackBar.h"
 #include "controls/base/ZEVBevel.h"
+#include "controls/base/ZEVDrawEdge.h"
 #include "controls/base/ZEVIniCtrl.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
@@ -116,6 +124,39 @@ std::vector<Kind> Kinds() {
          {"Kind", "Min", "Max", "Position", "SmallChange", "LargeChange", "ButtonWidth", "ThumbLength", "ThumbMode",
           "BarWidth", "ThumbFlat", "ThumbColor", "ThumbBevel", "ThumbCursor", "Back", "BackStyle", "AllowMousePos",
           "UseGlobalTimer", "HideFocus", "Bevel", "CtlXP", "TabStop", "Flat", "Transparent"}},
+        {"TZEVCheckGroup", [] { return new TZEVCheckGroup(nullptr); },
+         {"BtnAlignment", "Columns", "FlatGlyphs", "FocusStyle", "FocusColor", "UseFocusColor", "Font3D",
+          "GlyphImageList", "GlyphImageIndex", "GlyphListIndex", "GlyphFlat", "GlyphSize", "GlyphTransparent",
+          "GlyphTransparentColor", "GlyphNumber", "HelpContextBtn", "Items", "ItemHeight", "ItemOffset", "MultiLine",
+          "ReadOnly", "TabStop", "UseBitmap", "About", "Align", "Alignment", "Anchors", "AutoSize", "Bevel",
+          "BiDiMode", "Caption", "CaptionFont", "CaptionFont3D", "CaptionOffset", "CaptionParentFont", "Color",
+          "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ImageList", "ImageIndex",
+          "ListIndex", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowAccelChar",
+          "ShowHint", "TabOrder", "Transparent", "Visible"}},
+        {"TZEVButtonPanel", [] { return new TZEVButtonPanel(nullptr); },
+         {"Buttons", "ButtonHeight", "ButtonWidth", "ButtonStyle", "ButtonParentCtlXP", "CtlXP", "About", "Align",
+          "Anchors", "AutoSize", "Bevel", "BiDiMode", "Color", "Constraints", "DockSite", "DragCursor", "DragKind",
+          "DragMode", "Enabled", "FillObject", "Flat", "ImageIndex", "ImageList", "ListIndex", "ParentBiDiMode",
+          "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Transparent",
+          "UseDockManager", "Visible"}},
+        {"TZEVSimplePanel", [] { return new TZEVSimplePanel(nullptr); },
+         {"Bevel", "Locked", "NoHandleUpdate", "AllowMoving", "AllowSizing", "ControlLocked", "SizeGrip", "CtlXP",
+          "Transparent", "About", "Align", "Anchors", "Color", "Constraints", "Ctl3D", "Enabled", "Font",
+          "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
+          "TabStop", "Visible", "DragKind", "DragMode"}},
+        {"TZEVCustomScrollBox", [] { return new TZEVCustomScrollBox(nullptr); },
+         {"About", "BorderStyle", "Ctl3D", "ParentCtl3D", "FullRepaint", "SaveResources", "Align", "Color",
+          "Enabled", "Font", "Visible"}},
+        {"TZEVCustomMMButton", [] { return new TZEVCustomMMButton(nullptr); },
+         {"AllowAllUp", "AllowMouseOver", "AllowTransparency", "ButtonFaceStyle", "ButtonFaceImageList",
+          "ButtonLayout", "CaptionDown", "DropDownMenu", "DropDownIndent", "DropDownRight", "EnterColor",
+          "EnterColorChange", "Font", "FontFX", "ForceTransparent", "Glyph", "GroupIndex", "ImageList", "ImageIndex",
+          "ListIndex", "MultiLine", "NumGlyphs", "Pressed", "QuickDraw", "RepeatedClick", "RepeatingDelay",
+          "RepeatingInterval", "Transparent", "UseCaption"}},
+        {"TZEVDrawEdge", [] { return new TZEVDrawEdge(nullptr); },
+         {"About", "Align", "Anchors", "Constraints", "DiagonalStyle", "EdgeStyle", "Enabled", "Filled",
+          "FrameSides", "ParentShowHint", "ShowHint", "Soft", "StandardStyle", "Style", "Visible"}},
+        {"TZEVMouseFencer", [] { return new TZEVMouseFencer(nullptr); }, {"About", "AutoActive", "Control", "Style"}},
         {"TZEVBevel", [] { return new TZEVBevel(); },
          {"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor", "BorderSides", "BorderWidth",
           "BorderInnerWidth", "EdgeStyle", "LightColor", "Mode", "ShadowColor", "StandardStyle"}},
@@ -189,7 +230,7 @@ TEST_F(Published, EveryValueComesBackFromTheSettingsStorage) {
     for (const Kind& k : Kinds()) {
         SCOPED_TRACE(k.name);
         std::unique_ptr<TPersistent> original(k.make()), copy(k.make());
-        EXPECT_GT(ChangeEveryValue(original.get()), 5);
+        EXPECT_GE(ChangeEveryValue(original.get()), std::min<int>(6, static_cast<int>(k.listed.size())));
         TMemIniFile ini("");
         ZEVSaveObjectProperties(&ini, "Control", original.get());
         ZEVLoadObjectProperties(&ini, "Control", copy.get());
@@ -216,4 +257,146 @@ TEST_F(Published, AnEditStreamsItsValuesAndItsBorderAndCaret) {
     EXPECT_EQ(copy.MaxLength(), 6);
     EXPECT_TRUE(copy.CustomButtonParentCtlXP());
     EXPECT_EQ(copy.Text(), "abc");
+}
+
+TEST_F(Published, EveryValueComesBackFromAComponentStream) {
+    for (const Kind& k : Kinds()) {
+        std::unique_ptr<TPersistent> original(k.make()), copy(k.make());
+        auto* component = dynamic_cast<TComponent*>(original.get());
+        if (component == nullptr) continue;
+        SCOPED_TRACE(k.name);
+        EXPECT_GE(ChangeEveryValue(original.get()), std::min<int>(6, static_cast<int>(k.listed.size())));
+        TMemoryStream stream;
+        stream.WriteComponent(component);
+        stream.SetPosition(0);
+        stream.ReadComponent(dynamic_cast<TComponent*>(copy.get()));
+        ExpectSameValues(original.get(), copy.get());
+    }
+}
+
+// A value equal to its declared default is not stored, so a fresh control must start at
+// every default: else a value set back to the default would be lost on reading.
+TEST_F(Published, AFreshControlStartsAtEveryDeclaredDefault) {
+    for (const Kind& k : Kinds()) {
+        std::unique_ptr<TPersistent> fresh(k.make());
+        for (const TPropInfo& p : GetPropList(fresh.get()))
+            if (p.Default != NoDefault && p.GetOrd)
+                EXPECT_EQ(GetOrdProp(fresh.get(), &p), p.Default) << k.name << "." << p.Name;
+    }
+}
+
+// A control's own font and size limits travel with it as nested values.
+TEST_F(Published, AControlStreamsItsFontAndSizeLimits) {
+    TZEVSimplePanel panel(nullptr), copy(nullptr);
+    panel.SetParentFont(false);
+    panel.Font()->SetName("Arial");
+    panel.Font()->SetHeight(-15);
+    panel.Font()->SetColor(0x00FF00);
+    panel.Font()->SetStyle(TFontStyles{fsBold, fsItalic});
+    panel.Font()->SetCharset(204);
+    panel.Font()->SetPitch(fpVariable);
+    panel.Constraints()->SetMaxWidth(500);
+    panel.Constraints()->SetMaxHeight(400);
+    panel.Constraints()->SetMinWidth(50);
+    panel.Constraints()->SetMinHeight(40);
+    TMemoryStream stream;
+    stream.WriteComponent(&panel);
+    stream.SetPosition(0);
+    stream.ReadComponent(&copy);
+    EXPECT_FALSE(copy.ParentFont());
+    EXPECT_EQ(copy.Font()->Name(), "Arial");
+    EXPECT_EQ(copy.Font()->Height(), -15);
+    EXPECT_EQ(copy.Font()->Color(), 0x00FF00u);
+    EXPECT_EQ(copy.Font()->Style(), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(copy.Font()->Charset(), 204);
+    EXPECT_EQ(copy.Font()->Pitch(), fpVariable);
+    EXPECT_EQ(copy.Constraints()->MaxWidth(), 500);
+    EXPECT_EQ(copy.Constraints()->MaxHeight(), 400);
+    EXPECT_EQ(copy.Constraints()->MinWidth(), 50);
+    EXPECT_EQ(copy.Constraints()->MinHeight(), 40);
+}
+
+// The panel's buttons are stored as items with their own settings and font, and are made
+// again, speed buttons and all, when the panel is read.
+TEST_F(Published, AButtonPanelStreamsItsButtons) {
+    TForm* form = ShownForm();
+    auto* panel = Place<TZEVButtonPanel>(form, 0, 0, 300, 60);
+    panel->SetButtonWidth(90);
+    panel->SetButtonHeight(40);
+    for (int i = 0; i < 2; ++i) panel->AddButton();
+    TZEVSpecialButton* second = panel->Buttons()->GetItem(1);
+    panel->Buttons()->GetItem(0)->SetCaption("Настройки");
+    second->SetCaption("Архив");
+    second->SetHint("Открыть архив");
+    second->SetEnabled(false);
+    second->SetCursor(crHandPoint);
+    second->SetGroupIndex(2);
+    second->SetAllowAllUp(true);
+    second->SetParentFont(false);
+    second->Font()->SetName("Arial");
+    second->Font()->SetStyle(TFontStyles{fsBold});
+
+    auto* copy = Place<TZEVButtonPanel>(form, 0, 100, 300, 60);
+    TMemoryStream stream;
+    stream.WriteComponent(panel);
+    stream.SetPosition(0);
+    stream.ReadComponent(copy);
+    app.RunUntilIdle();
+    EXPECT_EQ(copy->ButtonWidth(), 90);
+    EXPECT_EQ(copy->ButtonHeight(), 40);
+    ASSERT_EQ(copy->Buttons()->Count(), 2);
+    EXPECT_EQ(copy->Buttons()->GetItem(0)->Caption(), "Настройки");
+    TZEVSpecialButton* read = copy->Buttons()->GetItem(1);
+    EXPECT_EQ(read->Caption(), "Архив");
+    EXPECT_EQ(read->Hint(), "Открыть архив");
+    EXPECT_FALSE(read->Enabled());
+    EXPECT_EQ(read->Cursor(), crHandPoint);
+    EXPECT_EQ(read->GroupIndex(), 2);
+    EXPECT_TRUE(read->AllowAllUp());
+    EXPECT_FALSE(read->ParentFont());
+    EXPECT_EQ(read->Font()->Name(), "Arial");
+    EXPECT_EQ(read->Font()->Style(), TFontStyles{fsBold});
+    // The speed button shows what the item holds, in the panel's grid.
+    EXPECT_EQ(read->Btn()->Caption(), "Архив");
+    EXPECT_FALSE(read->Btn()->Enabled());
+    EXPECT_EQ(read->Btn()->Font()->Name(), "Arial");
+    EXPECT_EQ(read->Btn()->BoundsRect(), panel->Buttons()->GetItem(1)->Btn()->BoundsRect());
+}
+
+// The fenced control is stored by its name and found again on the form.
+TEST_F(Published, AMouseFencerFindsItsControlAgain) {
+    TForm* form = ShownForm();
+    auto* target = Place<TZEVSimplePanel>(form, 10, 10, 50, 50);
+    target->SetName("Target");
+    auto* fencer = new TZEVMouseFencer(form);
+    fencer->SetControl(target);
+    fencer->SetStyle(mpControl);
+    auto* copy = new TZEVMouseFencer(form);
+    TMemoryStream stream;
+    stream.WriteComponent(fencer);
+    stream.SetPosition(0);
+    stream.ReadComponent(copy);
+    EXPECT_EQ(copy->Control(), target);
+    EXPECT_EQ(copy->Style(), mpControl);
+}
+
+// A form that stored a border for the scroll box reads without error; the box keeps none.
+TEST_F(Published, AScrollBoxTakesAStoredBorderStyleAndKeepsNone) {
+    struct TBordered : TComponent {
+        TBordered() : TComponent(nullptr) {}
+        const TPropList& PublishedProperties() const override {
+            static const TPropList list =
+                TPublisher<TBordered>(TComponent::PublishedProperties())
+                    .Ordinal("BorderStyle", EnumTypeInfo("TBorderStyle", {"bsNone", "bsSingle"}),
+                             [](TBordered*) { return bsSingle; }, [](TBordered*, TBorderStyle) {}, bsNone)
+                    .List();
+            return list;
+        }
+    } bordered;
+    TMemoryStream stream;
+    stream.WriteComponent(&bordered);
+    stream.SetPosition(0);
+    TZEVCustomScrollBox box(nullptr);
+    EXPECT_NO_THROW(stream.ReadComponent(&box));
+    EXPECT_EQ(box.BorderStyle(), bsNone);
 }

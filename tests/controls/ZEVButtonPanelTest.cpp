@@ -164,6 +164,18 @@ TEST_F(ButtonPanel, ItemSettingsReachTheirSpeedButtons) {
     EXPECT_EQ(other->Buttons()->GetItem(0)->Btn()->Parent(), other);
 }
 
+TEST_F(ButtonPanel, AnItemLeavingItsParentsFontShowsItsOwn) {
+    TForm* form = ShownForm(600, 300);
+    auto* panel = PanelWithItems(form, 1, 400, 60, false);
+    TZEVSpecialButton* item = panel->Buttons()->GetItem(0);
+    item->Font()->SetName("Arial");
+    item->Font()->SetHeight(-17);
+    EXPECT_EQ(item->Btn()->Font()->Name(), panel->Font()->Name());  // still the panel's
+    item->SetParentFont(false);
+    EXPECT_EQ(item->Btn()->Font()->Name(), "Arial");
+    EXPECT_EQ(item->Btn()->Font()->Height(), -17);
+}
+
 // An edit that owns special buttons: told of their clicks, and sized anew when they change.
 class TButtonHostEdit : public TWinControl, public IZEVSpecialButtonsEdit {
 public:

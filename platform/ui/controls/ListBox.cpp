@@ -378,6 +378,7 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 
 void TCustomListBox::CreateWnd() {
     TWinControl::CreateWnd();
+    if (!HandleAllocated()) return;  // no parent window yet: asking for one again would loop
     FWindowStyle = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & 0xFFFF;
     FBarStyles = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL);
     // Heights measured before stay: a new window of the same list measures nothing again.

@@ -128,6 +128,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TCustomEdit::CreateWnd() {
     TWinControl::CreateWnd();
+    if (!HandleAllocated()) return;  // no parent window yet: asking for one again would loop
     FStyle = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & 0xFFFF;
     FReadOnly = (FStyle & ES_READONLY) != 0;
     if ((FStyle & ES_PASSWORD) != 0 && FPasswordChar == 0) FPasswordChar = '*';

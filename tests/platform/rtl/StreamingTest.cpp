@@ -182,6 +182,27 @@ TEST(PublishedProperties, TellNameKindTypeDefaultStoredAndAccessors) {
     EXPECT_THROW(GetOrdProp(&sample, GetPropInfo(&sample, "Caption")), EPropertyConvertError);
 }
 
+// A class publishing again a property of its base keeps it in the base's place; what it
+// says of storing belongs to that property, not to the list's last one.
+TEST(PublishedProperties, StoredAfterPublishingAgainAppliesToThatProperty) {
+    struct TFirst : TPersistent {
+        int a = 0, b = 0;
+    };
+    const TPropList base = TPublisher<TFirst>(TPropList())
+                               .Integer("A", [](TFirst* f) { return f->a; })
+                               .Integer("B", [](TFirst* f) { return f->b; })
+                               .List();
+    const TPropList again = TPublisher<TFirst>(base)
+                                .Integer("A", [](TFirst* f) { return f->a; })
+                                .Stored(false)
+                                .List();
+    TFirst first;
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].Name, "A");
+    EXPECT_FALSE(IsStoredProp(&first, &again[0]));
+    EXPECT_TRUE(IsStoredProp(&first, &again[1]));
+}
+
 TEST(ComponentStreaming, EveryKindOfPropertyRoundTrips) {
     RegisterClass(ClassOf<TSample>());
     TComponent owner(nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/StdEdit.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
@@ -235,3 +236,29 @@ TEST_F(ListFixture, TheHorizontalExtentScrollsTheItemsSideways) {
 }
 
 }  // namespace
+
+// A list or an edit inside a control that has no window of its own gets its window only
+// once its parent can hold it, however often it is asked for one before.
+TEST(ListAndEditWindows, WaitForAParentWindow) {
+    HeadlessApp app;
+    TWinControl holder(nullptr);
+    holder.SetBounds(0, 0, 200, 100);
+    auto* list = new TListBox(&holder);
+    list->SetParent(&holder);
+    list->Items()->Add("Один");
+    auto* edit = new TEdit(&holder);
+    edit->SetParent(&holder);
+    for (TWinControl* c : {static_cast<TWinControl*>(list), static_cast<TWinControl*>(edit)}) {
+        c->HandleNeeded();
+        EXPECT_FALSE(c->HandleAllocated());
+    }
+    auto* form = app.CreateForm<TForm>();
+    form->SetBounds(0, 0, 320, 240);
+    holder.SetParent(form);
+    form->Show();
+    app.RunUntilIdle();
+    EXPECT_TRUE(list->HandleAllocated());
+    EXPECT_TRUE(edit->HandleAllocated());
+    EXPECT_EQ(SendMessage(list->Handle(), LB_GETCOUNT, 0, 0), 1);
+    holder.SetParent(nullptr);
+}
