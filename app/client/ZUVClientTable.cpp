@@ -149,7 +149,8 @@ void TZUVClient_Form::ResetClientTable() {
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
     for (Integer row = 1; row < ClientTableRows; ++row) {
-        for (Integer col = 0; col < grid.ColCount(); ++col) {
+        // From the last column: a row's cells are emptied from its end.
+        for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
             grid.SetCells(col, row, "");
             grid.SetColors(col, row, clWindow);
             grid.RemoveComment(col, row);

@@ -50,26 +50,20 @@ auto FindCol(TCells& Cells, int ACol) {
     return std::lower_bound(Cells.begin(), Cells.end(), ACol, [](const auto& c, int col) { return c.Col < col; });
 }
 
-// The same with the position found last in a row as a hint: reads go along a row cell by
-// cell, so the cell wanted is mostly the one found last or the next.
+// The same with the position found last in a row as a hint: reads and writes go along a
+// row cell by cell, so the cell wanted is mostly the one found last, the next, or one
+// past the row's last cell.
 template <class TCells>
 auto FindColNear(TCells& Cells, int ACol, std::size_t& Hint) {
     if (Hint < Cells.size() && Cells[Hint].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(Hint);
     if (Hint + 1 < Cells.size() && Cells[Hint + 1].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(++Hint);
-    auto it = FindCol(Cells, ACol);
-    Hint = static_cast<std::size_t>(it - Cells.begin());
-    return it;
-}
-
-// Where a cell is written: mostly the one found last, the next, or one past the end of a
-// row filled cell by cell.
-template <class TCells>
-auto FindColToWrite(TCells& Cells, int ACol, std::size_t& Hint) {
-    if (!Cells.empty() && Cells.back().Col < ACol) {
+    if (Cells.empty() || Cells.back().Col < ACol) {  // past the row's last cell
         Hint = Cells.size();
         return Cells.end();
     }
-    return FindColNear(Cells, ACol, Hint);
+    auto it = FindCol(Cells, ACol);
+    Hint = static_cast<std::size_t>(it - Cells.begin());
+    return it;
 }
 
 template <class TCells>
@@ -152,7 +146,7 @@ void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
     TRow* row = RowToWrite(ARow, !Value.empty());
     if (row == nullptr) return;
     auto& texts = row->Texts;
-    auto it = FindColToWrite(texts, ACol, FTextHint);
+    auto it = FindColNear(texts, ACol, FTextHint);
     if (Holds(texts, it, ACol)) {
         if (!Value.empty()) {
             it->Assign(Value);
@@ -173,7 +167,7 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
     TRow* row = RowToWrite(ARow, Value != nullptr);
     if (row == nullptr) return;
     auto& objects = row->Objects;
-    auto it = FindColToWrite(objects, ACol, FObjectHint);
+    auto it = FindColNear(objects, ACol, FObjectHint);
     if (Holds(objects, it, ACol)) {
         if (Value != nullptr) {
             it->Object = Value;
