@@ -293,6 +293,11 @@ TEST(ClientReplay, ClosingTheWindowDuringAReplayKeepsEveryRecordOfTheArchiveAndT
     EXPECT_EQ(d.client->NextClientRow, 4);
     EXPECT_EQ(d.Cell(0, 0, 3), "42,0");
     EXPECT_EQ(d.RH(0)->Count(), 3);
+    // The table's drawing, held off during the replay, is on again when the window comes back.
+    EXPECT_EQ(d.grid->UpdateCount(), 0);
+    d.client->Show();
+    d.app.RunUntilIdle();
+    EXPECT_NE(GetWindowLong(d.grid->Handle(), GWL_STYLE) & WS_VISIBLE, 0);
 }
 
 // The table on screen draws once the replay is through: its drawing is held off only
