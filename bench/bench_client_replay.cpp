@@ -5,9 +5,11 @@
 //
 // The floor of the time is the table's plainest form: the same cell texts formatted
 // into one plain array of strings, with a colour and a hint number beside each. The
-// memory of the table's cell store (the heap the replay keeps per table cell, charts
-// and archive left out by replaying them alike in both) is measured beside the heap of
-// that plain array.
+// memory of the table's cell store (the heap the replay keeps per table cell: the
+// chart series it fills too are measured apart, by emptying them after the replay, and
+// left out) is measured beside the heap of that plain array. The program's resident
+// memory at the end of the replay ("MB") is printed beside the program's with the plain
+// array in it.
 #include <malloc.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "bench/ClientBench.h"
 #include "bench/ClientDayArchive.h"
 #include "bench/Floors.h"
+#include "charts/DiaSeries.h"
 #include "grid/VerAvur.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/rtl/Convert.h"
@@ -46,23 +49,41 @@ const TClientArchive& ArchiveOf(Integer Records) {
 
 double CellsOf(Integer Records) { return static_cast<double>(Records) * (ClientColumnsPerDevice * ClientDeviceCount + 1); }
 
+// Empties the client's table and charts and gives the freed memory back, so that the
+// program holds what it holds before a replay.
+void EmptyClient(TZUVClient_Form& Client) {
+    Client.ResetClientTable();
+    for (const TClientPollSlot& slot : Client.PollSlots) {
+        if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
+        if (slot.TSeries != nullptr) slot.TSeries->Clear();
+    }
+    malloc_trim(0);
+}
+
 void Replay(benchmark::State& state, Integer Records) {
     TZUVClient_Form& client = StartedBenchClient();
     const TClientArchive& archive = ArchiveOf(Records);
-    double heap = 0, resident = 0;
+    double heap = 0, series = 0, resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        client.ResetClientTable();
-        malloc_trim(0);
+        // The table of an earlier replay (another benchmark's) goes: every cell is made anew.
+        EmptyClient(client);
         const size_t before = HeapInUse();
         state.ResumeTiming();
         client.ReplayClientArchive(archive);
         state.PauseTiming();
-        heap = static_cast<double>(HeapInUse() - before);
+        const size_t after = HeapInUse();
         resident = ResidentBytes();
+        for (const TClientPollSlot& slot : client.PollSlots) {
+            if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
+            if (slot.TSeries != nullptr) slot.TSeries->Clear();
+        }
+        series = static_cast<double>(after - std::min(after, HeapInUse()));
+        heap = static_cast<double>(after - before) - series;
         state.ResumeTiming();
     }
     state.counters["B/cell"] = heap / CellsOf(Records);
+    state.counters["series MB"] = series / 1e6;
     state.counters["MB"] = resident / 1e6;
 }
 
@@ -74,10 +95,13 @@ struct TPlainCell {
 };
 
 void PlainCells(benchmark::State& state, Integer Records) {
-    StartedBenchClient();  // the same format settings as the replay's
+    TZUVClient_Form& client = StartedBenchClient();  // the same format settings as the replay's
     const TClientArchive& archive = ArchiveOf(Records);
-    double heap = 0;
+    double heap = 0, resident = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        EmptyClient(client);  // the program as the replay starts from, without a table
+        state.ResumeTiming();
         const size_t before = HeapInUse();
         std::vector<TPlainCell> cells;
         cells.reserve(static_cast<size_t>(CellsOf(Records)));
@@ -102,10 +126,11 @@ void PlainCells(benchmark::State& state, Integer Records) {
             }
         }
         heap = static_cast<double>(HeapInUse() - before);
+        resident = ResidentBytes();
         benchmark::DoNotOptimize(cells.data());
     }
     state.counters["B/cell"] = heap / CellsOf(Records);
-    state.counters["MB"] = ResidentBytes() / 1e6;
+    state.counters["MB"] = resident / 1e6;
 }
 
 void BM_ClientReplayHour(benchmark::State& state) { Replay(state, ClientHourRecords); }
@@ -114,6 +139,7 @@ BENCHMARK(BM_ClientReplayHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 BENCHMARK(BM_PlainCellsHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour");
 BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 0, "B/cell");
+BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 0, "MB");
 
 // Scrolling the hour's table a page at a time, each step painted in full. Its floor is
 // the plainest drawing of the same cells (below); aimed at: at most twice that. A memset
@@ -313,5 +339,7 @@ void BM_PlainCellsDay(benchmark::State& state) { PlainCells(state, ClientDayReco
     return true;
 }();
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay");
+BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "B/cell");
+BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "MB");
 
 }  // namespace

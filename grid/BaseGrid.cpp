@@ -38,6 +38,16 @@ void TBaseGrid::FreeAllRecords() {
     for (TCellProperties* p : records) FreeCellRecord(p);
 }
 
+void TBaseGrid::FreeCellsBeyondRowCount() {
+    std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
+    DropCellsFromRow(RowCount(), [&](TObject* o) {
+        TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
+                                                                   : dynamic_cast<TCellProperties*>(o);
+        if (p != nullptr && !p->Shared()) records.insert(p);
+    });
+    for (TCellProperties* p : records) FreeCellRecord(p);
+}
+
 // ---- cell text ----
 
 String TBaseGrid::GetCellEx(int ACol, int ARow) {

@@ -75,6 +75,9 @@ public:
     void CopyCols(int ADest, int ASource);
     // A deleted row takes its cell records with it.
     void DeleteRow(int ARow) override;
+    // Frees the cells the store keeps of rows beyond the row count (their texts, records
+    // and what the records own): rows cut off no longer hold their memory.
+    void FreeCellsBeyondRowCount();
 
     // ---- merged cells ----
     virtual void MergeCells(int ACol, int ARow, int NumCols, int NumRows);

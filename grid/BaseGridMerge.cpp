@@ -3,6 +3,7 @@
 
 #include "grid/BaseGrid.h"
 #include "platform/win/Painting.h"
+#include "platform/win/Windows.h"
 
 // ---- merging ----
 
@@ -218,7 +219,9 @@ int TBaseGrid::FixedRowsHeight() {
 // ---- repainting ----
 
 void TBaseGrid::RepaintCell(int ACol, int ARow) {
-    if (!HandleAllocated()) return;
+    // A grid out of sight, or with its drawing held off, has nothing to mark: it paints
+    // whole when it shows or draws again, so its cell rectangles are not worked out.
+    if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
     TRect r = CellRect(ACol, ARow);
     ::InvalidateRect(Handle(), &r, 1);
 }

@@ -562,6 +562,9 @@ public:
     // Comments and markers.
     void AddComment(int ACol, int ARow, const String& Text);
     void AddColorComment(int ACol, int ARow, const String& Text, TColor Color);
+    // The cell's comment (in the grid's comment colour) and then its background colour,
+    // as AddComment and SetColors one after the other, in one step.
+    void SetCommentAndColor(int ACol, int ARow, const String& Text, TColor Brush);
     bool IsComment(int ACol, int ARow, String& Text);
     bool RemoveComment(int ACol, int ARow);
     void AddMarker(int ACol, int ARow, int From, int Length);

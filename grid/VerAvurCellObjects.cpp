@@ -326,6 +326,25 @@ void TRedIzevozUvuv::AddColorComment(int ACol, int ARow, const String& Text, TCo
     G->SetCellAngle(Color);
 }
 
+void TRedIzevozUvuv::SetCommentAndColor(int ACol, int ARow, const String& Text, TColor Brush) {
+    TSharedCellView Key;
+    if (ACol >= 0 && ARow >= 0 && SharedSettingsOf(ACol, ARow, Key)) {
+        Key.Brush = Brush;
+        Key.HasComment = true;
+        Key.Comment = Text;
+        Key.CommentColor = GridCommentColor;
+        if (TCellProperties* Shared = SharedRecordOf(Key, ACol)) {
+            if (CellSettings(ACol, ARow) != Shared) PutSharedRecord(ACol, ARow, Shared);
+            RepaintCell(ACol, ARow);
+            if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);
+            if (RemapColInv(ACol) != ACol) RepaintCell(RemapColInv(ACol), ARow);
+            return;
+        }
+    }
+    AddComment(ACol, ARow, Text);
+    SetColors(ACol, ARow, Brush);
+}
+
 bool TRedIzevozUvuv::IsComment(int ACol, int ARow, String& Text) {
     TCellGraphic* G = GetCellGraphic(ACol, ARow);
     if (G == nullptr || G->CellType() != ctComment) return false;

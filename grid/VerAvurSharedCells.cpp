@@ -2,6 +2,8 @@
 // per distinct pair: a table colouring and annotating every cell of a column alike then
 // costs no record per cell. A shared record is never changed; every path that changes a
 // cell's record or object works on a copy of the cell's own.
+#include <typeinfo>
+
 #include "grid/VerAvur.h"
 
 bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) {
@@ -10,7 +12,10 @@ bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) 
     if (p == nullptr) return true;
     if (!p->Shared()) return false;
     Key.Brush = p->BrushColor();
-    if (const auto* g = dynamic_cast<const TCellGraphic*>(p->GraphicObject())) {
+    const TObject* o = p->GraphicObject();
+    const auto* g = o != nullptr && typeid(*o) == typeid(TCellGraphic) ? static_cast<const TCellGraphic*>(o)
+                                                                       : dynamic_cast<const TCellGraphic*>(o);
+    if (g != nullptr) {
         Key.HasComment = true;
         Key.CommentColor = g->CellAngle();
         Key.Comment = g->CellText();

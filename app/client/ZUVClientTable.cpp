@@ -118,10 +118,9 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
         grid.SetCells(col, row, cells[k]);
         // The cell store keeps one record for the cells of a column alike in hint and colour.
         const std::size_t hint = static_cast<std::size_t>(first - 1 + k);
-        grid.AddComment(col, row, hint < ColumnHints.size() ? ColumnHints[hint] : noHint);
         TColor background = colour;
         if ((k == 2 && rhDark) || (k == 7 && tDark)) background = static_cast<TColor>(slot.Colour & DarkenedColourMask);
-        grid.SetColors(col, row, background);
+        grid.SetCommentAndColor(col, row, hint < ColumnHints.size() ? ColumnHints[hint] : noHint, background);
     }
 
     if (Entry != PollListCount - 1) return;
@@ -143,11 +142,15 @@ void TZUVClient_Form::ResetClientTable() {
     }
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     grid.SetRowCount(ClientTableRows);
+    // The rows of an earlier, longer table would otherwise stay in memory, and show again
+    // as the table grows.
+    grid.FreeCellsBeyondRowCount();
     NextClientRow = 1;
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
     for (Integer row = 1; row < ClientTableRows; ++row) {
-        for (Integer col = 0; col < grid.ColCount(); ++col) {
+        // From the last column: a row's cells are emptied from its end.
+        for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
             grid.SetCells(col, row, "");
             grid.SetColors(col, row, clWindow);
             grid.RemoveComment(col, row);
@@ -158,6 +161,14 @@ void TZUVClient_Form::ResetClientTable() {
 }
 
 void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
+    // The table draws once, when the whole archive is in: its cells are not marked for
+    // repainting one by one.
+    TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
+    grid.BeginUpdate();
+    struct TUpdateEnd {
+        TRedIzevozUvuv& Grid;
+        ~TUpdateEnd() { Grid.EndUpdate(); }
+    } updateEnd{grid};
     ResetClientTable();
     Screen->SetCursor(crHourGlass);
     if (WaitMsg_Form != nullptr) {

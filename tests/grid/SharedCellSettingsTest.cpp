@@ -147,3 +147,75 @@ TEST(SharedCellSettings, SharedRecordsSurviveRowsHiddenDeletedAndTheGridGoing) {
     EXPECT_EQ(CommentOf(G, 3, 4), "hint 3");
     // The grid frees what it holds once, shared or not (the sanitizers watch).
 }
+
+// Setting a cell's comment and colour in one step leaves it as AddComment and then
+// SetColors do, whatever the cell held before: nothing, settings shared with others, a
+// record of its own, or a comment in another colour.
+TEST(SharedCellSettings, CommentAndColourInOneStepReadAsTheTwoCalls) {
+    struct Case {
+        const char* What;
+        std::function<void(TRedIzevozUvuv&)> Before;  // on cell (2, 3) of the filled table
+    };
+    const Case cases[] = {
+        {"plain cell", [](TRedIzevozUvuv& G) { G.ClearPropCell(2, 3); }},
+        {"shared settings", [](TRedIzevozUvuv&) {}},
+        {"own record", [](TRedIzevozUvuv& G) { G.SetFontColors(2, 3, Red); }},
+        {"coloured comment", [](TRedIzevozUvuv& G) { G.AddColorComment(2, 3, "old", clYellow); }},
+        {"read-only", [](TRedIzevozUvuv& G) { G.GetCellProperties(2, 3)->SetReadOnly(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SharedCellsGrid One, Two;
+        for (TRedIzevozUvuv* G : {One.grid, Two.grid}) {
+            FillTable(*G);
+            c.Before(*G);
+        }
+        One.grid->SetCommentAndColor(2, 3, "new hint", Red);
+        Two.grid->AddComment(2, 3, "new hint");
+        Two.grid->SetColors(2, 3, Red);
+        for (int r = 1; r <= 5; ++r)
+            for (int col = 1; col <= 3; ++col) {
+                TRedIzevozUvuv &A = *One.grid, &B = *Two.grid;
+                EXPECT_EQ(A.Colors(col, r), B.Colors(col, r)) << col << "," << r;
+                EXPECT_EQ(A.FontColors(col, r), B.FontColors(col, r)) << col << "," << r;
+                EXPECT_EQ(CommentOf(A, col, r), CommentOf(B, col, r)) << col << "," << r;
+                EXPECT_EQ(A.CellSettings(col, r)->ReadOnly(), B.CellSettings(col, r)->ReadOnly()) << col << "," << r;
+                EXPECT_EQ(A.Cells(col, r), B.Cells(col, r)) << col << "," << r;
+            }
+        EXPECT_EQ(One.grid->Colors(2, 3), Red);
+        EXPECT_EQ(CommentOf(*One.grid, 2, 3), "new hint");
+    }
+    // Cells set alike in one step share one record, as the two calls make them.
+    SharedCellsGrid F;
+    for (int r = 1; r <= 4; ++r) F.grid->SetCommentAndColor(1, r, "hint", Blue);
+    EXPECT_EQ(F.grid->CellSettings(1, 1), F.grid->CellSettings(1, 4));
+    EXPECT_TRUE(F.grid->CellSettings(1, 1)->Shared());
+}
+
+// The cells a lowered row count cut off are freed on request, own records with their
+// comments as well as cells sharing one; the rows still in the grid keep theirs.
+TEST(SharedCellSettings, CellsBeyondALoweredRowCountAreFreedOnRequest) {
+    SharedCellsGrid F;
+    TRedIzevozUvuv& G = *F.grid;
+    G.SetRowCount(6);
+    FillTable(G);
+    G.AddComment(2, 4, "own");
+    G.SetFontColors(2, 4, Red);  // a record of the cell's own
+    ASSERT_FALSE(G.CellSettings(2, 4)->Shared());
+    G.SetRowCount(3);
+    G.FreeCellsBeyondRowCount();
+    G.SetRowCount(6);
+    for (int c = 1; c <= 3; ++c) {
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(G.Cells(c, r), IntToStr(c * 10 + r));
+            EXPECT_EQ(CommentOf(G, c, r), "hint " + IntToStr(c));
+        }
+        for (int r = 3; r <= 5; ++r) {
+            EXPECT_EQ(G.Cells(c, r), "") << c << "," << r;
+            EXPECT_FALSE(G.HasCellProperties(c, r)) << c << "," << r;
+        }
+    }
+    G.AddComment(1, 5, "hint 1");
+    G.SetColors(1, 5, Blue);
+    EXPECT_EQ(G.CellSettings(1, 5), G.CellSettings(1, 1));
+}

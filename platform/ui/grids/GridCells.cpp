@@ -50,12 +50,17 @@ auto FindCol(TCells& Cells, int ACol) {
     return std::lower_bound(Cells.begin(), Cells.end(), ACol, [](const auto& c, int col) { return c.Col < col; });
 }
 
-// The same with the position found last in a row as a hint: reads go along a row cell by
-// cell, so the cell wanted is mostly the one found last or the next.
+// The same with the position found last in a row as a hint: reads and writes go along a
+// row cell by cell, so the cell wanted is mostly the one found last, the next, or one
+// past the row's last cell.
 template <class TCells>
 auto FindColNear(TCells& Cells, int ACol, std::size_t& Hint) {
     if (Hint < Cells.size() && Cells[Hint].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(Hint);
     if (Hint + 1 < Cells.size() && Cells[Hint + 1].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(++Hint);
+    if (Cells.empty() || Cells.back().Col < ACol) {  // past the row's last cell
+        Hint = Cells.size();
+        return Cells.end();
+    }
     auto it = FindCol(Cells, ACol);
     Hint = static_cast<std::size_t>(it - Cells.begin());
     return it;
@@ -111,56 +116,81 @@ TObject* TGridCellStore::Object(int ACol, int ARow) const {
     return Holds(row->Objects, it, ACol) ? it->Object : nullptr;
 }
 
-void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
-    auto rowIt = FRows.find(ARow);
-    if (rowIt == FRows.end()) {
-        if (Value.empty()) return;
-        rowIt = FRows.emplace(ARow, TRow{}).first;
+TGridCellStore::TRow* TGridCellStore::RowToWrite(int ARow, bool Make) {
+    if (FFoundRow != nullptr && FFoundRowIndex == ARow) return const_cast<TRow*>(FFoundRow);
+    auto it = FRows.find(ARow);
+    if (it == FRows.end()) {
+        if (!Make) return nullptr;
+        // A table is mostly filled row after row alike: the row below the one a cell was
+        // added to last takes room for as many cells as that row holds, instead of
+        // growing to it step by step.
+        TRow row;
+        if (ARow == FLastWrittenRow + 1) {
+            row.Texts.reserve(FLastWrittenTexts);
+            row.Objects.reserve(FLastWrittenObjects);
+        }
+        it = FRows.emplace(ARow, std::move(row)).first;
     }
-    auto& texts = rowIt->second.Texts;
-    auto it = FindCol(texts, ACol);
+    FFoundRow = &it->second;
+    FFoundRowIndex = ARow;
+    return &it->second;
+}
+
+void TGridCellStore::DropIfEmpty(int ARow, const TRow& Row) {
+    if (!Row.Empty()) return;
+    ForgetFoundRow();
+    FRows.erase(ARow);
+}
+
+void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
+    TRow* row = RowToWrite(ARow, !Value.empty());
+    if (row == nullptr) return;
+    auto& texts = row->Texts;
+    auto it = FindColNear(texts, ACol, FTextHint);
     if (Holds(texts, it, ACol)) {
         if (!Value.empty()) {
             it->Assign(Value);
             return;
         }
         texts.erase(it);
-        if (rowIt->second.Empty()) {
-            ForgetFoundRow();
-            FRows.erase(rowIt);
-        }
+        DropIfEmpty(ARow, *row);
         return;
     }
     if (Value.empty()) return;
     const auto at = it - texts.begin();
     MakeRoom(texts);
     texts.emplace(texts.begin() + at, ACol, Value);
+    NoteWrittenRow(ARow, *row);
 }
 
 void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
-    auto rowIt = FRows.find(ARow);
-    if (rowIt == FRows.end()) {
-        if (Value == nullptr) return;
-        rowIt = FRows.emplace(ARow, TRow{}).first;
-    }
-    auto& objects = rowIt->second.Objects;
-    auto it = FindCol(objects, ACol);
+    TRow* row = RowToWrite(ARow, Value != nullptr);
+    if (row == nullptr) return;
+    auto& objects = row->Objects;
+    auto it = FindColNear(objects, ACol, FObjectHint);
     if (Holds(objects, it, ACol)) {
         if (Value != nullptr) {
             it->Object = Value;
             return;
         }
         objects.erase(it);
-        if (rowIt->second.Empty()) {
-            ForgetFoundRow();
-            FRows.erase(rowIt);
-        }
+        DropIfEmpty(ARow, *row);
         return;
     }
     if (Value == nullptr) return;
     const auto at = it - objects.begin();
     MakeRoom(objects);
     objects.insert(objects.begin() + at, TObjectCell{ACol, Value});
+    NoteWrittenRow(ARow, *row);
+}
+
+void TGridCellStore::DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release) {
+    ForgetFoundRow();
+    const auto from = FRows.lower_bound(ARow);
+    if (Release)
+        for (auto it = from; it != FRows.end(); ++it)
+            for (const TObjectCell& o : it->second.Objects) Release(o.Object);
+    FRows.erase(from, FRows.end());
 }
 
 void TGridCellStore::DeleteRow(int ARow) {

@@ -6,6 +6,7 @@
 // ones in a block of their own) and, apart, of its objects, which few cells have.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // shift by one towards FromIndex.
     void MoveRow(int FromIndex, int ToIndex);
     void MoveColumn(int FromIndex, int ToIndex);
+    // Every cell of row ARow and the rows after it goes; Release is handed each object
+    // held there first.
+    void DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release);
     void Clear() {
         ForgetFoundRow();
         FRows.clear();
@@ -71,10 +75,22 @@ private:
     };
 
     const TRow* FindRow(int ARow) const;
+    // The row to write, made when Make and missing (null when missing and not Make).
+    TRow* RowToWrite(int ARow, bool Make);
+    // A row left with nothing goes.
+    void DropIfEmpty(int ARow, const TRow& Row);
     // Forgets the row FindRow found last; every change that can take a row out calls it.
     void ForgetFoundRow() const { FFoundRow = nullptr; }
 
     std::map<int, TRow> FRows;
+    // The row a cell was added to last, with its number of texts and objects.
+    int FLastWrittenRow = -2;
+    std::size_t FLastWrittenTexts = 0, FLastWrittenObjects = 0;
+    void NoteWrittenRow(int ARow, const TRow& Row) {
+        FLastWrittenRow = ARow;
+        FLastWrittenTexts = Row.Texts.size();
+        FLastWrittenObjects = Row.Objects.size();
+    }
     // The row found last: painting reads a row's cells one after another.
     mutable const TRow* FFoundRow = nullptr;
     mutable int FFoundRowIndex = 0;

@@ -3,6 +3,7 @@
 // mouse gestures, scroll bars, the inplace editor), TCustomDrawGrid and TDrawGrid (the
 // events) and TStringGrid (a text and an object per cell). The editor shown over the
 // current cell, TInplaceEdit, has a header of its own (InplaceEdit.h).
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -464,6 +465,9 @@ public:
 
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;
+    // The cells kept of row ARow and every row after it (also beyond the row count) go:
+    // texts and objects; Release is handed each object first.
+    void DropCellsFromRow(int ARow, const std::function<void(TObject*)>& Release = nullptr);
 
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;

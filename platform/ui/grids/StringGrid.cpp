@@ -52,6 +52,10 @@ void TStringGrid::DeleteRow(int ARow) {
     TDrawGrid::DeleteRow(ARow);
 }
 
+void TStringGrid::DropCellsFromRow(int ARow, const std::function<void(TObject*)>& Release) {
+    FCells->DropRowsFrom(std::max(ARow, 0), Release);
+}
+
 void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
     FCells->MoveColumn(FromIndex, ToIndex);
     TDrawGrid::ColumnMoved(FromIndex, ToIndex);

@@ -10,12 +10,14 @@
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVRadioGroup.h"
 #include "grid/editors/VivIdov.h"
+#include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Windows.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -262,6 +264,13 @@ TEST(ClientReplay, FillsTheGrowingTableBehindTheWaitBox) {
     EXPECT_EQ(d.grid->RowCount(), 30);
     EXPECT_EQ(d.grid->Cells(1, 5), "");
     EXPECT_EQ(d.RH(0)->Count(), 0);
+    // The rows past the cleared table are gone, not kept to show again as it grows.
+    d.grid->SetRowCount(36);
+    for (Integer row : {30, 35}) {
+        EXPECT_EQ(d.grid->Cells(0, row), "") << row;
+        EXPECT_EQ(d.Cell(0, 0, row), "") << row;
+        EXPECT_FALSE(d.grid->HasCellProperties(1, row)) << row;
+    }
 }
 
 TEST(ClientReplay, ClosingTheWindowDuringAReplayKeepsEveryRecordOfTheArchiveAndTable) {
@@ -284,6 +293,41 @@ TEST(ClientReplay, ClosingTheWindowDuringAReplayKeepsEveryRecordOfTheArchiveAndT
     EXPECT_EQ(d.client->NextClientRow, 4);
     EXPECT_EQ(d.Cell(0, 0, 3), "42,0");
     EXPECT_EQ(d.RH(0)->Count(), 3);
+    // The table's drawing, held off during the replay, is on again when the window comes back.
+    EXPECT_EQ(d.grid->UpdateCount(), 0);
+    d.client->Show();
+    d.app.RunUntilIdle();
+    EXPECT_NE(GetWindowLong(d.grid->Handle(), GWL_STYLE) & WS_VISIBLE, 0);
+}
+
+// The table on screen draws once the replay is through: its drawing is held off only
+// while the cells are written, and the cells show the devices' colours.
+TEST(ClientReplay, TheTableOnScreenDrawsTheReplayedRowsWhenItEnds) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}, {3, Red}});
+    d.client->SetBounds(0, 0, 1280, 900);
+    d.client->Show();
+    auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
+    ASSERT_NE(pages, nullptr);
+    pages->SetActivePageIndex(1);
+    d.app.RunUntilIdle();
+    ASSERT_TRUE(IsWindowVisible(d.grid->Handle()));
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 4; ++r) records.push_back({ClientDay + r * ClientMinute, {{40.0f + r, 20, 0}, {50, 21, 0}}});
+    d.Open(records);
+
+    EXPECT_EQ(d.grid->UpdateCount(), 0);
+    EXPECT_TRUE(IsWindowVisible(d.grid->Handle()));
+    d.app.RunUntilIdle();
+    auto painted = [](Cardinal Colour) { return ColorRefToPixel(ColorToRGB(static_cast<TColor>(Colour))) & 0xFFFFFF; };
+    for (Integer row : {1, 4})
+        for (Integer entry : {0, 1}) {
+            const TRect r = d.grid->CellRect(12 * entry + 1, row);
+            ASSERT_FALSE(IsRectEmpty(r)) << row;
+            // Low in the cell, clear of its text and of the comment's corner.
+            EXPECT_EQ(d.app.Pixel(d.grid->Handle(), r.Left + 3, r.Bottom - 4) & 0xFFFFFF, painted(entry == 0 ? Blue : Red))
+                << "row " << row << ", device " << entry;
+        }
 }
 
 TEST(ClientTableSnapshot, ShowsTheHeaderHintsAndTheColouredRows) {

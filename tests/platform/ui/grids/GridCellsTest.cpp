@@ -2,6 +2,11 @@
 // deletions of lines, also where they lie beyond any row or column count.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
 #include "platform/ui/grids/GridCells.h"
 
 namespace {
@@ -128,4 +133,56 @@ TEST(GridCells, AReadAfterEachChangeSeesTheChange) {
     EXPECT_EQ(b.store.Text(0, 3), "again");
     b.store.Clear();
     EXPECT_EQ(b.store.Text(0, 3), "");
+}
+
+// Writes in any order -- along a row, backwards, jumping between rows, emptying cells
+// and whole rows in between -- leave the store holding what a plain map of the same
+// writes holds.
+TEST(GridCells, WritesInAnyOrderKeepWhatAPlainMapKeeps) {
+    TGridCellStore store;
+    TObject objects[3];
+    std::map<std::pair<int, int>, String> texts;
+    std::map<std::pair<int, int>, TObject*> held;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    auto write = [&](int c, int r, int what) {
+        if (what < 3) {
+            const String text = what == 0 ? String() : what == 1 ? "t" + std::to_string(c) : String(12, 'L') + std::to_string(r);
+            store.SetText(c, r, text);
+            if (text.empty()) texts.erase({c, r});
+            else texts[{c, r}] = text;
+        } else {
+            TObject* o = what == 3 ? nullptr : &objects[what - 4];
+            store.SetObject(c, r, o);
+            if (o == nullptr) held.erase({c, r});
+            else held[{c, r}] = o;
+        }
+    };
+    for (int r = 0; r < 5; ++r)  // rows filled cell by cell, text and object alike
+        for (int c = 0; c < 40; ++c) {
+            write(c, r, 1);
+            write(c, r, 4);
+        }
+    for (int c = 39; c >= 0; --c) write(c, 7, 2);  // a row filled backwards
+    for (int c = 0; c < 40; ++c) write(c, 2, c % 2 == 0 ? 0 : 3);  // a row thinned out
+    for (int c = 0; c < 40; ++c) {  // a row emptied, then written again
+        write(c, 3, 0);
+        write(c, 3, 3);
+    }
+    write(5, 3, 2);
+    for (int i = 0; i < 4000; ++i) write(next(45), next(10), next(7));
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 45; ++c) {
+            const auto t = texts.find({c, r});
+            const auto o = held.find({c, r});
+            ASSERT_EQ(store.Text(c, r), t == texts.end() ? String() : t->second) << c << "," << r;
+            ASSERT_EQ(store.Object(c, r), o == held.end() ? nullptr : o->second) << c << "," << r;
+        }
+    std::set<std::pair<int, int>> cells;
+    for (const auto& [at, text] : texts) cells.insert(at);
+    for (const auto& [at, object] : held) cells.insert(at);
+    EXPECT_EQ(store.StoredCells(), static_cast<int>(cells.size()));
 }
