@@ -5,9 +5,12 @@
 #   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer; goal < 1 %;
 # - polling the 5 ticked rows over Modbus TCP at the 10 ms interval: the reads a second,
 #   beside what the dispatch allows (a tick that finds the queue empty only refills it:
-#   5/6 x 100/s; goal >= 95 % of it), and the program's CPU per transaction,
-#   beside a plain C client making the same probe, connection, request and reply
-#   (goal <= 0.5 ms);
+#   5/6 x 100/s; goal >= 95 % of it), the same reads a second beside what the dispatch
+#   allows when each transaction takes as long as the plain C client's below, measured
+#   against the same simulator in the same run (the timer starts its interval anew when
+#   a transaction ends: k / (k x (interval + transaction) + interval); goal >= 95 % of
+#   it), and the program's CPU per transaction, beside that plain C client making the
+#   same probe, connection, request and reply (goal <= 0.5 ms);
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
@@ -177,7 +180,11 @@ row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">
     "$(awk -v a="$rate" -v b="$allowed" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
 per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
 stop_program
-floor=$("$work/tcp_floor" "$port" 500 | awk '{printf "%.3f", $1}')
+read -r floor floor_rate < <("$work/tcp_floor" "$port" 500)
+floor=$(awk -v f="$floor" 'BEGIN {printf "%.3f", f}')
+with_replies=$(awk -v k="$rows" -v r="$floor_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * (10 + 1000 / r) + 10) : 0}')
+row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" ">= 0.95" \
+    "$(awk -v a="$rate" -v b="$with_replies" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
 row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction "$floor" "ms" "<= 0.5 ms" \
     "$(awk -v a="$per" 'BEGIN {print (a > 0.5) ? 1 : 0}')"
 

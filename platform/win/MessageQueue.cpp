@@ -250,10 +250,10 @@ bool Wait(TMessageQueue& q) {
         const int timeout = due == std::numeric_limits<std::uint64_t>::max()
                                 ? -1
                                 : static_cast<int>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF));
-        poll(fds, 2, timeout);
+        const bool woken = poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN) != 0;
         lk.lock();
         q.PollingDescriptors = false;
-        q.DrainWakeDescriptor();
+        if (woken) q.DrainWakeDescriptor();
         q.Woken = false;
         return true;
     }

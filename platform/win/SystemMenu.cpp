@@ -6,6 +6,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WindowTable.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -46,6 +47,7 @@ int IndexOf(TSysMenu* m, UINT Position, UINT Flags) {
 void Changed(TSysMenu* m) {
     for (auto& [h, menu] : Menus())
         if (menu.get() == m) {
+            wintable::NoteTopLevelChange();
             if (TDisplayBackend* b = DisplayBackend()) b->WindowChanged(h);
             return;
         }

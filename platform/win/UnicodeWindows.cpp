@@ -76,6 +76,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT:
         w->Text = lParam != 0 ? WideString(reinterpret_cast<const char16_t*>(lParam)) : WideString();
+        wintable::NoteTopLevelChange(*w);
         return TRUE;
     case WM_GETTEXT: {
         auto* buf = reinterpret_cast<char16_t*>(lParam);

@@ -90,4 +90,12 @@ bool FramedByManager(const TWindow& W);
 TRect SurfaceBox(const TWindow& W);
 TRect SurfaceRectOnScreen(const TWindow& W);
 
+// A count that moves whenever a top-level window is made, destroyed, restyled,
+// renamed, re-owned, moved, restacked, shown, hidden, enabled, disabled or given
+// another region or system menu: a display backend mirrors its windows again only
+// after it moved.
+std::uint64_t TopLevelChanges();
+void NoteTopLevelChange();
+void NoteTopLevelChange(const TWindow& W);  // counts when W is a top-level window
+
 }  // namespace wintable

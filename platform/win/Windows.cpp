@@ -35,6 +35,8 @@ constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 // Counts the windows taken out of the table: a window found before is still there
 // while the count stands.
 std::atomic<std::uint64_t> gWindowRemovals{0};
+// Changes of top-level windows the display backend mirrors (see wintable::TopLevelChanges).
+std::atomic<std::uint64_t> gTopLevelChanges{0};
 
 std::mutex& TableLock() {
     static std::mutex m;
@@ -135,6 +137,7 @@ void RecalcClient(TWindow& w) {
     c.Top = std::clamp(c.Top, 0, again->Bounds.Height());
     c.Right = std::clamp(c.Right, c.Left, again->Bounds.Width());
     c.Bottom = std::clamp(c.Bottom, c.Top, again->Bounds.Height());
+    if (again->Client != c) wintable::NoteTopLevelChange(*again);
     again->Client = c;
 }
 
@@ -142,6 +145,7 @@ bool IsTopmost(const TWindow* w) { return (w->ExStyle & WS_EX_TOPMOST) != 0; }
 
 // Places w among its siblings; top-level topmost windows stay above the others.
 void Restack(TWindow& w, HWND after) {
+    wintable::NoteTopLevelChange(w);
     auto& list = w.Parent->Children;
     list.erase(std::remove(list.begin(), list.end(), &w), list.end());
     bool topLevel = w.IsTopLevel();
@@ -208,6 +212,14 @@ private:
 // ---- the table -------------------------------------------------------------------
 
 namespace wintable {
+
+void NoteTopLevelChange() { gTopLevelChanges.fetch_add(1, std::memory_order_relaxed); }
+
+void NoteTopLevelChange(const TWindow& W) {
+    if (W.IsTopLevel()) NoteTopLevelChange();
+}
+
+std::uint64_t TopLevelChanges() { return gTopLevelChanges.load(std::memory_order_relaxed); }
 
 bool TWindow::IsTopLevel() const { return Parent == &Desktop(); }
 
@@ -452,6 +464,7 @@ HWND wintable::CreateWindowAs(bool CallerWide, DWORD ExStyle, const char* ClassN
     HWND h = w.Handle;
     parent->Children.insert(parent->Children.begin(), &w);
     if (w.IsTopLevel()) std::stable_partition(parent->Children.begin(), parent->Children.end(), IsTopmost);
+    wintable::NoteTopLevelChange(w);
 
     // The creation record in the caller's kind of text.
     const WideString wideClass = AnsiToWide(ClassName);
@@ -529,6 +542,7 @@ BOOL DestroyWindow(HWND hWnd) {
     if ((w = wintable::Find(hWnd)) == nullptr) return TRUE;
     if (wintable::ReallyVisible(*w) && !w->IsTopLevel()) paintint::InvalidateParentArea(*w, w->Bounds);
     w->Style &= ~WS_VISIBLE;
+    wintable::NoteTopLevelChange(*w);
     if (gCapture != nullptr && Inside(gCapture, *w)) ReleaseCapture();
     if (gFocus != nullptr && Inside(gFocus, *w)) SetFocus(nullptr);
     if (gActive == hWnd) {
@@ -555,6 +569,7 @@ void DestroyTree(TWindow& w) {
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](auto& t) { return t.Window == h; }), timers.end());
     w.Queue->DropMessagesOf(h);
     if (w.Region != nullptr && gRegionOps.Free != nullptr) gRegionOps.Free(w.Region);
+    wintable::NoteTopLevelChange(w);
     auto& siblings = w.Parent->Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &w), siblings.end());
     if (gFocus == h) gFocus = nullptr;
@@ -649,6 +664,7 @@ LONG_PTR wintable::SetWindowLongAs(HWND hWnd, int Index, LONG_PTR NewLong, bool 
     case GWL_HINSTANCE: w->Instance = reinterpret_cast<HINSTANCE>(NewLong); break;
     case GWL_HWNDPARENT:
         if (w->IsTopLevel()) w->Owner = reinterpret_cast<HWND>(NewLong);
+        wintable::NoteTopLevelChange(*w);
         break;
     case GWL_ID: w->Id = NewLong; break;
     case GWL_USERDATA: w->UserData = NewLong; break;
@@ -662,6 +678,7 @@ LONG_PTR wintable::SetWindowLongAs(HWND hWnd, int Index, LONG_PTR NewLong, bool 
             w->Style = change.New;
         else
             w->ExStyle = change.New;
+        wintable::NoteTopLevelChange(*w);
         SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&change));
         break;
     }
@@ -773,6 +790,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
     w->Parent = np;
     np->Children.insert(np->Children.begin(), w);
+    wintable::NoteTopLevelChange();
     if (w->IsTopLevel()) {
         std::stable_partition(np->Children.begin(), np->Children.end(), IsTopmost);
         paintint::SyncSurface(*w);
@@ -901,12 +919,14 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 
     if ((moved || sized) && wasVisible && redraw && !topLevel) paintint::InvalidateParentArea(*w, old);
     w->Bounds = nb;
+    wintable::NoteTopLevelChange(*w);
     if (sized || (Flags & SWP_FRAMECHANGED)) {
         RecalcClient(*w);
         if ((w = wintable::Find(hWnd)) == nullptr) return FALSE;
     }
     if (!(Flags & SWP_NOZORDER)) Restack(*w, wp.hwndInsertAfter);
     if ((Flags & SWP_SHOWWINDOW) && !(w->Style & WS_VISIBLE)) w->Style |= WS_VISIBLE;
+    if (Flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) wintable::NoteTopLevelChange(*w);
     if ((Flags & SWP_HIDEWINDOW) && (w->Style & WS_VISIBLE)) {
         w->Style &= ~WS_VISIBLE;
         if (!topLevel) paintint::InvalidateParentArea(*w, w->Bounds);
@@ -1044,6 +1064,7 @@ int SetWindowRgn(HWND hWnd, HRGN Rgn, BOOL Redraw) {
     if (w == nullptr) return 0;
     if (w->Region != nullptr && w->Region != Rgn && gRegionOps.Free != nullptr) gRegionOps.Free(w->Region);
     w->Region = Rgn;
+    wintable::NoteTopLevelChange(*w);
     if (Redraw && wintable::ReallyVisible(*w)) {
         if (!w->IsTopLevel()) paintint::InvalidateParentArea(*w, w->Bounds);
         paintint::InvalidateWhole(*w);
@@ -1097,6 +1118,7 @@ BOOL ShowWindow(HWND hWnd, int CmdShow) {
             target = w->RestoreBounds;
         }
         w->Style = (w->Style & ~(WS_MAXIMIZE | WS_MINIMIZE)) | wanted;
+        wintable::NoteTopLevelChange(*w);
     }
     if (!wasVisible) {
         SendMessage(hWnd, WM_SHOWWINDOW, TRUE, 0);
@@ -1132,11 +1154,13 @@ BOOL EnableWindow(HWND hWnd, BOOL Enable) {
         SendMessage(hWnd, WM_CANCELMODE, 0, 0);
         if ((w = wintable::Find(hWnd)) == nullptr) return wasDisabled;
         w->Style |= WS_DISABLED;
+        wintable::NoteTopLevelChange(*w);
         if (gFocus != nullptr && Inside(gFocus, *w)) SetFocus(nullptr);
         if (gCapture != nullptr && Inside(gCapture, *w)) ReleaseCapture();
         SendMessage(hWnd, WM_ENABLE, FALSE, 0);
     } else if (Enable && wasDisabled) {
         w->Style &= ~WS_DISABLED;
+        wintable::NoteTopLevelChange(*w);
         SendMessage(hWnd, WM_ENABLE, TRUE, 0);
     }
     return wasDisabled;
@@ -1257,6 +1281,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT:
         w->Text = AnsiToWide(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+        wintable::NoteTopLevelChange(*w);
         return TRUE;
     case WM_GETTEXT: {
         auto* buf = reinterpret_cast<char*>(lParam);
@@ -1346,6 +1371,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             w->Style |= WS_VISIBLE;
         else
             w->Style &= ~WS_VISIBLE;
+        wintable::NoteTopLevelChange(*w);
         return 0;
     case WM_NCACTIVATE:
     case WM_QUERYENDSESSION:

@@ -107,6 +107,15 @@ struct TX11Backend::TImpl {
     Window GrabConfine = 0;        // the window it keeps the pointer in (0: none)
     Window ConfineWindow = 0;      // an input-only window over the rectangle of ClipCursor
     HWND Raised = nullptr;         // the window last raised above the others
+    // The windows are mirrored again when the count of top-level changes moved since
+    // SyncedChanges, or a window was mapped or unmapped since (the windows it owns follow it).
+    std::uint64_t SyncedChanges = 0;
+    bool ResyncWanted = true;
+    // The connection as the loop last left it: requests up to FlushedBefore were sent,
+    // and the server's answers up to SeenProcessed were read. Events only come with a
+    // readable connection or a read Xlib made meanwhile (which moves SeenProcessed on).
+    unsigned long FlushedBefore = 0;
+    unsigned long SeenProcessed = 0;
     int PointerShape = StockArrow;   // a stock cursor's number, 0 for one of the program's own
     Cursor OwnPointer = 0;           // the X cursor of the program's own one
     std::map<int, Cursor> Cursors;
@@ -178,10 +187,34 @@ struct TX11Backend::TImpl {
     bool WaitDescriptor(int* Fd) {
         *Fd = -1;
         if (GetCurrentThreadId() != UiThread) return true;
+        FlushIfWritten();
         if (XEventsQueued(C.Dpy, QueuedAlready) > 0) return false;
-        XFlush(C.Dpy);
+        // A read for a reply may have taken events off the connection: they are fetched.
+        if (LastKnownRequestProcessed(C.Dpy) != SeenProcessed && Pending() > 0) return false;
         *Fd = ConnectionNumber(C.Dpy);
         return true;
+    }
+
+    // XPending (sends what was written, takes what came), noting how the connection stands.
+    int Pending() {
+        const int n = XPending(C.Dpy);
+        FlushedBefore = NextRequest(C.Dpy);
+        SeenProcessed = LastKnownRequestProcessed(C.Dpy);
+        return n;
+    }
+
+    void FlushIfWritten() {
+        if (NextRequest(C.Dpy) == FlushedBefore) return;
+        XFlush(C.Dpy);
+        FlushedBefore = NextRequest(C.Dpy);
+    }
+
+    // Nothing can have come since the loop last looked: no event queued, no read made
+    // for a reply meanwhile, and nothing to read on the connection.
+    bool Quiet() {
+        if (XEventsQueued(C.Dpy, QueuedAlready) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
+        pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
+        return poll(&p, 1, 0) == 0;
     }
 
     bool WindowManagerRuns() {
@@ -499,10 +532,12 @@ struct TX11Backend::TImpl {
             XMapWindow(C.Dpy, x.Id);
             x.Mapped = true;
             x.Iconic = false;
+            ResyncWanted = true;
         } else if (!visible && x.Mapped) {
             XWithdrawWindow(C.Dpy, x.Id, C.Screen);
             x.Mapped = false;
             x.Iconic = false;
+            ResyncWanted = true;
         }
         if (visible && minimized && !x.Iconic) {
             XIconifyWindow(C.Dpy, x.Id, C.Screen);
@@ -656,9 +691,18 @@ struct TX11Backend::TImpl {
     // message, so that the message is handled (a press may take the capture) before the
     // next input event is routed, as the original system routes input when it is taken.
     void Poll() {
-        SyncAll();
+        const std::uint64_t changes = wintable::TopLevelChanges();
+        if (changes != SyncedChanges || ResyncWanted) {
+            SyncedChanges = changes;
+            ResyncWanted = false;
+            SyncAll();
+        } else {
+            SyncFocus();
+            SyncGrab();
+        }
         SyncPointerShape();
-        while (XPending(C.Dpy) > 0) {
+        FlushIfWritten();
+        while (!Quiet() && Pending() > 0) {
             XEvent e;
             XNextEvent(C.Dpy, &e);
             if (XFilterEvent(&e, None)) continue;
@@ -669,7 +713,7 @@ struct TX11Backend::TImpl {
         FinishFocus();
         SyncFocus();
         SyncGrab();
-        XFlush(C.Dpy);
+        FlushIfWritten();
     }
 
     static bool IsInput(int type) {

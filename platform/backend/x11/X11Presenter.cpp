@@ -15,6 +15,10 @@ namespace x11 {
 struct TPresenter::TSegment {
     XShmSegmentInfo Info{};
     XImage* Image = nullptr;
+    // The server reads the segment when it comes to the blit: the request that reads it
+    // last, while it may not have been carried out yet.
+    unsigned long LastRead = 0;
+    bool Read = false;
 };
 
 namespace {
@@ -39,6 +43,10 @@ unsigned long ToVisual(std::uint32_t p, const Visual* v) {
     return channel((p >> 16) & 0xFF, v->red_mask) | channel((p >> 8) & 0xFF, v->green_mask) |
            channel(p & 0xFF, v->blue_mask);
 }
+
+// Blits up to this many bytes go in the request itself: copying them into the
+// connection costs less than waiting for the server to be done with a shared segment.
+constexpr size_t InlineBlitBytes = 64 * 1024;
 
 TRect Clipped(const TPixelSurface& s, const TRect& a) {
     TRect r{std::max(0, a.Left), std::max(0, a.Top), std::min(s.Width, a.Right), std::min(s.Height, a.Bottom)};
@@ -110,10 +118,14 @@ void TPresenter::DropSegment() {
 void TPresenter::Put(Window Target, const TPixelSurface& Surface, const TRect& Area) {
     const TRect r = Clipped(Surface, Area);
     if (r.Right <= r.Left || r.Bottom <= r.Top || Target == 0) return;
-    if (FShm)
+    const size_t bytes = static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()) * 4;
+    if (FShm && bytes > InlineBlitBytes)
         PutShared(Target, Surface, r);
     else
         PutPlain(Target, Surface, r);
+    // On its way now: the program may go on with other work before it next looks at
+    // the display.
+    XFlush(C.Dpy);
 }
 
 void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TRect& r) {
@@ -129,13 +141,18 @@ void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TR
         }
     }
     XImage* img = FSeg->Image;
+    // The previous blit from the segment must be done before it is overwritten; an
+    // answer the server sent since tells that it is.
+    if (FSeg->Read && LastKnownRequestProcessed(C.Dpy) < FSeg->LastRead) XSync(C.Dpy, False);
+    FSeg->Read = false;
     for (int y = 0; y < h; ++y)
         std::memcpy(img->data + static_cast<size_t>(y) * img->bytes_per_line, Surface.Row(r.Top + y) + r.Left,
                     static_cast<size_t>(w) * 4);
     XShmPutImage(C.Dpy, Target, FGc, img, 0, 0, r.Left, r.Top, static_cast<unsigned>(w), static_cast<unsigned>(h),
                  False);
-    // The server reads the segment later; the next blit may overwrite it only after that.
-    XSync(C.Dpy, False);
+    // The server reads the segment later: the next blit waits for that, not this one.
+    FSeg->LastRead = NextRequest(C.Dpy) - 1;
+    FSeg->Read = true;
 }
 
 void TPresenter::PutPlain(Window Target, const TPixelSurface& Surface, const TRect& r) {

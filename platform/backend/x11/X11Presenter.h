@@ -1,6 +1,7 @@
 #pragma once
-// Blits a window's pixels to its X window: through a shared-memory image where the
-// server offers MIT-SHM (and attaching works), with XPutImage otherwise. Pixels are
+// Blits a window's pixels to its X window: large areas through a shared-memory image
+// where the server offers MIT-SHM (and attaching works), small ones and all others with
+// XPutImage. A blit does not wait for the server. Pixels are
 // 0xAARRGGBB words; a visual with another layout gets them converted.
 #include "platform/backend/x11/X11Internals.h"
 #include "platform/gfx/Surface.h"

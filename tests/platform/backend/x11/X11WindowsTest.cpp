@@ -1,6 +1,7 @@
 // Top-level windows as X windows: pixels, exposure, geometry and resizing from outside,
 // what the window manager is told, close requests, shapes and the bell.
 #include <algorithm>
+#include <functional>
 
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/DeviceContext.h"
@@ -118,6 +119,39 @@ TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
     EXPECT_EQ(DifferingPixels(h), 0);
 }
 
+TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    Restart(GetParam());
+    COLORREF colour = 0x808080;
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 80, 420, 330), nullptr, [&](HWND w, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        HBRUSH b = CreateSolidBrush(colour);
+        FillRect(dc, &ps.rcPaint, b);
+        DeleteObject(b);
+        EndPaint(w, &ps);
+        return true;
+    });
+    Pump();
+    // Bands painted and shown one right after the other, large ones (through the shared
+    // segment where there is one) and thin ones: none shows another's pixels.
+    TRect client;
+    GetClientRect(h, &client);
+    const COLORREF colours[] = {0x2040C0, 0x10A030, 0xC08020, 0x8000FF, 0x00C0C0, 0x4080FF};
+    int top = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int height = i % 3 == 2 ? 3 : 80;
+        TRect band{0, top, client.Right, top + height};
+        colour = colours[i];
+        InvalidateRect(h, &band, FALSE);
+        UpdateWindow(h);
+        top += height;
+    }
+    Pump();
+    EXPECT_EQ(DifferingPixels(h), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Blits, X11Pixels, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "SharedMemory" : "PutImage"; });
 
@@ -196,6 +230,51 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
     ShowWindow(dialog, SW_SHOW);
     Pump();
     EXPECT_EQ(MapState(Dpy, xdialog), IsViewable);
+}
+
+TEST_F(X11Test, ChangesOfShownWindowsReachTheServerWithTheNextPass) {
+    HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200));
+    HWND other = Make(WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(450, 100, 200, 120));
+    Pump();
+    const Window xmain = Backend->NativeWindow(main), xother = Backend->NativeWindow(other);
+    ASSERT_NE(xother, 0u);
+
+    // Changes the backend hears of through no message of its own, one a pass: each
+    // alone must bring the windows up to date.
+    auto owner = [&] {
+        Window o = 0;
+        return XGetTransientForHint(Dpy, xother, &o) ? o : Window(0);
+    };
+    auto shaped = [&] {
+        int count = 0, ordering = 0;
+        XRectangle* r = XShapeGetRectangles(Dpy, xother, ShapeBounding, &count, &ordering);
+        if (r != nullptr) XFree(r);
+        return count > 1;
+    };
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        std::function<bool()> Shown;
+    } steps[] = {
+        {"name", [&] { SetWindowText(other, "Архив"); },
+         [&] { return Utf8Property(Dpy, xother, "_NET_WM_NAME") == reinterpret_cast<const char*>(u8"Архив"); }},
+        {"owner", [&] { SetWindowLongPtr(other, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(main)); },
+         [&] { return owner() == xmain; }},
+        {"kind", [&] { SetWindowLongPtr(other, GWL_EXSTYLE, WS_EX_TOOLWINDOW); },
+         [&] { return Has(AtomProperty(Dpy, xother, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_UTILITY"); }},
+        {"owner waits", [&] { EnableWindow(main, FALSE); },
+         [&] { return Has(AtomProperty(Dpy, xother, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"); }},
+        {"shape", [&] { SetWindowRgn(other, CreateEllipticRgn(0, 0, 120, 90), TRUE); }, shaped},
+        {"hidden by its style",
+         [&] { SetWindowLongPtr(other, GWL_STYLE, GetWindowLongPtr(other, GWL_STYLE) & ~WS_VISIBLE); },
+         [&] { return MapState(Dpy, xother) == IsUnmapped; }},
+    };
+    for (const auto& step : steps) {
+        EXPECT_FALSE(step.Shown()) << step.What;
+        step.Change();
+        Pump();
+        EXPECT_TRUE(step.Shown()) << step.What;
+    }
 }
 
 TEST_F(X11Test, AResizeFromOutsideReachesTheWindowAndItsChildrenFollow) {
