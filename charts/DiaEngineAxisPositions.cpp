@@ -16,6 +16,31 @@ Integer AxisRound(double Value) {
     return Integer(r);
 }
 
+// AxisRound for values well within the 32-bit range, which is every pixel a chart shows:
+// adding and taking away 1.5 * 2^52 rounds to an integer in the current rounding mode,
+// as nearbyint does, without a call. The rest take the careful way.
+inline Integer QuickAxisRound(double Value) {
+    constexpr double Quick = 1073741824.0, Shift = 6755399441055744.0;
+    if (std::fabs(Value) < Quick) return Integer((Value + Shift) - Shift);
+    return AxisRound(Value);
+}
+
+// Pixels of many values along a linear axis, each as CalcXPosValue or CalcYPosValue places
+// it: Base + Sign * the scaled distance from Minimum, held within Limit unless Fast.
+template <bool Fast>
+void LinearPositions(const double* Values, Integer Count, Integer* Positions, double Minimum, double PixelsPerUnit,
+                     Integer Base, Integer Sign, double Limit) {
+    for (Integer i = 0; i < Count; ++i) {
+        const double amount = (Values[i] - Minimum) * PixelsPerUnit;
+        if constexpr (Fast) {
+            Positions[i] = Base + Sign * QuickAxisRound(amount);
+        } else {
+            const double p = Base + Sign * amount;
+            Positions[i] = p > Limit ? Integer(Limit) : p < -Limit ? -Integer(Limit) : QuickAxisRound(p);
+        }
+    }
+}
+
 } // namespace
 
 void TChartAxis::SetCalcPosValue() {
@@ -136,12 +161,27 @@ Integer TChartAxis::CalcYPosValue(double Value) {
     return ClampPos(LinearPos(Value, false));
 }
 
+void TChartAxis::CalcPosValues(const double* Values, Integer Count, Integer* Positions, bool IsX) {
+    const bool linear = FPosKind == pkFast || FPosKind == pkChecked;
+    if (!linear || RangeZero) {
+        for (Integer i = 0; i < Count; ++i) Positions[i] = IsX ? CalcXPosValue(Values[i]) : CalcYPosValue(Values[i]);
+        return;
+    }
+    // X grows from the start, Y from the end; an inverted axis the other way round.
+    const bool fromStart = IsX != FInverted;
+    const Integer base = fromStart ? StartPos : EndPos, sign = fromStart ? 1 : -1;
+    if (FPosKind == pkFast)
+        LinearPositions<true>(Values, Count, Positions, WorkMinimum, PixelsPerUnit, base, sign, 0);
+    else
+        LinearPositions<false>(Values, Count, Positions, WorkMinimum, PixelsPerUnit, base, sign, DiaAxisPixelLimit);
+}
+
 void TChartAxis::CalcXPosValues(const double* Values, Integer Count, Integer* Positions) {
-    for (Integer i = 0; i < Count; ++i) Positions[i] = CalcXPosValue(Values[i]);
+    CalcPosValues(Values, Count, Positions, true);
 }
 
 void TChartAxis::CalcYPosValues(const double* Values, Integer Count, Integer* Positions) {
-    for (Integer i = 0; i < Count; ++i) Positions[i] = CalcYPosValue(Values[i]);
+    CalcPosValues(Values, Count, Positions, false);
 }
 
 Integer TChartAxis::CalcSizeValue(double Value) {

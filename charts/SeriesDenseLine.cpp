@@ -154,18 +154,30 @@ bool TCustomSeries::DrawDenseLine() {
 
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
+    // The steps of one colour go as one polyline: the same segments, the pen set once.
+    // A wide pen's segments make one shape per call, so its polylines are kept short.
+    const std::size_t most = wide ? 32 : steps.size() + 1;
+    std::vector<TPoint> line;
+    line.reserve(std::min(steps.size(), most) + 1);
     TColor current = clNone;
-    bool prepared = false;
-    for (const TDenseStep& s : steps) {
-        if (!prepared || s.Colour != current) {
-            LinePrepareCanvas(canvas, s.Colour);
-            current = s.Colour;
-            prepared = true;
+    auto drawLine = [&] {
+        if (line.size() >= 2) {
+            LinePrepareCanvas(canvas, current);
+            canvas->Polyline(line.data(), Integer(line.size()) - 1);
         }
-        canvas->Line(PrevX, PrevY, s.X, s.Y);
+        line.clear();
+    };
+    for (const TDenseStep& s : steps) {
+        if (s.Colour != current || line.size() > most) {
+            drawLine();
+            current = s.Colour;
+        }
+        if (line.empty()) line.push_back({PrevX, PrevY});
+        line.push_back({s.X, s.Y});
         PrevX = s.X;
         PrevY = s.Y;
     }
+    drawLine();
     // The last visible point continues from the point before it.
     if (L - 1 > F) {
         PrevX = CalcXPos(L - 1);
