@@ -19,9 +19,11 @@ Integer AxisRound(double Value) {
 // AxisRound for values well within the 32-bit range, which is every pixel a chart shows:
 // adding and taking away 1.5 * 2^52 rounds to an integer in the current rounding mode,
 // as nearbyint does, without a call. The rest take the careful way.
+constexpr double RoundingShift = 6755399441055744.0;
+
 inline Integer QuickAxisRound(double Value) {
-    constexpr double Quick = 1073741824.0, Shift = 6755399441055744.0;
-    if (std::fabs(Value) < Quick) return Integer((Value + Shift) - Shift);
+    constexpr double Quick = 1073741824.0;
+    if (std::fabs(Value) < Quick) return Integer((Value + RoundingShift) - RoundingShift);
     return AxisRound(Value);
 }
 
@@ -35,8 +37,11 @@ void LinearPositions(const double* Values, Integer Count, Integer* Positions, do
         if constexpr (Fast) {
             Positions[i] = Base + Sign * QuickAxisRound(amount);
         } else {
+            // Held within the limit the pixel is well inside the quick range, and the loop
+            // has no branch: no number at all places at 0.
             const double p = Base + Sign * amount;
-            Positions[i] = p > Limit ? Integer(Limit) : p < -Limit ? -Integer(Limit) : QuickAxisRound(p);
+            const double held = p != p ? 0.0 : p > Limit ? Limit : p < -Limit ? -Limit : p;
+            Positions[i] = Integer((held + RoundingShift) - RoundingShift);
         }
     }
 }
@@ -162,7 +167,8 @@ Integer TChartAxis::CalcYPosValue(double Value) {
 }
 
 void TChartAxis::CalcPosValues(const double* Values, Integer Count, Integer* Positions, bool IsX) {
-    const bool linear = FPosKind == pkFast || FPosKind == pkChecked;
+    // A checked axis holds its pixels within a limit that the quick rounding must cover.
+    const bool linear = FPosKind == pkFast || (FPosKind == pkChecked && DiaAxisPixelLimit < (1 << 30));
     if (!linear || RangeZero) {
         for (Integer i = 0; i < Count; ++i) Positions[i] = IsX ? CalcXPosValue(Values[i]) : CalcYPosValue(Values[i]);
         return;

@@ -104,7 +104,7 @@ bool TCustomSeries::DenseLineDrawable() {
     if (!DrawValuesForward()) return false;
     // Worth it only where the points outnumber the pixel columns.
     const Integer first = FirstValueIndex(), last = LastValueIndex();
-    return first >= 0 && last - first + 1 > 2 * std::max<Integer>(1, chart->ChartWidth);
+    return first >= 0 && last - first + 1 > std::max<Integer>(1, chart->ChartWidth);
 }
 
 bool TCustomSeries::ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer) {
