@@ -1,4 +1,5 @@
 // Chart axes: where the axis lies along the plotting rectangle, and values to pixels and back.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,16 +32,17 @@ inline Integer QuickAxisRound(double Value) {
 // it: Base + Sign * the scaled distance from Minimum, held within Limit unless Fast.
 template <bool Fast>
 void LinearPositions(const double* Values, Integer Count, Integer* Positions, double Minimum, double PixelsPerUnit,
-                     Integer Base, Integer Sign, double Limit) {
+                     double Base, double Sign, double Limit) {
     for (Integer i = 0; i < Count; ++i) {
         const double amount = (Values[i] - Minimum) * PixelsPerUnit;
         if constexpr (Fast) {
-            Positions[i] = Base + Sign * QuickAxisRound(amount);
+            Positions[i] = Integer(Base) + Integer(Sign) * QuickAxisRound(amount);
         } else {
             // Held within the limit the pixel is well inside the quick range, and the loop
             // has no branch: no number at all places at 0.
             const double p = Base + Sign * amount;
-            const double held = p != p ? 0.0 : p > Limit ? Limit : p < -Limit ? -Limit : p;
+            const double number = p == p ? p : 0.0;
+            const double held = std::min(std::max(number, -Limit), Limit);
             Positions[i] = Integer((held + RoundingShift) - RoundingShift);
         }
     }
