@@ -139,7 +139,30 @@ void BM_PlainPolylineOfDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPolylineOfDrawn)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// Zooming into three hours of the day and scrolling through it as the user does: each
+// step moves the time axis by half an hour and repaints. A step should cost no more than
+// a repaint of the whole day.
+void BM_ClientChartZoomScroll(benchmark::State& state) {
+    TChart chart;
+    std::vector<TLineSeries*> series;
+    FillClientChart(chart, int(state.range(0)), series);
+    TBitmap target;
+    target.SetSize(kClientWidth, kClientHeight);
+    TChartAxis* time = chart.BottomAxis();
+    constexpr double Window = 3.0 / 24, Step = 0.5 / 24;
+    double from = kFirstDay;
+    for (auto _ : state) {
+        if (from + Window > kFirstDay + kClientPoints * kRecordStep) from = kFirstDay;
+        time->SetMinMax(from, from + Window);
+        from += Step;
+        chart.Draw(target.Canvas(), TRect{0, 0, kClientWidth, kClientHeight});
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClientChartZoomScroll)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_FLOOR("BM_ClientChartRepaint/1", "BM_PlainPolylineOfDrawn/1", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartZoomScroll/1", "BM_ClientChartRepaint/1", 1.0);
 BENCHMARK_FLOOR("BM_ClientChartRepaint/3", "BM_PlainPolylineOfDrawn/3", 1.5);
 
 // Heap bytes per point of the series' data at the client's load, beside the 16 bytes of

@@ -341,6 +341,7 @@ private:
     bool Reading() const;
     double LinearPos(double Value, bool IsX) const;
     Integer ClampPos(double P) const;
+    void CalcPosValues(const double* Values, Integer Count, Integer* Positions, bool IsX);
     Integer LogXPos(double Value) const;
     Integer LogYPos(double Value) const;
     Integer DepthPos(double Value) const;

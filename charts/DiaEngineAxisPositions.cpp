@@ -1,4 +1,5 @@
 // Chart axes: where the axis lies along the plotting rectangle, and values to pixels and back.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,37 @@ Integer AxisRound(double Value) {
     if (r >= double(std::numeric_limits<Integer>::max())) return std::numeric_limits<Integer>::max();
     if (r <= double(std::numeric_limits<Integer>::min())) return std::numeric_limits<Integer>::min();
     return Integer(r);
+}
+
+// AxisRound for values well within the 32-bit range, which is every pixel a chart shows:
+// adding and taking away 1.5 * 2^52 rounds to an integer in the current rounding mode,
+// as nearbyint does, without a call. The rest take the careful way.
+constexpr double RoundingShift = 6755399441055744.0;
+
+inline Integer QuickAxisRound(double Value) {
+    constexpr double Quick = 1073741824.0;
+    if (std::fabs(Value) < Quick) return Integer((Value + RoundingShift) - RoundingShift);
+    return AxisRound(Value);
+}
+
+// Pixels of many values along a linear axis, each as CalcXPosValue or CalcYPosValue places
+// it: Base + Sign * the scaled distance from Minimum, held within Limit unless Fast.
+template <bool Fast>
+void LinearPositions(const double* Values, Integer Count, Integer* Positions, double Minimum, double PixelsPerUnit,
+                     double Base, double Sign, double Limit) {
+    for (Integer i = 0; i < Count; ++i) {
+        const double amount = (Values[i] - Minimum) * PixelsPerUnit;
+        if constexpr (Fast) {
+            Positions[i] = Integer(Base) + Integer(Sign) * QuickAxisRound(amount);
+        } else {
+            // Held within the limit the pixel is well inside the quick range, and the loop
+            // has no branch: no number at all places at 0.
+            const double p = Base + Sign * amount;
+            const double number = p == p ? p : 0.0;
+            const double held = std::min(std::max(number, -Limit), Limit);
+            Positions[i] = Integer((held + RoundingShift) - RoundingShift);
+        }
+    }
 }
 
 } // namespace
@@ -136,12 +168,28 @@ Integer TChartAxis::CalcYPosValue(double Value) {
     return ClampPos(LinearPos(Value, false));
 }
 
+void TChartAxis::CalcPosValues(const double* Values, Integer Count, Integer* Positions, bool IsX) {
+    // A checked axis holds its pixels within a limit that the quick rounding must cover.
+    const bool linear = FPosKind == pkFast || (FPosKind == pkChecked && DiaAxisPixelLimit < (1 << 30));
+    if (!linear || RangeZero) {
+        for (Integer i = 0; i < Count; ++i) Positions[i] = IsX ? CalcXPosValue(Values[i]) : CalcYPosValue(Values[i]);
+        return;
+    }
+    // X grows from the start, Y from the end; an inverted axis the other way round.
+    const bool fromStart = IsX != FInverted;
+    const Integer base = fromStart ? StartPos : EndPos, sign = fromStart ? 1 : -1;
+    if (FPosKind == pkFast)
+        LinearPositions<true>(Values, Count, Positions, WorkMinimum, PixelsPerUnit, base, sign, 0);
+    else
+        LinearPositions<false>(Values, Count, Positions, WorkMinimum, PixelsPerUnit, base, sign, DiaAxisPixelLimit);
+}
+
 void TChartAxis::CalcXPosValues(const double* Values, Integer Count, Integer* Positions) {
-    for (Integer i = 0; i < Count; ++i) Positions[i] = CalcXPosValue(Values[i]);
+    CalcPosValues(Values, Count, Positions, true);
 }
 
 void TChartAxis::CalcYPosValues(const double* Values, Integer Count, Integer* Positions) {
-    for (Integer i = 0; i < Count; ++i) Positions[i] = CalcYPosValue(Values[i]);
+    CalcPosValues(Values, Count, Positions, false);
 }
 
 Integer TChartAxis::CalcSizeValue(double Value) {

@@ -104,7 +104,7 @@ bool TCustomSeries::DenseLineDrawable() {
     if (!DrawValuesForward()) return false;
     // Worth it only where the points outnumber the pixel columns.
     const Integer first = FirstValueIndex(), last = LastValueIndex();
-    return first >= 0 && last - first + 1 > 2 * std::max<Integer>(1, chart->ChartWidth);
+    return first >= 0 && last - first + 1 > std::max<Integer>(1, chart->ChartWidth);
 }
 
 bool TCustomSeries::ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer) {
@@ -154,18 +154,32 @@ bool TCustomSeries::DrawDenseLine() {
 
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
+    // The pen is set once for each colour. A one-pixel pen draws each colour's steps as
+    // one polyline: the same segments. A wide pen's polyline is made as one shape that
+    // grows with every segment, dearer than its segments one by one.
+    std::vector<TPoint> line;
+    if (!wide) line.reserve(steps.size() + 1);
     TColor current = clNone;
-    bool prepared = false;
+    auto drawLine = [&] {
+        if (line.size() >= 2) canvas->Polyline(line.data(), Integer(line.size()) - 1);
+        line.clear();
+    };
     for (const TDenseStep& s : steps) {
-        if (!prepared || s.Colour != current) {
+        if (s.Colour != current) {
+            drawLine();
             LinePrepareCanvas(canvas, s.Colour);
             current = s.Colour;
-            prepared = true;
         }
-        canvas->Line(PrevX, PrevY, s.X, s.Y);
+        if (wide) {
+            canvas->Line(PrevX, PrevY, s.X, s.Y);
+        } else {
+            if (line.empty()) line.push_back({PrevX, PrevY});
+            line.push_back({s.X, s.Y});
+        }
         PrevX = s.X;
         PrevY = s.Y;
     }
+    drawLine();
     // The last visible point continues from the point before it.
     if (L - 1 > F) {
         PrevX = CalcXPos(L - 1);

@@ -28,6 +28,8 @@ namespace {
 const char ClientArchiveMagic[5] = {'Z', 'U', 'V', '0', '3'};
 // Records are moved in pieces of about this many bytes, never one call per record.
 constexpr Int64 ArchiveChunkBytes = 1 << 16;
+// The reader takes larger pieces, each checked while it is still in the cache.
+constexpr Int64 ArchiveReadChunkBytes = 1 << 18;
 // What a shown table cell and a chart point hold on the heap, with a little to spare:
 // a day of 246 devices takes about 525 bytes a sample in all (its twelve cells in the
 // cell store, its two points with their values, colours and shared labels).
@@ -63,28 +65,30 @@ void PackArchiveRecord(const TClientArchiveRecord& Record, Integer Devices, Byte
 // A record time the calendar can show: from 1 January 1 to 31 December 9999.
 bool ClientRecordTimeUsable(TDateTime Time) { return Time >= -693593.0 && Time < 2958466.0; }
 
-// A sample in memory is laid out as in the file on a little-endian machine: there the
-// samples of a record are one copy.
-constexpr bool SamplesAsStored = std::endian::native == std::endian::little && sizeof(TClientSample) == ClientSampleSize &&
-                                 std::is_trivially_copyable_v<TClientSample> && offsetof(TClientSample, Temperature) == 4 &&
-                                 offsetof(TClientSample, Status) == 8;
+// A record's samples are read straight into place: in memory a sample is laid out as in
+// the file, apart from the byte order of its numbers.
+static_assert(sizeof(TClientSample) == ClientSampleSize && alignof(TClientSample) <= 4 &&
+              std::is_trivially_copyable_v<TClientSample> && offsetof(TClientSample, Temperature) == 4 &&
+              offsetof(TClientSample, Status) == 8);
 
-// Makes Record's Devices samples from their bytes at P. The record's samples are made
-// here, while its bytes are still in the cache, rather than zeroed ahead for the whole file.
-void UnpackArchiveRecord(const Byte* P, Integer Devices, TClientArchiveRecord& Record) {
-    Record.Time = std::bit_cast<TDateTime>(GetU64(P));
-    P += ClientTimestampSize;
-    Record.Samples.resize(static_cast<std::size_t>(Devices));
-    if constexpr (SamplesAsStored) {
-        std::memcpy(Record.Samples.data(), P, static_cast<std::size_t>(Devices) * ClientSampleSize);
-        return;
+// Puts the numbers of samples read as stored into this machine's byte order.
+void SamplesToNativeOrder(TClientSampleRow Samples) {
+    if constexpr (std::endian::native != std::endian::little) {
+        for (TClientSample& s : Samples) {
+            const Byte* p = reinterpret_cast<const Byte*>(&s);
+            const Cardinal humidity = ArchiveU32(p), temperature = ArchiveU32(p + 4), status = ArchiveU32(p + 8);
+            s.Humidity = std::bit_cast<Single>(humidity);
+            s.Temperature = std::bit_cast<Single>(temperature);
+            s.Status = status;
+        }
     }
-    for (TClientSample& s : Record.Samples) {
-        s.Humidity = std::bit_cast<Single>(ArchiveU32(P));
-        s.Temperature = std::bit_cast<Single>(ArchiveU32(P + 4));
-        s.Status = ArchiveU32(P + 8);
-        P += ClientSampleSize;
-    }
+}
+
+// Hands the block the records were read into to the archive, their samples put into
+// this machine's byte order.
+void FinishReadSamples(TClientArchive& Archive, TBulkBlock Stored) {
+    for (const TClientArchiveRecord& record : Archive.Records) SamplesToNativeOrder(record.Samples);
+    Archive.Samples.Adopt(std::move(Stored));
 }
 
 // Reads until Count bytes came, the stream ends or a read fails; the bytes that came.
@@ -247,33 +251,40 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
     archive->DeviceCount = Integer(devices);
     archive->Records.reserve(records);
     const Int64 size = ClientArchiveRecordSize(Integer(devices));
-    const Integer perChunk = Integer(std::max<Int64>(1, ArchiveChunkBytes / size));
-    std::vector<Byte> chunk(static_cast<std::size_t>(size * perChunk));
+    // The records' bytes go straight into the block that keeps the samples: a record's
+    // samples are the bytes behind its timestamp.
+    TBulkBlock stored(static_cast<std::size_t>(size * records));
+    const Integer perChunk = Integer(std::max<Int64>(1, ArchiveReadChunkBytes / size));
     DWORD dataCrc = 0;
     for (Integer first = 0; first < Integer(records); first += perChunk) {
         const Integer n = std::min(perChunk, Integer(records) - first);
-        const Int64 got = ReadUpTo(Stream, chunk.data(), n * size);
+        Byte* chunk = stored.Data() + first * size;
+        const Int64 got = ReadUpTo(Stream, chunk, n * size);
         const Integer complete = Integer(got / size);
         for (Integer r = 0; r < complete; ++r) {
+            Byte* bytes = chunk + r * size;
             TClientArchiveRecord& record = archive->Records.emplace_back();
-            UnpackArchiveRecord(&chunk[r * size], Integer(devices), record);
+            record.Time = std::bit_cast<TDateTime>(GetU64(bytes));
             // A time no calendar shows (or no number at all) is no measurement of an instrument.
             if (!ClientRecordTimeUsable(record.Time)) {
                 ShowArchiveMessage("Неверное время измерения " + IntToStr(first + r + 1) + " в файле " + Quoted(Name),
                                    "Ошибка", MB_OK | MB_ICONERROR);
                 return nullptr;
             }
+            record.Samples = {reinterpret_cast<TClientSample*>(bytes + ClientTimestampSize), std::size_t(devices)};
         }
         if (complete < n) {
             // Only whole records count: the archive ends with the last one that came whole.
             archive->RecordCount = first + complete;
             ShowArchiveMessage("Неверная длина файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONWARNING);
             if (archive->RecordCount == 0) return nullptr;
+            FinishReadSamples(*archive, std::move(stored));
             Block = std::move(block);
             return archive;
         }
-        ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
+        ArchiveCrc32Update(chunk, std::size_t(n * size), dataCrc);
     }
+    FinishReadSamples(*archive, std::move(stored));
     if (dataCrc != ArchiveU32(&header[ClientArchiveDataCrcOffset]))
         ShowArchiveMessage("Данные файла " + Quoted(Name) + " частично или полностью повреждены!", "Предупреждение",
                            MB_OK | MB_ICONWARNING);

@@ -1,7 +1,9 @@
 #include "app/client/Zuvclient_work.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "app/Main.h"
 #include "platform/rtl/Files.h"
@@ -182,15 +184,41 @@ String ClientCatalogueRowName(const TNamedRow& Row) {
     return "";
 }
 
+TClientSampleRow TClientSampleStore::Take(std::size_t Count) {
+    if (Count == 0) return {};
+    if (FBlocks.empty() || FFree < Count) {
+        // Records added one at a time share blocks of a few hundred kilobytes.
+        constexpr std::size_t BlockSamples = 16384;
+        const std::size_t samples = std::max(Count, BlockSamples);
+        if (samples > SIZE_MAX / sizeof(TClientSample)) throw std::bad_alloc();
+        FBlocks.emplace_back(samples * sizeof(TClientSample));
+        FNext = reinterpret_cast<TClientSample*>(FBlocks.back().Data());
+        FFree = samples;
+    }
+    const TClientSampleRow row(FNext, Count);
+    FNext += Count;
+    FFree -= Count;
+    return row;
+}
+
+void TClientSampleStore::Adopt(TBulkBlock Block) {
+    // The last block stays the one samples are taken from.
+    FBlocks.insert(FBlocks.begin(), std::move(Block));
+}
+
 std::unique_ptr<TClientArchive> NewClientArchive(Integer Records, Integer Devices) {
     auto archive = std::make_unique<TClientArchive>();
     archive->RecordCount = Records;
     archive->DeviceCount = Devices;
-    archive->Records.resize(Records);
-    for (TClientArchiveRecord& record : archive->Records) record.Samples.resize(Devices);
+    const std::size_t records = std::size_t(std::max<Integer>(Records, 0)), devices = std::size_t(std::max<Integer>(Devices, 0));
+    archive->Records.resize(records);
+    // All the records' samples in one block.
+    const TClientSampleRow all = archive->Samples.Take(records * devices);
+    for (std::size_t r = 0; r < records; ++r) archive->Records[r].Samples = {all.data() + r * devices, devices};
     return archive;
 }
 
 void AppendArchiveRecord(TClientArchive& Archive) {
-    Archive.Records.emplace_back().Samples.resize(Archive.DeviceCount);
+    const TClientSampleRow samples = Archive.Samples.Take(std::size_t(std::max<Integer>(Archive.DeviceCount, 0)));
+    Archive.Records.emplace_back().Samples = samples;
 }

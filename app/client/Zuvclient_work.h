@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/Classes.h"
+#include "platform/sys/BulkMemory.h"
 
 struct TNamedRow;
 
@@ -111,15 +112,50 @@ struct TClientSample {
     Cardinal Status = 0;     // bit 7: communication error
 };
 
+// One record's samples, in poll-list order: a row of its archive's sample memory, which
+// keeps its place for the archive's life. Copying a row copies the reference only.
+class TClientSampleRow {
+public:
+    TClientSampleRow() = default;
+    TClientSampleRow(TClientSample* Data, std::size_t Size) : FData(Data), FSize(Size) {}
+
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    TClientSample* data() const { return FData; }
+    TClientSample* begin() const { return FData; }
+    TClientSample* end() const { return FData + FSize; }
+    TClientSample& operator[](std::size_t Index) const { return FData[Index]; }
+
+private:
+    TClientSample* FData = nullptr;
+    std::size_t FSize = 0;
+};
+
 struct TClientArchiveRecord {
     TDateTime Time = 0;
-    std::vector<TClientSample> Samples;  // in poll-list order
+    TClientSampleRow Samples;
+};
+
+// The memory of an archive's samples: whole blocks that never move, so that the rows
+// handed out stay where they are while records are added.
+class TClientSampleStore {
+public:
+    // Count zeroed samples behind those handed out so far.
+    TClientSampleRow Take(std::size_t Count);
+    // Keeps Block, whose bytes the caller's rows already point into, for the archive's life.
+    void Adopt(TBulkBlock Block);
+
+private:
+    std::vector<TBulkBlock> FBlocks;  // the last one is where Take takes from
+    TClientSample* FNext = nullptr;
+    std::size_t FFree = 0;  // samples left behind FNext
 };
 
 struct TClientArchive {
     Integer RecordCount = 0;  // the pending record of a running poll included
     Integer DeviceCount = 0;
     std::vector<TClientArchiveRecord> Records;
+    TClientSampleStore Samples;
 };
 
 // An archive of Records zeroed records of Devices samples each.

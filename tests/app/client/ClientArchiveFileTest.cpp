@@ -93,7 +93,7 @@ TEST(ClientArchiveFile, EverySavedFileReadsBackEqual) {
     const struct {
         std::vector<Integer> polled;
         Integer records;
-    } cases[] = {{{2}, 1}, {{2, 3, 247}, 5}, {{100, 200}, 6000}};  // the last spans several write pieces
+    } cases[] = {{{2}, 1}, {{2, 3, 247}, 5}, {{100, 200}, 12000}};  // the last spans several read and write pieces
     for (const auto& c : cases) {
         SCOPED_TRACE(c.records);
         TZUVClientSettings block = ArchiveTestBlock(c.polled);
@@ -108,6 +108,25 @@ TEST(ClientArchiveFile, EverySavedFileReadsBackEqual) {
         ExpectSameArchive(*back, *archive);
     }
     EXPECT_TRUE(app.Boxes().empty());
+}
+
+TEST(ClientArchiveFile, RecordsAddedOneByOneLeaveTheEarlierSamplesInPlace) {
+    auto archive = NewClientArchive(2, 246);
+    archive->Records[1].Samples[245] = {1, 2, 3};
+    const TClientSample* kept = &archive->Records[1].Samples[245];
+    for (Integer r = 2; r < 500; ++r) {
+        AppendArchiveRecord(*archive);
+        ++archive->RecordCount;
+        archive->Records.back().Samples[Integer(r) % 246] = {Single(r), 0, Cardinal(r)};
+    }
+    EXPECT_EQ(&archive->Records[1].Samples[245], kept);
+    EXPECT_EQ(kept->Status, 3u);
+    for (Integer r = 2; r < 500; ++r) {
+        const TClientArchiveRecord& record = archive->Records[size_t(r)];
+        ASSERT_EQ(record.Samples.size(), 246u);
+        EXPECT_EQ(record.Samples[size_t(r % 246)].Status, Cardinal(r)) << r;
+        EXPECT_EQ(record.Samples[size_t((r + 1) % 246)].Status, 0u) << r;
+    }
 }
 
 TEST(ClientArchiveFile, TheRecordCountLeavesThePendingRecordOut) {

@@ -1,6 +1,7 @@
 #pragma once
 // The client with a few polled devices, the Russian format profile pinned, and what a
 // test reads of its table and series.
+#include <algorithm>
 #include <vector>
 
 #include "charts/Chart.h"  // before the control library, whose bevel names clash with the charts'
@@ -49,7 +50,8 @@ struct ClientDisplay : StartedClient {
         auto archive = NewClientArchive(static_cast<Integer>(Records.size()), client->PollListCount);
         for (std::size_t r = 0; r < Records.size(); ++r) {
             archive->Records[r].Time = Records[r].first;
-            archive->Records[r].Samples = Records[r].second;
+            ASSERT_EQ(archive->Records[r].Samples.size(), Records[r].second.size());
+            std::copy(Records[r].second.begin(), Records[r].second.end(), archive->Records[r].Samples.begin());
         }
         client->ClientArchive = std::move(archive);
         client->ReplayClientArchive(*client->ClientArchive);
