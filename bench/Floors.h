@@ -10,9 +10,15 @@
 // user counter Counter when one is given (both must report it). Goal is the ratio
 // aimed at; 0 for none. Answers true, so it can initialise a static.
 bool CompareWithFloor(const char* Figure, const char* Floor, double Goal = 0, const char* Counter = nullptr);
+// The same, for a figure whose goal is a time of its own (Seconds per iteration) rather
+// than a ratio: the row shows the floor beside it all the same.
+bool CompareWithFloorWithin(const char* Figure, const char* Floor, double Seconds);
 
 #define BENCHMARK_FLOOR_PASTE2(a, b) a##b
 #define BENCHMARK_FLOOR_PASTE(a, b) BENCHMARK_FLOOR_PASTE2(a, b)
 // BENCHMARK_FLOOR("BM_FillRect", "BM_FillMemset", 1.2);
 #define BENCHMARK_FLOOR(...) \
     [[maybe_unused]] static const bool BENCHMARK_FLOOR_PASTE(floor_pair_, __LINE__) = CompareWithFloor(__VA_ARGS__)
+// BENCHMARK_FLOOR_WITHIN("BM_Scroll", "BM_ScrollPlain", 0.3e-3);
+#define BENCHMARK_FLOOR_WITHIN(...) \
+    [[maybe_unused]] static const bool BENCHMARK_FLOOR_PASTE(floor_pair_, __LINE__) = CompareWithFloorWithin(__VA_ARGS__)

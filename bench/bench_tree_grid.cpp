@@ -1,8 +1,8 @@
 // The parameter tree as the configurator shows it: 206 rows of 7 columns (group headers
 // as tree nodes, a check box before each polled caption, Read and Write buttons, values
 // and status texts) in the main window's 1028 x 773 client area. Measured: a repaint of
-// all of it, a repaint after one status cell changed (what each request costs), and a
-// scroll by one row. Floors: a memset of the grid's pixels, and the honest one - the
+// all of it, a repaint after one status cell changed (what each request costs), a
+// scroll by one row either way and by a page. Floors: a memset of the grid's pixels, and the honest one - the
 // same cell backgrounds, texts and lines drawn straight through the canvas routines.
 #include <cstring>
 #include <vector>
@@ -99,16 +99,45 @@ void BM_TreeStatusCell(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeStatusCell);
 
-void BM_TreeScrollOneRow(benchmark::State& state) {
+// Scrolls by one row at a time towards the end of the tree (Down) or its start; at the
+// end the tree goes back to the other one outside the measurement.
+void ScrollRows(benchmark::State& state, bool Down) {
     TTree t;
+    const int first = t.grid->FixedRows();
+    t.grid->SetTopRow(Down ? first : kRows);
+    t.grid->Update();
+    for (auto _ : state) {
+        const int top = t.grid->TopRow();
+        t.grid->SetTopRow(top + (Down ? 1 : -1));
+        if (t.grid->TopRow() == top) {
+            state.PauseTiming();
+            t.grid->SetTopRow(Down ? first : kRows);
+            t.grid->Update();
+            state.ResumeTiming();
+            t.grid->SetTopRow(t.grid->TopRow() + (Down ? 1 : -1));
+        }
+        t.grid->Update();
+    }
+}
+
+void BM_TreeScrollRowDown(benchmark::State& state) { ScrollRows(state, true); }
+BENCHMARK(BM_TreeScrollRowDown);
+
+void BM_TreeScrollRowUp(benchmark::State& state) { ScrollRows(state, false); }
+BENCHMARK(BM_TreeScrollRowUp);
+
+// A page down and a page up in turn: no row stays in view, so each paints all.
+void BM_TreeScrollPage(benchmark::State& state) {
+    TTree t;
+    const int page = t.grid->VisibleRowCount();
     bool down = true;
     for (auto _ : state) {
-        t.grid->SetTopRow(t.grid->TopRow() + (down ? 1 : -1));
+        t.grid->SetTopRow(t.grid->TopRow() + (down ? page : -page));
         t.grid->Update();
         down = !down;
     }
 }
-BENCHMARK(BM_TreeScrollOneRow);
+BENCHMARK(BM_TreeScrollPage);
 
 void BM_TreeSurfaceMemset(benchmark::State& state) {
     TPixelSurface s(kWidth, kHeight);
@@ -167,13 +196,40 @@ BENCHMARK(BM_TreePlainDrawing);
 void BM_TreePlainRow(benchmark::State& state) { RunPlainRows(state, 7, 1, kHeight - 19); }
 BENCHMARK(BM_TreePlainRow);
 
-// The goal of the repaint is ten times the memset; the plain drawing shows how much of
-// that the texts and lines alone take. A scroll by one row aims at 0.3 ms, a fifth of
-// what a full repaint took (1.5 ms): it moves the pixels and paints one row.
+// A scroll by one row done plainly: the rows below the header moved up by a row with
+// memmove, then the row that came in drawn by the canvas.
+void BM_TreePlainScroll(benchmark::State& state) {
+    constexpr int kRowHeight = 19;
+    TPixelSurface s(kWidth, kHeight);
+    HDC dc = CreateSurfaceDC(&s);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Font()->SetName("Tahoma");
+        canvas.Font()->SetSize(8);
+        int first = 1;
+        for (auto _ : state) {
+            for (int y = kRowHeight; y + kRowHeight < kHeight; ++y)
+                std::memmove(s.Row(y), s.Row(y + kRowHeight), kWidth * sizeof(std::uint32_t));
+            DrawPlainRows(canvas, first, 1, kHeight - kRowHeight);
+            first = first % (kRows - 1) + 1;
+            benchmark::DoNotOptimize(s.Pixels.data());
+        }
+        canvas.SetHandle(nullptr);
+    }
+    DeleteDC(dc);
+}
+BENCHMARK(BM_TreePlainScroll);
+
+// The repaint aims at ten times the memset; the plain drawing shows how much of that the
+// texts and lines alone take. A scroll by one row, either way, aims at 0.3 ms: it moves
+// the pixels and paints one row, which is what the plain scroll does. A page brings no
+// row along, so it is a repaint of all and aims at what a repaint costs.
 BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreeSurfaceMemset", 10);
 BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreePlainDrawing", 0);
 BENCHMARK_FLOOR("BM_TreeStatusCell", "BM_TreePlainRow", 0);
-BENCHMARK_FLOOR("BM_TreeScrollOneRow", "BM_TreeRepaint", 0.2);
-BENCHMARK_FLOOR("BM_TreeScrollOneRow", "BM_TreePlainRow", 0);
+BENCHMARK_FLOOR_WITHIN("BM_TreeScrollRowDown", "BM_TreePlainScroll", 0.3e-3);
+BENCHMARK_FLOOR_WITHIN("BM_TreeScrollRowUp", "BM_TreePlainScroll", 0.3e-3);
+BENCHMARK_FLOOR("BM_TreeScrollPage", "BM_TreeRepaint", 1.1);
 
 }  // namespace

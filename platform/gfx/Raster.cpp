@@ -574,17 +574,31 @@ BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
     int w = PenIsNull(DC) ? 0 : PenWidth(DC);
     TInk brush = BrushInk(DC, DC->State().Brush, DC->State().ROP2);
     TRect inner = {box.Left + w, box.Top + w, box.Right - w, box.Bottom - w};
+    const bool styled = w == 1 && !DashPattern(*DC->State().Pen, 1).empty();
+    const TInk pen = w > 0 ? PenInk(DC) : TInk{};
+    if (w > 0 && !styled && pen.Type == TInk::Solid && brush.Type == TInk::Solid && pen.Color == brush.Color &&
+        pen.Rop == brush.Rop) {
+        // Outline and inside alike (a cell's background, a band of a gradient): one fill.
+        PaintRect(DC, box, brush);
+        return 1;
+    }
     PaintRect(DC, inner, brush);
     if (w == 0) return 1;
-    if (w == 1 && !DashPattern(*DC->State().Pen, 1).empty()) {
+    if (styled) {
         // styled outline: four lines around the box, the pattern running on
         std::vector<TPoint> corners{{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
                                     {box.Left, box.Bottom - 1}};
         StrokePoints(DC, corners, true);
         return 1;
     }
-    TRegion border = TRegion::Combine(TRegion(box), TRegion(inner), RGN_DIFF);
-    PaintRegion(DC, border, PenInk(DC));
+    // The outline is the box less the inside: a band along the top and the bottom and
+    // one down each side between them, none overlapping.
+    const int innerTop = std::min(box.Top + w, box.Bottom), innerBottom = std::max(box.Bottom - w, innerTop);
+    PaintRect(DC, {box.Left, box.Top, box.Right, innerTop}, pen);
+    PaintRect(DC, {box.Left, innerBottom, box.Right, box.Bottom}, pen);
+    const int innerLeft = std::min(box.Left + w, box.Right), innerRight = std::max(box.Right - w, innerLeft);
+    PaintRect(DC, {box.Left, innerTop, innerLeft, innerBottom}, pen);
+    PaintRect(DC, {innerRight, innerTop, box.Right, innerBottom}, pen);
     return 1;
 }
 

@@ -340,3 +340,46 @@ TEST(TreeRows, ExpandingAfterTheRowCountChangedKeepsTheRowsInOrder) {
         EXPECT_EQ(G->FixedRows(), 1);
     }
 }
+
+namespace {
+
+// The outline of a tree of two levels in a wide node column, in red: the line down from
+// each group through its rows (ending half way down the last), the stroke across to the
+// row (to the cell's edge with ShowTreeFull), and the line of the outer group passing
+// the inner group's rows.
+TEST(TreeRows, TheOutlineStandsWhereItsRowsAre) {
+    for (const bool Full : {true, false}) {
+        SCOPED_TRACE(Full);
+        PaintGrid<> P([&](TRedIzevozUvuv* G) {
+            G->SetRowCount(9);
+            G->SetDefaultRowHeight(18);
+            G->SetColWidths(0, 60);
+            G->CellNode()->SetNodeType(cnFlat);
+            G->CellNode()->SetTreeColor(clRed);
+            G->CellNode()->SetShowTreeFull(Full);
+            G->AddNode(1, 8);
+            G->AddNode(3, 4);
+        });
+        TRedIzevozUvuv* G = P.grid;
+        const std::uint32_t Red = P.Paint(clRed);
+        const int I = G->CellNode()->NodeIndent();
+        for (int r = 2; r < 9; ++r) {
+            if (r == 3) continue;  // the inner node's own mark
+            SCOPED_TRACE(r);
+            const TRect Cell = P.Cell(0, r);
+            const int Level = r >= 4 && r <= 6 ? 2 : 1;
+            const int X0 = Cell.Left + Level * I - I / 2, MY = Cell.Top + Cell.Height() / 2;
+            const bool Last = r == 6 || r == 8;
+            for (int y = Cell.Top; y < Cell.Bottom; ++y)
+                EXPECT_EQ(P.At(X0, y) == Red, !Last || y <= MY) << "down at y " << y;
+            if (Level == 2)
+                for (int y = Cell.Top; y < Cell.Bottom; ++y) EXPECT_EQ(P.At(X0 - I, y), Red) << "outer at y " << y;
+            const int End = Full ? Cell.Right - 1 : Cell.Left + Level * I + 4;
+            for (int x = X0; x < End; ++x) EXPECT_EQ(P.At(x, MY), Red) << "across at x " << x;
+            EXPECT_NE(P.At(End + 1, MY), Red);
+            EXPECT_NE(P.At(X0 + 2, MY - 2), Red);
+        }
+    }
+}
+
+}  // namespace

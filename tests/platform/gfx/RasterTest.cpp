@@ -35,6 +35,35 @@ TEST(Raster, RectangleWithoutPenFillsOneLessOnTheRightAndBottom) {
     EXPECT_TRUE(s.IsWhite(5, 5));
 }
 
+// A wide outline paints each of its pixels once: drawn inverting, it shows what it shows
+// drawn in black, boxes narrower than two pens included.
+TEST(Raster, WideRectangleOutlinePaintsEachPixelOnce) {
+    const struct {
+        int Width, Right, Bottom;
+    } cases[] = {{2, 12, 10}, {3, 14, 14}, {4, 7, 15}, {5, 6, 6}, {3, 18, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Width);
+        auto draw = [&](TestSurface& s, int Rop) {
+            SelectObject(s.DC, GetStockObject(NULL_BRUSH));
+            UsePen(s.DC, PS_SOLID, c.Width, RGB(0, 0, 0));
+            SetROP2(s.DC, Rop);
+            Rectangle(s.DC, 2, 2, c.Right, c.Bottom);
+        };
+        TestSurface black(24, 24), inverted(24, 24);
+        draw(black, R2_COPYPEN);
+        draw(inverted, R2_NOT);
+        EXPECT_EQ(inverted.Picture(), black.Picture());
+        EXPECT_GT(black.CountNot(), 0);
+    }
+    TestSurface s(24, 24);
+    SelectObject(s.DC, GetStockObject(NULL_BRUSH));
+    UsePen(s.DC, PS_SOLID, 3, RGB(0, 0, 0));
+    Rectangle(s.DC, 4, 4, 20, 20);
+    EXPECT_TRUE(s.IsWhite(12, 12)) << s.Picture();
+    EXPECT_EQ(s.At(12, 4), 0u);
+    EXPECT_EQ(s.At(4, 12), 0u);
+}
+
 TEST(Raster, LineLeavesOutItsLastPoint) {
     TestSurface s(10, 10);
     MoveToEx(s.DC, 0, 0, nullptr);
