@@ -205,3 +205,39 @@ TEST(RightToLeftPaint, ParameterTreeLaidOutRightToLeft) {
     ASSERT_FALSE(IsRectEmpty(Text));
     EXPECT_GT(Text.Left - Measured.Left, Measured.Right - Text.Right);
 }
+
+// The pointer finds a node mark, a check box and a cell button where they are drawn.
+TEST(RightToLeftPaint, ClicksFindTheMirroredNodeMarksCheckBoxesAndButtons) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->CellNode()->SetNodeType(cnFlat);
+        G->AddNode(1, 2);  // rows 1 and 2: row 3 stays in view when it closes
+        G->AddCheckBox(2, 3, false, false);
+        G->MouseActions()->SetPreciseCheckBoxCheck(true);
+        G->AddButton(3, 3, 60, 20, "Go", haBeforeText, vaCenter);
+    });
+    LayOutRightToLeft(F);
+    const int W = F.grid->ClientWidth();
+
+    const TRect Boxed = F.Cell(2, 3);
+    const TPoint Glyph = F.FindGlyph("RUZCHK06", Boxed);
+    ASSERT_GT(Glyph.X, Boxed.Left + Boxed.Width() / 2);
+    bool Checked = true;
+    F.app.Click(F.grid->Handle(), TPoint{Glyph.X + 6, Glyph.Y + 6});
+    F.app.RunUntilIdle();
+    ASSERT_TRUE(F.grid->GetCheckBoxState(2, 3, Checked));
+    EXPECT_TRUE(Checked);
+
+    const TRect Button = F.grid->ButtonRect(3, 3), Cell = F.Cell(3, 3);
+    EXPECT_EQ(Button.Width(), 60);
+    EXPECT_LE(Cell.Right - Button.Right, 3);  // before the text: at the right edge
+    EXPECT_GT(F.Count(Button, IsDarkInk), 5);  // its caption is drawn there
+
+    // The expanded node's mark, drawn at x 5 .. 9 left to right, at the right edge (last:
+    // closing the node hides row 2).
+    const TRect Node = F.Cell(0, 1);
+    ASSERT_FALSE(F.grid->GetNodeState(1));
+    F.app.Click(F.grid->Handle(), TPoint{W - 1 - 7, Node.Top + Node.Height() / 2});
+    F.app.RunUntilIdle();
+    EXPECT_TRUE(F.grid->GetNodeState(1));
+}
