@@ -168,6 +168,31 @@ protected:
     // on shared records copied too.
     virtual TCellProperties* CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow);
 
+    // ---- cells of a grid laid out right to left ----
+    // While such a cell is drawn the canvas is mirrored about the client width, so the
+    // cell is drawn as it would stand left to right and every part of it lands mirrored.
+    bool CanvasMirrored() const { return FCanvasMirrored; }
+    void SetCanvasMirrored(bool Value);
+    // A rectangle of the drawing mirrored about the client width: where it shows.
+    TRect MirroredRect(const TRect& R);
+    // Text keeps its reading order: for the time of one text it is written on the plain
+    // canvas into its rectangle mirrored; the mirror comes back when this ends.
+    class TPlainTextScope {
+    public:
+        TPlainTextScope(TBaseGrid* Grid, TRect& R);
+        ~TPlainTextScope();
+        // Text format flags with the horizontal alignment mirrored as the place is: text
+        // that keeps to the left of its rectangle keeps to the right of the mirrored one.
+        unsigned Format(unsigned Flags) const;
+        TPlainTextScope(const TPlainTextScope&) = delete;
+        TPlainTextScope& operator=(const TPlainTextScope&) = delete;
+
+    private:
+        TBaseGrid* FGrid;
+        TRect& FRect;
+        bool FActive;
+    };
+
 private:
     void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
     // Frees every record still in a slot, each once, also in cells beyond the counts.
@@ -179,6 +204,13 @@ private:
     int FPaintPass = 0;
     bool FLastRowIsFooter = false;
     int FDisplayRowLimit = 0;
+    bool FCanvasMirrored = false;
+    // The canvas's mapping before it was mirrored.
+    struct TSavedMapping {
+        int Mode = 0;
+        TPoint WindowOrg, ViewportOrg;
+        TSize WindowExt, ViewportExt;
+    } FPlainMapping;
     TVerAvurUndoRedo* FUndoRedo = nullptr;
     // One past the largest column and row that ever held a record: the store keeps cells
     // beyond lowered counts, and their records must still be freed.

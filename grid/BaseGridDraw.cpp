@@ -62,6 +62,17 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         clipped = true;
     }
 
+    // Laid out right to left, the cell is drawn as it would stand left to right, on the
+    // canvas mirrored.
+    struct TMirrorScope {
+        TBaseGrid* Grid;
+        ~TMirrorScope() { Grid->SetCanvasMirrored(false); }
+    } mirrorScope{this};
+    if (mirrored) {
+        R = MirroredRect(R);
+        SetCanvasMirrored(true);
+    }
+
     C->Pen()->SetWidth(1);
     C->Font()->Assign(Font());
     // Each cell starts from the grid's own colours; the grid control's visual
@@ -92,6 +103,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     const int inset = fixed ? 1 : FGridLineWidth;
     InflateRect(&R, -inset, -inset);
     DrawGridCell(C, ACol, ARow, R, AState);
+    SetCanvasMirrored(false);
 
     if (clipped) {
         SelectClipRgn(dc, savedClip);

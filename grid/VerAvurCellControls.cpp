@@ -181,7 +181,11 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
     }
     case ctRotated: {
         const String Text = GetCellEx(RC, ARow);
-        TRect Origin = R;
+        // Turned text is placed in the cell as it shows, on the plain canvas, so that it
+        // reads the right way round in a grid laid out right to left.
+        TRect Shown = R;
+        TPlainTextScope Plain(this, Shown);
+        TRect Origin = Shown;
         CalcTextPos(C, Origin, G->CellAngle(), Text, P.HA, P.VA);
         HDC DC = C->Handle();  // the canvas's font and colours realised first
         LOGFONT Description;
@@ -190,7 +194,7 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
         HFONT Rotated = CreateFontIndirect(&Description);
         HGDIOBJ Previous = SelectObject(DC, Rotated);
         SetTextAlign(DC, TA_LEFT | TA_TOP);
-        TRect Clip = R;
+        TRect Clip = Shown;
         InflateRect(&Clip, -2, -2);
         SetBkMode(DC, TRANSPARENT);
         ExtTextOut(DC, Origin.Left, Origin.Top, ETO_CLIPPED, &Clip, Text.c_str(), unsigned(Text.size()), nullptr);

@@ -158,7 +158,12 @@ bool TRedIzevozUvuv::IsInCheckBox(int ACol, int ARow, int X, int Y) {
     if (G == nullptr || !IsCheckBoxKind(G->CellType())) return false;
     if (!FMouseActions->PreciseCheckBoxCheck()) return true;
     const int Size = FControlLook->CheckSize();
-    const TRect R = CellRect(ACol, ARow);
+    TRect R = CellRect(ACol, ARow);
+    // Laid out right to left the cell is drawn mirrored about the client width.
+    if (RightToLeftOrientation()) {
+        R = MirroredRect(R);
+        X = ClientWidth() - 1 - X;
+    }
     int Top = R.Top + 2;
     if (G->CellVAlign() == vaBottom) Top = R.Bottom - Size - 2;
     if (G->CellVAlign() == vaCenter) Top = R.Top + (R.Height() - Size) / 2;
@@ -273,7 +278,10 @@ void TRedIzevozUvuv::PushButton(int ACol, int ARow, bool Down) {
 TRect TRedIzevozUvuv::ButtonRect(int ACol, int ARow) {
     TCellGraphic* G = GetCellGraphic(RemapCol(ACol), ARow);
     if (G == nullptr) return {};
-    const TRect R = CellRect(ACol, ARow);
+    // Laid out right to left the button is placed in the cell as drawn, mirrored about the
+    // client width, and its place on screen mirrored back.
+    const bool Mirrored = RightToLeftOrientation();
+    const TRect R = Mirrored ? MirroredRect(CellRect(ACol, ARow)) : CellRect(ACol, ARow);
     const auto V = static_cast<Cardinal>(Round(G->CellValue()));
     const auto Size = static_cast<Cardinal>(G->CellIndex());
     TRect B;
@@ -289,7 +297,7 @@ TRect TRedIzevozUvuv::ButtonRect(int ACol, int ARow) {
         B.Left = R.Left;
         B.Right = R.Right;
     }
-    return B;
+    return Mirrored ? MirroredRect(B) : B;
 }
 
 void TRedIzevozUvuv::RemoveButton(int ACol, int ARow) {

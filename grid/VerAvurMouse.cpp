@@ -307,7 +307,8 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         }
         if (ARow >= FixedRows() && ACol >= FixedCols() && GetCellType(RC, ARow) == ctRadio && IsEditable(RC, ARow)) {
             HideInplaceEdit();
-            HandleRadioClick(RC, ARow, X - R.Left, Y - R.Top);
+            // Laid out right to left the group is drawn mirrored: offsets run from the right.
+            HandleRadioClick(RC, ARow, RightToLeftOrientation() ? R.Right - 1 - X : X - R.Left, Y - R.Top);
             return;
         }
         if (ACol == 0 && ARow >= FixedRows() && HasNodes() && !FMouseActions->RowSelect()) return;

@@ -162,6 +162,8 @@ int TRedIzevozUvuv::GetNodeSpanType(int ARow) {
 }
 
 bool TRedIzevozUvuv::InNodeRect(int ARow, int X) {
+    // Laid out right to left the node marks are drawn mirrored about the client width.
+    if (RightToLeftOrientation()) X = ClientWidth() - 1 - X;
     const int L = GetNodeLevel(ARow);
     const int I = FCellNode->NodeIndent();
     return (L - 1) * I < X && X < L * I;

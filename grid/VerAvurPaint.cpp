@@ -70,6 +70,7 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
             TPoint Mouse;
             GetCursorPos(&Mouse);
             Mouse = ScreenToClient(Mouse);
+            if (CanvasMirrored()) Mouse.X = ClientWidth() - 1 - Mouse.X;  // where the mirrored cell has it
             const bool Inside = PtInRect(HR, Mouse);
             const int State = Inside && GetKeyState(VK_LBUTTON) < 0 ? 3 : Inside ? 2 : 1;
             const TThemeAPI& Themes = VerXPVS::ThemeAPI();

@@ -119,9 +119,8 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     const bool SortCell = IsSortIndicatorCell(RC, ARow, MarkShown);
     HDC DC = C->Handle();
 
-    // A grid laid out right to left gets its cell rectangles already mirrored from the
-    // platform grid, which leaves the canvas itself unmirrored: text goes into TR as it
-    // stands and reads the right way round.
+    // In a grid laid out right to left the cell is drawn on a mirrored canvas; its text
+    // is written on the plain canvas into TR mirrored, so that it reads the right way round.
     if (Kind == ttHTML) {
         if (Filtered) TR.Right -= 18;
         TR.Left -= 1;
@@ -131,10 +130,13 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         TRect HoverRect{}, ControlRect{};
         // Blinking text shows in the visible phase only; while blinking is off it stays shown.
         const bool BlinkShown = !FEnableBlink || FBlinkPhase;
-        HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, BlinkShown, false,
-                   !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080), Anchor, Strip, Focus,
-                   XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID, ControlValue, ControlType,
-                   FPictureCache.get(), FPictureContainer, Handle());
+        {
+            TPlainTextScope Plain(this, TR);
+            HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, BlinkShown,
+                       false, !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080),
+                       Anchor, Strip, Focus, XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID,
+                       ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle());
+        }
         if (SortCell && MarkShown) DrawSortIndicator(C, RC, TR.Right + 2, SortMarkY(TR, P.VA));
         P.TextWidth = XSize + 2;
         return;
@@ -151,7 +153,10 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     if (Kind == ttRTF) {
         FillText();
         C->Brush()->SetStyle(bsClear);
-        RTFPaint(RC, ARow, C, TR);
+        {
+            TPlainTextScope Plain(this, TR);
+            RTFPaint(RC, ARow, C, TR);
+        }
         C->Brush()->SetStyle(bsSolid);
         C->Font()->SetColor(clBlack);
         return;
@@ -167,7 +172,10 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
         unsigned Format = HorzTextFlag(P.HA) | VertTextFlag(P.VA);
         Format |= (FWordWrap || FMultilinecells) ? DT_WORDBREAK | DT_NOPREFIX : DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS;
         C->Brush()->SetStyle(bsClear);
-        DrawTextExW(C->Handle(), W.c_str(), int(W.size()), &TR, Format, nullptr);
+        {
+            TPlainTextScope Plain(this, TR);
+            DrawTextExW(C->Handle(), W.c_str(), int(W.size()), &TR, Plain.Format(Format), nullptr);
+        }
         C->Brush()->SetStyle(bsSolid);
         return;
     }
@@ -204,13 +212,16 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     else
         TR.Left += SortRoom;
     if (Filtered) TR.Right -= 16;
-    if (P.G != nullptr && !T.empty()) {
-        TRect Measure = TR;
-        DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &Measure, Format | DT_CALCRECT, nullptr);
-        P.TextWidth = Measure.Right - TR.Left + 2;
+    {
+        TPlainTextScope Plain(this, TR);
+        if (P.G != nullptr && !T.empty()) {
+            TRect Measure = TR;
+            DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &Measure, Format | DT_CALCRECT, nullptr);
+            P.TextWidth = Measure.Right - TR.Left + 2;
+        }
+        DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &TR, Plain.Format(Format), nullptr);
+        if (ErrLen > 0) DrawErrorLines(this, C, T, TR, TH, ErrFrom, ErrLen);
     }
-    DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &TR, Format, nullptr);
-    if (ErrLen > 0) DrawErrorLines(this, C, T, TR, TH, ErrFrom, ErrLen);
     P.TextHeight = TH;
 
     TR = P.R;
@@ -240,12 +251,16 @@ void TRedIzevozUvuv::DrawCellBackGround(TCellPaint& P, const TRect& TR) {
     SetBkMode(C->Handle(), TRANSPARENT);
     const int BW = Picture->Width(), BH = Picture->Height();
     if (FBackGround->Display() == bdFixed) {
-        const TRect Placed{FBackGround->Left(), FBackGround->Top(), FBackGround->Left() + BW, FBackGround->Top() + BH};
+        TRect Placed{FBackGround->Left(), FBackGround->Top(), FBackGround->Left() + BW, FBackGround->Top() + BH};
+        // The picture stands at its place in the client area, the right way round, also
+        // under a mirrored cell: the part that shows is taken where the cell shows.
+        TRect Shown = TR;
+        if (CanvasMirrored()) Shown = MirroredRect(TR);
         TRect Part;
-        if (!IntersectRect(&Part, &Placed, &TR)) return;
+        if (!IntersectRect(&Part, &Placed, &Shown)) return;
         TRect Source = Part;
         OffsetRect(&Source, -Placed.Left, -Placed.Top);
-        C->CopyRect(Part, Picture->Canvas(), Source);
+        C->CopyRect(CanvasMirrored() ? MirroredRect(Part) : Part, Picture->Canvas(), Source);
         return;
     }
     if (BW <= 0 || BH <= 0) return;
@@ -296,7 +311,8 @@ void TRedIzevozUvuv::DrawSelectionFrame(TCellPaint& P, const TRect& TR) {
     }
     if (FSelectionResizer && RightCol && P.ARow == Sel.Bottom) {
         const TColor Saved = C->Brush()->Color();
-        const TRect Cell = CellRect(P.ACol, P.ARow);
+        TRect Cell = CellRect(P.ACol, P.ARow);
+        if (CanvasMirrored()) Cell = MirroredRect(Cell);  // the cell as it is drawn
         C->Brush()->SetColor(clBlack);
         C->Rectangle(TR.Right - 4, TR.Bottom - 4, Cell.Right, Cell.Bottom);
         C->Brush()->SetColor(Saved);

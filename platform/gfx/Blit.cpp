@@ -87,8 +87,9 @@ bool MakeStretch(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YS
     int sw = s1.X - s0.X, sh = s1.Y - s0.Y;
     int dw = d.Right - d.Left, dh = d.Bottom - d.Top;
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return false;
-    // A negative size on either side mirrors; both mirror back.
-    st.MirrorX = (dw < 0) != (sw < 0);
+    // A negative size on either side mirrors; both mirror back. A picture keeps its
+    // orientation on a mirrored layout: only its place is mirrored.
+    st.MirrorX = ((dw < 0) != Dest->MirrorsX()) != (sw < 0);
     st.MirrorY = (dh < 0) != (sh < 0);
     st.Dst = {std::min(d.Left, d.Right), std::min(d.Top, d.Bottom), std::max(d.Left, d.Right), std::max(d.Top, d.Bottom)};
     st.DstW = std::abs(dw);
@@ -267,7 +268,9 @@ BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
     // The source has the destination's size in device pixels.
     TPoint d0 = Dest->LPtoDP({X, Y}), d1 = Dest->LPtoDP({X + Width, Y + Height});
     TPoint s0 = Src->LPtoDP({XSrc, YSrc});
-    TPoint s1 = Src->DPtoLP({s0.X + (d1.X - d0.X), s0.Y + (d1.Y - d0.Y)});
+    // On a mirrored layout the picture is copied the right way round into the mirrored place.
+    const int across = Dest->MirrorsX() ? d0.X - d1.X : d1.X - d0.X;
+    TPoint s1 = Src->DPtoLP({s0.X + across, s0.Y + (d1.Y - d0.Y)});
     return Transfer(Dest, X, Y, Width, Height, Src, XSrc, YSrc, s1.X - XSrc, s1.Y - YSrc, Rop);
 }
 

@@ -141,6 +141,21 @@ public:
         TPoint d = LPtoDP(P);
         return {d.X + FOrigin.X, d.Y + FOrigin.Y};
     }
+    // Whether the mapping turns the x axis round one to one: a layout mirrored left to
+    // right, as a control laid out right to left draws.
+    bool MirrorsX() const {
+        const TDCState& s = FState;
+        return s.MapMode != MM_TEXT && s.WindowExt.cx == -s.ViewportExt.cx && s.WindowExt.cx != 0;
+    }
+    // The surface pixel a logical pixel (a point a line or a dot is drawn through) lands
+    // on. It is the pixel ToSurface gives except on a mirrored layout, where the pixel
+    // whose left edge is at x lands left of the edge's image: a line drawn along a
+    // rectangle's inner edge stays on the mirrored rectangle's inner edge.
+    TPoint PixelToSurface(TPoint P) const {
+        TPoint s = ToSurface(P);
+        if (MirrorsX()) s.X -= 1;
+        return s;
+    }
     // A logical length along x or y as device pixels (signs dropped).
     int ScaleX(int Length) const;
     int ScaleY(int Length) const;

@@ -94,6 +94,9 @@ TRegion ThickSegment(TPointF a, TPointF b, int w, DWORD cap, const TRect& Limit)
     return out;
 }
 
+static TRegion ThickShape(const std::vector<TPoint>& pts, bool closed, const TPenObject& pen, int w,
+                          DashWalker& dash, const TRect& limit);
+
 // Strokes a polyline given in surface pixels with the selected pen.
 void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
     if (PenIsNull(DC) || pts.size() < 2) return;
@@ -112,9 +115,28 @@ void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
         return;
     }
     // Thick lines: one region for the whole figure, so no pixel is painted twice.
+    const TRect limit = ShapeLimit(DC, 0);
+    if (DC->MirrorsX()) {
+        // On a mirrored layout the region is worked out the plain way round and turned:
+        // where the pixel centres fall on a pen's edge, the mirror image still comes out.
+        // Turned about the middle of the limit, which turns into itself.
+        const int k = limit.Left + limit.Right;
+        std::vector<TPoint> turned = pts;
+        for (TPoint& p : turned) p.X = k - 1 - p.X;
+        std::vector<TRect> rects = ThickShape(turned, closed, pen, w, dash, limit).Rects();
+        for (TRect& r : rects) r = TRect{k - r.Right, r.Top, k - r.Left, r.Bottom};
+        PaintRegion(DC, TRegion::FromRects(rects), ink);
+        return;
+    }
+    PaintRegion(DC, ThickShape(pts, closed, pen, w, dash, limit), ink);
+}
+
+// The pixels of a polyline stroked with a pen wider than a pixel, inside limit.
+static TRegion ThickShape(const std::vector<TPoint>& pts, bool closed, const TPenObject& pen, int w,
+                          DashWalker& dash, const TRect& limit) {
+    size_t n = pts.size(), segments = closed ? n : n - 1;
     DWORD cap = pen.Style & PS_ENDCAP_MASK;
     if (!pen.Extended) cap = PS_ENDCAP_ROUND;
-    const TRect limit = ShapeLimit(DC, 0);
     // A piece of the line from p to q can show only if its box, grown by the pen, meets the limit.
     auto mayShow = [&](TPointF p, TPointF q) {
         return std::max(p.X, q.X) + w >= limit.Left && std::min(p.X, q.X) - w < limit.Right &&
@@ -143,7 +165,7 @@ void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
             if (len == 0) break;
         }
     }
-    PaintRegion(DC, shape, ink);
+    return shape;
 }
 
 // ---- paths ----
@@ -169,6 +191,13 @@ void PathFigure(HDC DC, std::vector<TPointF> pts, bool closed) {
 std::vector<TPoint> ToSurfacePoints(HDC DC, const TPoint* p, int n) {
     std::vector<TPoint> out(std::max(0, n));
     for (int i = 0; i < n; ++i) out[i] = DC->ToSurface(p[i]);
+    return out;
+}
+
+// The pixels a line passes through, on the surface (see PixelToSurface).
+std::vector<TPoint> PixelPoints(HDC DC, const TPoint* p, int n) {
+    std::vector<TPoint> out(std::max(0, n));
+    for (int i = 0; i < n; ++i) out[i] = DC->PixelToSurface(p[i]);
     return out;
 }
 
@@ -457,7 +486,7 @@ BOOL LineTo(HDC DC, int X, int Y) {
         PathLineTo(DC, DevicePoint(DC, from), DevicePoint(DC, {X, Y}));
         return 1;
     }
-    StrokePoints(DC, {DC->ToSurface(from), DC->ToSurface({X, Y})}, false);
+    StrokePoints(DC, {DC->PixelToSurface(from), DC->PixelToSurface({X, Y})}, false);
     return 1;
 }
 
@@ -470,7 +499,7 @@ BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
         PathFigure(DC, pts, false);
         return 1;
     }
-    StrokePoints(DC, ToSurfacePoints(DC, Points, Count), false);
+    StrokePoints(DC, PixelPoints(DC, Points, Count), false);
     return 1;
 }
 
@@ -484,7 +513,7 @@ BOOL PolylineTo(HDC DC, const TPoint* Points, int Count) {
         for (size_t i = 1; i < all.size(); ++i) PathLineTo(DC, DevicePoint(DC, all[i - 1]), DevicePoint(DC, all[i]));
         return 1;
     }
-    StrokePoints(DC, ToSurfacePoints(DC, all.data(), int(all.size())), false);
+    StrokePoints(DC, PixelPoints(DC, all.data(), int(all.size())), false);
     return 1;
 }
 
@@ -828,7 +857,7 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
     if (!DC || !DC->Surface()) return CLR_INVALID;
     if (auto* rec = RecorderOf(DC)) rec->SetPixel(X, Y, Color);
-    TPoint p = DC->ToSurface({X, Y});
+    TPoint p = DC->PixelToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return CLR_INVALID;
     DC->Surface()->At(p.X, p.Y) = ColorRefToPixel(Color);
     return PixelToColorRef(ColorRefToPixel(Color));
@@ -838,7 +867,7 @@ BOOL SetPixelV(HDC DC, int X, int Y, COLORREF Color) { return SetPixel(DC, X, Y,
 
 COLORREF GetPixel(HDC DC, int X, int Y) {
     if (!DC || !DC->Surface()) return CLR_INVALID;
-    TPoint p = DC->ToSurface({X, Y});
+    TPoint p = DC->PixelToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return CLR_INVALID;
     return PixelToColorRef(DC->Surface()->At(p.X, p.Y));
 }
@@ -848,7 +877,7 @@ BOOL FloodFill(HDC DC, int X, int Y, COLORREF Border) { return ExtFloodFill(DC, 
 BOOL ExtFloodFill(HDC DC, int X, int Y, COLORREF Color, unsigned Type) {
     if (!DC || !DC->Surface()) return 0;
     if (auto* rec = RecorderOf(DC)) rec->FloodFill(X, Y, Color, Type);
-    TPoint p = DC->ToSurface({X, Y});
+    TPoint p = DC->PixelToSurface({X, Y});
     if (!DC->ClipInSurface().Contains(p.X, p.Y)) return 0;
     std::uint32_t key = ColorRefToPixel(Color) & 0xFFFFFF;
     auto inside = [&](std::uint32_t px) {

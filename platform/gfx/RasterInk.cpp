@@ -217,6 +217,10 @@ void PlotPixel(HDC DC, int x, int y, const TInk& Ink) {
 
 TRect RectToSurface(HDC DC, const TRect& R) {
     TPoint a = DC->ToSurface(R.TopLeft()), b = DC->ToSurface(R.BottomRight());
+    // Under the plain mapping a rectangle turned inside out stays so (it holds nothing);
+    // a mapping that turns an axis round puts the corners back in order.
+    if (DC->State().MapMode != MM_TEXT)
+        return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
     return {a.X, a.Y, b.X, b.Y};
 }
 

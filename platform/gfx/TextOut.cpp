@@ -122,7 +122,10 @@ int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format,
     // measuring starts from the left and top given. A mapping that turns an axis puts
     // the corners in order.
     const TPoint a = DC->ToSurface(Rect->TopLeft()), b = DC->ToSurface(Rect->BottomRight());
-    const bool keepOrder = DC->State().MapMode == MM_TEXT || (Format & DT_CALCRECT);
+    // On a mirrored layout the rectangle is mirrored and so is the side the text keeps to.
+    const bool mirrored = DC->MirrorsX();
+    if (mirrored && !(Format & DT_CENTER)) Format ^= DT_RIGHT;
+    const bool keepOrder = !mirrored && (DC->State().MapMode == MM_TEXT || (Format & DT_CALCRECT));
     TRect device = keepOrder ? TRect{a.X, a.Y, std::max(a.X, b.X), std::max(a.Y, b.Y)} : SurfaceRect(DC, *Rect);
     std::basic_string<C> shown;
     int height = DrawTextOnTarget(dt.Target, dt.Font, text, device, Format, Params ? &deviceParams : nullptr, &shown);
@@ -132,7 +135,11 @@ int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format,
     // Only measuring: the rectangle the text needs, back in logical units with the
     // corners in the caller's order.
     const bool calcOnly = !(Format & DT_TABSTOP) && (Format & DT_CALCRECT);
-    if (calcOnly) {
+    if (calcOnly && mirrored) {
+        // Measured on the mirrored rectangle: the size goes back from the left given.
+        const TPoint top = SurfaceToLogical(DC, device.TopLeft()), bottom = SurfaceToLogical(DC, device.BottomRight());
+        *Rect = {Rect->Left, top.Y, Rect->Left + device.Width(), bottom.Y};
+    } else if (calcOnly) {
         TPoint a = SurfaceToLogical(DC, device.TopLeft()), b = SurfaceToLogical(DC, device.BottomRight());
         *Rect = {a.X, a.Y, b.X, b.Y};
     }
@@ -173,7 +180,11 @@ BOOL TextOutOnDC(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, cons
         dx.resize(Count);
         for (unsigned i = 0; i < Count; ++i) dx[i] = ToDeviceX(DC, Dx[i]);
     }
-    TPoint next = TextRunOut(dt.Target, dt.Font, at.X, at.Y, s.TextAlign, Options, rectOnSurface, Text,
+    // On a mirrored layout the text keeps its reading order and takes the mirrored
+    // place: what starts at the reference point ends there.
+    unsigned align = s.TextAlign;
+    if (DC->MirrorsX() && (align & TA_CENTER) != TA_CENTER) align ^= TA_RIGHT;
+    TPoint next = TextRunOut(dt.Target, dt.Font, at.X, at.Y, align, Options, rectOnSurface, Text,
                              static_cast<int>(Count), Dx != nullptr ? dx.data() : nullptr);
     dt.AddOutlineToPath(DC);
     if (updateCP) s.CurrentPos = SurfaceToLogical(DC, next);
