@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurOffice.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "grid/VerUtilText.h"
 #include "platform/ole/CellAddress.h"
@@ -148,14 +149,20 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
                             IntToStr(MaxSheetRows) + (StartRow > 1 ? " (from row " + IntToStr(StartRow) + " on)" : String()));
     if (Rows > 0 && Cols > 0) {
         Grid.ExportNotification(esExportStart, -1);
+        std::vector<int> StoreCols;
+        for (int c = 0; c < Grid.ColCount(); ++c) StoreCols.push_back(Grid.RemapCol(c));
         const int BlockRows = std::max(1, MaxBlockCells / Cols);
         for (int First = DR; First < Grid.RowCount(); First += BlockRows) {
             const int Last = std::min(Grid.RowCount(), First + BlockRows) - 1;
             Variant Values = VarArrayCreate({0, Last - First, 0, Cols - 1});
+            String Text;
             for (int r = First; r <= Last; ++r) {
                 Grid.ExportNotification(esExportNewRow, r);
-                for (int c = DC; c < Grid.ColCount(); ++c)
-                    Values.SetElement({r - First, c - DC}, LineFeedsToXLS(OfficeCellText(Grid, c, r)));
+                for (int c = DC; c < Grid.ColCount(); ++c) {
+                    Grid.SaveCell(StoreCols[size_t(c)], r, Text);
+                    if (Text.find('\r') != String::npos) Text = LineFeedsToXLS(Text);
+                    Values.SetElement({r - First, c - DC}, std::move(Text));
+                }
             }
             const int Top = StartRow + First - DR;
             Sheet.Call("Range", "A" + IntToStr(Top) + ":" + XLSColumnLetters(Cols) + IntToStr(Top + Last - First))
