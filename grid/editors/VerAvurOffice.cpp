@@ -75,7 +75,7 @@ int LettersToColumn(const String& Letters) {
 
 // The most cells one range of a worksheet is written in: a large table goes in blocks
 // of whole rows.
-constexpr int MaxBlockCells = 1 << 20;
+constexpr int MaxBlockCells = 1 << 16;
 
 // A corner of a used range without its leading "$": "B$2" or "2".
 bool ParseCorner(const String& Corner, bool WholeRows, int& Col, int& Row) {
@@ -152,10 +152,11 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
         std::vector<int> StoreCols;
         for (int c = 0; c < Grid.ColCount(); ++c) StoreCols.push_back(Grid.RemapCol(c));
         const int BlockRows = std::max(1, MaxBlockCells / Cols);
+        // One array serves every block: the last one's range leaves out what it does not fill.
+        Variant Values = VarArrayCreate({0, std::min(BlockRows, Rows) - 1, 0, Cols - 1});
+        String Text;
         for (int First = DR; First < Grid.RowCount(); First += BlockRows) {
             const int Last = std::min(Grid.RowCount(), First + BlockRows) - 1;
-            Variant Values = VarArrayCreate({0, Last - First, 0, Cols - 1});
-            String Text;
             for (int r = First; r <= Last; ++r) {
                 Grid.ExportNotification(esExportNewRow, r);
                 for (int c = DC; c < Grid.ColCount(); ++c) {
