@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurOffice.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "grid/VerUtilText.h"
 #include "platform/ole/CellAddress.h"
@@ -74,7 +75,7 @@ int LettersToColumn(const String& Letters) {
 
 // The most cells one range of a worksheet is written in: a large table goes in blocks
 // of whole rows.
-constexpr int MaxBlockCells = 1 << 20;
+constexpr int MaxBlockCells = 1 << 16;
 
 // A corner of a used range without its leading "$": "B$2" or "2".
 bool ParseCorner(const String& Corner, bool WholeRows, int& Col, int& Row) {
@@ -148,14 +149,21 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
                             IntToStr(MaxSheetRows) + (StartRow > 1 ? " (from row " + IntToStr(StartRow) + " on)" : String()));
     if (Rows > 0 && Cols > 0) {
         Grid.ExportNotification(esExportStart, -1);
+        std::vector<int> StoreCols;
+        for (int c = 0; c < Grid.ColCount(); ++c) StoreCols.push_back(Grid.RemapCol(c));
         const int BlockRows = std::max(1, MaxBlockCells / Cols);
+        // One array serves every block: the last one's range leaves out what it does not fill.
+        Variant Values = VarArrayCreate({0, std::min(BlockRows, Rows) - 1, 0, Cols - 1});
+        String Text;
         for (int First = DR; First < Grid.RowCount(); First += BlockRows) {
             const int Last = std::min(Grid.RowCount(), First + BlockRows) - 1;
-            Variant Values = VarArrayCreate({0, Last - First, 0, Cols - 1});
             for (int r = First; r <= Last; ++r) {
                 Grid.ExportNotification(esExportNewRow, r);
-                for (int c = DC; c < Grid.ColCount(); ++c)
-                    Values.SetElement({r - First, c - DC}, LineFeedsToXLS(OfficeCellText(Grid, c, r)));
+                for (int c = DC; c < Grid.ColCount(); ++c) {
+                    Grid.SaveCell(StoreCols[size_t(c)], r, Text);
+                    if (Text.find('\r') != String::npos) Text = LineFeedsToXLS(Text);
+                    Values.SetElement({r - First, c - DC}, std::move(Text));
+                }
             }
             const int Top = StartRow + First - DR;
             Sheet.Call("Range", "A" + IntToStr(Top) + ":" + XLSColumnLetters(Cols) + IntToStr(Top + Last - First))

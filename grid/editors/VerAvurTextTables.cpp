@@ -1,5 +1,6 @@
 // The fixed-width text table and fixed-width columns.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "grid/VerObjIntList.h"
@@ -90,6 +91,22 @@ void AppendAligned(String& Line, const char* Piece, size_t Size, TAlignment Alig
     if (Total <= Width) Line.append(Width - Total + 1, ' ');
 }
 
+// The texts of the first rows of a table, read once for the widths and again for the
+// writing: every cell's text one after another, and where each ends.
+struct TKeptTexts {
+    std::string Bytes;
+    std::vector<size_t> Ends;
+    int Rows = 0;
+    std::string_view Text(size_t Cell) const {
+        const size_t From = Cell == 0 ? 0 : Ends[Cell - 1];
+        return std::string_view(Bytes).substr(From, Ends[Cell] - From);
+    }
+};
+
+// What the kept texts may take; a full day of the polling client's table reads its later
+// rows twice rather than hold every text.
+constexpr size_t KeptTextBytes = size_t(64) << 20;
+
 }  // namespace
 
 void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
@@ -106,14 +123,23 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     std::vector<int> StoreCols;
     for (int i = 0; i < Cols; ++i) StoreCols.push_back(Grid.RemapCol(i));
     // Full widths: a column as wide as its longest line, however long that is. The table
-    // is read row by row, as it is stored.
+    // is read row by row, as it is stored; the texts read are kept for the writing while
+    // they fit in KeptTextBytes, and the rows after them are read again.
     std::vector<size_t> Widths(size_t(std::max(Cols, 0)), 0);
+    TKeptTexts Kept;
     String Text;
-    for (int r = 0; r < Grid.RowCount(); ++r)
+    for (int r = 0; r < Grid.RowCount(); ++r) {
+        const bool Keep = Kept.Rows == r && Kept.Bytes.size() + Kept.Ends.size() * sizeof(Kept.Ends[0]) < KeptTextBytes;
         for (int i = 0; i < Cols; ++i) {
             Grid.SaveCell(StoreCols[size_t(i)], r, Text);
             Widths[size_t(i)] = std::max(Widths[size_t(i)], LongestTextLine(Text, MultiLine));
+            if (Keep) {
+                Kept.Bytes += Text;
+                Kept.Ends.push_back(Kept.Bytes.size());
+            }
         }
+        if (Keep) ++Kept.Rows;
+    }
     {
         TTableExport Run(Grid);
         String Line;
@@ -125,19 +151,31 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
             for (int i = 0; i < Cols; ++i) {
                 const int StoreCol = StoreCols[size_t(i)];
                 const size_t Width = Widths[size_t(i)];
-                Grid.SaveCell(StoreCol, r, Text);
-                const TAlignment Align = TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF);
+                std::string_view Cell;
+                if (r < Kept.Rows) {
+                    Cell = Kept.Text(size_t(r) * size_t(Cols) + size_t(i));
+                } else {
+                    Grid.SaveCell(StoreCol, r, Text);
+                    Cell = Text;
+                }
                 // The first line goes on the row's line; with multi-line cells the others
-                // go on lines of their own below it, under the cell's column.
-                const size_t Break = Text.find("\r\n");
-                AppendAligned(Line, Text.data(), std::min(Break, Text.size()), Align, Width);
-                if (MultiLine && Break != String::npos) {
-                    String Rest = Text.substr(Break + 2);
+                // go on lines of their own below it, under the cell's column. Where the
+                // line fills its column, or there is none, the alignment changes nothing.
+                const size_t Break = Cell.find("\r\n");
+                const size_t Size = std::min(Break, Cell.size());
+                const bool MoreLines = MultiLine && Break != String::npos;
+                const TAlignment Align = Size < Width && (Size > 0 || MoreLines)
+                                             ? TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF)
+                                             : taLeftJustify;
+                AppendAligned(Line, Cell.data(), Size, Align, Width);
+                if (MoreLines) {
+                    String Rest(Cell.substr(Break + 2));
+                    const TAlignment PieceAlign = TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF);
                     for (size_t k = 0; !Rest.empty(); ++k) {
                         String Piece = FirstPiece(Rest);
                         if (More.size() <= k) More.resize(k + 1);
                         if (More[k].size() < Start) More[k].append(Start - More[k].size(), ' ');
-                        More[k] += TrimRight(AlignPiece(Piece, Align, Width));
+                        More[k] += TrimRight(AlignPiece(Piece, PieceAlign, Width));
                     }
                 }
                 Start += Width + 1;

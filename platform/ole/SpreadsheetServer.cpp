@@ -69,7 +69,11 @@ private:
         return it == FSheet->Cells.end() ? Variant() : it->second;
     }
 
+    // Rows written through (TWorksheetData::Rows) are read or changed in the map.
+    bool AmongRows() const { return !FSheet->Rows.Empty() && FArea.Top < FSheet->Rows.EndRow(); }
+
     Variant Value() const {
+        if (AmongRows()) FSheet->RowsToCells();
         if (FArea.Rows() == 1 && FArea.Columns() == 1) return Cell(FArea.Top, FArea.Left);
         if (static_cast<long long>(FArea.Rows()) * FArea.Columns() > MaxRangeCells)
             ServerError("Недостаточно памяти для значений диапазона " + AreaAddress(FArea));
@@ -80,50 +84,48 @@ private:
         return values;
     }
 
-    // What a cell keeps of a value it is given.
-    static Variant Stored(const Variant& V) {
-        switch (V.VarType()) {
-        case varEmpty:
-        case varNull: return Variant();
-        case varString: return V.AsWideString();
-        case varInteger:
-        case varInt64:
-        case varDouble:
-        case varDate:
-        case varBoolean:
-        case varError:
-        case varOleStr: return V;
-        default: throw EVariantError("A cell cannot hold this value");
+    // The value of the block's cell (Row, Column), counted from 0: an array fills the
+    // block from its first element on (a one-dimensional one fills each row alike), cells
+    // beyond the array get #N/A; one value fills every cell.
+    static const Variant& Item(const Variant& V, int Dims, int Row, int Column) {
+        static const Variant missing = Variant::Error(xlErrNA);
+        if (Dims == 0) return V;
+        if (Dims == 1) {
+            const int i = V.LowBound(1) + Column;
+            return i <= V.HighBound(1) ? V.Element({i}) : missing;
         }
+        const int i = V.LowBound(1) + Row, j = V.LowBound(2) + Column;
+        return i <= V.HighBound(1) && j <= V.HighBound(2) ? V.Element({i, j}) : missing;
     }
 
-    void Put(int Row, int Column, const Variant& V) {
-        Variant stored = Stored(V);
-        if (stored.IsEmpty()) FSheet->Cells.erase({Row, Column});
-        else FSheet->Cells.insert_or_assign({Row, Column}, std::move(stored));
-    }
-
-    // An array fills the block from its first element on (a one-dimensional one fills
-    // each row alike); cells beyond the array get #N/A, elements beyond the block are
-    // left out. One value fills every cell.
+    // Rows below every cell of the sheet go on after the rows written through, a few
+    // bytes a cell; others are kept in the map. Elements beyond the block are left out.
     void SetValue(const Variant& V) {
         if (static_cast<long long>(FArea.Rows()) * FArea.Columns() > MaxRangeCells)
             ServerError("Недостаточно памяти для значений диапазона " + AreaAddress(FArea));
         const int dims = V.DimCount();
         if (V.IsArray() && dims > 2) throw EVariantError("Only one- and two-dimensional arrays fill a range");
+        // Every value is checked before the first goes in: a value no cell can hold
+        // leaves the sheet as it was.
+        for (int r = 0; r < FArea.Rows(); ++r)
+            for (int c = 0; c < FArea.Columns(); ++c) CellValueOf(Item(V, dims, r, c));
+        if (AmongRows()) FSheet->RowsToCells();
+        auto& cells = FSheet->Cells;
+        TSheetRows& rows = FSheet->Rows;
+        if (FArea.Top >= rows.EndRow() && (cells.empty() || cells.begin()->first.first > FArea.Bottom)) {
+            for (int r = 0; r < FArea.Rows(); ++r) {
+                rows.BeginRow(FArea.Top + r);
+                for (int c = 0; c < FArea.Columns(); ++c) rows.Add(FArea.Left + c, CellValueOf(Item(V, dims, r, c)));
+                rows.FinishRow();
+            }
+            return;
+        }
         for (int r = 0; r < FArea.Rows(); ++r)
             for (int c = 0; c < FArea.Columns(); ++c) {
-                Variant item;
-                if (dims == 0) {
-                    item = V;
-                } else if (dims == 1) {
-                    const int i = V.LowBound(1) + c;
-                    item = i <= V.HighBound(1) ? V.Element({i}) : Variant::Error(xlErrNA);
-                } else {
-                    const int i = V.LowBound(1) + r, j = V.LowBound(2) + c;
-                    item = i <= V.HighBound(1) && j <= V.HighBound(2) ? V.Element({i, j}) : Variant::Error(xlErrNA);
-                }
-                Put(FArea.Top + r, FArea.Left + c, item);
+                const TCellValue value = CellValueOf(Item(V, dims, r, c));
+                const std::pair<int, int> key{FArea.Top + r, FArea.Left + c};
+                if (value.Type == varEmpty) cells.erase(key);
+                else cells.insert_or_assign(key, value.Stored());
             }
     }
 
@@ -304,7 +306,15 @@ public:
             return sheet.IsEmpty() ? sheet : sheet.Call("Range", "A1");
         });
         Member("Quit", {}, [this](const TCall&) {
-            for (const auto& book : FState->Books) book->Open = false;
+            // Every object refuses its calls from now on: the cells go at once, not when
+            // the last object of a book goes.
+            for (const auto& book : FState->Books) {
+                book->Open = false;
+                for (const auto& sheet : book->Data.Sheets) {
+                    sheet->Cells.clear();
+                    sheet->Rows.Clear();
+                }
+            }
             FState->Books.clear();
             FState->Active.reset();
             FState->Quit = true;

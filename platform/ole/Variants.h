@@ -80,6 +80,11 @@ public:
     // null as "".
     String AsString() const;
     WideString AsWideString() const;
+    // The text (or the 64-bit whole number) a variant holds, without a copy; null when it
+    // holds another type.
+    const String* IfString() const { return std::get_if<String>(&FValue); }
+    const WideString* IfWideString() const { return std::get_if<WideString>(&FValue); }
+    const Int64* IfInt64() const { return std::get_if<Int64>(&FValue); }
     HRESULT ErrorCode() const;
     IDispatch* Object() const;   // null unless an object
 

@@ -239,16 +239,25 @@ void ReadSheet(const std::string& Xml, const std::vector<WideString>& Strings, c
 } // namespace
 
 bool TWorksheetData::UsedArea(TCellArea& Area) const {
-    if (Cells.empty()) return false;
-    Area.Top = Cells.begin()->first.first;
+    const bool rows = Rows.UsedArea(Area);
+    if (Cells.empty()) return rows;
+    if (!rows) {
+        Area.Top = Cells.begin()->first.first;
+        Area.Left = MaxSheetColumns;
+        Area.Right = 1;
+    }
     Area.Bottom = Cells.rbegin()->first.first;
-    Area.Left = MaxSheetColumns;
-    Area.Right = 1;
     for (const auto& [key, value] : Cells) {
         Area.Left = std::min(Area.Left, key.second);
         Area.Right = std::max(Area.Right, key.second);
     }
     return true;
+}
+
+void TWorksheetData::RowsToCells() {
+    if (Rows.Empty()) return;
+    Rows.ForEach([this](int Row, int Column, const TCellValue& Value) { Cells.insert_or_assign({Row, Column}, Value.Stored()); });
+    Rows.Clear();
 }
 
 TWorkbookData ReadWorkbook(std::string_view File) {

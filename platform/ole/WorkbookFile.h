@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ole/CellAddress.h"
+#include "platform/ole/SheetRows.h"
 #include "platform/ole/Variants.h"
 
 // The error values of cells, as variants carry them.
@@ -26,10 +27,15 @@ enum : HRESULT {
 struct TWorksheetData {
     WideString Name;
     std::map<std::pair<int, int>, Variant> Cells;   // by (row, column), from 1
+    // Whole rows written top to bottom, above every row of Cells (all of which are at or
+    // below Rows.EndRow()): a large table costs a few bytes a cell there.
+    TSheetRows Rows;
 
     // The block from the first to the last row and column that hold a value; false
     // for a sheet without any.
     bool UsedArea(TCellArea& Area) const;
+    // Moves the cells of Rows into Cells, for a change or a read among them.
+    void RowsToCells();
 };
 
 struct TWorkbookData {

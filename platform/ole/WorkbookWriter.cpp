@@ -26,30 +26,35 @@ namespace {
 // back as the same text from a double.
 constexpr int MaxNumberDigits = 15;
 
+// A text's units as UTF-16: the program's ANSI bytes through its code page.
+char16_t Unit(char c) { return AnsiCharToWide(c); }
+char16_t Unit(char16_t c) { return c; }
+
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // A number as the program shows it: an optional minus, digits, and decimals after the
 // user's decimal separator; Decimals is how many.
-bool NumberFromText(const WideString& Text, double& Value, int& Decimals) {
+template <typename C>
+bool NumberFromText(std::basic_string_view<C> Text, double& Value, int& Decimals) {
     const std::size_t n = Text.size();
     std::size_t i = 0;
-    if (i < n && Text[i] == u'-') ++i;
+    if (i < n && Text[i] == C('-')) ++i;
     const std::size_t first = i;
-    while (i < n && IsDigit(Text[i])) ++i;
+    while (i < n && IsDigit(Unit(Text[i]))) ++i;
     const std::size_t whole = i - first;
     // No leading zeros ("007" is a code, not seven), at least one digit before the separator.
-    if (whole == 0 || (whole > 1 && Text[first] == u'0')) return false;
+    if (whole == 0 || (whole > 1 && Text[first] == C('0'))) return false;
     Decimals = 0;
     if (i < n) {
-        if (Text[i] != static_cast<unsigned char>(DecimalSeparator)) return false;
+        if (Unit(Text[i]) != Unit(DecimalSeparator)) return false;
         ++i;
-        while (i < n && IsDigit(Text[i])) ++i, ++Decimals;
+        while (i < n && IsDigit(Unit(Text[i]))) ++i, ++Decimals;
         if (Decimals == 0 || i != n) return false;
     }
     if (static_cast<int>(whole) + Decimals > MaxNumberDigits) return false;
     char plain[40];
     std::size_t k = 0;
-    for (std::size_t j = 0; j < n; ++j) plain[k++] = IsDigit(Text[j]) || Text[j] == u'-' ? static_cast<char>(Text[j]) : '.';
+    for (std::size_t j = 0; j < n; ++j) plain[k++] = IsDigit(Unit(Text[j])) || Text[j] == C('-') ? static_cast<char>(Text[j]) : '.';
     return std::from_chars(plain, plain + k, Value).ec == std::errc();
 }
 
@@ -82,13 +87,16 @@ std::string SheetMomentFormat(const String& Layout) {
 }
 
 // A date or time in one of the program's layouts, written back by that layout exactly.
-bool MomentFromText(const WideString& Text, double& Value, TMomentKind& Kind) {
-    if (Text.empty() || !IsDigit(Text[0]) || Text.size() > 40) return false;
+String AnsiText(std::string_view Text) { return String(Text); }
+String AnsiText(std::u16string_view Text) { return WideToAnsi(WideString(Text)); }
+
+template <typename C>
+bool MomentFromText(std::basic_string_view<C> Text, double& Value, TMomentKind& Kind) {
+    if (Text.empty() || !IsDigit(Unit(Text[0])) || Text.size() > 40) return false;
     bool separated = false;
-    for (char16_t c : Text)
-        separated = separated || c == static_cast<unsigned char>(DateSeparator) || c == static_cast<unsigned char>(TimeSeparator);
+    for (C c : Text) separated = separated || Unit(c) == Unit(DateSeparator) || Unit(c) == Unit(TimeSeparator);
     if (!separated) return false;
-    const String text = WideToAnsi(Text);
+    const String text = AnsiText(Text);
     for (int k = 0; k < mkMomentKinds; ++k) {
         const auto kind = static_cast<TMomentKind>(k);
         const bool dated = kind <= mkDate, timed = kind != mkDate;
@@ -110,21 +118,25 @@ bool MomentFromText(const WideString& Text, double& Value, TMomentKind& Kind) {
 // A text as the workbook carries it, in UTF-8: what XML cannot hold (control characters,
 // carriage returns, lone surrogates) as "_xHHHH_", and a "_" that would start such a form
 // as "_x005F_", so that every text reads back as it was.
-bool EscapeFormAt(const WideString& Text, std::size_t At) {
-    if (At + 7 > Text.size() || Text[At] != u'_' || Text[At + 1] != u'x' || Text[At + 6] != u'_') return false;
+template <typename C>
+bool EscapeFormAt(std::basic_string_view<C> Text, std::size_t At) {
+    if (At + 7 > Text.size() || Text[At] != C('_') || Text[At + 1] != C('x') || Text[At + 6] != C('_')) return false;
     for (std::size_t i = At + 2; i < At + 6; ++i) {
-        const char16_t c = Text[i];
+        const char16_t c = Unit(Text[i]);
         if (!IsDigit(c) && !(c >= u'A' && c <= u'F') && !(c >= u'a' && c <= u'f')) return false;
     }
     return true;
 }
 
-void SheetText(const WideString& Text, std::string& Out) {
+template <typename C>
+void SheetText(std::basic_string_view<C> Text, std::string& Out) {
     Out.clear();
     for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char16_t c = Text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
-            AppendUtf8(Out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (Text[i + 1] - 0xDC00));
+        const char16_t c = Unit(Text[i]);
+        if (c >= 0x20 && c < 0x80 && c != u'_') {
+            Out += static_cast<char>(c);
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Unit(Text[i + 1]) >= 0xDC00 && Unit(Text[i + 1]) <= 0xDFFF) {
+            AppendUtf8(Out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (Unit(Text[i + 1]) - 0xDC00));
             ++i;
         } else if ((c == u'\t' || c == u'\n' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) &&
                    !(c == u'_' && EscapeFormAt(Text, i))) {
@@ -160,41 +172,12 @@ public:
     TXlsxWriter(const TXlsxWriter&) = delete;
     TXlsxWriter& operator=(const TXlsxWriter&) = delete;
 
+    // The rows written through first, then the map's cells, which are all below them.
     void Sheet(const TWorksheetData& Data) {
         lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
         if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
-        std::string utf8;
-        for (const auto& [key, value] : Data.Cells) {
-            const lxw_row_t row = static_cast<lxw_row_t>(key.first - 1);
-            const lxw_col_t col = static_cast<lxw_col_t>(key.second - 1);
-            lxw_error e = LXW_NO_ERROR;
-            switch (value.VarType()) {
-            case varBoolean: e = worksheet_write_boolean(sheet, row, col, value.AsBoolean(), nullptr); break;
-            case varError:
-                e = worksheet_write_formula(sheet, row, col, ErrorFormula(value.ErrorCode()), nullptr);
-                break;
-            case varDate: e = worksheet_write_number(sheet, row, col, value.AsDouble(), Moment(mkDateTime)); break;
-            case varString:
-            case varOleStr: {
-                const WideString text = value.AsWideString();
-                double number = 0;
-                int decimals = 0;
-                TMomentKind kind = mkDate;
-                if (NumberFromText(text, number, decimals)) {
-                    e = worksheet_write_number(sheet, row, col, number, Fixed(decimals));
-                } else if (MomentFromText(text, number, kind)) {
-                    e = worksheet_write_number(sheet, row, col, number, Moment(kind));
-                } else {
-                    SheetText(text, utf8);
-                    e = worksheet_write_string(sheet, row, col, utf8.c_str(),
-                                               text.find(u'\n') != WideString::npos ? FWrap : nullptr);
-                }
-                break;
-            }
-            default: e = worksheet_write_number(sheet, row, col, value.AsDouble(), nullptr); break;
-            }
-            if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
-        }
+        Data.Rows.ForEach([&](int Row, int Column, const TCellValue& Value) { Cell(sheet, Row, Column, Value); });
+        for (const auto& [key, value] : Data.Cells) Cell(sheet, key.first, key.second, CellValueOf(value));
     }
 
     void Close() {
@@ -204,6 +187,34 @@ public:
     }
 
 private:
+    void Cell(lxw_worksheet* Sheet, int Row, int Column, const TCellValue& Value) {
+        const lxw_row_t row = static_cast<lxw_row_t>(Row - 1);
+        const lxw_col_t col = static_cast<lxw_col_t>(Column - 1);
+        lxw_error e = LXW_NO_ERROR;
+        switch (Value.Type) {
+        case varBoolean: e = worksheet_write_boolean(Sheet, row, col, Value.Truth, nullptr); break;
+        case varError: e = worksheet_write_formula(Sheet, row, col, ErrorFormula(Value.Error), nullptr); break;
+        case varDate: e = worksheet_write_number(Sheet, row, col, Value.Number, Moment(mkDateTime)); break;
+        case varString: e = WriteText(Sheet, row, col, Value.Text); break;
+        case varOleStr: e = WriteText(Sheet, row, col, Value.Wide); break;
+        case varInteger:
+        case varInt64: e = worksheet_write_number(Sheet, row, col, static_cast<double>(Value.Whole), nullptr); break;
+        default: e = worksheet_write_number(Sheet, row, col, Value.Number, nullptr); break;
+        }
+        if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+    }
+
+    template <typename C>
+    lxw_error WriteText(lxw_worksheet* Sheet, lxw_row_t Row, lxw_col_t Col, std::basic_string_view<C> Text) {
+        double number = 0;
+        int decimals = 0;
+        TMomentKind kind = mkDate;
+        if (NumberFromText(Text, number, decimals)) return worksheet_write_number(Sheet, Row, Col, number, Fixed(decimals));
+        if (MomentFromText(Text, number, kind)) return worksheet_write_number(Sheet, Row, Col, number, Moment(kind));
+        SheetText(Text, FUtf8);
+        return worksheet_write_string(Sheet, Row, Col, FUtf8.c_str(), Text.find(C('\n')) != Text.npos ? FWrap : nullptr);
+    }
+
     [[noreturn]] void Fail(const String& Why) { ServerError("Не удается сохранить файл '" + FFileName + "': " + Why); }
 
     lxw_format* Fixed(int Decimals) {
@@ -241,6 +252,7 @@ private:
     lxw_format* FWrap = nullptr;
     lxw_format* FFixed[MaxNumberDigits + 1] = {};
     lxw_format* FMoments[mkMomentKinds] = {};
+    std::string FUtf8;
 };
 
 // Parts beyond 4 GB need the zip64 form, which not every reader takes: it is used only
@@ -249,7 +261,7 @@ constexpr std::size_t Zip64Cells = 40000000;
 
 void WriteXlsx(const TWorkbookData& Book, const std::string& Path, const String& FileName) {
     std::size_t cells = 0;
-    for (const auto& sheet : Book.Sheets) cells = std::max(cells, sheet->Cells.size());
+    for (const auto& sheet : Book.Sheets) cells = std::max(cells, sheet->Cells.size() + sheet->Rows.Count());
     TXlsxWriter writer(Path, FileName, cells > Zip64Cells);
     for (const auto& sheet : Book.Sheets) writer.Sheet(*sheet);
     writer.Close();

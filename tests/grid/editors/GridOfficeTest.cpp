@@ -87,17 +87,6 @@ TEST_F(GridOfficeTest, TheClientsTableOf246DevicesIsWrittenToTheLastColumn) {
     grid->SetCells(cols - 1, rows - 1, "нет связи");
     const String file = folder + "/client.xlsx";
     SaveToXLS(*grid, file, true);
-    const std::string script = Utf8(u8R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]
-rows = list(ws.iter_rows(values_only=True))
-last = [r[-1] for r in rows]
-print(len(rows), len(rows[0]), rows[1][0], last[0], last[1:3], last[-1])
-print(all(abs(r[2952] - (2952 + (i % 9 + 1) / 10)) < 1e-9 for i, r in enumerate(rows[1:-1], 1)))
-)");
-    EXPECT_EQ(RunPython(folder, script, Quoted(file)),
-              Utf8(u8"21 2953 2026-12-13 03:11:00 Прибор 247 к11 [2952.2, 2952.3] нет связи\nTrue\n"));
-
     std::unique_ptr<TRedIzevozUvuv> other(new TRedIzevozUvuv(form));
     other->SetExportFixedCells(true);
     LoadFromXLS(*other, file);
@@ -109,6 +98,21 @@ print(all(abs(r[2952] - (2952 + (i % 9 + 1) / 10)) < 1e-9 for i, r in enumerate(
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(other->Cells(cols - 1, 1), "2952,2");
     EXPECT_EQ(other->Cells(0, 1), "13.12.2026 3:11:00");
+
+    // An independent reader finds every row with its 2,953 columns, the numbers of the
+    // last column as numbers and its texts as texts.
+    if (const std::string missing = PythonModuleMissing("openpyxl"); !missing.empty())
+        GTEST_SKIP() << "The workbook is not checked by an independent reader: " << missing;
+    const std::string script = Utf8(u8R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]
+rows = list(ws.iter_rows(values_only=True))
+last = [r[-1] for r in rows]
+print(len(rows), len(rows[0]), rows[1][0], last[0], last[1:3], last[-1])
+print(all(abs(r[2952] - (2952 + (i % 9 + 1) / 10)) < 1e-9 for i, r in enumerate(rows[1:-1], 1)))
+)");
+    EXPECT_EQ(RunPython(folder, script, Quoted(file)),
+              Utf8(u8"21 2953 2026-12-13 03:11:00 Прибор 247 к11 [2952.2, 2952.3] нет связи\nTrue\n"));
 }
 
 // A table larger than a worksheet is refused with the limit named, and an earlier file of

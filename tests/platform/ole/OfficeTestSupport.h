@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,15 @@ inline std::string RunPython(const String& Folder, const std::string& Script, co
         pclose(p);
     }
     return out;
+}
+
+// Why the system's Python cannot run a check that imports Module; empty when it can.
+inline std::string PythonModuleMissing(const std::string& Module) {
+    if (!std::filesystem::exists("/usr/bin/python3")) return "/usr/bin/python3 is not installed";
+    const std::string command = "/usr/bin/python3 -c 'import " + Module + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return "the system's Python has no module " + Module + " (Debian's python3-" + Module + ")";
+    return std::string();
 }
 
 inline std::string Quoted(const String& FileName) { return "'" + NativeFileName(FileName) + "'"; }
