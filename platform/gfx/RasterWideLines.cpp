@@ -8,6 +8,7 @@
 // pixels.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -150,10 +151,27 @@ private:
         for (int y = top; y < bottom; ++y) {
             const double yc = y + 0.5;
             unsigned crossed = 0;
+            int crossings = 0;
             for (int i = 0; i < count; ++i)
-                if (yc >= edges[i].y0 && yc < edges[i].y1) crossed |= 1u << i;
+                if (yc >= edges[i].y0 && yc < edges[i].y1) {
+                    crossed |= 1u << i;
+                    ++crossings;
+                }
             if (!upright || crossed != lastCrossed) {
                 lastCrossed = crossed;
+                spanCount = 0;
+                if (crossings == 2) {
+                    // Two crossings (a row through the rectangle's sides): the row's one
+                    // span runs between them, whichever way round the edges go.
+                    const int i = std::countr_zero(crossed), k = std::countr_zero(crossed & (crossed - 1));
+                    double l = edges[i].At(yc), r = edges[k].At(yc);
+                    if (r < l) std::swap(l, r);
+                    const int x0 = std::max(int(std::ceil(l - 0.5)), FLimit.Left);
+                    const int x1 = std::min(int(std::ceil(r - 0.5)), FLimit.Right);
+                    if (x1 > x0) spans[spanCount++] = {x0, x1};
+                    for (int j = 0; j < spanCount; ++j) FPaint(y, spans[j].X0, spans[j].X1);
+                    continue;
+                }
                 int n = 0;
                 for (int i = 0; i < count; ++i) {
                     if (!(crossed & (1u << i))) continue;
