@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/MetafileRecorder.h"
@@ -94,11 +95,11 @@ TRegion ThickSegment(TPointF a, TPointF b, int w, DWORD cap, const TRect& Limit)
     return out;
 }
 
-static TRegion ThickShape(const std::vector<TPoint>& pts, bool closed, const TPenObject& pen, int w,
+static TRegion ThickShape(std::span<const TPoint> pts, bool closed, const TPenObject& pen, int w,
                           DashWalker& dash, const TRect& limit);
 
 // Strokes a polyline given in surface pixels with the selected pen.
-void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
+void StrokePoints(HDC DC, std::span<const TPoint> pts, bool closed) {
     if (PenIsNull(DC) || pts.size() < 2) return;
     const TPenObject& pen = *DC->State().Pen;
     int w = PenWidth(DC);
@@ -114,14 +115,17 @@ void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
         for (size_t i = 0; i < segments; ++i) ThinLine(DC, pts[i], pts[(i + 1) % n], ink, gap, dash);
         return;
     }
-    // Thick lines: one region for the whole figure, so no pixel is painted twice.
     const TRect limit = ShapeLimit(DC, 0);
+    // A solid line painted over itself in one colour looks the same: row spans straight
+    // into the surface, no region.
+    if (dash.Pattern.empty() && StrokeWideSolid(DC, pts, closed, w, ink, limit)) return;
+    // Other thick lines: one region for the whole figure, so no pixel is painted twice.
     if (DC->MirrorsX()) {
         // On a mirrored layout the region is worked out the plain way round and turned:
         // where the pixel centres fall on a pen's edge, the mirror image still comes out.
         // Turned about the middle of the limit, which turns into itself.
         const int k = limit.Left + limit.Right;
-        std::vector<TPoint> turned = pts;
+        std::vector<TPoint> turned(pts.begin(), pts.end());
         for (TPoint& p : turned) p.X = k - 1 - p.X;
         std::vector<TRect> rects = ThickShape(turned, closed, pen, w, dash, limit).Rects();
         for (TRect& r : rects) r = TRect{k - r.Right, r.Top, k - r.Left, r.Bottom};
@@ -132,7 +136,7 @@ void StrokePoints(HDC DC, const std::vector<TPoint>& pts, bool closed) {
 }
 
 // The pixels of a polyline stroked with a pen wider than a pixel, inside limit.
-static TRegion ThickShape(const std::vector<TPoint>& pts, bool closed, const TPenObject& pen, int w,
+static TRegion ThickShape(std::span<const TPoint> pts, bool closed, const TPenObject& pen, int w,
                           DashWalker& dash, const TRect& limit) {
     size_t n = pts.size(), segments = closed ? n : n - 1;
     DWORD cap = pen.Style & PS_ENDCAP_MASK;
@@ -486,7 +490,8 @@ BOOL LineTo(HDC DC, int X, int Y) {
         PathLineTo(DC, DevicePoint(DC, from), DevicePoint(DC, {X, Y}));
         return 1;
     }
-    StrokePoints(DC, {DC->PixelToSurface(from), DC->PixelToSurface({X, Y})}, false);
+    const TPoint segment[2] = {DC->PixelToSurface(from), DC->PixelToSurface({X, Y})};
+    StrokePoints(DC, segment, false);
     return 1;
 }
 

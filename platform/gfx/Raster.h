@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the rasteriser's source files: how a pen or brush colours a pixel, and the
 // clipped painting of spans, rectangles and regions in surface coordinates.
+#include <span>
+
 #include "platform/gfx/DeviceContext.h"
 
 namespace raster {
@@ -78,6 +80,17 @@ struct DashWalker {
 // The one-pixel line from a to b without b, in surface pixels, as a Bresenham walk
 // draws it: dashes with Pen, gaps with Gap. Only the part inside the clip is walked.
 void ThinLine(HDC DC, TPoint a, TPoint b, const TInk& Pen, const TInk& Gap, DashWalker& Dash);
+
+// The widest pen StrokeWideSolid takes.
+constexpr int kWideSpanPenMax = 8;
+// Strokes a polyline (surface pixels) with the selected pen, w pixels wide (2 ..
+// kWideSpanPenMax), solid Ink in copy mode, painting row spans straight into the surface
+// inside Limit (the clip's box) and the clip. False, with nothing drawn, for a pen, ink or
+// mix it does not take: the region stroke draws those.
+bool StrokeWideSolid(HDC DC, std::span<const TPoint> pts, bool closed, int w, const TInk& Ink, const TRect& Limit);
+// Whether StrokeWideSolid is used (on unless a test turns it off to compare with the
+// region stroke).
+bool& WideLinesAsSpans();
 
 void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink);
 // Clipped to the DC's clip; coordinates are surface pixels.

@@ -1,0 +1,266 @@
+// Solid wide lines in copy mode, painted row by row straight into the surface.
+//
+// A wide line is the union of its segments, each a rectangle along the segment with the
+// pen's end caps. Painting a pixel twice in one colour changes nothing, so each piece is
+// painted as it is worked out: no region per segment and no memory taken per segment.
+// Every piece is worked out with the very arithmetic the region-building stroke uses
+// (PolygonShape for the rectangle, EllipseShape for a round cap), so both draw the same
+// pixels.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <utility>
+
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/Raster.h"
+
+namespace raster {
+
+bool& WideLinesAsSpans() {
+    static bool on = true;
+    return on;
+}
+
+namespace {
+
+// Paints row spans of the figure (limit-clipped, in the coordinates the figure is
+// worked out in) onto the surface, inside the clip; on a mirrored layout the figure was
+// worked out turned about the limit's middle and each span is turned back.
+class TSpanPainter {
+public:
+    TSpanPainter(TPixelSurface& S, const TRegion& Clip, const TRect& Limit, bool Mirror, std::uint32_t Color)
+        : FSurface(S), FClip(Clip), FSimple(Clip.Type() == SIMPLEREGION), FMirror(Mirror),
+          FTurn(Limit.Left + Limit.Right), FColor(Color) {}
+
+    [[gnu::always_inline]] void operator()(int y, int x0, int x1) const {
+        if (x1 <= x0) return;
+        if (FMirror) {
+            const int t = FTurn - x1;
+            x1 = FTurn - x0;
+            x0 = t;
+        }
+        if (FSimple) {
+            // The limit is the clip's box: the span is inside the clip already.
+            FillPixels(FSurface.Row(y) + x0, static_cast<size_t>(x1 - x0), FColor);
+            return;
+        }
+        Clipped(y, x0, x1);
+    }
+
+private:
+    [[gnu::noinline]] void Clipped(int y, int x0, int x1) const {
+        std::uint32_t* row = FSurface.Row(y);
+        FClip.ClipSpan(y, x0, x1, [&](int a, int e) { FillPixels(row + a, static_cast<size_t>(e - a), FColor); });
+    }
+
+    TPixelSurface& FSurface;
+    const TRegion& FClip;
+    bool FSimple;
+    bool FMirror;
+    int FTurn;
+    std::uint32_t FColor;
+};
+
+// The spans of a w x w disc as EllipseShape makes it, relative to its box's corner.
+struct TDisc {
+    TSpan Rows[kWideSpanPenMax];
+    bool Filled[kWideSpanPenMax] = {};
+};
+
+// The discs of every width the span painting takes, worked out once.
+const TDisc& DiscOf(int w) {
+    static const auto discs = [] {
+        std::array<TDisc, kWideSpanPenMax + 1> out{};
+        for (int d = 1; d <= kWideSpanPenMax; ++d) {
+            const TRegion shape = EllipseShape(0, 0, d, d);
+            for (const TRegion::Band& b : shape.Bands())
+                for (int y = std::max(0, b.Top); y < std::min(d, b.Bottom); ++y)
+                    if (!b.Spans.empty()) {
+                        out[d].Rows[y] = {b.Spans.front().X0, b.Spans.back().X1};
+                        out[d].Filled[y] = true;
+                    }
+        }
+        return out;
+    }();
+    return discs[w];
+}
+
+class TWideStroke {
+public:
+    TWideStroke(const TSpanPainter& Paint, const TRect& Limit, int w, DWORD Cap)
+        : FPaint(Paint), FLimit(Limit), FWidth(w), FHalf(w / 2.0), FCap(Cap), FDisc(DiscOf(w)) {}
+
+    void Segment(TPoint pa, TPoint pb) {
+        const TPointF a{double(pa.X), double(pa.Y)}, b{double(pb.X), double(pb.Y)};
+        // A segment that cannot reach the limit is left out, as the region stroke leaves it.
+        if (!(std::max(a.X, b.X) + FWidth >= FLimit.Left && std::min(a.X, b.X) - FWidth < FLimit.Right &&
+              std::max(a.Y, b.Y) + FWidth >= FLimit.Top && std::min(a.Y, b.Y) - FWidth < FLimit.Bottom))
+            return;
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+        const double h = FHalf;
+        if (len > 0) {
+            const double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
+            const double ext = FCap == PS_ENDCAP_SQUARE ? h : 0;
+            const TPointF a2{a.X + 0.5 - ux * ext, a.Y + 0.5 - uy * ext}, b2{b.X + 0.5 + ux * ext, b.Y + 0.5 + uy * ext};
+            const TPointF quad[4] = {{a2.X + nx, a2.Y + ny}, {b2.X + nx, b2.Y + ny}, {b2.X - nx, b2.Y - ny}, {a2.X - nx, a2.Y - ny}};
+            Quad(quad);
+        }
+        if (FCap == PS_ENDCAP_ROUND) {
+            Disc(pa);
+            Disc(pb);
+        } else if (len == 0 && FCap == PS_ENDCAP_SQUARE) {
+            const int l = Corner(pa.X), t = Corner(pa.Y);
+            Box(l, t, l + FWidth, t + FWidth);
+        }
+    }
+
+private:
+    // The pixels whose centres lie inside a convex four-cornered polygon, by the winding
+    // rule, row by row as PolygonShape finds them.
+    void Quad(const TPointF (&v)[4]) {
+        struct Edge {
+            double x0, y0, x1, y1;
+            int dir;
+            // Where the edge crosses the middle of row y: along an upright edge that is
+            // x0 itself, with no division.
+            double At(double yc) const { return x0 == x1 ? x0 : x0 + (yc - y0) * (x1 - x0) / (y1 - y0); }
+        };
+        Edge edges[4];
+        int count = 0;
+        double ymin = 1e18, ymax = -1e18;
+        for (int i = 0; i < 4; ++i) {
+            const TPointF p = v[i], q = v[(i + 1) % 4];
+            ymin = std::min(ymin, p.Y);
+            ymax = std::max(ymax, p.Y);
+            if (p.Y == q.Y) continue;
+            if (p.Y < q.Y) edges[count++] = {p.X, p.Y, q.X, q.Y, 1};
+            else edges[count++] = {q.X, q.Y, p.X, p.Y, -1};
+        }
+        if (count == 0) return;
+        const int top = std::max(int(std::ceil(ymin - 0.5)), FLimit.Top);
+        const int bottom = std::min(int(std::ceil(ymax - 0.5)), FLimit.Bottom);
+        bool upright = true;
+        for (int i = 0; i < count; ++i) upright = upright && edges[i].x0 == edges[i].x1;
+        // Along upright edges a row's spans follow from which edges cross it alone: rows
+        // crossed by the same edges as the row above are painted with its spans.
+        unsigned lastCrossed = ~0u;
+        TSpan spans[2];
+        int spanCount = 0;
+        std::pair<double, int> xs[4];
+        for (int y = top; y < bottom; ++y) {
+            const double yc = y + 0.5;
+            unsigned crossed = 0;
+            int crossings = 0;
+            for (int i = 0; i < count; ++i)
+                if (yc >= edges[i].y0 && yc < edges[i].y1) {
+                    crossed |= 1u << i;
+                    ++crossings;
+                }
+            if (!upright || crossed != lastCrossed) {
+                lastCrossed = crossed;
+                spanCount = 0;
+                if (crossings == 2) {
+                    // Two crossings (a row through the rectangle's sides): the row's one
+                    // span runs between them, whichever way round the edges go.
+                    const int i = std::countr_zero(crossed), k = std::countr_zero(crossed & (crossed - 1));
+                    double l = edges[i].At(yc), r = edges[k].At(yc);
+                    if (r < l) std::swap(l, r);
+                    const int x0 = std::max(int(std::ceil(l - 0.5)), FLimit.Left);
+                    const int x1 = std::min(int(std::ceil(r - 0.5)), FLimit.Right);
+                    if (x1 > x0) spans[spanCount++] = {x0, x1};
+                    for (int j = 0; j < spanCount; ++j) FPaint(y, spans[j].X0, spans[j].X1);
+                    continue;
+                }
+                int n = 0;
+                for (int i = 0; i < count; ++i) {
+                    if (!(crossed & (1u << i))) continue;
+                    const std::pair<double, int> c{edges[i].At(yc), edges[i].dir};
+                    int j = n++;
+                    for (; j > 0 && c < xs[j - 1]; --j) xs[j] = xs[j - 1];
+                    xs[j] = c;
+                }
+                spanCount = 0;
+                int wind = 0;
+                for (int i = 0; i + 1 < n; ++i) {
+                    wind += xs[i].second;
+                    if (wind == 0) continue;
+                    const int x0 = std::max(int(std::ceil(xs[i].first - 0.5)), FLimit.Left);
+                    const int x1 = std::min(int(std::ceil(xs[i + 1].first - 0.5)), FLimit.Right);
+                    if (x1 > x0 && spanCount < 2) spans[spanCount++] = {x0, x1};
+                    else if (x1 > x0) FPaint(y, x0, x1);  // more than two: not kept for the rows below
+                }
+                if (n > 3) lastCrossed = ~0u;
+            }
+            for (int i = 0; i < spanCount; ++i) FPaint(y, spans[i].X0, spans[i].X1);
+        }
+    }
+
+    // A round cap, the pen's disc centred on the pixel p. The same disc is painted once
+    // where one segment ends and the next begins.
+    void Disc(TPoint p) {
+        const int l = Corner(p.X), t = Corner(p.Y);
+        if (FHaveDisc && l == FDiscAt.X && t == FDiscAt.Y) return;
+        FHaveDisc = true;
+        FDiscAt = {l, t};
+        const int y0 = std::max(t, FLimit.Top), y1 = std::min(t + FWidth, FLimit.Bottom);
+        if (l + FWidth <= FLimit.Left || l >= FLimit.Right) return;
+        for (int y = y0; y < y1; ++y) {
+            if (!FDisc.Filled[y - t]) continue;
+            const TSpan& s = FDisc.Rows[y - t];
+            FPaint(y, std::max(l + s.X0, FLimit.Left), std::min(l + s.X1, FLimit.Right));
+        }
+    }
+
+    // Where the w x w box of a cap centred on pixel c starts: lround(c - w / 2 + 0.5) in
+    // whole numbers (a half rounds away from zero).
+    int Corner(int c) const {
+        if (FWidth % 2 != 0) return c - (FWidth - 1) / 2;
+        const int n = c - FWidth / 2;
+        return n >= 0 ? n + 1 : n;
+    }
+
+    void Box(int l, int t, int r, int b) {
+        const int x0 = std::max(l, FLimit.Left), x1 = std::min(r, FLimit.Right);
+        for (int y = std::max(t, FLimit.Top); y < std::min(b, FLimit.Bottom); ++y) FPaint(y, x0, x1);
+    }
+
+    const TSpanPainter& FPaint;
+    const TRect FLimit;
+    const int FWidth;
+    const double FHalf;
+    const DWORD FCap;
+    const TDisc& FDisc;
+    bool FHaveDisc = false;
+    TPoint FDiscAt;
+};
+
+}  // namespace
+
+bool StrokeWideSolid(HDC DC, std::span<const TPoint> pts, bool closed, int w, const TInk& Ink, const TRect& Limit) {
+    const TPenObject* pen = DC->State().Pen;
+    if (!WideLinesAsSpans() || pen == nullptr || w < 2 || w > kWideSpanPenMax || Ink.Type != TInk::Solid ||
+        Ink.Rop != R2_COPYPEN)
+        return false;
+    DWORD cap = pen->Style & PS_ENDCAP_MASK;
+    if (!pen->Extended) cap = PS_ENDCAP_ROUND;
+    if (cap != PS_ENDCAP_ROUND && cap != PS_ENDCAP_SQUARE && cap != PS_ENDCAP_FLAT) return false;
+    TPixelSurface* surface = DC->Surface();
+    if (surface == nullptr || IsRectEmpty(Limit)) return true;
+    const bool mirror = DC->MirrorsX();
+    const TSpanPainter paint(*surface, DC->ClipInSurface(), Limit, mirror, Ink.Color);
+    TWideStroke stroke(paint, Limit, w, cap);
+    // On a mirrored layout the figure is worked out the plain way round, turned about the
+    // middle of the limit, and its spans are turned back as they are painted.
+    const int turn = Limit.Left + Limit.Right;
+    auto at = [&](size_t i) {
+        TPoint p = pts[i % pts.size()];
+        if (mirror) p.X = turn - 1 - p.X;
+        return p;
+    };
+    const size_t segments = closed ? pts.size() : pts.size() - 1;
+    for (size_t i = 0; i < segments; ++i) stroke.Segment(at(i), at(i + 1));
+    return true;
+}
+
+}  // namespace raster
