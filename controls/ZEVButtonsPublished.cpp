@@ -17,10 +17,6 @@
 #include "platform/ui/Menus.h"
 
 namespace {
-const TTypeInfo* LayoutAlignmentTypeInfo() {
-    return EnumTypeInfo("TZEVAlignment", {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter",
-                                          "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"});
-}
 const TTypeInfo* GlyphTextFocusStyleTypeInfo() {
     return EnumTypeInfo("TZEVGlyphTextFocusStyle", {"fcControl", "fcText", "fcGlyph", "fcGlyphText", "fcNone"});
 }
@@ -63,7 +59,7 @@ const TPropList& TZEVLabel::PublishedProperties() const {
     static const TPropList list =
         TPublisher<P>(TZEVBaseGraphicControl::PublishedProperties())
             .Str("Caption", &CaptionOf, &SetCaptionOf)
-            .Ordinal("Alignment", LayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment)
+            .Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment)
             .Boolean("AutoSize", &P::AutoSize, &P::SetAutoSize)
             .Object("Bevel", &P::Bevel, &P::SetBevel)
             .Boolean("FontSmoothing", &P::FontSmoothing, &P::SetFontSmoothing)

@@ -9,6 +9,8 @@
 class TZEV3DCaption : public TZEVObject {
 public:
     TZEV3DCaption() = default;
+    // Style, LightColor, ShadowColor, LightDepth, ShadowDepth, Orientation, DisabledStyle, Tracing.
+    const TPropList& PublishedProperties() const override;
 
     // Copies every setting but the orientation, with one change.
     void Assign(TPersistent* Source) override;
@@ -54,6 +56,8 @@ private:
 class TZEVFxCaption : public TZEV3DCaption {
 public:
     TZEVFxCaption() = default;
+    // Those of the 3-D caption, Angle, PosX and PosY.
+    const TPropList& PublishedProperties() const override;
 
     void Assign(TPersistent* Source) override;
     String GetSetStr() override;

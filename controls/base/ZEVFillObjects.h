@@ -19,6 +19,9 @@ class TZEVGradient : public TZEVObject {
 public:
     TZEVGradient();
     ~TZEVGradient() override;
+    // Color, EndColor, ColorCount, Style, PaletteRealize, TwoColors (the colour list is
+    // the defined property below).
+    const TPropList& PublishedProperties() const override;
 
     // Copies the settings and the colour list, with one change.
     void Assign(TPersistent* Source) override;
@@ -77,6 +80,8 @@ class TZEVShapeFill : public TZEVObject {
 public:
     TZEVShapeFill();
     ~TZEVShapeFill() override;
+    // Style, Bitmap, Gradient, TileMode.
+    const TPropList& PublishedProperties() const override;
 
     void Assign(TPersistent* Source) override;
     String GetSetStr() override;
@@ -126,6 +131,8 @@ class TZEVFillObject : public TZEVShapeFill {
 public:
     TZEVFillObject();
     ~TZEVFillObject() override;
+    // The shape fill's (Style starting at sfNone), Brush, Alignment, OffsetX, OffsetY, Options.
+    const TPropList& PublishedProperties() const override;
 
     void Assign(TPersistent* Source) override;
 

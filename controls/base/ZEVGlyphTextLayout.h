@@ -10,6 +10,8 @@
 class TZEVGlyphTextLayout : public TZEVObject {
 public:
     TZEVGlyphTextLayout() = default;
+    // Alignment, AlignText2Glyph, OffsetX, OffsetY, Spacing.
+    const TPropList& PublishedProperties() const override;
 
     void Assign(TPersistent* Source) override;
 
@@ -43,6 +45,8 @@ private:
 class TZEVButtonLayout : public TZEVGlyphTextLayout {
 public:
     TZEVButtonLayout();
+    // The layout's, Arrow, ArrowColor, ArrowIndent, ArrowPosition, ArrowSize.
+    const TPropList& PublishedProperties() const override;
 
     // The layout through its setters and the arrow fields, with one change.
     void Assign(TPersistent* Source) override;

@@ -1,5 +1,6 @@
 #include "controls/base/ZEVPublished.h"
 
+#include "controls/base/ZEV3DCaption.h"
 #include "controls/base/ZEVBevel.h"
 #include "controls/base/ZEVControl.h"
 #include "controls/base/ZEVCustomControl.h"
@@ -8,6 +9,10 @@
 #include "controls/base/ZEVDrawEdge.h"
 #include "controls/base/ZEVEffects.h"
 #include "controls/base/ZEVFaceController.h"
+#include "controls/base/ZEVFillObjects.h"
+#include "controls/base/ZEVGlyphTextLayout.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Brushes.h"
 
 const TTypeInfo* ZEVColorTypeInfo() { return NamedTypeInfo("TColor", TypeInfoOf<Integer>()); }
 const TTypeInfo* ZEVCursorTypeInfo() { return NamedTypeInfo("TCursor", TypeInfoOf<SmallInt>()); }
@@ -42,15 +47,21 @@ const TTypeInfo* ZEVBorderStyleTypeInfo() {
                          "lsSingleLowered", "lsDoubleRaised", "lsDoubleLowered"});
 }
 const TTypeInfo* ZEVFrameSideTypeInfo() { return EnumTypeInfo("TZEVFrameSide", {"fsBottom", "fsLeft", "fsRight", "fsTop"}); }
+const TTypeInfo* ZEVLayoutAlignmentTypeInfo() {
+    return EnumTypeInfo("TZEVAlignment", {"agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter",
+                                          "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"});
+}
 
 // ---- the bases' tables ----------------------------------------------------------------------
 
+// The progress bar and the scroll bar's thumb start with an outer bevel, so that style is
+// always stored: a bevel set back to none must read back as none.
 const TPropList& TZEVBevel::PublishedProperties() const {
     using P = TZEVBevel;
     static const TPropList list =
         TPublisher<P>(TZEVObject::PublishedProperties())
             .Ordinal("StyleInner", ZEVBevelStyleTypeInfo(), &P::StyleInner, &P::SetStyleInner, bvNone)
-            .Ordinal("StyleOuter", ZEVBevelStyleTypeInfo(), &P::StyleOuter, &P::SetStyleOuter, bvNone)
+            .Ordinal("StyleOuter", ZEVBevelStyleTypeInfo(), &P::StyleOuter, &P::SetStyleOuter)
             .Integer("WidthInner", &P::WidthInner, &P::SetWidthInner, 1)
             .Integer("WidthOuter", &P::WidthOuter, &P::SetWidthOuter, 1)
             .Ordinal("BorderColor", ZEVColorTypeInfo(), &P::BorderColor, &P::SetBorderColor, clBtnFace)
@@ -153,6 +164,137 @@ const TPropList& TZEVDrawEdge::PublishedProperties() const {
                      lsSingleLowered)
             .Ordinal("Style", EnumTypeInfo("TZEVDrawEdgeStyle", {"esEdge", "esDiagonal", "esStandard"}), &P::Style,
                      &P::SetStyle, esEdge)
+            .List();
+    return list;
+}
+
+// ---- the settings objects the controls own ----------------------------------------------------
+
+const TPropList& TZEV3DCaption::PublishedProperties() const {
+    using P = TZEV3DCaption;
+    static const TPropList list =
+        TPublisher<P>(TZEVObject::PublishedProperties())
+            .Ordinal("Style",
+                     EnumTypeInfo("TZEVThreeDStyle", {"tdNone", "tdSunken", "tdRaised", "tdSunkenShadow",
+                                                      "tdRaisedShadow", "tdPColorSunken", "tdPColorRaised", "tdShadow",
+                                                      "tdOutline", "tdExtrude", "tdExtrudeEnh"}),
+                     &P::Style, &P::SetStyle, tdNone)
+            .Ordinal("LightColor", ZEVColorTypeInfo(), &P::LightColor, &P::SetLightColor, clBtnHighlight)
+            .Ordinal("ShadowColor", ZEVColorTypeInfo(), &P::ShadowColor, &P::SetShadowColor, clBtnShadow)
+            .Integer("LightDepth", &P::LightDepth, &P::SetLightDepth, 1)
+            .Integer("ShadowDepth", &P::ShadowDepth, &P::SetShadowDepth, 1)
+            .Ordinal("Orientation",
+                     EnumTypeInfo("TZEVThreeDOrientation", {"toBottomLeft", "toBottomRight", "toTopLeft", "toTopRight"}),
+                     &P::Orientation, &P::SetOrientation, toTopLeft)
+            .Ordinal("DisabledStyle", EnumTypeInfo("TZEVDisabledStyle", {"dsAuto", "dsStandard", "ds3d", "dsNone"}),
+                     &P::DisabledStyle, &P::SetDisabledStyle, dsAuto)
+            .Integer("Tracing", &P::Tracing, &P::SetTracing, 0)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVFxCaption::PublishedProperties() const {
+    using P = TZEVFxCaption;
+    static const TPropList list = TPublisher<P>(TZEV3DCaption::PublishedProperties())
+                                      .Integer("Angle", &P::Angle, &P::SetAngle, 0)
+                                      .Integer("PosX", &P::PosX, &P::SetPosX, 0)
+                                      .Integer("PosY", &P::PosY, &P::SetPosY, 0)
+                                      .List();
+    return list;
+}
+
+namespace {
+// The check box and the radio button start their layout with a wider gap, the button groups
+// theirs centred on the left: the place and the gap are always stored, so that a layout set
+// back to the plain start is read back as it was.
+template <typename P>
+TPublisher<P> PublishGlyphTextLayout(const TPropList& Base) {
+    TPublisher<P> p(Base);
+    p.Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment)
+        .Ordinal("AlignText2Glyph",
+                 EnumTypeInfo("TZEVTextArrange", {"taLeft", "taLeftTop", "taRight", "taRightTop", "taTop", "taTopLeft",
+                                                  "taBottom", "taBottomLeft"}),
+                 &P::AlignText2Glyph, &P::SetAlignText2Glyph, taRight)
+        .Integer("OffsetX", &P::OffsetX, &P::SetOffsetX, 0)
+        .Integer("OffsetY", &P::OffsetY, &P::SetOffsetY, 0)
+        .Integer("Spacing", &P::Spacing, &P::SetSpacing);
+    return p;
+}
+}  // namespace
+
+const TPropList& TZEVGlyphTextLayout::PublishedProperties() const {
+    static const TPropList list =
+        PublishGlyphTextLayout<TZEVGlyphTextLayout>(TZEVObject::PublishedProperties()).List();
+    return list;
+}
+
+const TPropList& TZEVButtonLayout::PublishedProperties() const {
+    using P = TZEVButtonLayout;
+    static const TPropList list =
+        TPublisher<P>(TZEVGlyphTextLayout::PublishedProperties())
+            .Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment, agCenter)
+            .Boolean("Arrow", &P::Arrow, &P::SetArrow, false)
+            .Ordinal("ArrowColor", ZEVColorTypeInfo(), &P::ArrowColor, &P::SetArrowColor, clBlack)
+            .Integer("ArrowIndent", &P::ArrowIndent, &P::SetArrowIndent, 3)
+            .Ordinal("ArrowPosition",
+                     EnumTypeInfo("TZEVArrowPosition", {"apRightText", "apLeftText", "apRightGlyph", "apLeftGlyph"}),
+                     &P::ArrowPosition, &P::SetArrowPosition, apRightText)
+            .Integer("ArrowSize", &P::ArrowSize, &P::SetArrowSize, 3)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVGradient::PublishedProperties() const {
+    using P = TZEVGradient;
+    static const TPropList list =
+        TPublisher<P>(TZEVObject::PublishedProperties())
+            .Ordinal("Color", ZEVColorTypeInfo(), &P::Color, &P::SetColor, 0xFF0000)
+            .Ordinal("EndColor", ZEVColorTypeInfo(), &P::EndColor, &P::SetEndColor, clBlack)
+            .Integer("ColorCount", &P::ColorCount, &P::SetColorCount, 16)
+            .Ordinal("Style",
+                     EnumTypeInfo("TZEVGradientStyle",
+                                  {"gstHorizontal", "gstVertical", "gstSquare", "gstElliptic", "gstTopLeft",
+                                   "gstTopRight", "gstBottomLeft", "gstBottomRight", "gstTopLeftDiagonal",
+                                   "gstTopRightDiagonal"}),
+                     &P::Style, &P::SetStyle, gstVertical)
+            .Boolean("PaletteRealize", &P::PaletteRealize, &P::SetPaletteRealize, false)
+            .Boolean("TwoColors", &P::TwoColors, &P::SetTwoColors, true)
+            .List();
+    return list;
+}
+
+namespace {
+const TTypeInfo* FillStyleTypeInfo() {
+    return EnumTypeInfo("TZEVFillStyle", {"sfNone", "sfBrushBitmap", "sfBrush", "sfBitmap", "sfBitmapList", "sfGradient"});
+}
+}  // namespace
+
+// Owners start their fills with different styles (a scroll bar's track with a brush
+// bitmap), so the style is always stored.
+const TPropList& TZEVShapeFill::PublishedProperties() const {
+    using P = TZEVShapeFill;
+    static const TPropList list =
+        TPublisher<P>(TZEVObject::PublishedProperties())
+            .Ordinal("Style", FillStyleTypeInfo(), &P::Style, &P::SetStyle)
+            .Object("Bitmap", &P::Bitmap, &P::SetBitmap)
+            .Object("Gradient", &P::Gradient, &P::SetGradient)
+            .Ordinal("TileMode", EnumTypeInfo("TZEVTileMode", {"tmNone", "tmCenter", "tmStretch", "tmTile"}),
+                     &P::TileMode, &P::SetTileMode, tmTile)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVFillObject::PublishedProperties() const {
+    using P = TZEVFillObject;
+    static const TPropList list =
+        TPublisher<P>(TZEVShapeFill::PublishedProperties())
+            .Ordinal("Style", FillStyleTypeInfo(), &P::Style, &P::SetStyle)
+            .Object("Brush", &P::Brush, &P::SetBrush)
+            .Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment, agTopLeft)
+            .Integer("OffsetX", &P::OffsetX, &P::SetOffsetX, 0)
+            .Integer("OffsetY", &P::OffsetY, &P::SetOffsetY, 0)
+            .Set("Options", EnumTypeInfo("TZEVFillOption", {"foFillInner", "foQuickDraw", "foGrUseBitmap"}),
+                 &P::Options, &P::SetOptions, static_cast<Int64>(TZEVFillOptions{foFillInner, foGrUseBitmap}.bits()))
             .List();
     return list;
 }

@@ -21,6 +21,8 @@ const TTypeInfo* ZEVBevelModeTypeInfo();
 const TTypeInfo* ZEVEdgeStyleTypeInfo();
 const TTypeInfo* ZEVBorderStyleTypeInfo();
 const TTypeInfo* ZEVFrameSideTypeInfo();
+// TZEVAlignment: where a block sits in a rectangle (agTopLeft .. agBottomRight).
+const TTypeInfo* ZEVLayoutAlignmentTypeInfo();
 
 // The platform control's properties (T a TControl): Left, Top, Width, Height, Align,
 // Anchors, BiDiMode, ParentBiDiMode, Color, ParentColor, Constraints, Cursor,

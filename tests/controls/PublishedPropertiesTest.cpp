@@ -28,8 +28,11 @@
 #include "controls/ZEVSimplePanel.h"
 #include "controls/ZEVSpeedButton.h"
 #include "controls/ZEVTrackBar.h"
+#include "controls/base/ZEV3DCaption.h"
 #include "controls/base/ZEVBevel.h"
 #include "controls/base/ZEVDrawEdge.h"
+#include "controls/base/ZEVFillObjects.h"
+#include "controls/base/ZEVGlyphTextLayout.h"
 #include "controls/base/ZEVIniCtrl.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
@@ -160,6 +163,21 @@ std::vector<Kind> Kinds() {
         {"TZEVBevel", [] { return new TZEVBevel(); },
          {"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor", "BorderSides", "BorderWidth",
           "BorderInnerWidth", "EdgeStyle", "LightColor", "Mode", "ShadowColor", "StandardStyle"}},
+        {"TZEV3DCaption", [] { return new TZEV3DCaption(); },
+         {"Style", "LightColor", "ShadowColor", "LightDepth", "ShadowDepth", "Orientation", "DisabledStyle",
+          "Tracing"}},
+        {"TZEVFxCaption", [] { return new TZEVFxCaption(); },
+         {"Style", "LightColor", "ShadowColor", "LightDepth", "ShadowDepth", "Orientation", "DisabledStyle",
+          "Tracing", "Angle", "PosX", "PosY"}},
+        {"TZEVGlyphTextLayout", [] { return new TZEVGlyphTextLayout(); },
+         {"Alignment", "AlignText2Glyph", "OffsetX", "OffsetY", "Spacing"}},
+        {"TZEVButtonLayout", [] { return new TZEVButtonLayout(); },
+         {"Alignment", "AlignText2Glyph", "OffsetX", "OffsetY", "Spacing", "Arrow", "ArrowColor", "ArrowIndent",
+          "ArrowPosition", "ArrowSize"}},
+        {"TZEVGradient", [] { return new TZEVGradient(); },
+         {"Color", "EndColor", "ColorCount", "Style", "PaletteRealize", "TwoColors"}},
+        {"TZEVFillObject", [] { return new TZEVFillObject(); },
+         {"Style", "Bitmap", "Gradient", "TileMode", "Brush", "Alignment", "OffsetX", "OffsetY", "Options"}},
     };
 }
 
@@ -167,10 +185,22 @@ std::vector<Kind> Kinds() {
 // The name is the component's identity, not a setting.
 const std::set<std::string> Placement = {"Name", "Left", "Top", "Width", "Height", "Align", "TabOrder"};
 
-// Gives every writable value of Object another value of its type; answers how many changed.
-int ChangeEveryValue(TObject* Object) {
+// The settings object a property holds and its owner streams with itself (not a collection
+// nor a component, which are stored by reference or as items); null for any other value.
+TPersistent* NestedSettings(TObject* Object, const TPropInfo& p) {
+    if (p.Kind() != tkClass) return nullptr;
+    TObject* value = GetObjectProp(Object, &p);
+    if (dynamic_cast<TCollection*>(value) != nullptr || dynamic_cast<TComponent*>(value) != nullptr) return nullptr;
+    return dynamic_cast<TPersistent*>(value);
+}
+
+// Gives every writable value of Object another value of its type, with Nested those of the
+// settings objects it holds too; answers how many changed.
+int ChangeEveryValue(TObject* Object, bool Nested = false) {
     int changed = 0;
     for (const TPropInfo& p : GetPropList(Object)) {
+        if (Nested)
+            if (TPersistent* settings = NestedSettings(Object, p)) changed += ChangeEveryValue(settings, true);
         if (!p.HasWrite() || Placement.count(p.Name) != 0) continue;
         switch (p.Kind()) {
         case tkInteger: case tkChar: case tkEnumeration: case tkSet: {
@@ -198,8 +228,15 @@ int ChangeEveryValue(TObject* Object) {
 
 // The values Expected stores are Actual's too (the placement aside: a live control's
 // size may follow its settings, as a speed button widens for its drop-down part).
-void ExpectSameValues(TObject* Expected, TObject* Actual) {
+void ExpectSameValues(TObject* Expected, TObject* Actual, bool Nested = false) {
     for (const TPropInfo& p : GetPropList(Expected)) {
+        if (Nested)
+            if (TPersistent* settings = NestedSettings(Expected, p); settings != nullptr && IsStoredProp(Expected, &p)) {
+                SCOPED_TRACE(p.Name);
+                TPersistent* read = NestedSettings(Actual, p);
+                if (read == nullptr) ADD_FAILURE() << p.Name << " is not there after reading";
+                else ExpectSameValues(settings, read, true);
+            }
         if (!p.HasWrite() || !IsStoredProp(Expected, &p) || Placement.count(p.Name) != 0) continue;
         switch (p.Kind()) {
         case tkInteger: case tkChar: case tkEnumeration: case tkSet:
@@ -265,23 +302,32 @@ TEST_F(Published, EveryValueComesBackFromAComponentStream) {
         auto* component = dynamic_cast<TComponent*>(original.get());
         if (component == nullptr) continue;
         SCOPED_TRACE(k.name);
-        EXPECT_GE(ChangeEveryValue(original.get()), std::min<int>(6, static_cast<int>(k.listed.size())));
+        EXPECT_GE(ChangeEveryValue(original.get(), true), std::min<int>(6, static_cast<int>(k.listed.size())));
         TMemoryStream stream;
         stream.WriteComponent(component);
         stream.SetPosition(0);
         stream.ReadComponent(dynamic_cast<TComponent*>(copy.get()));
-        ExpectSameValues(original.get(), copy.get());
+        ExpectSameValues(original.get(), copy.get(), true);
     }
 }
 
 // A value equal to its declared default is not stored, so a fresh control must start at
 // every default: else a value set back to the default would be lost on reading.
+// The same holds for the settings objects a control owns: a control that starts one of them
+// elsewhere must not declare that value's default.
+void ExpectEveryDeclaredDefault(TObject* Fresh, const String& Path) {
+    for (const TPropInfo& p : GetPropList(Fresh)) {
+        if (p.Default != NoDefault && p.GetOrd) {
+            EXPECT_EQ(GetOrdProp(Fresh, &p), p.Default) << Path << p.Name;
+        }
+        if (TPersistent* settings = NestedSettings(Fresh, p)) ExpectEveryDeclaredDefault(settings, Path + p.Name + ".");
+    }
+}
+
 TEST_F(Published, AFreshControlStartsAtEveryDeclaredDefault) {
     for (const Kind& k : Kinds()) {
         std::unique_ptr<TPersistent> fresh(k.make());
-        for (const TPropInfo& p : GetPropList(fresh.get()))
-            if (p.Default != NoDefault && p.GetOrd)
-                EXPECT_EQ(GetOrdProp(fresh.get(), &p), p.Default) << k.name << "." << p.Name;
+        ExpectEveryDeclaredDefault(fresh.get(), String(k.name) + ".");
     }
 }
 
@@ -314,6 +360,34 @@ TEST_F(Published, AControlStreamsItsFontAndSizeLimits) {
     EXPECT_EQ(copy.Constraints()->MaxHeight(), 400);
     EXPECT_EQ(copy.Constraints()->MinWidth(), 50);
     EXPECT_EQ(copy.Constraints()->MinHeight(), 40);
+}
+
+// A panel's fill keeps its picture and its gradient's colour list, besides its plain values.
+TEST_F(Published, APanelStreamsItsFillPictureAndGradientColours) {
+    TZEVButtonPanel panel(nullptr), copy(nullptr);
+    TZEVFillObject* fill = panel.FillObject();
+    fill->SetStyle(sfBitmap);
+    fill->SetTileMode(tmNone);
+    fill->SetAlignment(agBottomRight);
+    fill->SetOffsetX(5);
+    fill->Bitmap()->SetSize(4, 3);
+    fill->Bitmap()->Canvas()->SetPixels(2, 1, static_cast<TColor>(0x0000FF));
+    fill->Gradient()->SetTwoColors(false);
+    fill->Gradient()->SetColors({static_cast<TColor>(0x0000FF), static_cast<TColor>(0x00FF00), clHighlight});
+    TMemoryStream stream;
+    stream.WriteComponent(&panel);
+    stream.SetPosition(0);
+    stream.ReadComponent(&copy);
+    const TZEVFillObject* read = copy.FillObject();
+    EXPECT_EQ(read->Style(), sfBitmap);
+    EXPECT_EQ(read->TileMode(), tmNone);
+    EXPECT_EQ(read->Alignment(), agBottomRight);
+    EXPECT_EQ(read->OffsetX(), 5);
+    ASSERT_EQ(read->Bitmap()->Width(), 4);
+    ASSERT_EQ(read->Bitmap()->Height(), 3);
+    EXPECT_EQ(read->Bitmap()->Canvas()->Pixels(2, 1), static_cast<TColor>(0x0000FF));
+    EXPECT_FALSE(read->Gradient()->TwoColors());
+    EXPECT_EQ(read->Gradient()->Colors(), fill->Gradient()->Colors());
 }
 
 // The panel's buttons are stored as items with their own settings and font, and are made
