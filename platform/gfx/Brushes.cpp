@@ -1,6 +1,7 @@
 #include "platform/gfx/Brushes.h"
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/rtl/TypInfo.h"
 
 HBRUSH CreateSolidBrush(COLORREF Color) {
     auto* b = new TBrushObject;
@@ -131,4 +132,18 @@ void TBrush::Assign(TPersistent* Source) {
         return;
     }
     TPersistent::Assign(Source);
+}
+
+// Stored with its owner: the colour first, as setting it makes a clear brush solid, then
+// the style. The pattern tile is a picture of its owner's and is not stored here.
+const TPropList& TBrush::PublishedProperties() const {
+    static const TPropList list =
+        TPublisher<TBrush>(TPersistent::PublishedProperties())
+            .Ordinal("Color", NamedTypeInfo("TColor", TypeInfoOf<Integer>()), &TBrush::Color, &TBrush::SetColor, clWhite)
+            .Ordinal("Style",
+                     EnumTypeInfo("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                                                  "bsBDiagonal", "bsCross", "bsDiagCross"}),
+                     &TBrush::Style, &TBrush::SetStyle, bsSolid)
+            .List();
+    return list;
 }

@@ -60,6 +60,7 @@ public:
     void SetHandle(HBRUSH Value);
 
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
     TNotifyEvent OnChange;
 
 private:

@@ -1,9 +1,10 @@
-// A font and size limits held by a component are stored with it as nested properties and
-// read back whole.
+// A font, a brush and size limits held by a component are stored with it as nested
+// properties and read back whole.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
 #include "platform/rtl/Streams.h"
@@ -19,11 +20,13 @@ public:
         static const TPropList list = TPublisher<THolder>(TComponent::PublishedProperties())
                                           .Object("Font", [](THolder* h) { return &h->font; })
                                           .Object("Constraints", [](THolder* h) { return &h->constraints; })
+                                          .Object("Brush", [](THolder* h) { return &h->brush; })
                                           .List();
         return list;
     }
     TFont font;
     TSizeConstraints constraints{nullptr};
+    TBrush brush;
 };
 
 void RoundTrip(THolder& From, THolder& To) {
@@ -99,4 +102,22 @@ TEST(FontAndConstraintsStreaming, SizeLimitsComeBack) {
     EXPECT_EQ(to.constraints.MaxWidth(), 400);
     EXPECT_EQ(to.constraints.MinHeight(), 20);
     EXPECT_EQ(to.constraints.MinWidth(), 30);
+}
+
+// The colour is read before the style: a clear brush stays clear though setting a colour
+// makes a brush solid.
+TEST(FontAndConstraintsStreaming, EveryBrushValueComesBack) {
+    const struct {
+        TColor color;
+        TBrushStyle style;
+    } cases[] = {{clWhite, bsSolid}, {clRed, bsClear}, {clHighlight, bsDiagCross}, {clWhite, bsClear}, {clNavy, bsSolid}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.color << " " << c.style);
+        THolder from, to;
+        from.brush.SetColor(c.color);
+        from.brush.SetStyle(c.style);
+        RoundTrip(from, to);
+        EXPECT_EQ(to.brush.Color(), c.color);
+        EXPECT_EQ(to.brush.Style(), c.style);
+    }
 }
