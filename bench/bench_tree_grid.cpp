@@ -170,23 +170,31 @@ void DrawPlainRows(TCanvas& C, int FirstRow, int Rows, int Y0) {
     }
 }
 
+// A surface of the grid's size with a canvas on it, in the grid's font: where the plain
+// routines draw.
+struct PlainCanvas {
+    TPixelSurface Surface{kWidth, kHeight};
+    HDC Dc = CreateSurfaceDC(&Surface);
+    TCanvas Canvas;
+    PlainCanvas() {
+        Canvas.SetHandle(Dc);
+        Canvas.Font()->SetName("Tahoma");
+        Canvas.Font()->SetSize(8);
+    }
+    ~PlainCanvas() {
+        Canvas.SetHandle(nullptr);
+        DeleteDC(Dc);
+    }
+};
+
 // Runs the plain drawing of Count rows from First, at Top of a surface of the grid's size,
 // once per iteration.
 void RunPlainRows(benchmark::State& state, int First, int Count, int Top) {
-    TPixelSurface s(kWidth, kHeight);
-    HDC dc = CreateSurfaceDC(&s);
-    {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.Font()->SetName("Tahoma");
-        canvas.Font()->SetSize(8);
-        for (auto _ : state) {
-            DrawPlainRows(canvas, First, Count, Top);
-            benchmark::DoNotOptimize(s.Pixels.data());
-        }
-        canvas.SetHandle(nullptr);
+    PlainCanvas p;
+    for (auto _ : state) {
+        DrawPlainRows(p.Canvas, First, Count, Top);
+        benchmark::DoNotOptimize(p.Surface.Pixels.data());
     }
-    DeleteDC(dc);
 }
 
 void BM_TreePlainDrawing(benchmark::State& state) { RunPlainRows(state, 0, kHeight / 19 + 1, 0); }
@@ -200,24 +208,16 @@ BENCHMARK(BM_TreePlainRow);
 // memmove, then the row that came in drawn by the canvas.
 void BM_TreePlainScroll(benchmark::State& state) {
     constexpr int kRowHeight = 19;
-    TPixelSurface s(kWidth, kHeight);
-    HDC dc = CreateSurfaceDC(&s);
-    {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.Font()->SetName("Tahoma");
-        canvas.Font()->SetSize(8);
-        int first = 1;
-        for (auto _ : state) {
-            for (int y = kRowHeight; y + kRowHeight < kHeight; ++y)
-                std::memmove(s.Row(y), s.Row(y + kRowHeight), kWidth * sizeof(std::uint32_t));
-            DrawPlainRows(canvas, first, 1, kHeight - kRowHeight);
-            first = first % (kRows - 1) + 1;
-            benchmark::DoNotOptimize(s.Pixels.data());
-        }
-        canvas.SetHandle(nullptr);
+    PlainCanvas p;
+    TPixelSurface& s = p.Surface;
+    int first = 1;
+    for (auto _ : state) {
+        for (int y = kRowHeight; y + kRowHeight < kHeight; ++y)
+            std::memmove(s.Row(y), s.Row(y + kRowHeight), kWidth * sizeof(std::uint32_t));
+        DrawPlainRows(p.Canvas, first, 1, kHeight - kRowHeight);
+        first = first % (kRows - 1) + 1;
+        benchmark::DoNotOptimize(s.Pixels.data());
     }
-    DeleteDC(dc);
 }
 BENCHMARK(BM_TreePlainScroll);
 
