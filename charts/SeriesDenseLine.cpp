@@ -154,28 +154,26 @@ bool TCustomSeries::DrawDenseLine() {
 
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
-    // The pen is set once for each colour. A one-pixel pen draws each colour's steps as
-    // one polyline: the same segments. A wide pen's polyline is made as one shape that
-    // grows with every segment, dearer than its segments one by one.
+    // The steps of one colour go as one polyline: the same segments, the pen set once.
+    // A wide pen's segments make one shape per call, so its polylines are kept short.
+    const std::size_t most = wide ? 32 : steps.size() + 1;
     std::vector<TPoint> line;
-    if (!wide) line.reserve(steps.size() + 1);
+    line.reserve(std::min(steps.size(), most) + 1);
     TColor current = clNone;
     auto drawLine = [&] {
-        if (line.size() >= 2) canvas->Polyline(line.data(), Integer(line.size()) - 1);
+        if (line.size() >= 2) {
+            LinePrepareCanvas(canvas, current);
+            canvas->Polyline(line.data(), Integer(line.size()) - 1);
+        }
         line.clear();
     };
     for (const TDenseStep& s : steps) {
-        if (s.Colour != current) {
+        if (s.Colour != current || line.size() > most) {
             drawLine();
-            LinePrepareCanvas(canvas, s.Colour);
             current = s.Colour;
         }
-        if (wide) {
-            canvas->Line(PrevX, PrevY, s.X, s.Y);
-        } else {
-            if (line.empty()) line.push_back({PrevX, PrevY});
-            line.push_back({s.X, s.Y});
-        }
+        if (line.empty()) line.push_back({PrevX, PrevY});
+        line.push_back({s.X, s.Y});
         PrevX = s.X;
         PrevY = s.Y;
     }
