@@ -155,10 +155,8 @@ bool TCustomSeries::DrawDenseLine() {
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
     // The steps of one colour go as one polyline: the same segments, the pen set once.
-    // A wide pen's segments make one shape per call, so its polylines are kept short.
-    const std::size_t most = wide ? 32 : steps.size() + 1;
     std::vector<TPoint> line;
-    line.reserve(std::min(steps.size(), most) + 1);
+    line.reserve(steps.size() + 1);
     TColor current = clNone;
     auto drawLine = [&] {
         if (line.size() >= 2) {
@@ -168,7 +166,7 @@ bool TCustomSeries::DrawDenseLine() {
         line.clear();
     };
     for (const TDenseStep& s : steps) {
-        if (s.Colour != current || line.size() > most) {
+        if (s.Colour != current) {
             drawLine();
             current = s.Colour;
         }
