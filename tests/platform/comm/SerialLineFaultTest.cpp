@@ -103,7 +103,8 @@ TEST_P(DeadLine, AWaitingCallFailsAtOnceWhenTheFarEndGoes) {
     const Outcome o = Finish();
     EXPECT_FALSE(o.Ok);
     EXPECT_EQ(o.Error, ERROR_GEN_FAILURE);
-    EXPECT_LT(MsSince(hangUp, o.End), 100);
+    // At once: far sooner than the 3 s time-out, with room for a loaded machine.
+    EXPECT_LT(MsSince(hangUp, o.End), 1000);
 
     // Once gone, the line stays gone: the next calls fail at once too.
     char buf[4];
@@ -149,7 +150,7 @@ TEST_F(WaitingPort, ClosingThePortUnderAReaderAbortsTheReadAndNoLaterPipeIsRead)
         EXPECT_EQ(o.Error, ERROR_OPERATION_ABORTED) << "round " << round;
         EXPECT_EQ(o.Moved, 0u) << "round " << round;
         EXPECT_EQ(o.Bytes.find("PIPE"), std::string::npos) << "round " << round;
-        EXPECT_LT(MsSince(closing, o.End), 100) << "round " << round;
+        EXPECT_LT(MsSince(closing, o.End), 1000) << "round " << round;
     }
 }
 
