@@ -307,6 +307,9 @@ void TSioBaseDispatcher::DonePort() {
         CloseCom();
     }
     if (FHandlerRunning) {
+        // The dispatch thread finishes the stop once its handler returns, but the window's
+        // timer lives on this thread's queue: it ends here.
+        KillDispatcherTimer();
         FDeferredDone = true;
         return;
     }
@@ -321,8 +324,10 @@ void TSioBaseDispatcher::DonePortPrim() {
         FDoDonePortPrim = false;
         running = FDispActive;
     }
-    // The threads are waited for without the state lock: they may need it to end.
+    // The threads are waited for without the state lock: they may need it to end. Threads
+    // that ended by themselves when the port closed leave the dispatcher's timer to end here.
     if (running) StopDispatcher();
+    else KillDispatcherTimer();
     // A dispatch thread that outlasted the stop still reads the rings, and overlapped
     // work on a port still open may still use the output ring: the rings go when both
     // are over (the dispatch thread, or the destructor, comes back here).
