@@ -6,7 +6,7 @@
 #   bench/startup.sh [PROGRAM]     default: build/bench/app/kvr-configurator; RUNS=n (11)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$top/build/bench/app/kvr-configurator}
+program=$(realpath "${1:-$top/build/bench/app/kvr-configurator}")
 runs=${RUNS:-11}
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -15,7 +15,7 @@ cc -O2 -o "$work/plain_window" "$top/bench/startup/plain_window.c" -lX11
 display=:$((200 + RANDOM % 500))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 300); do DISPLAY=$display "$work/first_map" && break; sleep 0.1; done
+for _ in $(seq 300); do DISPLAY=$display "$work/first_map" 2>/dev/null && break; sleep 0.1; done
 export DISPLAY=$display
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 cd "$work"  # the program's settings and logs go here
