@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurGridEditors.h"
 
 #include "grid/VerAvur.h"
+#include "grid/editors/GridComboKeys.h"
 #include "grid/editors/VerAvurPlainEdit.h"
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
@@ -154,14 +155,9 @@ TGridCombo::TGridCombo(TComponent* AOwner) : TRUZComboBox(AOwner), FGrid(dynamic
 
 void TGridCombo::SizeDropDownWidth() {
     if (!FGrid) return;
-    int W = Width();
-    const bool Scrolls = Items()->Count() > DropDownCount();
-    for (int I = 0; I < Items()->Count(); ++I) {
-        const int Text = FGrid->Canvas()->TextWidth(Items()->Strings(I));
-        if (Scrolls && Text > W - 25) W = Text + 25;
-        if (!Scrolls && Text > W - 5) W = Text + 8;
-    }
-    SetDroppedWidth(W);
+    SetDroppedWidth(GridComboKeys::DroppedWidth(Width(), Items()->Count(), DropDownCount(), [this](int I) {
+        return FGrid->Canvas()->TextWidth(Items()->Strings(I));
+    }));
 }
 
 void TGridCombo::DoExit() {
@@ -179,11 +175,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     }
     FLookupComplete = Key != VK_BACK && Key != VK_DELETE;
     const bool L = Style() == csDropDownList || DroppedDown();
-    bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
-    if (L) Ending = Ending || Key == VK_LEFT || Key == VK_RIGHT;
-    else Ending = Ending || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_UP || Key == VK_DOWN;
-    if (Key == VK_DOWN && Shift.contains(ssAlt)) Ending = false;
-    if (!Ending) {
+    if (!GridComboKeys::Ends(Key, Shift, L)) {
         TRUZComboBox::KeyDown(Key, Shift);
         return;
     }
@@ -208,25 +200,12 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
-    if (L) {
-        FGrid->HideInplaceEdit();
-        if (Key == VK_LEFT || Key == VK_RIGHT) {
-            Word K = Key;
-            FGrid->GridKeyDown(K, Shift);
-        }
-        if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT)
-            Key = 0;
-    } else if (Key == VK_LEFT || Key == VK_RIGHT) {
-        Key = 0;
-    }
-    FGrid->DoneInplaceEdit(Key, Shift);
-    Key = 0;
+    GridComboKeys::EndEdit(FGrid, Key, Shift, L);
     TRUZComboBox::KeyDown(Key, Shift);
 }
 
 void TGridCombo::KeyPress(char& Key) {
-    if (Key == '\r' && OnReturnKey) OnReturnKey(this);
-    if (Key == '\r' || Key == '\t') Key = 0;
+    GridComboKeys::FilterKeyPress(this, Key, OnReturnKey);
     TRUZComboBox::KeyPress(Key);
 }
 
@@ -262,15 +241,10 @@ void TGridCombo::WndProc(TMessage& Message) {
     if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
         // A turn towards the user selects the next item, away the previous one; past
         // either end the selection stays and nothing fires.
-        const int Delta = static_cast<SHORT>(HIWORD(Message.WParam));
-        const int I = ItemIndex();
-        const int Next = Delta < 0 ? I + 1 : I - 1;
-        if (Next >= 0 && Next < Items()->Count() && (Delta < 0 || I > 0)) {
+        const int Next = GridComboKeys::WheelItem(Message, ItemIndex(), Items()->Count());
+        if (Next >= 0) {
             SetItemIndex(Next);
-            const int C = FGrid->Col(), R = FGrid->Row();
-            if (FGrid->OnComboChange) FGrid->OnComboChange(FGrid, C, R, Next, Items()->Strings(Next));
-            if (FGrid->OnComboObjectChange)
-                FGrid->OnComboObjectChange(FGrid, C, R, Next, Items()->Strings(Next), Items()->Objects(Next));
+            GridComboKeys::ItemChosen(FGrid, Next, Items()->Strings(Next), Items()->Objects(Next));
         }
         Message.Result = 0;
         return;
