@@ -46,6 +46,12 @@ void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message) {
     else Message.Result &= ~LRESULT(DLGC_WANTTAB);
 }
 
+bool SwallowsTabOrEnter(TMessage& Message) {
+    if (Message.Msg != WM_CHAR || (Message.WParam != '\t' && Message.WParam != '\r')) return false;
+    Message.Result = 0;
+    return true;
+}
+
 }  // namespace GridEditorKeys
 
 // ---- spin editor ----
@@ -135,15 +141,8 @@ void TGridSpin::KeyPress(char& Key) {
 }
 
 void TGridSpin::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzSpinEdit::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
-    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
-        Message.Result = 0;
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzSpinEdit::WndProc(Message); })) return;
+    if (GridEditorKeys::SwallowsTabOrEnter(Message)) return;
     TRuzSpinEdit::WndProc(Message);
 }
 
@@ -249,11 +248,7 @@ void TGridCombo::WndProc(TMessage& Message) {
         Message.Result = 0;
         return;
     }
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRUZComboBox::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRUZComboBox::WndProc(Message); })) return;
     if (Message.Msg == WM_SETFOCUS) {
         TRUZComboBox::WndProc(Message);
         if (FGrid && FGrid->CaretClickPending()) PlaceCaretAtClick();
@@ -317,11 +312,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridEditBtn::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzEditBtn::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzEditBtn::WndProc(Message); })) return;
     if (Message.Msg == WM_CHAR && FGrid) {
         char Key = static_cast<char>(Message.WParam);
         if (Key == '\t' || Key == '\r') {
@@ -369,15 +360,8 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridUnitEditBtn::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzUnitEditBtn::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
-    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
-        Message.Result = 0;
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzUnitEditBtn::WndProc(Message); })) return;
+    if (GridEditorKeys::SwallowsTabOrEnter(Message)) return;
     TRuzUnitEditBtn::WndProc(Message);
 }
 
@@ -455,11 +439,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridDatePicker::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TDateTimePicker::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TDateTimePicker::WndProc(Message); })) return;
     TDateTimePicker::WndProc(Message);
     // The picker here draws its sunken edge with its client painting, so the frames
     // follow either painting.

@@ -51,15 +51,8 @@ void TGridUniEdit::KeyPress(char& Key) {
 }
 
 void TGridUniEdit::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzUniEdit::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
-    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
-        Message.Result = 0;
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzUniEdit::WndProc(Message); })) return;
+    if (GridEditorKeys::SwallowsTabOrEnter(Message)) return;
     if (Message.Msg == WM_SETFOCUS) {
         TRuzUniEdit::WndProc(Message);
         if (FGrid && !FGrid->Navigation()->EditSelectAll() && HandleAllocated()) {
@@ -167,11 +160,7 @@ void TGridUniCombo::WndProc(TMessage& Message) {
         Message.Result = 0;
         return;
     }
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRUZUniComboBox::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRUZUniComboBox::WndProc(Message); })) return;
     if (Message.Msg == WM_COMMAND && HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == Handle()) {
         // The grid hands the combo's own notification back to it: a selection change is
         // reported as a combo change. The combo's own handling has it as CN_COMMAND.
