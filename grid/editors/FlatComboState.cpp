@@ -1,6 +1,10 @@
 #include "grid/editors/FlatComboState.h"
 
+#include "grid/VerXPVS.h"
+#include "platform/win/Input.h"
 #include "platform/win/Painting.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowDC.h"
 #include "platform/win/SystemInfo.h"
 
 TFlatComboState::TFlatComboState() : FButtonWidth(GetSystemMetrics(SM_CXVSCROLL) + 4) {}
@@ -37,6 +41,25 @@ bool TFlatComboState::Is3DBorderControl(TCustomComboBox& Combo, bool Focused) co
 bool TFlatComboState::Is3DBorderButton(TCustomComboBox& Combo, bool Focused) const {
     if (Combo.ComponentState().contains(csDesigning)) return Combo.Enabled();
     return FMouseInControl || Focused;
+}
+
+void TFlatComboState::DrawBorders(TCustomComboBox& Combo, const std::function<void(HDC)>& Frame,
+                                  const std::function<void(HDC)>& Button) const {
+    if (!FFlat || !Combo.HandleAllocated()) return;
+    HDC dc = GetWindowDC(Combo.Handle());
+    Frame(dc);
+    if (Combo.Style() != csSimple) Button(dc);
+    ReleaseDC(Combo.Handle(), dc);
+}
+
+bool TFlatComboState::DrawStyledButton(TCustomComboBox& Combo, bool IsWinXP, HDC DC, const TRect& R) {
+    const TThemeAPI& api = VerXPVS::ThemeAPI();
+    if (!IsWinXP || api.OpenThemeData == nullptr || api.DrawThemeBackground == nullptr) return false;
+    const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
+    HTHEME theme = api.OpenThemeData(Combo.Handle(), u"combobox");
+    api.DrawThemeBackground(theme, DC, 1, down ? 3 : 1, &R, nullptr);
+    if (api.CloseThemeData != nullptr) api.CloseThemeData(theme);
+    return true;
 }
 
 void TFlatComboState::BeforeMessage(TCustomComboBox& Combo, const TMessage& Message) {

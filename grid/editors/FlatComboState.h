@@ -42,6 +42,15 @@ public:
     // paints the button again.
     void AfterMessage(TCustomComboBox& Combo, const TMessage& Message, const std::function<void()>& DrawBorders);
 
+    // Draws the borders of a flat combo into its window's DC: the frame (Frame) and, but
+    // for a simple combo, the button's border (Button). A raised combo draws none.
+    void DrawBorders(TCustomComboBox& Combo, const std::function<void(HDC)>& Frame,
+                     const std::function<void(HDC)>& Button) const;
+    // Draws the visual style's drop-down button of Combo into R on DC, pressed while a
+    // mouse button is down. Answers false, drawing nothing, unless the combo is themed
+    // (IsWinXP) and the style can draw.
+    static bool DrawStyledButton(TCustomComboBox& Combo, bool IsWinXP, HDC DC, const TRect& R);
+
 private:
     bool FFlat = true;
     bool FEtched = false;

@@ -49,15 +49,9 @@ void TRUZCustomCombo::DrawDropButton(HDC DC) {
     GetWindowRect(Handle(), &r);
     OffsetRect(&r, -r.Left, -r.Top);
     r.Left = ClientWidth() - FState.ButtonWidth();
-    const TThemeAPI& api = VerXPVS::ThemeAPI();
-    if (IsWinXP && api.OpenThemeData != nullptr && api.DrawThemeBackground != nullptr) {
-        InflateRect(&r, -1, -1);
-        const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
-        HTHEME theme = api.OpenThemeData(Handle(), u"combobox");
-        api.DrawThemeBackground(theme, DC, 1, down ? 3 : 1, &r, nullptr);
-        if (api.CloseThemeData != nullptr) api.CloseThemeData(theme);
-        return;
-    }
+    TRect styled = r;
+    InflateRect(&styled, -1, -1);
+    if (TFlatComboState::DrawStyledButton(*this, IsWinXP, DC, styled)) return;
     ++r.Top;
     --r.Bottom;
     OffsetRect(&r, -2, 1);
@@ -67,11 +61,7 @@ void TRUZCustomCombo::DrawDropButton(HDC DC) {
 }
 
 void TRUZCustomCombo::DrawBorders() {
-    if (!FState.Flat() || !HandleAllocated()) return;
-    HDC dc = GetWindowDC(Handle());
-    DrawControlBorder(dc);
-    if (Style() != csSimple) DrawButtonBorder(dc);
-    ReleaseDC(Handle(), dc);
+    FState.DrawBorders(*this, [this](HDC DC) { DrawControlBorder(DC); }, [this](HDC DC) { DrawButtonBorder(DC); });
 }
 
 void DrawFlatComboFrame(HDC DC, TWinControl* Combo, bool Raised) {

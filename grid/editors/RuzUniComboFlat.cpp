@@ -34,23 +34,12 @@ void TRUZUniCustomCombo::DrawDropButton(HDC DC) {
     DeleteObject(Back);
     TRect R = Rect(CW - FState.ButtonWidth(), 0, CW, CH);
     InflateRect(&R, -1, -1);
-    const TThemeAPI& api = VerXPVS::ThemeAPI();
-    if (IsWinXP && api.OpenThemeData != nullptr && api.DrawThemeBackground != nullptr) {
-        const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
-        HTHEME theme = api.OpenThemeData(Handle(), u"combobox");
-        api.DrawThemeBackground(theme, DC, 1, down ? 3 : 1, &R, nullptr);
-        if (api.CloseThemeData != nullptr) api.CloseThemeData(theme);
-        return;
-    }
+    if (TFlatComboState::DrawStyledButton(*this, IsWinXP, DC, R)) return;
     DrawFrameControl(DC, &R, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
 }
 
 void TRUZUniCustomCombo::DrawBorders() {
-    if (!FState.Flat() || !HandleAllocated()) return;
-    HDC dc = GetWindowDC(Handle());
-    DrawControlBorder(dc);
-    if (Style() != csSimple) DrawButtonBorder(dc);
-    ReleaseDC(Handle(), dc);
+    FState.DrawBorders(*this, [this](HDC DC) { DrawControlBorder(DC); }, [this](HDC DC) { DrawButtonBorder(DC); });
 }
 
 void TRUZUniCustomCombo::DrawControlBorder(HDC DC) { DrawFlatComboFrame(DC, this, Is3DBorderControl()); }
