@@ -58,16 +58,10 @@ void TRuzSpinEdit::SetEditRect() {
 
 int TRuzSpinEdit::GetMinHeight() { return SpinText::MinEditHeight(Font(), BorderStyle() == bsSingle); }
 
-void TRuzSpinEdit::Relayout() {
-    SetWidth(Width() + 1);
-    SetWidth(Width() - 1);
-}
-
 void TRuzSpinEdit::SetDirection(TSpinDirection Value) {
     if (Value == FDirection) return;
     FDirection = Value;
-    FButton->SetDirection(Value);
-    Relayout();
+    SpinText::TurnArrows(*this, FButton, Value);
 }
 
 void TRuzSpinEdit::SetEditAign(TEditAlign Value) {
@@ -78,15 +72,13 @@ void TRuzSpinEdit::SetEditAign(TEditAlign Value) {
 
 void TRuzSpinEdit::SetSpinFlat(bool Value) {
     FSpinFlat = Value;
-    FButton->UpButton()->SetFlat(Value);
-    FButton->DownButton()->SetFlat(Value);
+    SpinText::SetArrowsFlat(FButton, Value);
 }
 
 void TRuzSpinEdit::SetSpinTransparent(bool Value) {
     if (Value == FSpinTransparent) return;
     FSpinTransparent = Value;
-    FButton->SetArrowsTransparent(Value);
-    Relayout();
+    SpinText::SetArrowsTransparent(*this, FButton, Value);
 }
 
 void TRuzSpinEdit::SetIsWinXP(bool Value) {
@@ -257,11 +249,7 @@ void TRuzSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TRuzSpinEdit::KeyPress(char& Key) {
-    if (!IsValidChar(Key)) {
-        Key = 0;
-        MessageBeep(0);
-    }
-    if (Key != 0) TCustomMaskEdit::KeyPress(Key);
+    if (SpinText::KeepKey(IsValidChar(Key), Key)) TCustomMaskEdit::KeyPress(Key);
 }
 
 void TRuzSpinEdit::WndProc(TMessage& Message) {

@@ -184,7 +184,6 @@ protected:
 private:
     void Step(bool Up);
     void ClampOnExit();
-    void Relayout();
 
     TRuzSpinButton* FButton = nullptr;
     TRuzSpinType FSpinType = sptNormal;

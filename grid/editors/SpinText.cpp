@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grid/editors/RuzSpin.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
@@ -97,6 +98,34 @@ bool Admit(TCustomEdit& Edit, bool EditorEnabled, const TMessage& Message) {
     default:
         return true;
     }
+}
+
+bool KeepKey(bool Valid, char& Key) {
+    if (!Valid) {
+        Key = 0;
+        MessageBeep(0);
+    }
+    return Key != 0;
+}
+
+void Relayout(TControl& Edit) {
+    Edit.SetWidth(Edit.Width() + 1);
+    Edit.SetWidth(Edit.Width() - 1);
+}
+
+void TurnArrows(TControl& Edit, TRuzSpinButton* Arrows, TSpinDirection Direction) {
+    Arrows->SetDirection(Direction);
+    Relayout(Edit);
+}
+
+void SetArrowsFlat(TRuzSpinButton* Arrows, bool Flat) {
+    Arrows->UpButton()->SetFlat(Flat);
+    Arrows->DownButton()->SetFlat(Flat);
+}
+
+void SetArrowsTransparent(TControl& Edit, TRuzSpinButton* Arrows, bool Transparent) {
+    Arrows->SetArrowsTransparent(Transparent);
+    Relayout(Edit);
 }
 
 void ReplaceKeepingCaret(TCustomEdit& Edit, const String& Text) {

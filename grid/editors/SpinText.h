@@ -5,6 +5,8 @@
 #include "grid/editors/SpinTypes.h"
 #include "platform/ui/controls/StdEdit.h"
 
+class TRuzSpinButton;
+
 namespace SpinText {
 // 1-based positions of the first Sep in Text and of the next one after it (0: none).
 void SeparatorPositions(const String& Text, char Sep, int& S1, int& S2);
@@ -35,6 +37,17 @@ TDateTime StepDate(TDateTime Date, const String& Text, int Caret, int Dir, bool 
 // (false) while its text may not be changed; on entering, AutoSelect selects the whole
 // text unless a click is placing the caret in a text that may be edited.
 bool Admit(TCustomEdit& Edit, bool EditorEnabled, const TMessage& Message);
+
+// A typed key the edit refuses (not Valid) becomes 0, with a beep. Tells whether a key
+// is left for the edit.
+bool KeepKey(bool Valid, char& Key);
+
+// The arrows (Arrows) of the spin edit Edit. A change that moves them lays Edit out
+// again: a width nudge makes it place them anew.
+void Relayout(TControl& Edit);
+void TurnArrows(TControl& Edit, TRuzSpinButton* Arrows, TSpinDirection Direction);
+void SetArrowsFlat(TRuzSpinButton* Arrows, bool Flat);
+void SetArrowsTransparent(TControl& Edit, TRuzSpinButton* Arrows, bool Transparent);
 
 // Writes Text into Edit with the caret where it was.
 void ReplaceKeepingCaret(TCustomEdit& Edit, const String& Text);

@@ -275,11 +275,7 @@ void TVivIdovEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TVivIdovEdit::KeyPress(char& Key) {
-    if (!IsValidChar(Key)) {
-        Key = 0;
-        MessageBeep(0);
-    }
-    if (Key != 0) TCustomMaskEdit::KeyPress(Key);
+    if (SpinText::KeepKey(IsValidChar(Key), Key)) TCustomMaskEdit::KeyPress(Key);
 }
 
 // The character message before the key press: plus and minus never reach the text (the

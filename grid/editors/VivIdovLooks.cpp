@@ -74,16 +74,10 @@ void TVivIdovEdit::SetFlatRect(bool FlatLook) {
 
 int TVivIdovEdit::GetMinHeight() { return SpinText::MinEditHeight(Font(), BorderStyle() == bsSingle); }
 
-void TVivIdovEdit::Relayout() {
-    SetWidth(Width() + 1);
-    SetWidth(Width() - 1);
-}
-
 void TVivIdovEdit::SetDirection(TSpinDirection Value) {
     if (Value == FDirection) return;
     FDirection = Value;
-    FButton->SetDirection(Value);
-    Relayout();
+    SpinText::TurnArrows(*this, FButton, Value);
 }
 
 void TVivIdovEdit::SetEditAign(TEditAlign Value) {
@@ -94,15 +88,13 @@ void TVivIdovEdit::SetEditAign(TEditAlign Value) {
 
 void TVivIdovEdit::SetSpinFlat(bool Value) {
     FSpinFlat = Value;
-    FButton->UpButton()->SetFlat(Value);
-    FButton->DownButton()->SetFlat(Value);
+    SpinText::SetArrowsFlat(FButton, Value);
 }
 
 void TVivIdovEdit::SetSpinTransparent(bool Value) {
     if (Value == FSpinTransparent) return;
     FSpinTransparent = Value;
-    FButton->SetArrowsTransparent(Value);
-    Relayout();
+    SpinText::SetArrowsTransparent(*this, FButton, Value);
 }
 
 void TVivIdovEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
