@@ -320,15 +320,8 @@ void TGridEditBtn::WndProc(TMessage& Message) {
             return;
         }
         const TEditorType T = FGrid->CurrentEditor();
-        if (T == edNumericEditBtn || T == edFloatEditBtn) {
-            bool Beep = false;
-            GridTyping::FilterChar(T, Key, Text(), SelStart(), SelLength(), Beep);
-            if (Key == 0) {
-                if (Beep) MessageBeep(0);
-                return;
-            }
-            Message.WParam = static_cast<Byte>(Key);
-        }
+        if ((T == edNumericEditBtn || T == edFloatEditBtn) && !GridTyping::FilterCharMessage(T, *this, Key, Message))
+            return;
     }
     TRuzEditBtn::WndProc(Message);
 }
