@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/ZEVBoundLabelPlace.h"
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
 #include "controls/base/ZEVCustomImageList.h"
@@ -758,26 +759,12 @@ void TZEVBaseEdit::ShowContextMenu(TPoint At) {
 
 void TZEVBaseEdit::SetupEditLabel() {
     if (FEditLabel != nullptr) return;
-    FEditLabel = new TZEVBoundLabel(this);
-    FEditLabel->FreeNotification(this);
-    FEditLabel->SetFocusControl(this);
-    if (Parent() != nullptr) FEditLabel->SetParent(Parent());
+    FEditLabel = BoundLabel::Create(this);
 }
 
 void TZEVBaseEdit::PlaceEditLabel() {
     if (FEditLabel == nullptr || IsLoading()) return;
-    int w = FEditLabel->Width(), h = FEditLabel->Height(), x = Left(), y = Top();
-    switch (FLabelPosition) {
-    case lpAbove: y = Top() - h - FLabelSpacing; break;
-    case lpBelow: y = Top() + Height() + FLabelSpacing; break;
-    case lpLeft: x = Left() - w - FLabelSpacing; break;
-    case lpRight: x = Left() + Width() + FLabelSpacing; break;
-    }
-    if (FLabelSync) {
-        if (FLabelPosition == lpAbove || FLabelPosition == lpBelow) w = Width();
-        else h = Height();
-    }
-    FEditLabel->SetBounds(x, y, w, h);
+    BoundLabel::Place(FEditLabel, this, FLabelPosition, FLabelSpacing, FLabelSync);
 }
 
 void TZEVBaseEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -798,7 +785,7 @@ void TZEVBaseEdit::SetLabelSpacing(Integer Value) {
 void TZEVBaseEdit::SetLabelSync(bool Value) {
     if (FLabelSync == Value) return;
     FLabelSync = Value;
-    if (Value && FEditLabel != nullptr && FEditLabel->AutoSize()) FEditLabel->SetAutoSize(false);
+    BoundLabel::StopAutoSize(FEditLabel, Value);
     PlaceEditLabel();
 }
 
@@ -809,10 +796,7 @@ void TZEVBaseEdit::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TZEVBaseEdit::SetParent(TWinControl* AParent) {
     TZEVCustomBevelPanel::SetParent(AParent);
-    if (FEditLabel != nullptr) {
-        FEditLabel->SetParent(AParent);
-        FEditLabel->SetVisible(true);
-    }
+    BoundLabel::FollowParent(FEditLabel, AParent);
 }
 
 // ---- messages

@@ -57,17 +57,7 @@ TZEVCustomButton::~TZEVCustomButton() {
 }
 
 HRESULT TZEVCustomButton::QueryInterface(const TGUID& IID, void** Obj) {
-    if (IID == IZEVThemes::IID)
-        *Obj = static_cast<IZEVThemes*>(this);
-    else if (IID == IZEVBackground::IID)
-        *Obj = static_cast<IZEVBackground*>(this);
-    else if (IID == IID_IInterface)
-        *Obj = static_cast<IInterface*>(static_cast<IZEVThemes*>(this));
-    else {
-        *Obj = nullptr;
-        return E_NOINTERFACE;
-    }
-    return S_OK;
+    return ZEVQueryThemesBackground(this, IID, Obj);
 }
 
 // ---- visual styles ----

@@ -3,6 +3,7 @@
 #include "controls/base/ZEVCustomImageList.h"
 #include "controls/base/ZEVUxTheme.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/Pens.h"
 #include "platform/ui/Actions.h"
 #include "platform/win/Messages.h"
@@ -350,7 +351,65 @@ void TZEVButtonControl::ClearGlyphArea(TCanvas* Canvas) {
     Canvas->FillRect(g);
 }
 
-void TZEVButtonControl::DrawGlyphCell(TCanvas* Canvas, int ThemePart, int (*ThemeStateOf)(int), int RaisedOffset) {
+namespace {
+
+// The theme state of cell N of a glyph strip with CheckStates check states, counted from
+// the flat set's first cell; 0 draws nothing. The disabled cells of every set draw
+// disabled; the enabled ones hot (flat set), normal (raised set) or pressed.
+int GlyphThemeState(int N, int CheckStates) {
+    const int set = 2 * CheckStates;
+    if (N < 0 || N >= 3 * set) return 0;
+    const int state = (N % set) / 2;  // unchecked, checked, mixed
+    if (N % 2 != 0) return 4 * state + 4;
+    static constexpr int Look[3] = {2, 1, 3};  // hot, normal, pressed
+    return 4 * state + Look[N / set];
+}
+
+}  // namespace
+
+void TZEVButtonControl::DrawStandardCells(unsigned Kind, const unsigned* CellStates, int Set) {
+    const int cells = Flat() ? 2 * Set : Set;
+    const unsigned flat = GlyphFlat() ? unsigned(DFCS_FLAT) : 0u;
+    const int size = GlyphSize();
+    for (int i = 0; i < cells; ++i) {
+        TRect r{i * size, 0, (i + 1) * size, size};
+        DrawFrameControl(FGlyph->Canvas()->Handle(), &r, DFC_BUTTON, Kind | CellStates[i % Set] | flat);
+    }
+}
+
+int TZEVButtonControl::GlyphCellIndex(int CheckState, int Set) {
+    int index = 2 * CheckState + (Enabled() ? 0 : 1);
+    const bool themed = UseXP() && !UsesListGlyph();
+    const bool focused = HandleAllocated() && Focused();
+    if (Pressed() && (themed || (UsesListGlyph() && DownGlyph()))) return index + (Flat() ? 2 * Set : Set);
+    if (Flat() && !MouseAbove() && !focused) index += Set;
+    if (Flat() && themed && focused && !MouseAbove()) index += Set;
+    return index;
+}
+
+TRect TZEVButtonControl::DrawCaptionAndGlyph(TCanvas* Canvas, bool Paint, int ThemedHeight, TRect TextRect) {
+    Canvas->Brush()->SetColor(Color());
+    Canvas->SetFont(Font());
+    BuildGlyph();
+    const int index = CellIndex();
+    const bool themed = UseXP() && !UsesListGlyph();
+    TRect source = themed || FGlyph == nullptr
+                       ? TRect{0, 0, FCellWidth, ThemedHeight}
+                       : TRect{index * FCellWidth, 0, (index + 1) * FCellWidth, FGlyphHeight};
+    TZEVDrawTextStyles styles = DrawStyles(Paint);
+    const unsigned bidi = DrawTextBiDiModeFlags(0);
+    if (themed) {
+        styles.include(dtGhostGlyph);
+        DrawFace(Canvas, Caption(), TextRect, nullptr, source, bidi, styles, true);
+        if (Paint) DrawGlyph(Canvas);
+    } else {
+        DrawFace(Canvas, Caption(), TextRect, FGlyph != nullptr ? FGlyph->Canvas() : nullptr, source, bidi, styles,
+                 GlyphTransparent());
+    }
+    return source;
+}
+
+void TZEVButtonControl::DrawGlyphCell(TCanvas* Canvas, int ThemePart, int CheckStates) {
     if (Canvas == nullptr) {
         if (!HandleAllocated()) return;
         Canvas = this->Canvas();
@@ -358,8 +417,8 @@ void TZEVButtonControl::DrawGlyphCell(TCanvas* Canvas, int ThemePart, int (*Them
     BuildGlyph();
     ClearGlyphArea(Canvas);
     const int index = CellIndex();
-    const int n = Flat() ? index : index + RaisedOffset;
-    PaintGlyphCell(Canvas, ThemePart, ThemeStateOf(n), index);
+    const int n = Flat() ? index : index + 2 * CheckStates;
+    PaintGlyphCell(Canvas, ThemePart, GlyphThemeState(n, CheckStates), index);
     if (FocusStyle() == fcGlyph && HandleAllocated() && Focused()) DrawFocus(Canvas, GetFocusRect());
     ReleaseGlyph();
 }

@@ -144,10 +144,20 @@ protected:
     // The strip: from the image list, or standard (themed: only the cell size).
     void BuildGlyph();
     // Draws the glyph alone on Canvas (the control's own when null): the strip is built,
-    // its area cleared and the current cell painted, with its glyph focus frame. The
-    // theme state is ThemeStateOf the cell counted from the flat set's first cell, which
-    // the raised cells follow after RaisedOffset cells.
-    void DrawGlyphCell(TCanvas* Canvas, int ThemePart, int (*ThemeStateOf)(int), int RaisedOffset);
+    // its area cleared and the current cell painted, with its glyph focus frame. A set
+    // holds an enabled and a disabled cell for each of CheckStates check states; the
+    // raised set follows the flat one.
+    void DrawGlyphCell(TCanvas* Canvas, int ThemePart, int CheckStates);
+    // Draws the strip's standard cells (Kind: the system's check or radio cells), a set of
+    // CellStates[0 .. Set) after another, twice for a flat control.
+    void DrawStandardCells(unsigned Kind, const unsigned* CellStates, int Set);
+    // The cell for CheckState, the enablement, the press, the focus and the mouse, in a
+    // strip of sets of Set cells: flat, raised, then pressed.
+    int GlyphCellIndex(int CheckState, int Set);
+    // Draws the caption into TextRect with the glyph beside it: the current cell of the
+    // strip or, themed, over a ghost cell ThemedHeight high. Answers the rectangle the
+    // face gave back (the glyph's, or what a measure asked for).
+    TRect DrawCaptionAndGlyph(TCanvas* Canvas, bool Paint, int ThemedHeight, TRect TextRect);
 
     std::unique_ptr<TBitmap> FGlyph;
     Integer FCellWidth = 0;

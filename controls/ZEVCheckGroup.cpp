@@ -1,5 +1,6 @@
 #include "controls/ZEVCheckGroup.h"
 
+#include "controls/ZEVGroupButtonParts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/win/Input.h"
@@ -9,16 +10,8 @@
 // ---- the group's button ----
 
 TZEVCheckGroupButton::TZEVCheckGroupButton(TZEVCustomCheckGroup* Group) : TZEVCheckBox(Group), FGroup(Group) {
-    FGroup->RegisterButton(this);
     OnChange = [this](TObject* Sender) { FGroup->ButtonClick(Sender); };
-    SetVisible(false);
-    SetParentShowHint(false);
-    SetTransparent(true);
-    TControlStyleSet style = ControlStyle();
-    style.include(csReplicatable);
-    SetControlStyle(style);
-    SetEnabled(FGroup->Enabled());
-    SetParent(FGroup);
+    GroupButton::Join(this, FGroup);
 }
 
 TZEVCheckGroupButton::~TZEVCheckGroupButton() { FGroup->UnRegisterButton(this); }
@@ -29,12 +22,12 @@ void TZEVCheckGroupButton::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_KEYDOWN:
         TZEVCheckBox::WndProc(Message);
-        if (FGroup->HandleAllocated()) FGroup->Perform(Message.Msg, Message.WParam, Message.LParam);
+        GroupButton::PassOn(FGroup, Message);
         return;
     case WM_CHAR:
-        if ((Message.WParam == VK_BACK || Message.WParam == VK_SPACE) && !FGroup->CanModify()) return;
+        if (GroupButton::Refused(FGroup, Message)) return;
         TZEVCheckBox::WndProc(Message);
-        if (FGroup->HandleAllocated()) FGroup->Perform(Message.Msg, Message.WParam, Message.LParam);
+        GroupButton::PassOn(FGroup, Message);
         return;
     default:
         break;

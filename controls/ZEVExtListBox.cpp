@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/ZEVBoundLabelPlace.h"
 #include "controls/ZEVLabel.h"
 #include "controls/base/ZEVClass.h"
 #include "controls/base/ZEVUxTheme.h"
@@ -32,17 +33,7 @@ TZEVCustomListBox::~TZEVCustomListBox() {
 }
 
 HRESULT TZEVCustomListBox::QueryInterface(const TGUID& IID, void** Obj) {
-    if (IID == IZEVThemes::IID)
-        *Obj = static_cast<IZEVThemes*>(this);
-    else if (IID == IZEVBackground::IID)
-        *Obj = static_cast<IZEVBackground*>(this);
-    else if (IID == IID_IInterface)
-        *Obj = static_cast<IInterface*>(static_cast<IZEVThemes*>(this));
-    else {
-        *Obj = nullptr;
-        return E_NOINTERFACE;
-    }
-    return S_OK;
+    return ZEVQueryThemesBackground(this, IID, Obj);
 }
 
 bool TZEVCustomListBox::IsBusy() const {
@@ -428,10 +419,7 @@ void TZEVCustomListBox::BackUpdate() {
 void TZEVCustomListBox::SetHasLabel(bool Value) {
     if (Value == (FEditLabel != nullptr)) return;
     if (Value) {
-        FEditLabel = new TZEVBoundLabel(this);
-        FEditLabel->FreeNotification(this);
-        FEditLabel->SetFocusControl(this);
-        if (Parent() != nullptr) FEditLabel->SetParent(Parent());
+        FEditLabel = BoundLabel::Create(this);
         PlaceLabel();
     } else {
         TZEVBoundLabel* label = FEditLabel;
@@ -443,20 +431,7 @@ void TZEVCustomListBox::SetHasLabel(bool Value) {
 void TZEVCustomListBox::PlaceLabel() {
     if (FEditLabel == nullptr || ComponentState().contains(csLoading) || ComponentState().contains(csReading))
         return;
-    int x = Left(), y = Top(), w = FEditLabel->Width(), h = FEditLabel->Height();
-    switch (FLabelPosition) {
-    case lpAbove: y = Top() - h - FLabelSpacing; break;
-    case lpBelow: y = Top() + Height() + FLabelSpacing; break;
-    case lpLeft: x = Left() - w - FLabelSpacing; break;
-    case lpRight: x = Left() + Width() + FLabelSpacing; break;
-    }
-    if (FLabelSync) {
-        if (FLabelPosition == lpAbove || FLabelPosition == lpBelow)
-            w = Width();
-        else
-            h = Height();
-    }
-    FEditLabel->SetBounds(x, y, w, h);
+    BoundLabel::Place(FEditLabel, this, FLabelPosition, FLabelSpacing, FLabelSync);
 }
 
 void TZEVCustomListBox::SetLabelPosition(TLabelPosition Value) {
@@ -472,16 +447,13 @@ void TZEVCustomListBox::SetLabelSpacing(Integer Value) {
 void TZEVCustomListBox::SetLabelSync(bool Value) {
     if (FLabelSync == Value) return;
     FLabelSync = Value;
-    if (Value && FEditLabel != nullptr && FEditLabel->AutoSize()) FEditLabel->SetAutoSize(false);
+    BoundLabel::StopAutoSize(FEditLabel, Value);
     PlaceLabel();
 }
 
 void TZEVCustomListBox::SetParent(TWinControl* AParent) {
     TCustomListBox::SetParent(AParent);
-    if (FEditLabel != nullptr) {
-        FEditLabel->SetParent(AParent);
-        FEditLabel->SetVisible(true);
-    }
+    BoundLabel::FollowParent(FEditLabel, AParent);
 }
 
 void TZEVCustomListBox::SetName(const String& NewName) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/ZEVGroupButtonParts.h"
+
 #include "platform/ui/Hotkeys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
@@ -10,16 +12,8 @@
 // ---- the group's button ----
 
 TZEVRadioGroupButton::TZEVRadioGroupButton(TZEVCustomRadioGroup* Group) : TZEVRadioButton(Group), FGroup(Group) {
-    FGroup->RegisterButton(this);
     OnClick = [this](TObject* Sender) { FGroup->ButtonClick(Sender); };
-    SetVisible(false);
-    SetParentShowHint(false);
-    SetTransparent(true);
-    TControlStyleSet style = ControlStyle();
-    style.include(csReplicatable);
-    SetControlStyle(style);
-    SetEnabled(FGroup->Enabled());
-    SetParent(FGroup);
+    GroupButton::Join(this, FGroup);
 }
 
 TZEVRadioGroupButton::~TZEVRadioGroupButton() { FGroup->UnRegisterButton(this); }
@@ -36,12 +30,12 @@ void TZEVRadioGroupButton::WndProc(TMessage& Message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
         TZEVRadioButton::WndProc(Message);
-        if (FGroup->HandleAllocated()) FGroup->Perform(Message.Msg, Message.WParam, Message.LParam);
+        GroupButton::PassOn(FGroup, Message);
         return;
     case WM_CHAR:
-        if ((Message.WParam == VK_BACK || Message.WParam == VK_SPACE) && !FGroup->CanModify()) return;
+        if (GroupButton::Refused(FGroup, Message)) return;
         TZEVRadioButton::WndProc(Message);
-        if (FGroup->HandleAllocated()) FGroup->Perform(Message.Msg, Message.WParam, Message.LParam);
+        GroupButton::PassOn(FGroup, Message);
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -83,3 +83,21 @@ bool ZEVSupports(TObject* Object, I*& Intf) {
     Intf = static_cast<I*>(p);
     return found;
 }
+
+// How a control that offers visual styles and paints a background for its children
+// answers a query for IID: Obj gets that interface of Self (the styles one for
+// IInterface), or null with E_NOINTERFACE.
+template <class TControlClass>
+HRESULT ZEVQueryThemesBackground(TControlClass* Self, const TGUID& IID, void** Obj) {
+    if (IID == IZEVThemes::IID)
+        *Obj = static_cast<IZEVThemes*>(Self);
+    else if (IID == IZEVBackground::IID)
+        *Obj = static_cast<IZEVBackground*>(Self);
+    else if (IID == IID_IInterface)
+        *Obj = static_cast<IInterface*>(static_cast<IZEVThemes*>(Self));
+    else {
+        *Obj = nullptr;
+        return E_NOINTERFACE;
+    }
+    return S_OK;
+}

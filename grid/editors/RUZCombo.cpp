@@ -13,34 +13,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowDC.h"
 
-TRUZCustomCombo::TRUZCustomCombo(TComponent* AOwner)
-    : TCustomComboBox(AOwner), FButtonWidth(GetSystemMetrics(SM_CXVSCROLL) + 4) {
-    SetCtl3D(false);
-}
-
-void TRUZCustomCombo::SetFlat(bool Value) {
-    if (Value == FFlat) return;
-    FFlat = Value;
-    SetCtl3D(!Value);
-    Invalidate();
-}
-
-void TRUZCustomCombo::SetEtched(bool Value) {
-    if (Value == FEtched) return;
-    FEtched = Value;
-    Invalidate();
-}
-
-void TRUZCustomCombo::SetButtonWidth(int Value) {
-    if (Value < 14 || Value > 32) return;  // narrower or wider buttons are not taken
-    FButtonWidth = Value;
-    Invalidate();
-}
-
-void TRUZCustomCombo::SetDropWidth(int Value) {
-    FDropWidth = Value;
-    if (Value > 0) Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value), 0);
-}
+TRUZCustomCombo::TRUZCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner) { SetCtl3D(false); }
 
 Integer TRUZCustomCombo::GetVersionNr() { return static_cast<Integer>(0x0102u << 16); }
 
@@ -50,20 +23,14 @@ String TRUZCustomCombo::GetVersion() {
            IntToStr(n & 0xFF);
 }
 
-bool TRUZCustomCombo::Is3DBorderControl() {
-    if (ComponentState().contains(csDesigning)) return false;
-    return FFocusBorder && (FMouseInControl || Screen->ActiveControl() == this);
-}
+bool TRUZCustomCombo::Is3DBorderControl() { return FState.Is3DBorderControl(*this, Screen->ActiveControl() == this); }
 
-bool TRUZCustomCombo::Is3DBorderButton() {
-    if (ComponentState().contains(csDesigning)) return Enabled();
-    return FMouseInControl || Screen->ActiveControl() == this;
-}
+bool TRUZCustomCombo::Is3DBorderButton() { return FState.Is3DBorderButton(*this, Screen->ActiveControl() == this); }
 
 // ---- painting ------------------------------------------------------------------------------
 
 void TRUZCustomCombo::PaintWindow(HDC DC) {
-    if (!FFlat) {
+    if (!FState.Flat()) {
         TCustomComboBox::PaintWindow(DC);
         return;
     }
@@ -81,30 +48,20 @@ void TRUZCustomCombo::DrawDropButton(HDC DC) {
     TRect r;
     GetWindowRect(Handle(), &r);
     OffsetRect(&r, -r.Left, -r.Top);
-    r.Left = ClientWidth() - FButtonWidth;
-    const TThemeAPI& api = VerXPVS::ThemeAPI();
-    if (IsWinXP && api.OpenThemeData != nullptr && api.DrawThemeBackground != nullptr) {
-        InflateRect(&r, -1, -1);
-        const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
-        HTHEME theme = api.OpenThemeData(Handle(), u"combobox");
-        api.DrawThemeBackground(theme, DC, 1, down ? 3 : 1, &r, nullptr);
-        if (api.CloseThemeData != nullptr) api.CloseThemeData(theme);
-        return;
-    }
+    r.Left = ClientWidth() - FState.ButtonWidth();
+    TRect styled = r;
+    InflateRect(&styled, -1, -1);
+    if (TFlatComboState::DrawStyledButton(*this, IsWinXP, DC, styled)) return;
     ++r.Top;
     --r.Bottom;
     OffsetRect(&r, -2, 1);
     DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
     // The combo's own painting leaves the button alone.
-    ExcludeClipRect(DC, ClientWidth() - FButtonWidth - 4, 0, ClientWidth() + 2, ClientHeight());
+    ExcludeClipRect(DC, ClientWidth() - FState.ButtonWidth() - 4, 0, ClientWidth() + 2, ClientHeight());
 }
 
 void TRUZCustomCombo::DrawBorders() {
-    if (!FFlat || !HandleAllocated()) return;
-    HDC dc = GetWindowDC(Handle());
-    DrawControlBorder(dc);
-    if (Style() != csSimple) DrawButtonBorder(dc);
-    ReleaseDC(Handle(), dc);
+    FState.DrawBorders(*this, [this](HDC DC) { DrawControlBorder(DC); }, [this](HDC DC) { DrawButtonBorder(DC); });
 }
 
 void DrawFlatComboFrame(HDC DC, TWinControl* Combo, bool Raised) {
@@ -135,70 +92,34 @@ void TRUZCustomCombo::DrawControlBorder(HDC DC) { DrawFlatComboFrame(DC, this, I
 void TRUZCustomCombo::DrawButtonBorder(HDC DC) {
     if (IsWinXP) return;
     const int cw = ClientWidth(), ch = ClientHeight();
-    ExcludeClipRect(DC, cw - FButtonWidth + 4, 4, cw - 4, ch - 4);
+    ExcludeClipRect(DC, cw - FState.ButtonWidth() + 4, 4, cw - 4, ch - 4);
     TRect r;
     GetWindowRect(Handle(), &r);
     OffsetRect(&r, -r.Left, -r.Top);
-    r.Left = cw - FButtonWidth - 4;
+    r.Left = cw - FState.ButtonWidth() - 4;
     InflateRect(&r, -2, -2);
     r.Bottom += 2;
     r.Right += 1;
-    DrawEdge(DC, &r, FEtched ? EDGE_ETCHED : BDR_RAISEDINNER, BF_RECT);
+    DrawEdge(DC, &r, FState.Etched() ? EDGE_ETCHED : BDR_RAISEDINNER, BF_RECT);
     ExcludeClipRect(DC, r.Left, r.Top, r.Right, r.Bottom);
 }
 
 // ---- state changes -------------------------------------------------------------------------
 
 void TRUZCustomCombo::WndProc(TMessage& Message) {
+    FState.BeforeMessage(*this, Message);
+    TCustomComboBox::WndProc(Message);
+    FState.AfterMessage(*this, Message, [this] { DrawBorders(); });
     switch (Message.Msg) {
-    case CM_ENABLEDCHANGED:
-        if (FFlat) {
-            if (Enabled()) {
-                SetColor(FOldColor);
-                SetParentColor(FOldParentColor);
-            } else {
-                // A disabled flat combo takes its parent's colour.
-                FOldColor = Color();
-                FOldParentColor = ParentColor();
-                SetParentColor(true);
-            }
-        }
-        break;
-    case CM_MOUSEENTER:
-        TCustomComboBox::WndProc(Message);
-        if (!FMouseInControl && Enabled()) {
-            FMouseInControl = true;
-            DrawBorders();
-        }
-        if (FAutoFocus && CanFocus()) SetFocus();
-        return;
-    case CM_MOUSELEAVE:
-        TCustomComboBox::WndProc(Message);
-        if (FMouseInControl && Enabled()) {
-            FMouseInControl = false;
-            DrawBorders();
-        }
-        return;
-    case CN_COMMAND:
-        TCustomComboBox::WndProc(Message);
-        if (Message.WParamHi() == CBN_DROPDOWN || Message.WParamHi() == CBN_CLOSEUP) {
-            TRect r = ClientRect();
-            r.Left = r.Right - FButtonWidth;
-            InvalidateRect(Handle(), &r, FALSE);
-        }
-        return;
     case WM_PAINT:
     case WM_NCPAINT:
-        TCustomComboBox::WndProc(Message);
         DrawBorders();
-        return;
+        break;
     case CM_ENTER:
     case CM_EXIT:
-        TCustomComboBox::WndProc(Message);
         if (!ComponentState().contains(csDesigning)) DrawBorders();
-        return;
+        break;
     default:
         break;
     }
-    TCustomComboBox::WndProc(Message);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/VerXPVS.h"
+#include "grid/editors/EditSideButton.h"
 #include "grid/editors/RuzSpin.h"
 #include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/TextLayout.h"
@@ -123,14 +124,8 @@ void TRuzEditButton::ButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftS
 
 TRuzEditBtn::TRuzEditBtn(TComponent* AOwner) : TCustomEdit(AOwner) {
     FButton = new TRuzEditButton(this);
-    FButton->SetBounds(0, 0, 18, 18);
-    FButton->SetVisible(true);
-    FButton->SetParent(this);
-    FButton->SetFocusControl(this);
+    EditSideButton::Attach(*this, FButton, 18, 18);
     FButton->OnClick = [this](TObject* Sender) { BtnClick(Sender); };
-    SetText("0");
-    TControlStyleSet style = ControlStyle();
-    SetControlStyle(style.exclude(csSetCaption));
 }
 
 void TRuzEditBtn::CreateParams(TCreateParams& Params) {
@@ -196,18 +191,7 @@ void TRuzEditBtn::WndProc(TMessage& Message) {
         break;
     case WM_SIZE: {
         TCustomEdit::WndProc(Message);
-        const int minHeight = GetMinHeight();
-        if (Height() < minHeight) {
-            SetHeight(minHeight);
-        } else if (FButton != nullptr) {
-            const int w = FButton->Width();
-            if (NewStyleControls && Ctl3D()) {
-                const int extra = BorderStyle() == bsNone ? 4 : 0;
-                FButton->SetBounds(Width() - w - 5 + extra, 0, w, Height() - 5 + extra);
-            } else {
-                FButton->SetBounds(Width() - w, 1, w, Height() - 3);
-            }
-        }
+        EditSideButton::FitAfterResize(*this, FButton, GetMinHeight());
         SetEditRect();
         return;
     }

@@ -1,5 +1,7 @@
 #include "grid/editors/RuzSpin.h"
 
+#include "grid/editors/EditSideButton.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -11,50 +13,6 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
-
-// ---- shared helpers --------------------------------------------------------------------------
-
-namespace SpinText {
-
-void SeparatorPositions(const String& Text, char Sep, int& S1, int& S2) {
-    S1 = S2 = 0;
-    const size_t first = Text.find(Sep);
-    if (first == String::npos) return;
-    S1 = static_cast<int>(first) + 1;
-    const size_t next = Text.find(Sep, first + 1);
-    if (next != String::npos) S2 = static_cast<int>(next) + 1;
-}
-
-TDateTime AddYears(TDateTime Date, int Years) {
-    Word y, m, d;
-    DecodeDate(Date, y, m, d);
-    const int year = std::clamp(static_cast<int>(y) + Years, 1, 9999);
-    // 29 February into a common year becomes the 28th rather than an error.
-    const Word day = std::min(d, DaysInAMonth(static_cast<Word>(year), m));
-    return EncodeDate(static_cast<Word>(year), m, day);
-}
-
-void FontHeights(TFont* Font, int& Default, int& Own) {
-    HDC dc = GetDC(nullptr);
-    TEXTMETRIC system{}, metrics{};
-    GetTextMetrics(dc, &system);
-    HGDIOBJ saved = SelectObject(dc, Font->Handle());
-    GetTextMetrics(dc, &metrics);
-    SelectObject(dc, saved);
-    ReleaseDC(nullptr, dc);
-    Default = system.tmHeight;
-    Own = metrics.tmHeight;
-}
-
-int MinEditHeight(TFont* Font, bool Bordered) {
-    int h0 = 0, h1 = 0;
-    FontHeights(Font, h0, h1);
-    int result = h1 + std::min(h0, h1) / 4 + 2;
-    if (Bordered) result += GetSystemMetrics(SM_CYBORDER) * 4;
-    return result;
-}
-
-}  // namespace SpinText
 
 namespace {
 
@@ -76,23 +34,14 @@ Integer AddClamped(Integer A, Int64 B) {
 
 TRuzSpinEdit::TRuzSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     FButton = new TRuzSpinButton(this);
-    FButton->SetBounds(0, 0, 15, 17);
-    FButton->SetVisible(true);
-    FButton->SetParent(this);
-    FButton->SetFocusControl(this);
+    EditSideButton::Attach(*this, FButton, 15, 17);
     FButton->OnUpClick = [this](TObject* Sender) { UpClick(Sender); };
     FButton->OnDownClick = [this](TObject* Sender) { DownClick(Sender); };
-    SetText("0");
-    TControlStyleSet style = ControlStyle();
-    SetControlStyle(style.exclude(csSetCaption));
 }
 
 void TRuzSpinEdit::CreateParams(TCreateParams& Params) {
     TCustomMaskEdit::CreateParams(Params);
-    Params.Style |= DWORD(ES_MULTILINE) | DWORD(WS_CLIPCHILDREN);
-    Params.Style &= ~static_cast<DWORD>(ES_LEFT | ES_RIGHT | ES_CENTER);
-    if (FEditAlign == eaRight) Params.Style |= ES_RIGHT;
-    if (FEditAlign == eaCenter) Params.Style |= ES_CENTER;
+    SpinText::EditParams(Params, FEditAlign);
 }
 
 void TRuzSpinEdit::CreateWnd() {
@@ -109,16 +58,10 @@ void TRuzSpinEdit::SetEditRect() {
 
 int TRuzSpinEdit::GetMinHeight() { return SpinText::MinEditHeight(Font(), BorderStyle() == bsSingle); }
 
-void TRuzSpinEdit::Relayout() {
-    SetWidth(Width() + 1);
-    SetWidth(Width() - 1);
-}
-
 void TRuzSpinEdit::SetDirection(TSpinDirection Value) {
     if (Value == FDirection) return;
     FDirection = Value;
-    FButton->SetDirection(Value);
-    Relayout();
+    SpinText::TurnArrows(*this, FButton, Value);
 }
 
 void TRuzSpinEdit::SetEditAign(TEditAlign Value) {
@@ -129,15 +72,13 @@ void TRuzSpinEdit::SetEditAign(TEditAlign Value) {
 
 void TRuzSpinEdit::SetSpinFlat(bool Value) {
     FSpinFlat = Value;
-    FButton->UpButton()->SetFlat(Value);
-    FButton->DownButton()->SetFlat(Value);
+    SpinText::SetArrowsFlat(FButton, Value);
 }
 
 void TRuzSpinEdit::SetSpinTransparent(bool Value) {
     if (Value == FSpinTransparent) return;
     FSpinTransparent = Value;
-    FButton->SetArrowsTransparent(Value);
-    Relayout();
+    SpinText::SetArrowsTransparent(*this, FButton, Value);
 }
 
 void TRuzSpinEdit::SetIsWinXP(bool Value) {
@@ -147,22 +88,14 @@ void TRuzSpinEdit::SetIsWinXP(bool Value) {
 
 // ---- values ------------------------------------------------------------------------------
 
-Integer TRuzSpinEdit::GetValue() {
-    Integer v = 0;
-    return TryStrToInt(Text(), v) ? v : FMinValue;
-}
+Integer TRuzSpinEdit::GetValue() { return SpinText::ReadInt(Text(), FMinValue); }
 
-double TRuzSpinEdit::GetFloatValue() {
-    Extended v = 0;
-    // Text that is no number reads as the float limit, never as the integer one.
-    return TryStrToFloat(Text(), v) ? static_cast<double>(v) : FMinFloatValue;
-}
+// Text that is no number reads as the float limit, never as the integer one.
+double TRuzSpinEdit::GetFloatValue() { return SpinText::ReadFloat(Text(), FMinFloatValue); }
 
 TDateTime TRuzSpinEdit::GetDateValue() {
-    const String text = Text();
-    if (text.empty() || text == "0") return Now();
-    TDateTime d = 0;
-    return TryStrToDate(text, d) ? d : FMinDateValue;
+    bool parsed;
+    return SpinText::ReadDate(Text(), FMinDateValue, parsed);
 }
 
 TDateTime TRuzSpinEdit::GetTimeValue() {
@@ -184,18 +117,14 @@ void TRuzSpinEdit::SetFloatValue(double NewValue) {
 void TRuzSpinEdit::SetTimeValue(TDateTime NewValue) {
     FTimeValue = NewValue;
     if (IsLoading()) return;
-    const int caret = SelStart();
-    SetText(TimeToStr(NewValue));
-    SetSelStart(caret);
+    SpinText::ReplaceKeepingCaret(*this, TimeToStr(NewValue));
 }
 
 void TRuzSpinEdit::SetDateValue(TDateTime NewValue) {
     FDateValue = NewValue;
     if (IsLoading()) return;
     FDateValue = CheckDateValue(NewValue);
-    const int caret = SelStart();
-    SetText(DateToStr(FDateValue));
-    SetSelStart(caret);
+    SpinText::ReplaceKeepingCaret(*this, DateToStr(FDateValue));
 }
 
 void TRuzSpinEdit::SetSpinType(TRuzSpinType Value) {
@@ -216,24 +145,15 @@ void TRuzSpinEdit::SetPrecision(Integer Value) {
 }
 
 Integer TRuzSpinEdit::CheckValue(Integer NewValue) {
-    if (FMinValue == FMaxValue) return NewValue;
-    if (NewValue < FMinValue) return FMinValue;
-    if (NewValue > FMaxValue) return FMaxValue;
-    return NewValue;
+    return SpinText::Limited(NewValue, FMinValue, FMaxValue);
 }
 
 double TRuzSpinEdit::CheckFloatValue(double NewValue) {
-    if (FMinFloatValue == FMaxFloatValue) return NewValue;
-    if (NewValue < FMinFloatValue) return FMinFloatValue;
-    if (NewValue > FMaxFloatValue) return FMaxFloatValue;
-    return NewValue;
+    return SpinText::Limited(NewValue, FMinFloatValue, FMaxFloatValue);
 }
 
 TDateTime TRuzSpinEdit::CheckDateValue(TDateTime NewValue) {
-    if (FMinDateValue == FMaxDateValue) return NewValue;
-    if (NewValue < FMinDateValue) return FMinDateValue;
-    if (NewValue > FMaxDateValue) return FMaxDateValue;
-    return NewValue;
+    return SpinText::Limited(NewValue, FMinDateValue, FMaxDateValue);
 }
 
 void TRuzSpinEdit::Loaded() {
@@ -243,25 +163,7 @@ void TRuzSpinEdit::Loaded() {
     SetSpinType(FSpinType);
 }
 
-void TRuzSpinEdit::ClampOnExit() {
-    switch (FSpinType) {
-    case sptNormal:
-        if (CheckValue(GetValue()) != GetValue()) SetValue(GetValue());
-        break;
-    case sptFloat:
-        if (CheckFloatValue(GetFloatValue()) != GetFloatValue()) SetFloatValue(GetFloatValue());
-        break;
-    case sptDate:
-        if (CheckDateValue(GetDateValue()) != GetDateValue()) SetDateValue(GetDateValue());
-        break;
-    case sptTime:
-        // The time setter does not clamp: an out-of-range time is only written again.
-        if (CheckDateValue(GetTimeValue()) != GetTimeValue()) SetTimeValue(GetTimeValue());
-        break;
-    case sptHex:
-        break;
-    }
-}
+void TRuzSpinEdit::ClampOnExit() { SpinText::ClampOnExit(*this); }
 
 // ---- steps -------------------------------------------------------------------------------
 
@@ -283,14 +185,7 @@ void TRuzSpinEdit::Step(bool Up) {
         break;
     case sptDate: {
         // Day, month, year order: the caret's part is stepped.
-        const int p = SelStart();
-        int s1, s2;
-        SpinText::SeparatorPositions(Text(), DateSeparator, s1, s2);
-        TDateTime d = GetDateValue();
-        if (p < s1) d += dir;
-        else if (p < s2) d = IncMonth(d, dir);
-        else d = SpinText::AddYears(d, dir);
-        SetDateValue(d);
+        SetDateValue(SpinText::StepDate(GetDateValue(), Text(), SelStart(), dir, false));
         break;
     }
     case sptTime: {
@@ -354,11 +249,7 @@ void TRuzSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TRuzSpinEdit::KeyPress(char& Key) {
-    if (!IsValidChar(Key)) {
-        Key = 0;
-        MessageBeep(0);
-    }
-    if (Key != 0) TCustomMaskEdit::KeyPress(Key);
+    if (SpinText::KeepKey(IsValidChar(Key), Key)) TCustomMaskEdit::KeyPress(Key);
 }
 
 void TRuzSpinEdit::WndProc(TMessage& Message) {
@@ -380,10 +271,8 @@ void TRuzSpinEdit::WndProc(TMessage& Message) {
         break;
     case WM_CUT:
     case WM_PASTE:
-        if (!FEditorEnabled || ReadOnly()) return;
-        break;
     case CM_ENTER:
-        if (AutoSelect() && (!ControlState().contains(csLButtonDown) || !FEditorEnabled)) SelectAll();
+        if (!SpinText::Admit(*this, FEditorEnabled, Message)) return;
         break;
     case CM_EXIT:
         TCustomMaskEdit::WndProc(Message);
@@ -391,18 +280,7 @@ void TRuzSpinEdit::WndProc(TMessage& Message) {
         return;
     case WM_SIZE: {
         TCustomMaskEdit::WndProc(Message);
-        const int minHeight = GetMinHeight();
-        if (Height() < minHeight) {
-            SetHeight(minHeight);
-        } else if (FButton != nullptr) {
-            const int w = FButton->Width();
-            if (NewStyleControls && Ctl3D()) {
-                const int extra = BorderStyle() == bsNone ? 4 : 0;
-                FButton->SetBounds(Width() - w - 5 + extra, 0, w, Height() - 5 + extra);
-            } else {
-                FButton->SetBounds(Width() - w, 1, w, Height() - 3);
-            }
-        }
+        EditSideButton::FitAfterResize(*this, FButton, GetMinHeight());
         SetEditRect();
         return;
     }

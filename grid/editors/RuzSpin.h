@@ -2,6 +2,7 @@
 // The grid's spin editor: a one-line masked edit holding an integer, a float, a date or
 // a time as text, with a pair of small arrow buttons glued to its right edge that step
 // the value (and repeat while held). The grid's spin cell editor derives from it.
+#include "grid/editors/SpinText.h"
 #include "grid/editors/SpinTypes.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/MaskEdit.h"
@@ -183,7 +184,6 @@ protected:
 private:
     void Step(bool Up);
     void ClampOnExit();
-    void Relayout();
 
     TRuzSpinButton* FButton = nullptr;
     TRuzSpinType FSpinType = sptNormal;
@@ -210,17 +210,3 @@ class TVorUzazUdozOdev : public TRuzSpinEdit {
 public:
     using TRuzSpinEdit::TRuzSpinEdit;
 };
-
-// Shared by both spin edits: the locale's separators, the parts of a stepped text, the
-// minimum height of a one-line edit, and the date and time arithmetic of a step.
-namespace SpinText {
-// 1-based positions of the first Sep in Text and of the next one after it (0: none).
-void SeparatorPositions(const String& Text, char Sep, int& S1, int& S2);
-// The date one year on (or back), the day cut to the month's length.
-TDateTime AddYears(TDateTime Date, int Years);
-// Text height of the screen's default font and of Font, the smaller one.
-void FontHeights(TFont* Font, int& Default, int& Own);
-// The least height of a one-line spin edit in Font: its text, a quarter of the smaller
-// text height as margin, and the border's lines when it has one.
-int MinEditHeight(TFont* Font, bool Bordered);
-}  // namespace SpinText

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/editors/RuzUniStrings.h"
+#include "grid/editors/FlatComboState.h"
 #include "grid/editors/RuzUniWindows.h"
 #include "platform/ui/controls/ComboBox.h"
 
@@ -86,19 +87,19 @@ class TRUZUniCustomCombo : public TCustomUNIComboBox {
 public:
     explicit TRUZUniCustomCombo(TComponent* AOwner);
 
-    bool Flat() const { return FFlat; }
-    void SetFlat(bool Value);
-    bool Etched() const { return FEtched; }
-    void SetEtched(bool Value);
-    bool FocusBorder() const { return FFocusBorder; }
-    void SetFocusBorder(bool Value) { FFocusBorder = Value; }
-    int ButtonWidth() const { return FButtonWidth; }
-    void SetButtonWidth(int Value);
-    int DropWidth() const { return FDropWidth; }
-    void SetDropWidth(int Value);
-    bool AutoFocus() const { return FAutoFocus; }
-    void SetAutoFocus(bool Value) { FAutoFocus = Value; }
-    bool MouseInside() const { return FMouseInControl; }
+    bool Flat() const { return FState.Flat(); }
+    void SetFlat(bool Value) { FState.SetFlat(*this, Value); }
+    bool Etched() const { return FState.Etched(); }
+    void SetEtched(bool Value) { FState.SetEtched(*this, Value); }
+    bool FocusBorder() const { return FState.FocusBorder(); }
+    void SetFocusBorder(bool Value) { FState.SetFocusBorder(Value); }
+    int ButtonWidth() const { return FState.ButtonWidth(); }
+    void SetButtonWidth(int Value) { FState.SetButtonWidth(*this, Value); }
+    int DropWidth() const { return FState.DropWidth(); }
+    void SetDropWidth(int Value) { FState.SetDropWidth(*this, Value); }
+    bool AutoFocus() const { return FState.AutoFocus(); }
+    void SetAutoFocus(bool Value) { FState.SetAutoFocus(Value); }
+    bool MouseInside() const { return FState.MouseInside(); }
 
     bool IsWinXP = false;
 
@@ -113,15 +114,7 @@ protected:
 private:
     void DrawDropButton(HDC DC);
 
-    bool FFlat = true;
-    bool FEtched = false;
-    bool FFocusBorder = false;
-    int FButtonWidth;
-    int FDropWidth = 0;
-    bool FAutoFocus = false;
-    bool FMouseInControl = false;
-    TColor FOldColor = clWindow;
-    bool FOldParentColor = false;
+    TFlatComboState FState;
 };
 
 class TRUZUniComboBox : public TRUZUniCustomCombo {

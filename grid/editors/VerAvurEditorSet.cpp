@@ -123,15 +123,7 @@ TInplaceEdit* TGridEditors::CreatePlainEditor() { return new TDizEdeviruDore(FGr
 
 TWinControl* TGridEditors::ShowEditor(TEditorType AEditor, int ACol, int ARow, const TRect& R, const String& Text) {
     const int W = R.Right - R.Left - 1, H = R.Bottom - R.Top - 1;
-    TGridDrawState State;
-    TBrush Brush;
-    TFont Font;
-    TColor To = clNone;
-    TAlignment HA = taLeftJustify;
-    TVAlignment VA = vtaTop;
-    bool WW = false;
-    FGrid->GetVisualProperties(ACol, FGrid->Row(), State, false, false, true, &Brush, To, &Font, HA, VA, WW);
-    const TColor Colour = Brush.Color();
+    const TColor Colour = GridEditorLook(FGrid, ACol, FGrid->Row());
     const int Real = FGrid->RemapCol(ACol);
     switch (AEditor) {
     case edSpinEdit:

@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurGridEditors.h"
 
 #include "grid/VerAvur.h"
+#include "grid/editors/GridComboKeys.h"
 #include "grid/editors/VerAvurPlainEdit.h"
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
@@ -43,6 +44,12 @@ void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message) {
     Message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
     if (Grid && Grid->Options().contains(goTabs)) Message.Result |= DLGC_WANTTAB;
     else Message.Result &= ~LRESULT(DLGC_WANTTAB);
+}
+
+bool SwallowsTabOrEnter(TMessage& Message) {
+    if (Message.Msg != WM_CHAR || (Message.WParam != '\t' && Message.WParam != '\r')) return false;
+    Message.Result = 0;
+    return true;
 }
 
 }  // namespace GridEditorKeys
@@ -134,15 +141,8 @@ void TGridSpin::KeyPress(char& Key) {
 }
 
 void TGridSpin::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzSpinEdit::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
-    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
-        Message.Result = 0;
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzSpinEdit::WndProc(Message); })) return;
+    if (GridEditorKeys::SwallowsTabOrEnter(Message)) return;
     TRuzSpinEdit::WndProc(Message);
 }
 
@@ -154,14 +154,9 @@ TGridCombo::TGridCombo(TComponent* AOwner) : TRUZComboBox(AOwner), FGrid(dynamic
 
 void TGridCombo::SizeDropDownWidth() {
     if (!FGrid) return;
-    int W = Width();
-    const bool Scrolls = Items()->Count() > DropDownCount();
-    for (int I = 0; I < Items()->Count(); ++I) {
-        const int Text = FGrid->Canvas()->TextWidth(Items()->Strings(I));
-        if (Scrolls && Text > W - 25) W = Text + 25;
-        if (!Scrolls && Text > W - 5) W = Text + 8;
-    }
-    SetDroppedWidth(W);
+    SetDroppedWidth(GridComboKeys::DroppedWidth(Width(), Items()->Count(), DropDownCount(), [this](int I) {
+        return FGrid->Canvas()->TextWidth(Items()->Strings(I));
+    }));
 }
 
 void TGridCombo::DoExit() {
@@ -179,11 +174,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     }
     FLookupComplete = Key != VK_BACK && Key != VK_DELETE;
     const bool L = Style() == csDropDownList || DroppedDown();
-    bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
-    if (L) Ending = Ending || Key == VK_LEFT || Key == VK_RIGHT;
-    else Ending = Ending || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_UP || Key == VK_DOWN;
-    if (Key == VK_DOWN && Shift.contains(ssAlt)) Ending = false;
-    if (!Ending) {
+    if (!GridComboKeys::Ends(Key, Shift, L)) {
         TRUZComboBox::KeyDown(Key, Shift);
         return;
     }
@@ -208,25 +199,12 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
-    if (L) {
-        FGrid->HideInplaceEdit();
-        if (Key == VK_LEFT || Key == VK_RIGHT) {
-            Word K = Key;
-            FGrid->GridKeyDown(K, Shift);
-        }
-        if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT)
-            Key = 0;
-    } else if (Key == VK_LEFT || Key == VK_RIGHT) {
-        Key = 0;
-    }
-    FGrid->DoneInplaceEdit(Key, Shift);
-    Key = 0;
+    GridComboKeys::EndEdit(FGrid, Key, Shift, L);
     TRUZComboBox::KeyDown(Key, Shift);
 }
 
 void TGridCombo::KeyPress(char& Key) {
-    if (Key == '\r' && OnReturnKey) OnReturnKey(this);
-    if (Key == '\r' || Key == '\t') Key = 0;
+    GridComboKeys::FilterKeyPress(this, Key, OnReturnKey);
     TRUZComboBox::KeyPress(Key);
 }
 
@@ -262,24 +240,15 @@ void TGridCombo::WndProc(TMessage& Message) {
     if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
         // A turn towards the user selects the next item, away the previous one; past
         // either end the selection stays and nothing fires.
-        const int Delta = static_cast<SHORT>(HIWORD(Message.WParam));
-        const int I = ItemIndex();
-        const int Next = Delta < 0 ? I + 1 : I - 1;
-        if (Next >= 0 && Next < Items()->Count() && (Delta < 0 || I > 0)) {
+        const int Next = GridComboKeys::WheelItem(Message, ItemIndex(), Items()->Count());
+        if (Next >= 0) {
             SetItemIndex(Next);
-            const int C = FGrid->Col(), R = FGrid->Row();
-            if (FGrid->OnComboChange) FGrid->OnComboChange(FGrid, C, R, Next, Items()->Strings(Next));
-            if (FGrid->OnComboObjectChange)
-                FGrid->OnComboObjectChange(FGrid, C, R, Next, Items()->Strings(Next), Items()->Objects(Next));
+            GridComboKeys::ItemChosen(FGrid, Next, Items()->Strings(Next), Items()->Objects(Next));
         }
         Message.Result = 0;
         return;
     }
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRUZComboBox::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRUZComboBox::WndProc(Message); })) return;
     if (Message.Msg == WM_SETFOCUS) {
         TRUZComboBox::WndProc(Message);
         if (FGrid && FGrid->CaretClickPending()) PlaceCaretAtClick();
@@ -343,11 +312,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridEditBtn::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzEditBtn::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzEditBtn::WndProc(Message); })) return;
     if (Message.Msg == WM_CHAR && FGrid) {
         char Key = static_cast<char>(Message.WParam);
         if (Key == '\t' || Key == '\r') {
@@ -355,15 +320,8 @@ void TGridEditBtn::WndProc(TMessage& Message) {
             return;
         }
         const TEditorType T = FGrid->CurrentEditor();
-        if (T == edNumericEditBtn || T == edFloatEditBtn) {
-            bool Beep = false;
-            GridTyping::FilterChar(T, Key, Text(), SelStart(), SelLength(), Beep);
-            if (Key == 0) {
-                if (Beep) MessageBeep(0);
-                return;
-            }
-            Message.WParam = static_cast<Byte>(Key);
-        }
+        if ((T == edNumericEditBtn || T == edFloatEditBtn) && !GridTyping::FilterCharMessage(T, *this, Key, Message))
+            return;
     }
     TRuzEditBtn::WndProc(Message);
 }
@@ -395,15 +353,8 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridUnitEditBtn::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzUnitEditBtn::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
-    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
-        Message.Result = 0;
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzUnitEditBtn::WndProc(Message); })) return;
+    if (GridEditorKeys::SwallowsTabOrEnter(Message)) return;
     TRuzUnitEditBtn::WndProc(Message);
 }
 
@@ -481,11 +432,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TGridDatePicker::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TDateTimePicker::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TDateTimePicker::WndProc(Message); })) return;
     TDateTimePicker::WndProc(Message);
     // The picker here draws its sunken edge with its client painting, so the frames
     // follow either painting.

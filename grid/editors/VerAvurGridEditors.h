@@ -137,4 +137,16 @@ void MoveOn(TRedIzevozUvuv* Grid, Word Key, TShiftState Shift);
 // The answer to the special-key query: Enter and Tab reach the editor, Tab only while the
 // grid moves on with it.
 void WantKeys(TRedIzevozUvuv* Grid, TMessage& Message);
+// Answers the special-key query: Inherited (the editor's own handler) first, then
+// WantKeys. Tells whether Message was that query.
+template <class TInherited>
+bool AnswerKeyQuery(TRedIzevozUvuv* Grid, TMessage& Message, TInherited&& Inherited) {
+    if (Message.Msg != WM_GETDLGCODE) return false;
+    Inherited();
+    WantKeys(Grid, Message);
+    return true;
+}
+// Whether Message is the character of a Tab or an Enter, which an editor swallows: the
+// key has already ended the edit.
+bool SwallowsTabOrEnter(TMessage& Message);
 }  // namespace GridEditorKeys

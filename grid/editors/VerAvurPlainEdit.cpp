@@ -62,6 +62,17 @@ void FilterChar(TEditorType T, char& Key, const String& Text, int SelStart, int 
     Key = 0;
 }
 
+bool FilterCharMessage(TEditorType T, TCustomEdit& Edit, char& Key, TMessage& Message) {
+    bool beep = false;
+    FilterChar(T, Key, Edit.Text(), Edit.SelStart(), Edit.SelLength(), beep);
+    if (Key == 0) {
+        if (beep) MessageBeep(0);
+        return false;
+    }
+    Message.WParam = static_cast<Byte>(Key);
+    return true;
+}
+
 bool AcceptPaste(TEditorType T, String& Text) {
     switch (T) {
     case edNumeric: return IsType(Text) == atNumeric;
@@ -80,6 +91,19 @@ bool AcceptPaste(TEditorType T, String& Text) {
 }
 
 }  // namespace GridTyping
+
+TColor GridEditorLook(TRedIzevozUvuv* Grid, int Col, int Row, TFont* Font) {
+    TGridDrawState State;
+    TBrush Brush;
+    TFont CellFont;
+    TColor To = clNone;
+    TAlignment HA = taLeftJustify;
+    TVAlignment VA = vtaTop;
+    bool WW = false;
+    Grid->GetVisualProperties(Col, Row, State, false, false, true, &Brush, To, Font != nullptr ? Font : &CellFont, HA,
+                              VA, WW);
+    return Brush.Color();
+}
 
 TDizEdeviruDore::TDizEdeviruDore(TComponent* AOwner) : TInplaceEdit(AOwner) {
     FGrid = dynamic_cast<TRedIzevozUvuv*>(AOwner);
@@ -126,15 +150,8 @@ void TDizEdeviruDore::UpdateContents() {
     FLengthLimit = FGrid->GetEditLimit();
     const bool Right = TAlignment(FGrid->GetCellAlignment(FGrid->Col(), FGrid->Row()) & 0xFF) == taRightJustify;
     if (Right != FVAlign) SetVAlign(Right);
-    TGridDrawState State;
-    TBrush Brush;
     TFont Font;
-    TColor To = clNone;
-    TAlignment HA = taLeftJustify;
-    TVAlignment VA = vtaTop;
-    bool WW = false;
-    FGrid->GetVisualProperties(FGrid->Col(), FGrid->Row(), State, false, false, true, &Brush, To, &Font, HA, VA, WW);
-    SetColor(Brush.Color());
+    SetColor(GridEditorLook(FGrid, FGrid->Col(), FGrid->Row(), &Font));
     SetFont(&Font);
 }
 
@@ -187,13 +204,7 @@ void TDizEdeviruDore::CharMessage(TMessage& Message) {
         DefaultHandler(Message);
         return;
     }
-    bool Beep = false;
-    GridTyping::FilterChar(T, Key, Text(), SelStart(), SelLength(), Beep);
-    if (Key == 0) {
-        if (Beep) MessageBeep(0);
-        return;
-    }
-    Message.WParam = static_cast<Byte>(Key);
+    if (!GridTyping::FilterCharMessage(T, *this, Key, Message)) return;
     TInplaceEdit::WndProc(Message);
     if (T == edMixedCase && Key != 8 && Key != 27 && Key != '\r' && Key != '\t') {
         int Caret = SelStart();

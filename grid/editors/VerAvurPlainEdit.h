@@ -10,9 +10,17 @@ namespace GridTyping {
 // Applies the rules of editor type T to the typed character Key for a text with the
 // given selection: Key becomes 0 when refused; Beep tells a refusal that beeps.
 void FilterChar(TEditorType T, char& Key, const String& Text, int SelStart, int SelLength, bool& Beep);
+// FilterChar for the character message Message, typed into Edit as Key: a refused key
+// beeps when it should and answers false; a kept one (perhaps changed) goes back into
+// Message.
+bool FilterCharMessage(TEditorType T, TCustomEdit& Edit, char& Key, TMessage& Message);
 // Whether a pasted result Text fits type T; Text may be recased for the case types.
 bool AcceptPaste(TEditorType T, String& Text);
 }  // namespace GridTyping
+
+// The colour an editor over the cell (Col, Row) of Grid takes, the cell's colour as the
+// grid paints it; Font, when given, gets the cell's font.
+TColor GridEditorLook(TRedIzevozUvuv* Grid, int Col, int Row, TFont* Font = nullptr);
 
 class TDizEdeviruDore : public TInplaceEdit {
 public:

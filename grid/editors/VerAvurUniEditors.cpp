@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurUniEditors.h"
 
 #include "grid/VerAvur.h"
+#include "grid/editors/GridComboKeys.h"
 #include "grid/editors/VerAvurGridEditors.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/CodePages.h"
@@ -50,15 +51,8 @@ void TGridUniEdit::KeyPress(char& Key) {
 }
 
 void TGridUniEdit::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRuzUniEdit::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
-    if (Message.Msg == WM_CHAR && (Message.WParam == '\t' || Message.WParam == '\r')) {
-        Message.Result = 0;
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRuzUniEdit::WndProc(Message); })) return;
+    if (GridEditorKeys::SwallowsTabOrEnter(Message)) return;
     if (Message.Msg == WM_SETFOCUS) {
         TRuzUniEdit::WndProc(Message);
         if (FGrid && !FGrid->Navigation()->EditSelectAll() && HandleAllocated()) {
@@ -79,13 +73,9 @@ TGridUniCombo::TGridUniCombo(TComponent* AOwner)
 
 void TGridUniCombo::SizeDropDownWidth() {
     if (!FGrid) return;
-    int W = Width();
-    const bool Scrolls = Items()->Count() > DropDownCount();
-    for (int I = 0; I < Items()->Count(); ++I) {
-        const int Text = FGrid->Canvas()->TextWidth(WideToAnsi(Items()->Strings(I)));
-        if (Scrolls && Text > W - 25) W = Text + 25;
-        if (!Scrolls && Text > W - 5) W = Text + 8;
-    }
+    const int W = GridComboKeys::DroppedWidth(Width(), Items()->Count(), DropDownCount(), [this](int I) {
+        return FGrid->Canvas()->TextWidth(WideToAnsi(Items()->Strings(I)));
+    });
     SetDroppedWidth(W);
     if (HandleAllocated()) SendMessageW(Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(W), 0);
 }
@@ -106,11 +96,7 @@ void TGridUniCombo::KeyDown(Word& Key, TShiftState Shift) {
     }
     FLookupComplete = Key != VK_BACK && Key != VK_DELETE;
     const bool L = Style() == csDropDownList || DroppedDown();
-    bool Ending = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
-    if (L) Ending = Ending || Key == VK_LEFT || Key == VK_RIGHT;
-    else Ending = Ending || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_UP || Key == VK_DOWN;
-    if (Key == VK_DOWN && Shift.contains(ssAlt)) Ending = false;
-    if (!Ending) {
+    if (!GridComboKeys::Ends(Key, Shift, L)) {
         TRUZUniComboBox::KeyDown(Key, Shift);
         return;
     }
@@ -126,24 +112,12 @@ void TGridUniCombo::KeyDown(Word& Key, TShiftState Shift) {
         const int I = Items()->IndexOf(Cell);
         if (I >= 0) SetItemIndex(I);
     }
-    if (L) {
-        FGrid->HideInplaceEdit();
-        if (Key == VK_LEFT || Key == VK_RIGHT) {
-            Word K = Key;
-            FGrid->GridKeyDown(K, Shift);
-        }
-        if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_RIGHT) Key = 0;
-    } else if (Key == VK_LEFT || Key == VK_RIGHT) {
-        Key = 0;
-    }
-    FGrid->DoneInplaceEdit(Key, Shift);
-    Key = 0;
+    GridComboKeys::EndEdit(FGrid, Key, Shift, L);
     TRUZUniComboBox::KeyDown(Key, Shift);
 }
 
 void TGridUniCombo::KeyPress(char& Key) {
-    if (Key == '\r' && OnReturnKey) OnReturnKey(this);
-    if (Key == '\r' || Key == '\t') Key = 0;
+    GridComboKeys::FilterKeyPress(this, Key, OnReturnKey);
     TRUZUniComboBox::KeyPress(Key);
 }
 
@@ -177,25 +151,16 @@ void TGridUniCombo::DoChange() {
 
 void TGridUniCombo::WndProc(TMessage& Message) {
     if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
-        const int Delta = static_cast<SHORT>(HIWORD(Message.WParam));
-        const int I = ItemIndex();
-        const int Next = Delta < 0 ? I + 1 : I - 1;
-        if (Next >= 0 && Next < Items()->Count() && (Delta < 0 || I > 0)) {
+        const int Next = GridComboKeys::WheelItem(Message, ItemIndex(), Items()->Count());
+        if (Next >= 0) {
             SetItemIndex(Next);
             SetText(Items()->Strings(Next));
-            const int C = FGrid->Col(), R = FGrid->Row();
-            const String S = WideToAnsi(Items()->Strings(Next));
-            if (FGrid->OnComboChange) FGrid->OnComboChange(FGrid, C, R, Next, S);
-            if (FGrid->OnComboObjectChange) FGrid->OnComboObjectChange(FGrid, C, R, Next, S, Items()->Objects(Next));
+            GridComboKeys::ItemChosen(FGrid, Next, WideToAnsi(Items()->Strings(Next)), Items()->Objects(Next));
         }
         Message.Result = 0;
         return;
     }
-    if (Message.Msg == WM_GETDLGCODE) {
-        TRUZUniComboBox::WndProc(Message);
-        GridEditorKeys::WantKeys(FGrid, Message);
-        return;
-    }
+    if (GridEditorKeys::AnswerKeyQuery(FGrid, Message, [&] { TRUZUniComboBox::WndProc(Message); })) return;
     if (Message.Msg == WM_COMMAND && HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == Handle()) {
         // The grid hands the combo's own notification back to it: a selection change is
         // reported as a combo change. The combo's own handling has it as CN_COMMAND.

@@ -30,16 +30,10 @@ Int64 TimeMs(TDateTime T) { return static_cast<Int64>(std::llround(T * 86400000.
 
 // ---- reading values ----------------------------------------------------------------------
 
-Integer TVivIdovEdit::GetValue() {
-    Integer v = 0;
-    return TryStrToInt(Text(), v) ? v : FMinValue;
-}
+Integer TVivIdovEdit::GetValue() { return SpinText::ReadInt(Text(), FMinValue); }
 
-double TVivIdovEdit::GetFloatValue() {
-    Extended v = 0;
-    // Text that is no number reads as the float limit, never as the integer one.
-    return TryStrToFloat(Text(), v) ? static_cast<double>(v) : FMinFloatValue;
-}
+// Text that is no number reads as the float limit, never as the integer one.
+double TVivIdovEdit::GetFloatValue() { return SpinText::ReadFloat(Text(), FMinFloatValue); }
 
 TDateTime TVivIdovEdit::GetTimeValue() {
     String text = Text();
@@ -50,11 +44,9 @@ TDateTime TVivIdovEdit::GetTimeValue() {
 }
 
 TDateTime TVivIdovEdit::GetDateValue() {
-    const String text = Text();
-    if (text.empty() || text == "0") return Now();
-    TDateTime d = 0;
-    if (!TryStrToDate(text, d)) return FMinDateValue;
-    return d + (FDateValue - std::trunc(FDateValue));  // the stored time of day is kept
+    bool parsed;
+    const TDateTime d = SpinText::ReadDate(Text(), FMinDateValue, parsed);
+    return parsed ? d + (FDateValue - std::trunc(FDateValue)) : d;  // the stored time of day is kept
 }
 
 Integer TVivIdovEdit::GetHexValue() {
@@ -89,18 +81,14 @@ void TVivIdovEdit::SetFloatValue(double NewValue) {
 void TVivIdovEdit::SetTimeValue(TDateTime NewValue) {
     FTimeValue = NewValue;
     if (IsLoading()) return;
-    const int caret = SelStart();
-    SetText(FormatDateTime(FShowSeconds ? "h:nn:ss" : "h:nn", NewValue));
-    SetSelStart(caret);
+    SpinText::ReplaceKeepingCaret(*this, FormatDateTime(FShowSeconds ? "h:nn:ss" : "h:nn", NewValue));
 }
 
 void TVivIdovEdit::SetDateValue(TDateTime NewValue) {
     FDateValue = NewValue;
     if (IsLoading()) return;
     FDateValue = CheckDateValue(NewValue);
-    const int caret = SelStart();
-    SetText(DateToStr(FDateValue));
-    SetSelStart(caret);
+    SpinText::ReplaceKeepingCaret(*this, DateToStr(FDateValue));
 }
 
 void TVivIdovEdit::SetHexValue(Integer NewValue) {
@@ -142,37 +130,16 @@ Integer TVivIdovEdit::CheckValue(Integer NewValue) {
 }
 
 double TVivIdovEdit::CheckFloatValue(double NewValue) {
-    if (IsLoading() || FMinFloatValue == FMaxFloatValue) return NewValue;
-    if (NewValue < FMinFloatValue) return FMinFloatValue;
-    if (NewValue > FMaxFloatValue) return FMaxFloatValue;
-    return NewValue;
+    return IsLoading() ? NewValue : SpinText::Limited(NewValue, FMinFloatValue, FMaxFloatValue);
 }
 
 TDateTime TVivIdovEdit::CheckDateValue(TDateTime NewValue) {
-    if (IsLoading() || FMinDateValue == FMaxDateValue) return NewValue;
-    if (NewValue < FMinDateValue) return FMinDateValue;
-    if (NewValue > FMaxDateValue) return FMaxDateValue;
-    return NewValue;
+    return IsLoading() ? NewValue : SpinText::Limited(NewValue, FMinDateValue, FMaxDateValue);
 }
 
 void TVivIdovEdit::ClampOnExit() {
-    switch (FSpinType) {
-    case sptNormal:
-        if (CheckValue(GetValue()) != GetValue()) SetValue(GetValue());
-        break;
-    case sptFloat:
-        if (CheckFloatValue(GetFloatValue()) != GetFloatValue()) SetFloatValue(GetFloatValue());
-        break;
-    case sptDate:
-        if (CheckDateValue(GetDateValue()) != GetDateValue()) SetDateValue(GetDateValue());
-        break;
-    case sptTime:
-        if (CheckDateValue(GetTimeValue()) != GetTimeValue()) SetTimeValue(GetTimeValue());
-        break;
-    case sptHex:
-        SetHexValue(CheckValue(GetHexValue()));
-        break;
-    }
+    if (FSpinType == sptHex) SetHexValue(CheckValue(GetHexValue()));
+    else SpinText::ClampOnExit(*this);
 }
 
 // ---- steps -------------------------------------------------------------------------------
@@ -201,20 +168,9 @@ void TVivIdovEdit::Step(bool Up) {
         if (FIncrementSmart) SmartStep(dir);
         else PlainStep(dir);
         break;
-    case sptDate: {
-        const int p = selStart;
-        int s1, s2;
-        SpinText::SeparatorPositions(before, DateSeparator, s1, s2);
-        TDateTime d = GetDateValue();
-        const bool firstPart = p < s1, secondPart = !firstPart && p < s2;
-        const bool dayPart = FMonthFirst ? secondPart : firstPart;
-        const bool monthPart = FMonthFirst ? firstPart : secondPart;
-        if (dayPart) d += dir;
-        else if (monthPart) d = IncMonth(d, dir);
-        else d = SpinText::AddYears(d, dir);
-        SetDateValue(d);
+    case sptDate:
+        SetDateValue(SpinText::StepDate(GetDateValue(), before, selStart, dir, FMonthFirst));
         break;
-    }
     case sptTime: {
         const int p = selStart;
         int s1, s2;
@@ -319,11 +275,7 @@ void TVivIdovEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TVivIdovEdit::KeyPress(char& Key) {
-    if (!IsValidChar(Key)) {
-        Key = 0;
-        MessageBeep(0);
-    }
-    if (Key != 0) TCustomMaskEdit::KeyPress(Key);
+    if (SpinText::KeepKey(IsValidChar(Key), Key)) TCustomMaskEdit::KeyPress(Key);
 }
 
 // The character message before the key press: plus and minus never reach the text (the

@@ -177,7 +177,6 @@ private:
     void SmartStep(int Dir);
     void PlainStep(int Dir);
     void ClampOnExit();
-    void Relayout();
     bool CharMessage(TMessage& Message);
     void EraseThroughParent(TMessage& Message);
     bool MonthFirst() const;

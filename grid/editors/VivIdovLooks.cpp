@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/RUZXPVS.h"
+#include "grid/editors/EditSideButton.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Drawing.h"
@@ -39,15 +40,9 @@ TVivIdovButton::TVivIdovButton(TComponent* AOwner)
 
 TVivIdovEdit::TVivIdovEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     FButton = new TVivIdovButton(this);
-    FButton->SetBounds(0, 0, 15, 17);
-    FButton->SetVisible(true);
-    FButton->SetParent(this);
-    FButton->SetFocusControl(this);
+    EditSideButton::Attach(*this, FButton, 15, 17);
     FButton->OnUpClick = [this](TObject* Sender) { UpClick(Sender); };
     FButton->OnDownClick = [this](TObject* Sender) { DownClick(Sender); };
-    SetText("0");
-    TControlStyleSet style = ControlStyle();
-    SetControlStyle(style.exclude(csSetCaption));
     FLabelFont.OnChange = [this](TObject*) { UpdateLabel(); };
 }
 
@@ -55,10 +50,7 @@ TVivIdovEdit::~TVivIdovEdit() { FLabelFont.OnChange = nullptr; }
 
 void TVivIdovEdit::CreateParams(TCreateParams& Params) {
     TCustomMaskEdit::CreateParams(Params);
-    Params.Style |= DWORD(ES_MULTILINE) | DWORD(WS_CLIPCHILDREN);
-    Params.Style &= ~static_cast<DWORD>(ES_LEFT | ES_RIGHT | ES_CENTER);
-    if (FEditAlign == eaRight) Params.Style |= ES_RIGHT;
-    if (FEditAlign == eaCenter) Params.Style |= ES_CENTER;
+    SpinText::EditParams(Params, FEditAlign);
 }
 
 void TVivIdovEdit::CreateWnd() {
@@ -82,16 +74,10 @@ void TVivIdovEdit::SetFlatRect(bool FlatLook) {
 
 int TVivIdovEdit::GetMinHeight() { return SpinText::MinEditHeight(Font(), BorderStyle() == bsSingle); }
 
-void TVivIdovEdit::Relayout() {
-    SetWidth(Width() + 1);
-    SetWidth(Width() - 1);
-}
-
 void TVivIdovEdit::SetDirection(TSpinDirection Value) {
     if (Value == FDirection) return;
     FDirection = Value;
-    FButton->SetDirection(Value);
-    Relayout();
+    SpinText::TurnArrows(*this, FButton, Value);
 }
 
 void TVivIdovEdit::SetEditAign(TEditAlign Value) {
@@ -102,15 +88,13 @@ void TVivIdovEdit::SetEditAign(TEditAlign Value) {
 
 void TVivIdovEdit::SetSpinFlat(bool Value) {
     FSpinFlat = Value;
-    FButton->UpButton()->SetFlat(Value);
-    FButton->DownButton()->SetFlat(Value);
+    SpinText::SetArrowsFlat(FButton, Value);
 }
 
 void TVivIdovEdit::SetSpinTransparent(bool Value) {
     if (Value == FSpinTransparent) return;
     FSpinTransparent = Value;
-    FButton->SetArrowsTransparent(Value);
-    Relayout();
+    SpinText::SetArrowsTransparent(*this, FButton, Value);
 }
 
 void TVivIdovEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -306,10 +290,8 @@ void TVivIdovEdit::WndProc(TMessage& Message) {
         break;
     case WM_CUT:
     case WM_PASTE:
-        if (!FEditorEnabled || ReadOnly()) return;
-        break;
     case CM_ENTER:
-        if (AutoSelect() && (!ControlState().contains(csLButtonDown) || !FEditorEnabled)) SelectAll();
+        if (!SpinText::Admit(*this, FEditorEnabled, Message)) return;
         break;
     case CM_EXIT:
         TCustomMaskEdit::WndProc(Message);
@@ -340,18 +322,7 @@ void TVivIdovEdit::WndProc(TMessage& Message) {
         break;
     case WM_SIZE: {
         TCustomMaskEdit::WndProc(Message);
-        const int minHeight = GetMinHeight();
-        if (Height() < minHeight) {
-            SetHeight(minHeight);
-        } else if (FButton != nullptr) {
-            const int w = FButton->Width();
-            if (NewStyleControls && Ctl3D()) {
-                const int extra = BorderStyle() == bsNone ? 4 : 0;
-                FButton->SetBounds(Width() - w - 5 + extra, 0, w, Height() - 5 + extra);
-            } else {
-                FButton->SetBounds(Width() - w, 1, w, Height() - 3);
-            }
-        }
+        EditSideButton::FitAfterResize(*this, FButton, GetMinHeight());
         SetEditRect();
         return;
     }
