@@ -3,6 +3,10 @@
 // bars, comment marks, push buttons, pictures, images and rotated text).
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "grid/VerAvurPaint.h"
 #include "grid/VerObjFilePicture.h"
@@ -21,11 +25,17 @@
 namespace {
 
 // A bitmap of the program's resources drawn with its bottom-left colour see-through.
+// Each is loaded once: check boxes and radio buttons stand in many cells.
 void DrawResourceGlyph(TCanvas* C, const char* Name, int X, int Y) {
-    TBitmap Glyph;
-    Glyph.LoadFromResourceName(GetModuleHandle(nullptr), Name);
-    Glyph.SetTransparent(true);
-    C->Draw(X, Y, &Glyph);
+    static auto& Loaded = *new std::map<std::string, std::unique_ptr<TBitmap>, std::less<>>;
+    auto Found = Loaded.find(std::string_view(Name));
+    if (Found == Loaded.end()) {
+        auto Glyph = std::make_unique<TBitmap>();
+        Glyph->LoadFromResourceName(GetModuleHandle(nullptr), Name);
+        Glyph->SetTransparent(true);
+        Found = Loaded.emplace(Name, std::move(Glyph)).first;
+    }
+    C->Draw(X, Y, Found->second.get());
 }
 
 // One background part of the visual styles, its theme opened on Window for this drawing.
