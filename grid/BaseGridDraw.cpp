@@ -37,7 +37,12 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         AState.exclude(gdSelected);
     }
     const bool fixed = AState.contains(gdFixed);
-    TRect R = CellRect(ACol, ARow);
+    // A plain cell stands where the painting loop put it, left to right; blocks, cells
+    // with a control and mirrored cells are worked out again.
+    const TCellProperties* record = CellRecord(ACol, ARow);
+    const bool plain =
+        record == nullptr || (record->CellSpanX() == -1 && record->CellSpanY() == -1 && record->Control() == nullptr);
+    TRect R = plain && !RightToLeftOrientation() ? ARect : CellRect(ACol, ARow);
 
     // A block partly scrolled under the fixed rows or columns must not paint over them.
     HDC dc = C->Handle();

@@ -3,13 +3,22 @@
 // bars, comment marks, push buttons, pictures, images and rotated text).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "grid/VerAvurPaint.h"
 #include "grid/VerObjFilePicture.h"
 #include "grid/VerUtilDraw.h"
 #include "grid/VerUtilRotated.h"
 #include "grid/VerXPVS.h"
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/FontObject.h"
 #include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/ImageList.h"
@@ -21,11 +30,17 @@
 namespace {
 
 // A bitmap of the program's resources drawn with its bottom-left colour see-through.
+// Each is loaded once: check boxes and radio buttons stand in many cells.
 void DrawResourceGlyph(TCanvas* C, const char* Name, int X, int Y) {
-    TBitmap Glyph;
-    Glyph.LoadFromResourceName(GetModuleHandle(nullptr), Name);
-    Glyph.SetTransparent(true);
-    C->Draw(X, Y, &Glyph);
+    static auto& Loaded = *new std::map<std::string, std::unique_ptr<TBitmap>, std::less<>>;
+    auto Found = Loaded.find(std::string_view(Name));
+    if (Found == Loaded.end()) {
+        auto Glyph = std::make_unique<TBitmap>();
+        Glyph->LoadFromResourceName(GetModuleHandle(nullptr), Name);
+        Glyph->SetTransparent(true);
+        Found = Loaded.emplace(Name, std::move(Glyph)).first;
+    }
+    C->Draw(X, Y, Found->second.get());
 }
 
 // One background part of the visual styles, its theme opened on Window for this drawing.
@@ -36,6 +51,83 @@ void DrawThemePart(HWND Window, HDC DC, const char16_t* ClassName, int Part, int
     if (Theme == nullptr) return;
     Themes.DrawThemeBackground(Theme, DC, Part, State, &R, nullptr);
     Themes.CloseThemeData(Theme);
+}
+
+// A push button of a cell as the classic look draws it, frame and caption, drawn once
+// into a bitmap and copied from there after: the Read and Write buttons of a parameter
+// tree stand in every row alike. Its face is opaque, so the picture does not depend on
+// what lies under it.
+struct TButtonPicture {
+    int Width = 0, Height = 0;
+    unsigned State = 0;
+    int Inset = 0;
+    String Caption;
+    LOGFONT Font;
+    COLORREF TextColor = 0;
+    int CharExtra = 0;
+    std::unique_ptr<TBitmap> Picture;
+};
+
+bool SameLogFont(const LOGFONT& A, const LOGFONT& B) {
+    return A.lfHeight == B.lfHeight && A.lfWidth == B.lfWidth && A.lfEscapement == B.lfEscapement &&
+           A.lfOrientation == B.lfOrientation && A.lfWeight == B.lfWeight && A.lfItalic == B.lfItalic &&
+           A.lfUnderline == B.lfUnderline && A.lfStrikeOut == B.lfStrikeOut && A.lfCharSet == B.lfCharSet &&
+           A.lfOutPrecision == B.lfOutPrecision && A.lfClipPrecision == B.lfClipPrecision &&
+           A.lfQuality == B.lfQuality && A.lfPitchAndFamily == B.lfPitchAndFamily &&
+           std::strncmp(A.lfFaceName, B.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// Whether a button may come from a picture: a screen or bitmap canvas under the plain
+// mapping, neither recorded nor printed nor mirrored, and a button large enough for its
+// frame to cover it.
+bool ButtonFromPicture(HDC DC, bool Mirrored, const TRect& GR) {
+    if (Mirrored || DC == nullptr || DC->Recorder != nullptr || DC->State().Path.Recording) return false;
+    if (GetMapMode(DC) != MM_TEXT || GetDeviceCaps(DC, TECHNOLOGY) != DT_RASDISPLAY) return false;
+    return GR.Width() >= 4 && GR.Height() >= 4 && DC->State().Font != nullptr;
+}
+
+// Draws the button's frame in State and its caption Inset pixels inside, in the font,
+// text colour and character spacing DC has selected.
+void DrawButtonPicture(HDC DC, const TRect& GR, unsigned State, int Inset, const String& Caption) {
+    constexpr size_t Kept = 16;
+    static auto& Pictures = *new std::vector<TButtonPicture>;
+    static size_t Next = 0;
+    const LOGFONT& Font = DC->State().Font->LogFont;
+    const COLORREF TextColor = GetTextColor(DC);
+    const int CharExtra = DC->State().CharExtra;
+    const int W = GR.Width(), H = GR.Height();
+    const TButtonPicture* Found = nullptr;
+    for (const TButtonPicture& B : Pictures)
+        if (B.Width == W && B.Height == H && B.State == State && B.Inset == Inset && B.TextColor == TextColor &&
+            B.CharExtra == CharExtra && B.Caption == Caption && SameLogFont(B.Font, Font)) {
+            Found = &B;
+            break;
+        }
+    if (Found == nullptr) {
+        TButtonPicture B{W, H, State, Inset, Caption, Font, TextColor, CharExtra, std::make_unique<TBitmap>()};
+        B.Picture->SetSize(W, H);
+        HDC Own = B.Picture->Canvas()->Handle();
+        TRect Frame{0, 0, W, H};
+        DrawFrameControl(Own, &Frame, DFC_BUTTON, State);
+        HFONT Made = CreateFontIndirect(&Font);
+        HGDIOBJ Old = SelectObject(Own, Made);
+        SetTextColor(Own, TextColor);
+        SetTextCharacterExtra(Own, CharExtra);
+        SetBkMode(Own, TRANSPARENT);
+        TRect Text{Inset, Inset, W - Inset, H - Inset};
+        DrawText(Own, Caption.c_str(), int(Caption.size()), &Text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        SelectObject(Own, Old);
+        DeleteObject(Made);
+        if (Pictures.size() < Kept) {
+            Pictures.push_back(std::move(B));
+            Found = &Pictures.back();
+        } else {
+            TButtonPicture& Slot = Pictures[Next++ % Kept];
+            Slot = std::move(B);
+            Found = &Slot;
+        }
+    }
+    BitBlt(DC, GR.Left, GR.Top, W, H, Found->Picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 bool ThemesActive() {
@@ -553,6 +645,12 @@ void TRedIzevozUvuv::DrawCellButton(TCellPaint& P, TRect GR) {
         unsigned State = DFCS_BUTTONPUSH;
         if (FControlLook->FlatButton()) State |= DFCS_FLAT;
         if (Pressed) State |= DFCS_PUSHED;
+        if (G->CellType() == ctButton && ButtonFromPicture(DC, CanvasMirrored(), GR)) {
+            SetBkMode(DC, TRANSPARENT);
+            DrawButtonPicture(DC, GR, State, Pressed ? 3 : 2, G->CellText());
+            SetBkColor(DC, OldBack);
+            return;
+        }
         TRect Frame = GR;
         DrawFrameControl(DC, &Frame, DFC_BUTTON, State);
     }

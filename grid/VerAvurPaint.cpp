@@ -146,6 +146,10 @@ void TRedIzevozUvuv::DrawCellBorders(TCellPaint& P) {
     Saved.Assign(C->Pen());
     TCellBorders Borders;
     GetCellBorder(P.RC, P.ARow, C->Pen(), Borders);
+    if (Borders.empty() && !OnGetCellBorderProp) {  // most cells: no border to draw
+        C->SetPen(&Saved);
+        return;
+    }
     TPen Left, Top, Right, Bottom;
     Left.Assign(C->Pen());
     Top.Assign(C->Pen());

@@ -21,6 +21,5 @@ struct TCellPaint {
     TCellVAlign GVA = vaTop;
     TColor SavedBrush = clNone;  // brush and font colours before the fixed-cell looks
     TColor SavedFont = clNone;
-    int TextWidth = 0;           // text width and height the text stage measured
-    int TextHeight = 0;
+    int TextWidth = 0;           // text width the text stage measured
 };

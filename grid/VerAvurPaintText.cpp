@@ -106,7 +106,6 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     TR.Left += FXYOffset.X;
     TR.Right -= FXYOffset.X;
     TR.Top += FXYOffset.Y;
-    const int TH = C->TextHeight("hg");
     int GraphicOffset = 0;
     if (P.G != nullptr) {
         if (P.GHA == haBeforeText) TR.Left += P.GW;
@@ -220,9 +219,8 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
             P.TextWidth = Measure.Right - TR.Left + 2;
         }
         DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &TR, Plain.Format(Format), nullptr);
-        if (ErrLen > 0) DrawErrorLines(this, C, T, TR, TH, ErrFrom, ErrLen);
+        if (ErrLen > 0) DrawErrorLines(this, C, T, TR, C->TextHeight("hg"), ErrFrom, ErrLen);
     }
-    P.TextHeight = TH;
 
     TR = P.R;
     if (Filtered) TR.Right -= 16;

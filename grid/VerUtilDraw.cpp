@@ -1,11 +1,15 @@
 #include "grid/VerUtilDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "grid/VerXPVS.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/FrameDraw.h"
 #include "platform/rtl/Convert.h"
 #include "platform/sys/Modules.h"
@@ -65,14 +69,11 @@ void DrawProgressPie(TCanvas* Canvas, const TRect& R, TColor Color, int Value) {
     Canvas->FloodFill(CX + 1, R.Top + 1, TColor(0x808080), fsBorder);
 }
 
-void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal) {
-    if (ToColor == clNone) {
-        Canvas->Brush()->SetColor(FromColor);
-        Canvas->Pen()->SetColor(FromColor);
-        Canvas->Rectangle(R);
-        return;
-    }
-    if (Steps == 0) Steps = 1;
+namespace {
+
+// The strips of a gradient, drawn with the canvas's pen and brush.
+void PaintGradientStrips(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R,
+                         bool Horizontal) {
     COLORREF C1 = ColorToRGB(FromColor), C2 = ColorToRGB(ToColor);
     int R1 = GetRValue(C1), G1 = GetGValue(C1), B1 = GetBValue(C1);
     int DR = GetRValue(C2) - R1, DG = GetGValue(C2) - G1, DB = GetBValue(C2) - B1;
@@ -90,6 +91,80 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, 
         else
             Canvas->Rectangle(R.Left, R.Top + Start, R.Right, R.Top + Start + Size);
     }
+}
+
+// Gradients from top to bottom drawn once into a bitmap and copied from there after:
+// the fixed cells of a grid all have the same one, and each strip drawn anew sets up a
+// pen and a brush of its own. The bitmap reaches as far as the strips do (the last one
+// may stand a pixel below the rectangle).
+struct TGradientPicture {
+    COLORREF From = 0, To = 0;
+    int Steps = 0, Width = 0, Height = 0;
+    TColor Last = clNone;
+    std::unique_ptr<TBitmap> Picture;
+};
+
+const TGradientPicture& GradientPicture(TColor FromColor, TColor ToColor, int Steps, int Width, int Height) {
+    constexpr size_t Kept = 8;
+    static auto& Pictures = *new std::vector<TGradientPicture>;
+    static size_t Next = 0;
+    const COLORREF From = ColorToRGB(FromColor), To = ColorToRGB(ToColor);
+    for (const TGradientPicture& G : Pictures)
+        if (G.From == From && G.To == To && G.Steps == Steps && G.Width == Width && G.Height == Height) return G;
+    TGradientPicture G{From, To, Steps, Width, Height};
+    const double StepSize = double(Height) / Steps;
+    int Reach = Height;
+    for (int i = 0; i < Steps; ++i)
+        Reach = std::max(Reach, int(Round(i * StepSize)) % 65536 + int(Round(StepSize)) + 1);
+    G.Picture = std::make_unique<TBitmap>();
+    G.Picture->SetSize(Width, Reach);
+    TCanvas* C = G.Picture->Canvas();
+    PaintGradientStrips(C, TColor(From), TColor(To), Steps, TRect{0, 0, Width, Height}, false);
+    G.Last = C->Brush()->Color();
+    if (Pictures.size() < Kept) {
+        Pictures.push_back(std::move(G));
+        return Pictures.back();
+    }
+    TGradientPicture& Slot = Pictures[Next++ % Kept];
+    Slot = std::move(G);
+    return Slot;
+}
+
+// Whether the strips may come from a picture: a screen or bitmap canvas under the plain
+// mapping, neither recorded nor printed, drawing with a plain one-pixel pen that copies
+// and a brush that fills solid once it has a colour.
+bool GradientFromPicture(TCanvas* Canvas, const TRect& R, bool Horizontal) {
+    if (Horizontal || R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    HDC DC = Canvas->Handle();
+    if (DC == nullptr || DC->Recorder != nullptr || DC->State().Path.Recording) return false;
+    if (GetMapMode(DC) != MM_TEXT || GetDeviceCaps(DC, TECHNOLOGY) != DT_RASDISPLAY) return false;
+    TPen* Pen = Canvas->Pen();
+    const TBrushStyle Brush = Canvas->Brush()->Style();
+    return Pen->Width() <= 1 && Pen->Style() == psSolid && Pen->Mode() == pmCopy &&
+           (Brush == bsSolid || Brush == bsClear);
+}
+
+}  // namespace
+
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal) {
+    if (ToColor == clNone) {
+        Canvas->Brush()->SetColor(FromColor);
+        Canvas->Pen()->SetColor(FromColor);
+        Canvas->Rectangle(R);
+        return;
+    }
+    if (Steps == 0) Steps = 1;
+    if (Steps < 0 || !GradientFromPicture(Canvas, R, Horizontal)) {
+        PaintGradientStrips(Canvas, FromColor, ToColor, Steps, R, Horizontal);
+        return;
+    }
+    const TGradientPicture& G = GradientPicture(FromColor, ToColor, Steps, R.Right - R.Left, R.Bottom - R.Top);
+    TBitmap* Picture = G.Picture.get();
+    BitBlt(Canvas->Handle(), R.Left, R.Top, Picture->Width(), Picture->Height(), Picture->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    // The canvas is left as the strips leave it: pen and brush in the last strip's colour.
+    Canvas->Pen()->SetColor(G.Last);
+    Canvas->Brush()->SetColor(G.Last);
 }
 
 void DrawComboButton(TCanvas* Canvas, HWND Window, const TRect& R, bool Themed, bool) {

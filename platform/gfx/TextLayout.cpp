@@ -335,9 +335,9 @@ TBasicTextLayout<C> Layout(HFONT Font, const std::basic_string<C>& Text, const T
 }
 
 // The one line most captions are: a single line with no tab to expand, no accelerator
-// and no ellipsis needed, no extra parameters. It is laid out and drawn here as
-// LayoutText would lay it out, without building its lists. False when the text is not
-// such a line.
+// and no ellipsis needed, no extra parameters; or a text of one paragraph that would
+// be broken into lines but fits on one. It is laid out and drawn here as LayoutText
+// would lay it out, without building its lists. False when the text is not such a line.
 template <typename C>
 bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_string<C>& Text, TRect& Rect,
                    unsigned Format, const DRAWTEXTPARAMS* Params, std::basic_string<C>* Modified, int& Result) {
@@ -345,7 +345,10 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_strin
                              DT_EDITCONTROL |
                              DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_INTERNAL | DT_PATH_ELLIPSIS |
                              DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_HIDEPREFIX | DT_RTLREADING | DT_EXPANDTABS;
-    if (!(Format & DT_SINGLELINE) || (Format & ~handled) || Params != nullptr) return false;
+    const bool singleLine = Format & DT_SINGLELINE;
+    if ((Format & ~handled) || Params != nullptr) return false;
+    if (!singleLine && Text.find_first_of(std::basic_string<C>{C('\r'), C('\n')}) != std::basic_string<C>::npos)
+        return false;
     if (!(Format & DT_NOPREFIX) && Text.find(C('&')) != std::basic_string<C>::npos) return false;
     if ((Format & DT_EXPANDTABS) && Text.find(C('\t')) != std::basic_string<C>::npos) return false;
     HFONT font = (Format & DT_INTERNAL) ? StockSystemFont() : Font;
@@ -354,6 +357,7 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_strin
     int width = 0;
     for (C ch : Text) width += TextGlyph(fi, ch).Advance + Target.CharExtra;
     if ((Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > Rect.Width()) return false;
+    if (!singleLine && (Format & DT_WORDBREAK) && width > Rect.Width()) return false;
 
     const int lineHeight = fi.Height + ((Format & DT_EXTERNALLEADING) ? fi.ExternalLeading : 0);
     if ((Format & DT_MODIFYSTRING) && Modified != nullptr) *Modified = Text;
@@ -362,9 +366,10 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_strin
         Result = lineHeight;
         return true;
     }
+    // Only a single line stands centred or at the bottom; lines start at the top.
     int y = Rect.Top;
-    if (Format & DT_VCENTER) y = Rect.Top + (Rect.Height() - lineHeight) / 2;
-    else if (Format & DT_BOTTOM) y = Rect.Bottom - lineHeight;
+    if (singleLine && (Format & DT_VCENTER)) y = Rect.Top + (Rect.Height() - lineHeight) / 2;
+    else if (singleLine && (Format & DT_BOTTOM)) y = Rect.Bottom - lineHeight;
     int x = Rect.Left;
     if (Format & DT_CENTER) x = Rect.Left + (Rect.Width() - width) / 2;
     else if (Format & DT_RIGHT) x = Rect.Right - width;
@@ -377,7 +382,7 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_strin
         }
         TextRunOut(Target, font, x, y, TA_LEFT | TA_TOP, options, &Rect, Text.data(), static_cast<int>(Text.size()));
     }
-    Result = (Format & (DT_VCENTER | DT_BOTTOM)) ? y + lineHeight - Rect.Top : lineHeight;
+    Result = singleLine && (Format & (DT_VCENTER | DT_BOTTOM)) ? y + lineHeight - Rect.Top : lineHeight;
     return true;
 }
 

@@ -3,6 +3,8 @@
 // the configurator's parameter tree, saved as a snapshot.
 #include <vector>
 
+#include "platform/gfx/FrameDraw.h"
+#include "platform/gfx/TextOut.h"
 #include "platform/gfx/Themes.h"
 #include "tests/grid/PaintFixture.h"
 #include "tests/support/Snapshots.h"
@@ -254,4 +256,47 @@ TEST(CellControlsDraw, ParameterTreeLikeTheConfigurators) {
         EXPECT_EQ(B.Height(), 20);
         EXPECT_GT(F.Count(B, IsDarkInk), 5);  // the caption
     }
+}
+
+// Push buttons of the classic look are copied from a picture of the button drawn once;
+// each shows what its frame and its caption, drawn straight on the cell, would show,
+// raised and pressed, the first time and from the kept picture after.
+TEST(CellControlsDraw, ButtonsShowTheFrameAndCaptionDrawnStraight) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRow(3);
+        G->AddButton(1, 1, 80, 20, "Прочитать", haBeforeText, vaCenter);
+        G->AddButton(2, 2, 60, 18, "Записать длинно", haLeft, vaTop);
+    });
+    struct TCase {
+        int Col, Row;
+        const char* Caption;
+    };
+    for (bool Pressed : {false, true, false})
+        for (const TCase& Case : {TCase{1, 1, "Прочитать"}, TCase{2, 2, "Записать длинно"}}) {
+            SCOPED_TRACE(String(Case.Caption) + (Pressed ? " pressed" : ""));
+            F.grid->PushButton(Case.Col, Case.Row, Pressed);
+            F.Repaint();
+            const TRect B = F.grid->ButtonRect(Case.Col, Case.Row);
+            TBitmap Straight;
+            Straight.SetSize(B.Width(), B.Height());
+            TCanvas* C = Straight.Canvas();
+            C->Font()->Assign(F.grid->Font());
+            TRect Frame{0, 0, B.Width(), B.Height()};
+            DrawFrameControl(C->Handle(), &Frame, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed ? DFCS_PUSHED : 0u));
+            SetBkMode(C->Handle(), TRANSPARENT);
+            const int In = Pressed ? 3 : 2;
+            TRect Text{In, In, B.Width() - In, B.Height() - In};
+            const String Caption = Case.Caption;
+            DrawText(C->Handle(), Caption.c_str(), int(Caption.size()), &Text,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+            int Differ = 0, Ink = 0;
+            for (int Y = 0; Y < B.Height(); ++Y)
+                for (int X = 0; X < B.Width(); ++X) {
+                    const std::uint32_t Shown = F.At(B.Left + X, B.Top + Y);
+                    Differ += Shown != Fixture::Paint(C->Pixels(X, Y));
+                    Ink += IsDarkInk(Shown);
+                }
+            EXPECT_EQ(Differ, 0);
+            EXPECT_GT(Ink, 20);  // the caption and the dark edge
+        }
 }

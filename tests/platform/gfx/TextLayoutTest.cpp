@@ -275,14 +275,20 @@ public:
     }
 };
 
-// A plain single line is drawn without building the general layout: every flag it
-// takes must give what the general layout (taken whenever DrawTextEx parameters come
-// along) gives - the pixels, the height, the measured rectangle and what a recording
-// hears - for narrow and wide text alike.
+// A plain single line, and a paragraph that fits on one line, are drawn without
+// building the general layout: every flag they take must give what the general layout
+// (taken whenever DrawTextEx parameters come along) gives - the pixels, the height, the
+// measured rectangle and what a recording hears - for narrow and wide text alike.
 TEST(DrawText, APlainLineIsDrawnAsTheGeneralLayoutDrawsIt) {
     auto font = MakeFont("MS Sans Serif", -11);
-    const String texts[] = {"", "Порт COM1", "Tab\there", "Нет & да", "A much longer caption than fits in"};
-    const unsigned formats[] = {DT_SINGLELINE,
+    const String texts[] = {"", "Порт COM1", "Tab\there", "Нет & да", "A much longer caption than fits in",
+                            "Две\nстроки", "Хвост   ", "Да\r"};
+    const unsigned formats[] = {DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | DT_VCENTER,
+                                DT_WORDBREAK | DT_CENTER | DT_BOTTOM,
+                                DT_WORDBREAK | DT_RIGHT | DT_CALCRECT | DT_NOPREFIX,
+                                DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORDBREAK | DT_NOPREFIX,
+                                DT_VCENTER | DT_NOPREFIX,
+                                DT_SINGLELINE,
                                 DT_SINGLELINE | DT_VCENTER | DT_CENTER,
                                 DT_SINGLELINE | DT_BOTTOM | DT_RIGHT | DT_NOPREFIX,
                                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP,
