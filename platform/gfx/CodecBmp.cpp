@@ -28,7 +28,7 @@ std::uint32_t Channel(std::uint32_t Value, std::uint32_t Mask) {
     return (r >> (filled - 8)) & 0xFF;
 }
 
-std::vector<std::uint32_t> DefaultPalette(int Bits, const TPixelSurface& Pixels) {
+std::vector<std::uint32_t> PaletteOfDepth(int Bits, const TPixelSurface& Pixels) {
     if (Bits == 1) return {0x000000, 0xFFFFFF};
     if (Bits == 4)
         return {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -307,7 +307,7 @@ std::vector<std::uint32_t> DibPalette(const TCodecImage& Image) {
     const int bits = WrittenDepth(Image.BitsPerPixel);
     if (bits > 8) return {};
     if (!Image.Palette.empty() && Image.Palette.size() <= (1u << bits)) return Image.Palette;
-    return DefaultPalette(bits, Image.Pixels);
+    return PaletteOfDepth(bits, Image.Pixels);
 }
 
 void WriteDibHeader(TByteWriter& W, const TCodecImage& Image, std::int32_t HeightField, std::uint32_t ImageBytes) {

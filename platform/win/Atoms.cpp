@@ -20,7 +20,7 @@ struct TEntry {
 };
 
 std::mutex gLock;
-std::vector<TEntry>& Table() {
+std::vector<TEntry>& AtomTable() {
     static std::vector<TEntry> t;
     return t;
 }
@@ -49,7 +49,7 @@ bool IntegerAtom(const char* name, ATOM* atom) {
 
 // The slot of a name; -1 when it has none. Under the lock.
 int Find(const String& name) {
-    auto& t = Table();
+    auto& t = AtomTable();
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i].Count > 0 && SameName(t[i].Name, name)) return static_cast<int>(i);
     return -1;
@@ -68,7 +68,7 @@ ATOM GlobalAddAtom(const char* Name) {
         return 0;
     }
     std::lock_guard<std::mutex> g(gLock);
-    auto& t = Table();
+    auto& t = AtomTable();
     int i = Find(Name);
     if (i < 0) {
         auto free = std::find_if(t.begin(), t.end(), [](const TEntry& e) { return e.Count == 0; });
@@ -89,7 +89,7 @@ ATOM GlobalAddAtom(const char* Name) {
 ATOM GlobalDeleteAtom(ATOM Atom) {
     if (Atom != 0 && Atom < FirstStringAtom) return 0;
     std::lock_guard<std::mutex> g(gLock);
-    auto& t = Table();
+    auto& t = AtomTable();
     const size_t i = static_cast<size_t>(Atom) - FirstStringAtom;
     if (Atom == 0 || i >= t.size() || t[i].Count == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -118,7 +118,7 @@ UINT GlobalGetAtomName(ATOM Atom, char* Buffer, int Size) {
         name = "#" + std::to_string(Atom);
     } else {
         std::lock_guard<std::mutex> g(gLock);
-        auto& t = Table();
+        auto& t = AtomTable();
         const size_t i = static_cast<size_t>(Atom) - FirstStringAtom;
         if (i >= t.size() || t[i].Count == 0) {
             SetLastError(ERROR_INVALID_HANDLE);

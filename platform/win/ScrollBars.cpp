@@ -28,7 +28,7 @@ struct TThumbTracking {
     int GrabOffset = 0;  // pointer to thumb start, along the bar
 };
 
-std::map<HWND, TBars>& Table() {
+std::map<HWND, TBars>& BarsTable() {
     static std::map<HWND, TBars> table;
     return table;
 }
@@ -37,9 +37,9 @@ TThumbTracking gThumbTracking;
 TBar* Find(HWND h, int bar) {
     if (!IsWindow(h) || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
     // Entries of windows that are gone are dropped as others are made.
-    if (Table().find(h) == Table().end())
-        for (auto it = Table().begin(); it != Table().end();) it = IsWindow(it->first) ? std::next(it) : Table().erase(it);
-    return &Table()[h].Bars[bar];
+    if (BarsTable().find(h) == BarsTable().end())
+        for (auto it = BarsTable().begin(); it != BarsTable().end();) it = IsWindow(it->first) ? std::next(it) : BarsTable().erase(it);
+    return &BarsTable()[h].Bars[bar];
 }
 
 int MaxPos(const TBar& b) { return std::max(b.Min, b.Max - std::max(0, static_cast<int>(b.Page) - 1)); }

@@ -42,7 +42,7 @@ std::mutex& TableLock() {
     static std::mutex m;
     return m;
 }
-std::unordered_map<std::uintptr_t, std::unique_ptr<TWindow>>& Table() {
+std::unordered_map<std::uintptr_t, std::unique_ptr<TWindow>>& WindowTable() {
     static std::unordered_map<std::uintptr_t, std::unique_ptr<TWindow>> t;
     return t;
 }
@@ -233,7 +233,7 @@ TWindow& Desktop() {
         w->Client = w->Bounds;
         TWindow* raw = w.get();
         std::lock_guard<std::mutex> g(TableLock());
-        Table()[Key(raw->Handle)] = std::move(w);
+        WindowTable()[Key(raw->Handle)] = std::move(w);
         return raw;
     }();
     return *desktop;
@@ -248,8 +248,8 @@ TWindow* Find(HWND h) {
     thread_local std::uint64_t lastRemovals = 0;
     if (h == lastHandle && gWindowRemovals.load(std::memory_order_acquire) == lastRemovals) return lastWindow;
     std::lock_guard<std::mutex> g(TableLock());
-    auto it = Table().find(Key(h));
-    if (it == Table().end()) return nullptr;
+    auto it = WindowTable().find(Key(h));
+    if (it == WindowTable().end()) return nullptr;
     lastHandle = h;
     lastWindow = it->second.get();
     lastRemovals = gWindowRemovals.load(std::memory_order_relaxed);
@@ -258,8 +258,8 @@ TWindow* Find(HWND h) {
 
 std::shared_ptr<TMessageQueue> QueueOf(HWND h) {
     std::lock_guard<std::mutex> g(TableLock());
-    auto it = Table().find(Key(h));
-    return it == Table().end() ? nullptr : it->second->Queue;
+    auto it = WindowTable().find(Key(h));
+    return it == WindowTable().end() ? nullptr : it->second->Queue;
 }
 
 TWindowClass* FindClass(const String& name) {
@@ -384,7 +384,7 @@ BOOL UnregisterClass(const char* ClassName, HINSTANCE) {
     if (c == nullptr) return FALSE;
     {
         std::lock_guard<std::mutex> g(TableLock());
-        for (auto& [k, w] : Table())
+        for (auto& [k, w] : WindowTable())
             if (w->Class == c) return FALSE;  // still in use
     }
     auto& list = Classes();
@@ -459,7 +459,7 @@ HWND wintable::CreateWindowAs(bool CallerWide, DWORD ExStyle, const char* ClassN
         std::lock_guard<std::mutex> g(TableLock());
         w.Handle = reinterpret_cast<HWND>(gNextHandle);
         gNextHandle += 4;
-        Table()[Key(w.Handle)] = std::move(made);
+        WindowTable()[Key(w.Handle)] = std::move(made);
     }
     HWND h = w.Handle;
     parent->Children.insert(parent->Children.begin(), &w);
@@ -578,11 +578,11 @@ void DestroyTree(TWindow& w) {
     std::unique_ptr<TWindow> doomed;
     {
         std::lock_guard<std::mutex> g(TableLock());
-        auto it = Table().find(Key(h));
-        if (it != Table().end()) {
+        auto it = WindowTable().find(Key(h));
+        if (it != WindowTable().end()) {
             gWindowRemovals.fetch_add(1, std::memory_order_acq_rel);
             doomed = std::move(it->second);
-            Table().erase(it);
+            WindowTable().erase(it);
         }
     }
     if (topLevel)
