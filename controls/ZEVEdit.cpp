@@ -143,7 +143,9 @@ int TZEVCustomEdit::TextOrigin(TCanvas* Canvas) {
 }
 
 void TZEVCustomEdit::DrawText(Integer) {
-    if (IsUpdating() || IsLoading() || IsDestroying() || ComponentState().contains(csReading) || !HandleAllocated())
+    // An edit out of sight has no pixels to draw on: it is drawn whole when it shows.
+    if (IsUpdating() || IsLoading() || IsDestroying() || ComponentState().contains(csReading) || !HandleAllocated() ||
+        !Showing())
         return;
     if (FPaintRect.Left < 0) SetupRects();
     const bool caretShown = Caret()->Visible();

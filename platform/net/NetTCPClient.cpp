@@ -48,9 +48,12 @@ void TNetTCPClient::Connect(Integer ATimeout) {
                 error = ETIMEDOUT;
             } else if (ready < 0) {
                 error = errno;
-            } else {
+            } else if ((ready & (POLLERR | POLLHUP)) != 0) {
+                // Only a socket that reports a failure has an error to read.
                 socklen_t len = sizeof error;
                 getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
+            } else {
+                error = 0;
             }
         }
     }
@@ -72,8 +75,7 @@ void TNetTCPClient::CloseSocket() {
 
 void TNetTCPClient::Disconnect() {
     if (!Connected()) return;
-    shutdown(FSocket, SHUT_RDWR);
-    CloseSocket();
+    CloseSocket();  // the socket is ours alone: closing it ends the connection
     if (OnDisconnected) OnDisconnected(this);
 }
 

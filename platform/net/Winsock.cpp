@@ -40,10 +40,13 @@ TSocketMessagePoster& Poster() {
 // program treats as blocking waits in the layer.
 class TSocketObject : public THandleObject {
 public:
-    explicit TSocketObject(int fd, bool connected = false) : Fd(fd), Connected(connected) {
-        int type = 0;
-        socklen_t len = sizeof type;
-        Stream = ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) == 0 && type == SOCK_STREAM;
+    // Type is the socket's type when the caller knows it (SOCK_STREAM...), else 0.
+    explicit TSocketObject(int fd, bool connected = false, int type = 0) : Fd(fd), Connected(connected) {
+        if (type == 0) {
+            socklen_t len = sizeof type;
+            if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0) type = 0;
+        }
+        Stream = type == SOCK_STREAM;
     }
     ~TSocketObject() override { Close(); }
     void Close() override;
@@ -76,8 +79,9 @@ public:
     std::thread Watcher;
     bool StopWatching = false;
 
-    // Finishes a connect in progress when the socket shows it is done. Under Lock.
-    void SettleConnect();
+    // Finishes a connect in progress when the socket shows it is done: Seen holds the
+    // poll bits the caller has just read for POLLOUT, or 0 to look now. Under Lock.
+    void SettleConnect(short Seen = 0);
     void Reenable(long event);
     // A connect or listen began: the watcher looks at the socket again.
     void Restart(long event);
@@ -96,13 +100,21 @@ void TSocketObject::Close() {
     }
 }
 
-void TSocketObject::SettleConnect() {
+void TSocketObject::SettleConnect(short Seen) {
     if (!Connecting) return;
-    pollfd p{Fd, POLLOUT, 0};
-    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLOUT | POLLERR | POLLHUP)) == 0) return;
+    constexpr short Done = POLLOUT | POLLERR | POLLHUP;
+    if ((Seen & Done) == 0) {
+        pollfd p{Fd, POLLOUT, 0};
+        if (::poll(&p, 1, 0) <= 0 || (p.revents & Done) == 0) return;
+        Seen = p.revents;
+    }
+    // A socket that reports no error has none to read: the system raises POLLERR
+    // whenever one is pending.
     int error = 0;
-    socklen_t len = sizeof error;
-    ::getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &len);
+    if ((Seen & (POLLERR | POLLHUP)) != 0) {
+        socklen_t len = sizeof error;
+        ::getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &len);
+    }
     Connecting = false;
     ConnectUnreported = true;
     ConnectOutcome = error == ECONNRESET || error == EPIPE ? 0 : error;
@@ -372,7 +384,7 @@ SOCKET socket(int Family, int Type, int Protocol) {
         FailErrno();
         return INVALID_SOCKET;
     }
-    auto object = std::make_shared<TSocketObject>(fd);
+    auto object = std::make_shared<TSocketObject>(fd, false, Type & ~(SOCK_NONBLOCK | SOCK_CLOEXEC));
     SOCKET s = static_cast<SOCKET>(AddHandle(object));
     object->Handle = s;
     return s;
@@ -642,7 +654,7 @@ int select(int, fd_set* ReadFds, fd_set* WriteFds, fd_set* ExceptFds, const time
             bool failed;
             {
                 std::lock_guard<std::mutex> guard(o.Lock);
-                if (done) o.SettleConnect();
+                if (done) o.SettleConnect(got);
                 failed = o.ConnectError != 0;
             }
             if (entries[i].Events == POLLOUT)

@@ -508,8 +508,10 @@ void TWinControl::WndProc(TMessage& Message) {
         }
         if (FHandle != nullptr) EnableWindow(FHandle, FEnabled ? TRUE : FALSE);
         Invalidate();
-        // The children look disabled with their parent: they repaint too.
-        NotifyControls(CM_ENABLEDCHANGED);
+        // The children look disabled with their parent: they repaint too. Out of sight
+        // there is nothing to repaint (a window that shows is painted whole), and a form
+        // switched off and on again while hidden costs its own controls only.
+        if (Showing()) NotifyControls(CM_ENABLEDCHANGED);
         return;
     case CM_VISIBLECHANGED:
         if (!FVisible) {

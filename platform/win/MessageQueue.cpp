@@ -247,10 +247,19 @@ bool Wait(TMessageQueue& q) {
         q.PollingDescriptors = true;
         lk.unlock();
         pollfd fds[2] = {{displayFd, POLLIN, 0}, {q.WakeDescriptor(), POLLIN, 0}};
-        const int timeout = due == std::numeric_limits<std::uint64_t>::max()
-                                ? -1
-                                : static_cast<int>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF));
-        const bool woken = poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN) != 0;
+        // Woken when the timer falls due, not up to a millisecond after: the time left
+        // is counted from the clock's finer ticks (100 ns), not from whole milliseconds.
+        timespec left{};
+        const timespec* timeout = nullptr;
+        if (due != std::numeric_limits<std::uint64_t>::max()) {
+            const std::uint64_t dueTicks = std::min<std::uint64_t>(due, std::uint64_t{1} << 40) * 10000;
+            const std::uint64_t nowTicks = Clock().PerformanceTicks();
+            const std::uint64_t ticks = dueTicks > nowTicks ? dueTicks - nowTicks : 0;
+            left.tv_sec = static_cast<time_t>(ticks / 10000000);
+            left.tv_nsec = static_cast<long>(ticks % 10000000 * 100);
+            timeout = &left;
+        }
+        const bool woken = ppoll(fds, 2, timeout, nullptr) > 0 && (fds[1].revents & POLLIN) != 0;
         lk.lock();
         q.PollingDescriptors = false;
         if (woken) q.DrainWakeDescriptor();

@@ -229,3 +229,50 @@ TEST(Paint, AWholeWindowRepaintStartsFromAFreshBackgroundToo) {
     EXPECT_EQ(app.Pixel(form->Handle(), 8, 8), Pixel(clWhite));
     EXPECT_EQ(app.Pixel(form->Handle(), 55, 45), Pixel(clWhite));
 }
+
+// A panel switched off shows its children greyed: they are told and repaint. On a hidden
+// form there is nothing to repaint, so switching the panel off and on again (as a busy
+// window does around each exchange) tells its children nothing; the states it leaves are
+// the ones the form shows with.
+TEST(Paint, APanelSwitchedOffTellsItsChildrenOnlyWhileItShows) {
+    PaintFixture f;
+    TBox* inner = new TBox(f.form, f.panel, "Inner", Bounds(10, 60, 60, 40), clAqua);
+    int told = 0;
+    auto innerProc = inner->WindowProc;
+    inner->WindowProc = [&](TMessage& m) {
+        if (m.Msg == CM_ENABLEDCHANGED) ++told;
+        innerProc(m);
+    };
+    f.app.RunUntilIdle();
+
+    f.ResetCounts();
+    inner->Paints = 0;
+    f.panel->SetEnabled(false);
+    f.app.RunUntilIdle();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(inner->Paints, 1);
+    EXPECT_EQ(f.a->Paints, 1);
+    f.panel->SetEnabled(true);
+    f.app.RunUntilIdle();
+    EXPECT_EQ(told, 2);
+
+    f.form->Hide();
+    f.app.RunUntilIdle();
+    f.ResetCounts();
+    inner->Paints = 0;
+    told = 0;
+    for (bool on : {false, true, false}) f.panel->SetEnabled(on);
+    f.app.RunUntilIdle();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(inner->Paints + f.panel->Paints + f.a->Paints + f.b->Paints, 0);
+    EXPECT_FALSE(f.panel->Enabled());
+    EXPECT_FALSE(IsWindowEnabled(f.panel->Handle()));
+    EXPECT_TRUE(inner->Enabled());
+
+    f.form->Show();
+    f.app.RunUntilIdle();
+    EXPECT_GT(inner->Paints, 0);
+    EXPECT_GT(f.a->Paints, 0);
+    EXPECT_EQ(f.app.Pixel(f.panel->Handle(), 20, 70), Pixel(clAqua));
+    EXPECT_FALSE(IsWindowEnabled(f.panel->Handle()));
+}
