@@ -145,11 +145,15 @@ String TRedIzevozUvuv::GetFormattedCell(int ACol, int ARow) {
 }
 
 void TRedIzevozUvuv::SaveCell(int ACol, int ARow, String& S) {
-    S = FExportFormatted ? GetFormattedCell(ACol, ARow) : Cells(ACol, ARow);
+    // S keeps its room from cell to cell: the exports read every cell into one string.
+    if (FExportFormatted)
+        S = GetFormattedCell(ACol, ARow);
+    else
+        GetCellEx(ACol, ARow, S);
     bool State = false;
     if (S.empty() && GetCheckBoxState(ACol, ARow, State))
         S = State ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
-    if (!FExportMarkup) S = HTMLStrip(S);
+    if (!FExportMarkup && S.find('<') != String::npos) S = HTMLStrip(S);
 }
 
 void TRedIzevozUvuv::ExportNotification(TGridExportState, int) {}
