@@ -51,13 +51,19 @@ void TBaseGrid::FreeCellsBeyondRowCount() {
 // ---- cell text ----
 
 String TBaseGrid::GetCellEx(int ACol, int ARow) {
+    String value;
+    GetCellEx(ACol, ARow, value);
+    return value;
+}
+
+void TBaseGrid::GetCellEx(int ACol, int ARow, String& value) {
     int bc = ACol, br = ARow;
     if (TCellProperties* p = CellRecord(ACol, ARow)) {
         TPoint b = p->GetBaseCell(ACol, ARow);
         bc = b.X;
         br = b.Y;
     }
-    String value = GetGridCell(bc, br);
+    value.assign(CellText(bc, br));
     if (br < FDisplayRowLimit) {
         GetDisplText(bc, br, value);
         if (OnGetDisplWideText) {
@@ -66,7 +72,6 @@ String TBaseGrid::GetCellEx(int ACol, int ARow) {
             value = EncodeWideStr(w);
         }
     }
-    return value;
 }
 
 void TBaseGrid::SetCellEx(int ACol, int ARow, const String& Value) {

@@ -30,6 +30,8 @@ public:
     // The text a cell shows: its base cell's text, changed by the owner hooks for rows
     // below DisplayRowLimit.
     String GetCellEx(int ACol, int ARow);
+    // The same text written into Value, whose room is kept for the next cell read.
+    void GetCellEx(int ACol, int ARow, String& Value);
     // Writes the cell's base cell and repaints the whole block.
     void SetCellEx(int ACol, int ARow, const String& Value);
     String Cells(int ACol, int ARow) { return GetCellEx(ACol, ARow); }

@@ -2,6 +2,7 @@
 // alignments, the text it shows, the room its graphic takes; how much room its content
 // needs; and the fixed-cell colours that follow the platform's colour scheme.
 #include <cmath>
+#include <typeinfo>
 
 #include "grid/VerAvur.h"
 #include "grid/VerUtilText.h"
@@ -128,28 +129,47 @@ void TRedIzevozUvuv::CalcCell(int ACol, int ARow, String& S) { S = GetCellEx(ACo
 
 // ---- the text shown ----
 
-String TRedIzevozUvuv::GetFormattedCell(int ACol, int ARow) {
-    String S = GetCellEx(ACol, ARow);
-    if (!OnGetFloatFormat) return S;
+namespace {
+
+// The grid's own formatted text of a cell, written into S.
+void FormatCellText(TRedIzevozUvuv& Grid, int ACol, int ARow, String& S) {
+    Grid.GetCellEx(ACol, ARow, S);
+    if (!Grid.OnGetFloatFormat) return;
     const TAutoType Kind = IsType(S);
-    if (Kind != atNumeric && Kind != atFloat) return S;
+    if (Kind != atNumeric && Kind != atFloat) return;
     bool IsFloat = true;
-    String Pattern = FFloatFormat;
-    OnGetFloatFormat(this, ACol, ARow, IsFloat, Pattern);
-    if (!IsFloat) return S;
+    String Pattern = Grid.FloatFormat();
+    Grid.OnGetFloatFormat(&Grid, ACol, ARow, IsFloat, Pattern);
+    if (!IsFloat) return;
     try {
-        return Format(Pattern, Floats(ACol, ARow));
+        S = Format(Pattern, Grid.Floats(ACol, ARow));
     } catch (const Exception&) {
-        return S;  // a value or a pattern that does not fit shows the text as it is
+        // a value or a pattern that does not fit shows the text as it is
     }
 }
 
+}  // namespace
+
+String TRedIzevozUvuv::GetFormattedCell(int ACol, int ARow) {
+    String S;
+    FormatCellText(*this, ACol, ARow, S);
+    return S;
+}
+
 void TRedIzevozUvuv::SaveCell(int ACol, int ARow, String& S) {
-    S = FExportFormatted ? GetFormattedCell(ACol, ARow) : Cells(ACol, ARow);
+    // S keeps its room from cell to cell: the exports read every cell into one string. A
+    // grid of this very class formats the text straight into it; a descendant's own
+    // GetFormattedCell is asked otherwise.
+    if (!FExportFormatted)
+        GetCellEx(ACol, ARow, S);
+    else if (typeid(*this) == typeid(TRedIzevozUvuv))
+        FormatCellText(*this, ACol, ARow, S);
+    else
+        S = GetFormattedCell(ACol, ARow);
     bool State = false;
     if (S.empty() && GetCheckBoxState(ACol, ARow, State))
         S = State ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
-    if (!FExportMarkup) S = HTMLStrip(S);
+    if (!FExportMarkup && S.find('<') != String::npos) S = HTMLStrip(S);
 }
 
 void TRedIzevozUvuv::ExportNotification(TGridExportState, int) {}

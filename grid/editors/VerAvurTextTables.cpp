@@ -1,5 +1,6 @@
 // The fixed-width text table and fixed-width columns.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -60,19 +61,37 @@ private:
     TRedIzevozUvuv& FGrid;
 };
 
+// Where the first CR at or after From is in Text, or Text's size when there is none.
+// Most cells are a few characters long: those are scanned in place.
+inline size_t FindCR(std::string_view Text, size_t From) {
+    const size_t Size = Text.size();
+    if (Size - From <= 16) {
+        while (From < Size && Text[From] != '\r') ++From;
+        return From;
+    }
+    const void* P = std::memchr(Text.data() + From, '\r', Size - From);
+    return P == nullptr ? Size : size_t(static_cast<const char*>(P) - Text.data());
+}
+
 // The longest line of a cell's exported text, its lines split at each CR (a LF right after
 // it belongs to the break), or its first line alone.
-size_t LongestTextLine(const String& Text, bool MultiLine) {
-    size_t Longest = 0, At = 0;
-    do {
-        const size_t P = Text.find('\r', At);
-        const size_t End = P == String::npos ? Text.size() : P;
-        Longest = std::max(Longest, End - At);
-        if (P == String::npos || !MultiLine) break;
-        At = P + 1;
+size_t LongestTextLine(std::string_view Text, bool MultiLine) {
+    size_t At = 0, End = FindCR(Text, 0), Longest = End;
+    while (MultiLine && End < Text.size()) {
+        At = End + 1;
         if (At < Text.size() && Text[At] == '\n') ++At;
-    } while (At < Text.size());
+        if (At == Text.size()) break;
+        End = FindCR(Text, At);
+        Longest = std::max(Longest, End - At);
+    }
     return Longest;
+}
+
+// Where a cell's first CR LF is, or npos when it has none.
+size_t FirstLineBreak(std::string_view Text) {
+    for (size_t At = FindCR(Text, 0); At < Text.size(); At = FindCR(Text, At + 1))
+        if (At + 1 < Text.size() && Text[At + 1] == '\n') return At;
+    return std::string_view::npos;
 }
 
 // Appends Size bytes of Piece aligned against Width as AlignPiece aligns them, then the
@@ -91,22 +110,6 @@ void AppendAligned(String& Line, const char* Piece, size_t Size, TAlignment Alig
     if (Total <= Width) Line.append(Width - Total + 1, ' ');
 }
 
-// The texts of the first rows of a table, read once for the widths and again for the
-// writing: every cell's text one after another, and where each ends.
-struct TKeptTexts {
-    std::string Bytes;
-    std::vector<size_t> Ends;
-    int Rows = 0;
-    std::string_view Text(size_t Cell) const {
-        const size_t From = Cell == 0 ? 0 : Ends[Cell - 1];
-        return std::string_view(Bytes).substr(From, Ends[Cell] - From);
-    }
-};
-
-// What the kept texts may take; a full day of the polling client's table reads its later
-// rows twice rather than hold every text.
-constexpr size_t KeptTextBytes = size_t(64) << 20;
-
 }  // namespace
 
 void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
@@ -123,45 +126,34 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     std::vector<int> StoreCols;
     for (int i = 0; i < Cols; ++i) StoreCols.push_back(Grid.RemapCol(i));
     // Full widths: a column as wide as its longest line, however long that is. The table
-    // is read row by row, as it is stored; the texts read are kept for the writing while
-    // they fit in KeptTextBytes, and the rows after them are read again.
+    // is read row by row, as it is stored, into one reused string; reading each cell again
+    // for the writing costs less than keeping every text between the two passes.
     std::vector<size_t> Widths(size_t(std::max(Cols, 0)), 0);
-    TKeptTexts Kept;
     String Text;
     for (int r = 0; r < Grid.RowCount(); ++r) {
-        const bool Keep = Kept.Rows == r && Kept.Bytes.size() + Kept.Ends.size() * sizeof(Kept.Ends[0]) < KeptTextBytes;
         for (int i = 0; i < Cols; ++i) {
             Grid.SaveCell(StoreCols[size_t(i)], r, Text);
             Widths[size_t(i)] = std::max(Widths[size_t(i)], LongestTextLine(Text, MultiLine));
-            if (Keep) {
-                Kept.Bytes += Text;
-                Kept.Ends.push_back(Kept.Bytes.size());
-            }
         }
-        if (Keep) ++Kept.Rows;
     }
     {
         TTableExport Run(Grid);
         String Line;
+        std::vector<String> More;
         for (int r = 0; r < Grid.RowCount(); ++r) {
             Grid.ExportNotification(esExportNewRow, r);
             Line.clear();
-            std::vector<String> More;
+            More.clear();
             size_t Start = 0;
             for (int i = 0; i < Cols; ++i) {
                 const int StoreCol = StoreCols[size_t(i)];
                 const size_t Width = Widths[size_t(i)];
-                std::string_view Cell;
-                if (r < Kept.Rows) {
-                    Cell = Kept.Text(size_t(r) * size_t(Cols) + size_t(i));
-                } else {
-                    Grid.SaveCell(StoreCol, r, Text);
-                    Cell = Text;
-                }
+                Grid.SaveCell(StoreCol, r, Text);
+                const std::string_view Cell = Text;
                 // The first line goes on the row's line; with multi-line cells the others
                 // go on lines of their own below it, under the cell's column. Where the
                 // line fills its column, or there is none, the alignment changes nothing.
-                const size_t Break = Cell.find("\r\n");
+                const size_t Break = FirstLineBreak(Cell);
                 const size_t Size = std::min(Break, Cell.size());
                 const bool MoreLines = MultiLine && Break != String::npos;
                 const TAlignment Align = Size < Width && (Size > 0 || MoreLines)

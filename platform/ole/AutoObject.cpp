@@ -57,18 +57,15 @@ HRESULT TAutoObject::Invoke(const String& Name, Word Flags, const std::vector<TO
     if (put ? !member->Put : !member->Get) return DISP_E_MEMBERNOTFOUND;
 
     // Bind: positional arguments first, then named ones by their parameter names; a
-    // property put's value is the last positional argument.
-    std::vector<TOleArg> args = Args;
-    Variant value;
-    if (put) {
-        if (args.empty() || !args.back().Name.empty()) return DISP_E_PARAMNOTOPTIONAL;
-        value = args.back().Value;
-        args.pop_back();
-    }
+    // property put's value is the last positional argument. The arguments are read where
+    // they are: a value can be a whole array.
+    if (put && (Args.empty() || !Args.back().Name.empty())) return DISP_E_PARAMNOTOPTIONAL;
+    const std::size_t bound = put ? Args.size() - 1 : Args.size();
     TCall call;
     call.FArgs.resize(member->Params.size());
     std::size_t position = 0;
-    for (const TOleArg& a : args) {
+    for (std::size_t k = 0; k < bound; ++k) {
+        const TOleArg& a = Args[k];
         if (a.Name.empty()) {
             if (position >= member->Params.size()) return DISP_E_BADPARAMCOUNT;
             call.FArgs[position++] = a.Value;
@@ -82,7 +79,7 @@ HRESULT TAutoObject::Invoke(const String& Name, Word Flags, const std::vector<TO
 
     try {
         if (put) {
-            member->Put(call, value);
+            member->Put(call, Args.back().Value);
             if (Result) *Result = Variant();
         } else {
             Variant answer = member->Get(call);

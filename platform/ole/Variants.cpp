@@ -223,7 +223,11 @@ void Variant::SetElement(std::initializer_list<int> Indices, Variant Value) {
 // ---- late-bound calls ---------------------------------------------------------------------
 
 void Variant::Set(const String& Name, const Variant& Value) const {
-    Invoke(Name, DISPATCH_PROPERTYPUT, {TOleArg(Value)});
+    // One copy of the value goes to the call (a list made from braces would copy an
+    // array twice).
+    std::vector<TOleArg> args;
+    args.emplace_back(Value);
+    Invoke(Name, DISPATCH_PROPERTYPUT, std::move(args));
 }
 
 Variant Variant::Invoke(const String& Name, Word Flags, std::vector<TOleArg> Args) const {

@@ -1,8 +1,10 @@
 #include "platform/rtl/TextFiles.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/rtl/Exceptions.h"
@@ -175,24 +177,48 @@ String TextFile::ReadLn() {
 
 void TextFile::Write(const String& S) {
     CheckMode(Mode::Output);
-    FBuffer += S;
-    if (FBuffer.size() >= kBufferSize) Flush();
+    Put(S.data(), S.size());
 }
 
-void TextFile::WriteLn(const String& S) { Write(S + "\r\n"); }
+void TextFile::WriteLn(const String& S) {
+    CheckMode(Mode::Output);
+    Put(S.data(), S.size());
+    Put("\r\n", 2);
+}
 
 void TextFile::Flush() {
     CheckMode(Mode::Output);
-    size_t done = 0;
-    while (done < FBuffer.size()) {
-        ssize_t n = ::write(FHandle, FBuffer.data() + done, FBuffer.size() - done);
+    WriteOut(nullptr, 0);
+}
+
+void TextFile::Put(const char* Data, size_t Size) {
+    if (FBuffer.size() + Size < kBufferSize) {
+        FBuffer.append(Data, Size);
+        return;
+    }
+    WriteOut(Data, Size);
+}
+
+void TextFile::WriteOut(const char* Data, size_t Size) {
+    // One system call for the buffered bytes and the new ones, repeated for what a short
+    // write leaves.
+    size_t held = FBuffer.size(), heldDone = 0, done = 0;
+    while (heldDone < held || done < Size) {
+        iovec parts[2];
+        int count = 0;
+        if (heldDone < held) parts[count++] = {FBuffer.data() + heldDone, held - heldDone};
+        if (done < Size) parts[count++] = {const_cast<char*>(Data) + done, Size - done};
+        ssize_t n = ::writev(FHandle, parts, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             int code = n < 0 ? CodeOfErrno(errno) : 101;
             FBuffer.clear();
             RaiseInOut(code);
         }
-        done += static_cast<size_t>(n);
+        size_t written = static_cast<size_t>(n);
+        const size_t fromHeld = std::min(written, held - heldDone);
+        heldDone += fromHeld;
+        done += written - fromHeld;
     }
     FBuffer.clear();
 }

@@ -39,6 +39,10 @@ private:
     void Open(int Flags, Mode NewMode);
     void CheckMode(Mode Wanted) const;
     bool Fill();  // more input into the buffer; false at the end of the file
+    // Output: small pieces gather in the buffer; a long one goes out at once, after what
+    // the buffer holds, without a copy.
+    void Put(const char* Data, size_t Size);
+    void WriteOut(const char* Data, size_t Size);  // the buffer, then Data, to the file
 
     String FFileName;
     int FHandle = -1;

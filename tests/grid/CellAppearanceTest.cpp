@@ -253,6 +253,28 @@ TEST(CellAppearance, AlignmentAndFormattedText) {
     EXPECT_EQ(Written, "Y");
 }
 
+// A grid class of the application's own formats cells its way: the files get its text,
+// and a string reused from cell to cell holds only the cell read last.
+struct StarredGrid : TRedIzevozUvuv {
+    using TRedIzevozUvuv::TRedIzevozUvuv;
+    String GetFormattedCell(int ACol, int ARow) override { return "*" + TRedIzevozUvuv::GetFormattedCell(ACol, ARow); }
+};
+
+TEST(CellAppearance, FilesGetTheFormattingOfTheGridsOwnClass) {
+    GridOnForm<StarredGrid> F;
+    F.grid->SetCells(1, 1, "ab");
+    F.grid->SetCells(2, 1, "a long text past the short-string room");
+    String Written;
+    F.grid->SaveCell(2, 1, Written);
+    EXPECT_EQ(Written, "*a long text past the short-string room");
+    F.grid->SaveCell(1, 1, Written);
+    EXPECT_EQ(Written, "*ab");
+    F.grid->SetExportFormatted(false);
+    F.grid->SaveCell(2, 1, Written);
+    F.grid->SaveCell(1, 1, Written);
+    EXPECT_EQ(Written, "ab");
+}
+
 TEST(CellAppearance, MeasuredSizesCountLinesMarginsAndRotation) {
     AppearanceGrid F;
     TRedIzevozUvuv* G = F.grid;

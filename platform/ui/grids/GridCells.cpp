@@ -102,11 +102,11 @@ const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
     return FFoundRow;
 }
 
-String TGridCellStore::Text(int ACol, int ARow) const {
+std::string_view TGridCellStore::TextView(int ACol, int ARow) const {
     const TRow* row = FindRow(ARow);
-    if (row == nullptr) return String();
+    if (row == nullptr) return {};
     auto it = FindColNear(row->Texts, ACol, FTextHint);
-    return Holds(row->Texts, it, ACol) ? String(it->Data(), it->Size()) : String();
+    return Holds(row->Texts, it, ACol) ? std::string_view(it->Data(), it->Size()) : std::string_view();
 }
 
 TObject* TGridCellStore::Object(int ACol, int ARow) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Object.h"
@@ -18,7 +19,9 @@ public:
     TGridCellStore(const TGridCellStore&) = delete;
     TGridCellStore& operator=(const TGridCellStore&) = delete;
 
-    String Text(int ACol, int ARow) const;
+    String Text(int ACol, int ARow) const { return String(TextView(ACol, ARow)); }
+    // The text without a copy: valid until the store next changes.
+    std::string_view TextView(int ACol, int ARow) const;
     TObject* Object(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& Value);
     void SetObject(int ACol, int ARow, TObject* Value);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -455,6 +456,8 @@ public:
     ~TStringGrid() override;
 
     String Cells(int ACol, int ARow) const;
+    // The cell's text without a copy: valid until a cell of the grid next changes.
+    std::string_view CellText(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const String& Value);
     TObject* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, TObject* Value);

@@ -15,6 +15,8 @@ void TStringGrid::CheckIndex(int ACol, int ARow) {
 
 String TStringGrid::Cells(int ACol, int ARow) const { return FCells->Text(ACol, ARow); }
 
+std::string_view TStringGrid::CellText(int ACol, int ARow) const { return FCells->TextView(ACol, ARow); }
+
 void TStringGrid::SetCells(int ACol, int ARow, const String& Value) {
     CheckIndex(ACol, ARow);
     FCells->SetText(ACol, ARow, Value);

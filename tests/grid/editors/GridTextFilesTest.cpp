@@ -242,6 +242,43 @@ TEST_F(TextFilesTest, MultiLineCellsContinueBelowTheirRow) {
     EXPECT_EQ(FileText(path), "ab one \r\n   two\r\n   six\r\n");
 }
 
+// Each cell is written as its exported text: a merged block's covered cell shows its base
+// cell's text, a hidden column is left out, markup is stripped when asked, the display
+// hook has its say, long and short texts break at CR LF alike.
+TEST_F(TextFilesTest, TheTableWritesEveryCellAsExported) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(4);
+    grid->SetRowCount(3);
+    grid->SetMultilinecells(true);
+    grid->SetExportMarkup(false);
+    grid->SetDisplayRowLimit(3);
+    grid->SetCells(0, 0, "id");
+    grid->SetCells(0, 1, "<b>7</b>");
+    grid->SetCells(0, 2, "12");
+    grid->SetCells(1, 0, "hidden");
+    grid->SetCells(1, 1, "zzzzzzzzzzzzzzzzzzzzzzzz");
+    grid->SetCells(2, 0, "merged text");
+    grid->MergeCells(2, 0, 2, 1);
+    grid->SetCells(2, 1, "first line is long\r\nx");
+    grid->SetCells(2, 2, "a\rb");
+    grid->SetCells(3, 1, "c");
+    grid->HideColumn(1);
+    grid->OnGetAlignment = [](TObject*, int, int ACol, TAlignment& HA, TVAlignment&) {
+        if (ACol == 0) HA = taRightJustify;
+        if (ACol == 3) HA = taCenter;
+    };
+    grid->OnGetDisplText = [](TObject*, int ACol, int ARow, String& Value) {
+        if (ACol == 0 && ARow == 2) Value += "!";
+    };
+    std::string path = TestPath("exported.txt");
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path), " id merged text" + std::string(8, ' ') + "merged text \r\n" +
+                                  "  7 first line is long      c      \r\n"
+                                  "    x\r\n"
+                                  "12! a\rb" + std::string(28, ' ') + "\r\n");
+}
+
 TEST_F(TextFilesTest, FixedColumnsCompleteTheWidthsAndCutByPosition) {
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);

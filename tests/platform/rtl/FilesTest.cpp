@@ -111,6 +111,26 @@ TEST(TextFile, WritesCrLfLinesAndAppends) {
     EXPECT_EQ(FileBytes(name), "Первая\r\nab\r\nend\r\n");
 }
 
+// Lines longer than the output buffer go out without it, after what it holds: the bytes
+// stay in order whatever the sizes around the buffer's edge.
+TEST(TextFile, LongAndShortPiecesKeepTheirOrder) {
+    String name = FreshFolder() + "long.txt";
+    TextFile f;
+    AssignFile(f, name);
+    Rewrite(f);
+    String expected;
+    const size_t sizes[] = {3, 4093, 4094, 4095, 4096, 1, 20000, 0, 4097, 2};
+    char fill = 'a';
+    for (size_t size : sizes) {
+        const String line(size, fill++);
+        WriteLn(f, line);
+        Write(f, "|");
+        expected += line + "\r\n|";
+    }
+    CloseFile(f);
+    EXPECT_EQ(FileBytes(name), expected);
+}
+
 TEST(TextFile, ReadsLinesEndingInCrLfLfOrCr) {
     String name = FreshFolder() + "lines.txt";
     WriteBytes(name, "one\r\ntwo\nthree\rfour\r\n\r\nlast");
