@@ -19,17 +19,25 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         return;
     }
 
+    // The cell's record, looked up once: most cells have none.
+    const TCellProperties* record = CellRecord(ACol, ARow);
     // A merged block is drawn once per pass, through whichever of its cells comes first.
-    int bc, br;
-    if (!IsBaseCellEx(ACol, ARow, bc, br)) {
-        if (GetCellProperties(bc, br)->PaintStamp() == FPaintPass) return;
-        DrawCell(bc, br, ARect, AState);  // stamps the block as drawn
-        return;
-    }
-    if (IsMergedCell(ACol, ARow)) {
-        TCellProperties* base = GetCellProperties(ACol, ARow);
-        if (base->PaintStamp() == FPaintPass) return;
-        base->SetPaintStamp(FPaintPass);
+    int bc = ACol, br = ARow;
+    if (record != nullptr) {
+        const TPoint b = record->GetBaseCell(ACol, ARow);
+        bc = b.X;
+        br = b.Y;
+        if (!record->IsBaseCell()) {
+            if (GetCellProperties(bc, br)->PaintStamp() == FPaintPass) return;
+            DrawCell(bc, br, ARect, AState);  // stamps the block as drawn
+            return;
+        }
+        if (record->CellSpanX() > 0 || record->CellSpanY() > 0) {
+            TCellProperties* base = GetCellProperties(ACol, ARow);
+            if (base->PaintStamp() == FPaintPass) return;
+            base->SetPaintStamp(FPaintPass);
+            record = base;
+        }
     }
 
     if (IsFixed(ACol, ARow)) {
@@ -39,7 +47,6 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     const bool fixed = AState.contains(gdFixed);
     // A plain cell stands where the painting loop put it, left to right; blocks, cells
     // with a control and mirrored cells are worked out again.
-    const TCellProperties* record = CellRecord(ACol, ARow);
     const bool plain =
         record == nullptr || (record->CellSpanX() == -1 && record->CellSpanY() == -1 && record->Control() == nullptr);
     TRect R = plain && !RightToLeftOrientation() ? ARect : CellRect(ACol, ARow);

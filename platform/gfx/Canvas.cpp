@@ -22,6 +22,22 @@ HDC TCanvas::Handle() {
     return FHandle;
 }
 
+// A pen or brush put back as it already is keeps the one selected: no handle is freed
+// and made again, as painting code that saves and restores them around each cell does.
+void TCanvas::SetPen(TPen* Value) {
+    if (Value != nullptr && Value->Color() == FPen.Color() && Value->Width() == FPen.Width() &&
+        Value->Style() == FPen.Style() && Value->Mode() == FPen.Mode())
+        return;
+    FPen.Assign(Value);
+}
+
+void TCanvas::SetBrush(TBrush* Value) {
+    if (Value != nullptr && Value->Color() == FBrush.Color() && Value->Style() == FBrush.Style() &&
+        Value->Pattern() == FBrush.Pattern())
+        return;
+    FBrush.Assign(Value);
+}
+
 void TCanvas::SetHandle(HDC Value) {
     if (FHandle == Value) return;
     if (FHandle) {

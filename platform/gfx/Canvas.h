@@ -29,9 +29,9 @@ public:
     bool HandleAllocated() const { return FHandle != nullptr; }
 
     TPen* Pen() { return &FPen; }
-    void SetPen(TPen* Value) { FPen.Assign(Value); }
+    void SetPen(TPen* Value);
     TBrush* Brush() { return &FBrush; }
-    void SetBrush(TBrush* Value) { FBrush.Assign(Value); }
+    void SetBrush(TBrush* Value);
     // The canvas's own font; changing it reselects it before the next text.
     TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* Value);

@@ -72,6 +72,47 @@ TEST(Canvas, PenAndBrushAssignAndReportChanges) {
     EXPECT_EQ(lb.lbHatch, std::uintptr_t(HS_DIAGCROSS));
 }
 
+// Painting code saves the canvas's pen and brush and puts them back: put back as they
+// are, the selected handles stay; put back different, the canvas draws with the new ones.
+TEST(Canvas, PenAndBrushPutBackUnchangedKeepTheirHandles) {
+    TestSurface s(10, 10);
+    TCanvas c;
+    c.SetHandle(s.DC);
+    c.Pen()->SetColor(clBlue);
+    c.Brush()->SetColor(clRed);
+    c.Rectangle(0, 0, 4, 4);
+    const HGDIOBJ pen = GetCurrentObject(s.DC, OBJ_PEN), brush = GetCurrentObject(s.DC, OBJ_BRUSH);
+    // Held by a second context, so a pen or brush made again cannot take the same address.
+    TestSurface other(1, 1);
+    SelectObject(other.DC, pen);
+    SelectObject(other.DC, brush);
+    TPen savedPen;
+    savedPen.Assign(c.Pen());
+    TBrush savedBrush;
+    savedBrush.Assign(c.Brush());
+    c.SetPen(&savedPen);
+    c.SetBrush(&savedBrush);
+    c.Rectangle(4, 4, 8, 8);
+    EXPECT_EQ(GetCurrentObject(s.DC, OBJ_PEN), pen);
+    EXPECT_EQ(GetCurrentObject(s.DC, OBJ_BRUSH), brush);
+    EXPECT_EQ(s.At(4, 4), 0x0000FFu);
+    EXPECT_EQ(s.At(6, 6), 0xFF0000u);
+
+    // Any difference - colour, width, style, mix mode - is taken over.
+    savedPen.SetMode(pmXor);
+    c.SetPen(&savedPen);
+    EXPECT_EQ(c.Pen()->Mode(), pmXor);
+    savedPen.SetMode(pmCopy);
+    savedPen.SetColor(clLime);
+    savedBrush.SetStyle(bsClear);
+    c.SetPen(&savedPen);
+    c.SetBrush(&savedBrush);
+    c.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(s.At(0, 0), 0x00FF00u);
+    EXPECT_EQ(s.At(2, 2), 0xFF0000u);  // a clear brush leaves the inside
+    c.SetHandle(nullptr);
+}
+
 TEST(Canvas, CopyRectAndBrushCopy) {
     TestSurface src(4, 4), dst(8, 8);
     src.Pixels.At(0, 0) = 0xFF000000u;
