@@ -42,7 +42,14 @@ public:
         }
         if (FSimple) {
             // The limit is the clip's box: the span is inside the clip already.
-            FillPixels(FSurface.Row(y) + x0, static_cast<size_t>(x1 - x0), FColor);
+            std::uint32_t* to = FSurface.Row(y) + x0;
+            const int n = x1 - x0;
+            // The few pixels across a pen's width, written here rather than in a call.
+            if (n <= kWideSpanPenMax) {
+                for (int i = 0; i < n; ++i) to[i] = FColor;
+                return;
+            }
+            FillPixels(to, static_cast<size_t>(n), FColor);
             return;
         }
         Clipped(y, x0, x1);
@@ -66,7 +73,26 @@ private:
 struct TDisc {
     TSpan Rows[kWideSpanPenMax];
     bool Filled[kWideSpanPenMax] = {};
+    // Of odd width, centred on its middle row, and every row inside the row next to it
+    // towards the middle: a disc centred anywhere along an upright segment then adds
+    // nothing to the segment's box and the discs at its two ends.
+    bool Nested = false;
 };
+
+// Whether the disc is as TDisc::Nested says.
+bool IsNested(const TDisc& Disc, int w) {
+    if (w % 2 == 0) return false;
+    const int middle = w / 2;
+    if (!Disc.Filled[middle] || Disc.Rows[middle].X0 < 0 || Disc.Rows[middle].X1 > w) return false;
+    for (int i = 1; i <= middle; ++i)
+        for (const int y : {middle - i, middle + i}) {
+            const int inner = y < middle ? y + 1 : y - 1;
+            if (!Disc.Filled[y]) continue;
+            if (!Disc.Filled[inner] || Disc.Rows[y].X0 < Disc.Rows[inner].X0 || Disc.Rows[y].X1 > Disc.Rows[inner].X1)
+                return false;
+        }
+    return true;
+}
 
 // The discs of every width the span painting takes, worked out once.
 const TDisc& DiscOf(int w) {
@@ -80,10 +106,26 @@ const TDisc& DiscOf(int w) {
                         out[d].Rows[y] = {b.Spans.front().X0, b.Spans.back().X1};
                         out[d].Filled[y] = true;
                     }
+            out[d].Nested = IsNested(out[d], d);
         }
         return out;
     }();
     return discs[w];
+}
+
+// The length of a segment, as std::hypot gives it; the short ones the dense lines are
+// made of from a table worked out with it once.
+double SegmentLength(long long dx, long long dy, double fdx, double fdy) {
+    constexpr int Known = 32;
+    static const auto lengths = [] {
+        std::array<double, Known * Known> out{};
+        for (int i = 0; i < Known; ++i)
+            for (int k = 0; k < Known; ++k) out[size_t(i * Known + k)] = std::hypot(double(i), double(k));
+        return out;
+    }();
+    const unsigned long long ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (ax < Known && ay < Known) return lengths[ax * Known + ay];
+    return std::hypot(fdx, fdy);
 }
 
 class TWideStroke {
@@ -92,16 +134,26 @@ public:
         : FPaint(Paint), FLimit(Limit), FWidth(w), FHalf(w / 2.0), FCap(Cap), FDisc(DiscOf(w)) {}
 
     void Segment(TPoint pa, TPoint pb) {
+        if (pa.X == pb.X && pa.Y != pb.Y) {
+            Upright(pa, pb);
+            return;
+        }
+        EndRun();
         const TPointF a{double(pa.X), double(pa.Y)}, b{double(pb.X), double(pb.Y)};
         // A segment that cannot reach the limit is left out, as the region stroke leaves it.
         if (!(std::max(a.X, b.X) + FWidth >= FLimit.Left && std::min(a.X, b.X) - FWidth < FLimit.Right &&
               std::max(a.Y, b.Y) + FWidth >= FLimit.Top && std::min(a.Y, b.Y) - FWidth < FLimit.Bottom))
             return;
-        const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
         const double h = FHalf;
-        if (len > 0) {
+        const double ext = FCap == PS_ENDCAP_SQUARE ? h : 0;
+        if (pa.Y == pb.Y && pa.X != pb.X) {
+            // Level: the rectangle's corners fall on halves, and the box is exact.
+            const double l = std::min(a.X, b.X) + 0.5 - ext, r = std::max(a.X, b.X) + 0.5 + ext;
+            Box(l, a.Y + 0.5 - h, r, a.Y + 0.5 + h);
+        } else if (pa.X != pb.X) {
+            const double dx = b.X - a.X, dy = b.Y - a.Y;
+            const double len = SegmentLength(static_cast<long long>(pb.X) - pa.X, static_cast<long long>(pb.Y) - pa.Y, dx, dy);
             const double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
-            const double ext = FCap == PS_ENDCAP_SQUARE ? h : 0;
             const TPointF a2{a.X + 0.5 - ux * ext, a.Y + 0.5 - uy * ext}, b2{b.X + 0.5 + ux * ext, b.Y + 0.5 + uy * ext};
             const TPointF quad[4] = {{a2.X + nx, a2.Y + ny}, {b2.X + nx, b2.Y + ny}, {b2.X - nx, b2.Y - ny}, {a2.X - nx, a2.Y - ny}};
             Quad(quad);
@@ -109,11 +161,14 @@ public:
         if (FCap == PS_ENDCAP_ROUND) {
             Disc(pa);
             Disc(pb);
-        } else if (len == 0 && FCap == PS_ENDCAP_SQUARE) {
+        } else if (pa.X == pb.X && pa.Y == pb.Y && FCap == PS_ENDCAP_SQUARE) {
             const int l = Corner(pa.X), t = Corner(pa.Y);
             Box(l, t, l + FWidth, t + FWidth);
         }
     }
+
+    // Paints what is held back: the stroke's last upright run.
+    void Finish() { EndRun(); }
 
 private:
     // The pixels whose centres lie inside a convex four-cornered polygon, by the winding
@@ -199,11 +254,19 @@ private:
     // A round cap, the pen's disc centred on the pixel p. The same disc is painted once
     // where one segment ends and the next begins.
     void Disc(TPoint p) {
+        // Inside the last run painted, it adds nothing.
+        if (FCovered && p.X == FCoveredX && p.Y >= FCoveredTop && p.Y <= FCoveredBottom) return;
         const int l = Corner(p.X), t = Corner(p.Y);
         if (FHaveDisc && l == FDiscAt.X && t == FDiscAt.Y) return;
         FHaveDisc = true;
         FDiscAt = {l, t};
-        const int y0 = std::max(t, FLimit.Top), y1 = std::min(t + FWidth, FLimit.Bottom);
+        Disc(p, FLimit.Top, FLimit.Bottom);
+    }
+
+    // The rows of the disc centred on p from Top to Bottom.
+    void Disc(TPoint p, int Top, int Bottom) {
+        const int l = Corner(p.X), t = Corner(p.Y);
+        const int y0 = std::max({t, FLimit.Top, Top}), y1 = std::min({t + FWidth, FLimit.Bottom, Bottom});
         if (l + FWidth <= FLimit.Left || l >= FLimit.Right) return;
         for (int y = y0; y < y1; ++y) {
             if (!FDisc.Filled[y - t]) continue;
@@ -225,6 +288,57 @@ private:
         for (int y = std::max(t, FLimit.Top); y < std::min(b, FLimit.Bottom); ++y) FPaint(y, x0, x1);
     }
 
+    // The pixels whose centres lie in the rectangle from (l, t) to (r, b), as the polygon
+    // rule takes them (left and top edges in, right and bottom out).
+    void Box(double l, double t, double r, double b) {
+        // Held to just outside the limit first, so that no edge far off overflows.
+        auto edge = [](double v, int Low, int High) {
+            return int(std::ceil(std::clamp(v, double(Low) - 1, double(High) + 1) - 0.5));
+        };
+        Box(edge(l, FLimit.Left, FLimit.Right), edge(t, FLimit.Top, FLimit.Bottom), edge(r, FLimit.Left, FLimit.Right),
+            edge(b, FLimit.Top, FLimit.Bottom));
+    }
+
+    // An upright segment. Segments one after the other along one column make a run: the
+    // union of their rectangles is the one rectangle from the run's top to its bottom,
+    // painted when the run ends.
+    void Upright(TPoint pa, TPoint pb) {
+        if (!(FRun && pa.X == FRunX && pa.Y == FRunEnd)) {
+            EndRun();
+            FRun = true;
+            FRunX = pa.X;
+            FRunTop = FRunBottom = pa.Y;
+            if (FCap == PS_ENDCAP_ROUND && !FDisc.Nested) Disc(pa);
+        }
+        FRunTop = std::min(FRunTop, pb.Y);
+        FRunBottom = std::max(FRunBottom, pb.Y);
+        FRunEnd = pb.Y;
+        if (FCap == PS_ENDCAP_ROUND && !FDisc.Nested) Disc(pb);
+    }
+
+    void EndRun() {
+        if (!FRun) return;
+        FRun = false;
+        const double x = FRunX + 0.5, h = FHalf, ext = FCap == PS_ENDCAP_SQUARE ? h : 0;
+        // Left out where it cannot reach the limit, as each of its segments would be.
+        if (!(double(FRunX) + FWidth >= FLimit.Left && double(FRunX) - FWidth < FLimit.Right &&
+              double(FRunBottom) + FWidth >= FLimit.Top && double(FRunTop) - FWidth < FLimit.Bottom))
+            return;
+        Box(x - h, FRunTop + 0.5 - ext, x + h, FRunBottom + 0.5 + ext);
+        if (FCap == PS_ENDCAP_ROUND && FDisc.Nested) {
+            // The discs at the points between cover nothing the box and these two do not;
+            // of these two, only the rows above the box and below it are left to paint.
+            // (A row below the box's top is in the box or nearer the bottom disc's middle,
+            // and so inside that disc's row.)
+            Disc({FRunX, FRunTop}, FLimit.Top, FRunTop);
+            Disc({FRunX, FRunBottom}, FRunBottom, FLimit.Bottom);
+            FCovered = true;
+            FCoveredX = FRunX;
+            FCoveredTop = FRunTop;
+            FCoveredBottom = FRunBottom;
+        }
+    }
+
     const TSpanPainter& FPaint;
     const TRect FLimit;
     const int FWidth;
@@ -233,6 +347,13 @@ private:
     const TDisc& FDisc;
     bool FHaveDisc = false;
     TPoint FDiscAt;
+    // The upright run being gathered: its column, the rows of its top and bottom points
+    // and of its last one.
+    bool FRun = false;
+    int FRunX = 0, FRunTop = 0, FRunBottom = 0, FRunEnd = 0;
+    // The last run painted with a nested disc's caps.
+    bool FCovered = false;
+    int FCoveredX = 0, FCoveredTop = 0, FCoveredBottom = 0;
 };
 
 }  // namespace
@@ -260,6 +381,7 @@ bool StrokeWideSolid(HDC DC, std::span<const TPoint> pts, bool closed, int w, co
     };
     const size_t segments = closed ? pts.size() : pts.size() - 1;
     for (size_t i = 0; i < segments; ++i) stroke.Segment(at(i), at(i + 1));
+    stroke.Finish();
     return true;
 }
 
