@@ -10,6 +10,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "platform/gfx/Drawing.h"
@@ -128,10 +130,106 @@ double SegmentLength(long long dx, long long dy, double fdx, double fdy) {
     return std::hypot(fdx, fdy);
 }
 
+// The rectangle along the segment from a to b (a pen w = 2 h wide, grown by ext at both
+// ends), as the region stroke works it out.
+void QuadOf(TPointF a, TPointF b, double len, double h, double ext, TPointF (&quad)[4]) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
+    const TPointF a2{a.X + 0.5 - ux * ext, a.Y + 0.5 - uy * ext}, b2{b.X + 0.5 + ux * ext, b.Y + 0.5 + uy * ext};
+    quad[0] = {a2.X + nx, a2.Y + ny};
+    quad[1] = {b2.X + nx, b2.Y + ny};
+    quad[2] = {b2.X - nx, b2.Y - ny};
+    quad[3] = {a2.X - nx, a2.Y - ny};
+}
+
+// A quad's sloping edges, each from its upper end to its lower one.
+struct TQuadEdges {
+    struct Edge {
+        double x0, y0, x1, y1;
+        int dir;
+        // Where the edge crosses the middle of row y: along an upright edge that is x0
+        // itself, with no division.
+        double At(double yc) const { return x0 == x1 ? x0 : x0 + (yc - y0) * (x1 - x0) / (y1 - y0); }
+    };
+    Edge edges[4];
+    int count = 0;
+    double ymin = 1e18, ymax = -1e18;
+
+    explicit TQuadEdges(const TPointF (&v)[4]) {
+        for (int i = 0; i < 4; ++i) {
+            const TPointF p = v[i], q = v[(i + 1) % 4];
+            ymin = std::min(ymin, p.Y);
+            ymax = std::max(ymax, p.Y);
+            if (p.Y == q.Y) continue;
+            if (p.Y < q.Y) edges[count++] = {p.X, p.Y, q.X, q.Y, 1};
+            else edges[count++] = {q.X, q.Y, p.X, p.Y, -1};
+        }
+    }
+};
+
+// The rows of a short slanting segment's rectangle, worked out once for its step and
+// the pen, relative to the pixel it starts from. A stamp is kept only where every
+// rounding in it (which rows, where each row starts and ends) lies clear of its edge by
+// far more than the arithmetic can drift between positions on a surface: placed
+// anywhere there, it gives the pixels the rectangle worked out in place gives.
+constexpr int kStampRun = 2, kStampRise = 24;
+constexpr int kStampRows = kStampRise + kWideSpanPenMax + 2;
+// The positions (start and end, either way) a stamp may be placed at.
+constexpr int kStampReach = 1 << 16;
+struct TStamp {
+    signed char State = 0;  // 0 not worked out yet, 1 kept, -1 not to be used
+    signed char Rows = 0;
+    int Top = 0;
+    TSpan Spans[kStampRows];
+};
+struct TStampTable {
+    TStamp Stamps[2 * kStampRun + 1][2 * kStampRise + 1];
+};
+
+// Works out the stamp of the step (dx, dy) from the quad placed at the pixel (0, 0).
+void MakeStamp(TStamp& S, const TPointF (&v)[4]) {
+    constexpr double Clear = 1e-6;
+    S.State = -1;
+    auto clearOfWhole = [](double x) { return std::abs(x - std::round(x)) > Clear; };
+    const TQuadEdges q(v);
+    if (q.count != 4 || !clearOfWhole(q.ymin - 0.5) || !clearOfWhole(q.ymax - 0.5)) return;
+    const int top = int(std::ceil(q.ymin - 0.5)), bottom = int(std::ceil(q.ymax - 0.5));
+    if (bottom - top > kStampRows || bottom <= top) return;
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        int crossed[4], crossings = 0;
+        for (int i = 0; i < q.count; ++i) {
+            const TQuadEdges::Edge& e = q.edges[i];
+            if (std::abs(yc - e.y0) <= Clear || std::abs(yc - e.y1) <= Clear) return;
+            if (yc >= e.y0 && yc < e.y1) crossed[crossings++] = i;
+        }
+        TSpan& span = S.Spans[y - top];
+        span = {};
+        if (crossings == 0) continue;
+        if (crossings != 2) return;
+        double l = q.edges[crossed[0]].At(yc), r = q.edges[crossed[1]].At(yc);
+        if (r < l) std::swap(l, r);
+        if (!clearOfWhole(l - 0.5) || !clearOfWhole(r - 0.5)) return;
+        span = {int(std::ceil(l - 0.5)), int(std::ceil(r - 0.5))};
+    }
+    S.Top = top;
+    S.Rows = static_cast<signed char>(bottom - top);
+    S.State = 1;
+}
+
+// This thread's stamps for a pen w wide with the cap, made as they are first needed.
+TStampTable& StampsOf(int w, DWORD Cap) {
+    thread_local std::array<std::unique_ptr<TStampTable>, 3 * (kWideSpanPenMax + 1)> tables;
+    const int cap = Cap == PS_ENDCAP_ROUND ? 0 : Cap == PS_ENDCAP_SQUARE ? 1 : 2;
+    std::unique_ptr<TStampTable>& table = tables[size_t(3 * w + cap)];
+    if (!table) table = std::make_unique<TStampTable>();
+    return *table;
+}
+
 class TWideStroke {
 public:
     TWideStroke(const TSpanPainter& Paint, const TRect& Limit, int w, DWORD Cap)
-        : FPaint(Paint), FLimit(Limit), FWidth(w), FHalf(w / 2.0), FCap(Cap), FDisc(DiscOf(w)) {}
+        : FPaint(Paint), FLimit(Limit), FWidth(w), FHalf(w / 2.0), FCap(Cap), FDisc(DiscOf(w)), FStamps(StampsOf(w, Cap)) {}
 
     void Segment(TPoint pa, TPoint pb) {
         if (pa.X == pb.X && pa.Y != pb.Y) {
@@ -151,12 +249,20 @@ public:
             const double l = std::min(a.X, b.X) + 0.5 - ext, r = std::max(a.X, b.X) + 0.5 + ext;
             Box(l, a.Y + 0.5 - h, r, a.Y + 0.5 + h);
         } else if (pa.X != pb.X) {
-            const double dx = b.X - a.X, dy = b.Y - a.Y;
-            const double len = SegmentLength(static_cast<long long>(pb.X) - pa.X, static_cast<long long>(pb.Y) - pa.Y, dx, dy);
-            const double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
-            const TPointF a2{a.X + 0.5 - ux * ext, a.Y + 0.5 - uy * ext}, b2{b.X + 0.5 + ux * ext, b.Y + 0.5 + uy * ext};
-            const TPointF quad[4] = {{a2.X + nx, a2.Y + ny}, {b2.X + nx, b2.Y + ny}, {b2.X - nx, b2.Y - ny}, {a2.X - nx, a2.Y - ny}};
-            Quad(quad);
+            const long long dx = static_cast<long long>(pb.X) - pa.X, dy = static_cast<long long>(pb.Y) - pa.Y;
+            if (std::abs(dx) <= kStampRun && std::abs(dy) <= kStampRise && std::abs(a.X) < kStampReach &&
+                std::abs(a.Y) < kStampReach && std::abs(b.X) < kStampReach && std::abs(b.Y) < kStampReach) {
+                TStamp& stamp = FStamps.Stamps[dx + kStampRun][dy + kStampRise];
+                if (stamp.State == 0) {
+                    TPointF quad[4];
+                    QuadOf({0, 0}, {double(dx), double(dy)}, SegmentLength(dx, dy, double(dx), double(dy)), h, ext, quad);
+                    MakeStamp(stamp, quad);
+                }
+                if (stamp.State > 0) Stamp(stamp, pa);
+                else Quad(a, b, SegmentLength(dx, dy, b.X - a.X, b.Y - a.Y), ext);
+            } else {
+                Quad(a, b, SegmentLength(dx, dy, b.X - a.X, b.Y - a.Y), ext);
+            }
         }
         if (FCap == PS_ENDCAP_ROUND) {
             Disc(pa);
@@ -171,27 +277,28 @@ public:
     void Finish() { EndRun(); }
 
 private:
+    // The segment's rectangle from a to b, worked out in place.
+    void Quad(TPointF a, TPointF b, double len, double ext) {
+        TPointF quad[4];
+        QuadOf(a, b, len, FHalf, ext, quad);
+        Quad(quad);
+    }
+
+    // A stamp placed at the pixel p.
+    void Stamp(const TStamp& S, TPoint p) {
+        const int top = p.Y + S.Top;
+        const int first = std::max(0, FLimit.Top - top), last = std::min(int(S.Rows), FLimit.Bottom - top);
+        for (int i = first; i < last; ++i)
+            FPaint(top + i, std::max(p.X + S.Spans[i].X0, FLimit.Left), std::min(p.X + S.Spans[i].X1, FLimit.Right));
+    }
+
     // The pixels whose centres lie inside a convex four-cornered polygon, by the winding
     // rule, row by row as PolygonShape finds them.
     void Quad(const TPointF (&v)[4]) {
-        struct Edge {
-            double x0, y0, x1, y1;
-            int dir;
-            // Where the edge crosses the middle of row y: along an upright edge that is
-            // x0 itself, with no division.
-            double At(double yc) const { return x0 == x1 ? x0 : x0 + (yc - y0) * (x1 - x0) / (y1 - y0); }
-        };
-        Edge edges[4];
-        int count = 0;
-        double ymin = 1e18, ymax = -1e18;
-        for (int i = 0; i < 4; ++i) {
-            const TPointF p = v[i], q = v[(i + 1) % 4];
-            ymin = std::min(ymin, p.Y);
-            ymax = std::max(ymax, p.Y);
-            if (p.Y == q.Y) continue;
-            if (p.Y < q.Y) edges[count++] = {p.X, p.Y, q.X, q.Y, 1};
-            else edges[count++] = {q.X, q.Y, p.X, p.Y, -1};
-        }
+        const TQuadEdges q(v);
+        const TQuadEdges::Edge* edges = q.edges;
+        const int count = q.count;
+        const double ymin = q.ymin, ymax = q.ymax;
         if (count == 0) return;
         const int top = std::max(int(std::ceil(ymin - 0.5)), FLimit.Top);
         const int bottom = std::min(int(std::ceil(ymax - 0.5)), FLimit.Bottom);
@@ -345,6 +452,7 @@ private:
     const double FHalf;
     const DWORD FCap;
     const TDisc& FDisc;
+    TStampTable& FStamps;
     bool FHaveDisc = false;
     TPoint FDiscAt;
     // The upright run being gathered: its column, the rows of its top and bottom points

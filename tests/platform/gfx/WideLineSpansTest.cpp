@@ -189,7 +189,10 @@ TEST(WideLineSpans, ColumnRunsMatchTheRegionStroke) {
         for (int i = 0; i < 14; ++i) {
             const TPoint last = line.back();
             const int t = turn(random);
-            line.push_back(t < 6 ? TPoint{last.X, y(random)} : t < 8 ? TPoint{last.X + 1, last.Y + t - 7} : t < 9 ? TPoint{last.X + 2, last.Y} : last);
+            line.push_back(t < 5   ? TPoint{last.X, y(random)}
+                           : t < 8 ? TPoint{last.X + (t == 7 ? 2 : 1), t == 5 ? last.Y + 1 : y(random)}
+                           : t < 9 ? TPoint{last.X + 2, last.Y}
+                                   : last);
         }
         const Clip c = Clip(round % 4);
         const Pen& p = kPens[(round / 4) % 4];
