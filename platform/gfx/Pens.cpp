@@ -43,11 +43,23 @@ int PenModeToROP2(TPenMode Mode) {
     return Mode >= pmBlack && Mode <= pmNotXor ? rop[Mode] : R2_COPYPEN;
 }
 
-TPen::~TPen() { FreeHandle(); }
+TPen::~TPen() {
+    FreeHandle();
+    for (TSparePen& spare : FSpares)
+        if (spare.Handle) DeleteObject(spare.Handle);
+}
 
 void TPen::FreeHandle() {
-    if (FHandle) DeleteObject(FHandle);
+    if (FHandle && FMadeHere) {
+        // Kept as the newest spare; the oldest goes.
+        if (FSpares[1].Handle) DeleteObject(FSpares[1].Handle);
+        FSpares[1] = FSpares[0];
+        FSpares[0] = {FHandle, ColorToRGB(FColor), FWidth, FStyle};
+    } else if (FHandle) {
+        DeleteObject(FHandle);
+    }
     FHandle = nullptr;
+    FMadeHere = false;
 }
 
 void TPen::Changed() {
@@ -82,7 +94,16 @@ void TPen::SetMode(TPenMode Value) {
 }
 
 HPEN TPen::Handle() {
+    if (!FHandle && (FSpares[0].Handle || FSpares[1].Handle))
+        for (TSparePen& spare : FSpares)
+            if (spare.Handle && spare.Color == ColorToRGB(FColor) && spare.Width == FWidth && spare.Style == FStyle) {
+                FHandle = spare.Handle;
+                FMadeHere = true;
+                spare = {};
+                return FHandle;
+            }
     if (!FHandle) {
+        FMadeHere = true;
         COLORREF c = ColorToRGB(FColor);
         if (FStyle == psAlternate) {
             LOGBRUSH lb{BS_SOLID, c, 0};

@@ -78,4 +78,15 @@ private:
     TPenStyle FStyle = psSolid;
     TPenMode FMode = pmCopy;
     HPEN FHandle = nullptr;
+    // Whether FHandle was made by Handle() from the fields (not taken over).
+    bool FMadeHere = false;
+    // The last pens Handle() made and a change let go, kept for when the fields come
+    // back to theirs: a line drawn in two colours by turns then makes no pen at all.
+    struct TSparePen {
+        HPEN Handle = nullptr;
+        COLORREF Color = 0;
+        int Width = 1;
+        TPenStyle Style = psSolid;
+    };
+    TSparePen FSpares[2];
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "GfxTestSupport.h"
 
 TEST(Canvas, DrawsWithItsPenAndBrushAndFollowsTheirChanges) {
@@ -70,6 +72,49 @@ TEST(Canvas, PenAndBrushAssignAndReportChanges) {
     GetObject(br.Handle(), sizeof lb, &lb);
     EXPECT_EQ(lb.lbStyle, unsigned(BS_HATCHED));
     EXPECT_EQ(lb.lbHatch, std::uintptr_t(HS_DIAGCROSS));
+}
+
+// A pen switched between colours by turns keeps the pens it made for them; each handle
+// still draws in the colour, width and style the pen has at the time, and a pen taken
+// over from elsewhere is not handed out for the pen's own.
+TEST(Canvas, PenTurnsBetweenColoursWithTheRightHandles) {
+    TestSurface s(12, 8);
+    TCanvas c;
+    c.SetHandle(s.DC);
+    TPen* pen = c.Pen();
+    auto described = [&] {
+        LOGPEN lp;
+        GetObject(pen->Handle(), sizeof lp, &lp);
+        return std::tuple{lp.lopnColor, lp.lopnWidth.X, lp.lopnStyle};
+    };
+    const TColor colours[] = {clRed, clBlue, clRed, clBlue, clLime, clRed};
+    HPEN red = nullptr, blue = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        pen->SetColor(colours[i]);
+        EXPECT_EQ(described(), std::tuple(COLORREF(colours[i]), 1, DWORD(PS_SOLID))) << i;
+        c.MoveTo(i * 2, 0);
+        c.LineTo(i * 2, 8);
+        EXPECT_EQ(s.At(i * 2, 3), ColorRefToPixel(COLORREF(colours[i])) & 0xFFFFFFu) << i;
+        HPEN& made = colours[i] == clRed ? red : blue;
+        if (i < 2) {
+            made = pen->Handle();
+        } else if (i < 4) {
+            EXPECT_EQ(pen->Handle(), made) << i;  // red and blue by turns: each made once
+        }
+    }
+    pen->SetWidth(2);
+    EXPECT_EQ(described(), std::tuple(COLORREF(clRed), 2, DWORD(PS_SOLID)));
+    pen->SetStyle(psDot);
+    pen->SetWidth(1);
+    EXPECT_EQ(described(), std::tuple(COLORREF(clRed), 1, DWORD(PS_DOT)));
+    LOGBRUSH lb{BS_SOLID, COLORREF(clBlue), 0};
+    pen->SetHandle(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 1, &lb, 0, nullptr));
+    EXPECT_TRUE(pen->Handle()->Extended);
+    pen->SetColor(clRed);
+    pen->SetColor(clBlue);
+    EXPECT_FALSE(pen->Handle()->Extended);
+    EXPECT_EQ(described(), std::tuple(COLORREF(clBlue), 1, DWORD(PS_SOLID)));
+    c.SetHandle(nullptr);
 }
 
 TEST(Canvas, CopyRectAndBrushCopy) {
