@@ -114,6 +114,31 @@ TEST(Canvas, PenTurnsBetweenColoursWithTheRightHandles) {
     pen->SetColor(clBlue);
     EXPECT_FALSE(pen->Handle()->Extended);
     EXPECT_EQ(described(), std::tuple(COLORREF(clBlue), 1, DWORD(PS_SOLID)));
+
+    // Wide geometric pens of two colours by turns: each made once, each as asked for.
+    const DWORD wide = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+    HPEN firsts[2] = {};
+    for (int i = 0; i < 5; ++i) {
+        const COLORREF colour = i % 2 == 0 ? RGB(200, 0, 0) : RGB(0, 0, 200);
+        pen->SetColor(clLime);
+        pen->SetExtendedHandle(wide, 3, colour);
+        const HPEN h = pen->Handle();
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->Extended && h->Style == wide && h->Width == 3 && h->Color == colour) << i;
+        EXPECT_EQ(pen->Color(), TColor(colour));
+        EXPECT_EQ(pen->Width(), 3);
+        if (i < 2) {
+            firsts[i] = h;
+        } else {
+            EXPECT_EQ(h, firsts[i % 2]) << i;
+        }
+        c.MoveTo(1, 2 + i);
+        c.LineTo(10, 2 + i);
+        EXPECT_EQ(s.At(5, 2 + i), ColorRefToPixel(colour) & 0xFFFFFFu) << i;
+    }
+    // A width the spares do not have is made anew.
+    pen->SetExtendedHandle(wide, 5, RGB(200, 0, 0));
+    EXPECT_EQ(pen->Handle()->Width, 5);
     c.SetHandle(nullptr);
 }
 
