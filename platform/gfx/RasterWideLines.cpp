@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -177,10 +178,19 @@ constexpr int kStampRows = kStampRise + kWideSpanPenMax + 2;
 // The positions (start and end, either way) a stamp may be placed at.
 constexpr int kStampReach = 1 << 16;
 struct TStamp {
+    // A row whose end falls on a rounding edge (where a cap's side crosses the row through
+    // an end point's centre, say) is worked out in place: the edges it runs between and
+    // which of its ends.
+    struct TOpenRow {
+        std::uint8_t Row, Left, Right;
+        bool LeftOpen, RightOpen;
+    };
     signed char State = 0;  // 0 not worked out yet, 1 kept, -1 not to be used
     signed char Rows = 0;
+    signed char OpenRows = 0;
     int Top = 0;
     TSpan Spans[kStampRows];
+    TOpenRow Open[2];
 };
 struct TStampTable {
     TStamp Stamps[2 * kStampRun + 1][2 * kStampRise + 1];
@@ -190,6 +200,7 @@ struct TStampTable {
 void MakeStamp(TStamp& S, const TPointF (&v)[4]) {
     constexpr double Clear = 1e-6;
     S.State = -1;
+    S.OpenRows = 0;
     auto clearOfWhole = [](double x) { return std::abs(x - std::round(x)) > Clear; };
     const TQuadEdges q(v);
     if (q.count != 4 || !clearOfWhole(q.ymin - 0.5) || !clearOfWhole(q.ymax - 0.5)) return;
@@ -207,9 +218,18 @@ void MakeStamp(TStamp& S, const TPointF (&v)[4]) {
         span = {};
         if (crossings == 0) continue;
         if (crossings != 2) return;
-        double l = q.edges[crossed[0]].At(yc), r = q.edges[crossed[1]].At(yc);
-        if (r < l) std::swap(l, r);
-        if (!clearOfWhole(l - 0.5) || !clearOfWhole(r - 0.5)) return;
+        int left = crossed[0], right = crossed[1];
+        double l = q.edges[left].At(yc), r = q.edges[right].At(yc);
+        if (r < l) {
+            std::swap(l, r);
+            std::swap(left, right);
+        }
+        if (r - l <= Clear) return;
+        const bool leftOpen = !clearOfWhole(l - 0.5), rightOpen = !clearOfWhole(r - 0.5);
+        if (leftOpen || rightOpen) {
+            if (S.OpenRows == 2) return;
+            S.Open[S.OpenRows++] = {std::uint8_t(y - top), std::uint8_t(left), std::uint8_t(right), leftOpen, rightOpen};
+        }
         span = {int(std::ceil(l - 0.5)), int(std::ceil(r - 0.5))};
     }
     S.Top = top;
@@ -258,7 +278,7 @@ public:
                     QuadOf({0, 0}, {double(dx), double(dy)}, SegmentLength(dx, dy, double(dx), double(dy)), h, ext, quad);
                     MakeStamp(stamp, quad);
                 }
-                if (stamp.State > 0) Stamp(stamp, pa);
+                if (stamp.State > 0) Stamp(stamp, pa, a, b, SegmentLength(dx, dy, b.X - a.X, b.Y - a.Y), ext);
                 else Quad(a, b, SegmentLength(dx, dy, b.X - a.X, b.Y - a.Y), ext);
             } else {
                 Quad(a, b, SegmentLength(dx, dy, b.X - a.X, b.Y - a.Y), ext);
@@ -284,12 +304,29 @@ private:
         Quad(quad);
     }
 
-    // A stamp placed at the pixel p.
-    void Stamp(const TStamp& S, TPoint p) {
+    // A stamp placed at the pixel p, for the segment from a (that pixel) to b; its open
+    // row ends are worked out on the rectangle in place.
+    void Stamp(const TStamp& S, TPoint p, TPointF a, TPointF b, double len, double ext) {
         const int top = p.Y + S.Top;
         const int first = std::max(0, FLimit.Top - top), last = std::min(int(S.Rows), FLimit.Bottom - top);
-        for (int i = first; i < last; ++i)
-            FPaint(top + i, std::max(p.X + S.Spans[i].X0, FLimit.Left), std::min(p.X + S.Spans[i].X1, FLimit.Right));
+        TSpan spans[kStampRows];
+        const int rows = std::max(0, last - first);
+        for (int i = 0; i < rows; ++i) spans[i] = {p.X + S.Spans[first + i].X0, p.X + S.Spans[first + i].X1};
+        if (S.OpenRows > 0) {
+            TPointF quad[4];
+            QuadOf(a, b, len, FHalf, ext, quad);
+            const TQuadEdges q(quad);
+            for (int k = 0; k < S.OpenRows; ++k) {
+                const TStamp::TOpenRow& o = S.Open[k];
+                const int i = o.Row - first;
+                if (i < 0 || i >= rows) continue;
+                const double yc = top + o.Row + 0.5;
+                if (o.LeftOpen) spans[i].X0 = int(std::ceil(q.edges[o.Left].At(yc) - 0.5));
+                if (o.RightOpen) spans[i].X1 = int(std::ceil(q.edges[o.Right].At(yc) - 0.5));
+            }
+        }
+        for (int i = 0; i < rows; ++i)
+            FPaint(top + first + i, std::max(spans[i].X0, FLimit.Left), std::min(spans[i].X1, FLimit.Right));
     }
 
     // The pixels whose centres lie inside a convex four-cornered polygon, by the winding
