@@ -45,6 +45,44 @@ public:
         FLast = {X, Y};
     }
 
+    // The points of a block in order, as Add takes them one by one; the points that go
+    // on the run in the anchor's column are taken in a loop of their own.
+    void AddBlock(const Integer* Xs, const Integer* Ys, const TColor* Colours, Integer N) {
+        Integer i = 0;
+        while (i < N) {
+            if (!(FActive && Xs[i] == FAnchor.X && FLast.X == FAnchor.X && Colours[i] == FColour)) {
+                Add(Xs[i], Ys[i], Colours[i]);
+                ++i;
+                continue;
+            }
+            const Integer x = FAnchor.X;
+            Integer end = i + 1;
+            while (end < N && Xs[end] == x && Colours[end] == FColour) ++end;
+            // Every point but the newest is an inner one; all lie in the anchor's column.
+            Integer lowY = FLow.Y, highY = FHigh.Y, lowAt = FLowAt, highAt = FHighAt, count = FCount;
+            auto take = [&](Integer y) {
+                ++count;
+                if (y > lowY) {
+                    lowY = y;
+                    lowAt = count;
+                }
+                if (y < highY) {
+                    highY = y;
+                    highAt = count;
+                }
+            };
+            take(FLast.Y);
+            for (Integer k = i; k < end - 1; ++k) take(Ys[k]);
+            if (lowAt != FLowAt) FLow = {x, lowY};
+            if (highAt != FHighAt) FHigh = {x, highY};
+            FLowAt = lowAt;
+            FHighAt = highAt;
+            FCount = count;
+            FLast = {x, Ys[end - 1]};
+            i = end;
+        }
+    }
+
     // Ends the run; the pen is then at its last point.
     void Flush() {
         if (!FActive) return;
@@ -130,10 +168,9 @@ bool TCustomSeries::ReduceDenseLine(Integer From, Integer To, TDenseReducer& Red
         OwnValueColors(first, n, colours);
         horizontal->CalcXPosValues(xValues + first, n, xs);
         vertical->CalcYPosValues(yValues + first, n, ys);
-        for (Integer i = 0; i < n; ++i) {
-            if (colours[i] == clNone) return false;
-            Reducer.Add(xs[i], ys[i], colours[i]);
-        }
+        for (Integer i = 0; i < n; ++i)
+            if (colours[i] == clNone) return false;  // gaps and nulls: point by point
+        Reducer.AddBlock(xs, ys, colours, n);
     }
     return true;
 }

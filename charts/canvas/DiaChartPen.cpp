@@ -161,9 +161,8 @@ void DiaSetDiaPen(TPen* Pen, TChartPen* ChartPen, TColor Color, HDC DC) {
         return;
     }
     Pen->SetColor(Color);
-    LOGBRUSH brush{BS_SOLID, ColorToRGB(Color), 0};
     // The platform's style codes are the order of the pen styles, solid to inside-frame.
     const DWORD style = PS_GEOMETRIC | DWORD(ChartPen->Style()) | EndAndJoinFlags(ChartPen->EndStyle());
-    Pen->SetHandle(ExtCreatePen(style, DWORD(ChartPen->Width()), &brush, 0, nullptr));
+    Pen->SetExtendedHandle(style, ChartPen->Width(), ColorToRGB(Color));
     SetROP2(DC, PenModeToROP2(ChartPen->Mode()));
 }

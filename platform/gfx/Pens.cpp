@@ -43,11 +43,21 @@ int PenModeToROP2(TPenMode Mode) {
     return Mode >= pmBlack && Mode <= pmNotXor ? rop[Mode] : R2_COPYPEN;
 }
 
-TPen::~TPen() { FreeHandle(); }
+TPen::~TPen() {
+    FreeHandle();
+    for (TSparePen& spare : FSpares)
+        if (spare.Handle) DeleteObject(spare.Handle);
+}
 
 void TPen::FreeHandle() {
-    if (FHandle) DeleteObject(FHandle);
+    if (FHandle) {
+        // Kept as the newest spare; the oldest goes.
+        if (FSpares[1].Handle) DeleteObject(FSpares[1].Handle);
+        FSpares[1] = FSpares[0];
+        FSpares[0] = {FHandle, FMadeHere, ColorToRGB(FColor), FWidth, FStyle};
+    }
     FHandle = nullptr;
+    FMadeHere = false;
 }
 
 void TPen::Changed() {
@@ -82,7 +92,17 @@ void TPen::SetMode(TPenMode Value) {
 }
 
 HPEN TPen::Handle() {
+    if (!FHandle && (FSpares[0].Handle || FSpares[1].Handle))
+        for (TSparePen& spare : FSpares)
+            if (spare.Handle && spare.Made && spare.Color == ColorToRGB(FColor) && spare.Width == FWidth &&
+                spare.Style == FStyle) {
+                FHandle = spare.Handle;
+                FMadeHere = true;
+                spare = {};
+                return FHandle;
+            }
     if (!FHandle) {
+        FMadeHere = true;
         COLORREF c = ColorToRGB(FColor);
         if (FStyle == psAlternate) {
             LOGBRUSH lb{BS_SOLID, c, 0};
@@ -96,6 +116,9 @@ HPEN TPen::Handle() {
 
 void TPen::SetHandle(HPEN Value) {
     if (Value == FHandle) return;
+    // A pen let go of and handed back is this pen's again, and no spare.
+    for (TSparePen& spare : FSpares)
+        if (spare.Handle == Value) spare = {};
     FreeHandle();
     FHandle = Value;
     if (Value) {
@@ -105,6 +128,19 @@ void TPen::SetHandle(HPEN Value) {
         FStyle = s <= PS_ALTERNATE ? TPenStyle(s) : psSolid;
     }
     Changed();
+}
+
+void TPen::SetExtendedHandle(DWORD Style, int Width, COLORREF Color) {
+    for (TSparePen& spare : FSpares) {
+        const HPEN h = spare.Handle;
+        if (h && !spare.Made && h->Extended && h->Style == Style && h->Width == Width && h->Color == Color &&
+            h->UserStyle.empty()) {
+            SetHandle(h);
+            return;
+        }
+    }
+    LOGBRUSH brush{BS_SOLID, Color, 0};
+    SetHandle(ExtCreatePen(Style, DWORD(Width), &brush, 0, nullptr));
 }
 
 void TPen::Assign(TPersistent* Source) {

@@ -65,6 +65,9 @@ public:
     HPEN Handle();
     // Takes over a pen made elsewhere; its description becomes this pen's.
     void SetHandle(HPEN Value);
+    // Takes a solid geometric pen as ExtCreatePen(Style, Width, solid Color) makes it,
+    // one this pen let go of before where there is one.
+    void SetExtendedHandle(DWORD Style, int Width, COLORREF Color);
 
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
@@ -78,4 +81,17 @@ private:
     TPenStyle FStyle = psSolid;
     TPenMode FMode = pmCopy;
     HPEN FHandle = nullptr;
+    // Whether FHandle was made by Handle() from the fields (not taken over).
+    bool FMadeHere = false;
+    // The last pens a change let go, kept for when the pen comes back to one of them: a
+    // line drawn in two colours by turns then makes no pen at all. One Handle() made is
+    // handed back for the same fields, one taken over for the same description.
+    struct TSparePen {
+        HPEN Handle = nullptr;
+        bool Made = false;
+        COLORREF Color = 0;
+        int Width = 1;
+        TPenStyle Style = psSolid;
+    };
+    TSparePen FSpares[2];
 };

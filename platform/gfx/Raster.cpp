@@ -504,6 +504,14 @@ BOOL Polyline(HDC DC, const TPoint* Points, int Count) {
         PathFigure(DC, pts, false);
         return 1;
     }
+    // A short line's points go on the stack, with no allocation per call.
+    constexpr int Local = 64;
+    if (Count <= Local) {
+        TPoint pts[Local];
+        for (int i = 0; i < Count; ++i) pts[i] = DC->PixelToSurface(Points[i]);
+        StrokePoints(DC, std::span<const TPoint>(pts, size_t(Count)), false);
+        return 1;
+    }
     StrokePoints(DC, PixelPoints(DC, Points, Count), false);
     return 1;
 }

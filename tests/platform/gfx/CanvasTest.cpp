@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "GfxTestSupport.h"
 
 TEST(Canvas, DrawsWithItsPenAndBrushAndFollowsTheirChanges) {
@@ -110,6 +112,74 @@ TEST(Canvas, PenAndBrushPutBackUnchangedKeepTheirHandles) {
     c.Rectangle(0, 0, 10, 10);
     EXPECT_EQ(s.At(0, 0), 0x00FF00u);
     EXPECT_EQ(s.At(2, 2), 0xFF0000u);  // a clear brush leaves the inside
+    c.SetHandle(nullptr);
+}
+
+// A pen switched between colours by turns keeps the pens it made for them; each handle
+// still draws in the colour, width and style the pen has at the time, and a pen taken
+// over from elsewhere is not handed out for the pen's own.
+TEST(Canvas, PenTurnsBetweenColoursWithTheRightHandles) {
+    TestSurface s(12, 8);
+    TCanvas c;
+    c.SetHandle(s.DC);
+    TPen* pen = c.Pen();
+    auto described = [&] {
+        LOGPEN lp;
+        GetObject(pen->Handle(), sizeof lp, &lp);
+        return std::tuple{lp.lopnColor, lp.lopnWidth.X, lp.lopnStyle};
+    };
+    const TColor colours[] = {clRed, clBlue, clRed, clBlue, clLime, clRed};
+    HPEN red = nullptr, blue = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        pen->SetColor(colours[i]);
+        EXPECT_EQ(described(), std::tuple(COLORREF(colours[i]), 1, DWORD(PS_SOLID))) << i;
+        c.MoveTo(i * 2, 0);
+        c.LineTo(i * 2, 8);
+        EXPECT_EQ(s.At(i * 2, 3), ColorRefToPixel(COLORREF(colours[i])) & 0xFFFFFFu) << i;
+        HPEN& made = colours[i] == clRed ? red : blue;
+        if (i < 2) {
+            made = pen->Handle();
+        } else if (i < 4) {
+            EXPECT_EQ(pen->Handle(), made) << i;  // red and blue by turns: each made once
+        }
+    }
+    pen->SetWidth(2);
+    EXPECT_EQ(described(), std::tuple(COLORREF(clRed), 2, DWORD(PS_SOLID)));
+    pen->SetStyle(psDot);
+    pen->SetWidth(1);
+    EXPECT_EQ(described(), std::tuple(COLORREF(clRed), 1, DWORD(PS_DOT)));
+    LOGBRUSH lb{BS_SOLID, COLORREF(clBlue), 0};
+    pen->SetHandle(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 1, &lb, 0, nullptr));
+    EXPECT_TRUE(pen->Handle()->Extended);
+    pen->SetColor(clRed);
+    pen->SetColor(clBlue);
+    EXPECT_FALSE(pen->Handle()->Extended);
+    EXPECT_EQ(described(), std::tuple(COLORREF(clBlue), 1, DWORD(PS_SOLID)));
+
+    // Wide geometric pens of two colours by turns: each made once, each as asked for.
+    const DWORD wide = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+    HPEN firsts[2] = {};
+    for (int i = 0; i < 5; ++i) {
+        const COLORREF colour = i % 2 == 0 ? RGB(200, 0, 0) : RGB(0, 0, 200);
+        pen->SetColor(clLime);
+        pen->SetExtendedHandle(wide, 3, colour);
+        const HPEN h = pen->Handle();
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->Extended && h->Style == wide && h->Width == 3 && h->Color == colour) << i;
+        EXPECT_EQ(pen->Color(), TColor(colour));
+        EXPECT_EQ(pen->Width(), 3);
+        if (i < 2) {
+            firsts[i] = h;
+        } else {
+            EXPECT_EQ(h, firsts[i % 2]) << i;
+        }
+        c.MoveTo(1, 2 + i);
+        c.LineTo(10, 2 + i);
+        EXPECT_EQ(s.At(5, 2 + i), ColorRefToPixel(colour) & 0xFFFFFFu) << i;
+    }
+    // A width the spares do not have is made anew.
+    pen->SetExtendedHandle(wide, 5, RGB(200, 0, 0));
+    EXPECT_EQ(pen->Handle()->Width, 5);
     c.SetHandle(nullptr);
 }
 

@@ -129,6 +129,12 @@ TEST(WideLineSpans, DrawTheRegionStrokesPixels) {
         {"outside", {{{-20, -20}, {-4, -9}}, {{60, 5}, {70, 30}}}},
         {"turning", {{{4, 28}, {12, 4}, {20, 28}, {28, 4}, {36, 28}}, {{5, 14}, {35, 15}, {5, 16}}}},
         {"dense columns", {{{10, 5}, {10, 25}, {11, 7}, {11, 22}, {12, 12}, {12, 27}, {13, 3}, {14, 18}}}},
+        // Several upright segments one after another in a column, up and down, then a
+        // step or a level run to the next column; some reach past the surface.
+        {"column runs",
+         {{{5, 6}, {5, 20}, {5, 9}, {5, 14}, {6, 12}, {6, 3}, {6, 28}, {6, 15}, {7, 15}, {7, 2}, {7, 2}, {9, 2},
+           {9, 30}, {9, -5}, {9, 8}, {24, 8}, {24, 20}, {24, 11}, {25, 11}, {25, 13}, {26, 12}, {26, 12}},
+          {{30, 40}, {30, 25}, {30, 31}, {31, 31}, {31, 29}, {31, 36}, {33, 30}, {33, 18}, {33, 24}}}},
     };
     for (const auto& shape : shapes)
         for (Clip c : {Clip::None, Clip::Box, Clip::TwoBoxes, Clip::Mirrored})
@@ -152,6 +158,7 @@ TEST(WideLineSpans, RandomLinesMatchTheRegionStroke) {
     for (int round = 0; round < 120; ++round) {
         std::vector<TPoint> line(static_cast<size_t>(count(random)));
         for (TPoint& p : line) p = {x(random), y(random)};
+
         const Clip c = Clip(round % 4);
         const Pen& p = kPens[(round / 4) % 4];
         const int w = 2 + round % 7;
@@ -159,6 +166,40 @@ TEST(WideLineSpans, RandomLinesMatchTheRegionStroke) {
                      std::to_string(w));
         ExpectSameBothWays({line}, c, p, w);
         // Closed, as a polygon's outline is stroked.
+        auto draw = [&](bool spans, TestSurface& s) {
+            Prepare(s.DC, c, p, w, RGB(255, 0, 0));
+            SelectObject(s.DC, GetStockObject(NULL_BRUSH));
+            SpanStroke mode(spans);
+            Polygon(s.DC, line.data(), int(line.size()));
+        };
+        TestSurface spans(SW, SH), regions(SW, SH);
+        draw(true, spans);
+        draw(false, regions);
+        EXPECT_EQ(Colours(spans), Colours(regions));
+    }
+}
+
+// Lines as a dense series makes them: runs up and down a column, a step of a pixel or
+// two to the next column, now and then a level stretch; open and closed.
+TEST(WideLineSpans, ColumnRunsMatchTheRegionStroke) {
+    std::mt19937 random(9104);
+    std::uniform_int_distribution<int> y(-6, SH + 6), start(-6, SW - 4), turn(0, 9);
+    for (int round = 0; round < 96; ++round) {
+        std::vector<TPoint> line{{start(random), y(random)}};
+        for (int i = 0; i < 14; ++i) {
+            const TPoint last = line.back();
+            const int t = turn(random);
+            line.push_back(t < 5   ? TPoint{last.X, y(random)}
+                           : t < 8 ? TPoint{last.X + (t == 7 ? 2 : 1), t == 5 ? last.Y + 1 : y(random)}
+                           : t < 9 ? TPoint{last.X + 2, last.Y}
+                                   : last);
+        }
+        const Clip c = Clip(round % 4);
+        const Pen& p = kPens[(round / 4) % 4];
+        const int w = 2 + (round / 16) % 6;
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + ClipName(c) + ", " + p.Name + " pen, width " +
+                     std::to_string(w));
+        ExpectSameBothWays({line}, c, p, w);
         auto draw = [&](bool spans, TestSurface& s) {
             Prepare(s.DC, c, p, w, RGB(255, 0, 0));
             SelectObject(s.DC, GetStockObject(NULL_BRUSH));
