@@ -82,6 +82,21 @@ std::string Colours(const TestSurface& S) {
     return s;
 }
 
+// Strokes Line closed, as a polygon's outline is stroked, both ways, and expects the same
+// pixels.
+void ExpectSameClosed(const std::vector<TPoint>& Line, Clip c, const Pen& p, int Width) {
+    auto draw = [&](bool spans, TestSurface& s) {
+        Prepare(s.DC, c, p, Width, RGB(255, 0, 0));
+        SelectObject(s.DC, GetStockObject(NULL_BRUSH));
+        SpanStroke mode(spans);
+        Polygon(s.DC, Line.data(), int(Line.size()));
+    };
+    TestSurface spans(SW, SH), regions(SW, SH);
+    draw(true, spans);
+    draw(false, regions);
+    EXPECT_EQ(Colours(spans), Colours(regions));
+}
+
 // Draws Lines both ways on a surface with a line across it already, and expects the
 // same pixels.
 void ExpectSameBothWays(const std::vector<std::vector<TPoint>>& Lines, Clip c, const Pen& p, int Width) {
@@ -165,17 +180,7 @@ TEST(WideLineSpans, RandomLinesMatchTheRegionStroke) {
         SCOPED_TRACE("round " + std::to_string(round) + ", " + ClipName(c) + ", " + p.Name + " pen, width " +
                      std::to_string(w));
         ExpectSameBothWays({line}, c, p, w);
-        // Closed, as a polygon's outline is stroked.
-        auto draw = [&](bool spans, TestSurface& s) {
-            Prepare(s.DC, c, p, w, RGB(255, 0, 0));
-            SelectObject(s.DC, GetStockObject(NULL_BRUSH));
-            SpanStroke mode(spans);
-            Polygon(s.DC, line.data(), int(line.size()));
-        };
-        TestSurface spans(SW, SH), regions(SW, SH);
-        draw(true, spans);
-        draw(false, regions);
-        EXPECT_EQ(Colours(spans), Colours(regions));
+        ExpectSameClosed(line, c, p, w);
     }
 }
 
@@ -200,16 +205,7 @@ TEST(WideLineSpans, ColumnRunsMatchTheRegionStroke) {
         SCOPED_TRACE("round " + std::to_string(round) + ", " + ClipName(c) + ", " + p.Name + " pen, width " +
                      std::to_string(w));
         ExpectSameBothWays({line}, c, p, w);
-        auto draw = [&](bool spans, TestSurface& s) {
-            Prepare(s.DC, c, p, w, RGB(255, 0, 0));
-            SelectObject(s.DC, GetStockObject(NULL_BRUSH));
-            SpanStroke mode(spans);
-            Polygon(s.DC, line.data(), int(line.size()));
-        };
-        TestSurface spans(SW, SH), regions(SW, SH);
-        draw(true, spans);
-        draw(false, regions);
-        EXPECT_EQ(Colours(spans), Colours(regions));
+        ExpectSameClosed(line, c, p, w);
     }
 }
 
