@@ -25,9 +25,7 @@ HDC TCanvas::Handle() {
 // A pen or brush put back as it already is keeps the one selected: no handle is freed
 // and made again, as painting code that saves and restores them around each cell does.
 void TCanvas::SetPen(TPen* Value) {
-    if (Value != nullptr && Value->Color() == FPen.Color() && Value->Width() == FPen.Width() &&
-        Value->Style() == FPen.Style() && Value->Mode() == FPen.Mode())
-        return;
+    if (Value != nullptr && FPen.DrawsAs(*Value)) return;
     FPen.Assign(Value);
 }
 

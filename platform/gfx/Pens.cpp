@@ -143,6 +143,11 @@ void TPen::SetExtendedHandle(DWORD Style, int Width, COLORREF Color) {
     SetHandle(ExtCreatePen(Style, DWORD(Width), &brush, 0, nullptr));
 }
 
+bool TPen::DrawsAs(const TPen& Other) const {
+    return (FHandle == nullptr || FMadeHere) && FColor == Other.FColor && FWidth == Other.FWidth &&
+           FStyle == Other.FStyle && FMode == Other.FMode;
+}
+
 void TPen::Assign(TPersistent* Source) {
     if (auto* p = dynamic_cast<TPen*>(Source)) {
         if (p == this) return;

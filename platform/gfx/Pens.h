@@ -70,6 +70,9 @@ public:
     void SetExtendedHandle(DWORD Style, int Width, COLORREF Color);
 
     void Assign(TPersistent* Source) override;
+    // Whether assigning Other would change nothing: the same colour, width, style and mode,
+    // and no pen taken over from elsewhere (its description may not tell all it draws).
+    bool DrawsAs(const TPen& Other) const;
     TNotifyEvent OnChange;
 
 private:

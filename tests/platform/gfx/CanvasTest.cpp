@@ -112,6 +112,15 @@ TEST(Canvas, PenAndBrushPutBackUnchangedKeepTheirHandles) {
     c.Rectangle(0, 0, 10, 10);
     EXPECT_EQ(s.At(0, 0), 0x00FF00u);
     EXPECT_EQ(s.At(2, 2), 0xFF0000u);  // a clear brush leaves the inside
+
+    // A pen taken over (a flat-capped geometric one) is replaced by the plain pen put
+    // back, though its colour, width and style read the same.
+    LOGBRUSH lb{BS_SOLID, COLORREF(clBlue), 0};
+    c.Pen()->SetHandle(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr));
+    TPen plain;
+    plain.Assign(c.Pen());
+    c.SetPen(&plain);
+    EXPECT_FALSE(c.Pen()->Handle()->Extended);
     c.SetHandle(nullptr);
 }
 
