@@ -408,3 +408,21 @@ TEST(CellPaint, RowsDraggedOutInDisjunctRowSelectionShowSelectedTextWhileTheButt
     F.app.RunUntilIdle();
     EXPECT_FALSE(F.grid->MouseRangeSelecting());
 }
+
+// A hidden column shows nothing of its cells: neither the comment mark in a cell's
+// corner nor its text reaches the cell beside it.
+TEST(CellPaint, AHiddenColumnsCellsLeaveTheirNeighboursAsTheyAre) {
+    Fixture F([](TRedIzevozUvuv* G) { G->SetColWidths(2, 0); });
+    auto shown = [&] {
+        std::vector<std::uint32_t> Pixels;
+        for (int Y = 0; Y < F.grid->ClientHeight(); ++Y)
+            for (int X = 0; X < F.grid->ClientWidth(); ++X) Pixels.push_back(F.At(X, Y));
+        return Pixels;
+    };
+    const std::vector<std::uint32_t> Plain = shown();
+    F.grid->AddComment(2, 1, "note");
+    F.grid->SetCellEx(2, 2, "WWWWWWWW");
+    F.grid->SetColors(2, 2, clRed);
+    F.Repaint();
+    EXPECT_TRUE(shown() == Plain);
+}

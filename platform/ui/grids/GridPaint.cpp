@@ -67,7 +67,9 @@ bool TCustomGrid::PaintCoversClient() const {
 }
 
 // Draws the cells of columns ACol0.. and rows ARow0.. (up to the counts given) from the
-// point (X0, Y0), as far as the client area reaches.
+// point (X0, Y0), as far as the client area reaches. A cell of a hidden column or row
+// (width or height 0) is not drawn: whatever it would draw about its edges (a mark in
+// its corner, a line) would land on the cells beside it.
 void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
                             bool Fixed) {
     TCanvas* canvas = Canvas();
@@ -89,7 +91,8 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
         if (y >= painted.Bottom) break;
-        if (y + h <= painted.Top) {
+        // A hidden row (no height) has nothing to show: none of its cells is drawn.
+        if (h <= 0 || y + h <= painted.Top) {
             y += h + lw;
             continue;
         }
@@ -98,7 +101,7 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
-            if (rect.Right <= painted.Left || rect.Left >= painted.Right) {
+            if (w <= 0 || rect.Right <= painted.Left || rect.Left >= painted.Right) {
                 x += w + lw;
                 continue;
             }

@@ -39,6 +39,23 @@ TEST_F(GridTest, EveryCellShownIsDrawnOnceWithItsState) {
     EXPECT_EQ(state(4, 4), TGridDrawState{});
 }
 
+// A hidden column or row is passed over: its cells would draw their corner marks and
+// edges onto the cells beside them. The cells after it are drawn where they stand.
+TEST_F(GridTest, TheCellsOfHiddenColumnsAndRowsAreNotDrawn) {
+    grid->SetColWidths(2, 0);
+    grid->SetRowHeights(3, 0);
+    grid->Drawn.clear();
+    grid->Invalidate();
+    app.RunUntilIdle();
+    int third = 0;
+    for (auto& [cell, state] : grid->Drawn) {
+        EXPECT_NE(cell.X, 2) << cell.Y;
+        EXPECT_NE(cell.Y, 3) << cell.X;
+        third += cell.X == 3 && cell.Y == 4;
+    }
+    EXPECT_EQ(third, 1);
+}
+
 TEST_F(GridTest, DefaultDrawingShowsLinesSelectionAndTheFocusedCell) {
     grid->SetSelection({2, 3, 3, 4});
     app.RunUntilIdle();
