@@ -343,9 +343,7 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
         if (Look == clNone) break;
         const TColor Own = TColor(G->CellAngle());
         const TColor Mark = Own != clNone ? Own : Look;
-        C->Pen()->SetColor(Mark);
-        C->Brush()->SetColor(Mark);
-        C->Polygon({TPoint{R.Right - 7, R.Top + 1}, TPoint{R.Right - 2, R.Top + 1}, TPoint{R.Right - 2, R.Top + 6}});
+        DrawCommentMark(C, R, Mark);
         C->Brush()->SetColor(Color());
         break;
     }

@@ -243,3 +243,26 @@ TColor DarkenColor(TColor Color) {
     const COLORREF C = ColorToRGB(Color);
     return TColor(RGB(Byte(GetRValue(C) / 2), Byte(GetGValue(C) / 2), Byte(GetBValue(C) / 2)));
 }
+
+void DrawCommentMark(TCanvas* Canvas, const TRect& R, TColor Mark) {
+    Canvas->Pen()->SetColor(Mark);
+    Canvas->Brush()->SetColor(Mark);
+    const TPoint Corner[3] = {{R.Right - 7, R.Top + 1}, {R.Right - 2, R.Top + 1}, {R.Right - 2, R.Top + 6}};
+    // Filled and outlined in one colour with a plain one-pixel pen on an unscaled
+    // canvas, the triangle is six rows of pixels, each one shorter than the one above:
+    // they are filled as such, without laying a polygon out for every cell.
+    const TPen* Pen = Canvas->Pen();
+    const TBrush* Brush = Canvas->Brush();
+    HDC DC = Canvas->Handle();
+    const bool Rows = Pen->Style() == psSolid && Pen->Width() <= 1 && Pen->Mode() == pmCopy &&
+                      Brush->Style() == bsSolid && Brush->Pattern() == nullptr && GetMapMode(DC) == MM_TEXT &&
+                      GetGraphicsMode(DC) == GM_COMPATIBLE;
+    if (!Rows) {
+        Canvas->Polygon({Corner[0], Corner[1], Corner[2]});
+        return;
+    }
+    std::vector<TRect> Lines;
+    Lines.reserve(6);
+    for (int K = 0; K < 6; ++K) Lines.push_back(TRect{Corner[0].X + K, Corner[0].Y + K, Corner[1].X + 1, Corner[0].Y + K + 1});
+    Canvas->FillRects(Lines);
+}

@@ -38,5 +38,9 @@ void DrawBitmapResourceTransp(TCanvas* Canvas, TColor BackColor, const TRect& R,
 // text's top inside R.
 void DrawErrorLines(TWinControl* Control, TCanvas* Canvas, const String& Text, const TRect& R, int Offset,
                     int First, int Count);
+// The mark of a cell with a comment: a right triangle in Mark 6 pixels along the top
+// and down the right edge, in the top right corner of the cell whose content rectangle
+// is R. Leaves the canvas's pen and brush in Mark.
+void DrawCommentMark(TCanvas* Canvas, const TRect& R, TColor Mark);
 // Each of red, green and blue halved.
 TColor DarkenColor(TColor Color);

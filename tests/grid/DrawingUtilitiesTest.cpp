@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "grid/RUZXPVS.h"
@@ -11,6 +13,8 @@
 #include "grid/Zozuzori.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Regions.h"
 #include "platform/gfx/Themes.h"
 #include "platform/gfx/Resources.h"
 #include "platform/rtl/Convert.h"
@@ -221,3 +225,64 @@ TEST(DrawingUtilities, ErrorLinesZigzagUnderTheMarkedCharacters) {
     EXPECT_LT(PastEnd.Right, 100);
 }
 
+
+// The comment mark fills the pixels the triangle drawn as a polygon fills, whatever the
+// canvas's state: plain, shifted, clipped, mirrored, with a wide pen, near an edge.
+TEST(DrawingUtilities, TheCommentMarkFillsThePixelsOfItsTriangle) {
+    struct Case {
+        const char* Name;
+        TRect Cell;
+        std::function<void(TCanvas*)> Prepare;
+    };
+    const std::vector<Case> Cases{
+        {"plain", {10, 10, 60, 40}, [](TCanvas*) {}},
+        {"shifted", {10, 10, 60, 40}, [](TCanvas* C) { SetViewportOrgEx(C->Handle(), 7, 3, nullptr); }},
+        {"clipped", {10, 10, 60, 40}, [](TCanvas* C) { IntersectClipRect(C->Handle(), 0, 0, 56, 14); }},
+        {"at the edge", {40, -3, 82, 20}, [](TCanvas*) {}},
+        {"mirrored",
+         {10, 10, 60, 40},
+         [](TCanvas* C) {
+             HDC DC = C->Handle();
+             SetMapMode(DC, MM_ANISOTROPIC);
+             SetWindowExtEx(DC, 1, 1, nullptr);
+             SetViewportExtEx(DC, -1, 1, nullptr);
+             SetViewportOrgEx(DC, 80, 0, nullptr);
+         }},
+        {"wide pen", {10, 10, 60, 40}, [](TCanvas* C) { C->Pen()->SetWidth(2); }},
+        {"clear brush", {10, 10, 60, 40}, [](TCanvas* C) { C->Brush()->SetStyle(bsClear); }},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        Paper Mark(80, 50, clWhite), Polygon(80, 50, clWhite);
+        c.Prepare(Mark.C());
+        c.Prepare(Polygon.C());
+        DrawCommentMark(Mark.C(), c.Cell, clRed);
+        Polygon.C()->Pen()->SetColor(clRed);
+        Polygon.C()->Brush()->SetColor(clRed);
+        const TRect& R = c.Cell;
+        Polygon.C()->Polygon({TPoint{R.Right - 7, R.Top + 1}, TPoint{R.Right - 2, R.Top + 1}, TPoint{R.Right - 2, R.Top + 6}});
+        EXPECT_EQ(Mark.C()->Pen()->Color(), clRed);
+        EXPECT_EQ(Mark.C()->Brush()->Color(), clRed);
+        for (HDC DC : {Mark.C()->Handle(), Polygon.C()->Handle()}) {
+            SetMapMode(DC, MM_TEXT);
+            SetViewportOrgEx(DC, 0, 0, nullptr);
+            SelectClipRgn(DC, nullptr);
+        }
+        int Red = 0;
+        for (int Y = 0; Y < 50; ++Y)
+            for (int X = 0; X < 80; ++X) {
+                ASSERT_EQ(Mark.At(X, Y), Polygon.At(X, Y)) << X << "," << Y;
+                Red += Mark.At(X, Y) == clRed;
+            }
+        if (std::string(c.Name) == "plain") {
+            EXPECT_EQ(Red, 6 + 5 + 4 + 3 + 2 + 1);
+            for (int K = 0; K < 6; ++K) {
+                EXPECT_EQ(Mark.At(53 + K, 11 + K), clRed) << K;
+                EXPECT_EQ(Mark.At(52 + K, 11 + K), clWhite) << K;
+                EXPECT_EQ(Mark.At(59, 11 + K), clWhite) << K;
+            }
+        } else {
+            EXPECT_GT(Red, 0);
+        }
+    }
+}
