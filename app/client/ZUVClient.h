@@ -1,6 +1,7 @@
 #pragma once
 // The polling client's window: the instruments it polls, their table, charts and archives.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -300,6 +301,19 @@ private:
     void MarksAfterDraw(TChart* Chart, bool Humidity);
     void SetpointBands(TChart* Chart, bool Humidity);
     bool FShowingTableFilter = false;  // the filter controls are being set from the block
+    // A device column's header hint broken into lines, with what it was broken for (the
+    // text, the room, the font's name, height, style, character set, pitch, quality and
+    // resolution): a paint breaks a header again only when one of them changed.
+    struct THeaderLines {
+        String Text;
+        Integer Room = -1;
+        String FontName;
+        int FontHeight = 0, Charset = 0, Pitch = 0, Quality = 0, PixelsPerInch = 0;
+        std::uint64_t Style = 0;
+        Integer LineHeight = 0;
+        std::vector<String> Lines;
+    };
+    std::vector<THeaderLines> FHeaderLines;  // by column less one
     // Parts of the poll cycle.
     void NextPollDevice();
     void AnnotateColumnHints(Integer Entry, const TClientPollSlot& Slot);

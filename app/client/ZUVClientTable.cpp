@@ -273,29 +273,46 @@ void TZUVClient_Form::ZUVPoll_RedIzevozUvuvDrawCell(TObject*, int ACol, int ARow
     if (ARow != 0 || ACol < 1 || static_cast<std::size_t>(ACol - 1) >= ColumnHints.size()) return;
     if (Rect.Right <= Rect.Left) return;
     TCanvas* canvas = ZUVPoll_RedIzevozUvuv->Canvas();
-    canvas->Font()->SetName("Courier New");
-    canvas->Font()->SetHeight(14);
-    canvas->Font()->SetColor(clWindowText);
-    canvas->Font()->SetOrientation(0);
+    TFont* font = canvas->Font();
+    font->SetName("Courier New");
+    font->SetHeight(14);
+    font->SetColor(clWindowText);
+    font->SetOrientation(0);
     canvas->Brush()->SetStyle(bsClear);
-    const String text = ColumnHints[static_cast<std::size_t>(ACol - 1)];
+    const std::size_t index = static_cast<std::size_t>(ACol - 1);
+    const String& text = ColumnHints[index];
     const Integer room = (Rect.Bottom - Rect.Top) - 10;
-    const Integer lineHeight = canvas->TextHeight("Wg");
-    std::vector<String> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t n = 1;
-        while (at + n < text.size() && canvas->TextWidth(text.substr(at, n)) <= room) ++n;
-        lines.push_back(text.substr(at, n));
-        at += n;
+    if (FHeaderLines.size() <= index) FHeaderLines.resize(ColumnHints.size());
+    THeaderLines& laid = FHeaderLines[index];
+    if (laid.Room != room || laid.Text != text || laid.FontName != font->Name() || laid.FontHeight != font->Height() ||
+        laid.Style != font->Style().bits() || laid.Charset != font->Charset() || laid.Pitch != font->Pitch() ||
+        laid.Quality != font->Quality() || laid.PixelsPerInch != font->PixelsPerInch()) {
+        laid.Text = text;
+        laid.Room = room;
+        laid.FontName = font->Name();
+        laid.FontHeight = font->Height();
+        laid.Style = font->Style().bits();
+        laid.Charset = font->Charset();
+        laid.Pitch = font->Pitch();
+        laid.Quality = font->Quality();
+        laid.PixelsPerInch = font->PixelsPerInch();
+        laid.LineHeight = canvas->TextHeight("Wg");
+        laid.Lines.clear();
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t n = 1;
+            while (at + n < text.size() && canvas->TextWidth(text.substr(at, n)) <= room) ++n;
+            laid.Lines.push_back(text.substr(at, n));
+            at += n;
+        }
     }
-    canvas->Font()->SetOrientation(900);
+    font->SetOrientation(900);
     const TRect clip = Rect;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Integer x = Rect.Left + 2 + static_cast<Integer>(i) * lineHeight;
+    for (std::size_t i = 0; i < laid.Lines.size(); ++i) {
+        const Integer x = Rect.Left + 2 + static_cast<Integer>(i) * laid.LineHeight;
         if (x >= Rect.Right) break;
-        canvas->TextRect(clip, x, Rect.Bottom - 4, lines[i]);
+        canvas->TextRect(clip, x, Rect.Bottom - 4, laid.Lines[i]);
     }
-    canvas->Font()->SetOrientation(0);
+    font->SetOrientation(0);
 }
 
 void TZUVClient_Form::HookClientTableEvents() {

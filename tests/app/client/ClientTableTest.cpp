@@ -2,6 +2,10 @@
 // filter, the statistics labels, the growing table and the replay of an archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 // The fixture brings the chart headers, which go before the control library's.
 #include "tests/app/client/ClientDisplayFixture.h"
 
@@ -347,4 +351,59 @@ TEST(ClientTableSnapshot, ShowsTheHeaderHintsAndTheColouredRows) {
     pages->SetActivePageIndex(1);
     d.app.App().ProcessMessages();
     EXPECT_TRUE(d.app.SaveToPNG(d.client, SnapshotPath("client-table.png")));
+}
+
+// The header's hints are broken into lines once and drawn from those lines after: a hint
+// changed, or a header of another height, is broken again and shows as a header drawn
+// first that way does.
+TEST(ClientTableHeader, AChangedHintOrHeaderHeightIsBrokenIntoLinesAgain) {
+    const String first = "Относительная влажность воздуха в помещении склада, процент";
+    const String second = "Температура воздуха у датчика номер два, градусы Цельсия, среднее";
+    auto shown = [](ClientDisplay& d, Integer HeaderHeight) {
+        d.Apply({{2, ClientBlue}});
+        d.client->SetBounds(0, 0, 1280, 900);
+        d.client->Show();
+        auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
+        ASSERT_NE(pages, nullptr);
+        pages->SetActivePageIndex(1);
+        d.grid->SetRowHeights(0, HeaderHeight);
+        d.app.RunUntilIdle();
+    };
+    auto header = [](ClientDisplay& d, Integer Col) {
+        const TRect r = d.grid->CellRect(Col, 0);
+        std::vector<std::uint32_t> pixels;
+        for (Integer y = r.Top; y < r.Bottom; ++y)
+            for (Integer x = r.Left; x < r.Right; ++x) pixels.push_back(d.app.Pixel(d.grid->Handle(), x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    auto repaint = [](ClientDisplay& d) {
+        d.grid->Invalidate();
+        d.app.RunUntilIdle();
+    };
+    std::vector<std::uint32_t> relaid;
+    {
+        ClientDisplay d;
+        shown(d, 250);
+        ASSERT_FALSE(IsRectEmpty(d.grid->CellRect(6, 0)));
+        d.client->ColumnHints[0] = first;
+        d.client->ColumnHints[5] = second;
+        repaint(d);
+        EXPECT_NE(header(d, 1), header(d, 6));
+        d.client->ColumnHints[0] = second;
+        repaint(d);
+        EXPECT_EQ(header(d, 1), header(d, 6));
+        d.client->ColumnHints[0] = first;
+        d.grid->SetRowHeights(0, 120);
+        repaint(d);
+        relaid = header(d, 1);
+    }
+    ClientDisplay fresh;
+    shown(fresh, 120);
+    fresh.client->ColumnHints[0] = first;
+    repaint(fresh);
+    const std::vector<std::uint32_t> firstAt120 = header(fresh, 1);
+    EXPECT_EQ(relaid, firstAt120);
+    // What the header shows: its text, dark on the header's light shade.
+    auto dark = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96; };
+    EXPECT_GT(std::count_if(firstAt120.begin(), firstAt120.end(), dark), 50);
 }
