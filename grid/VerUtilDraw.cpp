@@ -261,8 +261,5 @@ void DrawCommentMark(TCanvas* Canvas, const TRect& R, TColor Mark) {
         Canvas->Polygon({Corner[0], Corner[1], Corner[2]});
         return;
     }
-    std::vector<TRect> Lines;
-    Lines.reserve(6);
-    for (int K = 0; K < 6; ++K) Lines.push_back(TRect{Corner[0].X + K, Corner[0].Y + K, Corner[1].X + 1, Corner[0].Y + K + 1});
-    Canvas->FillRects(Lines);
+    for (int K = 0; K < 6; ++K) Canvas->FillRect(TRect{Corner[0].X + K, Corner[0].Y + K, Corner[1].X + 1, Corner[0].Y + K + 1});
 }
