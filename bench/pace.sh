@@ -9,8 +9,13 @@
 #   allows when each transaction takes as long as the plain C client's below, measured
 #   against the same simulator in the same run (the timer starts its interval anew when
 #   a transaction ends: k / (k x (interval + transaction) + interval); goal >= 95 % of
-#   it), and the program's CPU per transaction, beside that plain C client making the
-#   same probe, connection, request and reply (goal <= 0.5 ms);
+#   it), the same again with each transaction taking as long as the plain C client's
+#   when it sleeps 10 ms after each (as a program woken by a timer, it waits for the
+#   processor after each sleep on a shared machine: k / (k x its period + interval)),
+#   and the program's CPU per transaction, beside that plain C client making the
+#   same probe, connection, request and reply with a 10 ms sleep after each, as the
+#   dispatch timer paces them (a process woken for each transaction pays more for it
+#   than one making them back to back; goal <= 0.5 ms);
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
@@ -180,12 +185,16 @@ row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">
     "$(awk -v a="$rate" -v b="$allowed" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
 per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
 stop_program
-read -r floor floor_rate < <("$work/tcp_floor" "$port" 500)
+read -r _ floor_rate < <("$work/tcp_floor" "$port" 500)
+read -r floor paced_rate < <("$work/tcp_floor" "$port" 300 10)
 floor=$(awk -v f="$floor" 'BEGIN {printf "%.3f", f}')
 with_replies=$(awk -v k="$rows" -v r="$floor_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * (10 + 1000 / r) + 10) : 0}')
 row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" ">= 0.95" \
     "$(awk -v a="$rate" -v b="$with_replies" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
-row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction "$floor" "ms" "<= 0.5 ms" \
+with_woken=$(awk -v k="$rows" -v r="$paced_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * 1000 / r + 10) : 0}')
+row "PaceTcpReads${rows}RowsWoken" "$rate" "/s" DispatchWithPlainClient10ms "$with_woken" "/s" ">= 0.95" \
+    "$(awk -v a="$rate" -v b="$with_woken" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
+row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "<= 0.5 ms" \
     "$(awk -v a="$per" 'BEGIN {print (a > 0.5) ? 1 : 0}')"
 
 # ---- Serial line at 115200 Bd ------------------------------------------------------------

@@ -2,7 +2,10 @@
  * connection opened and closed, then a connection of its own for the request, the read
  * of one holding register written, the reply read, the connection closed. Runs COUNT
  * transactions (default 500) against 127.0.0.1:PORT and prints the CPU milliseconds
- * each took and the transactions per second. */
+ * each took and the transactions per second. With PAUSE_MS each transaction is followed
+ * by a sleep of that long, as the configurator's dispatch timer paces its transactions:
+ * a process woken from a sleep for each one pays more per transaction than one making
+ * them back to back. */
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -53,7 +56,7 @@ static int Transaction(const struct sockaddr_in* At, unsigned short Id) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: tcp_floor PORT [COUNT]\n");
+        fprintf(stderr, "usage: tcp_floor PORT [COUNT [PAUSE_MS]]\n");
         return 2;
     }
     struct sockaddr_in at = {0};
@@ -61,9 +64,14 @@ int main(int argc, char** argv) {
     at.sin_port = htons((unsigned short)atoi(argv[1]));
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int count = argc > 2 ? atoi(argv[2]) : 500;
+    const int pauseMs = argc > 3 ? atoi(argv[3]) : 0;
+    const struct timespec pause = {pauseMs / 1000, (long)(pauseMs % 1000) * 1000000L};
     const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
     int done = 0;
-    for (int i = 0; i < count; ++i) done += Transaction(&at, (unsigned short)i);
+    for (int i = 0; i < count; ++i) {
+        done += Transaction(&at, (unsigned short)i);
+        if (pauseMs > 0) nanosleep(&pause, NULL);
+    }
     const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Now(CLOCK_MONOTONIC) - wall0;
     if (done == 0) return 1;
     printf("%.4f %.1f\n", cpu / done, done * 1e3 / wall);

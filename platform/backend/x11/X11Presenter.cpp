@@ -8,17 +8,24 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace x11 {
 
 struct TPresenter::TSegment {
     XShmSegmentInfo Info{};
-    XImage* Image = nullptr;
-    // The server reads the segment when it comes to the blit: the request that reads it
-    // last, while it may not have been carried out yet.
-    unsigned long LastRead = 0;
-    bool Read = false;
+    XImage* Image = nullptr;  // of the segment's format; each blit describes its own part
+    size_t Bytes = 0;
+    // The segment is used as a ring: each blit's pixels go after the last one's, and the
+    // server reads them when it comes to the blit. A part is written again only once the
+    // server is known to be done with the blits that read it.
+    size_t Head = 0;
+    struct TBlit {
+        size_t Begin = 0, End = 0;
+        unsigned long Request = 0;
+    };
+    std::deque<TBlit> Unread;  // oldest first
 };
 
 namespace {
@@ -44,9 +51,13 @@ unsigned long ToVisual(std::uint32_t p, const Visual* v) {
            channel(p & 0xFF, v->blue_mask);
 }
 
-// Blits up to this many bytes go in the request itself: copying them into the
-// connection costs less than waiting for the server to be done with a shared segment.
-constexpr size_t InlineBlitBytes = 64 * 1024;
+// Blits up to this many bytes go in the request itself; larger ones through the
+// shared segment, which spares copying them through the connection on both sides.
+constexpr size_t InlineBlitBytes = 4 * 1024;
+// The shared segment holds at least this many bytes of blits, so that the server is
+// rarely still reading the part the next blit is written to.
+constexpr size_t MinSegmentBytes = 2 * 1024 * 1024;
+constexpr size_t BlitAlignment = 64;
 
 TRect Clipped(const TPixelSurface& s, const TRect& a) {
     TRect r{std::max(0, a.Left), std::max(0, a.Top), std::min(s.Width, a.Right), std::min(s.Height, a.Bottom)};
@@ -61,7 +72,7 @@ TPresenter::TPresenter(TConnection& Connection, bool WantSharedMemory) : C(Conne
     FDirectLayout = C.Depth >= 24 && C.Vis->red_mask == 0xFF0000 && C.Vis->green_mask == 0xFF00 &&
                     C.Vis->blue_mask == 0xFF;
     // Shared memory works only for a server on this machine; a failed attach tells.
-    FShm = WantSharedMemory && FDirectLayout && XShmQueryExtension(C.Dpy) && AttachSegment(64, 64);
+    FShm = WantSharedMemory && FDirectLayout && XShmQueryExtension(C.Dpy) && AttachSegment(MinSegmentBytes);
 }
 
 TPresenter::~TPresenter() {
@@ -69,17 +80,20 @@ TPresenter::~TPresenter() {
     if (FGc != nullptr) XFreeGC(C.Dpy, FGc);
 }
 
-bool TPresenter::AttachSegment(int Width, int Height) {
+bool TPresenter::AttachSegment(size_t Bytes) {
     DropSegment();
+    constexpr unsigned RowPixels = 64;
+    const unsigned rows = static_cast<unsigned>((Bytes + RowPixels * 4 - 1) / (RowPixels * 4));
     auto* seg = new TSegment;
     seg->Image = XShmCreateImage(C.Dpy, C.Vis, static_cast<unsigned>(C.Depth), ZPixmap, nullptr, &seg->Info,
-                                 static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+                                 RowPixels, rows);
     if (seg->Image == nullptr || seg->Image->bits_per_pixel != 32) {
         if (seg->Image != nullptr) XDestroyImage(seg->Image);
         delete seg;
         return false;
     }
-    const size_t bytes = static_cast<size_t>(seg->Image->bytes_per_line) * static_cast<size_t>(Height);
+    const size_t bytes = static_cast<size_t>(seg->Image->bytes_per_line) * rows;
+    seg->Bytes = bytes;
     seg->Info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (seg->Info.shmid < 0) {
         XDestroyImage(seg->Image);
@@ -130,29 +144,40 @@ void TPresenter::Put(Window Target, const TPixelSurface& Surface, const TRect& A
 
 void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TRect& r) {
     const int w = r.Width(), h = r.Height();
-    if (FSeg == nullptr || FSeg->Image->width < w || FSeg->Image->height < h) {
-        // Grown in steps, so a window being resized does not make a segment per size.
-        int gw = std::max(w, FSeg != nullptr ? FSeg->Image->width : 0);
-        int gh = std::max(h, FSeg != nullptr ? FSeg->Image->height : 0);
-        if (!AttachSegment(std::max(gw, w + w / 4), std::max(gh, h + h / 4))) {
+    const size_t rowBytes = static_cast<size_t>(w) * 4, bytes = rowBytes * static_cast<size_t>(h);
+    if (FSeg == nullptr || bytes > FSeg->Bytes) {
+        if (!AttachSegment(std::max(MinSegmentBytes, bytes + bytes / 2))) {
             FShm = false;
             PutPlain(Target, Surface, r);
             return;
         }
     }
-    XImage* img = FSeg->Image;
-    // The previous blit from the segment must be done before it is overwritten; an
-    // answer the server sent since tells that it is.
-    if (FSeg->Read && LastKnownRequestProcessed(C.Dpy) < FSeg->LastRead) XSync(C.Dpy, False);
-    FSeg->Read = false;
+    TSegment& seg = *FSeg;
+    size_t at = seg.Head;
+    if (at + bytes > seg.Bytes) at = 0;
+    // Blits the server has carried out no longer hold their part; one that may still be
+    // read where these pixels go is waited for.
+    const unsigned long processed = LastKnownRequestProcessed(C.Dpy);
+    while (!seg.Unread.empty() && seg.Unread.front().Request <= processed) seg.Unread.pop_front();
+    for (const TSegment::TBlit& b : seg.Unread) {
+        if (b.Begin < at + bytes && at < b.End) {
+            XSync(C.Dpy, False);
+            seg.Unread.clear();
+            break;
+        }
+    }
+    char* pixels = seg.Info.shmaddr + at;
     for (int y = 0; y < h; ++y)
-        std::memcpy(img->data + static_cast<size_t>(y) * img->bytes_per_line, Surface.Row(r.Top + y) + r.Left,
-                    static_cast<size_t>(w) * 4);
-    XShmPutImage(C.Dpy, Target, FGc, img, 0, 0, r.Left, r.Top, static_cast<unsigned>(w), static_cast<unsigned>(h),
+        std::memcpy(pixels + static_cast<size_t>(y) * rowBytes, Surface.Row(r.Top + y) + r.Left, rowBytes);
+    XImage img = *seg.Image;
+    img.width = w;
+    img.height = h;
+    img.bytes_per_line = static_cast<int>(rowBytes);
+    img.data = pixels;
+    XShmPutImage(C.Dpy, Target, FGc, &img, 0, 0, r.Left, r.Top, static_cast<unsigned>(w), static_cast<unsigned>(h),
                  False);
-    // The server reads the segment later: the next blit waits for that, not this one.
-    FSeg->LastRead = NextRequest(C.Dpy) - 1;
-    FSeg->Read = true;
+    seg.Unread.push_back({at, at + bytes, NextRequest(C.Dpy) - 1});
+    seg.Head = (at + bytes + BlitAlignment - 1) / BlitAlignment * BlitAlignment;
 }
 
 void TPresenter::PutPlain(Window Target, const TPixelSurface& Surface, const TRect& r) {

@@ -1,7 +1,8 @@
 #pragma once
-// Blits a window's pixels to its X window: large areas through a shared-memory image
-// where the server offers MIT-SHM (and attaching works), small ones and all others with
-// XPutImage. A blit does not wait for the server. Pixels are
+// Blits a window's pixels to its X window: all but the smallest areas through a
+// shared-memory segment where the server offers MIT-SHM (and attaching works), small
+// ones and all others with XPutImage. A blit does not wait for the server, only one that
+// would overwrite pixels the server may not have read yet. Pixels are
 // 0xAARRGGBB words; a visual with another layout gets them converted.
 #include "platform/backend/x11/X11Internals.h"
 #include "platform/gfx/Surface.h"
@@ -22,7 +23,7 @@ public:
     bool SharedMemory() const { return FShm; }
 
 private:
-    bool AttachSegment(int Width, int Height);
+    bool AttachSegment(size_t Bytes);
     void DropSegment();
     void PutShared(Window Target, const TPixelSurface& Surface, const TRect& Area);
     void PutPlain(Window Target, const TPixelSurface& Surface, const TRect& Area);

@@ -152,6 +152,37 @@ TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
     EXPECT_EQ(DifferingPixels(h), 0);
 }
 
+TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPixels) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    Restart(GetParam());
+    COLORREF colour = 0x808080;
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(20, 20, 1000, 900), nullptr, [&](HWND w, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        HBRUSH b = CreateSolidBrush(colour);
+        FillRect(dc, &ps.rcPaint, b);
+        DeleteObject(b);
+        EndPaint(w, &ps);
+        return true;
+    });
+    Pump();
+    // Bands of a different colour each, shown one right after the other in places of
+    // their own, many times the pixels the shared segment holds between them.
+    TRect client;
+    GetClientRect(h, &client);
+    const int bands = 40, height = client.Bottom / bands;
+    for (int i = 0; i < 3 * bands; ++i) {
+        const int top = (i * 7 % bands) * height;
+        TRect band{0, top, client.Right, top + height};
+        colour = RGB(i * 2, 255 - i * 2, (i * 37) % 256);
+        InvalidateRect(h, &band, FALSE);
+        UpdateWindow(h);
+    }
+    Pump();
+    EXPECT_EQ(DifferingPixels(h), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Blits, X11Pixels, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "SharedMemory" : "PutImage"; });
 
