@@ -10,8 +10,10 @@
 // Columns handed to the cell store are real (storage) columns, rows are rows as shown.
 // The grid control derived from this class answers the virtual hooks (fixed cells, tree
 // indents, visual properties, cell content, footer); here they have the plain behaviour.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "grid/BaseGridCellProperties.h"
@@ -197,6 +199,9 @@ protected:
 
 private:
     void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
+    // Pends again, over R, the fill the paint found pending under the grid: for a cell
+    // whose background will not set all of its pixels.
+    void KeepUnderlay(TCanvas* C, const TRect& R);
     // Frees every record still in a slot, each once, also in cells beyond the counts.
     void FreeAllRecords();
 
@@ -204,6 +209,9 @@ private:
     int FGridLineWidth = 1;
     TColor FGridLineColor = 0xC0C0C0;
     int FPaintPass = 0;
+    // While a paint runs, the pixel of the fill (a buffer's white start) that was pending
+    // under the grid when it began: the cells' backgrounds set those pixels in its place.
+    std::optional<std::uint32_t> FUnderlay;
     bool FLastRowIsFooter = false;
     int FDisplayRowLimit = 0;
     bool FCanvasMirrored = false;

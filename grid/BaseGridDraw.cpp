@@ -1,12 +1,50 @@
 // The cell drawing frame and painting passes: backgrounds, grid lines drawn inside the
 // cells, clipping against the fixed area, and merged blocks drawn once per pass.
+#include <algorithm>
+
 #include "grid/BaseGrid.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
 
+namespace {
+
+// A logical rectangle of the canvas on its surface, corners in order.
+TRect OnSurface(HDC DC, const TRect& R) {
+    const TPoint a = DC->ToSurface(R.TopLeft()), b = DC->ToSurface(R.BottomRight());
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+// Whether a cell's background rectangle, in a pen of the brush's colour, sets every
+// pixel of the cell.
+bool BackgroundCovers(TCanvas* C) {
+    const TPen* pen = C->Pen();
+    return C->Brush()->Style() != bsClear && pen->Style() == psSolid && pen->Mode() == pmCopy && pen->Width() >= 1;
+}
+
+}  // namespace
+
 void TBaseGrid::Paint() {
+    // Every cell sets all of its pixels before it draws on them (its background), and
+    // the painting loop fills what lies beyond the cells: a fill pending under the
+    // client area would only be painted over.
+    HDC dc = Canvas()->Handle();
+    std::uint32_t underlay = 0;
+    if (dc != nullptr && dc->HasSurface() && !dc->State().Path.Recording && dc->Recorder == nullptr &&
+        dc->TakePendingFill(OnSurface(dc, {0, 0, ClientWidth(), ClientHeight()}), underlay))
+        FUnderlay = underlay;
+    struct TUnderlayScope {
+        std::optional<std::uint32_t>& Underlay;
+        ~TUnderlayScope() { Underlay.reset(); }
+    } scope{FUnderlay};
     TStringGrid::Paint();
     ++FPaintPass;
+}
+
+void TBaseGrid::KeepUnderlay(TCanvas* C, const TRect& R) {
+    if (!FUnderlay) return;
+    HDC dc = C->Handle();
+    dc->SetPendingFill(OnSurface(dc, R), *FUnderlay);
 }
 
 void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
@@ -15,6 +53,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         // The floating footer shows the last row.
         C->Brush()->SetColor(Color());
         C->Pen()->SetColor(Color());
+        if (!BackgroundCovers(C)) KeepUnderlay(C, ARect);
         C->Rectangle(ARect);
         return;
     }
@@ -104,6 +143,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     GetVisualProperties(ACol, ARow, AState, false, true, true, C->Brush(), colorTo, C->Font(), ha, va, ww);
 
     C->Pen()->SetColor(C->Brush()->Color());
+    if (colorTo != clNone || !BackgroundCovers(C)) KeepUnderlay(C, R);
     if (colorTo == clNone)
         C->Rectangle(R);
     else

@@ -291,6 +291,25 @@ BOOL TransparentBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int 
     std::uint32_t key = ColorRefToPixel(Transparent) & 0xFFFFFF;
     TPixelSurface& dst = *Dest->Surface();
     const TPixelSurface& src = *Src->Surface();
+    if (st.SrcW == st.DstW && st.SrcH == st.DstH && !st.MirrorX && !st.MirrorY) {
+        // One to one (a glyph or an icon): along the rows, in the order pixel by pixel
+        // would take them, where the source exists.
+        const int dx = st.SrcX - st.Dst.Left, dy = st.SrcY - st.Dst.Top;
+        TRect r;
+        if (!IntersectRect(r, st.Dst, Rect(-dx, -dy, src.Width - dx, src.Height - dy))) return 1;
+        for (const TRegion::Band& b : Dest->ClipInSurface().Bands()) {
+            if (b.Bottom <= r.Top) continue;
+            if (b.Top >= r.Bottom) break;
+            for (int y = std::max(b.Top, r.Top); y < std::min(b.Bottom, r.Bottom); ++y) {
+                const std::uint32_t* from = src.Row(y + dy) + dx;
+                std::uint32_t* to = dst.Row(y);
+                for (const TSpan& sp : b.Spans)
+                    for (int x = std::max(sp.X0, r.Left); x < std::min(sp.X1, r.Right); ++x)
+                        if ((from[x] & 0xFFFFFF) != key) to[x] = from[x] | 0xFF000000u;
+            }
+        }
+        return 1;
+    }
     ForEachClipped(Dest, st.Dst, [&](int x, int y) {
         std::uint32_t s;
         if (!SourceAt(src, st, x, y, COLORONCOLOR, s) || (s & 0xFFFFFF) == key) return;

@@ -161,6 +161,15 @@ void TDeviceContext::CoverPendingFill(const TRect& R, const TRegion& Clip) {
         DropPendingFill();
 }
 
+bool TDeviceContext::TakePendingFill(const TRect& R, std::uint32_t& Pixel) {
+    TRect both;
+    if (!FPendingFill || !IntersectRect(both, FPendingArea.Box(), R) || FPendingArea.Within(R).Empty()) return false;
+    Pixel = FPendingPixel;
+    FPendingArea = TRegion::Combine(FPendingArea, TRegion(R), RGN_DIFF);
+    if (FPendingArea.Empty()) DropPendingFill();
+    return true;
+}
+
 void TDeviceContext::MakePendingFill() const {
     if (FPendingOwner == this) FPendingOwner = nullptr;
     if (!FPendingFill) return;

@@ -119,6 +119,11 @@ public:
     void CoverPendingFill(const TRect& R);
     // What is drawn next sets every pixel of R inside Clip.
     void CoverPendingFill(const TRect& R, const TRegion& Clip);
+    // The caller sets every pixel of R (inside the clip) before it reads any, by drawings
+    // of its own: the part of a pending fill inside R is left out of it. Returns whether
+    // some was pending there, with its pixel, which the caller pends again
+    // (SetPendingFill) for any part it leaves unset after all.
+    bool TakePendingFill(const TRect& R, std::uint32_t& Pixel);
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint P);
     void SetVisible(TRect R);

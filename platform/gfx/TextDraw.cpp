@@ -38,31 +38,31 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned cov) {
     return kOpaqueAlpha | rb | (g << 8);
 }
 
-// The 255 blends of one text colour over one background colour, each worked out the
-// first time it is needed (0 marks one not yet known: a blend is never 0, its alpha is
-// set). Text mostly lands on a plain background, so most pixels are looked up here; a
-// few tables per thread serve the colours in use.
+// The blends of one text colour over one background colour by every coverage (the
+// background itself for none), worked out when the table is made. Text mostly lands on
+// a plain background, so most pixels are looked up here; a few tables per thread serve
+// the colours in use.
 struct TBlendTable {
     std::uint32_t Color = 0, Background = 0;
     bool Used = false;
     std::uint32_t Entries[256] = {};
-    std::uint32_t At(unsigned cov) {
-        std::uint32_t& e = Entries[cov];
-        if (e == 0) e = Blend(Background, Color, cov);
-        return e;
+    void Make(std::uint32_t AColor, std::uint32_t ABackground) {
+        Color = AColor;
+        Background = ABackground;
+        Used = true;
+        Entries[0] = ABackground;
+        for (unsigned cov = 1; cov < 256; ++cov) Entries[cov] = Blend(ABackground, AColor, cov);
     }
 };
 
 TBlendTable& BlendTableFor(std::uint32_t Color, std::uint32_t Background) {
-    thread_local TBlendTable tables[4];
+    constexpr unsigned kTables = 8;
+    thread_local TBlendTable tables[kTables];
     thread_local unsigned next = 0;
     for (TBlendTable& t : tables)
         if (t.Used && t.Color == Color && t.Background == Background) return t;
-    TBlendTable& t = tables[next++ % 4];
-    t = TBlendTable{};
-    t.Color = Color;
-    t.Background = Background;
-    t.Used = true;
+    TBlendTable& t = tables[next++ % kTables];
+    t.Make(Color, Background);
     return t;
 }
 
@@ -79,17 +79,21 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
         // another colour is blended on its own.
         const std::uint32_t first = S.Row(r.Top)[r.Left];
         if (Table == nullptr || Table->Background != first) Table = &BlendTableFor(color, first);
-        TBlendTable& table = *Table;
-        // Kept in a register: the pixel stores could otherwise be taken to change it.
-        const std::uint32_t background = table.Background;
+        // Kept in registers: the pixel stores could otherwise be taken to change them.
+        const std::uint32_t background = Table->Background;
+        const std::uint32_t* const entries = Table->Entries;
         for (int y = r.Top; y < r.Bottom; ++y) {
             const Byte* cov = g.Coverage.data() + static_cast<size_t>(y - box.Top) * g.Width - box.Left;
             std::uint32_t* row = S.Row(y);
             for (int x = r.Left; x < r.Right; ++x) {
+                // A background pixel takes its blend from the table, none for no
+                // coverage being the background again: no branch on the coverage.
                 const unsigned a = cov[x];
-                if (a == 0) continue;
                 const std::uint32_t d = row[x];
-                row[x] = d == background ? table.At(a) : Blend(d, color, a);
+                if (d == background)
+                    row[x] = entries[a];
+                else if (a != 0)
+                    row[x] = Blend(d, color, a);
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "grid/VerUtilRotated.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/win/Painting.h"
 #include "platform/win/VirtualKeys.h"
@@ -425,4 +426,51 @@ TEST(CellPaint, AHiddenColumnsCellsLeaveTheirNeighboursAsTheyAre) {
     F.grid->SetColors(2, 2, clRed);
     F.Repaint();
     EXPECT_TRUE(shown() == Plain);
+}
+
+TEST(CellPaint, OverAPendingWhiteStartTheCellsGiveWhatAWhiteSurfaceGives) {
+    // A paint over a buffer whose white start is still pending leaves the pixels under
+    // the cells to the cells: the picture must be the one painted over white pixels,
+    // with tree lines reaching into the next row, a gradient cell and a cell whose
+    // brush the colour event clears (its inside shows the white start).
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetRowCount(7);
+        G->AddNode(1, 4);
+        for (int R = 1; R < 7; ++R) G->SetCellEx(1, R, "Node text");
+        G->SetColors(2, 3, clYellow);
+        G->GetCellProperties(2, 3)->SetBrushColorTo(clBlue);
+        G->OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush* ABrush, TFont*) {
+            if (ARow == 4 && ACol == 3) ABrush->SetStyle(bsClear);
+        };
+    });
+    const int W = F.grid->ClientWidth(), H = F.grid->ClientHeight();
+    auto Paint = [&](bool Pending) {
+        TPixelSurface S(W, H, Pending ? 0xFF123456u : 0xFFFFFFFFu);
+        HDC DC = CreateSurfaceDC(&S);
+        if (Pending) DC->SetPendingFill({0, 0, W, H}, 0xFFFFFFFFu);
+        F.grid->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+        MakePendingFill(DC);
+        DeleteDC(DC);
+        return S;
+    };
+    const TPixelSurface White = Paint(false), Pending = Paint(true);
+    int Differ = 0;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            if (White.At(X, Y) != Pending.At(X, Y) && Differ++ == 0)
+                ADD_FAILURE() << "first difference at " << X << "," << Y;
+    EXPECT_EQ(Differ, 0);
+    // What was drawn: the text, the gradient's blue end and the cleared cell's white inside.
+    auto Count = [&](const TRect& R, auto&& For) {
+        int N = 0;
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            for (int X = R.Left; X < R.Right; ++X) N += For(White.At(X, Y) & 0xFFFFFF) ? 1 : 0;
+        return N;
+    };
+    EXPECT_GT(Count(F.Cell(1, 2), IsDarkInk), 20);
+    EXPECT_GT(Count(F.Cell(2, 3), [](std::uint32_t P) { return (P & 0xFFFF00) < 0x404000 && (P & 0xFF) > 0x80; }), 0);
+    const TRect Cleared = F.Cell(3, 4);
+    EXPECT_EQ(Count({Cleared.Left + 2, Cleared.Top + 2, Cleared.Right - 2, Cleared.Bottom - 2},
+                    [](std::uint32_t P) { return P != 0xFFFFFF; }),
+              0);
 }

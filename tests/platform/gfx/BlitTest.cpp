@@ -68,6 +68,49 @@ TEST(Blit, OverlappingCopyWithinOneSurfaceScrolls) {
     for (int x = 1; x < 6; ++x) EXPECT_EQ(s.At(x, 0), std::uint32_t(x - 1));
 }
 
+// A transparent copy one to one sets each pixel inside the clip to its source pixel
+// unless that is the transparent colour; where the source rectangle leaves the source
+// surface nothing is drawn; within one surface it reads pixels as they stand then.
+TEST(Blit, TransparentCopyOneToOneTakesEachSourcePixelButTheKey) {
+    auto pattern = [](int x, int y) {
+        return (x + 2 * y) % 5 == 0 ? 0xFF00FFu : 0x010203u * std::uint32_t(1 + (x * 7 + y * 3) % 40);
+    };
+    struct TCase {
+        const char* Name;
+        int X, Y, XSrc, YSrc, W, H;
+    };
+    for (const TCase& c : {TCase{"inside", 3, 2, 1, 1, 9, 7}, TCase{"source off its edge", 5, 4, 6, -2, 10, 9},
+                           TCase{"past the target", 14, 14, 0, 0, 12, 12}}) {
+        TestSurface src(12, 10), dst(20, 20, 0xFF445566u);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) src.Pixels.At(x, y) = 0xFF000000u | pattern(x, y);
+        HRGN clip = CreateRectRgn(0, 0, 9, 20), other = CreateRectRgn(11, 3, 20, 17);
+        CombineRgn(clip, clip, other, RGN_OR);
+        SelectClipRgn(dst.DC, clip);
+        DeleteObject(clip);
+        DeleteObject(other);
+        TransparentBlt(dst.DC, c.X, c.Y, c.W, c.H, src.DC, c.XSrc, c.YSrc, c.W, c.H, RGB(255, 0, 255));
+        int copied = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const int sx = x - c.X + c.XSrc, sy = y - c.Y + c.YSrc;
+                const bool clipped = x < 9 || (x >= 11 && y >= 3 && y < 17);
+                const bool inside = x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H && sx >= 0 && sx < 12 &&
+                                    sy >= 0 && sy < 10;
+                const bool drawn = clipped && inside && pattern(sx, sy) != 0xFF00FFu;
+                copied += drawn;
+                ASSERT_EQ(dst.At(x, y), drawn ? pattern(sx, sy) : 0x445566u) << c.Name << " " << x << "," << y;
+            }
+        EXPECT_GT(copied, 10) << c.Name;
+    }
+    // Within one surface, moved a pixel right: each pixel reads its left neighbour as
+    // the copy has left it, as a pixel-by-pixel copy does.
+    TestSurface s(6, 1);
+    for (int x = 0; x < 6; ++x) s.Pixels.At(x, 0) = 0xFF000000u | std::uint32_t(x + 1);
+    TransparentBlt(s.DC, 1, 0, 5, 1, s.DC, 0, 0, 5, 1, RGB(255, 0, 255));
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(s.At(x, 0), 1u) << x;
+}
+
 TEST(Blit, TransparentCopyAlphaBlendAndGradients) {
     TestSurface src(2, 1), dst(2, 1, 0xFF0000FFu);
     src.Pixels.At(0, 0) = 0xFFFF00FFu;  // the transparent colour

@@ -294,3 +294,72 @@ TEST(CanvasText, SnapshotOfTextOnACanvas) {
     k.C.TextOut(180, 190, "Вверх по оси");
     SaveSurfaceToPNG(k.S.Pixels, SnapshotPath("gfx-canvas-text.png"));
 }
+
+// Each pixel of a text is the text colour over what lay there, by the glyph's coverage
+// (read from the same text in white on black), rounded to nearest: on a plain
+// background, across stripes of other colours and where a second text crosses the first.
+TEST(CanvasText, EachPixelBlendsTheTextColourOverWhatLayThereByItsCoverage) {
+    const int w = 120, h = 24;
+    auto draw = [&](TCanvas& C, TColor Color, int X) {
+        C.Font()->SetName("Tahoma");
+        C.Font()->SetHeight(-15);
+        C.Font()->SetColor(Color);
+        C.Brush()->SetStyle(bsClear);
+        C.TextOut(X, 3, "Wg Жж@ 5%");
+    };
+    TestSurface mask(w, h, 0xFF000000u);
+    {
+        TCanvas C;
+        C.SetHandle(mask.DC);
+        draw(C, clWhite, 4);
+        C.SetHandle(nullptr);
+    }
+    auto expected = [](std::uint32_t Under, std::uint32_t Ink, unsigned Cov) {
+        std::uint32_t out = 0;
+        for (int shift : {0, 8, 16}) {
+            const unsigned s = (Ink >> shift) & 0xFF, d = (Under >> shift) & 0xFF;
+            out |= ((s * Cov + d * (255 - Cov) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    const std::uint32_t stripes[3] = {0xFFFFFF, 0x336699, 0xC0C0C0};
+    struct TCase {
+        const char* Name;
+        bool Striped;
+    };
+    for (const TCase& c : {TCase{"plain", false}, TCase{"striped", true}}) {
+        TestSurface s(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) s.Pixels.At(x, y) = 0xFF000000u | (c.Striped ? stripes[(x / 3) % 3] : 0xE0E0E0u);
+        const TPixelSurface under = s.Pixels;
+        const std::uint32_t ink = 0x204080;  // pixel order: 0xRRGGBB
+        TCanvas C;
+        C.SetHandle(s.DC);
+        draw(C, TColor(0x804020), 4);  // COLORREF order
+        C.SetHandle(nullptr);
+        int partial = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned cov = mask.At(x, y) & 0xFF;
+                partial += cov > 0 && cov < 255;
+                ASSERT_EQ(s.At(x, y), expected(under.At(x, y) & 0xFFFFFF, ink, cov)) << c.Name << " " << x << "," << y;
+            }
+        EXPECT_GT(partial, 20) << c.Name;  // anti-aliased: the edges are part-covered
+    }
+    // A second text over the first, one pixel on: its pixels blend over the first's.
+    TestSurface once(w, h), twice(w, h);
+    TCanvas C;
+    C.SetHandle(once.DC);
+    draw(C, clBlack, 4);
+    C.SetHandle(twice.DC);
+    draw(C, clBlack, 4);
+    draw(C, TColor(0x0000C0), 5);
+    C.SetHandle(nullptr);
+    TestSurface shifted(w, h, 0xFF000000u);
+    C.SetHandle(shifted.DC);
+    draw(C, clWhite, 5);
+    C.SetHandle(nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(twice.At(x, y), expected(once.At(x, y), 0xC00000, shifted.At(x, y) & 0xFF)) << x << "," << y;
+}

@@ -120,6 +120,29 @@ TEST(DeferredFill, ComesBeforeDrawingThroughAnotherContext) {
     DeleteDC(other);
 }
 
+// A part taken out of a pending fill is left to the taker: the rest is still made when
+// the surface is drawn on, and a second take of the same part finds nothing there.
+TEST(DeferredFill, TakenPartIsLeftOutOfTheFill) {
+    TestSurface s(20, 20);
+    TRect all = Rect(0, 0, 20, 20);
+    FillRectDeferred(s.DC, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    std::uint32_t pixel = 0;
+    ASSERT_TRUE(s.DC->TakePendingFill(Rect(5, 5, 15, 15), pixel));
+    EXPECT_EQ(pixel & 0xFFFFFF, 0u);
+    EXPECT_FALSE(s.DC->TakePendingFill(Rect(6, 6, 14, 14), pixel));
+    SetPixel(s.DC, 10, 10, RGB(255, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool taken = x >= 5 && x < 15 && y >= 5 && y < 15;
+            const std::uint32_t want = x == 10 && y == 10 ? 0xFF0000u : taken ? 0xFFFFFFu : 0u;
+            ASSERT_EQ(s.At(x, y), want) << x << "," << y << "\n" << s.Picture();
+        }
+    // All of it taken: nothing is pending any more.
+    FillRectDeferred(s.DC, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ASSERT_TRUE(s.DC->TakePendingFill(Rect(-5, -5, 25, 25), pixel));
+    EXPECT_FALSE(s.DC->TakePendingFill(all, pixel));
+}
+
 // Leaving several rectangles out at once gives the clip one ExcludeClipRect after
 // another gives, with the window origin moved too.
 TEST(DeviceContext, ExcludeClipRectsIsExcludeClipRectForEach) {
