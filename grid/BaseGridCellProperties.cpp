@@ -2,7 +2,20 @@
 
 #include "grid/BaseGrid.h"
 
-TCellProperties::~TCellProperties() { SetGraphicObject(nullptr); }
+std::atomic<long> TCellProperties::FCoveredRecords{0};
+
+TCellProperties::~TCellProperties() {
+    if (Covered()) FCoveredRecords.fetch_sub(1, std::memory_order_relaxed);
+    SetGraphicObject(nullptr);
+}
+
+void TCellProperties::SetMergeState(bool IsBase, int SpanX, int SpanY) {
+    const bool Was = Covered();
+    FIsBaseCell = IsBase;
+    FCellSpanX = SpanX;
+    FCellSpanY = SpanY;
+    if (Covered() != Was) FCoveredRecords.fetch_add(Was ? -1 : 1, std::memory_order_relaxed);
+}
 
 void TCellProperties::SetGraphicObject(TObject* Value, bool Owned) {
     if (Value == FGraphicObject) {
@@ -21,9 +34,7 @@ void TCellProperties::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    FIsBaseCell = src->FIsBaseCell;
-    FCellSpanX = src->FCellSpanX;
-    FCellSpanY = src->FCellSpanY;
+    SetMergeState(src->FIsBaseCell, src->FCellSpanX, src->FCellSpanY);
     FOwnerRow = src->FOwnerRow;
     FOwnerCol = src->FOwnerCol;
     FAlignment = src->FAlignment;
@@ -50,14 +61,12 @@ void TCellProperties::CopySettings(const TCellProperties& Source) {
     FFontSize = Source.FFontSize;
     FFontColor = Source.FFontColor;
     FFontStyle = Source.FFontStyle;
-    FCellSpanY = Source.FCellSpanY;
-    FCellSpanX = Source.FCellSpanX;
     FBorderWidth = Source.FBorderWidth;
     FBorderColor = Source.FBorderColor;
     FAlignment = Source.FAlignment;
     FVAlignment = Source.FVAlignment;
     FWordWrap = Source.FWordWrap;
-    FIsBaseCell = Source.FIsBaseCell;
+    SetMergeState(Source.FIsBaseCell, Source.FCellSpanX, Source.FCellSpanY);
     FCalcType = Source.FCalcType;
     FCalcObject = Source.FCalcObject;
     FCellObject = Source.FCellObject;
