@@ -3,10 +3,18 @@
 #include "grid/BaseGrid.h"
 
 std::atomic<long> TCellProperties::FCoveredRecords{0};
+std::atomic<long> TCellProperties::FAlignedRecords{0};
 
 TCellProperties::~TCellProperties() {
     if (Covered()) FCoveredRecords.fetch_sub(1, std::memory_order_relaxed);
+    if (FAlignment != taLeftJustify) FAlignedRecords.fetch_sub(1, std::memory_order_relaxed);
     SetGraphicObject(nullptr);
+}
+
+void TCellProperties::SetAlignment(TAlignment Value) {
+    const bool Was = FAlignment != taLeftJustify, Is = Value != taLeftJustify;
+    FAlignment = Value;
+    if (Is != Was) FAlignedRecords.fetch_add(Was ? -1 : 1, std::memory_order_relaxed);
 }
 
 void TCellProperties::SetMergeState(bool IsBase, int SpanX, int SpanY) {
@@ -37,7 +45,7 @@ void TCellProperties::Assign(TPersistent* Source) {
     SetMergeState(src->FIsBaseCell, src->FCellSpanX, src->FCellSpanY);
     FOwnerRow = src->FOwnerRow;
     FOwnerCol = src->FOwnerCol;
-    FAlignment = src->FAlignment;
+    SetAlignment(src->FAlignment);
     FBorderColor = src->FBorderColor;
     FBorderWidth = src->FBorderWidth;
     FBrushColor = src->FBrushColor;
@@ -63,7 +71,7 @@ void TCellProperties::CopySettings(const TCellProperties& Source) {
     FFontStyle = Source.FFontStyle;
     FBorderWidth = Source.FBorderWidth;
     FBorderColor = Source.FBorderColor;
-    FAlignment = Source.FAlignment;
+    SetAlignment(Source.FAlignment);
     FVAlignment = Source.FVAlignment;
     FWordWrap = Source.FWordWrap;
     SetMergeState(Source.FIsBaseCell, Source.FCellSpanX, Source.FCellSpanY);

@@ -25,6 +25,8 @@ public:
     // moved, copied, loaded, undone or cleared; while it is zero a cell's text is read
     // without looking its record up to learn whether the cell is covered.
     static bool AnyCovered() { return FCoveredRecords.load(std::memory_order_relaxed) != 0; }
+    // Whether any record alive, in any grid, aligns its cell other than left-justified.
+    static bool AnyAligned() { return FAlignedRecords.load(std::memory_order_relaxed) != 0; }
 
     // A record that many cells with the same settings point to (a background colour and a
     // comment, say). The grid keeps it and never changes it: whoever asks for a cell's
@@ -96,7 +98,7 @@ public:
     void SetBorderColor(TColor Value) { FBorderColor = Value; }
 
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    void SetAlignment(TAlignment Value);
     TVAlignment VAlignment() const { return FVAlignment; }
     void SetVAlignment(TVAlignment Value);  // repaints the cell
     bool WordWrap() const { return FWordWrap; }
@@ -124,6 +126,7 @@ private:
     void SetMergeState(bool IsBase, int SpanX, int SpanY);
 
     static std::atomic<long> FCoveredRecords;
+    static std::atomic<long> FAlignedRecords;
 
     // Field order as the record is laid out; the binary cell format writes the
     // published ones in this order: IsBaseCell, CellSpanX, CellSpanY, OwnerCol, OwnerRow,

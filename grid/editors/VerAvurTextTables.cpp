@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "grid/VerObjIntList.h"
@@ -110,6 +111,14 @@ void AppendAligned(String& Line, const char* Piece, size_t Size, TAlignment Alig
     if (Total <= Width) Line.append(Width - Total + 1, ' ');
 }
 
+// Whether every cell is left-justified without asking: no record aligns its cell
+// otherwise, no hook or number alignment has a say, and the grid is of the grid class
+// itself (a descendant may align its cells its own way).
+bool AllLeftJustified(TRedIzevozUvuv& Grid) {
+    return typeid(Grid) == typeid(TRedIzevozUvuv) && !Grid.AutoNumAlign() && !Grid.OnGetAlignment &&
+           !TCellProperties::AnyAligned();
+}
+
 }  // namespace
 
 void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
@@ -123,6 +132,7 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     }
     const int Cols = Grid.ColCount();
     const bool MultiLine = Grid.Multilinecells();
+    const bool AllLeft = AllLeftJustified(Grid);
     std::vector<int> StoreCols;
     for (int i = 0; i < Cols; ++i) StoreCols.push_back(Grid.RemapCol(i));
     // Full widths: a column as wide as its longest line, however long that is. The table
@@ -156,7 +166,7 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
                 const size_t Break = FirstLineBreak(Cell);
                 const size_t Size = std::min(Break, Cell.size());
                 const bool MoreLines = MultiLine && Break != String::npos;
-                const TAlignment Align = Size < Width && (Size > 0 || MoreLines)
+                const TAlignment Align = !AllLeft && Size < Width && (Size > 0 || MoreLines)
                                              ? TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF)
                                              : taLeftJustify;
                 AppendAligned(Line, Cell.data(), Size, Align, Width);

@@ -373,6 +373,58 @@ TEST_F(TextFilesTest, AMergedBlockExportsAsItShowsAfterEveryChangeOfTheTable) {
     }
 }
 
+// A cell aligned by its settings alone is written so, however its settings came to it:
+// set, copied from another grid's cell, or loaded, the grid it came from gone.
+TEST_F(TextFilesTest, TheTableAlignsCellsByTheirSettingsHoweverTheyCame) {
+    const struct {
+        const char* name;
+        std::function<TRedIzevozUvuv*(TRedIzevozUvuv*)> change;  // the grid to write after it
+    } cases[] = {
+        {"set", [](TRedIzevozUvuv* G) { return G; }},
+        {"copied",
+         [this](TRedIzevozUvuv* G) {
+             auto* other = new TRedIzevozUvuv(form);
+             other->SetFixedRows(0);
+             other->SetFixedCols(0);
+             other->SetColCount(2);
+             other->SetRowCount(2);
+             for (int r = 0; r < 2; ++r)
+                 for (int c = 0; c < 2; ++c) other->SetCells(c, r, G->Cells(c, r));
+             other->GetCellProperties(1, 1)->Assign(G->GetCellProperties(1, 1));
+             delete G;
+             return other;
+         }},
+        {"loaded",
+         [this](TRedIzevozUvuv* G) {
+             TMemoryStream stream;
+             SaveToBinStream(*G, &stream);
+             stream.SetPosition(0);
+             auto* other = new TRedIzevozUvuv(form);
+             LoadFromBinStream(*other, &stream);
+             delete G;
+             return other;
+         }},
+    };
+    const std::string path = TestPath("aligned.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* g = new TRedIzevozUvuv(form);
+        g->SetFixedRows(0);
+        g->SetFixedCols(0);
+        g->SetColCount(2);
+        g->SetRowCount(2);
+        g->SetCells(0, 0, "a");
+        g->SetCells(1, 0, "wide");
+        g->SetCells(0, 1, "b");
+        g->SetCells(1, 1, "x");
+        g->GetCellProperties(1, 1)->SetAlignment(taRightJustify);
+        g = c.change(g);
+        SaveToASCII(*g, path);
+        EXPECT_EQ(FileText(path), "a wide \r\nb    x \r\n");
+        delete g;
+    }
+}
+
 TEST_F(TextFilesTest, FixedColumnsCompleteTheWidthsAndCutByPosition) {
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);
