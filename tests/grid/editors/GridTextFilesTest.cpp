@@ -425,6 +425,23 @@ TEST_F(TextFilesTest, TheTableAlignsCellsByTheirSettingsHoweverTheyCame) {
     }
 }
 
+// With no hook reshaping texts, a cell's markup is still stripped when asked and an empty
+// cell with a check box still writes its state.
+TEST_F(TextFilesTest, ThePlainTableStillStripsMarkupAndWritesCheckBoxes) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(2);
+    grid->SetRowCount(1);
+    grid->SetExportMarkup(false);
+    grid->SetCells(0, 0, "<b>7</b>");
+    grid->AddCheckBox(1, 0, true, false);
+    const String Checked = grid->GetCheckTrue(1, 0);
+    ASSERT_FALSE(Checked.empty());
+    std::string path = TestPath("plain.txt");
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path), "7 " + Checked + " \r\n");
+}
+
 TEST_F(TextFilesTest, FixedColumnsCompleteTheWidthsAndCutByPosition) {
     grid->SetFixedRows(0);
     grid->SetFixedCols(0);
