@@ -120,11 +120,11 @@ bool AllLeftJustified(TRedIzevozUvuv& Grid) {
 }
 
 // A cell's exported text: where the grid exports stored texts as they are, a cell holding
-// one without markup is read in place.
+// one is read in place, unless it has markup to strip.
 std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text) {
     if (Stored) {
         const std::string_view View = Grid.CellText(ACol, ARow);
-        if (!View.empty() && View.find('<') == std::string_view::npos) return View;
+        if (!View.empty() && (Grid.ExportMarkup() || View.find('<') == std::string_view::npos)) return View;
     }
     Grid.SaveCell(ACol, ARow, Text);
     return Text;
