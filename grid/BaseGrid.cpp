@@ -57,11 +57,15 @@ String TBaseGrid::GetCellEx(int ACol, int ARow) {
 }
 
 void TBaseGrid::GetCellEx(int ACol, int ARow, String& value) {
+    // A covered cell shows its base cell's text; with no covered cell anywhere, the
+    // cell's record need not be looked up to learn that it is not one.
     int bc = ACol, br = ARow;
-    if (TCellProperties* p = CellRecord(ACol, ARow)) {
-        TPoint b = p->GetBaseCell(ACol, ARow);
-        bc = b.X;
-        br = b.Y;
+    if (TCellProperties::AnyCovered()) {
+        if (TCellProperties* p = CellRecord(ACol, ARow)) {
+            TPoint b = p->GetBaseCell(ACol, ARow);
+            bc = b.X;
+            br = b.Y;
+        }
     }
     value.assign(CellText(bc, br));
     if (br < FDisplayRowLimit) {

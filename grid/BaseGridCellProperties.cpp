@@ -2,7 +2,28 @@
 
 #include "grid/BaseGrid.h"
 
-TCellProperties::~TCellProperties() { SetGraphicObject(nullptr); }
+std::atomic<long> TCellProperties::FCoveredRecords{0};
+std::atomic<long> TCellProperties::FAlignedRecords{0};
+
+TCellProperties::~TCellProperties() {
+    if (Covered()) FCoveredRecords.fetch_sub(1, std::memory_order_relaxed);
+    if (FAlignment != taLeftJustify) FAlignedRecords.fetch_sub(1, std::memory_order_relaxed);
+    SetGraphicObject(nullptr);
+}
+
+void TCellProperties::SetAlignment(TAlignment Value) {
+    const bool Was = FAlignment != taLeftJustify, Is = Value != taLeftJustify;
+    FAlignment = Value;
+    if (Is != Was) FAlignedRecords.fetch_add(Was ? -1 : 1, std::memory_order_relaxed);
+}
+
+void TCellProperties::SetMergeState(bool IsBase, int SpanX, int SpanY) {
+    const bool Was = Covered();
+    FIsBaseCell = IsBase;
+    FCellSpanX = SpanX;
+    FCellSpanY = SpanY;
+    if (Covered() != Was) FCoveredRecords.fetch_add(Was ? -1 : 1, std::memory_order_relaxed);
+}
 
 void TCellProperties::SetGraphicObject(TObject* Value, bool Owned) {
     if (Value == FGraphicObject) {
@@ -21,12 +42,10 @@ void TCellProperties::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    FIsBaseCell = src->FIsBaseCell;
-    FCellSpanX = src->FCellSpanX;
-    FCellSpanY = src->FCellSpanY;
+    SetMergeState(src->FIsBaseCell, src->FCellSpanX, src->FCellSpanY);
     FOwnerRow = src->FOwnerRow;
     FOwnerCol = src->FOwnerCol;
-    FAlignment = src->FAlignment;
+    SetAlignment(src->FAlignment);
     FBorderColor = src->FBorderColor;
     FBorderWidth = src->FBorderWidth;
     FBrushColor = src->FBrushColor;
@@ -50,14 +69,12 @@ void TCellProperties::CopySettings(const TCellProperties& Source) {
     FFontSize = Source.FFontSize;
     FFontColor = Source.FFontColor;
     FFontStyle = Source.FFontStyle;
-    FCellSpanY = Source.FCellSpanY;
-    FCellSpanX = Source.FCellSpanX;
     FBorderWidth = Source.FBorderWidth;
     FBorderColor = Source.FBorderColor;
-    FAlignment = Source.FAlignment;
+    SetAlignment(Source.FAlignment);
     FVAlignment = Source.FVAlignment;
     FWordWrap = Source.FWordWrap;
-    FIsBaseCell = Source.FIsBaseCell;
+    SetMergeState(Source.FIsBaseCell, Source.FCellSpanX, Source.FCellSpanY);
     FCalcType = Source.FCalcType;
     FCalcObject = Source.FCalcObject;
     FCellObject = Source.FCellObject;

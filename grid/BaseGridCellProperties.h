@@ -3,6 +3,8 @@
 // editor, read-only flag, tree level, merge state and the objects placed in the cell).
 // A cell without a record has every setting at its default. The grid owns the records;
 // freeing a record frees the cell's graphic object with it and nothing else it points to.
+#include <atomic>
+
 #include "grid/BaseGridTypes.h"
 #include "platform/gfx/Brushes.h"
 #include "platform/gfx/Colors.h"
@@ -17,6 +19,14 @@ class TCellProperties : public TPersistent {
 public:
     TCellProperties(TBaseGrid* AOwner, int ACol, int ARow) : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow) {}
     ~TCellProperties() override;
+
+    // Whether any record alive, in any grid, marks a covered cell of a merged block. Merge
+    // state lives in the records alone, so the count follows every way a merge is made,
+    // moved, copied, loaded, undone or cleared; while it is zero a cell's text is read
+    // without looking its record up to learn whether the cell is covered.
+    static bool AnyCovered() { return FCoveredRecords.load(std::memory_order_relaxed) != 0; }
+    // Whether any record alive, in any grid, aligns its cell other than left-justified.
+    static bool AnyAligned() { return FAlignedRecords.load(std::memory_order_relaxed) != 0; }
 
     // A record that many cells with the same settings point to (a background colour and a
     // comment, say). The grid keeps it and never changes it: whoever asks for a cell's
@@ -71,11 +81,13 @@ public:
     // cell holds its distance from the base cell and IsBaseCell false; a plain cell
     // holds -1, -1.
     int CellSpanX() const { return FCellSpanX; }
-    void SetCellSpanX(int Value) { FCellSpanX = Value; }
+    void SetCellSpanX(int Value) { SetMergeState(FIsBaseCell, Value, FCellSpanY); }
     int CellSpanY() const { return FCellSpanY; }
-    void SetCellSpanY(int Value) { FCellSpanY = Value; }
+    void SetCellSpanY(int Value) { SetMergeState(FIsBaseCell, FCellSpanX, Value); }
     bool IsBaseCell() const { return FIsBaseCell; }
-    void SetIsBaseCell(bool Value) { FIsBaseCell = Value; }
+    void SetIsBaseCell(bool Value) { SetMergeState(Value, FCellSpanX, FCellSpanY); }
+    // A covered cell: one whose text and settings are its base cell's.
+    bool Covered() const { return !FIsBaseCell && FCellSpanX != -1 && FCellSpanY != -1; }
     // The paint pass in which the merged block of this base cell was last drawn.
     int PaintStamp() const { return FPaintStamp; }
     void SetPaintStamp(int Value) { FPaintStamp = Value; }
@@ -86,7 +98,7 @@ public:
     void SetBorderColor(TColor Value) { FBorderColor = Value; }
 
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    void SetAlignment(TAlignment Value);
     TVAlignment VAlignment() const { return FVAlignment; }
     void SetVAlignment(TVAlignment Value);  // repaints the cell
     bool WordWrap() const { return FWordWrap; }
@@ -110,6 +122,11 @@ public:
 
 private:
     void RepaintOwnerCell();
+    // Every change of the merge state comes here, keeping the count of covered records.
+    void SetMergeState(bool IsBase, int SpanX, int SpanY);
+
+    static std::atomic<long> FCoveredRecords;
+    static std::atomic<long> FAlignedRecords;
 
     // Field order as the record is laid out; the binary cell format writes the
     // published ones in this order: IsBaseCell, CellSpanX, CellSpanY, OwnerCol, OwnerRow,

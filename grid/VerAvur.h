@@ -466,6 +466,9 @@ public:
     // The text the file formats write and read for a cell: the shown text, or for an
     // empty cell with a check box the check box's state as text.
     virtual void SaveCell(int ACol, int ARow, String& S);
+    // Whether SaveCell gives every cell holding a text without '<' that very stored text
+    // (CellText): a grid of this class with no covered cell and no hook reshaping texts.
+    bool SavesStoredText();
     virtual void LoadCell(int ACol, int ARow, const String& S);
     // The horizontal alignment in the low byte, the vertical one in the high byte.
     int GetCellAlignment(int ACol, int ARow);

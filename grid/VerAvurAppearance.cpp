@@ -172,6 +172,11 @@ void TRedIzevozUvuv::SaveCell(int ACol, int ARow, String& S) {
     if (!FExportMarkup && S.find('<') != String::npos) S = HTMLStrip(S);
 }
 
+bool TRedIzevozUvuv::SavesStoredText() {
+    return typeid(*this) == typeid(TRedIzevozUvuv) && !TCellProperties::AnyCovered() && !OnGetDisplText &&
+           !OnGetDisplWideText && (!FExportFormatted || !OnGetFloatFormat);
+}
+
 void TRedIzevozUvuv::ExportNotification(TGridExportState, int) {}
 void TRedIzevozUvuv::ImportNotification(TGridImportState, int) {}
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "grid/VerObjIntList.h"
@@ -110,6 +111,25 @@ void AppendAligned(String& Line, const char* Piece, size_t Size, TAlignment Alig
     if (Total <= Width) Line.append(Width - Total + 1, ' ');
 }
 
+// Whether every cell is left-justified without asking: no record aligns its cell
+// otherwise, no hook or number alignment has a say, and the grid is of the grid class
+// itself (a descendant may align its cells its own way).
+bool AllLeftJustified(TRedIzevozUvuv& Grid) {
+    return typeid(Grid) == typeid(TRedIzevozUvuv) && !Grid.AutoNumAlign() && !Grid.OnGetAlignment &&
+           !TCellProperties::AnyAligned();
+}
+
+// A cell's exported text: where the grid exports stored texts as they are, a cell holding
+// one is read in place, unless it has markup to strip.
+std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text) {
+    if (Stored) {
+        const std::string_view View = Grid.CellText(ACol, ARow);
+        if (!View.empty() && (Grid.ExportMarkup() || View.find('<') == std::string_view::npos)) return View;
+    }
+    Grid.SaveCell(ACol, ARow, Text);
+    return Text;
+}
+
 }  // namespace
 
 void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
@@ -123,6 +143,10 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     }
     const int Cols = Grid.ColCount();
     const bool MultiLine = Grid.Multilinecells();
+    const bool AllLeft = AllLeftJustified(Grid);
+    // Texts read in place stay valid while no cell changes: no hook runs between a read
+    // and its writing unless alignments are asked for.
+    const bool Stored = Grid.SavesStoredText();
     std::vector<int> StoreCols;
     for (int i = 0; i < Cols; ++i) StoreCols.push_back(Grid.RemapCol(i));
     // Full widths: a column as wide as its longest line, however long that is. The table
@@ -132,8 +156,8 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     String Text;
     for (int r = 0; r < Grid.RowCount(); ++r) {
         for (int i = 0; i < Cols; ++i) {
-            Grid.SaveCell(StoreCols[size_t(i)], r, Text);
-            Widths[size_t(i)] = std::max(Widths[size_t(i)], LongestTextLine(Text, MultiLine));
+            const std::string_view Cell = ExportedText(Grid, Stored, StoreCols[size_t(i)], r, Text);
+            Widths[size_t(i)] = std::max(Widths[size_t(i)], LongestTextLine(Cell, MultiLine));
         }
     }
     {
@@ -148,15 +172,14 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
             for (int i = 0; i < Cols; ++i) {
                 const int StoreCol = StoreCols[size_t(i)];
                 const size_t Width = Widths[size_t(i)];
-                Grid.SaveCell(StoreCol, r, Text);
-                const std::string_view Cell = Text;
+                const std::string_view Cell = ExportedText(Grid, Stored && AllLeft, StoreCol, r, Text);
                 // The first line goes on the row's line; with multi-line cells the others
                 // go on lines of their own below it, under the cell's column. Where the
                 // line fills its column, or there is none, the alignment changes nothing.
                 const size_t Break = FirstLineBreak(Cell);
                 const size_t Size = std::min(Break, Cell.size());
                 const bool MoreLines = MultiLine && Break != String::npos;
-                const TAlignment Align = Size < Width && (Size > 0 || MoreLines)
+                const TAlignment Align = !AllLeft && Size < Width && (Size > 0 || MoreLines)
                                              ? TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF)
                                              : taLeftJustify;
                 AppendAligned(Line, Cell.data(), Size, Align, Width);

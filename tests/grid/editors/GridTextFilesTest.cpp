@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "grid/VerAvur.h"
+#include "grid/BaseGridUndoRedo.h"
 #include "grid/VerObjIntList.h"
+#include "grid/editors/VerAvurBinary.h"
 #include "grid/editors/VerAvurTextFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
@@ -277,6 +279,167 @@ TEST_F(TextFilesTest, TheTableWritesEveryCellAsExported) {
                                   "  7 first line is long      c      \r\n"
                                   "    x\r\n"
                                   "12! a\rb" + std::string(28, ' ') + "\r\n");
+}
+
+// A 2 x 2 block merged at (1, 1) of a 4 x 5 table goes on showing its base cell's text in
+// every covered cell, in reads and in the export, whichever way its rows and columns are
+// moved, sorted, saved and loaded, split or undone; once no block is left anywhere, each
+// cell shows its own text again.
+TEST_F(TextFilesTest, AMergedBlockExportsAsItShowsAfterEveryChangeOfTheTable) {
+    using Rows = std::vector<std::string>;
+    const Rows Merged{"a0 b0 c0 d0", "a1 b1 b1 d1", "a2 b1 b1 d2", "a3 b3 c3 d3", "a4 b4 c4 d4"};
+    const Rows Plain{"a0 b0 c0 d0", "a1 b1 c1 d1", "a2 b2 c2 d2", "a3 b3 c3 d3", "a4 b4 c4 d4"};
+    const struct {
+        const char* name;
+        std::function<TRedIzevozUvuv*(TRedIzevozUvuv*)> change;  // the grid to read after it
+        Rows rows;                                                // each cell two wide
+        TPoint base;                                              // (-1, -1): no block left
+    } cases[] = {
+        {"a row inserted above",
+         [](TRedIzevozUvuv* G) { return G->InsertRows(0, 1), G; },
+         {std::string(11, ' '), Merged[0], Merged[1], Merged[2], Merged[3], Merged[4]},
+         {1, 2}},
+        {"a row removed above", [](TRedIzevozUvuv* G) { return G->RemoveRows(0, 1), G; },
+         {Merged[1], Merged[2], Merged[3], Merged[4]}, {1, 0}},
+        {"a column inserted left", [](TRedIzevozUvuv* G) { return G->InsertCols(0, 1), G; },
+         {" a0 b0 c0 d0", " a1 b1 b1 d1", " a2 b1 b1 d2", " a3 b3 c3 d3", " a4 b4 c4 d4"}, {2, 1}},
+        {"a column removed left", [](TRedIzevozUvuv* G) { return G->RemoveCols(0, 1), G; },
+         {"b0 c0 d0", "b1 b1 d1", "b1 b1 d2", "b3 c3 d3", "b4 c4 d4"}, {0, 1}},
+        {"a row moved above", [](TRedIzevozUvuv* G) { return G->MoveRow(4, 0), G; },
+         {Merged[4], Merged[0], Merged[1], Merged[2], Merged[3]}, {1, 2}},
+        {"a column moved left", [](TRedIzevozUvuv* G) { return G->MoveColumn(3, 0), G; },
+         {"d0 a0 b0 c0", "d1 a1 b1 b1", "d2 a2 b1 b1", "d3 a3 b3 c3", "d4 a4 b4 c4"}, {2, 1}},
+        {"sorted descending",
+         [](TRedIzevozUvuv* G) {
+             G->SortSettings()->SetColumn(0);
+             G->SortSettings()->SetDirection(sdDescending);
+             return G->QSort(), G;
+         },
+         {Merged[4], Merged[3], Merged[1], Merged[2], Merged[0]}, {1, 2}},
+        {"saved and loaded into another grid",
+         [this](TRedIzevozUvuv* G) {
+             TMemoryStream stream;
+             SaveToBinStream(*G, &stream);
+             stream.SetPosition(0);
+             auto* other = new TRedIzevozUvuv(form);
+             LoadFromBinStream(*other, &stream);
+             delete G;
+             return other;
+         },
+         Merged, {1, 1}},
+        {"a text edit of the block undone",
+         [this](TRedIzevozUvuv* G) {
+             auto* undo = new TVerAvurUndoRedo(form);
+             G->SetUndoRedo(undo);
+             undo->RegisterChange(2, 2, "b1", "zz");
+             G->SetCells(2, 2, "zz");
+             undo->Undo();
+             return G;
+         },
+         Merged, {1, 1}},
+        {"split", [](TRedIzevozUvuv* G) { return G->SplitCells(2, 2), G; }, Plain, {-1, -1}},
+        {"column merges undone", [](TRedIzevozUvuv* G) { return G->UndoColumnMerge(), G; }, Plain, {-1, -1}},
+    };
+    const bool CoveredBefore = TCellProperties::AnyCovered();
+    const std::string path = TestPath("merged.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* g = new TRedIzevozUvuv(form);
+        g->SetFixedRows(0);
+        g->SetFixedCols(0);
+        g->SetColCount(4);
+        g->SetRowCount(5);
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 4; ++col) g->SetCells(col, r, String(1, char('a' + col)) + char('0' + r));
+        g->MergeCells(1, 1, 2, 2);
+        g = c.change(g);
+        std::string expected;
+        for (const std::string& row : c.rows) expected += row + " \r\n";
+        SaveToASCII(*g, path);
+        EXPECT_EQ(FileText(path), expected);
+        if (c.base.X >= 0) {
+            const TPoint covered{c.base.X + 1, c.base.Y + 1};
+            EXPECT_TRUE(g->IsMergedCell(covered.X, covered.Y));
+            EXPECT_EQ(g->BaseCell(covered.X, covered.Y), c.base);
+            EXPECT_EQ(g->CellSpan(c.base.X, c.base.Y), (TPoint{1, 1}));
+            EXPECT_EQ(g->Cells(covered.X, covered.Y), "b1");
+        } else {
+            EXPECT_FALSE(g->IsMergedCell(2, 2));
+            EXPECT_EQ(g->Cells(2, 2), "c2");
+        }
+        delete g;
+        // Nothing drifts: with the grid gone no covered cell is left behind it.
+        if (!CoveredBefore) EXPECT_FALSE(TCellProperties::AnyCovered());
+    }
+}
+
+// A cell aligned by its settings alone is written so, however its settings came to it:
+// set, copied from another grid's cell, or loaded, the grid it came from gone.
+TEST_F(TextFilesTest, TheTableAlignsCellsByTheirSettingsHoweverTheyCame) {
+    const struct {
+        const char* name;
+        std::function<TRedIzevozUvuv*(TRedIzevozUvuv*)> change;  // the grid to write after it
+    } cases[] = {
+        {"set", [](TRedIzevozUvuv* G) { return G; }},
+        {"copied",
+         [this](TRedIzevozUvuv* G) {
+             auto* other = new TRedIzevozUvuv(form);
+             other->SetFixedRows(0);
+             other->SetFixedCols(0);
+             other->SetColCount(2);
+             other->SetRowCount(2);
+             for (int r = 0; r < 2; ++r)
+                 for (int c = 0; c < 2; ++c) other->SetCells(c, r, G->Cells(c, r));
+             other->GetCellProperties(1, 1)->Assign(G->GetCellProperties(1, 1));
+             delete G;
+             return other;
+         }},
+        {"loaded",
+         [this](TRedIzevozUvuv* G) {
+             TMemoryStream stream;
+             SaveToBinStream(*G, &stream);
+             stream.SetPosition(0);
+             auto* other = new TRedIzevozUvuv(form);
+             LoadFromBinStream(*other, &stream);
+             delete G;
+             return other;
+         }},
+    };
+    const std::string path = TestPath("aligned.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* g = new TRedIzevozUvuv(form);
+        g->SetFixedRows(0);
+        g->SetFixedCols(0);
+        g->SetColCount(2);
+        g->SetRowCount(2);
+        g->SetCells(0, 0, "a");
+        g->SetCells(1, 0, "wide");
+        g->SetCells(0, 1, "b");
+        g->SetCells(1, 1, "x");
+        g->GetCellProperties(1, 1)->SetAlignment(taRightJustify);
+        g = c.change(g);
+        SaveToASCII(*g, path);
+        EXPECT_EQ(FileText(path), "a wide \r\nb    x \r\n");
+        delete g;
+    }
+}
+
+// With no hook reshaping texts, a cell's markup is still stripped when asked and an empty
+// cell with a check box still writes its state.
+TEST_F(TextFilesTest, ThePlainTableStillStripsMarkupAndWritesCheckBoxes) {
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->SetColCount(2);
+    grid->SetRowCount(1);
+    grid->SetExportMarkup(false);
+    grid->SetCells(0, 0, "<b>7</b>");
+    grid->AddCheckBox(1, 0, true, false);
+    const String Checked = grid->GetCheckTrue(1, 0);
+    ASSERT_FALSE(Checked.empty());
+    std::string path = TestPath("plain.txt");
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(FileText(path), "7 " + Checked + " \r\n");
 }
 
 TEST_F(TextFilesTest, FixedColumnsCompleteTheWidthsAndCutByPosition) {
