@@ -45,7 +45,9 @@ TPoint SurfaceToLogical(HDC DC, TPoint P) { return DC->DPtoLP({P.X - DC->Origin(
 // the height the mapping gives it on the device.
 class TDeviceText {
 public:
-    explicit TDeviceText(HDC DC) {
+    // Text measured only (Draws false) needs the font alone: the pixels and the clip are
+    // left as they are, so a fill still pending on them stays pending.
+    explicit TDeviceText(HDC DC, bool Draws = true) {
         HFONT selected = DC->State().Font != nullptr ? DC->State().Font : StockSystemFont();
         Font = selected;
         if (DC->State().MapMode != MM_TEXT) {
@@ -57,10 +59,12 @@ public:
             Font = &*FScaled;
         }
         const TDCState& s = DC->State();
-        Target.Surface = DC->Surface();
-        for (const TRegion::Band& b : DC->ClipInSurface().Bands())
-            for (const TSpan& sp : b.Spans) FClip.List().push_back({sp.X0, b.Top, sp.X1, b.Bottom});
-        Target.Clip = &FClip.List();
+        if (Draws) {
+            Target.Surface = DC->Surface();
+            for (const TRegion::Band& b : DC->ClipInSurface().Bands())
+                for (const TSpan& sp : b.Spans) FClip.List().push_back({sp.X0, b.Top, sp.X1, b.Bottom});
+            Target.Clip = &FClip.List();
+        }
         Target.TextColor = ColorRefToPixel(s.TextColor) & 0xFFFFFF;
         Target.BkColor = ColorRefToPixel(s.BkColor) & 0xFFFFFF;
         Target.Opaque = s.BkMode == OPAQUE;
@@ -107,7 +111,9 @@ int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format,
     if (Count < 0) Count = Text != nullptr ? static_cast<int>(Length(Text)) : 0;
     const std::basic_string<C> text = Text != nullptr ? std::basic_string<C>(Text, static_cast<size_t>(Count))
                                                       : std::basic_string<C>();
-    TDeviceText dt(DC);
+    // Only measuring: the rectangle the text needs, nothing drawn.
+    const bool calcOnly = !(Format & DT_TABSTOP) && (Format & DT_CALCRECT);
+    TDeviceText dt(DC, !calcOnly);
     dt.Target.Listener = RecorderOf(DC);   // a recording hears of every run it draws
 
     // Margins are logical lengths like everything else on the context.
@@ -134,7 +140,6 @@ int DrawTextOnDC(HDC DC, const C* Text, int Count, TRect* Rect, unsigned Format,
 
     // Only measuring: the rectangle the text needs, back in logical units with the
     // corners in the caller's order.
-    const bool calcOnly = !(Format & DT_TABSTOP) && (Format & DT_CALCRECT);
     if (calcOnly && mirrored) {
         // Measured on the mirrored rectangle: the size goes back from the left given.
         const TPoint top = SurfaceToLogical(DC, device.TopLeft()), bottom = SurfaceToLogical(DC, device.BottomRight());
@@ -194,7 +199,7 @@ BOOL TextOutOnDC(HDC DC, int X, int Y, unsigned Options, const TRect* Rect, cons
 template <typename C>
 BOOL ExtentOnDC(HDC DC, const C* Text, int Count, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
     if (DC == nullptr || Size == nullptr || Count < 0 || !ValidText(Text, Count)) return 0;
-    TDeviceText dt(DC);
+    TDeviceText dt(DC, false);
     TSize device = TextExtentEx(dt.Font, Text, Count, ToDeviceX(DC, MaxExtent), Fit, Dx, dt.Target.CharExtra);
     if (Dx != nullptr)
         for (int i = 0; i < Count; ++i) Dx[i] = ToLogicalX(DC, Dx[i]);
@@ -253,7 +258,7 @@ BOOL GetTextExtentPoint32W(HDC DC, const char16_t* Text, int Count, TSize* Size)
 
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
     if (DC == nullptr || Metrics == nullptr) return 0;
-    TDeviceText dt(DC);
+    TDeviceText dt(DC, false);
     TEXTMETRIC tm = GetFontTextMetrics(dt.Font);
     if (DC->State().MapMode != MM_TEXT) {
         for (Integer* v : {&tm.tmHeight, &tm.tmAscent, &tm.tmDescent, &tm.tmInternalLeading, &tm.tmExternalLeading})
@@ -267,7 +272,7 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
 
 BOOL GetCharWidth(HDC DC, unsigned First, unsigned Last, int* Widths) {
     if (DC == nullptr) return 0;
-    TDeviceText dt(DC);
+    TDeviceText dt(DC, false);
     if (!CharWidths(dt.Font, First, Last, Widths)) return 0;
     for (unsigned c = First; c <= Last; ++c) Widths[c - First] = ToLogicalX(DC, Widths[c - First]);
     return 1;

@@ -161,7 +161,13 @@ void TWinControl::EraseBackground(TMessage& Message) {
     if (dc != nullptr && (!FDoubleBuffered || bufferErase) && !FControlStyle.contains(csOpaque)) {
         TRect r = ClientRect();
         HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
-        ::FillRect(dc, &r, b);
+        // The buffer's pixels are used only after the paint, so its erase waits until
+        // something draws: a paint that starts by filling all of its window (an edit, a
+        // check box) then fills it once, not twice.
+        if (bufferErase)
+            FillRectDeferred(dc, &r, b);
+        else
+            ::FillRect(dc, &r, b);
         DeleteObject(reinterpret_cast<HGDIOBJ>(b));
     }
     Message.Result = 1;

@@ -102,7 +102,7 @@ void PresentPainted(HWND h, const TRect& clientRect) {
     TDisplayBackend* b = DisplayBackend();
     if (b == nullptr) return;
     TPaintTarget t;
-    if (!GetPaintTarget(h, &t)) return;
+    if (!GetPaintTarget(h, &t, false)) return;
     TRect r = clientRect;
     OffsetRect(&r, t.Origin.X, t.Origin.Y);
     if (!IntersectRect(r, r, t.Clip)) return;
@@ -411,7 +411,7 @@ BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const TRect* Rect, const 
     return TRUE;
 }
 
-bool GetPaintTarget(HWND hWnd, TPaintTarget* Target) {
+bool GetPaintTarget(HWND hWnd, TPaintTarget* Target, bool Covering) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr || Target == nullptr) return false;
     TWindow* top = wintable::TopLevelOf(w);
@@ -433,6 +433,7 @@ bool GetPaintTarget(HWND hWnd, TPaintTarget* Target) {
     Target->Origin = {client.Left - topSurface.Left, client.Top - topSurface.Top};
     Target->Clip = clip;
     Target->Covered.clear();
+    if (!Covering) return true;
     for (TRect r : CoveringWindows(*w)) {
         OffsetRect(&r, -topSurface.Left, -topSurface.Top);
         if (IntersectRect(r, r, surface)) Target->Covered.push_back(r);

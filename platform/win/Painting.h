@@ -66,7 +66,9 @@ struct TPaintTarget {
     TRect Clip;
     std::vector<TRect> Covered;
 };
-bool GetPaintTarget(HWND hWnd, TPaintTarget* Target);
+// Without Covering, Covered is left empty: for a caller that wants the surface, the
+// origin and the clip alone.
+bool GetPaintTarget(HWND hWnd, TPaintTarget* Target, bool Covering = true);
 // The pixels of a top-level window (its surface box); null for other windows and for
 // a window without a size.
 TPixelSurface* WindowSurface(HWND hWnd);

@@ -92,7 +92,7 @@ HDC WindowDC(HWND hWnd, bool wholeWindow) {
         TRect whole = Bounds(t.Origin.X, t.Origin.Y, wr.Width(), wr.Height());
         if (wintable::TWindow* w = wintable::Find(hWnd); w != nullptr && !w->IsTopLevel()) {
             TPaintTarget parent;
-            if (GetPaintTarget(GetParent(hWnd), &parent)) IntersectRect(whole, whole, parent.Clip);
+            if (GetPaintTarget(GetParent(hWnd), &parent, false)) IntersectRect(whole, whole, parent.Clip);
         } else {
             IntersectRect(whole, whole, TRect{0, 0, t.Surface->Width, t.Surface->Height});
         }
@@ -134,7 +134,7 @@ int ReleaseDC(HWND hWnd, HDC DC) {
         TPaintTarget t;
         wintable::TWindow* w = wintable::Find(hWnd);
         wintable::TWindow* top = w != nullptr ? wintable::TopLevelOf(w) : nullptr;
-        if (top != nullptr && wintable::ReallyVisible(*w) && GetPaintTarget(hWnd, &t)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
+        if (top != nullptr && wintable::ReallyVisible(*w) && GetPaintTarget(hWnd, &t, false)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
     }
     DeleteDC(DC);
     return 1;
