@@ -134,7 +134,21 @@ void TWinControl::PaintHandler(TMessage& Message) {
         // What the paint leaves untouched shows the white of a new buffer; an erase that
         // covers it all makes that fill needless.
         if (reused) mem->SetPendingFill(ps.rcPaint, 0xFFFFFFFFu);
-        IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
+        // Of a paint of rectangles apart, what lies between them is neither drawn nor copied.
+        std::vector<TRect> parts = PaintParts(FHandle);
+        if (parts.empty()) {
+            IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
+            parts.push_back(ps.rcPaint);
+        } else {
+            HRGN clip = CreateRectRgn(0, 0, 0, 0);
+            for (const TRect& r : parts) {
+                HRGN one = CreateRectRgnIndirect(&r);
+                CombineRgn(clip, clip, one, RGN_OR);
+                DeleteObject(one);
+            }
+            SelectClipRgn(mem, clip);
+            DeleteObject(clip);
+        }
         try {
             Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
             PaintWindowAndControls(this, mem, opaque, paintWindow);
@@ -142,8 +156,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
             DeleteDC(mem);
             throw;
         }
-        BitBlt(dc, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Width(), ps.rcPaint.Height(), mem, ps.rcPaint.Left,
-               ps.rcPaint.Top, SRCCOPY);
+        for (const TRect& r : parts) BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), mem, r.Left, r.Top, SRCCOPY);
         DeleteDC(mem);
         if (!FBackBuffer) FBackBuffer = std::move(buffer);
     } else if (dc != nullptr) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/gfx/Regions.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/PaintInternals.h"
@@ -55,11 +56,39 @@ bool PaintsBefore(const TWindow& a, const TWindow& b) {
     return ia > ib;
 }
 
+// Past this many disjoint rectangles the waiting part becomes their bounding box.
+constexpr size_t MaxUpdateParts = 4;
+
+void ClearUpdate(TWindow& w) {
+    w.Update = {};
+    w.UpdateParts.clear();
+}
+
+// Adds r to the waiting rectangles: rectangles that touch or overlap it are joined with
+// it into their bounding box, so the list stays disjoint, short and cheap to paint.
+void AddUpdatePart(TWindow& w, TRect r) {
+    auto& parts = w.UpdateParts;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const TRect& p = parts[i];
+            if (p.Left <= r.Right && r.Left <= p.Right && p.Top <= r.Bottom && r.Top <= p.Bottom) {
+                UnionRect(r, r, p);
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+        }
+    }
+    parts.push_back(r);
+    w.Update = parts.front();
+    for (const TRect& p : parts) UnionRect(w.Update, w.Update, p);
+    if (parts.size() > MaxUpdateParts) parts.assign(1, w.Update);
+}
+
 void Accumulate(TWindow& w, const TRect& r, bool erase) {
-    if (w.NeedsPaint)
-        UnionRect(w.Update, w.Update, r);
-    else
-        w.Update = r;
+    if (!w.NeedsPaint) ClearUpdate(w);
+    AddUpdatePart(w, r);
     MarkForPaint(w);
     if (erase) w.NeedsErase = true;
 }
@@ -75,7 +104,7 @@ void InvalidateFrame(TWindow& child, const TRect& inParent) {
     if (!IntersectRect(r, r, whole) || (IntersectRect(inClient, r, child.Client) && inClient == r)) return;
     child.NeedsFramePaint = true;
     if (!child.NeedsPaint) {
-        child.Update = {};
+        ClearUpdate(child);
         MarkForPaint(child);
     }
 }
@@ -98,17 +127,21 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren)
     }
 }
 
-void PresentPainted(HWND h, const TRect& clientRect) {
+// Shows the pixels of the client rectangles given, each on its own.
+void PresentPainted(HWND h, const std::vector<TRect>& clientRects) {
     TDisplayBackend* b = DisplayBackend();
-    if (b == nullptr) return;
+    if (b == nullptr || clientRects.empty()) return;
     TPaintTarget t;
     if (!GetPaintTarget(h, &t, false)) return;
-    TRect r = clientRect;
-    OffsetRect(&r, t.Origin.X, t.Origin.Y);
-    if (!IntersectRect(r, r, t.Clip)) return;
     TWindow* top = wintable::TopLevelOf(wintable::Find(h));
-    if (top != nullptr) b->Present(top->Handle, *t.Surface, r);
+    if (top == nullptr) return;
+    for (TRect r : clientRects) {
+        OffsetRect(&r, t.Origin.X, t.Origin.Y);
+        if (IntersectRect(r, r, t.Clip)) b->Present(top->Handle, *t.Surface, r);
+    }
 }
+
+void PresentPainted(HWND h, const TRect& clientRect) { PresentPainted(h, std::vector<TRect>{clientRect}); }
 
 // The windows drawn over w (screen coordinates): its visible children when it clips
 // them, and the visible siblings above it and above each of its ancestors, at each
@@ -164,7 +197,7 @@ void InvalidateNonClient(TWindow& w) {
     if (!wintable::ReallyVisible(w)) return;
     w.NeedsFramePaint = true;
     if (!w.NeedsPaint) {
-        w.Update = {};
+        ClearUpdate(w);
         MarkForPaint(w);
     }
 }
@@ -264,12 +297,21 @@ BOOL ValidateRect(HWND hWnd, const TRect* Rect) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr) return FALSE;
     if (!w->NeedsPaint) return TRUE;
-    TRect covered;
-    if (Rect == nullptr || (IntersectRect(covered, *Rect, w->Update) && covered == w->Update)) {
-        w->NeedsPaint = false;
-        w->NeedsErase = false;
-        w->Update = {};
+    auto& parts = w->UpdateParts;
+    if (Rect != nullptr) {
+        // Only the waiting rectangles it covers whole are taken off.
+        if (parts.empty()) return TRUE;
+        TRect covered;
+        std::erase_if(parts, [&](const TRect& p) { return IntersectRect(covered, *Rect, p) && covered == p; });
+        if (!parts.empty()) {
+            w->Update = parts.front();
+            for (const TRect& p : parts) UnionRect(w->Update, w->Update, p);
+            return TRUE;
+        }
     }
+    w->NeedsPaint = false;
+    w->NeedsErase = false;
+    ClearUpdate(*w);
     return TRUE;
 }
 
@@ -285,12 +327,15 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint) {
     if (w == nullptr || Paint == nullptr) return nullptr;
     *Paint = PAINTSTRUCT{};
     Paint->rcPaint = w->NeedsPaint ? w->Update : TRect{};
+    std::vector<TRect> parts;
+    if (w->NeedsPaint) parts.swap(w->UpdateParts);
     const bool erase = w->NeedsErase;
     const bool frame = w->NeedsFramePaint;
     w->NeedsPaint = false;
     w->NeedsErase = false;
     w->NeedsFramePaint = false;
-    w->Update = {};
+    ClearUpdate(*w);
+    w->PaintingParts = parts;
     if (frame) {
         SendMessage(hWnd, WM_NCPAINT, 1, 0);
         if (!IsWindow(hWnd)) return nullptr;
@@ -301,6 +346,15 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint) {
         TRect paint = Paint->rcPaint;
         OffsetRect(&paint, t.Origin.X, t.Origin.Y);
         IntersectRect(t.Clip, t.Clip, paint);
+        // Between rectangles waiting apart lies what stays as it is: drawing leaves it
+        // alone as it leaves covering windows alone.
+        if (parts.size() > 1) {
+            const TRegion gaps = TRegion::Combine(TRegion(Paint->rcPaint), TRegion::FromRects(parts), RGN_DIFF);
+            for (TRect g : gaps.Rects()) {
+                OffsetRect(&g, t.Origin.X, t.Origin.Y);
+                t.Covered.push_back(g);
+            }
+        }
         dc = gProvider.Acquire(t);
     }
     Paint->hdc = dc;
@@ -311,8 +365,21 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint) {
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* Paint) {
     if (Paint == nullptr) return FALSE;
     if (Paint->hdc != nullptr && gProvider.Release != nullptr) gProvider.Release(Paint->hdc);
-    PresentPainted(hWnd, Paint->rcPaint);
+    // Only the rectangles this paint drew are shown.
+    TWindow* w = wintable::Find(hWnd);
+    std::vector<TRect> parts;
+    if (w != nullptr) parts.swap(w->PaintingParts);
+    if (parts.size() > 1)
+        PresentPainted(hWnd, parts);
+    else
+        PresentPainted(hWnd, Paint->rcPaint);
     return TRUE;
+}
+
+std::vector<TRect> PaintParts(HWND hWnd) {
+    TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr || w->PaintingParts.size() < 2) return {};
+    return w->PaintingParts;
 }
 
 BOOL UpdateWindow(HWND hWnd) {
@@ -387,10 +454,13 @@ BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const TRect* Rect, const 
         for (int y = from.Top; y < from.Bottom; ++y) moveRow(y);
 
     // What waited for painting in the part moves with its pixels.
-    TRect waiting;
-    if (w->NeedsPaint && IntersectRect(waiting, w->Update, area)) {
-        OffsetRect(&waiting, XAmount, YAmount);
-        if (IntersectRect(waiting, waiting, area)) Accumulate(*w, waiting, w->NeedsErase);
+    if (w->NeedsPaint) {
+        const std::vector<TRect> parts = w->UpdateParts;
+        for (TRect waiting : parts) {
+            if (!IntersectRect(waiting, waiting, area)) continue;
+            OffsetRect(&waiting, XAmount, YAmount);
+            if (IntersectRect(waiting, waiting, area)) Accumulate(*w, waiting, w->NeedsErase);
+        }
     }
     // The strips the move uncovered.
     if (YAmount > 0) {

@@ -44,8 +44,11 @@ struct TWindow {
     TRect RestoreBounds;              // before maximising or minimising
     HRGN Region = nullptr;
 
-    // Painting: the part of the client area waiting for WM_PAINT.
+    // Painting: the part of the client area waiting for WM_PAINT, as a few disjoint
+    // rectangles (UpdateParts) and their bounding box (Update).
     TRect Update;
+    std::vector<TRect> UpdateParts;
+    std::vector<TRect> PaintingParts;  // what the paint under way (BeginPaint..EndPaint) covers
     bool NeedsPaint = false;
     bool NeedsErase = false;
     bool NeedsFramePaint = false;

@@ -101,7 +101,11 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
-            if (w <= 0 || rect.Right <= painted.Left || rect.Left >= painted.Right) {
+            // Of a paint of a few cells apart, the cells between them stay as they are.
+            TRect reach = rect;
+            InflateRect(&reach, Reach, Reach);
+            if (w <= 0 || rect.Right <= painted.Left || rect.Left >= painted.Right ||
+                (clip == COMPLEXREGION && !RectVisible(canvas->Handle(), &reach))) {
                 x += w + lw;
                 continue;
             }

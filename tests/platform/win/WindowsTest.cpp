@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include "platform/gfx/Brushes.h"
+#include "platform/gfx/Colors.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Drawing.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
@@ -404,4 +408,75 @@ TEST(Windows, MovingAScrollBarDrawsTheBarAndLeavesTheClientAreaAsItIs) {
     app.RunUntilIdle();
     EXPECT_EQ(painted, (std::vector<String>{"frame", "client"}));
     EXPECT_TRUE(IsRectEmpty(clientPaint));
+}
+
+// Rectangles invalidated apart wait apart: a paint draws them and leaves what lies
+// between as it is; validating one leaves the other; a scroll moves both.
+TEST(Windows, RectanglesWaitingApartArePaintedApart) {
+    HeadlessApp app;
+    COLORREF colour = RGB(255, 0, 0);
+    TRect paintBox;
+    // Each paint fills the whole client area with the colour of the moment: only what
+    // the paint may touch takes it.
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100), nullptr, [&](HWND h, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        paintBox = ps.rcPaint;
+        const TRect all = Rect(0, 0, 200, 100);
+        HBRUSH b = CreateSolidBrush(colour);
+        FillRect(ps.hdc, &all, b);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(b));
+        EndPaint(h, &ps);
+        return true;
+    });
+    app.RunUntilIdle();
+    auto colourAt = [&](int x, int y) { return PixelToColorRef(app.Pixel(top, x, y)); };
+    ASSERT_EQ(colourAt(90, 15), RGB(255, 0, 0));
+
+    const TRect left = Rect(10, 10, 30, 20), right = Rect(150, 10, 170, 20);
+    colour = RGB(0, 255, 0);
+    InvalidateRect(top, &left, FALSE);
+    InvalidateRect(top, &right, FALSE);
+    TRect waiting;
+    EXPECT_TRUE(GetUpdateRect(top, &waiting, FALSE));
+    EXPECT_EQ(waiting, Rect(10, 10, 170, 20));
+    app.RunUntilIdle();
+    EXPECT_EQ(paintBox, Rect(10, 10, 170, 20));
+    EXPECT_EQ(colourAt(20, 15), RGB(0, 255, 0));
+    EXPECT_EQ(colourAt(160, 15), RGB(0, 255, 0));
+    EXPECT_EQ(colourAt(90, 15), RGB(255, 0, 0));  // between them
+    EXPECT_EQ(colourAt(30, 15), RGB(255, 0, 0));  // just right of the left one
+
+    colour = RGB(0, 0, 255);
+    InvalidateRect(top, &left, FALSE);
+    InvalidateRect(top, &right, FALSE);
+    ValidateRect(top, &left);
+    EXPECT_TRUE(GetUpdateRect(top, &waiting, FALSE));
+    EXPECT_EQ(waiting, right);
+    app.RunUntilIdle();
+    EXPECT_EQ(colourAt(20, 15), RGB(0, 255, 0));
+    EXPECT_EQ(colourAt(160, 15), RGB(0, 0, 255));
+    // A rectangle that covers neither of them whole takes nothing off.
+    const TRect part = Rect(10, 10, 20, 20);
+    InvalidateRect(top, &left, FALSE);
+    InvalidateRect(top, &right, FALSE);
+    ValidateRect(top, &part);
+    EXPECT_TRUE(GetUpdateRect(top, &waiting, FALSE));
+    EXPECT_EQ(waiting, Rect(10, 10, 170, 20));
+    ValidateRect(top, nullptr);
+
+    // Scrolled down by 30 the waiting rectangles go along; the strip uncovered at the top
+    // waits too, and what lies between them below it keeps its moved pixels.
+    colour = RGB(255, 255, 0);
+    InvalidateRect(top, &left, FALSE);
+    InvalidateRect(top, &right, FALSE);
+    ScrollWindow(top, 0, 30, nullptr, nullptr);
+    EXPECT_TRUE(GetUpdateRect(top, &waiting, FALSE));
+    EXPECT_EQ(waiting, Rect(0, 0, 200, 50));
+    app.RunUntilIdle();
+    EXPECT_EQ(colourAt(20, 45), RGB(255, 255, 0));
+    EXPECT_EQ(colourAt(160, 45), RGB(255, 255, 0));
+    EXPECT_EQ(colourAt(90, 5), RGB(255, 255, 0));
+    EXPECT_EQ(colourAt(90, 45), RGB(255, 0, 0));  // moved from (90, 15), not painted
 }

@@ -1,7 +1,9 @@
 // The painting loop: one DrawCell per cell shown with the right states, and what the
 // default drawing puts on the screen.
 #include <filesystem>
+#include <cstdlib>
 #include <map>
+#include <set>
 
 #include "tests/platform/ui/grids/GridFixture.h"
 
@@ -54,6 +56,24 @@ TEST_F(GridTest, TheCellsOfHiddenColumnsAndRowsAreNotDrawn) {
         third += cell.X == 3 && cell.Y == 4;
     }
     EXPECT_EQ(third, 1);
+}
+
+// Two cells changed far apart: they (and the cells within a few pixels of them) are
+// drawn, the cells between them are not.
+TEST_F(GridTest, CellsInvalidatedApartDrawOnlyThemselvesAndTheirNeighbours) {
+    grid->Drawn.clear();
+    grid->InvalidateCell(1, 2);
+    grid->InvalidateCell(4, 6);
+    app.RunUntilIdle();
+    std::set<std::pair<int, int>> seen;
+    for (auto& [cell, state] : grid->Drawn) seen.emplace(cell.X, cell.Y);
+    EXPECT_TRUE(seen.count({1, 2}));
+    EXPECT_TRUE(seen.count({4, 6}));
+    for (auto& [c, r] : seen) {
+        const bool nearFirst = std::abs(c - 1) <= 1 && std::abs(r - 2) <= 1;
+        const bool nearSecond = std::abs(c - 4) <= 1 && std::abs(r - 6) <= 1;
+        EXPECT_TRUE(nearFirst || nearSecond) << c << "," << r;
+    }
 }
 
 TEST_F(GridTest, DefaultDrawingShowsLinesSelectionAndTheFocusedCell) {
