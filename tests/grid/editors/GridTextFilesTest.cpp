@@ -34,6 +34,25 @@ struct TextFilesTest : ::testing::Test {
     TForm* form = app.CreateForm<TForm>();
     TRedIzevozUvuv* grid = new TRedIzevozUvuv(form);
 
+    // Makes G a plain table of Cols x Rows cells with no fixed ones.
+    static TRedIzevozUvuv* PlainTable(TRedIzevozUvuv* G, int Cols, int Rows) {
+        G->SetFixedRows(0);
+        G->SetFixedCols(0);
+        G->SetColCount(Cols);
+        G->SetRowCount(Rows);
+        return G;
+    }
+    // A new grid holding what G saves to its binary stream; G is deleted.
+    TRedIzevozUvuv* Reloaded(TRedIzevozUvuv* G) {
+        TMemoryStream stream;
+        SaveToBinStream(*G, &stream);
+        stream.SetPosition(0);
+        auto* other = new TRedIzevozUvuv(form);
+        LoadFromBinStream(*other, &stream);
+        delete G;
+        return other;
+    }
+
     // The 3 x 2 example: one fixed row and column, Name/Value over a/1.
     void Example() {
         grid->SetColCount(3);
@@ -185,10 +204,7 @@ TEST_F(TextFilesTest, DamagedLinesAfterTheSizeLineAreSkipped) {
 }
 
 TEST_F(TextFilesTest, TheFixedWidthTablePadsAndAlignsToTheLongestText) {
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetColCount(3);
-    grid->SetRowCount(2);
+    PlainTable(grid, 3, 2);
     grid->SetCells(0, 0, "abc");
     grid->SetCells(0, 1, "abcdef");
     grid->SetCells(1, 0, "12345");
@@ -211,10 +227,7 @@ TEST_F(TextFilesTest, TheFixedWidthTablePadsAndAlignsToTheLongestText) {
 }
 
 TEST_F(TextFilesTest, TheTableMeasuresLinesAtEachReturnAndBreaksThemOnlyAtReturnAndLineFeed) {
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetColCount(3);
-    grid->SetRowCount(3);
+    PlainTable(grid, 3, 3);
     grid->SetCells(0, 0, "a\rbcd");  // one line as written, though only "a" counts for the width
     grid->SetCells(0, 1, "xy");
     grid->SetCells(1, 0, "abcd");
@@ -230,10 +243,7 @@ TEST_F(TextFilesTest, TheTableMeasuresLinesAtEachReturnAndBreaksThemOnlyAtReturn
 }
 
 TEST_F(TextFilesTest, MultiLineCellsContinueBelowTheirRow) {
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetColCount(2);
-    grid->SetRowCount(1);
+    PlainTable(grid, 2, 1);
     grid->SetMultilinecells(true);
     grid->SetCells(0, 0, "ab");
     grid->SetCells(1, 0, "one\r\ntwo\r\nsix");
@@ -248,10 +258,7 @@ TEST_F(TextFilesTest, MultiLineCellsContinueBelowTheirRow) {
 // cell's text, a hidden column is left out, markup is stripped when asked, the display
 // hook has its say, long and short texts break at CR LF alike.
 TEST_F(TextFilesTest, TheTableWritesEveryCellAsExported) {
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetColCount(4);
-    grid->SetRowCount(3);
+    PlainTable(grid, 4, 3);
     grid->SetMultilinecells(true);
     grid->SetExportMarkup(false);
     grid->SetDisplayRowLimit(3);
@@ -317,15 +324,7 @@ TEST_F(TextFilesTest, AMergedBlockExportsAsItShowsAfterEveryChangeOfTheTable) {
          },
          {Merged[4], Merged[3], Merged[1], Merged[2], Merged[0]}, {1, 2}},
         {"saved and loaded into another grid",
-         [this](TRedIzevozUvuv* G) {
-             TMemoryStream stream;
-             SaveToBinStream(*G, &stream);
-             stream.SetPosition(0);
-             auto* other = new TRedIzevozUvuv(form);
-             LoadFromBinStream(*other, &stream);
-             delete G;
-             return other;
-         },
+         [this](TRedIzevozUvuv* G) { return Reloaded(G); },
          Merged, {1, 1}},
         {"a text edit of the block undone",
          [this](TRedIzevozUvuv* G) {
@@ -345,10 +344,7 @@ TEST_F(TextFilesTest, AMergedBlockExportsAsItShowsAfterEveryChangeOfTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* g = new TRedIzevozUvuv(form);
-        g->SetFixedRows(0);
-        g->SetFixedCols(0);
-        g->SetColCount(4);
-        g->SetRowCount(5);
+        PlainTable(g, 4, 5);
         for (int r = 0; r < 5; ++r)
             for (int col = 0; col < 4; ++col) g->SetCells(col, r, String(1, char('a' + col)) + char('0' + r));
         g->MergeCells(1, 1, 2, 2);
@@ -369,7 +365,9 @@ TEST_F(TextFilesTest, AMergedBlockExportsAsItShowsAfterEveryChangeOfTheTable) {
         }
         delete g;
         // Nothing drifts: with the grid gone no covered cell is left behind it.
-        if (!CoveredBefore) EXPECT_FALSE(TCellProperties::AnyCovered());
+        if (!CoveredBefore) {
+            EXPECT_FALSE(TCellProperties::AnyCovered());
+        }
     }
 }
 
@@ -384,10 +382,7 @@ TEST_F(TextFilesTest, TheTableAlignsCellsByTheirSettingsHoweverTheyCame) {
         {"copied",
          [this](TRedIzevozUvuv* G) {
              auto* other = new TRedIzevozUvuv(form);
-             other->SetFixedRows(0);
-             other->SetFixedCols(0);
-             other->SetColCount(2);
-             other->SetRowCount(2);
+             PlainTable(other, 2, 2);
              for (int r = 0; r < 2; ++r)
                  for (int c = 0; c < 2; ++c) other->SetCells(c, r, G->Cells(c, r));
              other->GetCellProperties(1, 1)->Assign(G->GetCellProperties(1, 1));
@@ -395,24 +390,13 @@ TEST_F(TextFilesTest, TheTableAlignsCellsByTheirSettingsHoweverTheyCame) {
              return other;
          }},
         {"loaded",
-         [this](TRedIzevozUvuv* G) {
-             TMemoryStream stream;
-             SaveToBinStream(*G, &stream);
-             stream.SetPosition(0);
-             auto* other = new TRedIzevozUvuv(form);
-             LoadFromBinStream(*other, &stream);
-             delete G;
-             return other;
-         }},
+         [this](TRedIzevozUvuv* G) { return Reloaded(G); }},
     };
     const std::string path = TestPath("aligned.txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* g = new TRedIzevozUvuv(form);
-        g->SetFixedRows(0);
-        g->SetFixedCols(0);
-        g->SetColCount(2);
-        g->SetRowCount(2);
+        PlainTable(g, 2, 2);
         g->SetCells(0, 0, "a");
         g->SetCells(1, 0, "wide");
         g->SetCells(0, 1, "b");
@@ -428,10 +412,7 @@ TEST_F(TextFilesTest, TheTableAlignsCellsByTheirSettingsHoweverTheyCame) {
 // With no hook reshaping texts, a cell's markup is still stripped when asked and an empty
 // cell with a check box still writes its state.
 TEST_F(TextFilesTest, ThePlainTableStillStripsMarkupAndWritesCheckBoxes) {
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetColCount(2);
-    grid->SetRowCount(1);
+    PlainTable(grid, 2, 1);
     grid->SetExportMarkup(false);
     grid->SetCells(0, 0, "<b>7</b>");
     grid->AddCheckBox(1, 0, true, false);
@@ -443,10 +424,7 @@ TEST_F(TextFilesTest, ThePlainTableStillStripsMarkupAndWritesCheckBoxes) {
 }
 
 TEST_F(TextFilesTest, FixedColumnsCompleteTheWidthsAndCutByPosition) {
-    grid->SetFixedRows(0);
-    grid->SetFixedCols(0);
-    grid->SetColCount(2);
-    grid->SetRowCount(2);
+    PlainTable(grid, 2, 2);
     grid->SetCells(0, 0, "abc");
     grid->SetCells(1, 0, "x");
     grid->SetCells(0, 1, "a");

@@ -92,7 +92,22 @@ int MapState(Display* d, Window w) {
 
 }  // namespace
 
-class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {};
+class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {
+protected:
+    // A window procedure that paints what it is asked to in the colour held at Colour.
+    static auto FillsWith(const COLORREF& Colour) {
+        return [&Colour](HWND w, TMessage& m) {
+            if (m.Msg != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(w, &ps);
+            HBRUSH b = CreateSolidBrush(Colour);
+            FillRect(dc, &ps.rcPaint, b);
+            DeleteObject(b);
+            EndPaint(w, &ps);
+            return true;
+        };
+    }
+};
 
 TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
     if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
@@ -123,16 +138,7 @@ TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
     if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     Restart(GetParam());
     COLORREF colour = 0x808080;
-    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 80, 420, 330), nullptr, [&](HWND w, TMessage& m) {
-        if (m.Msg != WM_PAINT) return false;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        HBRUSH b = CreateSolidBrush(colour);
-        FillRect(dc, &ps.rcPaint, b);
-        DeleteObject(b);
-        EndPaint(w, &ps);
-        return true;
-    });
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 80, 420, 330), nullptr, FillsWith(colour));
     Pump();
     // Bands painted and shown one right after the other, large ones (through the shared
     // segment where there is one) and thin ones: none shows another's pixels.
@@ -156,16 +162,7 @@ TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPix
     if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     Restart(GetParam());
     COLORREF colour = 0x808080;
-    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(20, 20, 1000, 900), nullptr, [&](HWND w, TMessage& m) {
-        if (m.Msg != WM_PAINT) return false;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(w, &ps);
-        HBRUSH b = CreateSolidBrush(colour);
-        FillRect(dc, &ps.rcPaint, b);
-        DeleteObject(b);
-        EndPaint(w, &ps);
-        return true;
-    });
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(20, 20, 1000, 900), nullptr, FillsWith(colour));
     Pump();
     // Bands of a different colour each, shown one right after the other in places of
     // their own, many times the pixels the shared segment holds between them.
