@@ -62,7 +62,7 @@ TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? 
 void TDragObject::Finished(TObject*, int, int, bool) {}
 
 TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) {
-    return Accepted ? FControl->DragCursor() : crNoDrop;
+    return Accepted ? FControl->DragCursor() : TCursor{crNoDrop};
 }
 
 // ---- the control's side ----------------------------------------------------------------------
@@ -96,7 +96,7 @@ void TControl::DragDrop(TObject* Source, int X, int Y) {
 }
 
 TControl* DragControl() { return gDrag.Control; }
-TCursor DragCursorShown() { return gDrag.Control != nullptr && gDrag.Active ? gDrag.Cursor : crDefault; }
+TCursor DragCursorShown() { return gDrag.Control != nullptr && gDrag.Active ? gDrag.Cursor : TCursor{crDefault}; }
 void CancelDrag() {
     if (gDrag.Control != nullptr) TDragSession::Done(false);
 }
