@@ -111,7 +111,7 @@ const TGradientPicture& GradientPicture(TColor FromColor, TColor ToColor, int St
     const COLORREF From = ColorToRGB(FromColor), To = ColorToRGB(ToColor);
     for (const TGradientPicture& G : Pictures)
         if (G.From == From && G.To == To && G.Steps == Steps && G.Width == Width && G.Height == Height) return G;
-    TGradientPicture G{From, To, Steps, Width, Height};
+    TGradientPicture G{From, To, Steps, Width, Height, clNone, nullptr};
     const double StepSize = double(Height) / Steps;
     int Reach = Height;
     for (int i = 0; i < Steps; ++i)
