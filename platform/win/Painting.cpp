@@ -59,6 +59,12 @@ bool PaintsBefore(const TWindow& a, const TWindow& b) {
 // Past this many disjoint rectangles the waiting part becomes their bounding box.
 constexpr size_t MaxUpdateParts = 4;
 
+// The bounding box of the waiting rectangles, which GetUpdateRect and rcPaint give.
+void BoundWaitingParts(TWindow& w) {
+    w.Update = w.UpdateParts.front();
+    for (const TRect& p : w.UpdateParts) UnionRect(w.Update, w.Update, p);
+}
+
 void ClearUpdate(TWindow& w) {
     w.Update = {};
     w.UpdateParts.clear();
@@ -81,8 +87,7 @@ void AddUpdatePart(TWindow& w, TRect r) {
         }
     }
     parts.push_back(r);
-    w.Update = parts.front();
-    for (const TRect& p : parts) UnionRect(w.Update, w.Update, p);
+    BoundWaitingParts(w);
     if (parts.size() > MaxUpdateParts) parts.assign(1, w.Update);
 }
 
@@ -304,8 +309,7 @@ BOOL ValidateRect(HWND hWnd, const TRect* Rect) {
         TRect covered;
         std::erase_if(parts, [&](const TRect& p) { return IntersectRect(covered, *Rect, p) && covered == p; });
         if (!parts.empty()) {
-            w->Update = parts.front();
-            for (const TRect& p : parts) UnionRect(w->Update, w->Update, p);
+            BoundWaitingParts(*w);
             return TRUE;
         }
     }
