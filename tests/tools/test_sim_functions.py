@@ -54,6 +54,26 @@ class FramingTest(unittest.TestCase):
             connection.sendall(request[3:])
             self.assertEqual(connection.recv(64), bytes.fromhex("F7 03 02 00 F7 31 D7"))
 
+    def test_every_connection_is_served_while_others_stay_open(self):
+        # Connections left open and silent, then connections made and closed one after
+        # another, as a client connecting for each transaction makes them; then the
+        # silent ones ask too. Each one is answered, the silent ones did not hold up
+        # the rest.
+        address = self.sim.tcp_address()
+        request = bytes.fromhex("01 00 00 00 00 06 F7 03 00 10 00 01")
+        reply = bytes.fromhex("01 00 00 00 00 05 F7 03 02 00 F7")
+        silent = [socket.create_connection(address, timeout=3) for _ in range(3)]
+        try:
+            for _ in range(40):
+                socket.create_connection(address, timeout=3).close()
+                self.assertEqual(tcp_exchange(address, request), reply)
+            for connection in silent:
+                connection.sendall(request)
+                self.assertEqual(connection.recv(64), reply)
+        finally:
+            for connection in silent:
+                connection.close()
+
 
 class FunctionsTest(unittest.TestCase):
     def setUp(self):

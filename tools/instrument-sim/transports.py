@@ -7,6 +7,7 @@ import datetime
 import errno
 import ipaddress
 import os
+import queue
 import select
 import socket
 import termios
@@ -303,6 +304,12 @@ class TcpPort(threading.Thread):
         self.listener.bind((host, port))
         self.listener.listen(16)
         self.address = self.listener.getsockname()
+        # Each connection has a thread of its own at once. A thread whose connection
+        # has closed waits for the next one: a client that connects for every
+        # transaction is not kept waiting for a thread to start each time.
+        self._lock = threading.Lock()
+        self._idle = 0
+        self._handed = queue.SimpleQueue()
 
     def run(self):
         channel = f"tcp {self.address[0]}:{self.address[1]}"
@@ -310,10 +317,25 @@ class TcpPort(threading.Thread):
             try:
                 connection, peer = self.listener.accept()
                 connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-                threading.Thread(target=self._serve, args=(connection, peer), daemon=True).start()
+                self._hand_over(connection, peer)
             except OSError as error:    # out of descriptors, say: the port stays open
                 self.sim.log.note(channel, f"accept failed: {error}")
                 time.sleep(self.SILENCE)
+
+    def _hand_over(self, connection, peer):
+        with self._lock:
+            if self._idle:
+                self._idle -= 1
+                self._handed.put((connection, peer))
+                return
+        threading.Thread(target=self._keep_serving, args=(connection, peer), daemon=True).start()
+
+    def _keep_serving(self, connection, peer):
+        while True:
+            self._serve(connection, peer)
+            with self._lock:
+                self._idle += 1
+            connection, peer = self._handed.get()
 
     def _serve(self, connection, peer):
         channel = f"tcp {peer[0]}:{peer[1]}"
