@@ -107,9 +107,11 @@ void TMain_Form::AddPollLogLines(Integer Slot) {
         const TPollEntry& entry = PollList[i];
         bool ticked = false;
         if (entry.Slot != Slot || !grid->GetCheckBoxState(DecodedNameColumn, entry.Row, ticked) || !ticked) continue;
+        added = true;
+        // Without logging the line would be dropped at once: it is not made.
+        if (!Log) continue;
         PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(DecodedNameColumn, entry.Row) + " : " +
                           grid->Cells(DecodedValueColumn, entry.Row));
-        added = true;
     }
     if (added) WritePollLog();
 }

@@ -16,6 +16,9 @@ public:
     virtual void WindowDestroyed(HWND) {}
     // Pixels of a top-level window's surface (Painting.h) changed inside Dirty.
     virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
+    // What Present was given goes to the display now: the rectangles of one paint are
+    // presented one by one and sent together.
+    virtual void Flush() {}
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}
     // Asked by a thread about to sleep for want of messages: the descriptor that becomes

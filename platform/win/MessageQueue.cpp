@@ -33,6 +33,7 @@ struct TMessagePass::TState {
     std::uint64_t SeqLimit = 0;
     std::uint64_t TimeLimit = 0;
     std::vector<HWND> Painted;
+    bool DisplayPolled = false;
 };
 
 namespace {
@@ -131,7 +132,12 @@ bool HandleSentMessages(TMessageQueue& q) {
 bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remove, TMessagePass::TState* pass) {
     HandleSentMessages(q);
     if (TExternalWorkHook hook = gExternalWork.load()) hook();
-    if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();
+    // A pass reads the display once: what the display gives later is posted after the
+    // pass began and waits for the next pass anyway.
+    if (pass == nullptr || !pass->DisplayPolled) {
+        if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();
+        if (pass != nullptr) pass->DisplayPolled = true;
+    }
 
     const HWND threadOnly = reinterpret_cast<HWND>(-1);
     auto inRange = [&](UINT m) { return (min == 0 && max == 0) || (m >= min && m <= max); };
@@ -409,9 +415,12 @@ BOOL PostAs(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool wide) {
 }
 
 LRESULT SendAs(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, bool wide) {
+    // A window of this thread is called straight away: its queue is not needed.
+    wintable::TWindow* w = wintable::Find(hWnd);
+    if (w == nullptr) return 0;
+    if (w->ThreadId == GetCurrentThreadId()) return wintable::Deliver(w->Proc, w->WideProc, wide, hWnd, Msg, wParam, lParam);
     auto q = wintable::QueueOf(hWnd);
     if (!q) return 0;
-    if (q->ThreadId == GetCurrentThreadId()) return CallWindow(hWnd, Msg, wParam, lParam, wide);
     bool completed = false;
     return SendAcross(q, hWnd, Msg, wParam, lParam, -1, &completed, wide);
 }

@@ -132,7 +132,8 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren)
     }
 }
 
-// Shows the pixels of the client rectangles given, each on its own.
+// Shows the pixels of the client rectangles given, each on its own, and sends them
+// to the display together.
 void PresentPainted(HWND h, const std::vector<TRect>& clientRects) {
     TDisplayBackend* b = DisplayBackend();
     if (b == nullptr || clientRects.empty()) return;
@@ -144,6 +145,7 @@ void PresentPainted(HWND h, const std::vector<TRect>& clientRects) {
         OffsetRect(&r, t.Origin.X, t.Origin.Y);
         if (IntersectRect(r, r, t.Clip)) b->Present(top->Handle, *t.Surface, r);
     }
+    b->Flush();
 }
 
 void PresentPainted(HWND h, const TRect& clientRect) { PresentPainted(h, std::vector<TRect>{clientRect}); }

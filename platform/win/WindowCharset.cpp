@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 
 #include "platform/rtl/CodePages.h"
 #include "platform/win/SystemControls.h"
@@ -17,7 +18,7 @@ namespace {
 
 // A procedure handed to a caller of the other kind: calling it "as it is" calls the
 // procedure; CallAs knows its kind.
-class TStandIn : public TWindowProcedure {
+class TStandIn final : public TWindowProcedure {
 public:
     TStandIn(WNDPROC proc, bool wide) : Proc(proc), Wide(wide) {}
     LRESULT Call(HWND h, UINT m, WPARAM w, LPARAM l) override { return Proc->Call(h, m, w, l); }
@@ -165,7 +166,12 @@ void TakeIn(WNDPROC Proc, bool SetterWide, WNDPROC* Stored, bool* StoredWide) {
 }
 
 LRESULT CallAs(WNDPROC Proc, bool CallerWide, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (auto* s = dynamic_cast<TStandIn*>(Proc)) return Deliver(s->Proc, s->Wide, CallerWide, hWnd, Msg, wParam, lParam);
+    // Every message a control passes on comes here: a stand-in is told by its exact
+    // type, without a search of the procedure's classes.
+    if (Proc != nullptr && typeid(*Proc) == typeid(TStandIn)) {
+        const auto* s = static_cast<const TStandIn*>(Proc);
+        return Deliver(s->Proc, s->Wide, CallerWide, hWnd, Msg, wParam, lParam);
+    }
     return Deliver(Proc, CallerWide, CallerWide, hWnd, Msg, wParam, lParam);
 }
 

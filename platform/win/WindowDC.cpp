@@ -134,7 +134,10 @@ int ReleaseDC(HWND hWnd, HDC DC) {
         TPaintTarget t;
         wintable::TWindow* w = wintable::Find(hWnd);
         wintable::TWindow* top = w != nullptr ? wintable::TopLevelOf(w) : nullptr;
-        if (top != nullptr && wintable::ReallyVisible(*w) && GetPaintTarget(hWnd, &t, false)) b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
+        if (top != nullptr && wintable::ReallyVisible(*w) && GetPaintTarget(hWnd, &t, false)) {
+            b->Present(top->Handle, *t.Surface, DC->ClipInSurfaceBounds());
+            b->Flush();
+        }
     }
     DeleteDC(DC);
     return 1;

@@ -961,6 +961,8 @@ void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect
     F->Present(Window, Surface, Dirty);
 }
 
+void TX11Backend::Flush() { F->FlushIfWritten(); }
+
 void TX11Backend::PollEvents() { F->Poll(); }
 
 bool TX11Backend::WaitDescriptor(int* Fd) { return F->WaitDescriptor(Fd); }

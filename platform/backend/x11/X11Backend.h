@@ -26,6 +26,7 @@ public:
     void WindowChanged(HWND Window) override;
     void WindowDestroyed(HWND Window) override;
     void Present(HWND Window, const TPixelSurface& Surface, const TRect& Dirty) override;
+    void Flush() override;
     void PollEvents() override;
     bool WaitDescriptor(int* Fd) override;
     void MovePointer(TPoint At) override;

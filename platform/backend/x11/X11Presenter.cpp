@@ -137,9 +137,7 @@ void TPresenter::Put(Window Target, const TPixelSurface& Surface, const TRect& A
         PutShared(Target, Surface, r);
     else
         PutPlain(Target, Surface, r);
-    // On its way now: the program may go on with other work before it next looks at
-    // the display.
-    XFlush(C.Dpy);
+    // Sent with the backend's next flush: the rectangles of one paint go together.
 }
 
 void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TRect& r) {

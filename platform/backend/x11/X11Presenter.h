@@ -18,7 +18,7 @@ public:
     TPresenter& operator=(const TPresenter&) = delete;
 
     // Shows Area (surface coordinates, clipped to the surface) of Surface at the same
-    // place in Target.
+    // place in Target; the request goes out with the connection's next flush.
     void Put(Window Target, const TPixelSurface& Surface, const TRect& Area);
     bool SharedMemory() const { return FShm; }
 

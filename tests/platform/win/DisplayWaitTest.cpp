@@ -21,6 +21,7 @@ constexpr UINT DisplayEvent = WM_USER + 7, Posted = WM_USER + 8, Watchdog = WM_U
 struct PipeDisplay : TDisplayBackend {
     int Fds[2] = {-1, -1};
     std::atomic<int> Sleeps{0};  // times the loop asked for the descriptor to sleep on
+    int Polls = 0;               // times the loop read the display
     PipeDisplay() {
         EXPECT_EQ(pipe2(Fds, O_CLOEXEC | O_NONBLOCK), 0);
         SetDisplayBackend(this);
@@ -31,6 +32,7 @@ struct PipeDisplay : TDisplayBackend {
         close(Fds[1]);
     }
     void PollEvents() override {
+        ++Polls;
         char c = 0;
         while (read(Fds[0], &c, 1) == 1) PostThreadMessage(GetCurrentThreadId(), DisplayEvent, c, 0);
     }
@@ -80,4 +82,22 @@ TEST(DisplayWait, TheDisplaysEventsAndOtherThreadsWakeTheSleepingLoop) {
     EXPECT_EQ(chars, (std::vector<WPARAM>{'x', 'y'}));
     done = true;
     other.join();
+}
+
+TEST(DisplayWait, APassReadsTheDisplayOnceAndItsEventsComeWithTheNextPass) {
+    HeadlessApp app;
+    PipeDisplay display;
+    ASSERT_EQ(write(display.Fds[1], "a", 1), 1);
+    for (int i = 0; i < 3; ++i) PostThreadMessage(GetCurrentThreadId(), Posted, i, 0);
+    auto pass = [] {
+        std::vector<UINT> got;
+        TMessagePass p;
+        MSG msg;
+        while (p.Next(&msg)) got.push_back(msg.message);
+        return got;
+    };
+    EXPECT_EQ(pass(), (std::vector<UINT>{Posted, Posted, Posted}));
+    EXPECT_EQ(display.Polls, 1);
+    EXPECT_EQ(pass(), (std::vector<UINT>{DisplayEvent}));
+    EXPECT_EQ(display.Polls, 2);
 }

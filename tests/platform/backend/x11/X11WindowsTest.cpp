@@ -180,6 +180,23 @@ TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPix
     EXPECT_EQ(DifferingPixels(h), 0);
 }
 
+TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    Restart(GetParam());
+    COLORREF colour = 0x808080;
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(60, 60, 460, 360), nullptr, FillsWith(colour));
+    Pump();
+    // Two rectangles apart, a large one and a small one, painted in one paint and shown
+    // before the loop looks at the display again (as a status shown before a request
+    // goes out and the program waits for the reply): the server has both.
+    colour = 0x2040C0;
+    const TRect large{10, 10, 200, 120}, small{300, 200, 310, 210};
+    InvalidateRect(h, &large, FALSE);
+    InvalidateRect(h, &small, FALSE);
+    UpdateWindow(h);
+    EXPECT_EQ(DifferingPixels(h), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Blits, X11Pixels, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "SharedMemory" : "PutImage"; });
 
