@@ -140,7 +140,11 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     TAlignment ha = taLeftJustify;
     TVAlignment va = vtaTop;
     bool ww = false;
+    FCellLooks.SelectFree = false;
     GetVisualProperties(ACol, ARow, AState, false, true, true, C->Brush(), colorTo, C->Font(), ha, va, ww);
+    // Only the pen and the background drawn in it come between here and the content: the
+    // brush and font stay as the looks left them, unless a gradient is drawn.
+    const bool keepLooks = FCellLooks.SelectFree && colorTo == clNone;
 
     C->Pen()->SetColor(C->Brush()->Color());
     if (colorTo != clNone || !BackgroundCovers(C)) KeepUnderlay(C, R);
@@ -154,6 +158,11 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 
     const int inset = fixed ? 1 : FGridLineWidth;
     InflateRect(&R, -inset, -inset);
+    FCellLooks = TCellLooks{keepLooks, false, ACol, ARow, AState, ha, va};
+    struct TLooksScope {
+        TCellLooks& Looks;
+        ~TLooksScope() { Looks.Kept = false; }
+    } looksScope{FCellLooks};
     DrawGridCell(C, ACol, ARow, R, AState);
     SetCanvasMirrored(false);
 

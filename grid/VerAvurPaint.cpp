@@ -34,10 +34,18 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     P.S = AState;
 
     if (Ctl3D() == FFlat) SetCtl3D(!FFlat);
-    TColor ColorTo = clNone;
-    bool WW = false;
-    GetVisualProperties(ACol, ARow, P.S, false, false, true, Canvas->Brush(), ColorTo, Canvas->Font(), P.HA, P.VA,
-                        WW);
+    if (FCellLooks.Kept && FCellLooks.Col == ACol && FCellLooks.Row == ARow && FCellLooks.State == P.S) {
+        // DrawCell just set the canvas's brush and font to this cell's looks, and asking
+        // again without the selection would give the same.
+        FCellLooks.Kept = false;
+        P.HA = FCellLooks.HA;
+        P.VA = FCellLooks.VA;
+    } else {
+        TColor ColorTo = clNone;
+        bool WW = false;
+        GetVisualProperties(ACol, ARow, P.S, false, false, true, Canvas->Brush(), ColorTo, Canvas->Font(), P.HA,
+                            P.VA, WW);
+    }
     P.G = GetGraphicDetails(P.RC, ARow, P.GW, P.GH, P.DisplText, P.GHA, P.GVA);
     if (P.S.contains(gdSelected) && !P.S.contains(gdFocused) && FSelectionColor == clNone)
         Canvas->Brush()->SetColor(clHighlight);
