@@ -22,6 +22,16 @@ bool BackgroundCovers(TCanvas* C) {
     return C->Brush()->Style() != bsClear && pen->Style() == psSolid && pen->Mode() == pmCopy && pen->Width() >= 1;
 }
 
+// Whether a background rectangle in a pen of the brush's colour may be filled with the
+// brush alone: a solid brush on plain pixels, where the two set the same ones and
+// nothing records the drawing as shapes. The pen then stays unselected until a line
+// needs it.
+bool BackgroundIsFill(TCanvas* C, HDC dc, const TRect& R) {
+    const TBrush* brush = C->Brush();
+    return brush->Style() == bsSolid && brush->Pattern() == nullptr && dc->HasSurface() && dc->Recorder == nullptr &&
+           !dc->State().Path.Recording && dc->State().MapMode == MM_TEXT && R.Left <= R.Right && R.Top <= R.Bottom;
+}
+
 }  // namespace
 
 void TBaseGrid::Paint() {
@@ -147,8 +157,11 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     const bool keepLooks = FCellLooks.SelectFree && colorTo == clNone;
 
     C->Pen()->SetColor(C->Brush()->Color());
-    if (colorTo != clNone || !BackgroundCovers(C)) KeepUnderlay(C, R);
-    if (colorTo == clNone)
+    const bool covers = BackgroundCovers(C);
+    if (colorTo != clNone || !covers) KeepUnderlay(C, R);
+    if (colorTo == clNone && covers && BackgroundIsFill(C, dc, R))
+        C->FillRect(R);
+    else if (colorTo == clNone)
         C->Rectangle(R);
     else
         DrawGradient(C, C->Brush()->Color(), colorTo, 64, R, true);

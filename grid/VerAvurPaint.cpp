@@ -3,6 +3,7 @@
 // cell object, owner drawing, focus rectangle); the frame round an edited cell; and the
 // line that follows a column border while it is dragged.
 #include <algorithm>
+#include <typeinfo>
 
 #include "grid/VerAvurPaint.h"
 #include "grid/VerUtilDraw.h"
@@ -62,7 +63,8 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     P.SavedBrush = Canvas->Brush()->Color();
     P.SavedFont = Canvas->Font()->Color();
 
-    const bool Fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
+    const bool CellFixed = IsFixed(ACol, ARow);
+    const bool Fixed = CellFixed || ACol < FixedCols() || ARow < FixedRows();
     if (Fixed && (FLook == glBrio || FLook == glXP) && !FFlat) {
         const bool Active = FActiveCellShow && ((ACol == 0 && ARow == Row() && FixedCols() > 0) ||
                                                 (ARow == 0 && ACol == Col() && FixedRows() > 0));
@@ -98,7 +100,7 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     }
 
     int ComboRoom = 0;
-    if (!IsFixed(ACol, ARow) && FControlLook->DropDownAlwaysVisible() && HasCombo(P.RC, ARow)) {
+    if (!CellFixed && FControlLook->DropDownAlwaysVisible() && HasCombo(P.RC, ARow)) {
         DrawComboButton(Canvas, Handle(), P.R, FIsWinXP && FIsComCtl6, false);
         ComboRoom = 16;
         P.R.Right -= ComboRoom;
@@ -149,6 +151,8 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
 }
 
 void TRedIzevozUvuv::DrawCellBorders(TCellPaint& P) {
+    // With no border events the grid's own answer gives no cell a border.
+    if (!OnGetCellBorder && !OnGetCellBorderProp && typeid(*this) == typeid(TRedIzevozUvuv)) return;
     TCanvas* C = P.Canvas;
     TPen Saved;
     Saved.Assign(C->Pen());

@@ -225,3 +225,41 @@ TEST(Canvas, LockCounts) {
     c.Unlock();
     EXPECT_EQ(c.LockCount(), 0);
 }
+
+// A cell's background is a rectangle in a pen of its brush's colour; painted as a fill
+// of the brush it must set the very same pixels: under a clip of several rectangles, a
+// moved origin and a fill still pending, for rectangles inside, across and outside it.
+TEST(Canvas, ARectangleInItsBrushColourPaintsAsAFillOfItsBrush) {
+    const TRect Cases[] = {Rect(2, 2, 9, 7), Rect(-3, 4, 30, 6), Rect(5, 0, 6, 20), Rect(12, 12, 12, 18),
+                           Rect(15, 1, 40, 40)};
+    for (const TRect& R : Cases) {
+        SCOPED_TRACE(::testing::Message() << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom);
+        auto Paint = [&](bool AsFill) {
+            auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
+            s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
+            HRGN Clip = CreateRectRgn(1, 1, 10, 15);
+            HRGN Other = CreateRectRgn(13, 3, 22, 19);
+            CombineRgn(Clip, Clip, Other, RGN_OR);
+            SelectClipRgn(s->DC, Clip);
+            DeleteObject(Clip);
+            DeleteObject(Other);
+            SetWindowOrgEx(s->DC, -1, 1, nullptr);
+            TCanvas c;
+            c.SetHandle(s->DC);
+            c.Brush()->SetColor(TColor(0x3366CC));
+            c.Pen()->SetColor(c.Brush()->Color());
+            if (AsFill)
+                c.FillRect(R);
+            else
+                c.Rectangle(R);
+            c.SetHandle(nullptr);
+            MakePendingFill(s->DC);
+            return s;
+        };
+        const auto Shape = Paint(false), Fill = Paint(true);
+        EXPECT_EQ(Fill->Pixels.Pixels, Shape->Pixels.Pixels) << Shape->Picture() << "\n" << Fill->Picture();
+        int Painted = 0;
+        for (std::uint32_t P : Fill->Pixels.Pixels) Painted += (P & 0xFFFFFF) == 0xCC6633;
+        EXPECT_EQ(Painted > 0, R.Right > R.Left);
+    }
+}
