@@ -211,7 +211,8 @@ protected:
     TCellLooks FCellLooks;
 
 private:
-    void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
+    // DC is the canvas's handle, taken without selecting the pen into it.
+    void DrawGridLines(TCanvas* C, HDC DC, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.
     void KeepUnderlay(TCanvas* C, const TRect& R);

@@ -263,3 +263,52 @@ TEST(Canvas, ARectangleInItsBrushColourPaintsAsAFillOfItsBrush) {
         EXPECT_EQ(Painted > 0, R.Right > R.Left);
     }
 }
+
+// A grid line in a solid one-pixel pen, left to right or bottom to top, sets the pixels
+// of one rectangle: from its first point up to, not including, its last. Drawn as a fill
+// of that rectangle it must set the same ones, under a clip of two rectangles, a moved
+// origin and a fill still pending.
+TEST(Canvas, AOnePixelLevelOrUprightLineSetsThePixelsOfItsRectangle) {
+    struct Case {
+        TPoint From, To;
+        TRect Pixels;
+    };
+    const Case Cases[] = {
+        {{2, 5}, {9, 5}, Rect(2, 5, 9, 6)},         // level, inside
+        {{-4, 12}, {30, 12}, Rect(-4, 12, 30, 13)},  // level, across both clip rectangles
+        {{6, 18}, {6, 0}, Rect(6, 1, 7, 19)},        // upright, bottom to top
+        {{15, 25}, {15, -5}, Rect(15, -4, 16, 26)},  // upright, beyond the surface
+    };
+    for (const Case& L : Cases) {
+        SCOPED_TRACE(::testing::Message() << L.From.X << "," << L.From.Y << " to " << L.To.X << "," << L.To.Y);
+        auto Paint = [&](bool AsFill) {
+            auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
+            s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
+            HRGN Clip = CreateRectRgn(1, 1, 10, 15);
+            HRGN Other = CreateRectRgn(13, 3, 22, 19);
+            CombineRgn(Clip, Clip, Other, RGN_OR);
+            SelectClipRgn(s->DC, Clip);
+            DeleteObject(Clip);
+            DeleteObject(Other);
+            SetWindowOrgEx(s->DC, -1, 1, nullptr);
+            TCanvas c;
+            c.SetHandle(s->DC);
+            c.Pen()->SetColor(TColor(0x3366CC));
+            c.Brush()->SetColor(c.Pen()->Color());
+            if (AsFill) {
+                c.FillRect(L.Pixels);
+            } else {
+                c.MoveTo(L.From.X, L.From.Y);
+                c.LineTo(L.To.X, L.To.Y);
+            }
+            c.SetHandle(nullptr);
+            MakePendingFill(s->DC);
+            return s;
+        };
+        const auto Line = Paint(false), Fill = Paint(true);
+        EXPECT_EQ(Fill->Pixels.Pixels, Line->Pixels.Pixels) << Line->Picture() << "\n" << Fill->Picture();
+        int Painted = 0;
+        for (std::uint32_t P : Line->Pixels.Pixels) Painted += (P & 0xFFFFFF) == 0xCC6633;
+        EXPECT_GT(Painted, 0);
+    }
+}
