@@ -211,8 +211,7 @@ protected:
     TCellLooks FCellLooks;
 
 private:
-    // DC is the canvas's handle, taken without selecting the pen into it.
-    void DrawGridLines(TCanvas* C, HDC DC, TRect R, int BaseCol, bool Fixed);
+    void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.
     void KeepUnderlay(TCanvas* C, const TRect& R);

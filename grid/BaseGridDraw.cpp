@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "grid/BaseGrid.h"
+#include "grid/GridLineDraw.h"
 #include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/Drawing.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
 
@@ -31,31 +31,6 @@ bool BackgroundIsFill(TCanvas* C, HDC dc, const TRect& R) {
     const TBrush* brush = C->Brush();
     return brush->Style() == bsSolid && brush->Pattern() == nullptr && dc->HasSurface() && dc->Recorder == nullptr &&
            !dc->State().Path.Recording && dc->State().MapMode == MM_TEXT && R.Left <= R.Right && R.Top <= R.Bottom;
-}
-
-// A grid line from (X0, Y0) to (X1, Y1), level or upright, as LineTo would draw it in
-// the canvas's pen (its first pixel, not its last). A solid one-pixel pen of its own on
-// plain pixels sets the pixels of one rectangle: they are filled in the pen's colour,
-// without selecting the pen; the current position ends where LineTo leaves it.
-void GridLine(TCanvas* C, HDC DC, int X0, int Y0, int X1, int Y1) {
-    TPen* pen = C->Pen();
-    const bool plain = pen->Width() == 1 && pen->Style() == psSolid && pen->Mode() == pmCopy && pen->DrawsAs(*pen) &&
-                       DC->HasSurface() && DC->Recorder == nullptr && !DC->State().Path.Recording &&
-                       DC->State().MapMode == MM_TEXT;
-    TRect r{};
-    if (Y0 == Y1 && X0 < X1)
-        r = {X0, Y0, X1, Y0 + 1};
-    else if (X0 == X1 && Y1 < Y0)
-        r = {X0, Y1 + 1, X0 + 1, Y0 + 1};
-    if (!plain || IsRectEmpty(r)) {
-        C->MoveTo(X0, Y0);
-        C->LineTo(X1, Y1);
-        return;
-    }
-    const COLORREF saved = SetDCBrushColor(DC, ColorToRGB(pen->Color()));
-    FillRect(DC, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    SetDCBrushColor(DC, saved);
-    MoveToEx(DC, X1, Y1, nullptr);
 }
 
 }  // namespace
@@ -193,7 +168,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         DrawGradient(C, C->Brush()->Color(), colorTo, 64, R, true);
 
     if (ACol == 0 && ARow >= FixedRows()) R.Left += NodeIndent(ARow);
-    DrawGridLines(C, dc, R, bc, fixed);
+    DrawGridLines(C, R, bc, fixed);
 
     const int inset = fixed ? 1 : FGridLineWidth;
     InflateRect(&R, -inset, -inset);
@@ -212,7 +187,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 }
 
 // The bottom and right lines of a cell, drawn inside its rectangle.
-void TBaseGrid::DrawGridLines(TCanvas* C, HDC DC, TRect R, int BaseCol, bool Fixed) {
+void TBaseGrid::DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed) {
     int L;
     if (Fixed) {
         C->Pen()->SetColor(0x808080);
@@ -225,14 +200,13 @@ void TBaseGrid::DrawGridLines(TCanvas* C, HDC DC, TRect R, int BaseCol, bool Fix
         L = (FGridLineWidth + 1) / 2;
     }
     const TGridOptions opts = Options();
-    auto line = [&](int X0, int Y0, int X1, int Y1) { GridLine(C, DC, X0, Y0, X1, Y1); };
     // Tree grids draw no horizontal lines in the node column.
     if (!(BaseCol == 0 && HasNodes())) {
         if ((opts.contains(goHorzLine) && !Fixed) || (opts.contains(goFixedHorzLine) && Fixed))
-            line(R.Left - L + 1, R.Bottom - L, R.Right - L + 1, R.Bottom - L);
+            DrawCellLine(C, R.Left - L + 1, R.Bottom - L, R.Right - L + 1, R.Bottom - L);
     }
     if ((opts.contains(goVertLine) && !Fixed) || (opts.contains(goFixedVertLine) && Fixed))
-        line(R.Right - L, R.Bottom - L, R.Right - L, R.Top - L);
+        DrawCellLine(C, R.Right - L, R.Bottom - L, R.Right - L, R.Top - L);
 }
 
 void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, TGridDrawState) {

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "grid/VerAvurPaint.h"
+#include "grid/GridLineDraw.h"
 #include "grid/VerUtilDraw.h"
 #include "grid/VerXPVS.h"
 #include "platform/gfx/Canvas.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-void PaintLine(TCanvas* C, int X1, int Y1, int X2, int Y2) {
-    C->MoveTo(X1, Y1);
-    C->LineTo(X2, Y2);
-}
+void PaintLine(TCanvas* C, int X1, int Y1, int X2, int Y2) { DrawCellLine(C, X1, Y1, X2, Y2); }
 
 }  // namespace
 
@@ -202,9 +200,8 @@ void TRedIzevozUvuv::DrawFixedCellEdges(TCellPaint& P) {
         C->Pen()->SetColor(DarkenColor(FixedColor()));
         PaintLine(C, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
         C->Pen()->SetColor(clWhite);
-        C->MoveTo(R.Right, R.Top + 1);
-        C->LineTo(R.Left + 1, R.Top + 1);
-        C->LineTo(R.Left + 1, R.Bottom - 1);
+        PaintLine(C, R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
+        PaintLine(C, R.Left + 1, R.Top + 1, R.Left + 1, R.Bottom - 1);
     };
     switch (FLook) {
     case glClassic: {
@@ -265,9 +262,8 @@ void TRedIzevozUvuv::DrawTreeLines(TCellPaint& P) {
     }
     for (int k = 1; k <= Level; ++k) {
         const int X = X0 - I * k;
-        C->MoveTo(X, R.Top);
-        C->LineTo(X, MY);
-        C->LineTo(X, R.Bottom + 4);
+        PaintLine(C, X, R.Top, X, MY);
+        PaintLine(C, X, MY, X, R.Bottom + 4);
     }
     C->Pen()->SetStyle(psSolid);
 }

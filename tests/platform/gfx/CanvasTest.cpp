@@ -264,8 +264,8 @@ TEST(Canvas, ARectangleInItsBrushColourPaintsAsAFillOfItsBrush) {
     }
 }
 
-// A grid line in a solid one-pixel pen, left to right or bottom to top, sets the pixels
-// of one rectangle: from its first point up to, not including, its last. Drawn as a fill
+// A level or upright line in a solid one-pixel pen sets the pixels of one rectangle:
+// from its first point up to, not including, its last, either way along it. Drawn as a fill
 // of that rectangle it must set the same ones, under a clip of two rectangles, a moved
 // origin and a fill still pending.
 TEST(Canvas, AOnePixelLevelOrUprightLineSetsThePixelsOfItsRectangle) {
@@ -278,6 +278,8 @@ TEST(Canvas, AOnePixelLevelOrUprightLineSetsThePixelsOfItsRectangle) {
         {{-4, 12}, {30, 12}, Rect(-4, 12, 30, 13)},  // level, across both clip rectangles
         {{6, 18}, {6, 0}, Rect(6, 1, 7, 19)},        // upright, bottom to top
         {{15, 25}, {15, -5}, Rect(15, -4, 16, 26)},  // upright, beyond the surface
+        {{20, 8}, {3, 8}, Rect(4, 8, 21, 9)},         // level, right to left
+        {{14, 2}, {14, 17}, Rect(14, 2, 15, 17)},     // upright, top to bottom
     };
     for (const Case& L : Cases) {
         SCOPED_TRACE(::testing::Message() << L.From.X << "," << L.From.Y << " to " << L.To.X << "," << L.To.Y);
