@@ -197,6 +197,19 @@ protected:
         bool FActive;
     };
 
+    // The looks DrawCell found for the cell it draws, asked with the selection. The grid
+    // control's answer says when asking without it (as its content drawing does) would
+    // give the same; that drawing of the same cell then takes them instead of asking again.
+    struct TCellLooks {
+        bool Kept = false;        // the content drawing of Col, Row may take them
+        bool SelectFree = false;  // set by the answer: the selection changed nothing
+        int Col = -1, Row = -1;
+        TGridDrawState State;
+        TAlignment HA = taLeftJustify;
+        TVAlignment VA = vtaTop;
+    };
+    TCellLooks FCellLooks;
+
 private:
     void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/BaseGrid.h"
+#include "grid/GridLineDraw.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
@@ -20,6 +21,16 @@ TRect OnSurface(HDC DC, const TRect& R) {
 bool BackgroundCovers(TCanvas* C) {
     const TPen* pen = C->Pen();
     return C->Brush()->Style() != bsClear && pen->Style() == psSolid && pen->Mode() == pmCopy && pen->Width() >= 1;
+}
+
+// Whether a background rectangle in a pen of the brush's colour may be filled with the
+// brush alone: a solid brush on plain pixels, where the two set the same ones and
+// nothing records the drawing as shapes. The pen then stays unselected until a line
+// needs it.
+bool BackgroundIsFill(TCanvas* C, HDC dc, const TRect& R) {
+    const TBrush* brush = C->Brush();
+    return brush->Style() == bsSolid && brush->Pattern() == nullptr && dc->HasSurface() && dc->Recorder == nullptr &&
+           !dc->State().Path.Recording && dc->State().MapMode == MM_TEXT && R.Left <= R.Right && R.Top <= R.Bottom;
 }
 
 }  // namespace
@@ -140,11 +151,18 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     TAlignment ha = taLeftJustify;
     TVAlignment va = vtaTop;
     bool ww = false;
+    FCellLooks.SelectFree = false;
     GetVisualProperties(ACol, ARow, AState, false, true, true, C->Brush(), colorTo, C->Font(), ha, va, ww);
+    // Only the pen and the background drawn in it come between here and the content: the
+    // brush and font stay as the looks left them, unless a gradient is drawn.
+    const bool keepLooks = FCellLooks.SelectFree && colorTo == clNone;
 
     C->Pen()->SetColor(C->Brush()->Color());
-    if (colorTo != clNone || !BackgroundCovers(C)) KeepUnderlay(C, R);
-    if (colorTo == clNone)
+    const bool covers = BackgroundCovers(C);
+    if (colorTo != clNone || !covers) KeepUnderlay(C, R);
+    if (colorTo == clNone && covers && BackgroundIsFill(C, dc, R))
+        C->FillRect(R);
+    else if (colorTo == clNone)
         C->Rectangle(R);
     else
         DrawGradient(C, C->Brush()->Color(), colorTo, 64, R, true);
@@ -154,6 +172,11 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 
     const int inset = fixed ? 1 : FGridLineWidth;
     InflateRect(&R, -inset, -inset);
+    FCellLooks = TCellLooks{keepLooks, false, ACol, ARow, AState, ha, va};
+    struct TLooksScope {
+        TCellLooks& Looks;
+        ~TLooksScope() { Looks.Kept = false; }
+    } looksScope{FCellLooks};
     DrawGridCell(C, ACol, ARow, R, AState);
     SetCanvasMirrored(false);
 
@@ -179,15 +202,11 @@ void TBaseGrid::DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed) {
     const TGridOptions opts = Options();
     // Tree grids draw no horizontal lines in the node column.
     if (!(BaseCol == 0 && HasNodes())) {
-        if ((opts.contains(goHorzLine) && !Fixed) || (opts.contains(goFixedHorzLine) && Fixed)) {
-            C->MoveTo(R.Left - L + 1, R.Bottom - L);
-            C->LineTo(R.Right - L + 1, R.Bottom - L);
-        }
+        if ((opts.contains(goHorzLine) && !Fixed) || (opts.contains(goFixedHorzLine) && Fixed))
+            DrawCellLine(C, R.Left - L + 1, R.Bottom - L, R.Right - L + 1, R.Bottom - L);
     }
-    if ((opts.contains(goVertLine) && !Fixed) || (opts.contains(goFixedVertLine) && Fixed)) {
-        C->MoveTo(R.Right - L, R.Bottom - L);
-        C->LineTo(R.Right - L, R.Top - L);
-    }
+    if ((opts.contains(goVertLine) && !Fixed) || (opts.contains(goFixedVertLine) && Fixed))
+        DrawCellLine(C, R.Right - L, R.Bottom - L, R.Right - L, R.Top - L);
 }
 
 void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, TGridDrawState) {

@@ -66,6 +66,10 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
         GetCellPrintColor(RC, ARow, AState, ABrush, AFont);
     else
         GetCellColor(RC, ARow, AState, ABrush, AFont);
+    // Whether the selection took part: asked again without it, in the state this gives
+    // back, the same steps would follow.
+    const TGridDrawState Entered = AState;
+    bool SelectActed = false;
 
     auto DrawSelected = [&](bool Only) {
         // Selection colours of clNone leave the platform's highlight colours.
@@ -83,18 +87,22 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     if (OwnLook && FMouseActions->DisjunctRowSelect()) {
         const int RS = FMouseActions->RowSelectPersistent() ? RemapRowInv(ARow) : ARow;
         const bool InSet = RowInSelectSet(RS);
-        if ((InSet && !(Ranging && ARow == Row())) || (Ranging && !InSet && AState.contains(gdSelected)))
+        if ((InSet && !(Ranging && ARow == Row())) || (Ranging && !InSet && AState.contains(gdSelected))) {
             DrawSelected(true);
+            SelectActed = true;
+        }
     }
     if (OwnLook && FMouseActions->DisjunctColSelect()) {
         const bool InSet = ColInSelectSet(ACol);
-        if ((InSet && !(Ranging && ACol == Col())) || (Ranging && !InSet && AState.contains(gdSelected)))
+        if ((InSet && !(Ranging && ACol == Col())) || (Ranging && !InSet && AState.contains(gdSelected))) {
             DrawSelected(true);
+            SelectActed = true;
+        }
     }
     const bool Disjunct = FMouseActions->DisjunctRowSelect() || FMouseActions->DisjunctColSelect();
-    if ((Select && !Print && FShowSelection && !Fixed && !Disjunct && IsSelected(ACol, ARow)) ||
-        (Ranging && AState.contains(gdSelected)))
-        DrawSelected(false);
+    const bool ShownSelected = Select && !Print && FShowSelection && !Fixed && !Disjunct && IsSelected(ACol, ARow);
+    if (ShownSelected || (Ranging && AState.contains(gdSelected))) DrawSelected(false);
+    SelectActed = SelectActed || ShownSelected;
     // Cells picked one by one: only those in the list look selected, on screen.
     if (!Print && FMouseActions->DisjunctCellSelect()) {
         if (GetSelectedCells(ACol, ARow)) {
@@ -109,6 +117,9 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     const int Align = GetCellAlignment(RC, ARow);
     HA = TAlignment(Align & 0xFF);
     VA = TVAlignment(Align >> 8);
+    // A descendant may answer otherwise with the selection and without it.
+    FCellLooks.SelectFree = !Print && Remap && !SelectActed && AState == Entered &&
+                            typeid(*this) == typeid(TRedIzevozUvuv);
 }
 
 int TRedIzevozUvuv::GetCellAlignment(int ACol, int ARow) {

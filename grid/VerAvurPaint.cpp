@@ -3,8 +3,10 @@
 // cell object, owner drawing, focus rectangle); the frame round an edited cell; and the
 // line that follows a column border while it is dragged.
 #include <algorithm>
+#include <typeinfo>
 
 #include "grid/VerAvurPaint.h"
+#include "grid/GridLineDraw.h"
 #include "grid/VerUtilDraw.h"
 #include "grid/VerXPVS.h"
 #include "platform/gfx/Canvas.h"
@@ -16,10 +18,7 @@
 
 namespace {
 
-void PaintLine(TCanvas* C, int X1, int Y1, int X2, int Y2) {
-    C->MoveTo(X1, Y1);
-    C->LineTo(X2, Y2);
-}
+void PaintLine(TCanvas* C, int X1, int Y1, int X2, int Y2) { DrawCellLine(C, X1, Y1, X2, Y2); }
 
 }  // namespace
 
@@ -34,10 +33,18 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     P.S = AState;
 
     if (Ctl3D() == FFlat) SetCtl3D(!FFlat);
-    TColor ColorTo = clNone;
-    bool WW = false;
-    GetVisualProperties(ACol, ARow, P.S, false, false, true, Canvas->Brush(), ColorTo, Canvas->Font(), P.HA, P.VA,
-                        WW);
+    if (FCellLooks.Kept && FCellLooks.Col == ACol && FCellLooks.Row == ARow && FCellLooks.State == P.S) {
+        // DrawCell just set the canvas's brush and font to this cell's looks, and asking
+        // again without the selection would give the same.
+        FCellLooks.Kept = false;
+        P.HA = FCellLooks.HA;
+        P.VA = FCellLooks.VA;
+    } else {
+        TColor ColorTo = clNone;
+        bool WW = false;
+        GetVisualProperties(ACol, ARow, P.S, false, false, true, Canvas->Brush(), ColorTo, Canvas->Font(), P.HA,
+                            P.VA, WW);
+    }
     P.G = GetGraphicDetails(P.RC, ARow, P.GW, P.GH, P.DisplText, P.GHA, P.GVA);
     if (P.S.contains(gdSelected) && !P.S.contains(gdFocused) && FSelectionColor == clNone)
         Canvas->Brush()->SetColor(clHighlight);
@@ -54,7 +61,8 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     P.SavedBrush = Canvas->Brush()->Color();
     P.SavedFont = Canvas->Font()->Color();
 
-    const bool Fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
+    const bool CellFixed = IsFixed(ACol, ARow);
+    const bool Fixed = CellFixed || ACol < FixedCols() || ARow < FixedRows();
     if (Fixed && (FLook == glBrio || FLook == glXP) && !FFlat) {
         const bool Active = FActiveCellShow && ((ACol == 0 && ARow == Row() && FixedCols() > 0) ||
                                                 (ARow == 0 && ACol == Col() && FixedRows() > 0));
@@ -90,7 +98,7 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     }
 
     int ComboRoom = 0;
-    if (!IsFixed(ACol, ARow) && FControlLook->DropDownAlwaysVisible() && HasCombo(P.RC, ARow)) {
+    if (!CellFixed && FControlLook->DropDownAlwaysVisible() && HasCombo(P.RC, ARow)) {
         DrawComboButton(Canvas, Handle(), P.R, FIsWinXP && FIsComCtl6, false);
         ComboRoom = 16;
         P.R.Right -= ComboRoom;
@@ -141,6 +149,8 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
 }
 
 void TRedIzevozUvuv::DrawCellBorders(TCellPaint& P) {
+    // With no border events the grid's own answer gives no cell a border.
+    if (!OnGetCellBorder && !OnGetCellBorderProp && typeid(*this) == typeid(TRedIzevozUvuv)) return;
     TCanvas* C = P.Canvas;
     TPen Saved;
     Saved.Assign(C->Pen());
@@ -190,9 +200,8 @@ void TRedIzevozUvuv::DrawFixedCellEdges(TCellPaint& P) {
         C->Pen()->SetColor(DarkenColor(FixedColor()));
         PaintLine(C, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
         C->Pen()->SetColor(clWhite);
-        C->MoveTo(R.Right, R.Top + 1);
-        C->LineTo(R.Left + 1, R.Top + 1);
-        C->LineTo(R.Left + 1, R.Bottom - 1);
+        PaintLine(C, R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
+        PaintLine(C, R.Left + 1, R.Top + 1, R.Left + 1, R.Bottom - 1);
     };
     switch (FLook) {
     case glClassic: {
@@ -253,9 +262,8 @@ void TRedIzevozUvuv::DrawTreeLines(TCellPaint& P) {
     }
     for (int k = 1; k <= Level; ++k) {
         const int X = X0 - I * k;
-        C->MoveTo(X, R.Top);
-        C->LineTo(X, MY);
-        C->LineTo(X, R.Bottom + 4);
+        PaintLine(C, X, R.Top, X, MY);
+        PaintLine(C, X, MY, X, R.Bottom + 4);
     }
     C->Pen()->SetStyle(psSolid);
 }

@@ -27,6 +27,8 @@ public:
     HDC Handle();
     void SetHandle(HDC Value);
     bool HandleAllocated() const { return FHandle != nullptr; }
+    // The device context as it is, with nothing selected into it for the asking.
+    HDC CurrentHandle() const { return FHandle; }
 
     TPen* Pen() { return &FPen; }
     void SetPen(TPen* Value);

@@ -225,3 +225,92 @@ TEST(Canvas, LockCounts) {
     c.Unlock();
     EXPECT_EQ(c.LockCount(), 0);
 }
+
+// A cell's background is a rectangle in a pen of its brush's colour; painted as a fill
+// of the brush it must set the very same pixels: under a clip of several rectangles, a
+// moved origin and a fill still pending, for rectangles inside, across and outside it.
+TEST(Canvas, ARectangleInItsBrushColourPaintsAsAFillOfItsBrush) {
+    const TRect Cases[] = {Rect(2, 2, 9, 7), Rect(-3, 4, 30, 6), Rect(5, 0, 6, 20), Rect(12, 12, 12, 18),
+                           Rect(15, 1, 40, 40)};
+    for (const TRect& R : Cases) {
+        SCOPED_TRACE(::testing::Message() << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom);
+        auto Paint = [&](bool AsFill) {
+            auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
+            s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
+            HRGN Clip = CreateRectRgn(1, 1, 10, 15);
+            HRGN Other = CreateRectRgn(13, 3, 22, 19);
+            CombineRgn(Clip, Clip, Other, RGN_OR);
+            SelectClipRgn(s->DC, Clip);
+            DeleteObject(Clip);
+            DeleteObject(Other);
+            SetWindowOrgEx(s->DC, -1, 1, nullptr);
+            TCanvas c;
+            c.SetHandle(s->DC);
+            c.Brush()->SetColor(TColor(0x3366CC));
+            c.Pen()->SetColor(c.Brush()->Color());
+            if (AsFill)
+                c.FillRect(R);
+            else
+                c.Rectangle(R);
+            c.SetHandle(nullptr);
+            MakePendingFill(s->DC);
+            return s;
+        };
+        const auto Shape = Paint(false), Fill = Paint(true);
+        EXPECT_EQ(Fill->Pixels.Pixels, Shape->Pixels.Pixels) << Shape->Picture() << "\n" << Fill->Picture();
+        int Painted = 0;
+        for (std::uint32_t P : Fill->Pixels.Pixels) Painted += (P & 0xFFFFFF) == 0xCC6633;
+        EXPECT_EQ(Painted > 0, R.Right > R.Left);
+    }
+}
+
+// A level or upright line in a solid one-pixel pen sets the pixels of one rectangle:
+// from its first point up to, not including, its last, either way along it. Drawn as a fill
+// of that rectangle it must set the same ones, under a clip of two rectangles, a moved
+// origin and a fill still pending.
+TEST(Canvas, AOnePixelLevelOrUprightLineSetsThePixelsOfItsRectangle) {
+    struct Case {
+        TPoint From, To;
+        TRect Pixels;
+    };
+    const Case Cases[] = {
+        {{2, 5}, {9, 5}, Rect(2, 5, 9, 6)},         // level, inside
+        {{-4, 12}, {30, 12}, Rect(-4, 12, 30, 13)},  // level, across both clip rectangles
+        {{6, 18}, {6, 0}, Rect(6, 1, 7, 19)},        // upright, bottom to top
+        {{15, 25}, {15, -5}, Rect(15, -4, 16, 26)},  // upright, beyond the surface
+        {{20, 8}, {3, 8}, Rect(4, 8, 21, 9)},         // level, right to left
+        {{14, 2}, {14, 17}, Rect(14, 2, 15, 17)},     // upright, top to bottom
+    };
+    for (const Case& L : Cases) {
+        SCOPED_TRACE(::testing::Message() << L.From.X << "," << L.From.Y << " to " << L.To.X << "," << L.To.Y);
+        auto Paint = [&](bool AsFill) {
+            auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
+            s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
+            HRGN Clip = CreateRectRgn(1, 1, 10, 15);
+            HRGN Other = CreateRectRgn(13, 3, 22, 19);
+            CombineRgn(Clip, Clip, Other, RGN_OR);
+            SelectClipRgn(s->DC, Clip);
+            DeleteObject(Clip);
+            DeleteObject(Other);
+            SetWindowOrgEx(s->DC, -1, 1, nullptr);
+            TCanvas c;
+            c.SetHandle(s->DC);
+            c.Pen()->SetColor(TColor(0x3366CC));
+            c.Brush()->SetColor(c.Pen()->Color());
+            if (AsFill) {
+                c.FillRect(L.Pixels);
+            } else {
+                c.MoveTo(L.From.X, L.From.Y);
+                c.LineTo(L.To.X, L.To.Y);
+            }
+            c.SetHandle(nullptr);
+            MakePendingFill(s->DC);
+            return s;
+        };
+        const auto Line = Paint(false), Fill = Paint(true);
+        EXPECT_EQ(Fill->Pixels.Pixels, Line->Pixels.Pixels) << Line->Picture() << "\n" << Fill->Picture();
+        int Painted = 0;
+        for (std::uint32_t P : Line->Pixels.Pixels) Painted += (P & 0xFFFFFF) == 0xCC6633;
+        EXPECT_GT(Painted, 0);
+    }
+}
