@@ -178,14 +178,19 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
     const TFontInstance& fi = Font->Instance();
     const LOGFONT& lf = Font->LogFont;
 
-    // Advances along the baseline, and the run's width.
+    // Advances along the baseline, and the run's width. Unturned text kept to the left
+    // of its reference point, with no background or lines of its own, is drawn before
+    // its width is known: the width is where its glyphs end.
     auto advance = [&](int i) { return Dx != nullptr ? Dx[i] : TextGlyph(fi, Text[i]).Advance + Target.CharExtra; };
+    int escapement = lf.lfEscapement % 3600;
+    const bool widthLater = escapement == 0 && (Align & TA_CENTER) == TA_LEFT && Target.Outline == nullptr &&
+                            Target.Surface != nullptr && !Target.Opaque && !lf.lfUnderline && !lf.lfStrikeOut;
     int width = 0;
-    for (int i = 0; i < Count; ++i) width += advance(i);
+    if (!widthLater)
+        for (int i = 0; i < Count; ++i) width += advance(i);
 
     // The run's top-left corner in its own frame, from the reference point and the
     // alignment, then turned onto the surface.
-    int escapement = lf.lfEscapement % 3600;
     double a = escapement / 10.0 * std::numbers::pi / 180.0;
     double c = escapement == 0 ? 1.0 : std::cos(a), s = escapement == 0 ? 0.0 : std::sin(a);
     int u = 0, v = 0;
@@ -244,7 +249,13 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
     TRectScratch scratch;
     std::vector<TRect>& clip = scratch.List();
     EffectiveClip(Target, (Options & ETO_CLIPPED) ? Rect : nullptr, clip);
-    if (clip.empty()) return next;
+    if (clip.empty()) {
+        if (widthLater) {
+            for (int i = 0; i < Count; ++i) width += advance(i);
+            next = {X + width, Y};
+        }
+        return next;
+    }
     TPixelSurface& S = *Target.Surface;
 
     // Inside a rectangle just filled with the background colour, and kept to it, the
@@ -257,11 +268,19 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
     int pen = 0;
     for (int i = 0; i < Count; ++i) {
         // Unturned text sits on whole pixels.
-        TPoint p = escapement == 0 ? TPoint{X + u + pen, Y + v + fi.Ascent} : frame.At(pen, fi.Ascent);
-        const TGlyph& g = escapement == 0 ? TextGlyph(fi, Text[i])
-                                          : fi.RotatedUnicodeGlyph(TextCharCode(fi, Text[i]), escapement);
-        BlendGlyph(S, clip, g, p.X, p.Y, color, table);
+        if (escapement == 0) {
+            const TGlyph& g = TextGlyph(fi, Text[i]);
+            BlendGlyph(S, clip, g, X + u + pen, Y + v + fi.Ascent, color, table);
+            pen += Dx != nullptr ? Dx[i] : g.Advance + Target.CharExtra;
+            continue;
+        }
+        const TPoint p = frame.At(pen, fi.Ascent);
+        BlendGlyph(S, clip, fi.RotatedUnicodeGlyph(TextCharCode(fi, Text[i]), escapement), p.X, p.Y, color, table);
         pen += advance(i);
+    }
+    if (widthLater) {
+        width = pen;
+        next = {X + width, Y};
     }
     if (lf.lfUnderline) {
         double top = fi.Ascent + fi.UnderlineOffset;

@@ -354,8 +354,11 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_strin
     HFONT font = (Format & DT_INTERNAL) ? StockSystemFont() : Font;
     if (font == nullptr) return false;
     const TFontInstance& fi = font->Instance();
+    // The line's width, where anything depends on it: a line kept to the left that may
+    // overflow is drawn without it.
     int width = 0;
-    for (C ch : Text) width += TextGlyph(fi, ch).Advance + Target.CharExtra;
+    if (Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORDBREAK | DT_CALCRECT | DT_CENTER | DT_RIGHT))
+        for (C ch : Text) width += TextGlyph(fi, ch).Advance + Target.CharExtra;
     if ((Format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > Rect.Width()) return false;
     if (!singleLine && (Format & DT_WORDBREAK) && width > Rect.Width()) return false;
 

@@ -96,9 +96,12 @@ bool PaintsWholeClient(const TRect& Update, const TRect& Client) {
 }  // namespace
 
 void TWinControl::PaintHandler(TMessage& Message) {
+    // What the window paints itself is kept off its opaque windowless children, which
+    // paint over it after; a window that paints nothing of its own has nothing to keep off.
     std::vector<TControl*> opaque;
-    for (TControl* c : FControls)
-        if (c->Visible() && c->ControlStyle().contains(csOpaque)) opaque.push_back(c);
+    if (!PaintWindowDrawsNothing())
+        for (TControl* c : FControls)
+            if (c->Visible() && c->ControlStyle().contains(csOpaque)) opaque.push_back(c);
     auto paintWindow = [this](HDC dc) { PaintWindow(dc); };
 
     HDC given = reinterpret_cast<HDC>(Message.WParam);

@@ -482,6 +482,10 @@ protected:
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
     virtual void PaintWindow(HDC DC);
+    // True when PaintWindow, as things stand, draws nothing: the opaque windowless
+    // children need not be cut out of a paint that draws nothing under them. A class
+    // that overrides PaintWindow answers for it here too.
+    virtual bool PaintWindowDrawsNothing() const { return false; }
     virtual void KeyDown(Word& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
     virtual void KeyUp(Word& Key, TShiftState Shift);

@@ -165,6 +165,7 @@ protected:
     void CreateWnd() override;
     void WndProc(TMessage& Message) override;
     void PaintWindow(HDC DC) override;
+    bool PaintWindowDrawsNothing() const override { return !OnPaint; }
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& Action);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextOut.h"
 
@@ -86,27 +87,28 @@ void TButtonGlyph::Draw(TCanvas* Canvas, TPoint At, TButtonState State) const {
     const TSize s = Size();
     int index = static_cast<int>(State);
     if (index >= FNumGlyphs) index = State == bsExclusive && FNumGlyphs > 2 ? 2 : 0;
+    const TColor key = FGlyph->TransparentColor() & 0xFFFFFF;
+    if (State != bsDisabled || FNumGlyphs >= 2) {
+        // The picture's pixels straight from the strip, but for those of its
+        // transparent colour.
+        TransparentBlt(Canvas->Handle(), At.X, At.Y, s.cx, s.cy, FGlyph->Canvas()->Handle(), index * s.cx, 0, s.cx,
+                       s.cy, static_cast<unsigned>(key));
+        return;
+    }
     TBitmap cell;
     cell.SetSize(s.cx, s.cy);
     cell.Canvas()->CopyRect(TRect(0, 0, s.cx, s.cy), FGlyph->Canvas(),
                             TRect(index * s.cx, 0, index * s.cx + s.cx, s.cy));
-    const TColor key = FGlyph->TransparentColor() & 0xFFFFFF;
-    if (State == bsDisabled && FNumGlyphs < 2) {
-        // The embossed look: every picture pixel becomes highlight one pixel down and
-        // right, then shadow in place.
-        for (int pass = 0; pass < 2; ++pass) {
-            const TColor ink = pass == 0 ? clBtnHighlight : clBtnShadow;
-            const int off = pass == 0 ? 1 : 0;
-            for (int y = 0; y < s.cy; ++y)
-                for (int x = 0; x < s.cx; ++x)
-                    if ((cell.Canvas()->Pixels(x, y) & 0xFFFFFF) != key)
-                        Canvas->SetPixels(At.X + x + off, At.Y + y + off, ColorToRGB(ink));
-        }
-        return;
+    // The embossed look: every picture pixel becomes highlight one pixel down and right,
+    // then shadow in place.
+    for (int pass = 0; pass < 2; ++pass) {
+        const TColor ink = pass == 0 ? clBtnHighlight : clBtnShadow;
+        const int off = pass == 0 ? 1 : 0;
+        for (int y = 0; y < s.cy; ++y)
+            for (int x = 0; x < s.cx; ++x)
+                if ((cell.Canvas()->Pixels(x, y) & 0xFFFFFF) != key)
+                    Canvas->SetPixels(At.X + x + off, At.Y + y + off, ColorToRGB(ink));
     }
-    cell.SetTransparentColor(key);
-    cell.SetTransparent(true);
-    Canvas->Draw(At.X, At.Y, &cell);
 }
 
 void DrawCaptionText(HDC DC, const String& Caption, TRect R, unsigned Flags, bool Enabled, TColor TextColor) {

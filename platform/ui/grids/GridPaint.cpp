@@ -6,6 +6,7 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/FrameDraw.h"
+#include "platform/gfx/MetafileRecorder.h"
 #include "platform/gfx/Regions.h"
 #include "platform/ui/grids/Grids.h"
 
@@ -87,6 +88,8 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
     if (clip == NULLREGION) return;
     if (clip == RGN_ERROR) painted = {0, 0, width, height};
     InflateRect(&painted, Reach, Reach);
+    // A recording keeps every fill as it was asked for.
+    const bool cellFillsItself = FDefaultDrawing && DrawCellFillsCell() && RecorderOf(canvas->Handle()) == nullptr;
     int y = Y0;
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
@@ -132,7 +135,7 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
                 canvas->Brush()->SetStyle(bsSolid);
                 // The cell's background is set when the cell is first drawn on: the
                 // opaque text of the default drawing, covering the cell, sets it alone.
-                canvas->FillRectDeferred(rect);
+                if (!cellFillsItself) canvas->FillRectDeferred(rect);
             }
             DrawCell(c, r, rect, state);
             canvas->MakePendingFill();

@@ -244,6 +244,9 @@ protected:
 
     // Painting of one cell: ARect is the cell without its grid line.
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) = 0;
+    // Whether DrawCell, with the default drawing, sets every pixel of the cell in the
+    // brush's colour before anything else: then the cell needs no fill of its own first.
+    virtual bool DrawCellFillsCell() const { return false; }
     // Asked before the cursor moves to the cell; false keeps it where it is.
     virtual bool SelectCell(int ACol, int ARow);
     virtual void TopLeftChanged();
@@ -474,6 +477,7 @@ public:
 
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    bool DrawCellFillsCell() const override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
     String GetEditText(int ACol, int ARow) override;

@@ -1,6 +1,7 @@
 // The string grid: a text and an object per cell in sparse slots, whole columns and rows
 // as string lists, and the cells following every move and deletion of a line.
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/ui/grids/GridCells.h"
 #include "platform/ui/grids/Grids.h"
@@ -74,6 +75,10 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
     if (DefaultDrawing()) Canvas()->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, Cells(ACol, ARow));
     TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
 }
+
+// The cell's text goes down opaque over the whole cell, first of all. A grid of a class
+// derived from this one may draw before it, or not draw it: it keeps the fill first.
+bool TStringGrid::DrawCellFillsCell() const { return typeid(*this) == typeid(TStringGrid); }
 
 String TStringGrid::GetEditText(int ACol, int ARow) {
     String value = Cells(ACol, ARow);

@@ -108,6 +108,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextAlign,
                                            AlignCase{TA_LEFT | TA_BOTTOM | TA_UPDATECP, 0, 2, 1},
                                            AlignCase{TA_RIGHT | TA_BASELINE, -2, 1, -1}));
 
+// Text kept to the left of its point with no background of its own is drawn before
+// its width is known: it lands where the same text ending at that far end lands, and
+// the point after it is past its last advance, shown or clipped away, with the
+// character extra or with advances given.
+TEST(TextDraw, ALeftRunLandsAsTheRightRunEndingWhereItEnds) {
+    auto font = MakeFont("Arial", -16);
+    const String text = "Канал 12";
+    const int n = static_cast<int>(text.size());
+    const std::vector<int> dx(static_cast<size_t>(n), 11);
+    struct Case {
+        const int* Dx;
+        int CharExtra;
+        int Width;
+    };
+    for (const Case& c : {Case{nullptr, 0, TextExtent(font.get(), text).cx},
+                          Case{nullptr, 3, TextExtent(font.get(), text).cx + 3 * n}, Case{dx.data(), 3, 11 * n}}) {
+        Canvas left, right;
+        left.T.CharExtra = right.T.CharExtra = c.CharExtra;
+        const TPoint afterLeft = TextRunOut(left.T, font.get(), 20, 30, TA_LEFT | TA_TOP, 0, nullptr, text.data(), n, c.Dx);
+        const TPoint afterRight =
+            TextRunOut(right.T, font.get(), 20 + c.Width, 30, TA_RIGHT | TA_TOP, 0, nullptr, text.data(), n, c.Dx);
+        EXPECT_EQ(left.S.Pixels, right.S.Pixels) << c.CharExtra;
+        EXPECT_NE(InkBox(left.S), TRect{});
+        EXPECT_EQ(afterLeft, Point(20 + c.Width, 30));
+        EXPECT_EQ(afterRight, Point(20, 30));
+        const std::vector<TRect> none;
+        Canvas hidden;
+        hidden.T.Clip = &none;
+        hidden.T.CharExtra = c.CharExtra;
+        EXPECT_EQ(TextRunOut(hidden.T, font.get(), 20, 30, TA_LEFT, 0, nullptr, text.data(), n, c.Dx), Point(20 + c.Width, 30));
+    }
+}
+
 TEST(TextDraw, EscapementNineHundredRunsUpwardsInTheTurnedBox) {
     auto flat = MakeFont("Arial", -16), up = MakeFont("Arial", -16, 900);
     const String text = "W......";

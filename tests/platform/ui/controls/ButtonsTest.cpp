@@ -289,3 +289,43 @@ TEST(Buttons, AnOwnerDrawnButtonIsAskedToDrawWithItsState) {
     app.Focus(other);
     EXPECT_EQ(GetWindowLong(other->Handle(), GWL_STYLE) & BS_TYPEMASK, LONG{BS_DEFPUSHBUTTON});
 }
+
+// Each state's picture of a glyph strip lands as its cell of the strip, copied out and
+// drawn with the strip's transparent colour left out, would land.
+TEST(Buttons, AGlyphDrawsItsCellOfTheStripLeavingOutTheTransparentColour) {
+    TBitmap strip;
+    strip.SetSize(32, 16);  // two pictures
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            strip.Canvas()->SetPixels(x, y, (x * 7 + y * 3) % 5 == 0 || y == 15 ? clOlive
+                                                                                : TColor(RGB(x * 8, y * 16, (x + y) * 4)));
+    TButtonGlyph glyph;
+    glyph.SetGlyph(&strip);
+    ASSERT_EQ(glyph.NumGlyphs(), 2);
+    const TColor key = glyph.Glyph()->TransparentColor() & 0xFFFFFF;
+    for (TButtonState state : {bsUp, bsDisabled, bsDown, bsExclusive}) {
+        TBitmap drawn, expected;
+        for (TBitmap* b : {&drawn, &expected}) {
+            b->SetSize(40, 30);
+            b->Canvas()->Brush()->SetColor(clTeal);
+            b->Canvas()->FillRect(Rect(0, 0, 40, 30));
+        }
+        glyph.Draw(drawn.Canvas(), {5, 7}, state);
+        const int index = state == bsDisabled ? 1 : 0;
+        TBitmap cell;
+        cell.SetSize(16, 16);
+        cell.Canvas()->CopyRect(Rect(0, 0, 16, 16), glyph.Glyph()->Canvas(), Rect(index * 16, 0, index * 16 + 16, 16));
+        cell.SetTransparentColor(key);
+        cell.SetTransparent(true);
+        expected.Canvas()->Draw(5, 7, &cell);
+        int differ = 0, teal = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                differ += drawn.Canvas()->Pixels(x, y) != expected.Canvas()->Pixels(x, y);
+                teal += drawn.Canvas()->Pixels(x, y) == clTeal;
+            }
+        EXPECT_EQ(differ, 0) << state;
+        EXPECT_GT(teal, 40 * 30 - 16 * 16) << state;  // the key colour left the background
+        EXPECT_LT(teal, 40 * 30 - 16 * 8) << state;   // and the rest was drawn
+    }
+}

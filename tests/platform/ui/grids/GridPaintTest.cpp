@@ -8,6 +8,8 @@
 #include "tests/platform/ui/grids/GridFixture.h"
 
 #include "platform/gfx/Colors.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/controls/StdEdit.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -121,4 +123,84 @@ TEST_F(GridTest, WithoutDefaultDrawingTheCellsAreTheOwnersToPaint) {
     const TRect r = grid->CellRect(2, 2);
     EXPECT_EQ(At(app, Window(), r.Left + 5, r.Top + 5), ColorToRGB(clRed));
     EXPECT_EQ(At(app, Window(), r.Right, r.Top + 5), ColorToRGB(clSilver));  // lines still drawn
+}
+
+namespace {
+
+// A string grid of a class of its own: its cells are filled before they are drawn, as
+// a derived grid that may draw something else first needs.
+class TFilledFirstGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+};
+
+}  // namespace
+
+// A plain string grid draws its cells' backgrounds with their texts alone; it shows the
+// same pixels as a grid that fills each cell first, whole or in part, selected, fixed,
+// empty, right to left, in another font.
+TEST(StringGridPaint, TextsDrawnOpaqueShowWhatFillsFirstShow) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TForm>();
+    form->SetClientWidth(820);
+    form->SetClientHeight(220);
+    TStringGrid* grids[] = {new TStringGrid(form), new TFilledFirstGrid(form)};
+    for (int i = 0; i < 2; ++i) {
+        TStringGrid* g = grids[i];
+        g->SetParent(form);
+        g->SetBounds(i * 410, 0, 400, 210);
+        g->SetColCount(7);
+        g->SetRowCount(12);
+        g->SetFixedCols(2);
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 7; ++c)
+                if ((r + c) % 5 != 0) g->SetCells(c, r, Format("Ячейка %d:%d", c, r));
+        g->SetColWidths(3, 30);
+        g->SetSelection({3, 2, 4, 5});
+        g->Font()->SetColor(clNavy);
+        g->Font()->SetStyle({fsBold});
+        // Something drawn over the default drawing stays over it.
+        g->OnDrawCell = [g](TObject*, int c, int r, const TRect& rect, TGridDrawState) {
+            if (c == 5 && r == 3) {
+                g->Canvas()->Brush()->SetColor(clRed);
+                g->Canvas()->FillRect({rect.Left, rect.Top, rect.Left + 6, rect.Top + 6});
+            }
+        };
+    }
+    // Neither grid holds the focus: the focused one would mark its current cell.
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(0, 212, 100, 8);
+    form->Show();
+    app.RunUntilIdle();
+    app.Focus(edit);
+    app.RunUntilIdle();
+
+    auto same = [&](const char* what) {
+        int differ = 0, inked = 0;
+        const std::uint32_t window = ColorRefToPixel(ColorToRGB(clWindow)) & 0xFFFFFF;
+        for (int y = 0; y < grids[0]->ClientHeight(); ++y)
+            for (int x = 0; x < grids[0]->ClientWidth(); ++x) {
+                const std::uint32_t p = app.Pixel(grids[0]->Handle(), x, y) & 0xFFFFFF;
+                differ += p != (app.Pixel(grids[1]->Handle(), x, y) & 0xFFFFFF);
+                inked += p != window;
+            }
+        EXPECT_EQ(differ, 0) << what;
+        EXPECT_GT(inked, 2000) << what;  // texts, lines and fixed cells were drawn
+    };
+    same("whole");
+    for (TStringGrid* g : grids) {
+        g->SetCells(4, 4, "");
+        g->SetCells(2, 7, "Новый текст");
+        g->InvalidateCell(4, 4);
+        g->InvalidateCell(2, 7);
+    }
+    app.RunUntilIdle();
+    same("two cells");
+    for (TStringGrid* g : grids) {
+        g->SetBiDiMode(bdRightToLeft);
+        g->Invalidate();
+    }
+    app.RunUntilIdle();
+    same("right to left");
 }
