@@ -26,7 +26,7 @@ constexpr unsigned char LongText = 255;
 
 // Rows held in memory before they go to the file: one buffer, taken once and used again
 // for every piece, small enough to stay in the processor's caches.
-constexpr std::size_t PieceBytes = 1 << 20;
+constexpr std::size_t PieceBytes = 256 << 10;
 
 template <typename T>
 void Put(std::string& Out, T Value) {
