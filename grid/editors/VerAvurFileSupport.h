@@ -2,12 +2,18 @@
 // What the grid's file formats share: the exported text of a cell, the export hooks'
 // start and end, progress reports, text files opened with the grid's error messages and
 // the notifications after a load.
+#include <string_view>
+
 #include "grid/VerAvur.h"
 
 class TextFile;
 
 // The text the file formats write for a cell of store column ACol.
 String ExportedText(TRedIzevozUvuv& Grid, int ACol, int ARow);
+// The same text without a copy where it can be had: when Stored (the grid's
+// SavesStoredText) a cell holding a text is read in place, unless it has markup to strip;
+// otherwise the text is made in Text. The view lives until a cell changes or Text does.
+std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text);
 
 // OnFileProgress with the rounded percentage of Done in Total (halves to even), fired
 // only when it changed since Last.

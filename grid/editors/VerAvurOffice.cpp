@@ -2,9 +2,11 @@
 #include "grid/editors/VerAvurOffice.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "grid/VerUtilText.h"
+#include "grid/editors/VerAvurFileSupport.h"
 #include "platform/ole/CellAddress.h"
 #include "platform/ole/ComObj.h"
 #include "platform/ole/Variants.h"
@@ -74,8 +76,8 @@ int LettersToColumn(const String& Letters) {
 }
 
 // The most cells one range of a worksheet is written in: a large table goes in blocks
-// of whole rows.
-constexpr int MaxBlockCells = 1 << 16;
+// of whole rows, each small enough for its array to stay in the processor's caches.
+constexpr int MaxBlockCells = 1 << 14;
 
 // A corner of a used range without its leading "$": "B$2" or "2".
 bool ParseCorner(const String& Corner, bool WholeRows, int& Col, int& Row) {
@@ -154,15 +156,17 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
         const int BlockRows = std::max(1, MaxBlockCells / Cols);
         // One array serves every block: the last one's range leaves out what it does not fill.
         Variant Values = VarArrayCreate({0, std::min(BlockRows, Rows) - 1, 0, Cols - 1});
+        // Stored texts are read in place while no hook runs between a read and the next.
+        const bool Stored = Grid.SavesStoredText();
         String Text;
         for (int First = DR; First < Grid.RowCount(); First += BlockRows) {
             const int Last = std::min(Grid.RowCount(), First + BlockRows) - 1;
             for (int r = First; r <= Last; ++r) {
                 Grid.ExportNotification(esExportNewRow, r);
                 for (int c = DC; c < Grid.ColCount(); ++c) {
-                    Grid.SaveCell(StoreCols[size_t(c)], r, Text);
-                    if (Text.find('\r') != String::npos) Text = LineFeedsToXLS(Text);
-                    Values.SetElement({r - First, c - DC}, std::move(Text));
+                    const std::string_view Cell = ExportedText(Grid, Stored, StoreCols[size_t(c)], r, Text);
+                    Values.SetElement({r - First, c - DC},
+                                      Cell.find('\r') == std::string_view::npos ? String(Cell) : LineFeedsToXLS(String(Cell)));
                 }
             }
             const int Top = StartRow + First - DR;

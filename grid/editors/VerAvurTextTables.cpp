@@ -7,6 +7,7 @@
 
 #include "grid/VerObjIntList.h"
 #include "grid/VerUtilText.h"
+#include "grid/editors/VerAvurFileSupport.h"
 #include "grid/editors/VerAvurTextFiles.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StrUtils.h"
@@ -119,16 +120,6 @@ bool AllLeftJustified(TRedIzevozUvuv& Grid) {
            !TCellProperties::AnyAligned();
 }
 
-// A cell's exported text: where the grid exports stored texts as they are, a cell holding
-// one is read in place, unless it has markup to strip.
-std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text) {
-    if (Stored) {
-        const std::string_view View = Grid.CellText(ACol, ARow);
-        if (!View.empty() && (Grid.ExportMarkup() || View.find('<') == std::string_view::npos)) return View;
-    }
-    Grid.SaveCell(ACol, ARow, Text);
-    return Text;
-}
 
 }  // namespace
 

@@ -7,21 +7,26 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/rtl/CodePages.h"
 
 // The byte form: a row is its number and how many cells it has (4 bytes each), then each
-// cell its column (4 bytes), a kind byte and the value; a text is its length in units
-// (4 bytes) and its units. The file holds pieces of whole rows, each behind its length
-// in 8 bytes.
+// cell a kind byte, its column (4 bytes) unless it is the one after the cell before (the
+// kind's NextColumn bit), and the value; a text is its length in units (one byte below
+// 255, else 255 and 4 bytes) and its units. The file holds pieces of whole rows, each
+// behind its length in 8 bytes.
 
 namespace {
 
 enum TKind : unsigned char { ckAnsi, ckWide, ckInteger, ckInt64, ckDouble, ckDate, ckTrue, ckFalse, ckError };
+constexpr unsigned char NextColumn = 0x80;
+constexpr unsigned char LongText = 255;
 
-// Rows held in memory before they go to the file.
-constexpr std::size_t PieceBytes = 4 << 20;
+// Rows held in memory before they go to the file: one buffer, taken once and used again
+// for every piece, small enough to stay in the processor's caches.
+constexpr std::size_t PieceBytes = 256 << 10;
 
 template <typename T>
 void Put(std::string& Out, T Value) {
@@ -36,6 +41,11 @@ T Take(const char*& P) {
     return v;
 }
 
+std::uint32_t TextLength(const char*& P) {
+    const auto n = static_cast<unsigned char>(*P++);
+    return n == LongText ? Take<std::uint32_t>(P) : n;
+}
+
 void ForEachIn(std::string_view Piece, const TSheetRows::TEachCell& Each) {
     const char* p = Piece.data();
     const char* const end = p + Piece.size();
@@ -44,12 +54,14 @@ void ForEachIn(std::string_view Piece, const TSheetRows::TEachCell& Each) {
     while (p < end) {
         const int row = static_cast<int>(Take<std::uint32_t>(p));
         const std::uint32_t cells = Take<std::uint32_t>(p);
+        int column = 0;
         for (std::uint32_t i = 0; i < cells; ++i) {
-            const int column = static_cast<int>(Take<std::uint32_t>(p));
-            const auto kind = static_cast<TKind>(*p++);
+            const auto byte = static_cast<unsigned char>(*p++);
+            column = (byte & NextColumn) != 0 ? column + 1 : static_cast<int>(Take<std::uint32_t>(p));
+            const auto kind = static_cast<TKind>(byte & ~NextColumn);
             switch (kind) {
             case ckAnsi: {
-                const std::uint32_t n = Take<std::uint32_t>(p);
+                const std::uint32_t n = TextLength(p);
                 value.Type = varString;
                 value.Text = std::string_view(p, n);
                 p += n;
@@ -57,7 +69,7 @@ void ForEachIn(std::string_view Piece, const TSheetRows::TEachCell& Each) {
             }
             case ckWide: {
                 // Copied out: the bytes need not be aligned for char16_t.
-                const std::uint32_t n = Take<std::uint32_t>(p);
+                const std::uint32_t n = TextLength(p);
                 units.resize(n);
                 std::memcpy(units.data(), p, n * sizeof(char16_t));
                 value.Type = varOleStr;
@@ -154,6 +166,7 @@ TSheetRows& TSheetRows::operator=(TSheetRows&& Other) noexcept {
         FRowStart = Other.FRowStart;
         FRowCells = Other.FRowCells;
         FRow = Other.FRow;
+        FFirstColumn = Other.FFirstColumn;
         FLastColumn = Other.FLastColumn;
         FEndRow = Other.FEndRow;
         FCount = Other.FCount;
@@ -173,7 +186,7 @@ void TSheetRows::Clear() {
     std::string().swap(FPending);
     FRowStart = 0;
     FRowCells = 0;
-    FRow = FLastColumn = 0;
+    FRow = FFirstColumn = FLastColumn = 0;
     FEndRow = 1;
     FCount = 0;
     FUsed = TCellArea();
@@ -186,6 +199,7 @@ bool TSheetRows::UsedArea(TCellArea& Area) const {
 }
 
 void TSheetRows::BeginRow(int Row) {
+    if (FPending.capacity() < PieceBytes) FPending.reserve(PieceBytes + PieceBytes / 4);
     FRow = std::max(Row, FEndRow);
     FRowStart = FPending.size();
     FRowCells = 0;
@@ -196,50 +210,75 @@ void TSheetRows::BeginRow(int Row) {
 
 void TSheetRows::Add(int Column, const TCellValue& Value) {
     if (Value.Type == varEmpty || Column <= FLastColumn) return;
-    FLastColumn = Column;
-    Put<std::uint32_t>(FPending, static_cast<std::uint32_t>(Column));
+    // The cell's kind, column and length of text or value go in one piece, then its text.
+    char head[1 + 4 + 1 + 8];
+    std::size_t n = 1;
+    auto put = [&](auto V) {
+        std::memcpy(head + n, &V, sizeof V);
+        n += sizeof V;
+    };
+    unsigned char kind = 0;
+    if (FRowCells > 0 && Column == FLastColumn + 1) kind = NextColumn;
+    else put(static_cast<std::uint32_t>(Column));
+    std::string_view text;
+    auto length = [&](std::size_t Units) {
+        if (Units < LongText) {
+            head[n++] = static_cast<char>(Units);
+        } else {
+            head[n++] = static_cast<char>(LongText);
+            put(static_cast<std::uint32_t>(Units));
+        }
+    };
     switch (Value.Type) {
     case varString:
-        FPending += char(ckAnsi);
-        Put<std::uint32_t>(FPending, static_cast<std::uint32_t>(Value.Text.size()));
-        FPending += Value.Text;
+        kind |= ckAnsi;
+        length(Value.Text.size());
+        text = Value.Text;
         break;
     case varOleStr:
-        FPending += char(ckWide);
-        Put<std::uint32_t>(FPending, static_cast<std::uint32_t>(Value.Wide.size()));
-        FPending.append(reinterpret_cast<const char*>(Value.Wide.data()), Value.Wide.size() * sizeof(char16_t));
+        kind |= ckWide;
+        length(Value.Wide.size());
+        text = std::string_view(reinterpret_cast<const char*>(Value.Wide.data()), Value.Wide.size() * sizeof(char16_t));
         break;
     case varInteger:
-        FPending += char(ckInteger);
-        Put<std::int32_t>(FPending, static_cast<std::int32_t>(Value.Whole));
+        kind |= ckInteger;
+        put(static_cast<std::int32_t>(Value.Whole));
         break;
     case varInt64:
-        FPending += char(ckInt64);
-        Put<Int64>(FPending, Value.Whole);
+        kind |= ckInt64;
+        put(static_cast<Int64>(Value.Whole));
         break;
     case varDouble:
     case varDate:
-        FPending += char(Value.Type == varDate ? ckDate : ckDouble);
-        Put<double>(FPending, Value.Number);
+        kind |= Value.Type == varDate ? ckDate : ckDouble;
+        put(Value.Number);
         break;
-    case varBoolean: FPending += char(Value.Truth ? ckTrue : ckFalse); break;
+    case varBoolean: kind |= Value.Truth ? ckTrue : ckFalse; break;
     default:
-        FPending += char(ckError);
-        Put<std::uint32_t>(FPending, static_cast<std::uint32_t>(Value.Error));
+        kind |= ckError;
+        put(static_cast<std::uint32_t>(Value.Error));
         break;
     }
-    if (FCount == 0) FUsed = TCellArea{FRow, Column, FRow, Column};
-    FUsed.Top = std::min(FUsed.Top, FRow);
-    FUsed.Bottom = std::max(FUsed.Bottom, FRow);
-    FUsed.Left = std::min(FUsed.Left, Column);
-    FUsed.Right = std::max(FUsed.Right, Column);
+    head[0] = static_cast<char>(kind);
+    FPending.append(head, n);
+    if (!text.empty()) FPending.append(text);
+    if (FRowCells == 0) FFirstColumn = Column;
+    FLastColumn = Column;
     ++FRowCells;
     ++FCount;
 }
 
 void TSheetRows::FinishRow() {
-    if (FRowCells == 0) FPending.resize(FRowStart);   // a row without values leaves nothing
-    else std::memcpy(FPending.data() + FRowStart + sizeof(std::uint32_t), &FRowCells, sizeof FRowCells);
+    if (FRowCells == 0) {
+        FPending.resize(FRowStart);   // a row without values leaves nothing
+    } else {
+        std::memcpy(FPending.data() + FRowStart + sizeof(std::uint32_t), &FRowCells, sizeof FRowCells);
+        if (FCount == FRowCells) FUsed = TCellArea{FRow, FFirstColumn, FRow, FLastColumn};
+        FUsed.Top = std::min(FUsed.Top, FRow);
+        FUsed.Bottom = std::max(FUsed.Bottom, FRow);
+        FUsed.Left = std::min(FUsed.Left, FFirstColumn);
+        FUsed.Right = std::max(FUsed.Right, FLastColumn);
+    }
     FEndRow = FRow + 1;
     if (FPending.size() >= PieceBytes) SpillPending();
 }
@@ -266,14 +305,20 @@ void TSheetRows::SpillPending() {
 }
 
 void TSheetRows::ForEach(const TEachCell& Each) const {
-    std::string piece;
+    // One buffer for every piece, as large as the largest, its bytes only ever read after
+    // the file's bytes went in.
+    std::unique_ptr<char[]> piece;
+    std::uint64_t room = 0;
     for (std::uint64_t at = 0; at < FFileSize;) {
         std::uint64_t size = 0;
         if (!ReadAll(FFile, reinterpret_cast<char*>(&size), sizeof size, at) || size > FFileSize - at - sizeof size)
             ServerError("Не удается прочитать временный файл листа");
-        piece.resize(size);
-        if (!ReadAll(FFile, piece.data(), size, at + sizeof size)) ServerError("Не удается прочитать временный файл листа");
-        ForEachIn(piece, Each);
+        if (size > room) {
+            piece = std::make_unique_for_overwrite<char[]>(size);
+            room = size;
+        }
+        if (!ReadAll(FFile, piece.get(), size, at + sizeof size)) ServerError("Не удается прочитать временный файл листа");
+        ForEachIn(std::string_view(piece.get(), size), Each);
         at += sizeof size + size;
     }
     ForEachIn(FPending, Each);

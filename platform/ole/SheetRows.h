@@ -70,7 +70,7 @@ private:
     bool FFileFailed = false;        // no file could be written: everything stays in memory
     std::size_t FRowStart = 0;       // where the open row's record starts in FPending
     std::uint32_t FRowCells = 0;
-    int FRow = 0, FLastColumn = 0;
+    int FRow = 0, FFirstColumn = 0, FLastColumn = 0;   // the open row and its columns so far
     int FEndRow = 1;
     std::size_t FCount = 0;
     TCellArea FUsed;

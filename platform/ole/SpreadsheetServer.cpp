@@ -105,24 +105,37 @@ private:
             ServerError("Недостаточно памяти для значений диапазона " + AreaAddress(FArea));
         const int dims = V.DimCount();
         if (V.IsArray() && dims > 2) throw EVariantError("Only one- and two-dimensional arrays fill a range");
+        // A two-dimensional array at least as large as the block is read in place: each
+        // row of the block is the start of a row of its elements.
+        const Variant* rowsOf = nullptr;
+        std::size_t stride = 0;
+        if (dims == 2 && V.HighBound(1) - V.LowBound(1) + 1 >= FArea.Rows() &&
+            V.HighBound(2) - V.LowBound(2) + 1 >= FArea.Columns()) {
+            rowsOf = V.Elements().data();
+            stride = static_cast<std::size_t>(V.HighBound(2) - V.LowBound(2) + 1);
+        }
+        auto item = [&](int Row, int Column) -> const Variant& {
+            return rowsOf != nullptr ? rowsOf[static_cast<std::size_t>(Row) * stride + static_cast<std::size_t>(Column)]
+                                     : Item(V, dims, Row, Column);
+        };
         // Every value is checked before the first goes in: a value no cell can hold
         // leaves the sheet as it was.
         for (int r = 0; r < FArea.Rows(); ++r)
-            for (int c = 0; c < FArea.Columns(); ++c) CellValueOf(Item(V, dims, r, c));
+            for (int c = 0; c < FArea.Columns(); ++c) CellValueOf(item(r, c));
         if (AmongRows()) FSheet->RowsToCells();
         auto& cells = FSheet->Cells;
         TSheetRows& rows = FSheet->Rows;
         if (FArea.Top >= rows.EndRow() && (cells.empty() || cells.begin()->first.first > FArea.Bottom)) {
             for (int r = 0; r < FArea.Rows(); ++r) {
                 rows.BeginRow(FArea.Top + r);
-                for (int c = 0; c < FArea.Columns(); ++c) rows.Add(FArea.Left + c, CellValueOf(Item(V, dims, r, c)));
+                for (int c = 0; c < FArea.Columns(); ++c) rows.Add(FArea.Left + c, CellValueOf(item(r, c)));
                 rows.FinishRow();
             }
             return;
         }
         for (int r = 0; r < FArea.Rows(); ++r)
             for (int c = 0; c < FArea.Columns(); ++c) {
-                const TCellValue value = CellValueOf(Item(V, dims, r, c));
+                const TCellValue value = CellValueOf(item(r, c));
                 const std::pair<int, int> key{FArea.Top + r, FArea.Left + c};
                 if (value.Type == varEmpty) cells.erase(key);
                 else cells.insert_or_assign(key, value.Stored());

@@ -42,10 +42,9 @@ Variant::Variant(IDispatch* Object) {
     if (Object != nullptr) FValue = std::make_shared<TObjectRef>(TObjectRef{TInterfaceRef<IDispatch>(Object)});
 }
 Variant::Variant(const TInterfaceRef<IDispatch>& Object) : Variant(Object.get()) {}
-Variant::Variant(const Variant& Other) : FValue(Other.FValue) {
-    // Arrays are values: a copy gets its own elements.
-    if (auto* a = std::get_if<std::shared_ptr<TArray>>(&FValue)) *a = std::make_shared<TArray>(**a);
-}
+// Arrays are values: copies share the elements until one of them changes an element
+// (SetElement), which then takes elements of its own.
+Variant::Variant(const Variant& Other) : FValue(Other.FValue) {}
 Variant::Variant(Variant&&) noexcept = default;
 Variant& Variant::operator=(const Variant& Other) {
     if (this != &Other) *this = Variant(Other);
@@ -217,14 +216,20 @@ const Variant& Variant::Element(std::initializer_list<int> Indices) const {
 
 void Variant::SetElement(std::initializer_list<int> Indices, Variant Value) {
     const std::size_t at = Offset(Indices);
-    std::get<std::shared_ptr<TArray>>(FValue)->Items[at] = std::move(Value);
+    auto& array = std::get<std::shared_ptr<TArray>>(FValue);
+    if (array.use_count() > 1) array = std::make_shared<TArray>(*array);
+    array->Items[at] = std::move(Value);
+}
+
+std::span<const Variant> Variant::Elements() const {
+    if (const auto* a = std::get_if<std::shared_ptr<TArray>>(&FValue)) return (*a)->Items;
+    return {};
 }
 
 // ---- late-bound calls ---------------------------------------------------------------------
 
 void Variant::Set(const String& Name, const Variant& Value) const {
-    // One copy of the value goes to the call (a list made from braces would copy an
-    // array twice).
+    // One copy of the value goes to the call (an array's copy shares its elements).
     std::vector<TOleArg> args;
     args.emplace_back(Value);
     Invoke(Name, DISPATCH_PROPERTYPUT, std::move(args));

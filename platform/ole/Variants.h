@@ -13,6 +13,7 @@
 #include <concepts>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -49,6 +50,7 @@ public:
     Variant(bool Value) : FValue(Value) {}
     Variant(const char* Value) : FValue(String(Value)) {}
     Variant(const String& Value) : FValue(Value) {}
+    Variant(String&& Value) : FValue(std::move(Value)) {}
     Variant(const WideString& Value) : FValue(Value) {}
     Variant(const char16_t* Value) : FValue(WideString(Value)) {}
     Variant(IDispatch* Object);
@@ -94,6 +96,8 @@ public:
     int HighBound(int Dim) const;
     const Variant& Element(std::initializer_list<int> Indices) const;
     void SetElement(std::initializer_list<int> Indices, Variant Value);
+    // Every element in order, the last dimension running fastest; none unless an array.
+    std::span<const Variant> Elements() const;
 
     // Late-bound calls of the object the variant holds: Call runs a method or reads a
     // property (with arguments, an indexed one); Set writes a property.

@@ -6,7 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,21 +26,29 @@ namespace {
 // back as the same text from a double.
 constexpr int MaxNumberDigits = 15;
 
-// A text's units as UTF-16: the program's ANSI bytes through its code page.
-char16_t Unit(char c) { return AnsiCharToWide(c); }
+// A text's units as UTF-16: the program's ANSI bytes through its code page. The bytes
+// below 0x80 are the same characters.
+char16_t Unit(char c) { return static_cast<unsigned char>(c) < 0x80 ? char16_t(c) : AnsiCharToWide(c); }
 char16_t Unit(char16_t c) { return c; }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Powers of ten that a double holds exactly.
+constexpr double ExactTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // A number as the program shows it: an optional minus, digits, and decimals after the
-// user's decimal separator; Decimals is how many.
+// user's decimal separator; Decimals is how many. At most 15 digits: the digits as a
+// whole number and the power of ten are both exact, so their quotient is the double
+// nearest the text, as a full decimal conversion would give it.
 template <typename C>
 bool NumberFromText(std::basic_string_view<C> Text, double& Value, int& Decimals) {
     const std::size_t n = Text.size();
     std::size_t i = 0;
-    if (i < n && Text[i] == C('-')) ++i;
+    const bool negative = i < n && Text[i] == C('-');
+    if (negative) ++i;
     const std::size_t first = i;
-    while (i < n && IsDigit(Unit(Text[i]))) ++i;
+    std::uint64_t digits = 0;
+    for (; i < n && IsDigit(Unit(Text[i])) && i - first < 16; ++i) digits = digits * 10 + static_cast<unsigned>(Text[i] - C('0'));
     const std::size_t whole = i - first;
     // No leading zeros ("007" is a code, not seven), at least one digit before the separator.
     if (whole == 0 || (whole > 1 && Text[first] == C('0'))) return false;
@@ -48,14 +56,14 @@ bool NumberFromText(std::basic_string_view<C> Text, double& Value, int& Decimals
     if (i < n) {
         if (Unit(Text[i]) != Unit(DecimalSeparator)) return false;
         ++i;
-        while (i < n && IsDigit(Unit(Text[i]))) ++i, ++Decimals;
+        for (; i < n && IsDigit(Unit(Text[i])) && static_cast<int>(whole) + Decimals < 16; ++i, ++Decimals)
+            digits = digits * 10 + static_cast<unsigned>(Text[i] - C('0'));
         if (Decimals == 0 || i != n) return false;
     }
     if (static_cast<int>(whole) + Decimals > MaxNumberDigits) return false;
-    char plain[40];
-    std::size_t k = 0;
-    for (std::size_t j = 0; j < n; ++j) plain[k++] = IsDigit(Unit(Text[j])) || Text[j] == C('-') ? static_cast<char>(Text[j]) : '.';
-    return std::from_chars(plain, plain + k, Value).ec == std::errc();
+    Value = static_cast<double>(digits) / ExactTens[Decimals];
+    if (negative) Value = -Value;
+    return true;
 }
 
 // The layouts of dates and times the program writes, tried in this order.

@@ -2,6 +2,8 @@
 // readers of the formats.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -113,6 +115,82 @@ print(all(abs(r[2952] - (2952 + (i % 9 + 1) / 10)) < 1e-9 for i, r in enumerate(
 )");
     EXPECT_EQ(RunPython(folder, script, Quoted(file)),
               Utf8(u8"21 2953 2026-12-13 03:11:00 Прибор 247 к11 [2952.2, 2952.3] нет связи\nTrue\n"));
+}
+
+// What a workbook holds for each kind of cell text, byte for byte as the sheet's XML
+// carries it: numbers and moments with the formats that show them as the grid does,
+// texts as texts (markup stripped, CR LF as a line feed, check boxes as their texts), in
+// a table long enough to go to the sheet in several blocks of rows.
+TEST_F(GridOfficeTest, EveryKindOfCellReachesTheSheetAsItWasWritten) {
+    TSavedFormatSettings saved;
+    SetFormatSettings(RussianFormatSettings());
+    const char* kinds[][4] = {
+        {"Время", "Прибор 2 к0", "<b>жирный</b>", "a_x0041_b"},
+        {"13.12.2026 3:45:00", "46,3", "-0,25", "007"},
+        {"13.12.2026", "12", "46,30", "1 234,5"},
+        {"3:45:00", "3:45", "1,5E3", ""},
+        {"13.12.2026 3:45", "<i>5,5</i>", "строка\r\nвторая", "нет связи"},
+        {"123456789012345", "1234567890123456", "0,000001", "\x01z"},
+    };
+    const int rows = 40000;
+    grid->SetExportFixedCells(true);
+    grid->SetColCount(4);
+    grid->SetRowCount(rows);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c) grid->SetCells(c, r, kinds[r][c]);
+    grid->AddCheckBox(3, 3, true, false);
+    for (int r = 6; r < rows; ++r) {
+        grid->SetCells(0, r, IntToStr(r));
+        grid->SetCells(1, r, IntToStr(r % 1000) + (r % 7 == 0 ? String() : "," + IntToStr(r % 7)));
+        grid->SetCells(3, r, "x" + IntToStr(r));
+    }
+    const String file = folder + "/kinds.xlsx";
+    SaveToXLS(*grid, file, true);
+    auto part = [&](const char* Name) {
+        std::string out;
+        if (FILE* p = popen(("unzip -p " + Quoted(file) + " " + Name).c_str(), "r")) {
+            char buf[65536];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    };
+    const std::string sheet = part("xl/worksheets/sheet1.xml"), styles = part("xl/styles.xml");
+    const size_t first = sheet.find("<row r=\"1\""), seventh = sheet.find("<row r=\"7\"");
+    ASSERT_NE(seventh, std::string::npos);
+    EXPECT_EQ(sheet.substr(first, seventh - first), Utf8(u8R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Время</t></is></c><c r="B1" t="inlineStr"><is><t>Прибор 2 к0</t></is></c><c r="C1" t="inlineStr"><is><t>&lt;b&gt;жирный&lt;/b&gt;</t></is></c><c r="D1" t="inlineStr"><is><t>a_x005F_x0041_b</t></is></c></row>)"
+                                  u8R"(<row r="2"><c r="A2" s="1"><v>46369.15625</v></c><c r="B2" s="2"><v>46.3</v></c><c r="C2" s="3"><v>-0.25</v></c><c r="D2" t="inlineStr"><is><t>007</t></is></c></row>)"
+                                  u8R"(<row r="3"><c r="A3" s="4"><v>46369</v></c><c r="B3" s="5"><v>12</v></c><c r="C3" s="3"><v>46.3</v></c><c r="D3" t="inlineStr"><is><t>1 234,5</t></is></c></row>)"
+                                  u8R"(<row r="4"><c r="A4" s="6"><v>0.15625</v></c><c r="B4" s="7"><v>0.15625</v></c><c r="C4" t="inlineStr"><is><t>1,5E3</t></is></c><c r="D4" t="inlineStr"><is><t>Y</t></is></c></row>)"
+                                  u8R"(<row r="5"><c r="A5" s="8"><v>46369.15625</v></c><c r="B5" t="inlineStr"><is><t>&lt;i&gt;5,5&lt;/i&gt;</t></is></c><c r="C5" s="9" t="inlineStr"><is><t>строка
+вторая</t></is></c><c r="D5" t="inlineStr"><is><t>нет связи</t></is></c></row>)"
+                                  u8R"(<row r="6"><c r="A6" s="5"><v>123456789012345</v></c><c r="B6" t="inlineStr"><is><t>1234567890123456</t></is></c><c r="C6" s="10"><v>1E-06</v></c><c r="D6" t="inlineStr"><is><t>_x0001_z</t></is></c></row>)"));
+    const size_t formats = styles.find("<numFmts"), formatsEnd = styles.find("</numFmts>") + 10;
+    ASSERT_NE(formats, std::string::npos);
+    EXPECT_EQ(styles.substr(formats, formatsEnd - formats), R"(<numFmts count="9"><numFmt numFmtId="164" formatCode="dd\.mm\.yyyy h:mm:ss"/><numFmt numFmtId="165" formatCode="0.0"/>)"
+              R"(<numFmt numFmtId="166" formatCode="0.00"/><numFmt numFmtId="167" formatCode="dd\.mm\.yyyy"/><numFmt numFmtId="168" formatCode="0"/>)"
+              R"(<numFmt numFmtId="169" formatCode="h:mm:ss"/><numFmt numFmtId="170" formatCode="h:mm"/><numFmt numFmtId="171" formatCode="dd\.mm\.yyyy h:mm"/>)"
+              R"(<numFmt numFmtId="172" formatCode="0.000000"/></numFmts>)");
+    // The styles of the cells: their number formats, and wrapping for the text with a line break.
+    EXPECT_NE(styles.find(R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1"><alignment wrapText="1"/></xf>)"),
+              std::string::npos);
+    // Every row below, in order: its number, a number with one decimal or none, and a text.
+    int differing = 0;
+    size_t at = seventh;
+    for (int r = 6; r < rows; ++r) {
+        // The number as the workbook writes it: the double nearest the text, 16 digits.
+        const std::string n = IntToStr(r + 1), text = IntToStr(r % 1000) + (r % 7 == 0 ? "" : "." + IntToStr(r % 7));
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.16G", value);
+        const std::string row = "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"5\"><v>" + IntToStr(r) + "</v></c><c r=\"B" +
+                                n + "\" s=\"" + (r % 7 == 0 ? "5" : "2") + "\"><v>" + shown +
+                                "</v></c><c r=\"D" + n + "\" t=\"inlineStr\"><is><t>x" + IntToStr(r) + "</t></is></c></row>";
+        if (sheet.compare(at, row.size(), row) == 0) at += row.size();
+        else if (++differing == 1) ADD_FAILURE() << "row " << n << ": " << sheet.substr(at, row.size());
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // A table larger than a worksheet is refused with the limit named, and an earlier file of

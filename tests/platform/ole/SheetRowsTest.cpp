@@ -56,6 +56,7 @@ TEST(SheetRows, EveryKindOfValueReadsAndSavesAsTheCellMapKeepsIt) {
         String("46,3"), String("Ярен-М"), String("a\nb"), String("_x0041_"), String("007"), String(""),
         WideString(u"ω \U0001D11E"), Variant(7), Variant(Int64(1) << 40 | 1), 2.5, Variant::Date(46000.25), true,
         false, Variant::Error(xlErrDiv0), Variant(), Variant::Null(), String("13.12.2026 3:45:00"), String("\x01z"),
+        String(255, 'd'), WideString(300, u'ж'), String(254, 'e'),
     };
     const int rows = 3;
     Variant block = Block(values, rows);
