@@ -226,6 +226,25 @@ TEST(Canvas, LockCounts) {
     EXPECT_EQ(c.LockCount(), 0);
 }
 
+namespace {
+
+// A surface with a fill of white pending over its top half, a clip of two rectangles
+// apart and a moved origin: where a plain and a shortcut drawing must agree.
+std::unique_ptr<TestSurface> ClippedSurfaceWithPendingFill() {
+    auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
+    s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
+    HRGN Clip = CreateRectRgn(1, 1, 10, 15);
+    HRGN Other = CreateRectRgn(13, 3, 22, 19);
+    CombineRgn(Clip, Clip, Other, RGN_OR);
+    SelectClipRgn(s->DC, Clip);
+    DeleteObject(Clip);
+    DeleteObject(Other);
+    SetWindowOrgEx(s->DC, -1, 1, nullptr);
+    return s;
+}
+
+}  // namespace
+
 // A cell's background is a rectangle in a pen of its brush's colour; painted as a fill
 // of the brush it must set the very same pixels: under a clip of several rectangles, a
 // moved origin and a fill still pending, for rectangles inside, across and outside it.
@@ -235,15 +254,7 @@ TEST(Canvas, ARectangleInItsBrushColourPaintsAsAFillOfItsBrush) {
     for (const TRect& R : Cases) {
         SCOPED_TRACE(::testing::Message() << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom);
         auto Paint = [&](bool AsFill) {
-            auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
-            s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
-            HRGN Clip = CreateRectRgn(1, 1, 10, 15);
-            HRGN Other = CreateRectRgn(13, 3, 22, 19);
-            CombineRgn(Clip, Clip, Other, RGN_OR);
-            SelectClipRgn(s->DC, Clip);
-            DeleteObject(Clip);
-            DeleteObject(Other);
-            SetWindowOrgEx(s->DC, -1, 1, nullptr);
+            auto s = ClippedSurfaceWithPendingFill();
             TCanvas c;
             c.SetHandle(s->DC);
             c.Brush()->SetColor(TColor(0x3366CC));
@@ -284,15 +295,7 @@ TEST(Canvas, AOnePixelLevelOrUprightLineSetsThePixelsOfItsRectangle) {
     for (const Case& L : Cases) {
         SCOPED_TRACE(::testing::Message() << L.From.X << "," << L.From.Y << " to " << L.To.X << "," << L.To.Y);
         auto Paint = [&](bool AsFill) {
-            auto s = std::make_unique<TestSurface>(24, 20, 0xFF123456u);
-            s->DC->SetPendingFill({0, 0, 24, 10}, 0xFFFFFFFFu);
-            HRGN Clip = CreateRectRgn(1, 1, 10, 15);
-            HRGN Other = CreateRectRgn(13, 3, 22, 19);
-            CombineRgn(Clip, Clip, Other, RGN_OR);
-            SelectClipRgn(s->DC, Clip);
-            DeleteObject(Clip);
-            DeleteObject(Other);
-            SetWindowOrgEx(s->DC, -1, 1, nullptr);
+            auto s = ClippedSurfaceWithPendingFill();
             TCanvas c;
             c.SetHandle(s->DC);
             c.Pen()->SetColor(TColor(0x3366CC));
