@@ -44,7 +44,12 @@ trap cleanup EXIT
 cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
 cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
 cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
-display=:$((200 + RANDOM % 500))
+# A display number no other server holds or left behind.
+for _ in $(seq 100); do
+    n=$((200 + RANDOM % 500))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+display=:$n
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 300); do DISPLAY=$display "$work/first_map" && break; sleep 0.1; done
@@ -99,7 +104,7 @@ start_program() {
     pids+=("$program_pid")
     local connection box
     connection=$(window '^Установка параметров соединения$')
-    [ -n "$connection" ] || { echo "pace: no connection window" >&2; exit 1; }
+    [ -n "$connection" ] || { echo "pace: no connection window; the program said:" >&2; cat "$folder/out.txt" >&2; exit 1; }
     xdotool windowfocus --sync "$connection" key Return
     # The box that tells the connection is made is answered (the main window may show
     # behind it first); then the main window.
