@@ -50,7 +50,9 @@ for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
 display=:$n
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Without -noreset the server resets whenever its last client leaves, and a
+# program starting just then cannot open it.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 300); do DISPLAY=$display "$work/first_map" && break; sleep 0.1; done
 export DISPLAY=$display NET_LOOPBACK_ONLY=1 KVR_HEADLESS= WAVE_OUT_DEVICES=0 PRINTERS=
