@@ -44,18 +44,10 @@ trap cleanup EXIT
 cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
 cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
 cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
-# A display number no other server holds or left behind.
-for _ in $(seq 100); do
-    n=$((200 + RANDOM % 500))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-display=:$n
-# Without -noreset the server resets whenever its last client leaves, and a
-# program starting just then cannot open it.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do DISPLAY=$display "$work/first_map" && break; sleep 0.1; done
-export DISPLAY=$display NET_LOOPBACK_ONLY=1 KVR_HEADLESS= WAVE_OUT_DEVICES=0 PRINTERS=
+. "$top/bench/own-display.sh"
+start_own_display
+pids+=("$xvfb")
+export NET_LOOPBACK_ONLY=1 KVR_HEADLESS= WAVE_OUT_DEVICES=0 PRINTERS=
 
 row() {  # name figure unit floor-name floor unit goal-text over(0/1)
     local ratio over=""

@@ -12,18 +12,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
 cc -O2 -o "$work/plain_window" "$top/bench/startup/plain_window.c" -lX11
-# A display number no other server holds or left behind.
-for _ in $(seq 100); do
-    n=$((200 + RANDOM % 500))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-display=:$n
-# Without -noreset the server resets whenever its last client leaves, and a
-# program starting just then cannot open it.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 300); do DISPLAY=$display "$work/first_map" 2>/dev/null && break; sleep 0.1; done
-export DISPLAY=$display
+. "$top/bench/own-display.sh"
+start_own_display
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 cd "$work"  # the program's settings and logs go here
 figure=$(for _ in $(seq "$runs"); do "$work/first_map" "$program" || true; done | median)
