@@ -10,11 +10,13 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -44,10 +46,7 @@ public:
     }
     ~SocatPorts() {
         setenv("COM_PORTS", "", 1);
-        for (pid_t pid : FSocats) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        for (const Pair& pair : FSocats) Stop(pair);
     }
     const std::string& Device(int number) { return FDevices[number]; }
 
@@ -83,15 +82,46 @@ private:
             ADD_FAILURE() << "socat could not be started";
             return;
         }
-        FSocats.push_back(pid);
+        FSocats.push_back({pid, link, peer});
         // socat makes the links as it starts; a generous limit for a busy machine.
         for (int i = 0; i < 1000 && !(std::filesystem::exists(link) && std::filesystem::exists(peer)); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(std::filesystem::exists(link)) << link;
     }
 
+    struct Pair {
+        pid_t Pid;
+        std::string Link, Peer;
+    };
+
+    // socat told to end while its own start-up is still logging can put off its exit to
+    // the next thing that happens on its lines, and on a quiet pair nothing does: one
+    // that has not ended within the bound is killed, and the links it would have removed
+    // are removed for it, so no later pair finds them before its own are made.
+    static void Stop(const Pair& pair) {
+        kill(pair.Pid, SIGTERM);
+        if (!ExitsWithin(pair.Pid, 5000)) {
+            kill(pair.Pid, SIGKILL);
+            waitpid(pair.Pid, nullptr, 0);
+            std::error_code ignored;
+            std::filesystem::remove(pair.Link, ignored);
+            std::filesystem::remove(pair.Peer, ignored);
+        }
+    }
+    // Waits for the child to exit, on its process descriptor, for at most LimitMs.
+    static bool ExitsWithin(pid_t pid, int limitMs) {
+        int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        if (fd < 0) return waitpid(pid, nullptr, 0) == pid;
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        while ((ready = poll(&p, 1, limitMs)) < 0 && errno == EINTR) {
+        }
+        close(fd);
+        return ready > 0 && waitpid(pid, nullptr, 0) == pid;
+    }
+
     std::map<int, std::string> FDevices;
-    std::vector<pid_t> FSocats;
+    std::vector<Pair> FSocats;
 };
 
 // Another process holding a device as the platform's exclusive open does (a lock on the
