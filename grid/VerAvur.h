@@ -1157,6 +1157,8 @@ public:
 protected:
     // Paints the cells and, while a cell is edited, frames the edited cell.
     void Paint() override;
+    // How far the content stage draws past a cell's edges (see DrawGridCell).
+    TCellReach CellPaintReach(int ACol, int ARow, bool Fixed) override;
     // Takes WM_NCPAINT to WMNCPaint; everything else goes on as before.
     void WndProc(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;

@@ -148,6 +148,28 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     }
 }
 
+// A plain cell keeps inside its rectangle: background, text (clipped), grid lines, cell
+// object and focus rectangle. Past its edges reach the raised or soft edges of fixed
+// cells and the flat frame of fixed right columns (2 pixels), and the tree lines of the
+// node column (4 pixels into the next row; to the left by half an indent and more, so
+// the most there). Wide grid lines, border events and drawing handlers may reach
+// anywhere near, and so may a derived grid's drawing: those keep the most.
+TCustomGrid::TCellReach TRedIzevozUvuv::CellPaintReach(int ACol, int ARow, bool Fixed) {
+    if (typeid(*this) != typeid(TRedIzevozUvuv) || GridLineWidth() > 1 || OnDrawCell || OnCustomCellDraw ||
+        OnGetCellBorder || OnGetCellBorderProp)
+        return {};
+    TCellReach reach{0, 0, 0, 0};
+    const int RC = RemapCol(ACol);
+    if (Fixed || ACol < FixedCols() || ARow < FixedRows() || GetColCountEx() - RC <= FFixedRightCols ||
+        IsFixed(ACol, ARow))
+        reach = {2, 2, 2, 2};
+    if (RC == 0 && ARow >= FixedRows() && HasNodes() && FCellNode->ShowTree()) {
+        reach.Left = PaintReach;
+        reach.Bottom = std::max(reach.Bottom, 4);
+    }
+    return reach;
+}
+
 void TRedIzevozUvuv::DrawCellBorders(TCellPaint& P) {
     // With no border events the grid's own answer gives no cell a border.
     if (!OnGetCellBorder && !OnGetCellBorderProp && typeid(*this) == typeid(TRedIzevozUvuv)) return;

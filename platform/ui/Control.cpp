@@ -91,7 +91,7 @@ void TControl::SetParent(TWinControl* AParent) {
 TCustomForm* TControl::GetParentForm() const {
     const TControl* c = this;
     while (c->FParent != nullptr) c = c->FParent;
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+    return c->FIsForm ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 TRect TControl::ClientRect() { return {0, 0, FWidth, FHeight}; }

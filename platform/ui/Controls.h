@@ -61,6 +61,11 @@ public:
     virtual void SetParent(TWinControl* AParent);
     // The form the control is on (null when it is on none).
     TCustomForm* GetParentForm() const;
+    // The control as a windowed control (null when it is not one) and whether it is a
+    // form: the walks of the family on every change of focus or enabling ask these, so
+    // they come from flags the constructors set, not from a search of the class tree.
+    TWinControl* AsWinControl();
+    bool IsForm() const { return FIsForm; }
     bool HasParent() const { return FParent != nullptr; }
 
     // ---- geometry ----
@@ -288,6 +293,10 @@ protected:
     bool IsDestroying() const { return ComponentState().contains(csDestroying); }
 
     TWinControl* FParent = nullptr;
+    // Set by the windowed control's and the form's constructors, taken back by their
+    // destructors (a part destroyed is no longer there to be asked for).
+    bool FIsWinControl = false;
+    bool FIsForm = false;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = alNone;
     TAnchors FAnchors{akLeft, akTop};
@@ -537,6 +546,8 @@ private:
     void Remove(TControl* AControl);
     void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect, std::vector<TControl*>& List);
 };
+
+inline TWinControl* TControl::AsWinControl() { return FIsWinControl ? static_cast<TWinControl*>(this) : nullptr; }
 
 // A control without a window, painted on its parent's window through its canvas.
 class TGraphicControl : public TControl {

@@ -32,6 +32,7 @@ bool HandleFormRelease(const MSG& Msg) {
 }
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    FIsForm = true;
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FVisible = false;
     FColor = clBtnFace;
@@ -53,6 +54,7 @@ TCustomForm::~TCustomForm() {
     Screen->RemoveForm(this);
     delete FCanvas;
     FCanvas = nullptr;
+    FIsForm = false;
 }
 
 void TCustomForm::AfterConstruction() { DoCreate(); }
@@ -368,7 +370,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 }
 
 void TCustomForm::DefocusControl(TControl* Control, bool Removing) {
-    auto* w = dynamic_cast<TWinControl*>(Control);
+    TWinControl* w = Control != nullptr ? Control->AsWinControl() : nullptr;
     if (w == nullptr) return;
     if (Removing && FFocusedControl != nullptr && w->ContainsControl(FFocusedControl)) FFocusedControl = w->Parent();
     if (FActiveControl != nullptr && w->ContainsControl(FActiveControl)) {

@@ -55,6 +55,7 @@ TWinControl* TWinControl::FromHandle(HWND Window) {
 TWinControl* FindControl(HWND Handle) { return TWinControl::FromHandle(Handle); }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    FIsWinControl = true;
     InstallPaintBridge();
     InstallFrameworkHooks();
     FObjectInstance = MakeObjectInstance([this](TMessage& M) { MainWndProc(M); });
@@ -72,6 +73,7 @@ TWinControl::~TWinControl() {
     FTabList.clear();
     FreeObjectInstance(FObjectInstance);
     FObjectInstance = nullptr;
+    FIsWinControl = false;
 }
 
 // ---- children ------------------------------------------------------------------------------

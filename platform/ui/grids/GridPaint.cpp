@@ -82,12 +82,17 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
     // and no others: a cell may draw a few pixels past its edges (tree lines into the
     // next row), so the cells within that reach of the painted part are drawn too, in
     // the same order as a whole paint draws them.
-    constexpr int Reach = PaintReach;
-    TRect painted{0, 0, width, height};
-    const int clip = GetClipBox(canvas->Handle(), &painted);
+    TRect box{0, 0, width, height};
+    const int clip = GetClipBox(canvas->Handle(), &box);
     if (clip == NULLREGION) return;
-    if (clip == RGN_ERROR) painted = {0, 0, width, height};
-    InflateRect(&painted, Reach, Reach);
+    if (clip == RGN_ERROR) box = {0, 0, width, height};
+    // The rows and columns further than any cell reaches are passed over at once.
+    TRect painted = box;
+    InflateRect(&painted, PaintReach, PaintReach);
+    auto touches = [&](const TRect& r) {
+        return r.Left < box.Right && r.Right > box.Left && r.Top < box.Bottom && r.Bottom > box.Top &&
+               (clip != COMPLEXREGION || RectVisible(canvas->Handle(), &r));
+    };
     // A recording keeps every fill as it was asked for.
     const bool cellFillsItself = FDefaultDrawing && DrawCellFillsCell() && RecorderOf(canvas->Handle()) == nullptr;
     int y = Y0;
@@ -104,11 +109,17 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
-            // Of a paint of a few cells apart, the cells between them stay as they are.
-            TRect reach = rect;
-            InflateRect(&reach, Reach, Reach);
-            if (w <= 0 || rect.Right <= painted.Left || rect.Left >= painted.Right ||
-                (clip == COMPLEXREGION && !RectVisible(canvas->Handle(), &reach))) {
+            // Of a paint of a few cells apart, the cells between them stay as they are; a
+            // cell outside the paint is drawn when what it draws past its edges reaches in.
+            bool drawn = w > 0 && rect.Right > painted.Left && rect.Left < painted.Right;
+            if (drawn && !touches(rect)) {
+                TCellReach reach = CellPaintReach(c, r, Fixed);
+                // Laid out right to left, the cell is drawn mirrored: its sides swap.
+                if (FRightToLeft) std::swap(reach.Left, reach.Right);
+                drawn = touches({rect.Left - reach.Left, rect.Top - reach.Top, rect.Right + reach.Right,
+                                 rect.Bottom + reach.Bottom});
+            }
+            if (!drawn) {
                 x += w + lw;
                 continue;
             }
@@ -243,6 +254,9 @@ void TCustomGrid::DrawMoveLine() {
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetMode(pmCopy);
 }
+
+// What a cell draws is up to the derived grid and its handlers: the most on every side.
+TCustomGrid::TCellReach TCustomGrid::CellPaintReach(int, int, bool) { return {}; }
 
 void TCustomDrawGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
     if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);

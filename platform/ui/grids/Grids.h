@@ -256,8 +256,16 @@ protected:
     // before, says so; by default every scroll paints the whole grid.
     virtual bool CanScrollInPlace() const { return false; }
     // How far a cell may draw past its edges (tree lines into the next row): a paint of
-    // part of the grid draws the cells within that reach of it.
+    // part of the grid draws the cells whose reach touches it. PaintReach is the most
+    // any cell reaches; CellPaintReach says how far the given cell reaches on each side,
+    // as the cell is drawn left to right (never more than PaintReach). A grid that does
+    // not know what its cells draw keeps the most on every side; one that does gives
+    // less and draws fewer cells around a changed one.
     static constexpr int PaintReach = 8;
+    struct TCellReach {
+        int Left = PaintReach, Top = PaintReach, Right = PaintReach, Bottom = PaintReach;
+    };
+    virtual TCellReach CellPaintReach(int ACol, int ARow, bool Fixed);
     virtual void SizeChanged(int OldColCount, int OldRowCount);
     virtual void ColWidthsChanged();
     virtual void RowHeightsChanged();
