@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/gfx/FontFaces.h"
@@ -66,36 +67,54 @@ TBlendTable& BlendTableFor(std::uint32_t Color, std::uint32_t Background) {
     return t;
 }
 
+// Blends one row of a glyph's coverage over Count pixels. A pixel of the table's
+// background takes its blend from the table (none for no coverage being the background
+// again), a fully covered one the colour itself, any other is blended on its own; eight
+// uncovered pixels in a row are passed over without reading them.
+inline void BlendGlyphRow(std::uint32_t* Pixels, const Byte* Cov, int Count, std::uint32_t Background,
+                          const std::uint32_t* Entries, std::uint32_t Color) {
+    const std::uint32_t opaque = Color | kOpaqueAlpha;
+    auto one = [&](int i) {
+        const unsigned a = Cov[i];
+        const std::uint32_t d = Pixels[i];
+        if (d == Background)
+            Pixels[i] = Entries[a];
+        else if (a == 255)
+            Pixels[i] = opaque;
+        else if (a != 0)
+            Pixels[i] = Blend(d, Color, a);
+    };
+    int i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, Cov + i, sizeof eight);
+        if (eight == 0) continue;
+        for (int k = 0; k < 8; ++k) one(i + k);
+    }
+    for (; i < Count; ++i) one(i);
+}
+
 // Blends one glyph in the colour given. Table is the blend table the run's last glyph
 // used, kept for the next while the background under it stays the same.
 void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& g, int penX, int penY,
                 std::uint32_t color, TBlendTable*& Table) {
     if (g.Width == 0 || g.Height == 0) return;
     const TRect box{penX + g.Left, penY - g.Top, penX + g.Left + g.Width, penY - g.Top + g.Height};
+    const std::size_t stride = static_cast<std::size_t>(S.Width);
     for (const TRect& c : clip) {
         TRect r;
         if (!IntersectRect(r, box, c)) continue;
         // The table is for the background under the glyph's first pixel; a pixel of
         // another colour is blended on its own.
-        const std::uint32_t first = S.Row(r.Top)[r.Left];
-        if (Table == nullptr || Table->Background != first) Table = &BlendTableFor(color, first);
+        std::uint32_t* row = S.Row(r.Top) + r.Left;
+        if (Table == nullptr || Table->Background != *row) Table = &BlendTableFor(color, *row);
         // Kept in registers: the pixel stores could otherwise be taken to change them.
         const std::uint32_t background = Table->Background;
         const std::uint32_t* const entries = Table->Entries;
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            const Byte* cov = g.Coverage.data() + static_cast<size_t>(y - box.Top) * g.Width - box.Left;
-            std::uint32_t* row = S.Row(y);
-            for (int x = r.Left; x < r.Right; ++x) {
-                // A background pixel takes its blend from the table, none for no
-                // coverage being the background again: no branch on the coverage.
-                const unsigned a = cov[x];
-                const std::uint32_t d = row[x];
-                if (d == background)
-                    row[x] = entries[a];
-                else if (a != 0)
-                    row[x] = Blend(d, color, a);
-            }
-        }
+        const Byte* cov = g.Coverage.data() + static_cast<size_t>(r.Top - box.Top) * g.Width + (r.Left - box.Left);
+        const int count = r.Width();
+        for (int y = r.Top; y < r.Bottom; ++y, row += stride, cov += g.Width)
+            BlendGlyphRow(row, cov, count, background, entries, color);
     }
 }
 

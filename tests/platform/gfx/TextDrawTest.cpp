@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/FontFaces.h"
 #include "platform/gfx/TextDraw.h"
 #include "platform/gfx/TextMeasure.h"
@@ -274,4 +277,61 @@ TEST(TextDraw, SpacingArrayPlacesEachCharacter) {
     TRect i0 = InkBox(one.S), all = InkBox(three.S);
     EXPECT_EQ(all.Left, i0.Left);
     EXPECT_EQ(all.Right, i0.Right + 60);
+}
+
+// Each glyph pixel is the text colour over what lay there by its coverage (read from the
+// same text in white on black), rounded to nearest and opaque; an uncovered pixel and
+// anything outside the clip keep what they had, alpha and all. Large glyphs give long
+// uncovered runs and fully covered ones; the clip's edges cut glyphs through; what lies
+// under the text is a plain background, the same colour without alpha, and other colours.
+TEST(TextDraw, GlyphPixelsBlendByCoverageOverAnyPixelAndStopAtTheClip) {
+    auto font = MakeFont("Tahoma", -44, 0, FW_BOLD);
+    const String text = "ШЖ@Wm";
+    const int w = 240, h = 64;
+    Canvas mask;
+    std::fill(mask.S.Pixels.begin(), mask.S.Pixels.end(), 0xFF000000u);
+    mask.T.TextColor = 0xFFFFFF;
+    mask.Out(font.get(), 4, 6, text);
+    auto blended = [](std::uint32_t Under, std::uint32_t Ink, unsigned Cov) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+            const unsigned s = (Ink >> shift) & 0xFF, d = (Under >> shift) & 0xFF;
+            out |= ((s * Cov + d * (255 - Cov) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    struct TCase {
+        const char* Name;
+        std::uint32_t (*Under)(int x, int y);
+        std::vector<TRect> Clip;
+    };
+    const std::uint32_t ink = 0x204080;
+    const TCase cases[] = {
+        {"plain", [](int, int) { return 0xFFF0F0F0u; }, {Rect(0, 0, w, h)}},
+        {"without alpha", [](int, int) { return 0x00FFFFFFu; }, {Rect(0, 0, w, h)}},
+        {"mixed", [](int x, int y) { return (x / 5 + y / 7) % 3 == 0 ? 0x00FFFFFFu : (x / 5) % 2 ? 0xFF336699u : 0xFFFFFFFFu; },
+         {Rect(0, 0, w, h)}},
+        {"clipped", [](int, int) { return 0xFFFFFFFFu; }, {Rect(0, 10, 37, 30), Rect(61, 20, 130, 41), Rect(150, 0, 175, h)}},
+    };
+    for (const TCase& c : cases) {
+        Canvas s;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) s.S.At(x, y) = c.Under(x, y);
+        const TPixelSurface under = s.S;
+        s.T.Clip = &c.Clip;
+        s.T.TextColor = ink;
+        s.Out(font.get(), 4, 6, text);
+        int partial = 0, full = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = std::any_of(c.Clip.begin(), c.Clip.end(), [&](const TRect& r) { return PtInRect(r, {x, y}); });
+                const unsigned cov = inside ? mask.S.At(x, y) & 0xFF : 0;
+                partial += cov > 0 && cov < 255;
+                full += cov == 255;
+                const std::uint32_t want = cov == 0 ? under.At(x, y) : blended(under.At(x, y), ink, cov);
+                ASSERT_EQ(s.S.At(x, y), want) << c.Name << " " << x << "," << y;
+            }
+        EXPECT_GT(partial, 20) << c.Name;
+        EXPECT_GT(full, 20) << c.Name;
+    }
 }
