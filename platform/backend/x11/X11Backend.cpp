@@ -142,6 +142,7 @@ struct TX11Backend::TImpl {
                                                         : XCreateColormap(C.Dpy, C.Root, C.Vis, AllocNone);
         int shapeEvent = 0, shapeError = 0;
         HasShape = XShapeQueryExtension(C.Dpy, &shapeEvent, &shapeError);
+        InternKnownAtoms(C.Dpy);
         WmProtocols = C.Intern("WM_PROTOCOLS");
         WmDeleteWindow = C.Intern("WM_DELETE_WINDOW");
         NetWmName = C.Intern("_NET_WM_NAME");
