@@ -194,6 +194,9 @@ struct TX11Backend::TImpl {
     bool WaitDescriptor(int* Fd) {
         *Fd = -1;
         if (GetCurrentThreadId() != UiThread) return true;
+        // Whatever the sleep finds on the connection is read by the next look; only a
+        // sleep that ends with nothing on it (DescriptorQuiet) spares that look.
+        QuietSeen = false;
         FlushIfWritten();
         if (XEventsQueued(C.Dpy, QueuedAlready) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
