@@ -1,5 +1,8 @@
 #include "app/CommPortList.h"
 
+#include <algorithm>
+
+#include "platform/comm/CommPorts.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -14,8 +17,17 @@ constexpr size_t kListedPorts = 8;
 void FillCommPortList(TStrings& Names, std::vector<SerialDrv::TComPortNumber>& Table, TCustomComboBox* PortBox) {
     Names.Clear();
     Table.clear();
-    for (Cardinal n = 0; n < kPortNumberLimit && Table.size() < kListedPorts; ++n) {
-        if (!IsPortAvailable(n)) continue;  // never true for 0
+    // Only a number the port table holds can open: those are tried, in ascending order,
+    // rather than asking the table for each of the numbers in turn.
+    std::vector<Cardinal> numbers;
+    for (const TComPortEntry& entry : ComPortTable())
+        if (entry.Number > 0 && static_cast<Cardinal>(entry.Number) < kPortNumberLimit)
+            numbers.push_back(static_cast<Cardinal>(entry.Number));
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (Cardinal n : numbers) {
+        if (Table.size() >= kListedPorts) break;
+        if (!IsPortAvailable(n)) continue;
         Names.Add("COM" + IntToStr(n));
         Table.push_back(static_cast<SerialDrv::TComPortNumber>(n - 1));
     }

@@ -29,6 +29,9 @@ public:
         *Fd = -1;
         return true;
     }
+    // The loop's sleep on that descriptor ended with nothing to read on it (the next
+    // timer fell due): the display need not look at it again straight away.
+    virtual void DescriptorQuiet() {}
     // The program moved the pointer (SetCursorPos) or keeps it inside a rectangle
     // (ClipCursor; null frees it), in screen coordinates: the display's pointer follows.
     virtual void MovePointer(TPoint) {}

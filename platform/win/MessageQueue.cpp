@@ -265,7 +265,11 @@ bool Wait(TMessageQueue& q) {
             left.tv_nsec = static_cast<long>(ticks % 10000000 * 100);
             timeout = &left;
         }
-        const bool woken = ppoll(fds, 2, timeout, nullptr) > 0 && (fds[1].revents & POLLIN) != 0;
+        const int ready = ppoll(fds, 2, timeout, nullptr);
+        const bool woken = ready > 0 && (fds[1].revents & POLLIN) != 0;
+        if (ready == 0) {
+            if (TDisplayBackend* b = DisplayBackend()) b->DescriptorQuiet();
+        }
         lk.lock();
         q.PollingDescriptors = false;
         if (woken) q.DrainWakeDescriptor();

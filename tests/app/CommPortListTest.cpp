@@ -82,3 +82,25 @@ TEST(CommPortList, NoSerialPortGivesAnEmptyListAndAWarning) {
     EXPECT_EQ(app.Boxes()[0].Caption, "Конфигуратор КВР - ЗУВ - Ярен-М");
     EXPECT_EQ(app.Boxes()[0].Icon(), static_cast<UINT>(MB_ICONWARNING));
 }
+
+// The table may name its ports in any order, twice, beyond the numbers the list
+// offers, or with no device behind them: the list holds the ports that open, by number.
+TEST(CommPortList, ListsThePortsOfTheTableThatOpenInNumberOrder) {
+    HeadlessApp app;
+    SocatPorts ports({{2, true}, {5, false}, {7, true}, {255, true}, {254, true}});
+    const std::string table = std::string(std::getenv("COM_PORTS"));
+    const std::string reordered = "COM254=" + ports.Device(254) + ";COM7=" + ports.Device(7) + ";COM255=" +
+                                  ports.Device(255) + ";COM5=" + ports.Device(5) + ";COM2=" + ports.Device(2) +
+                                  ";COM7=" + ports.Device(7);
+    setenv("COM_PORTS", reordered.c_str(), 1);
+    TStringList names;
+    std::vector<SerialDrv::TComPortNumber> numbers;
+    FillCommPortList(names, numbers, nullptr);
+    setenv("COM_PORTS", table.c_str(), 1);
+
+    EXPECT_EQ(Lines(names), (std::vector<String>{"COM2", "COM7", "COM254"}));
+    EXPECT_EQ(numbers, (std::vector<SerialDrv::TComPortNumber>{static_cast<SerialDrv::TComPortNumber>(1),
+                                                               static_cast<SerialDrv::TComPortNumber>(6),
+                                                               static_cast<SerialDrv::TComPortNumber>(253)}));
+    EXPECT_TRUE(app.Boxes().empty());
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -116,6 +117,11 @@ struct TX11Backend::TImpl {
     // readable connection or a read Xlib made meanwhile (which moves SeenProcessed on).
     unsigned long FlushedBefore = 0;
     unsigned long SeenProcessed = 0;
+    // When the connection was last found with nothing to read: a loop that wakes for a
+    // timer does not ask again for each message it takes.
+    static constexpr std::chrono::microseconds QuietFor{1000};
+    bool QuietSeen = false;
+    std::chrono::steady_clock::time_point QuietAt;
     int PointerShape = StockArrow;   // a stock cursor's number, 0 for one of the program's own
     Cursor OwnPointer = 0;           // the X cursor of the program's own one
     std::map<int, Cursor> Cursors;
@@ -142,6 +148,7 @@ struct TX11Backend::TImpl {
                                                         : XCreateColormap(C.Dpy, C.Root, C.Vis, AllocNone);
         int shapeEvent = 0, shapeError = 0;
         HasShape = XShapeQueryExtension(C.Dpy, &shapeEvent, &shapeError);
+        InternKnownAtoms(C.Dpy);
         WmProtocols = C.Intern("WM_PROTOCOLS");
         WmDeleteWindow = C.Intern("WM_DELETE_WINDOW");
         NetWmName = C.Intern("_NET_WM_NAME");
@@ -187,6 +194,9 @@ struct TX11Backend::TImpl {
     bool WaitDescriptor(int* Fd) {
         *Fd = -1;
         if (GetCurrentThreadId() != UiThread) return true;
+        // Whatever the sleep finds on the connection is read by the next look; only a
+        // sleep that ends with nothing on it (DescriptorQuiet) spares that look.
+        QuietSeen = false;
         FlushIfWritten();
         if (XEventsQueued(C.Dpy, QueuedAlready) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
@@ -198,6 +208,7 @@ struct TX11Backend::TImpl {
     // XPending (sends what was written, takes what came), noting how the connection stands.
     int Pending() {
         const int n = XPending(C.Dpy);
+        if (n > 0) QuietSeen = false;
         FlushedBefore = NextRequest(C.Dpy);
         SeenProcessed = LastKnownRequestProcessed(C.Dpy);
         return n;
@@ -210,11 +221,23 @@ struct TX11Backend::TImpl {
     }
 
     // Nothing can have come since the loop last looked: no event queued, no read made
-    // for a reply meanwhile, and nothing to read on the connection.
+    // for a reply meanwhile, and nothing to read on the connection. The connection found
+    // quiet a moment ago is not asked again: what comes meanwhile is read by the next look
+    // or ends the loop's next sleep at once.
     bool Quiet() {
         if (XEventsQueued(C.Dpy, QueuedAlready) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (QuietSeen && now - QuietAt < QuietFor) return true;
         pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
-        return poll(&p, 1, 0) == 0;
+        QuietSeen = poll(&p, 1, 0) == 0;
+        QuietAt = now;
+        return QuietSeen;
+    }
+
+    void DescriptorQuiet() {
+        if (GetCurrentThreadId() != UiThread) return;
+        QuietSeen = true;
+        QuietAt = std::chrono::steady_clock::now();
     }
 
     bool WindowManagerRuns() {
@@ -966,6 +989,8 @@ void TX11Backend::Flush() { F->FlushIfWritten(); }
 void TX11Backend::PollEvents() { F->Poll(); }
 
 bool TX11Backend::WaitDescriptor(int* Fd) { return F->WaitDescriptor(Fd); }
+
+void TX11Backend::DescriptorQuiet() { F->DescriptorQuiet(); }
 
 void TX11Backend::MovePointer(TPoint At) { F->MovePointer(At); }
 

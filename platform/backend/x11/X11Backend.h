@@ -29,6 +29,7 @@ public:
     void Flush() override;
     void PollEvents() override;
     bool WaitDescriptor(int* Fd) override;
+    void DescriptorQuiet() override;
     void MovePointer(TPoint At) override;
     void ConfinePointer(const TRect* Rect) override;
     void Beep() override;

@@ -16,6 +16,22 @@ int CountError(Display*, XErrorEvent*) {
 }  // namespace
 
 void InstallErrorHandler() { XSetErrorHandler(&CountError); }
+
+void InternKnownAtoms(Display* Dpy) {
+    static const char* const kNames[] = {
+        // the windows and the window manager's hints
+        "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "_NET_WM_ICON_NAME", "UTF8_STRING", "_NET_WM_STATE",
+        "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_PID",
+        "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS", "_NET_WORKAREA",
+        // the clipboard
+        "CLIPBOARD", "TARGETS", "TEXT", "text/plain;charset=utf-8", "INCR", "KVR_CLIPBOARD",
+        // the keyboard's lock indicators
+        "Caps Lock", "Num Lock", "Scroll Lock"};
+    constexpr int count = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    Atom atoms[count];
+    XInternAtoms(Dpy, const_cast<char**>(kNames), count, False, atoms);
+}
 int ErrorsSeen() { return gErrors.load(); }
 
 namespace {

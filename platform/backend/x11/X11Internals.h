@@ -23,6 +23,10 @@ struct TConnection {
     Atom Intern(const char* Name) const { return XInternAtom(Dpy, Name, False); }
 };
 
+// Asks the server for every atom the backend uses, all in one round trip; Xlib keeps
+// them, so Intern finds them without asking again.
+void InternKnownAtoms(Display* Dpy);
+
 // X errors arrive asynchronously; a window the server no longer knows or a focus request
 // on a window not yet viewable are not fatal. ErrorsSeen counts them, so a caller can
 // tell whether one request failed (after XSync).

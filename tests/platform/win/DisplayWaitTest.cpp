@@ -11,6 +11,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Timers.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct PipeDisplay : TDisplayBackend {
     int Fds[2] = {-1, -1};
     std::atomic<int> Sleeps{0};  // times the loop asked for the descriptor to sleep on
     int Polls = 0;               // times the loop read the display
+    int Quiets = 0;              // sleeps that ended with nothing on the descriptor
     PipeDisplay() {
         EXPECT_EQ(pipe2(Fds, O_CLOEXEC | O_NONBLOCK), 0);
         SetDisplayBackend(this);
@@ -41,6 +43,7 @@ struct PipeDisplay : TDisplayBackend {
         *Fd = Fds[0];
         return true;
     }
+    void DescriptorQuiet() override { ++Quiets; }
     int ShowMessageBox(const TMessageBoxRequest&) override { return 0; }
 };
 
@@ -80,6 +83,7 @@ TEST(DisplayWait, TheDisplaysEventsAndOtherThreadsWakeTheSleepingLoop) {
     // The wake-up brings no message: the loop only looks again and sleeps once more.
     EXPECT_EQ(got, (std::vector<UINT>{DisplayEvent, Posted, DisplayEvent}));
     EXPECT_EQ(chars, (std::vector<WPARAM>{'x', 'y'}));
+    EXPECT_EQ(display.Quiets, 0);  // each sleep ended for something
     done = true;
     other.join();
 }
@@ -100,4 +104,22 @@ TEST(DisplayWait, APassReadsTheDisplayOnceAndItsEventsComeWithTheNextPass) {
     EXPECT_EQ(display.Polls, 1);
     EXPECT_EQ(pass(), (std::vector<UINT>{DisplayEvent}));
     EXPECT_EQ(display.Polls, 2);
+}
+
+// A sleep that ends because a timer fell due tells the display its descriptor stayed
+// quiet, so the display need not look at it again for the messages that follow.
+TEST(DisplayWait, ASleepEndedByATimerTellsTheDisplayItsDescriptorStayedQuiet) {
+    HeadlessApp app;
+    SetClock(nullptr);  // the sleep on the descriptor runs on the real clock
+    PipeDisplay display;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, nullptr);
+    MSG msg;
+    int ticks = 0;
+    while (ticks < 3 && GetMessage(&msg, nullptr, 0, 0))
+        if (msg.message == WM_TIMER) ++ticks;
+    KillTimer(nullptr, timer);
+    SetClock(&app.TestClock());
+    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(display.Quiets, 1);
+    EXPECT_LE(display.Quiets, display.Sleeps.load());
 }

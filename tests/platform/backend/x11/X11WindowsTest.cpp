@@ -396,6 +396,39 @@ TEST_F(X11Test, ACloseRequestAsksTheWindowWhichMayRefuse) {
     EXPECT_FALSE(XGetWindowAttributes(Dpy, x, &a)) << "the X window went with the window";
 }
 
+// The loop's sleep that ended on a timer spares the next look at the connection; a
+// sleep that ends because the connection became readable does not: what came is read
+// straight after it.
+TEST_F(X11Test, WhatWakesTheLoopIsReadStraightAfterASleepThatEndedOnATimer) {
+    int closeAsked = 0;
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(80, 80, 200, 150), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != WM_CLOSE) return false;
+        ++closeAsked;
+        return true;  // kept open
+    });
+    Pump();
+    MSG m{};
+    ASSERT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop has looked: all is quiet
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Backend->NativeWindow(h);
+    e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Dpy, e.xclient.window, False, NoEventMask, &e);
+    XSync(Dpy, False);
+    // A sleep ended when a timer fell due, just before the request came; the loop,
+    // finding nothing else to do, sleeps again, and the request ends that sleep at once.
+    Backend->DescriptorQuiet();
+    WaitMessage();
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(m.hwnd, h);
+    DispatchMessage(&m);
+    EXPECT_EQ(closeAsked, 1);
+}
+
 TEST_F(X11Test, AWindowRegionShapesTheXWindow) {
     HWND popup = Make(WS_POPUP | WS_VISIBLE, Bounds(200, 200, 120, 80));
     SetWindowRgn(popup, CreateEllipticRgn(0, 0, 120, 80), TRUE);
