@@ -192,12 +192,21 @@ bool TCustomSeries::DrawDenseLine() {
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
     // The steps of one colour go as one polyline: the same segments, the pen set once.
+    // A pen one pixel wide, once set up, differs from one colour to the next in its colour
+    // alone (nothing here changes the rest of it): the next colour is set on it as it is.
     std::vector<TPoint> line;
     line.reserve(steps.size() + 1);
     TColor current = clNone;
+    const bool recolour = LinePen()->Width() <= 1;
+    bool prepared = false;
     auto drawLine = [&] {
         if (line.size() >= 2) {
-            LinePrepareCanvas(canvas, current);
+            if (recolour && prepared) {
+                canvas->Pen()->SetColor(current);
+            } else {
+                LinePrepareCanvas(canvas, current);
+                prepared = true;
+            }
             canvas->Polyline(line.data(), Integer(line.size()) - 1);
         }
         line.clear();
