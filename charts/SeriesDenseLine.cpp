@@ -168,8 +168,11 @@ bool TCustomSeries::ReduceDenseLine(Integer From, Integer To, TDenseReducer& Red
         OwnValueColors(first, n, colours);
         horizontal->CalcXPosValues(xValues + first, n, xs);
         vertical->CalcYPosValues(yValues + first, n, ys);
-        for (Integer i = 0; i < n; ++i)
-            if (colours[i] == clNone) return false;  // gaps and nulls: point by point
+        // Gaps and nulls: point by point. Counted over the whole block, with no early way
+        // out, the colours are looked at several at a time.
+        Integer gaps = 0;
+        for (Integer i = 0; i < n; ++i) gaps += colours[i] == clNone ? 1 : 0;
+        if (gaps != 0) return false;
         Reducer.AddBlock(xs, ys, colours, n);
     }
     return true;
