@@ -168,8 +168,11 @@ bool TCustomSeries::ReduceDenseLine(Integer From, Integer To, TDenseReducer& Red
         OwnValueColors(first, n, colours);
         horizontal->CalcXPosValues(xValues + first, n, xs);
         vertical->CalcYPosValues(yValues + first, n, ys);
-        for (Integer i = 0; i < n; ++i)
-            if (colours[i] == clNone) return false;  // gaps and nulls: point by point
+        // Gaps and nulls: point by point. Counted over the whole block, with no early way
+        // out, the colours are looked at several at a time.
+        Integer gaps = 0;
+        for (Integer i = 0; i < n; ++i) gaps += colours[i] == clNone ? 1 : 0;
+        if (gaps != 0) return false;
         Reducer.AddBlock(xs, ys, colours, n);
     }
     return true;
@@ -192,12 +195,21 @@ bool TCustomSeries::DrawDenseLine() {
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
     // The steps of one colour go as one polyline: the same segments, the pen set once.
+    // A pen one pixel wide, once set up, differs from one colour to the next in its colour
+    // alone (nothing here changes the rest of it): the next colour is set on it as it is.
     std::vector<TPoint> line;
     line.reserve(steps.size() + 1);
     TColor current = clNone;
+    const bool recolour = LinePen()->Width() <= 1;
+    bool prepared = false;
     auto drawLine = [&] {
         if (line.size() >= 2) {
-            LinePrepareCanvas(canvas, current);
+            if (recolour && prepared) {
+                canvas->Pen()->SetColor(current);
+            } else {
+                LinePrepareCanvas(canvas, current);
+                prepared = true;
+            }
             canvas->Polyline(line.data(), Integer(line.size()) - 1);
         }
         line.clear();

@@ -1,7 +1,8 @@
 // A line series with more points than pixel columns is drawn per column (first, lowest,
 // highest and last point): the same pixels as the segment by segment drawing, for pens 1
 // and 3 pixels wide, points of several colours within a column, a zoomed axis whose first
-// and last visible points have lead-ins from the chart's edges, and flat runs. Pens whose
+// and last visible points have lead-ins from the chart's edges, flat runs, and points
+// without a value (a series with any is drawn point by point). Pens whose
 // overdrawing would show, and pens of even width, keep the segment by segment drawing.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ struct TDenseCase {
     bool Zoomed;   // the bottom axis shows a middle part only
     int Points;
     bool Steps;    // long flat runs with jumps
+    bool Gap;      // a run of points without a value, several columns wide
 };
 
 double DenseValueAt(const TDenseCase& C, int I) {
@@ -53,6 +55,8 @@ Series* FillDense(TChart& Chart, const TDenseCase& C) {
         if (C.Colours && (i % 7 == 0 || (i / 40) % 9 == 4)) colour = TColor(0x00A000);
         series->AddXY(i, DenseValueAt(C, i), "", colour);
     }
+    if (C.Gap)
+        for (int i = C.Points / 3; i < C.Points / 3 + 150; ++i) series->SetNull(i);
     series->EndUpdate();
     Chart.AddSeries(series);
     return series;
@@ -62,10 +66,11 @@ Series* FillDense(TChart& Chart, const TDenseCase& C) {
 
 TEST(DenseLineDraw, ColumnDrawingCoversTheSamePixelsAsEverySegment) {
     const TDenseCase cases[] = {
-        {"width 1", 1, false, false, 5000, false},     {"width 3", 3, false, false, 5000, false},
-        {"width 1 colours", 1, true, false, 5000, false}, {"width 3 colours", 3, true, false, 5000, false},
-        {"width 1 zoomed", 1, false, true, 9000, false},  {"width 3 zoomed", 3, true, true, 9000, false},
-        {"width 1 steps", 1, false, false, 6000, true},   {"width 3 steps", 3, true, false, 6000, true},
+        {"width 1", 1, false, false, 5000, false, false},        {"width 3", 3, false, false, 5000, false, false},
+        {"width 1 colours", 1, true, false, 5000, false, false}, {"width 3 colours", 3, true, false, 5000, false, false},
+        {"width 1 zoomed", 1, false, true, 9000, false, false},  {"width 3 zoomed", 3, true, true, 9000, false, false},
+        {"width 1 steps", 1, false, false, 6000, true, false},   {"width 3 steps", 3, true, false, 6000, true, false},
+        {"width 1 gaps", 1, true, false, 5000, false, true},     {"width 3 gaps", 3, false, false, 5000, false, true},
     };
     for (const TDenseCase& c : cases) {
         TChart dense, full;
@@ -90,7 +95,7 @@ TEST(DenseLineDraw, ColumnDrawingCoversTheSamePixelsAsEverySegment) {
 }
 
 TEST(DenseLineDraw, PensWhoseOverdrawingShowsDrawSegmentBySegment) {
-    const TDenseCase c{"", 1, false, false, 5000, false};
+    const TDenseCase c{"", 1, false, false, 5000, false, false};
     struct Variant {
         const char* Name;
         void (*Apply)(TLineSeries*);
@@ -113,7 +118,7 @@ TEST(DenseLineDraw, PensWhoseOverdrawingShowsDrawSegmentBySegment) {
     }
     // Fewer points than columns: point by point as ever.
     TChart sparse;
-    TLineSeries* few = FillDense<TLineSeries>(sparse, TDenseCase{"", 1, false, false, 300, false});
+    TLineSeries* few = FillDense<TLineSeries>(sparse, TDenseCase{"", 1, false, false, 300, false, false});
     TBitmap image;
     RenderChart(sparse, image);
     EXPECT_FALSE(few->DenseLineDrawable());

@@ -101,6 +101,17 @@ TEST_F(TreeGrid, AScrollByRowsPaintsOnlyTheRowsThatComeIntoViewAndShowsWhatAWhol
     }
 }
 
+TEST_F(TreeGrid, AScrollByMoreThanHalfAViewLeavesTheWholeGridToOnePaint) {
+    // Most rows come in: nothing is painted during the scroll, all of it after, once.
+    for (int step : {+8, -8, +11}) {
+        SCOPED_TRACE(step);
+        const int top = grid->TopRow();
+        EXPECT_EQ(ScrollTo(top + step), grid->ClientHeight());
+        ASSERT_EQ(grid->TopRow(), top + step);
+        ExpectSameAsWholePaint();
+    }
+}
+
 TEST_F(TreeGrid, WithCollapsedNodesAndAFocusedCellTheScrolledPictureIsWhatAWholePaintShows) {
     grid->ContractNode(1);
     grid->SetCol(3);

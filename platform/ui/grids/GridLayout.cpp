@@ -448,7 +448,7 @@ void TCustomGrid::TopLeftChanged() {}
 
 // A scroll of a few rows moves the pixels of the rows that stay in view, fixed column
 // included, and paints only the rows that come into view, as a scroll of the window
-// does; a change of the first column, or a scroll of a whole view or more, paints all.
+// does; a change of the first column, or a scroll of half a view or more, paints all.
 // A cell draws a few pixels past its edges (PaintReach): the rows that come into view
 // are painted that far into the rows beside them, and so is the band where the first
 // row meets the fixed rows. Edge is that band when it is to be painted apart from the
@@ -465,7 +465,10 @@ bool TCustomGrid::ScrollRowsInPlace(TGridCoord Old, TRect& Edge) {
     for (int r = 0; r < FFixedRows; ++r) fixedH += FRowHeights[static_cast<size_t>(r)] + lw;
     const int width = GridClientWidth();
     const TRect area{0, fixedH, width, GridClientHeight()};
-    if (shift + 2 * PaintReach >= area.Height()) return false;
+    // When more than half the rows come in (a page down or up), moving the few that stay
+    // saves little and costs a paint of the incoming rows now and of the band later: the
+    // whole grid is left to one paint instead.
+    if (2 * (shift + PaintReach) > area.Height()) return false;
     const bool up = FTopLeft.Y > Old.Y;  // the rows move up: new ones come in at the bottom
     ::ScrollWindow(Handle(), 0, up ? -shift : shift, &area, &area);
     const TRect edge{0, std::max(0, fixedH - PaintReach), width, fixedH + PaintReach};
