@@ -6,6 +6,9 @@ BUILD_DIR ?= build
 FUZZ_RUNS ?= 1000000
 # The test build compiles each library and test folder in batches of this many files.
 UNITY_BATCH ?= 12
+# The sanitized builds: -Og costs a fifth less to compile than -O1 and the tests run as
+# fast; lld links the large sanitized programs several times faster than the default.
+SANITIZED_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 
 .PHONY: deps run test test-tsan bench build-release build-test fuzz clean
 
@@ -20,7 +23,7 @@ run: build-release
 	@exec $(BUILD_DIR)/release/app/kvr-configurator
 
 build-test: deps
-	@cmake -S . -B $(BUILD_DIR)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE=ON -DBUILD_TESTS=ON \
+	@cmake -S . -B $(BUILD_DIR)/test -G Ninja $(SANITIZED_FLAGS) -DSANITIZE=ON -DBUILD_TESTS=ON \
 	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
 	@cmake --build $(BUILD_DIR)/test -j $(JOBS)
 
@@ -45,7 +48,7 @@ test: deps
 # under ThreadSanitizer, in a build tree of those three programs only: a race fails.
 TSAN_TESTS = serial/test_serial platform/comm/test_platform_comm platform/net/test_platform_net
 test-tsan: deps
-	@cmake -S . -B $(BUILD_DIR)/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSANITIZE_THREAD=ON \
+	@cmake -S . -B $(BUILD_DIR)/tsan -G Ninja $(SANITIZED_FLAGS) -DSANITIZE_THREAD=ON \
 	  -DBUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
 	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target $(notdir $(TSAN_TESTS))
 	@mkdir -p $(BUILD_DIR)/tsan/tmp
