@@ -86,6 +86,27 @@ def rtu_reply_length(buffer):
     return CUSTOM_REPLY_LENGTHS.get(buffer[1], 8)
 
 
+def start_socat_pair(test, first, second):
+    """A socat pseudo-terminal pair linked at the two paths, stopped when the test ends.
+    socat told to end while it is still starting can put off its exit until traffic
+    comes, and on a quiet pair none does: one that has not ended in time is killed."""
+    socat = subprocess.Popen(["socat", f"pty,raw,echo=0,link={first}",
+                              f"pty,raw,echo=0,link={second}"])
+
+    def stop():
+        socat.terminate()
+        try:
+            socat.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            socat.kill()
+            socat.wait()
+    test.addCleanup(stop)
+    deadline = time.monotonic() + WAIT
+    while not (os.path.exists(first) and os.path.exists(second)):
+        test.assertLess(time.monotonic(), deadline, "socat made no pseudo-terminals")
+        time.sleep(0.01)
+
+
 class Simulator:
     """Runs the simulator with the given arguments until the test ends."""
 

@@ -7,10 +7,9 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
-from sim_peer import WAIT, Simulator
+from sim_peer import Simulator, start_socat_pair
 
 MBPOLL = shutil.which("mbpoll")
 SOCAT = shutil.which("socat")
@@ -46,14 +45,7 @@ class MbpollTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         instrument_end = os.path.join(folder.name, "instrument")
         master_end = os.path.join(folder.name, "master")
-        socat = subprocess.Popen([SOCAT, f"pty,raw,echo=0,link={instrument_end}",
-                                  f"pty,raw,echo=0,link={master_end}"])
-        self.addCleanup(socat.wait)
-        self.addCleanup(socat.terminate)
-        deadline = time.monotonic() + WAIT
-        while not (os.path.exists(instrument_end) and os.path.exists(master_end)):
-            self.assertLess(time.monotonic(), deadline, "socat made no pseudo-terminals")
-            time.sleep(0.01)
+        start_socat_pair(self, instrument_end, master_end)
         with Simulator("--serial", instrument_end):
             self.check_read_write(lambda ref: ["-m", "rtu", "-b", "9600", "-P", "none",
                                                *ref, master_end])

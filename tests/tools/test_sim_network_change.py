@@ -9,10 +9,9 @@ import shutil
 import subprocess
 import tempfile
 import termios
-import time
 import unittest
 
-from sim_peer import WAIT, SerialPeer, Simulator, read_request, with_crc
+from sim_peer import SerialPeer, Simulator, read_request, start_socat_pair, with_crc
 
 MBPOLL = shutil.which("mbpoll")
 SOCAT = shutil.which("socat")
@@ -73,14 +72,7 @@ class GivenDeviceTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         instrument_end = os.path.join(folder.name, "instrument")
         master_end = os.path.join(folder.name, "master")
-        socat = subprocess.Popen([SOCAT, f"pty,raw,echo=0,link={instrument_end}",
-                                  f"pty,raw,echo=0,link={master_end}"])
-        self.addCleanup(socat.wait)
-        self.addCleanup(socat.terminate)
-        deadline = time.monotonic() + WAIT
-        while not (os.path.exists(instrument_end) and os.path.exists(master_end)):
-            self.assertLess(time.monotonic(), deadline, "socat made no pseudo-terminals")
-            time.sleep(0.01)
+        start_socat_pair(self, instrument_end, master_end)
         sim = Simulator("--serial", instrument_end, "--baud", "9600")
         self.addCleanup(sim.stop)
         peer = SerialPeer(master_end)
