@@ -372,8 +372,9 @@ TEST(TreeRows, TheOutlineStandsWhereItsRowsAre) {
             const bool Last = r == 6 || r == 8;
             for (int y = Cell.Top; y < Cell.Bottom; ++y)
                 EXPECT_EQ(P.At(X0, y) == Red, !Last || y <= MY) << "down at y " << y;
-            if (Level == 2)
+            if (Level == 2) {
                 for (int y = Cell.Top; y < Cell.Bottom; ++y) EXPECT_EQ(P.At(X0 - I, y), Red) << "outer at y " << y;
+            }
             const int End = Full ? Cell.Right - 1 : Cell.Left + Level * I + 4;
             for (int x = X0; x < End; ++x) EXPECT_EQ(P.At(x, MY), Red) << "across at x " << x;
             EXPECT_NE(P.At(End + 1, MY), Red);
