@@ -61,11 +61,10 @@ public:
     virtual void SetParent(TWinControl* AParent);
     // The form the control is on (null when it is on none).
     TCustomForm* GetParentForm() const;
-    // The control as a windowed control (null when it is not one) and whether it is a
-    // form: the walks of the family on every change of focus or enabling ask these, so
-    // they come from flags the constructors set, not from a search of the class tree.
+    // The control as a windowed control (null when it is not one): the walks of the
+    // family on every change of focus or enabling ask this, so it comes from a flag the
+    // constructors set, not from a search of the class tree.
     TWinControl* AsWinControl();
-    bool IsForm() const { return FIsForm; }
     bool HasParent() const { return FParent != nullptr; }
 
     // ---- geometry ----
