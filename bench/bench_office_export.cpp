@@ -96,13 +96,13 @@ const std::vector<std::vector<TPlainCell>>& PlainCells() {
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 const String text = t.Grid->Cells(c, r);
-                TPlainCell cell{TPlainCell::Text};
+                TPlainCell cell{TPlainCell::Text, 0, 0, {}};
                 TDateTime moment = 0;
                 const std::size_t comma = text.find(',');
                 if (r > 0 && c == 0 && TryStrToDateTime(text, moment)) {
-                    cell = {TPlainCell::Moment, moment};
+                    cell = {TPlainCell::Moment, moment, 0, {}};
                 } else if (r > 0 && comma != String::npos) {
-                    cell = {TPlainCell::Number, std::stod(String(text).replace(comma, 1, ".")), int(text.size() - comma - 1)};
+                    cell = {TPlainCell::Number, std::stod(String(text).replace(comma, 1, ".")), int(text.size() - comma - 1), {}};
                 } else {
                     cell.Utf8 = AnsiToUtf8(text);
                 }
