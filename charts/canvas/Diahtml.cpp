@@ -204,11 +204,13 @@ private:
             RestoreFont();
         } else if (Up == "<HR>") {
             X = LeftX;
-            Canvas->Pen()->SetStyle(psSolid);
-            Canvas->Pen()->SetWidth(1);
-            Canvas->Pen()->SetColor(clGray);
-            Canvas->MoveTo(X, Y);
-            Canvas->LineTo(X + 100, Y);
+            if (Display) {
+                Canvas->Pen()->SetStyle(psSolid);
+                Canvas->Pen()->SetWidth(1);
+                Canvas->Pen()->SetColor(clGray);
+                Canvas->MoveTo(X, Y);
+                Canvas->LineTo(X + 100, Y);
+            }
             Y += Canvas->FontHeight();
         } else if (StartsWith(Up, "<IMG ")) {
             Image(Token);
@@ -283,10 +285,11 @@ private:
             }
         }
         if (!hasSource) return;
-        if (!DrawGraphic(source, width, height)) Placeholder(width, height);
+        if (!DrawGraphic(source, width, height) && Display) Placeholder(width, height);
     }
 
-    // The picture from the hooks, at (X, Y); false when there is none to draw.
+    // The picture from the hooks, at (X, Y), and the position past it; false when there is
+    // none. Measuring loads the picture for its size but leaves the canvas as it was.
     bool DrawGraphic(const String& Source, Integer Width, Integer Height) {
         if (!GraphicFileExtension) return false;
         std::unique_ptr<TGraphic> graphic(GraphicFileExtension(UpperCase(ExtractFileExt(Source))));
@@ -298,8 +301,10 @@ private:
             graphic->LoadFromStream(&stream);
             const Integer w = Width != 0 ? Width : graphic->Width();
             const Integer h = Height != 0 ? Height : graphic->Height();
-            if (graphic->Width() == w && graphic->Height() == h) Canvas->Draw(X, Y, graphic.get());
-            else Canvas->StretchDraw(TRect{X, Y, X + w, Y + h}, graphic.get());
+            if (Display) {
+                if (graphic->Width() == w && graphic->Height() == h) Canvas->Draw(X, Y, graphic.get());
+                else Canvas->StretchDraw(TRect{X, Y, X + w, Y + h}, graphic.get());
+            }
             X += w;
             Y += h;
             return true;

@@ -26,7 +26,9 @@ extern TGraphicDownload GraphicDownload;
 
 // Draws Text with its first line at (X, Y).
 void HtmlTextOut(TDiaCanvas* ACanvas, Integer X, Integer Y, const String& Text);
-// The largest X the text reaches from 0, and the height of its tallest line.
+// The largest X the text reaches from 0, and the height of its tallest line. Rules and
+// pictures move the position as they do when drawn, but nothing is drawn: the canvas's
+// pixels, pen and brush stay as they were (its font changes with the tags).
 TSize HtmlTextExtent(TDiaCanvas* ACanvas, const String& Text);
 
 // The style tags as written and the saved font descriptions, shared by every call.

@@ -154,6 +154,85 @@ TEST(DiaShape, BoxWithFrameAndHardShadow) {
     EXPECT_EQ(ShapePixel(target, 70, 40), 0x00FFFFu);
 }
 
+// An ellipse's gradient and bevel lie inside the ellipse: the box's corners outside it keep
+// the paper, the pixels just inside its edge carry the gradient or the bevel. A rectangle's
+// bevel still runs into its corners.
+TEST(DiaShape, EllipseGradientAndBevelStayInsideTheEllipse) {
+    const auto isGradient = [](COLORREF C) {
+        return C != RGB(255, 255, 255) && GetRValue(C) == 0 && GetBValue(C) >= 0x80;
+    };
+    TBitmap target;
+    DrawShapePanel(target, 200, 100, [](TTestPanel* p) {
+        TDiaShape shape(p);
+        shape.ShapeBounds = {20, 20, 120, 60};
+        shape.SetShapeStyle(fosEllipse);
+        shape.Shadow()->SetVisible(false);
+        shape.Gradient()->SetVisible(true);
+        shape.Gradient()->SetStartColor(clNavy);
+        shape.Gradient()->SetEndColor(clAqua);
+        shape.Draw();
+    });
+    for (auto [x, y] : {std::pair{23, 40}, {117, 40}, {70, 22}, {70, 57}, {70, 40}})
+        EXPECT_TRUE(isGradient(ShapePixel(target, x, y))) << x << "," << y << ": " << ShapePixel(target, x, y);
+    for (auto [x, y] : {std::pair{21, 21}, {23, 23}, {118, 21}, {21, 58}, {118, 58}})
+        EXPECT_EQ(ShapePixel(target, x, y), 0xFFFFFFu) << x << "," << y << ": the box's corner";
+
+    const COLORREF bevel = ColorToRGB(clBtnShadow);
+    for (TChartObjectShapeStyle style : {fosEllipse, fosRectangle}) {
+        DrawShapePanel(target, 200, 100, [style](TTestPanel* p) {
+            TDiaShape shape(p);
+            shape.ShapeBounds = {20, 20, 120, 60};
+            shape.SetShapeStyle(style);
+            shape.SetColor(clSilver);
+            shape.Shadow()->SetVisible(false);
+            shape.SetBevel(bvLowered);
+            shape.SetBevelWidth(3);
+            shape.Draw();
+        });
+        const bool ellipse = style == fosEllipse;
+        EXPECT_EQ(ShapePixel(target, 70, 21), bevel) << "top bevel, style " << int(style);
+        EXPECT_EQ(ShapePixel(target, 21, 40), bevel) << "left bevel, style " << int(style);
+        EXPECT_EQ(ShapePixel(target, 70, 40), ColorToRGB(clSilver)) << "style " << int(style);
+        for (auto [x, y] : {std::pair{21, 21}, {22, 22}, {21, 57}, {116, 21}})
+            EXPECT_EQ(ShapePixel(target, x, y), ellipse ? 0xFFFFFFu : bevel)
+                << x << "," << y << ", style " << int(style);
+    }
+}
+
+// A box turned by 45 degrees casts the shadow of its turned outline shifted by the
+// shadow's offsets: dark along the lower right edge, and none in the corners of the
+// upright box around it.
+TEST(DiaShape, TurnedBoxCastsTheShadowOfItsTurnedOutline) {
+    for (bool smooth : {false, true}) {
+        TBitmap target;
+        DrawShapePanel(target, 200, 160, [smooth](TTestPanel* p) {
+            TDiaShape shape(p);
+            SetUpYellowBox(shape);
+            shape.Shadow()->SetSmooth(smooth);
+            shape.Shadow()->SetSize(5);
+            // Turned about (100, 80): corners (58, 94), (114, 38), (142, 66), (86, 122).
+            shape.DrawRectRotated({60, 60, 140, 100}, 45, 0);
+        });
+        const std::string name = smooth ? "smooth" : "hard";
+        EXPECT_EQ(ShapePixel(target, 100, 80), 0x00FFFFu) << name;
+        // Three pixels past the lower right edge (x + y = 208), before the shifted one (218).
+        for (auto [x, y] : {std::pair{131, 83}, {117, 97}, {103, 111}}) {
+            const COLORREF c = ShapePixel(target, x, y);
+            if (smooth) {
+                EXPECT_TRUE(c != 0xFFFFFFu && GetRValue(c) == GetBValue(c)) << name << " " << x << "," << y;
+            } else {
+                EXPECT_EQ(c, 0u) << name << " " << x << "," << y;
+            }
+        }
+        // The upright box's right and bottom strips.
+        for (auto [x, y] : {std::pair{144, 115}, {144, 50}, {140, 124}, {70, 124}})
+            EXPECT_EQ(ShapePixel(target, x, y), 0xFFFFFFu) << name << " " << x << "," << y;
+        if (!smooth) {
+            EXPECT_EQ(ShapePixel(target, 122, 102), 0xFFFFFFu) << "just past the shifted edge";
+        }
+    }
+}
+
 TEST(DiaShape, TransparentOrClearBrushDrawsNoShadow) {
     TBitmap target;
     DrawShapePanel(target, 200, 100, [](TTestPanel* p) {

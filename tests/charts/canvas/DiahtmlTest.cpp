@@ -182,6 +182,58 @@ TEST(Diahtml, PictureFromTheHooks) {
     GraphicDownload = nullptr;
 }
 
+// Measuring moves past rules and pictures as drawing does, but leaves every pixel of the
+// canvas as it was: a missing picture's placeholder, a picture that loads, a rule and plain
+// text alike.
+TEST(Diahtml, MeasuringDrawsNothing) {
+    THtmlCase c;
+    GraphicFileExtension = [](const String& Ext) -> TGraphic* { return Ext == ".BMP" ? new TBitmap : nullptr; };
+    GraphicDownload = [](const String& Source, TMemoryStream* Stream) -> Integer {
+        if (Source != "dot.bmp") return 1;
+        TBitmap b;
+        b.SetSize(12, 7);
+        b.Canvas()->Brush()->SetColor(clBlue);
+        b.Canvas()->FillRect(TRect{0, 0, 12, 7});
+        b.SaveToStream(Stream);
+        return 0;
+    };
+    TDiaCanvas* canvas = &c.painted.canvas;
+    const Integer ab = canvas->TextWidth(String("ab")), abc = canvas->TextWidth(String("abc"));
+    const Integer high = canvas->FontHeight();
+    const struct {
+        const char* Text;
+        TSize Extent;
+    } cases[] = {
+        {"<IMG SRC=\"missing.png\" WIDTH=30 HEIGHT=20>ab", {ab, high}},
+        {"<IMG SRC=gone.bmp>ab", {ab, high}},
+        {"<IMG SRC=dot.bmp>ab", {12 + ab, high}},
+        {"<IMG SRC=dot.bmp WIDTH=20 HEIGHT=9>ab", {20 + ab, high}},
+        {"ab<HR>abc", {abc, high}},
+        {"plain ab", {canvas->TextWidth(String("plain ab")), high}},
+    };
+    for (const auto& k : cases) {
+        c.painted.Fill(clTeal);
+        canvas->Pen()->SetColor(clGreen);
+        canvas->Brush()->SetColor(clYellow);
+        EXPECT_EQ(HtmlTextExtent(canvas, k.Text), k.Extent) << k.Text;
+        int changed = 0;
+        for (int y = 0; y < c.painted.Painted().Height(); ++y)
+            for (int x = 0; x < c.painted.Painted().Width(); ++x) changed += c.painted.At(x, y) != 0x808000;
+        EXPECT_EQ(changed, 0) << k.Text << ": pixels painted while measuring";
+        EXPECT_EQ(canvas->Pen()->Color(), clGreen) << k.Text;
+        EXPECT_EQ(canvas->Brush()->Color(), clYellow) << k.Text;
+    }
+    EXPECT_TRUE(c.painted.canvas.Log.empty());
+
+    // Drawn, the picture lands where the text starts.
+    HtmlTextOut(canvas, 30, 10, "<IMG SRC=dot.bmp>");
+    EXPECT_EQ(c.painted.At(30, 10), 0xFF0000u);
+    EXPECT_EQ(c.painted.At(41, 16), 0xFF0000u);
+    EXPECT_EQ(c.painted.At(42, 16), 0x808000u);
+    GraphicFileExtension = nullptr;
+    GraphicDownload = nullptr;
+}
+
 // HTML samples for a person to look at.
 TEST(Diahtml, Snapshot) {
     TPaintedCanvas<> painted(420, 330);
@@ -204,14 +256,11 @@ TEST(Diahtml, Snapshot) {
         painted.canvas.Font()->SetStyle({});
         painted.canvas.Font()->SetColor(clBlack);
     };
-    // Measured on a canvas of their own: measuring a picture's placeholder paints it.
-    TPaintedCanvas<> measuring(420, 330);
     std::vector<TSize> extents;
     int y = 5;
     for (const char* s : samples) {
-        measuring.canvas.Font()->SetSize(10);
-        measuring.canvas.Font()->SetStyle({});
-        extents.push_back(HtmlTextExtent(&measuring.canvas, s));
+        plainFont();
+        extents.push_back(HtmlTextExtent(&painted.canvas, s));
         plainFont();
         HtmlTextOut(&painted.canvas, 5, y, s);
         y += 35;
