@@ -30,6 +30,7 @@ void TZEVMyListBox::MouseMove(TShiftState Shift, int X, int Y) {
 // ---- construction ----
 
 TZEVListBox::TZEVListBox(TComponent* AOwner) : TZEVCustomScrollBox(AOwner) {
+    HearInsertions();  // an ini control put on the form becomes the link (ioUseLink)
     FControlStyle.exclude(csAcceptsControls).exclude(csSetCaption);
     FHeader = new TZEVHeaderControl(this);
     FHeader->SetParent(this);

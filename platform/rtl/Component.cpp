@@ -107,12 +107,44 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    if (AComponent->FInsertionHearers > 0) {
+        FInsertionPaths.push_back(AComponent);
+        AddInsertionHearers(AComponent->FInsertionHearers);
+    }
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (it != FComponents.end()) FComponents.erase(it);
+    // The last one is the common case (an owner frees its components last first).
+    auto it = !FComponents.empty() && FComponents.back() == AComponent
+                  ? FComponents.end() - 1
+                  : std::find(FComponents.begin(), FComponents.end(), AComponent);
+    if (it != FComponents.end()) {
+        FComponents.erase(it);
+        if (AComponent->FInsertionHearers > 0) {
+            std::erase(FInsertionPaths, AComponent);
+            AddInsertionHearers(-AComponent->FInsertionHearers);
+        }
+    }
     AComponent->FOwner = nullptr;
+}
+
+void TComponent::HearInsertions() {
+    if (FHearsInsertions) return;
+    FHearsInsertions = true;
+    AddInsertionHearers(1);
+}
+
+void TComponent::AddInsertionHearers(int Delta) {
+    for (TComponent* c = this; c != nullptr; c = c->FOwner) {
+        const bool had = c->FInsertionHearers > 0;
+        c->FInsertionHearers += Delta;
+        const bool has = c->FInsertionHearers > 0;
+        if (c->FOwner == nullptr || had == has) continue;
+        if (has)
+            c->FOwner->FInsertionPaths.push_back(c);
+        else
+            std::erase(c->FOwner->FInsertionPaths, c);
+    }
 }
 
 void TComponent::DestroyComponents() {
@@ -135,7 +167,12 @@ void TComponent::Destroying() {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+    if (Operation == opInsert) {
+        // Only the components that asked hear of an insertion.
+        for (size_t i = 0; i < FInsertionPaths.size(); ++i) FInsertionPaths[i]->Notification(AComponent, Operation);
+        return;
+    }
+    if (AComponent != nullptr) RemoveFreeNotification(AComponent);
     // Components we own hear of it too, so their references can be cleared.
     for (size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(AComponent, Operation);
 }

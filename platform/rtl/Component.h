@@ -71,7 +71,15 @@ public:
 
 protected:
     friend class TReader;  // marks the components it reads as loading
+    // Tells of AComponent's insertion into or removal from an owner. A removal reaches
+    // the owner and every component under it, so that none keeps a pointer to what
+    // goes; an insertion reaches the owner, and of the components under it only those
+    // that asked through HearInsertions and the ones owning them (a form owning
+    // thousands of components then builds in linear time).
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // From now on this component hears (opInsert) of every component inserted into its
+    // owner, or into any component above that.
+    void HearInsertions();
     void SetComponentState(TComponentStateItem Item, bool On);
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
 
@@ -79,9 +87,17 @@ private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
+    // Counts Delta more (or fewer) hearers of insertions at or under this component and
+    // keeps the owners' lists of the owned components that lead to one.
+    void AddInsertionHearers(int Delta);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    // Owned components with a hearer of insertions at or under them, in the order they
+    // got one; and how many such hearers this component and those under it hold.
+    std::vector<TComponent*> FInsertionPaths;
+    int FInsertionHearers = 0;
+    bool FHearsInsertions = false;
     std::vector<TComponent*> FFreeNotifies;
     String FName;
     int FTag = 0;

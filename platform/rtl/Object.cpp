@@ -6,16 +6,34 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
-String TObject::ClassName() const {
+namespace {
+String DemangledClassName(const std::type_info& Type) {
     int status = 0;
-    const char* mangled = typeid(*this).name();
+    const char* mangled = Type.name();
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                 std::free);
     String result = status == 0 && name ? String(name.get()) : String(mangled);
     auto colon = result.rfind("::");
     return colon == String::npos ? result : result.substr(colon + 2);
+}
+}  // namespace
+
+String TObject::ClassName() const {
+    // Windows are made and classes registered under this name: each class is
+    // demangled once. The table outlives every object (it is never freed), so a
+    // destructor run at exit may still ask.
+    static auto* lock = new std::mutex;
+    static auto* names = new std::unordered_map<std::type_index, String>;
+    const std::type_info& type = typeid(*this);
+    std::lock_guard<std::mutex> hold(*lock);
+    auto it = names->find(type);
+    if (it == names->end()) it = names->emplace(type, DemangledClassName(type)).first;
+    return it->second;
 }
 
 const TPropList& TPersistent::PublishedProperties() const {

@@ -372,6 +372,24 @@ TEST_F(ListBox, ColumnWidthsAreKeptThroughTheLinkedSettingsComponent) {
     EXPECT_EQ(list->IniLink(), nullptr);
 }
 
+// A list that takes its settings from a linked component and has none yet takes the
+// first settings component put into its form.
+TEST_F(ListBox, ASettingsComponentPutIntoTheFormLaterBecomesTheLink) {
+    auto* list = Make(10, 10, 200, 120, {50});
+    auto* unlinked = Make(10, 140, 200, 120, {50});
+    list->SetIniUse(ioUseLink);
+    auto* ini = new TZEVIniCtrl(nullptr);
+    form->InsertComponent(ini);
+    EXPECT_EQ(list->IniLink(), ini);
+    EXPECT_EQ(unlinked->IniLink(), nullptr);
+    auto* second = new TZEVIniCtrl(nullptr);
+    form->InsertComponent(second);
+    EXPECT_EQ(list->IniLink(), ini);
+    delete ini;
+    EXPECT_EQ(list->IniLink(), nullptr);
+    delete second;
+}
+
 TEST_F(ListBox, SpecialSortOrdersTheRowsByTheListedParts) {
     auto* list = Make(10, 10, 200, 120, {50, 50}, {"c;2;x", "a;3;y", "b;1;z", "d;2;a"});
     list->SpecialSort({1});

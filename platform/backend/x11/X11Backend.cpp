@@ -728,6 +728,7 @@ struct TX11Backend::TImpl {
         while (!Quiet() && Pending() > 0) {
             XEvent e;
             XNextEvent(C.Dpy, &e);
+            Keyboard->BeforeFilter(e);
             if (XFilterEvent(&e, None)) continue;
             const size_t before = PostedCount();
             Dispatch(e);
@@ -748,6 +749,7 @@ struct TX11Backend::TImpl {
         if (Clipboard->Handle(e)) return;
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
+            Keyboard->MappingChanged();
             return;
         }
         if (e.xany.window == ConfineWindow && ConfineWindow != 0) {

@@ -145,22 +145,14 @@ char32_t UnicodeOfSym(KeySym s) {
 
 struct TKeyboard::TContexts {
     std::map<Window, XIC> ByWindow;
+    // The program's windows that have no input context yet.
+    std::set<Window> Waiting;
     // Keys down that came as VK 0: their release comes too, even when an input tool has
     // taken the symbol off the key by then.
     std::set<unsigned> CodelessDown;
 };
 
 TKeyboard::TKeyboard(TConnection& Connection) : C(Connection), FContexts(new TContexts) {
-    // The input method the user's environment names (XMODIFIERS), else the built-in one
-    // with the locale's compose sequences.
-    if (XSupportsLocale()) {
-        XSetLocaleModifiers("");
-        FIm = XOpenIM(C.Dpy, nullptr, nullptr, nullptr);
-        if (FIm == nullptr) {
-            XSetLocaleModifiers("@im=none");
-            FIm = XOpenIM(C.Dpy, nullptr, nullptr, nullptr);
-        }
-    }
     // Held keys repeat as presses alone, as on the original system (the previous-state
     // bit of the key data tells a repeat).
     Bool supported = False;
@@ -173,17 +165,44 @@ TKeyboard::~TKeyboard() {
     if (FIm != nullptr) XCloseIM(FIm);
 }
 
-void TKeyboard::WindowCreated(Window W) {
-    if (FIm == nullptr) return;
+void TKeyboard::OpenInputMethod() {
+    FImOpened = true;
+    // The input method the user's environment names (XMODIFIERS), else the built-in one
+    // with the locale's compose sequences.
+    if (!XSupportsLocale()) return;
+    XSetLocaleModifiers("");
+    FIm = XOpenIM(C.Dpy, nullptr, nullptr, nullptr);
+    if (FIm == nullptr) {
+        XSetLocaleModifiers("@im=none");
+        FIm = XOpenIM(C.Dpy, nullptr, nullptr, nullptr);
+    }
+}
+
+XIC TKeyboard::ContextOf(Window W) {
+    auto found = FContexts->ByWindow.find(W);
+    if (found != FContexts->ByWindow.end()) return found->second;
+    auto waiting = FContexts->Waiting.find(W);
+    if (waiting == FContexts->Waiting.end()) return nullptr;
+    FContexts->Waiting.erase(waiting);
+    if (!FImOpened) OpenInputMethod();
+    if (FIm == nullptr) return nullptr;
     XIC ic = XCreateIC(FIm, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, W, XNFocusWindow, W,
                        nullptr);
     if (ic == nullptr)
         ic = XCreateIC(FIm, XNInputStyle, XIMPreeditNone | XIMStatusNone, XNClientWindow, W, XNFocusWindow, W,
                        nullptr);
     if (ic != nullptr) FContexts->ByWindow[W] = ic;
+    return ic;
+}
+
+void TKeyboard::WindowCreated(Window W) { FContexts->Waiting.insert(W); }
+
+void TKeyboard::BeforeFilter(const XEvent& e) {
+    if (e.type == KeyPress || e.type == KeyRelease || e.type == FocusIn) ContextOf(e.xany.window);
 }
 
 void TKeyboard::WindowDestroyed(Window W) {
+    FContexts->Waiting.erase(W);
     auto it = FContexts->ByWindow.find(W);
     if (it == FContexts->ByWindow.end()) return;
     XDestroyIC(it->second);
@@ -191,8 +210,7 @@ void TKeyboard::WindowDestroyed(Window W) {
 }
 
 void TKeyboard::WindowFocused(Window W) {
-    auto it = FContexts->ByWindow.find(W);
-    if (it != FContexts->ByWindow.end()) XSetICFocus(it->second);
+    if (XIC ic = ContextOf(W)) XSetICFocus(ic);
 }
 
 void TKeyboard::WindowUnfocused(Window W) {
@@ -283,17 +301,40 @@ void TKeyboard::SyncHeldKeys() {
     }
 }
 
+namespace {
+constexpr const char* kLockIndicators[3] = {"Caps Lock", "Num Lock", "Scroll Lock"};
+constexpr int kLockKeys[3] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
+}  // namespace
+
+void TKeyboard::LearnLockIndicators() {
+    FLockIndicatorsKnown = true;
+    for (int& n : FLockIndicators) n = -1;
+    XkbDescPtr xkb = XkbAllocKeyboard();
+    if (xkb == nullptr) return;
+    if (XkbGetNames(C.Dpy, XkbIndicatorNamesMask, xkb) == Success && xkb->names != nullptr) {
+        for (int k = 0; k < 3; ++k) {
+            const Atom name = C.Intern(kLockIndicators[k]);
+            for (int i = 0; i < XkbNumIndicators; ++i)
+                if (xkb->names->indicators[i] == name) {
+                    FLockIndicators[k] = i;
+                    break;
+                }
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+}
+
 void TKeyboard::SyncLockKeys() {
+    if (!FLockIndicatorsKnown) LearnLockIndicators();
+    unsigned lit = 0;
+    if (XkbGetIndicatorState(C.Dpy, XkbUseCoreKbd, &lit) != Success) return;
     Byte keys[256];
     GetKeyboardState(keys);
-    auto sync = [&](const char* indicator, int vk) {
-        Bool on = False;
-        if (!XkbGetNamedIndicator(C.Dpy, C.Intern(indicator), nullptr, &on, nullptr, nullptr)) return;
-        keys[vk] = static_cast<Byte>((keys[vk] & ~0x01) | (on ? 0x01 : 0));
-    };
-    sync("Caps Lock", VK_CAPITAL);
-    sync("Num Lock", VK_NUMLOCK);
-    sync("Scroll Lock", VK_SCROLL);
+    for (int k = 0; k < 3; ++k) {
+        if (FLockIndicators[k] < 0) continue;
+        const bool on = (lit >> FLockIndicators[k]) & 1U;
+        keys[kLockKeys[k]] = static_cast<Byte>((keys[kLockKeys[k]] & ~0x01) | (on ? 0x01 : 0));
+    }
     SetKeyboardState(keys);
 }
 

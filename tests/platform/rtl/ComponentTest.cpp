@@ -165,3 +165,73 @@ TEST(Component, EndLoadingCallsLoadedOnceEachInCreationOrder) {
     EXPECT_FALSE(late->SawLoading);
     EXPECT_EQ(log.size(), 4u);  // nothing is loaded twice, nothing made later is loaded
 }
+
+namespace {
+// Writes down every insertion and removal it hears, as "+Name" or "-Name".
+class TListener : public TComponent {
+public:
+    // Named before it is put in its owner, so that the owner's hearers see the name.
+    TListener(TComponent* AOwner, const char* AName, std::vector<String>& Log) : TComponent(nullptr), FLog(Log) {
+        SetName(AName);
+        if (AOwner != nullptr) AOwner->InsertComponent(this);
+    }
+    void AskForInsertions() { HearInsertions(); }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        FLog.push_back(Name() + (Operation == opInsert ? "+" : "-") + AComponent->Name());
+        TComponent::Notification(AComponent, Operation);
+    }
+
+private:
+    std::vector<String>& FLog;
+};
+}  // namespace
+
+// An insertion is told to the new owner and to the components under it that asked,
+// however deep (through the ones that own them); the rest of the form is not walked.
+TEST(Component, InsertionsReachTheOwnerAndTheComponentsThatAsked) {
+    std::vector<String> log;
+    TListener form(nullptr, "Form", log);
+    auto* panel = new TListener(&form, "Panel", log);
+    auto* quiet = new TListener(&form, "Quiet", log);
+    auto* ear = new TListener(panel, "Ear", log);
+    ear->AskForInsertions();
+    log.clear();
+
+    new TListener(&form, "X", log);
+    EXPECT_EQ(log, (std::vector<String>{"Form+X", "Panel+X", "Ear+X"}));
+    log.clear();
+    new TListener(panel, "Y", log);
+    EXPECT_EQ(log, (std::vector<String>{"Panel+Y", "Ear+Y"}));
+
+    // Moved to another owner, the one that asked hears that owner's insertions only.
+    TListener other(nullptr, "Other", log);
+    other.InsertComponent(ear);
+    log.clear();
+    new TListener(&form, "Z", log);
+    new TListener(&other, "W", log);
+    EXPECT_EQ(log, (std::vector<String>{"Form+Z", "Other+W", "Ear+W"}));
+
+    // Freed, it leaves nothing behind that a later insertion would reach (ASan).
+    delete ear;
+    log.clear();
+    new TListener(&other, "V", log);
+    new TListener(panel, "U", log);
+    EXPECT_EQ(log, (std::vector<String>{"Other+V", "Panel+U"}));
+    (void)quiet;
+}
+
+// A removal still reaches every component under the owner, asked or not, so that any
+// of them may let go of what goes.
+TEST(Component, RemovalsReachEveryComponentUnderTheOwner) {
+    std::vector<String> log;
+    TListener form(nullptr, "Form", log);
+    auto* panel = new TListener(&form, "Panel", log);
+    new TListener(panel, "Inner", log);
+    new TListener(&form, "Sibling", log);
+    auto* gone = new TListener(&form, "Gone", log);
+    log.clear();
+    delete gone;
+    EXPECT_EQ(log, (std::vector<String>{"Form-Gone", "Panel-Gone", "Inner-Gone", "Sibling-Gone"}));
+}

@@ -12,6 +12,7 @@
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/Xfixes.h>
 
 using testwin::Make;
@@ -264,6 +265,33 @@ TEST_F(X11Input, FocusGoingToAnotherProgramDeactivatesTheWindowAndComingBackActi
     EXPECT_EQ(GetFocus(), h);
     ASSERT_FALSE(Log.empty());
     EXPECT_EQ(LOWORD(Log.back().WParam), WA_ACTIVE);
+    XDestroyWindow(Dpy, other);
+}
+
+using X11LockKeys = X11Test;
+
+// The lock keys' toggles follow the server's indicators whenever a window of the program
+// takes the focus, as they were locked or unlocked elsewhere meanwhile.
+TEST_F(X11LockKeys, TogglesFollowTheServersIndicatorsWhenTheFocusComesBack) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW, Bounds(100, 100, 300, 200));
+    ShowWindow(h, SW_SHOW);
+    Pump();
+    ASSERT_EQ(GetFocus(), h);
+    Window other = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), 700, 700, 50, 50, 0, 0, 0);
+    XMapWindow(Dpy, other);
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        XSetInputFocus(Dpy, other, RevertToParent, CurrentTime);
+        XkbLockModifiers(Dpy, XkbUseCoreKbd, LockMask, locked ? LockMask : 0);
+        XSync(Dpy, False);
+        Pump();
+        XSetInputFocus(Dpy, Backend->NativeWindow(h), RevertToParent, CurrentTime);
+        XSync(Dpy, False);
+        Pump();
+        ASSERT_EQ(GetFocus(), h);
+        EXPECT_EQ((GetKeyState(VK_CAPITAL) & 1) != 0, locked);
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 0x8000, 0) << "toggled, not held";
+    }
     XDestroyWindow(Dpy, other);
 }
 
