@@ -33,7 +33,9 @@ HKEY ZEVGetRootKey(TZEVRegRootKey Root) {
     return HKEY_CURRENT_USER;
 }
 
-TZEVIniCtrl::TZEVIniCtrl(TComponent* AOwner) : TZEVCustomComponent(AOwner) {}
+TZEVIniCtrl::TZEVIniCtrl(TComponent* AOwner) : TZEVCustomComponent(AOwner) {
+    AnnounceInsertion();  // list boxes waiting for a settings component take this one
+}
 
 // The memory image reaches its file only through Save: what is left of it is dropped.
 TZEVIniCtrl::~TZEVIniCtrl() {

@@ -128,6 +128,10 @@ void TComponent::Remove(TComponent* AComponent) {
     AComponent->FOwner = nullptr;
 }
 
+void TComponent::AnnounceInsertion() {
+    if (FOwner != nullptr) FOwner->Notification(this, opInsert);
+}
+
 void TComponent::HearInsertions() {
     if (FHearsInsertions) return;
     FHearsInsertions = true;

@@ -80,6 +80,10 @@ protected:
     // From now on this component hears (opInsert) of every component inserted into its
     // owner, or into any component above that.
     void HearInsertions();
+    // Tells the owner once more of this component's insertion, from the end of a
+    // derived constructor: the first telling comes from this class's constructor, while
+    // the component is not yet of its own class, so hearers that look for a class miss it.
+    void AnnounceInsertion();
     void SetComponentState(TComponentStateItem Item, bool On);
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
 

@@ -388,6 +388,11 @@ TEST_F(ListBox, ASettingsComponentPutIntoTheFormLaterBecomesTheLink) {
     delete ini;
     EXPECT_EQ(list->IniLink(), nullptr);
     delete second;
+    // One made with the form as its owner is taken too, though the form hears of it
+    // before its own constructor has run.
+    auto* owned = new TZEVIniCtrl(form);
+    EXPECT_EQ(list->IniLink(), owned);
+    EXPECT_EQ(unlinked->IniLink(), nullptr);
 }
 
 TEST_F(ListBox, SpecialSortOrdersTheRowsByTheListedParts) {
