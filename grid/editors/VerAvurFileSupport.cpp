@@ -11,15 +11,6 @@ String ExportedText(TRedIzevozUvuv& Grid, int ACol, int ARow) {
     return S;
 }
 
-std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text) {
-    if (Stored) {
-        const std::string_view View = Grid.CellText(ACol, ARow);
-        if (!View.empty() && (Grid.ExportMarkup() || View.find('<') == std::string_view::npos)) return View;
-    }
-    Grid.SaveCell(ACol, ARow, Text);
-    return Text;
-}
-
 void ReportProgress(TRedIzevozUvuv& Grid, int& Last, int Done, int Total) {
     if (!Grid.OnFileProgress) return;
     int Divisor = Total > 1 ? Total : 1;

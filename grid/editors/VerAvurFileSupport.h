@@ -13,7 +13,15 @@ String ExportedText(TRedIzevozUvuv& Grid, int ACol, int ARow);
 // The same text without a copy where it can be had: when Stored (the grid's
 // SavesStoredText) a cell holding a text is read in place, unless it has markup to strip;
 // otherwise the text is made in Text. The view lives until a cell changes or Text does.
-std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text);
+// Inline: the exports call it for every cell.
+inline std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol, int ARow, String& Text) {
+    if (Stored) {
+        const std::string_view View = Grid.CellText(ACol, ARow);
+        if (!View.empty() && (Grid.ExportMarkup() || View.find('<') == std::string_view::npos)) return View;
+    }
+    Grid.SaveCell(ACol, ARow, Text);
+    return Text;
+}
 
 // OnFileProgress with the rounded percentage of Done in Total (halves to even), fired
 // only when it changed since Last.

@@ -96,20 +96,22 @@ size_t FirstLineBreak(std::string_view Text) {
     return std::string_view::npos;
 }
 
-// Appends Size bytes of Piece aligned against Width as AlignPiece aligns them, then the
-// spaces that fill the column and the one that parts it from the next.
-void AppendAligned(String& Line, const char* Piece, size_t Size, TAlignment Align, size_t Width) {
+// Puts Size bytes of Piece, aligned against Width as AlignPiece aligns them, into Line at
+// At, where the column's room (Width and the separating space) is already spaces and so is
+// everything after it. A piece longer than the room pushes the rest of the line on: the
+// spaces it takes are added at the end, the same as putting them in at its room. Answers
+// where the next column starts.
+size_t PutAligned(String& Line, size_t At, const char* Piece, size_t Size, TAlignment Align, size_t Width) {
     size_t Before = 0, After = 0;
     if (Size < Width && Align == taRightJustify) {
         Before = Width - Size;
     } else if (Size < Width && Align == taCenter) {
         Before = After = (Width - Size + 1) / 2;
     }
-    const size_t Total = Before + Size + After;
-    Line.append(Before, ' ');
-    Line.append(Piece, Size);
-    Line.append(After, ' ');
-    if (Total <= Width) Line.append(Width - Total + 1, ' ');
+    const size_t Room = Width + 1, Used = std::max(Room, Before + Size + After);
+    if (Used > Room) Line.append(Used - Room, ' ');
+    if (Size > 0) std::memcpy(Line.data() + At + Before, Piece, Size);
+    return At + Used;
 }
 
 // Whether every cell is left-justified without asking: no record aligns its cell
@@ -145,35 +147,45 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     // for the writing costs less than keeping every text between the two passes.
     std::vector<size_t> Widths(size_t(std::max(Cols, 0)), 0);
     String Text;
+    // Whether any text holds a CR: without one no cell has a line break to look for when
+    // the same texts are read again for the writing.
+    bool AnyReturn = false;
     for (int r = 0; r < Grid.RowCount(); ++r) {
         for (int i = 0; i < Cols; ++i) {
             const std::string_view Cell = ExportedText(Grid, Stored, StoreCols[size_t(i)], r, Text);
-            Widths[size_t(i)] = std::max(Widths[size_t(i)], LongestTextLine(Cell, MultiLine));
+            const size_t Return = FindCR(Cell, 0);
+            AnyReturn = AnyReturn || Return < Cell.size();
+            Widths[size_t(i)] = std::max(Widths[size_t(i)], Return < Cell.size() ? LongestTextLine(Cell, MultiLine) : Return);
         }
     }
+    // A row's line is as long as its columns' rooms unless a cell's first line is longer.
+    size_t RowWidth = 0;
+    for (size_t Width : Widths) RowWidth += Width + 1;
+    // The texts read in place are the very ones measured: those need no second look.
+    const bool InPlace = Stored && AllLeft, SeekBreaks = AnyReturn || !InPlace;
     {
         TTableExport Run(Grid);
         String Line;
         std::vector<String> More;
         for (int r = 0; r < Grid.RowCount(); ++r) {
             Grid.ExportNotification(esExportNewRow, r);
-            Line.clear();
+            Line.assign(RowWidth, ' ');
             More.clear();
-            size_t Start = 0;
+            size_t Start = 0, At = 0;
             for (int i = 0; i < Cols; ++i) {
                 const int StoreCol = StoreCols[size_t(i)];
                 const size_t Width = Widths[size_t(i)];
-                const std::string_view Cell = ExportedText(Grid, Stored && AllLeft, StoreCol, r, Text);
+                const std::string_view Cell = ExportedText(Grid, InPlace, StoreCol, r, Text);
                 // The first line goes on the row's line; with multi-line cells the others
                 // go on lines of their own below it, under the cell's column. Where the
                 // line fills its column, or there is none, the alignment changes nothing.
-                const size_t Break = FirstLineBreak(Cell);
+                const size_t Break = SeekBreaks ? FirstLineBreak(Cell) : String::npos;
                 const size_t Size = std::min(Break, Cell.size());
                 const bool MoreLines = MultiLine && Break != String::npos;
                 const TAlignment Align = !AllLeft && Size < Width && (Size > 0 || MoreLines)
                                              ? TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF)
                                              : taLeftJustify;
-                AppendAligned(Line, Cell.data(), Size, Align, Width);
+                At = PutAligned(Line, At, Cell.data(), Size, Align, Width);
                 if (MoreLines) {
                     String Rest(Cell.substr(Break + 2));
                     const TAlignment PieceAlign = TAlignment(Grid.GetCellAlignment(StoreCol, r) & 0xFF);

@@ -254,6 +254,30 @@ TEST_F(TextFilesTest, MultiLineCellsContinueBelowTheirRow) {
     EXPECT_EQ(FileText(path), "ab one \r\n   two\r\n   six\r\n");
 }
 
+// A plain grid (no hook, every cell left-justified) has its stored texts written as they
+// are read: short texts padded, a first line longer than its column's width pushing the
+// rest of the row on, further lines below the row.
+TEST_F(TextFilesTest, APlainGridsTableIsWrittenFromItsStoredTexts) {
+    const struct {
+        bool multiLine;
+        std::vector<std::vector<std::string>> rows;
+        std::string expected;
+    } cases[] = {
+        {false, {{"abc", "vwxyz"}, {"abcdef", ""}}, "abc    vwxyz \r\nabcdef       \r\n"},
+        {false, {{"a\rbcd", "xy"}, {"xy", "z"}}, "a\rbcdxy \r\nxy z  \r\n"},
+        {true, {{"ab", "one\r\ntwo"}, {"", "q"}}, "ab one \r\n   two\r\n   q   \r\n"},
+    };
+    const std::string path = TestPath("plain.txt");
+    for (const auto& c : cases) {
+        PlainTable(grid, 2, int(c.rows.size()));
+        grid->SetMultilinecells(c.multiLine);
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            for (size_t col = 0; col < 2; ++col) grid->SetCells(int(col), int(r), c.rows[r][col]);
+        SaveToASCII(*grid, path);
+        EXPECT_EQ(FileText(path), c.expected) << c.rows[0][0];
+    }
+}
+
 // Each cell is written as its exported text: a merged block's covered cell shows its base
 // cell's text, a hidden column is left out, markup is stripped when asked, the display
 // hook has its say, long and short texts break at CR LF alike.
