@@ -180,8 +180,14 @@ void TWinControl::EraseBackground(TMessage& Message) {
         // The buffer's pixels are used only after the paint, so its erase waits until
         // something draws: a paint that starts by filling all of its window (an edit, a
         // check box) then fills it once, not twice.
-        if (bufferErase)
+        if (bufferErase) {
+            // The white start pending there lies inside the client area and the clip
+            // (both set just before, as the buffer was taken): the erase covers it all,
+            // which the box alone shows, without working out what the clip leaves of it.
+            const TPoint a = dc->ToSurface(r.TopLeft()), z = dc->ToSurface(r.BottomRight());
+            dc->CoverPendingFill({std::min(a.X, z.X), std::min(a.Y, z.Y), std::max(a.X, z.X), std::max(a.Y, z.Y)});
             FillRectDeferred(dc, &r, b);
+        }
         else
             ::FillRect(dc, &r, b);
         DeleteObject(reinterpret_cast<HGDIOBJ>(b));

@@ -114,7 +114,8 @@ void InvalidateFrame(TWindow& child, const TRect& inParent) {
     }
 }
 
-void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren) {
+// PaintedUnder: a window above w in the tree paints under w, frame and all.
+void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren, bool paintedUnder = false) {
     if (!wintable::ReallyVisible(w)) return;
     TRect client = ClientBox(w);
     TRect r = client;
@@ -124,11 +125,13 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren)
     const bool clipsChildren = (w.Style & WS_CLIPCHILDREN) != 0;
     if (clipsChildren && !allChildren) return;
     // A window that does not clip its children paints under all of them, the children
-    // of children too: every one of them paints again after it.
+    // of children too: every one of them paints again after it, frames too. One that
+    // clips them leaves their frames alone: asked to, they paint their client areas.
+    const bool under = paintedUnder || !clipsChildren;
     for (TWindow* c : w.Children) {
-        InvalidateFrame(*c, r);
+        if (under) InvalidateFrame(*c, r);
         TRect cr = IntoChild(r, *c);
-        InvalidateTree(*c, &cr, erase, allChildren || !clipsChildren);
+        InvalidateTree(*c, &cr, erase, allChildren || !clipsChildren, under);
     }
 }
 

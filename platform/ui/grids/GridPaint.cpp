@@ -1,6 +1,7 @@
 // The painting loop: every cell shown gets one DrawCell, then the grid lines, the
 // focus rectangle and the area beyond the last cell.
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,44 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
     };
     // A recording keeps every fill as it was asked for.
     const bool cellFillsItself = FDefaultDrawing && DrawCellFillsCell() && RecorderOf(canvas->Handle()) == nullptr;
+    // Cells that draw only their texts, with lines between all of them (or none), get
+    // their backgrounds filled a row at a time: one fill for each run of cells of one
+    // colour, over the lines between them (drawn afterwards), then the texts over it.
+    const bool rowFills = FDefaultDrawing && DrawCellDrawsTextOnly() && PaintCoversClient() &&
+                          RecorderOf(canvas->Handle()) == nullptr;
+    // The texts of such cells leave the canvas's font as it is: it is set once.
+    if (rowFills) canvas->Font()->Assign(Font());
+    auto stateOf = [&](int c, int r) {
+        TGridDrawState state;
+        if (Fixed) {
+            state.include(gdFixed);
+        } else {
+            if (sel.Contains(c, r)) state.include(gdSelected);
+            if (focused && c == FCurrent.X && r == FCurrent.Y) state.include(gdFocused);
+        }
+        return state;
+    };
+    // The cell's background and text colours with the default drawing.
+    auto highlighted = [&](TGridDrawState state) {
+        return state.contains(gdSelected) && (!state.contains(gdFocused) || FOptions.contains(goDrawFocusSelected) ||
+                                              FOptions.contains(goRowSelect));
+    };
+    auto backgroundOf = [&](TGridDrawState state) {
+        return Fixed ? FFixedColor : highlighted(state) ? TColor(clHighlight) : Color();
+    };
+    auto setTextColor = [&](TGridDrawState state) {
+        if (!Fixed && highlighted(state))
+            canvas->Font()->SetColor(clHighlightText);
+        else
+            canvas->Font()->SetColor(Font()->Color());
+    };
+    struct TRowCell {
+        int Col;
+        TRect Rect;
+        TGridDrawState State;
+        bool AfterDrawn;  // the cell before it in the row was drawn too
+    };
+    std::vector<TRowCell> rowCells;
     int y = Y0;
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
@@ -104,6 +143,8 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
             y += h + lw;
             continue;
         }
+        rowCells.clear();
+        bool lastDrawn = false;
         int x = X0;
         for (int c = ACol0; c < ACol1 && x < width; ++c) {
             const int w = FColWidths[static_cast<size_t>(c)];
@@ -119,30 +160,22 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
                 drawn = touches({rect.Left - reach.Left, rect.Top - reach.Top, rect.Right + reach.Right,
                                  rect.Bottom + reach.Bottom});
             }
+            x += w + lw;
             if (!drawn) {
-                x += w + lw;
+                lastDrawn = false;
                 continue;
             }
-            TGridDrawState state;
-            if (Fixed) {
-                state.include(gdFixed);
-            } else {
-                if (sel.Contains(c, r)) state.include(gdSelected);
-                if (focused && c == FCurrent.X && r == FCurrent.Y) state.include(gdFocused);
+            const TGridDrawState state = stateOf(c, r);
+            if (rowFills) {
+                rowCells.push_back({c, rect, state, lastDrawn});
+                lastDrawn = true;
+                continue;
             }
             if (FDefaultDrawing) {
+                // DrawCell may change the font: each cell starts from the grid's.
                 canvas->Font()->Assign(Font());
-                bool highlight = state.contains(gdSelected) &&
-                                 (!state.contains(gdFocused) || FOptions.contains(goDrawFocusSelected) ||
-                                  FOptions.contains(goRowSelect));
-                if (Fixed) {
-                    canvas->Brush()->SetColor(FFixedColor);
-                } else if (highlight) {
-                    canvas->Brush()->SetColor(clHighlight);
-                    canvas->Font()->SetColor(clHighlightText);
-                } else {
-                    canvas->Brush()->SetColor(Color());
-                }
+                setTextColor(state);
+                canvas->Brush()->SetColor(backgroundOf(state));
                 canvas->Brush()->SetStyle(bsSolid);
                 // The cell's background is set when the cell is first drawn on: the
                 // opaque text of the default drawing, covering the cell, sets it alone.
@@ -154,7 +187,27 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
                 TRect edge = rect;
                 DrawEdge(canvas->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
             }
-            x += w + lw;
+        }
+        if (rowFills && !rowCells.empty()) {
+            canvas->Brush()->SetStyle(bsSolid);
+            for (size_t i = 0; i < rowCells.size();) {
+                const TColor color = backgroundOf(rowCells[i].State);
+                TRect run = rowCells[i].Rect;
+                for (++i; i < rowCells.size() && rowCells[i].AfterDrawn && backgroundOf(rowCells[i].State) == color; ++i)
+                    UnionRect(run, run, rowCells[i].Rect);
+                canvas->Brush()->SetColor(color);
+                canvas->FillRect(run);
+            }
+            canvas->Brush()->SetStyle(bsClear);
+            for (const TRowCell& cell : rowCells) {
+                setTextColor(cell.State);
+                DrawCell(cell.Col, r, cell.Rect, cell.State);
+                if (Fixed) {
+                    TRect edge = cell.Rect;
+                    DrawEdge(canvas->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
+                }
+            }
+            canvas->Brush()->SetStyle(bsSolid);
         }
         y += h + lw;
     }
@@ -257,6 +310,15 @@ void TCustomGrid::DrawMoveLine() {
 
 // What a cell draws is up to the derived grid and its handlers: the most on every side.
 TCustomGrid::TCellReach TCustomGrid::CellPaintReach(int, int, bool) { return {}; }
+
+// The draw grid and the string grid draw inside their cells: a fill, a text clipped to
+// the cell, the bevel of a fixed cell within it (the focus frame is the grid's, drawn
+// after the cells). A handler, or a derived grid, may draw anywhere.
+TCustomGrid::TCellReach TCustomDrawGrid::CellPaintReach(int ACol, int ARow, bool Fixed) {
+    const bool known = typeid(*this) == typeid(TDrawGrid) || typeid(*this) == typeid(TStringGrid);
+    if (!known || OnDrawCell) return TCustomGrid::CellPaintReach(ACol, ARow, Fixed);
+    return {0, 0, 0, 0};
+}
 
 void TCustomDrawGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
     if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);

@@ -247,6 +247,10 @@ protected:
     // Whether DrawCell, with the default drawing, sets every pixel of the cell in the
     // brush's colour before anything else: then the cell needs no fill of its own first.
     virtual bool DrawCellFillsCell() const { return false; }
+    // Whether DrawCell, with the default drawing, draws the cell's text alone, inside the
+    // cell, and leaves the canvas's font and brush as they were: then the backgrounds of
+    // a row's cells may be filled first, together, and the texts drawn over them.
+    virtual bool DrawCellDrawsTextOnly() const { return false; }
     // Asked before the cursor moves to the cell; false keeps it where it is.
     virtual bool SelectCell(int ACol, int ARow);
     virtual void TopLeftChanged();
@@ -415,6 +419,7 @@ public:
 
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    TCellReach CellPaintReach(int ACol, int ARow, bool Fixed) override;
     bool SelectCell(int ACol, int ARow) override;
     void TopLeftChanged() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
@@ -486,6 +491,7 @@ public:
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     bool DrawCellFillsCell() const override;
+    bool DrawCellDrawsTextOnly() const override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
     String GetEditText(int ACol, int ARow) override;

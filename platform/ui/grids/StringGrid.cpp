@@ -80,6 +80,9 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
 // derived from this one may draw before it, or not draw it: it keeps the fill first.
 bool TStringGrid::DrawCellFillsCell() const { return typeid(*this) == typeid(TStringGrid); }
 
+// With no handler to draw after it, the text is all the cell shows.
+bool TStringGrid::DrawCellDrawsTextOnly() const { return typeid(*this) == typeid(TStringGrid) && !OnDrawCell; }
+
 String TStringGrid::GetEditText(int ACol, int ARow) {
     String value = Cells(ACol, ARow);
     if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);

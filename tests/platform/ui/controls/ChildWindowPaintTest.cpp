@@ -108,6 +108,46 @@ TEST_P(ChildWindowsSurviveRepaints, AnEditAndAListKeepTheirPixelsWhateverAroundT
     }
 }
 
+// An edit that counts the paints of its frame.
+class TFrameCountingEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    int FramePaints = 0;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_NCPAINT) ++FramePaints;
+        TEdit::WndProc(Message);
+    }
+};
+
+// Asked to paint again with all its children, a parent that clips them leaves their
+// frames as they are: it never drew over them. One that paints under them has them
+// drawn again.
+TEST(ChildWindows, AClippingParentsRepaintLeavesItsChildrensFramesAlone) {
+    for (const bool clip : {true, false}) {
+        SCOPED_TRACE(clip ? "clipped" : "unclipped");
+        HeadlessApp app;
+        auto* form = app.CreateForm<TForm>();
+        form->SetBounds(100, 100, 400, 300);
+        TPanel* panel = clip ? new TPanel(form) : new TUnclippedPanel(form);
+        panel->SetParent(form);
+        panel->SetBounds(10, 10, 300, 200);
+        auto* edit = new TFrameCountingEdit(form);
+        edit->SetParent(panel);
+        edit->SetBounds(10, 10, 150, 21);
+        edit->SetText("Прибор");
+        form->Show();
+        app.RunUntilIdle();
+        const std::vector<std::uint32_t> before = WindowPixels(edit->Handle());
+        ASSERT_TRUE(Holds(before, 0x404040));  // the sunken edge
+        edit->FramePaints = 0;
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_EQ(edit->FramePaints, clip ? 0 : 1);
+        EXPECT_EQ(WindowPixels(edit->Handle()), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ClipChildren, ChildWindowsSurviveRepaints, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Clipped" : "Unclipped"; });
 

@@ -2,12 +2,16 @@
 // default drawing puts on the screen.
 #include <filesystem>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "tests/platform/ui/grids/GridFixture.h"
 
 #include "platform/gfx/Colors.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Drawing.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "tests/support/Snapshots.h"
@@ -203,4 +207,175 @@ TEST(StringGridPaint, TextsDrawnOpaqueShowWhatFillsFirstShow) {
     }
     app.RunUntilIdle();
     same("right to left");
+}
+
+namespace {
+
+// The client pixels of a grid as the screen shows them.
+std::vector<std::uint32_t> Shown(HeadlessApp& app, TCustomGrid* g) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < g->ClientHeight(); ++y)
+        for (int x = 0; x < g->ClientWidth(); ++x) out.push_back(app.Pixel(g->Handle(), x, y) & 0xFFFFFF);
+    return out;
+}
+
+struct TRowFillScene {
+    const char* Name;
+    std::function<void(TStringGrid*)> Prepare;
+    bool Focused;  // the grid holds the focus: its current cell is marked
+};
+
+}  // namespace
+
+// A plain string grid fills the backgrounds of a row's cells together and draws the
+// texts over them; it shows what a grid drawing cell by cell shows, whole and in part,
+// with fixed lines, selections, the focus, hidden and narrow columns, wide lines, right
+// to left.
+TEST(StringGridPaint, CellsFilledRowByRowShowWhatCellByCellShows) {
+    const std::vector<TRowFillScene> scenes = {
+        {"fixed lines, selection, narrow and hidden columns",
+         [](TStringGrid* g) {
+             g->SetFixedCols(2);
+             g->SetColWidths(3, 9);
+             g->SetColWidths(5, 0);
+             g->SetSelection({3, 2, 6, 5});
+         },
+         false},
+        {"focused range", [](TStringGrid* g) { g->SetSelection({2, 3, 4, 6}); }, true},
+        {"focused range drawn selected",
+         [](TStringGrid* g) {
+             g->SetOptions(g->Options() + TGridOptions{goDrawFocusSelected});
+             g->SetSelection({2, 3, 4, 6});
+         },
+         true},
+        {"row select",
+         [](TStringGrid* g) {
+             g->SetOptions(g->Options() + TGridOptions{goRowSelect});
+             g->SetRow(4);
+         },
+         true},
+        {"wide lines, two fixed rows",
+         [](TStringGrid* g) {
+             g->SetGridLineWidth(3);
+             g->SetFixedRows(2);
+         },
+         false},
+        {"no lines", [](TStringGrid* g) { g->SetGridLineWidth(0); }, false},
+        {"no lines between scrollable columns",
+         [](TStringGrid* g) { g->SetOptions(g->Options() - TGridOptions{goVertLine}); },
+         false},
+        {"right to left", [](TStringGrid* g) { g->SetBiDiMode(bdRightToLeft); }, false},
+        {"scrolled", [](TStringGrid* g) { g->SetTopRow(6), g->SetLeftCol(3); }, false},
+    };
+    for (const TRowFillScene& scene : scenes) {
+        SCOPED_TRACE(scene.Name);
+        HeadlessApp app;
+        auto* form = app.CreateForm<TForm>();
+        form->SetClientWidth(820);
+        form->SetClientHeight(220);
+        TStringGrid* grids[] = {new TStringGrid(form), new TFilledFirstGrid(form)};
+        for (int i = 0; i < 2; ++i) {
+            TStringGrid* g = grids[i];
+            g->SetParent(form);
+            g->SetBounds(i * 410, 0, 400, 210);
+            g->SetColCount(9);
+            g->SetRowCount(14);
+            for (int r = 0; r < 14; ++r)
+                for (int c = 0; c < 9; ++c)
+                    if ((r + c) % 5 != 0) g->SetCells(c, r, Format("Ячейка %d:%d", c, r));
+            g->Font()->SetColor(clNavy);
+            scene.Prepare(g);
+        }
+        auto* edit = new TEdit(form);
+        edit->SetParent(form);
+        edit->SetBounds(0, 212, 100, 8);
+        form->Show();
+        app.RunUntilIdle();
+        // Each grid's picture with the focus where the scene wants it.
+        auto picture = [&](TStringGrid* g) {
+            app.Focus(scene.Focused ? static_cast<TWinControl*>(g) : edit);
+            app.RunUntilIdle();
+            return Shown(app, g);
+        };
+        auto same = [&](const char* what) {
+            const auto rows = picture(grids[0]), cells = picture(grids[1]);
+            const std::uint32_t window = ColorRefToPixel(ColorToRGB(clWindow)) & 0xFFFFFF;
+            int differ = 0, inked = 0;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                differ += rows[i] != cells[i];
+                inked += rows[i] != window;
+            }
+            EXPECT_EQ(differ, 0) << what;
+            EXPECT_GT(inked, 2000) << what;  // texts, lines and fixed cells were drawn
+        };
+        same("whole");
+        for (TStringGrid* g : grids) {
+            g->SetCells(4, 4, "");
+            g->SetCells(2, 7, "Новый текст, длиннее ячейки");
+        }
+        same("two cells");
+    }
+}
+
+// A cell of a plain string grid or draw grid draws nothing past its edges: painting one
+// cell's box alone gives the pixels a paint of the whole grid gives, and draws only the
+// cells in the box. A drawing handler may draw anywhere: its grid draws the neighbours.
+TEST(StringGridPaint, ACellsBoxPaintedAloneGivesTheWholePaintsPixels) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TForm>();
+    form->SetClientWidth(400);
+    form->SetClientHeight(220);
+    auto* strings = new TStringGrid(form);
+    auto* draws = new TDrawGrid(form);
+    for (TCustomDrawGrid* g : {static_cast<TCustomDrawGrid*>(strings), static_cast<TCustomDrawGrid*>(draws)}) {
+        g->SetParent(form);
+        g->SetBounds(0, 0, 400, 220);
+        g->SetColCount(6);
+        g->SetRowCount(9);
+        g->SetFixedCols(1);
+        g->SetOptions(g->Options() + TGridOptions{goRangeSelect});
+    }
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 6; ++c) strings->SetCells(c, r, Format("Wg%d", c * 10 + r));
+    form->Show();
+    app.RunUntilIdle();
+
+    int cellsDrawn = 0;
+    auto paint = [&](TCustomDrawGrid* g, const TPixelSurface& From, const TRect* Box) {
+        TPixelSurface s = From;
+        HDC dc = CreateSurfaceDC(&s);
+        if (Box != nullptr) {
+            for (int y = Box->Top; y < Box->Bottom; ++y)
+                for (int x = Box->Left; x < Box->Right; ++x) s.At(x, y) = 0xFF13579Bu;
+            IntersectClipRect(dc, Box->Left, Box->Top, Box->Right, Box->Bottom);
+        }
+        g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        MakePendingFill(dc);
+        DeleteDC(dc);
+        return s;
+    };
+    for (TCustomDrawGrid* g : {static_cast<TCustomDrawGrid*>(strings), static_cast<TCustomDrawGrid*>(draws)}) {
+        g->BringToFront();
+        app.Focus(g);
+        g->SetSelection({2, 2, 3, 4});
+        app.RunUntilIdle();
+        const TPixelSurface whole = paint(g, TPixelSurface(400, 220, 0xFFFFFFFFu), nullptr);
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 6; ++c) {
+                const TRect box = g->CellRect(c, r);
+                if (IsRectEmpty(box)) continue;
+                const TPixelSurface part = paint(g, whole, &box);
+                int differ = 0;
+                for (size_t i = 0; i < part.Pixels.size(); ++i) differ += part.Pixels[i] != whole.Pixels[i];
+                EXPECT_EQ(differ, 0) << c << "," << r;
+            }
+        int dark = 0;
+        for (std::uint32_t p : whole.Pixels) dark += (p & 0xFFFFFF) == 0;
+        EXPECT_GT(dark, g == strings ? 300 : 100);  // the fixed lines, and the texts
+    }
+    // A handler may draw past its cell: a paint of one cell's box draws the neighbours too.
+    const TRect box = draws->CellRect(3, 3);
+    draws->OnDrawCell = [&](TObject*, int c, int r, const TRect&, TGridDrawState) { cellsDrawn += c == 3 && r == 3 ? 1 : 100; };
+    paint(draws, TPixelSurface(400, 220, 0xFFFFFFFFu), &box);
+    EXPECT_GT(cellsDrawn, 100);
 }
