@@ -88,13 +88,6 @@ void PaintWindowAndControls(TWinControl* Control, HDC DC, const std::vector<TCon
 }
 }  // namespace
 
-namespace {
-// Whether a paint of Update covers the whole client area.
-bool PaintsWholeClient(const TRect& Update, const TRect& Client) {
-    return Update == Rect(0, 0, Client.Width(), Client.Height()) && !IsRectEmpty(Update);
-}
-}  // namespace
-
 void TWinControl::PaintHandler(TMessage& Message) {
     // What the window paints itself is kept off its opaque windowless children, which
     // paint over it after; a window that paints nothing of its own has nothing to keep off.
@@ -114,54 +107,18 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HideCaretForPaint(h);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    if (dc != nullptr && FDoubleBuffered && PaintsWholeClient(ps.rcPaint, ClientRect())) {
-        // All of the window is painted: drawn on the window's own pixels where they show
-        // (the context leaves out what covers them) from the same white start, the result
-        // there is the buffer's, without the buffer's fill and copy. Nothing is shown
-        // before the paint ends, so no half-painted state is seen.
+    if (dc != nullptr && FDoubleBuffered) {
+        // Drawn on the window's own pixels where they show (the context keeps to the
+        // update and leaves out what covers the window) from a white start, as a back
+        // buffer would be, the result there is the buffer's without the buffer's fill and
+        // copy. Nothing is shown before the paint ends, so no half-painted state is seen.
+        TRect fill = ps.rcPaint;
         const TPoint o = dc->Origin();
-        dc->SetPendingFill({o.X, o.Y, o.X + ps.rcPaint.Right, o.Y + ps.rcPaint.Bottom}, 0xFFFFFFFFu);
+        OffsetRect(&fill, o.X, o.Y);
+        dc->SetPendingFill(fill, 0xFFFFFFFFu);
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
         PaintWindowAndControls(this, dc, opaque, paintWindow);
         dc->Surface();  // a white fill still pending is made first
-    } else if (dc != nullptr && FDoubleBuffered) {
-        // The whole update is drawn into a buffer first, so the window never shows a
-        // half-painted state, then copied in one piece.
-        // The buffer is taken while in use, so a paint nested in this one gets one of its own.
-        std::unique_ptr<TPixelSurface> buffer = std::move(FBackBuffer);
-        TRect client = ClientRect();
-        const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
-        const bool reused = buffer && buffer->Width == w && buffer->Height == h;
-        if (!reused) buffer = std::make_unique<TPixelSurface>(w, h);
-        HDC mem = CreateSurfaceDC(buffer.get());
-        // What the paint leaves untouched shows the white of a new buffer; an erase that
-        // covers it all makes that fill needless.
-        if (reused) mem->SetPendingFill(ps.rcPaint, 0xFFFFFFFFu);
-        // Of a paint of rectangles apart, what lies between them is neither drawn nor copied.
-        std::vector<TRect> parts = PaintParts(FHandle);
-        if (parts.empty()) {
-            IntersectClipRect(mem, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
-            parts.push_back(ps.rcPaint);
-        } else {
-            HRGN clip = CreateRectRgn(0, 0, 0, 0);
-            for (const TRect& r : parts) {
-                HRGN one = CreateRectRgnIndirect(&r);
-                CombineRgn(clip, clip, one, RGN_OR);
-                DeleteObject(one);
-            }
-            SelectClipRgn(mem, clip);
-            DeleteObject(clip);
-        }
-        try {
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-            PaintWindowAndControls(this, mem, opaque, paintWindow);
-        } catch (...) {
-            DeleteDC(mem);
-            throw;
-        }
-        for (const TRect& r : parts) BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), mem, r.Left, r.Top, SRCCOPY);
-        DeleteDC(mem);
-        if (!FBackBuffer) FBackBuffer = std::move(buffer);
     } else if (dc != nullptr) {
         PaintWindowAndControls(this, dc, opaque, paintWindow);
     }

@@ -531,9 +531,6 @@ protected:
     bool FCtl3D = true;
     bool FParentCtl3D = true;
     bool FDoubleBuffered = true;
-    // The back buffer of double-buffered painting, kept from one paint to the next
-    // while the client area keeps its size.
-    std::unique_ptr<TPixelSurface> FBackBuffer;
     bool FUseDockManager = false;
     bool FDockSite = false;
     bool FShowing = false;

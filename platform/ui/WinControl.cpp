@@ -252,7 +252,6 @@ void TWinControl::DestroyWindowHandle() {
     HWND h = FHandle;
     if (h != nullptr && IsWindow(h)) DestroyWindow(h);
     FHandle = nullptr;
-    FBackBuffer.reset();
     FControlState.exclude(csDestroyingHandle);
 }
 

@@ -385,12 +385,6 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* Paint) {
     return TRUE;
 }
 
-std::vector<TRect> PaintParts(HWND hWnd) {
-    TWindow* w = wintable::Find(hWnd);
-    if (w == nullptr || w->PaintingParts.size() < 2) return {};
-    return w->PaintingParts;
-}
-
 BOOL UpdateWindow(HWND hWnd) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr) return FALSE;

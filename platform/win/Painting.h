@@ -34,9 +34,6 @@ BOOL ValidateRect(HWND hWnd, const TRect* Rect);
 BOOL GetUpdateRect(HWND hWnd, TRect* Rect, BOOL Erase);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* Paint);
-// Between BeginPaint and EndPaint: the rectangles (client coordinates) the paint covers
-// when they lie apart inside ps.rcPaint; empty when the paint is ps.rcPaint whole.
-std::vector<TRect> PaintParts(HWND hWnd);
 // Paints the window now when part of it waits.
 BOOL UpdateWindow(HWND hWnd);
 

@@ -1,6 +1,7 @@
 #include "platform/win/Windows.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -241,19 +242,29 @@ TWindow& Desktop() {
 
 TWindow* Find(HWND h) {
     if (h == nullptr) return nullptr;
-    // The window this thread found last, while no window has left the table since:
-    // painting asks for the same window many times over. Handles are never reused.
-    thread_local HWND lastHandle = nullptr;
-    thread_local TWindow* lastWindow = nullptr;
-    thread_local std::uint64_t lastRemovals = 0;
-    if (h == lastHandle && gWindowRemovals.load(std::memory_order_acquire) == lastRemovals) return lastWindow;
+    // The windows this thread found, while no window has left the table since: painting
+    // and message dispatch ask for the same few windows many times over. Handles are
+    // never reused and are handed out in steps of four, so a window's slot is its
+    // handle's next bits: the windows of a form made together do not share slots.
+    struct TFound {
+        HWND Handle = nullptr;
+        TWindow* Window = nullptr;
+    };
+    constexpr size_t Slots = 64;
+    thread_local std::array<TFound, Slots> found{};
+    thread_local std::uint64_t foundRemovals = 0;
+    const std::uint64_t removals = gWindowRemovals.load(std::memory_order_acquire);
+    if (removals != foundRemovals) {
+        found.fill({});
+        foundRemovals = removals;
+    }
+    TFound& slot = found[(Key(h) >> 2) % Slots];
+    if (slot.Handle == h) return slot.Window;
     std::lock_guard<std::mutex> g(TableLock());
     auto it = WindowTable().find(Key(h));
     if (it == WindowTable().end()) return nullptr;
-    lastHandle = h;
-    lastWindow = it->second.get();
-    lastRemovals = gWindowRemovals.load(std::memory_order_relaxed);
-    return lastWindow;
+    slot = {h, it->second.get()};
+    return slot.Window;
 }
 
 std::shared_ptr<TMessageQueue> QueueOf(HWND h) {

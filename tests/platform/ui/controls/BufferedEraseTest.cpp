@@ -120,4 +120,17 @@ TEST(BufferedErase, FormShowsThePixelsOfAnEraseMadeAtOnce) {
     Scribble(form, part);
     RedrawWindow(form->Handle(), &part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(FormPixels(form) == atOnce) << "painted in part";
+
+    // Two parts apart, painted together: each shows what it shows painted whole, and
+    // what lies between them is not drawn.
+    const TRect first = Bounds(5, 5, 70, 30), second = Bounds(230, 170, 100, 50), between = Bounds(100, 60, 60, 30);
+    for (const TRect& r : {first, second, between}) Scribble(form, r);
+    for (const TRect& r : {first, second})
+        RedrawWindow(form->Handle(), &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW);
+    std::vector<std::uint32_t> expected = atOnce;
+    for (int y = between.Top; y < between.Bottom; ++y)
+        for (int x = between.Left; x < between.Right; ++x)
+            expected[static_cast<size_t>(y * form->ClientWidth() + x)] = 0xFF123456u;
+    EXPECT_TRUE(FormPixels(form) == expected) << "painted in two parts";
 }
