@@ -128,25 +128,25 @@ void TWinControl::PaintHandler(TMessage& Message) {
 
 void TWinControl::EraseBackground(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    // With a back buffer the erase of the window itself is left out: the buffer is
-    // erased (WParam equal to LParam) and copied over it.
+    // A double-buffered window is erased only by its own paint (WParam equal to LParam),
+    // which draws from a white start that nothing shows before the paint ends.
     const bool bufferErase = Message.LParam != 0 && Message.LParam == static_cast<LPARAM>(Message.WParam);
     if (dc != nullptr && (!FDoubleBuffered || bufferErase) && !FControlStyle.contains(csOpaque)) {
         TRect r = ClientRect();
         HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
-        // The buffer's pixels are used only after the paint, so its erase waits until
+        // Those pixels are shown only after the paint, so the erase waits until
         // something draws: a paint that starts by filling all of its window (an edit, a
         // check box) then fills it once, not twice.
         if (bufferErase) {
-            // The white start pending there lies inside the client area and the clip
-            // (both set just before, as the buffer was taken): the erase covers it all,
-            // which the box alone shows, without working out what the clip leaves of it.
+            // The white start pending there is the update's box, inside the client
+            // area: the erase covers it all, which the boxes alone show, without working
+            // out what the clip leaves of it.
             const TPoint a = dc->ToSurface(r.TopLeft()), z = dc->ToSurface(r.BottomRight());
             dc->CoverPendingFill({std::min(a.X, z.X), std::min(a.Y, z.Y), std::max(a.X, z.X), std::max(a.Y, z.Y)});
             FillRectDeferred(dc, &r, b);
-        }
-        else
+        } else {
             ::FillRect(dc, &r, b);
+        }
         DeleteObject(reinterpret_cast<HGDIOBJ>(b));
     }
     Message.Result = 1;
