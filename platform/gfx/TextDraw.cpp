@@ -169,16 +169,16 @@ bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontI
         shown[parts++] = r;
     }
     if (parts == 0) return true;
+    // Each row is compared with a row of that pixel, by the C library's widest compare.
     const std::uint32_t under = S.At(shown[0].Left, shown[0].Top);
+    thread_local std::vector<std::uint32_t> plain;
+    if (plain.size() < static_cast<size_t>(box.Width()) || plain[0] != under)
+        plain.assign(std::max(plain.size(), static_cast<size_t>(box.Width())), under);
     for (int k = 0; k < parts; ++k) {
         const TRect& r = shown[k];
-        const size_t width = static_cast<size_t>(r.Width());
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            const std::uint32_t* p = S.Row(y) + r.Left;
-            std::uint32_t differ = 0;
-            for (size_t i = 0; i < width; ++i) differ |= p[i] ^ under;
-            if (differ != 0) return false;
-        }
+        const size_t bytes = static_cast<size_t>(r.Width()) * sizeof(std::uint32_t);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (std::memcmp(S.Row(y) + r.Left, plain.data(), bytes) != 0) return false;
     }
 
     const TPixelSurface* picture = nullptr;
