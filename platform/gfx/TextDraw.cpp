@@ -119,12 +119,12 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
     }
 }
 
-// Draws an unturned run of plain glyphs (no spacing array, no lines, no background of
-// its own) from the run cache when every pixel of its box inside the clip is one and the
-// same pixel: from a picture of the run over that pixel, copied row by row, made the
-// second time the run is drawn so (by the glyph blending itself, onto that pixel). The
-// pen starts at PenX on the baseline; Advance is the run's advance. False, with nothing
-// drawn, when the run is to be blended glyph by glyph.
+// Draws the glyphs of an unturned run with no spacing array from the run cache when
+// every pixel of its box inside the clip is one and the same pixel: from a picture of the
+// run over that pixel, copied row by row, made the second time the run is drawn so (by
+// the glyph blending itself, onto that pixel). The pen starts at PenX on the baseline;
+// Advance is the run's advance. False, with nothing drawn, when the run is to be blended
+// glyph by glyph.
 template <typename C>
 bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontInstance& fi, const C* Text, int Count,
                   int CharExtra, int PenX, int Baseline, std::uint32_t Color, int& Advance) {
@@ -153,7 +153,7 @@ bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontI
         }
         shape = &cache.Add(key, box, pen);
     }
-    ++shape->Drawn;
+    if (shape->Drawn < 2) ++shape->Drawn;  // all that matters is whether it was drawn before
     Advance = shape->Advance;
     if (IsRectEmpty(shape->Box)) return true;  // no glyph has pixels
     TRect box = shape->Box;
@@ -372,17 +372,15 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
         FillFrameRect(S, clip, frame, 0, 0, width, fi.Height, Target.BkColor);
 
     const std::uint32_t color = Target.TextColor & 0xFFFFFF;
-    if (escapement == 0 && Dx == nullptr && !Target.Opaque && !lf.lfUnderline && !lf.lfStrikeOut && Count > 0 &&
-        Count <= TTextRunCache::kMaxRunLength && TextRunsFromCache()) {
-        int advance = 0;
-        if (RunFromCache(S, clip, fi, Text, Count, Target.CharExtra, X + u, Y + v + fi.Ascent, color, advance)) {
-            if (widthLater) next = {X + advance, Y};
-            return next;
-        }
-    }
+    // A run drawn from the cache leaves only its lines to draw.
+    int cachedAdvance = 0;
+    const bool cached = escapement == 0 && Dx == nullptr && Count > 0 && Count <= TTextRunCache::kMaxRunLength &&
+                        TextRunsFromCache() &&
+                        RunFromCache(S, clip, fi, Text, Count, Target.CharExtra, X + u, Y + v + fi.Ascent, color,
+                                     cachedAdvance);
+    int pen = cached ? cachedAdvance : 0;
     TBlendTable* table = nullptr;
-    int pen = 0;
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < Count && !cached; ++i) {
         // Unturned text sits on whole pixels.
         if (escapement == 0) {
             const TGlyph& g = TextGlyph(fi, Text[i]);

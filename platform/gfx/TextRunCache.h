@@ -25,7 +25,7 @@ struct TTextRunPicture {
 struct TTextRunShape {
     TRect Box;          // empty when no glyph has pixels
     int Advance = 0;    // sum of the glyphs' advances and the character extra
-    int Drawn = 0;      // how many times the run was drawn (a picture is made on the second)
+    int Drawn = 0;      // how many times the run was drawn, up to 2 (a picture is made on the second)
     std::vector<TTextRunPicture> Pictures;
 };
 

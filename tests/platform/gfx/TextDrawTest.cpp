@@ -340,7 +340,8 @@ TEST(TextDraw, GlyphPixelsBlendByCoverageOverAnyPixelAndStopAtTheClip) {
 // A run drawn again over the same plain pixel comes from its kept picture: every pixel the
 // same as blending its glyphs one by one, whatever lies under it - one plain pixel with
 // alpha or without, a plain cell with a stray pixel drawn into it before the text, other
-// colours - and wherever the clip cuts it. Each case draws the run four times (the first
+// colours, the run's own opaque background - with its underline and strike-out lines, and
+// wherever the clip cuts it. Each case draws the run four times (the first
 // blends and keeps the run's shape, the second makes the picture, the rest copy it) in two
 // colours, on a fresh copy of what lay under it each time.
 TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
@@ -350,6 +351,7 @@ TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
     };
     auto small = MakeFont("Tahoma", -11);
     auto large = MakeFont("Tahoma", -30, 0, FW_BOLD);
+    auto lined = MakeFont("Tahoma", -13, 0, FW_NORMAL, true, true);
     const String text = "Параметр Wj 40001, [0x1F] ф";
     const int w = 240, h = 160;
     struct TCase {
@@ -371,7 +373,7 @@ TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) under.At(x, y) = c.Under(x, y);
         for (std::uint32_t ink : {0x000000u, 0x204080u}) {
-            for (HFONT f : {small.get(), large.get()}) {
+            for (HFONT f : {small.get(), large.get(), lined.get()}) {
                 auto draw = [&](bool cached, TPoint* end) {
                     TUseCache use(cached);
                     Canvas s;
@@ -380,6 +382,10 @@ TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
                     s.T.TextColor = ink;
                     *end = s.Out(f, 3, 6, text);
                     s.Out(f, w - 3, 6 + 40, text, TA_RIGHT | TA_TOP);
+                    // with a background of its own, filled under the text first
+                    s.T.Opaque = true;
+                    s.T.BkColor = 0xC0FFC0;
+                    s.Out(f, 20, 6 + 80, text, TA_LEFT | TA_TOP);
                     return s.S;
                 };
                 TPoint wantEnd;
