@@ -2,6 +2,8 @@
 // conversions of the exchange formats, code pages, wide text and colours.
 #include "grid/VerUtilText.h"
 
+#include <string_view>
+
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/FormatSettings.h"
@@ -165,11 +167,14 @@ String RectString(const TRect& R) {
 // ---- classification ----
 
 TTextType TextType(const String& S, bool MarkupEnabled) {
-    const String T = S + " ";
-    if (T[0] == '=') return ttFormula;
-    if (T.compare(0, 2, "|\\") == 0) return ttUnicode;
-    if (T.compare(0, 2, "{\\") == 0) return ttRTF;
-    if (MarkupEnabled && (Pos("</", T) > 0 || Pos("<B", T) > 0 || Pos("<I", T) > 0)) return ttHTML;
+    const std::string_view T(S);
+    if (T.starts_with('=')) return ttFormula;
+    if (T.starts_with("|\\")) return ttUnicode;
+    if (T.starts_with("{\\")) return ttRTF;
+    // Markup has a closing tag, a bold or an italic one: a '<' before '/', 'B' or 'I'.
+    if (MarkupEnabled)
+        for (size_t at = T.find('<'); at != std::string_view::npos && at + 1 < T.size(); at = T.find('<', at + 1))
+            if (const char next = T[at + 1]; next == '/' || next == 'B' || next == 'I') return ttHTML;
     return ttText;
 }
 

@@ -397,7 +397,43 @@ bool SmoothedGlyphs(const TFaceMapping& Face, Byte Quality) {
     return Face.TrueType || !fontsChoice;
 }
 
+namespace {
+
+// Whether two descriptions realise the same instance: they agree in every field
+// realising reads.
+bool SameRealisation(const LOGFONT& A, const LOGFONT& B) {
+    return A.lfHeight == B.lfHeight && A.lfWidth == B.lfWidth && A.lfWeight == B.lfWeight &&
+           A.lfItalic == B.lfItalic && A.lfQuality == B.lfQuality && A.lfPitchAndFamily == B.lfPitchAndFamily &&
+           std::strncmp(A.lfFaceName, B.lfFaceName, LF_FACESIZE) == 0;
+}
+
+const TFontInstance& RealiseFontAnew(const LOGFONT& lf);
+
+}  // namespace
+
 const TFontInstance& RealiseFont(const LOGFONT& lf) {
+    // A painter makes the same few fonts again and again (a grid's cells each set their
+    // canvas's font): the descriptions realised last are kept with their instances,
+    // which live as long as the program.
+    struct TKept {
+        LOGFONT Font;
+        const TFontInstance* Instance;
+    };
+    constexpr unsigned kKept = 8;
+    thread_local TKept kept[kKept];
+    thread_local unsigned used = 0, next = 0;
+    for (unsigned i = 0; i < used; ++i)
+        if (SameRealisation(kept[i].Font, lf)) return *kept[i].Instance;
+    const TFontInstance& instance = RealiseFontAnew(lf);
+    kept[next] = {lf, &instance};
+    next = (next + 1) % kKept;
+    used = std::min(used + 1, kKept);
+    return instance;
+}
+
+namespace {
+
+const TFontInstance& RealiseFontAnew(const LOGFONT& lf) {
     TFaceMapping map = MapFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
     TFontInstanceKey key;
     key.Family = map.Family;
@@ -429,3 +465,5 @@ const TFontInstance& RealiseFont(const LOGFONT& lf) {
     }
     return Engine().Instance(key);
 }
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/gfx/FontFaces.h"
+#include "platform/gfx/TextRunCache.h"
 
 namespace {
 
@@ -116,6 +117,94 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
         for (int y = r.Top; y < r.Bottom; ++y, row += stride, cov += g.Width)
             BlendGlyphRow(row, cov, count, background, entries, color);
     }
+}
+
+// Draws the glyphs of an unturned run with no spacing array from the run cache when
+// every pixel of its box inside the clip is one and the same pixel: from a picture of the
+// run over that pixel, copied row by row, made the second time the run is drawn so (by
+// the glyph blending itself, onto that pixel). The pen starts at PenX on the baseline;
+// Advance is the run's advance. False, with nothing drawn, when the run is to be blended
+// glyph by glyph.
+template <typename C>
+bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontInstance& fi, const C* Text, int Count,
+                  int CharExtra, int PenX, int Baseline, std::uint32_t Color, int& Advance) {
+    TTextRunCache& cache = TTextRunCache::OfThread();
+    thread_local TTextRunKey key;
+    key.Font = &fi;
+    key.CharExtra = CharExtra;
+    key.Wide = sizeof(C) > 1;
+    key.Text.resize(static_cast<size_t>(Count));
+    for (int i = 0; i < Count; ++i)
+        key.Text[static_cast<size_t>(i)] = sizeof(C) > 1 ? static_cast<char16_t>(Text[i]) : static_cast<Byte>(Text[i]);
+    TTextRunShape* shape = cache.Find(key);
+    if (shape == nullptr) {
+        TRect box{};
+        int pen = 0;
+        for (int i = 0; i < Count; ++i) {
+            const TGlyph& g = TextGlyph(fi, Text[i]);
+            if (g.Width > 0 && g.Height > 0) {
+                const TRect r{pen + g.Left, -g.Top, pen + g.Left + g.Width, -g.Top + g.Height};
+                if (IsRectEmpty(box))
+                    box = r;
+                else
+                    UnionRect(&box, &box, &r);
+            }
+            pen += g.Advance + CharExtra;
+        }
+        shape = &cache.Add(key, box, pen);
+    }
+    if (shape->Drawn < 2) ++shape->Drawn;  // all that matters is whether it was drawn before
+    Advance = shape->Advance;
+    if (IsRectEmpty(shape->Box)) return true;  // no glyph has pixels
+    TRect box = shape->Box;
+    OffsetRect(&box, PenX, Baseline);
+
+    // The box's part inside the clip, and whether it is all one pixel.
+    TRect shown[8];
+    int parts = 0;
+    for (const TRect& c : clip) {
+        TRect r;
+        if (!IntersectRect(r, box, c)) continue;
+        if (parts == 8) return false;
+        shown[parts++] = r;
+    }
+    if (parts == 0) return true;
+    // Each row is compared with a row of that pixel, by the C library's widest compare.
+    const std::uint32_t under = S.At(shown[0].Left, shown[0].Top);
+    thread_local std::vector<std::uint32_t> plain;
+    if (plain.size() < static_cast<size_t>(box.Width()) || plain[0] != under)
+        plain.assign(std::max(plain.size(), static_cast<size_t>(box.Width())), under);
+    for (int k = 0; k < parts; ++k) {
+        const TRect& r = shown[k];
+        const size_t bytes = static_cast<size_t>(r.Width()) * sizeof(std::uint32_t);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (std::memcmp(S.Row(y) + r.Left, plain.data(), bytes) != 0) return false;
+    }
+
+    const TPixelSurface* picture = nullptr;
+    for (const TTextRunPicture& p : shape->Pictures)
+        if (p.Color == Color && p.Background == under) picture = &p.Pixels;
+    if (picture == nullptr) {
+        if (shape->Drawn < 2) return false;
+        TPixelSurface* made = cache.AddPicture(*shape, Color, under);
+        if (made == nullptr) return false;
+        const std::vector<TRect> whole{TRect{0, 0, made->Width, made->Height}};
+        TBlendTable* table = nullptr;
+        int pen = -shape->Box.Left;
+        for (int i = 0; i < Count; ++i) {
+            const TGlyph& g = TextGlyph(fi, Text[i]);
+            BlendGlyph(*made, whole, g, pen, -shape->Box.Top, Color, table);
+            pen += g.Advance + CharExtra;
+        }
+        picture = made;
+    }
+    for (int k = 0; k < parts; ++k) {
+        const TRect& r = shown[k];
+        const size_t bytes = static_cast<size_t>(r.Width()) * sizeof(std::uint32_t);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(S.Row(y) + r.Left, picture->Row(y - box.Top) + (r.Left - box.Left), bytes);
+    }
+    return true;
 }
 
 // A rectangle of the text's own frame (U along the baseline, V down the cell, from the
@@ -283,9 +372,15 @@ TPoint RunOut(const TTextTarget& Target, HFONT Font, int X, int Y, unsigned Alig
         FillFrameRect(S, clip, frame, 0, 0, width, fi.Height, Target.BkColor);
 
     const std::uint32_t color = Target.TextColor & 0xFFFFFF;
+    // A run drawn from the cache leaves only its lines to draw.
+    int cachedAdvance = 0;
+    const bool cached = escapement == 0 && Dx == nullptr && Count > 0 && Count <= TTextRunCache::kMaxRunLength &&
+                        TextRunsFromCache() &&
+                        RunFromCache(S, clip, fi, Text, Count, Target.CharExtra, X + u, Y + v + fi.Ascent, color,
+                                     cachedAdvance);
+    int pen = cached ? cachedAdvance : 0;
     TBlendTable* table = nullptr;
-    int pen = 0;
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < Count && !cached; ++i) {
         // Unturned text sits on whole pixels.
         if (escapement == 0) {
             const TGlyph& g = TextGlyph(fi, Text[i]);

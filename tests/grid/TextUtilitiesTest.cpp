@@ -30,7 +30,9 @@ TEST(TextUtilities, TextTypeFindsFormulasMarkupWideAndRichText) {
     };
     for (Case C : {Case{"=A1+1", false, ttFormula}, Case{"<b>x</b>", false, ttText}, Case{"<b>x</b>", true, ttHTML},
                    Case{"<b>x", true, ttText}, Case{"<B>x", true, ttHTML}, Case{"|\\\x01", true, ttUnicode},
-                   Case{"{\\rtf1}", true, ttRTF}, Case{"", true, ttText}})
+                   Case{"{\\rtf1}", true, ttRTF}, Case{"", true, ttText}, Case{"|", true, ttText},
+                   Case{"{", true, ttText}, Case{"a <", true, ttText}, Case{"a < b <I", true, ttHTML},
+                   Case{"x</", true, ttHTML}, Case{"<i>x", true, ttText}, Case{" =1", true, ttText}})
         EXPECT_EQ(TextType(C.Text, C.Markup), C.Expected) << '"' << C.Text << '"' << " markup " << C.Markup;
 }
 

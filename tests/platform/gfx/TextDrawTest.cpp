@@ -6,6 +6,7 @@
 #include "platform/gfx/FontFaces.h"
 #include "platform/gfx/TextDraw.h"
 #include "platform/gfx/TextMeasure.h"
+#include "platform/gfx/TextRunCache.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
 
 namespace {
@@ -334,4 +335,75 @@ TEST(TextDraw, GlyphPixelsBlendByCoverageOverAnyPixelAndStopAtTheClip) {
         EXPECT_GT(partial, 20) << c.Name;
         EXPECT_GT(full, 20) << c.Name;
     }
+}
+
+// A run drawn again over the same plain pixel comes from its kept picture: every pixel the
+// same as blending its glyphs one by one, whatever lies under it - one plain pixel with
+// alpha or without, a plain cell with a stray pixel drawn into it before the text, other
+// colours, the run's own opaque background - with its underline and strike-out lines, and
+// wherever the clip cuts it. Each case draws the run four times (the first
+// blends and keeps the run's shape, the second makes the picture, the rest copy it) in two
+// colours, on a fresh copy of what lay under it each time.
+TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
+    struct TUseCache {
+        explicit TUseCache(bool On) { TextRunsFromCache() = On; }
+        ~TUseCache() { TextRunsFromCache() = true; }
+    };
+    auto small = MakeFont("Tahoma", -11);
+    auto large = MakeFont("Tahoma", -30, 0, FW_BOLD);
+    auto lined = MakeFont("Tahoma", -13, 0, FW_NORMAL, true, true);
+    const String text = "Параметр Wj 40001, [0x1F] ф";
+    const int w = 240, h = 160;
+    struct TCase {
+        const char* Name;
+        std::uint32_t (*Under)(int x, int y);
+        std::vector<TRect> Clip;  // empty: the whole surface
+    };
+    const TCase cases[] = {
+        {"plain", [](int, int) { return 0xFFFFFFFFu; }, {}},
+        {"plain without alpha", [](int, int) { return 0x00F0F0F0u; }, {}},
+        {"stray pixel", [](int x, int y) { return x == 47 && y == 14 ? 0xFF000000u : 0xFFFFFFFFu; }, {}},
+        {"one column of another colour",
+         [](int x, int) { return x == 60 ? 0xFFFFFFFEu : 0xFFFFFFFFu; }, {}},
+        {"mixed", [](int x, int y) { return (x / 3 + y / 4) % 2 ? 0xFF336699u : 0xFFFFFFFFu; }, {}},
+        {"clipped", [](int, int) { return 0xFFEEDDCCu; }, {Rect(0, 0, 53, 15), Rect(0, 15, 37, 90), Rect(61, 15, 130, 90)}},
+    };
+    for (const TCase& c : cases) {
+        TPixelSurface under(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) under.At(x, y) = c.Under(x, y);
+        for (std::uint32_t ink : {0x000000u, 0x204080u}) {
+            for (HFONT f : {small.get(), large.get(), lined.get()}) {
+                auto draw = [&](bool cached, TPoint* end) {
+                    TUseCache use(cached);
+                    Canvas s;
+                    s.S = under;
+                    if (!c.Clip.empty()) s.T.Clip = &c.Clip;
+                    s.T.TextColor = ink;
+                    *end = s.Out(f, 3, 6, text);
+                    s.Out(f, w - 3, 6 + 40, text, TA_RIGHT | TA_TOP);
+                    // with a background of its own, filled under the text first
+                    s.T.Opaque = true;
+                    s.T.BkColor = 0xC0FFC0;
+                    s.Out(f, 20, 6 + 80, text, TA_LEFT | TA_TOP);
+                    return s.S;
+                };
+                TPoint wantEnd;
+                const TPixelSurface want = draw(false, &wantEnd);
+                for (int n = 0; n < 4; ++n) {
+                    TPoint end;
+                    const TPixelSurface got = draw(true, &end);
+                    EXPECT_EQ(end, wantEnd) << c.Name << " draw " << n;
+                    int changed = 0;
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            changed += want.At(x, y) != under.At(x, y);
+                            ASSERT_EQ(got.At(x, y), want.At(x, y)) << c.Name << " draw " << n << " at " << x << "," << y;
+                        }
+                    EXPECT_GT(changed, 100) << c.Name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(TTextRunCache::OfThread().Pixels(), 0u);
 }

@@ -1,0 +1,58 @@
+#include "platform/gfx/TextRunCache.h"
+
+std::size_t TTextRunKeyHash::operator()(const TTextRunKey& K) const {
+    std::size_t h = std::hash<std::u16string>()(K.Text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(reinterpret_cast<std::uintptr_t>(K.Font));
+    mix(static_cast<std::size_t>(K.CharExtra) * 2 + (K.Wide ? 1 : 0));
+    return h;
+}
+
+TTextRunShape* TTextRunCache::Find(const TTextRunKey& Key) {
+    auto it = FRuns.find(Key);
+    return it == FRuns.end() ? nullptr : &it->second;
+}
+
+TTextRunShape& TTextRunCache::Add(const TTextRunKey& Key, const TRect& Box, int Advance) {
+    if (FRuns.size() >= kMaxRuns) Clear();
+    TTextRunShape& shape = FRuns[Key];
+    shape = TTextRunShape{};
+    shape.Box = Box;
+    shape.Advance = Advance;
+    return shape;
+}
+
+TPixelSurface* TTextRunCache::AddPicture(TTextRunShape& Shape, std::uint32_t Color, std::uint32_t Background) {
+    const std::size_t size = static_cast<std::size_t>(Shape.Box.Width()) * static_cast<std::size_t>(Shape.Box.Height());
+    if (size == 0 || size > kMaxPixels / 8) return nullptr;
+    // Past the bound every picture goes: the runs in view are drawn again before long.
+    if (FPixels + size > kMaxPixels) {
+        for (auto& [key, shape] : FRuns) shape.Pictures.clear();
+        FPixels = 0;
+    }
+    if (Shape.Pictures.size() >= kPicturesPerRun) {
+        FPixels -= Shape.Pictures.front().Pixels.Pixels.size();
+        Shape.Pictures.erase(Shape.Pictures.begin());
+    }
+    TTextRunPicture& picture = Shape.Pictures.emplace_back();
+    picture.Color = Color;
+    picture.Background = Background;
+    picture.Pixels.Resize(Shape.Box.Width(), Shape.Box.Height(), Background);
+    FPixels += size;
+    return &picture.Pixels;
+}
+
+void TTextRunCache::Clear() {
+    FRuns.clear();
+    FPixels = 0;
+}
+
+TTextRunCache& TTextRunCache::OfThread() {
+    thread_local TTextRunCache cache;
+    return cache;
+}
+
+bool& TextRunsFromCache() {
+    static bool on = true;
+    return on;
+}

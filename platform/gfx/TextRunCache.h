@@ -1,0 +1,77 @@
+#pragma once
+// Runs of text kept as the pixels they drew. A table repaints the same captions and
+// values over the same cell colour again and again; a run drawn before over one plain
+// colour is copied row by row from its picture instead of blending each glyph again.
+// Used by the text engine (TextDraw.cpp) only.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/FontFaces.h"
+#include "platform/gfx/Surface.h"
+#include "platform/rtl/Geometry.h"
+
+// One run as drawn on one plain background in one colour: Width x Height pixels, rows top
+// down, covering the run's box (TTextRunShape) exactly.
+struct TTextRunPicture {
+    std::uint32_t Color = 0;       // 0x00RRGGBB
+    std::uint32_t Background = 0;  // the pixel under the whole box, alpha and all
+    TPixelSurface Pixels;
+};
+
+// A run's glyphs placed from its pen start on the baseline: the box every glyph pixel
+// lies in (relative to the pen start), the run's advance, and the pictures drawn of it.
+struct TTextRunShape {
+    TRect Box;          // empty when no glyph has pixels
+    int Advance = 0;    // sum of the glyphs' advances and the character extra
+    int Drawn = 0;      // how many times the run was drawn, up to 2 (a picture is made on the second)
+    std::vector<TTextRunPicture> Pictures;
+};
+
+// The key of a run: the realised font, the character extra, whether the text was wide
+// (UTF-16 units) or bytes, and its characters.
+struct TTextRunKey {
+    const TFontInstance* Font = nullptr;
+    int CharExtra = 0;
+    bool Wide = false;
+    std::u16string Text;
+    bool operator==(const TTextRunKey&) const = default;
+};
+
+struct TTextRunKeyHash {
+    std::size_t operator()(const TTextRunKey& K) const;
+};
+
+// The runs of this thread, bounded by count and by the pixels their pictures hold: past
+// either bound all are let go and the cache starts again.
+class TTextRunCache {
+public:
+    static constexpr std::size_t kMaxRuns = 2048;
+    static constexpr std::size_t kMaxPixels = std::size_t{1} << 19;  // 2 MB of pictures
+    static constexpr int kMaxRunLength = 256;                        // longer runs are not kept
+    static constexpr std::size_t kPicturesPerRun = 2;
+
+    // The shape of a run, or null when it is not known yet.
+    TTextRunShape* Find(const TTextRunKey& Key);
+    // Keeps a new shape (without pictures); the cache may be emptied first to make room.
+    TTextRunShape& Add(const TTextRunKey& Key, const TRect& Box, int Advance);
+    // Keeps a picture of Shape for Color over Background, its box's size and filled with
+    // Background, for the caller to draw the run into; null when it would not fit.
+    TPixelSurface* AddPicture(TTextRunShape& Shape, std::uint32_t Color, std::uint32_t Background);
+
+    std::size_t Runs() const { return FRuns.size(); }
+    std::size_t Pixels() const { return FPixels; }
+    void Clear();
+
+    // This thread's cache.
+    static TTextRunCache& OfThread();
+
+private:
+    std::unordered_map<TTextRunKey, TTextRunShape, TTextRunKeyHash> FRuns;
+    std::size_t FPixels = 0;
+};
+
+// Whether runs are drawn from the cache (on unless a test turns it off to compare with
+// blending every glyph).
+bool& TextRunsFromCache();
