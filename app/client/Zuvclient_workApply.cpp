@@ -64,6 +64,10 @@ bool TZUVClient_Form::ApplyClientSettings(const TZUVClientSettings& Source, bool
     for (const TZUVDeviceSettings& device : block->Devices) polled += device.Polled ? 1 : 0;
     ZUVClient_ZEVButtonPanel->Buttons()->GetItem(StartPollButton)->SetEnabled(polled > 0);
     ZUVPoll_RedIzevozUvuv->SetColCount(ClientColumnsPerDevice * polled + 1);
+    // The time column stays in view while the devices' columns scroll. A grid of the
+    // time column alone (nothing polled) cannot keep a fixed column, so it is fixed
+    // again as soon as device columns come back.
+    if (polled > 0) ZUVPoll_RedIzevozUvuv->SetFixedCols(1);
 
     DeviceNames = BuildClientDeviceNames(*block);
     if (ZUVClient_PollSettings_Form != nullptr) ZUVClient_PollSettings_Form->ShowDeviceNames(*block);

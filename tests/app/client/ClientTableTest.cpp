@@ -324,8 +324,13 @@ TEST(ClientReplay, TheTableOnScreenDrawsTheReplayedRowsWhenItEnds) {
     EXPECT_TRUE(IsWindowVisible(d.grid->Handle()));
     d.app.RunUntilIdle();
     auto painted = [](Cardinal Colour) { return ColorRefToPixel(ColorToRGB(static_cast<TColor>(Colour))) & 0xFFFFFF; };
+    // The grid's current cell, the first device cell of row 1 beside the fixed time
+    // column, is drawn as selected; the other cells show their device's colour.
+    EXPECT_EQ(d.grid->Col(), 1);
+    EXPECT_EQ(d.grid->Row(), 1);
     for (Integer row : {1, 4})
         for (Integer entry : {0, 1}) {
+            if (row == 1 && entry == 0) continue;
             const TRect r = d.grid->CellRect(12 * entry + 1, row);
             ASSERT_FALSE(IsRectEmpty(r)) << row;
             // Low in the cell, clear of its text and of the comment's corner.
@@ -406,4 +411,37 @@ TEST(ClientTableHeader, AChangedHintOrHeaderHeightIsBrokenIntoLinesAgain) {
     // What the header shows: its text, dark on the header's light shade.
     auto dark = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 96; };
     EXPECT_GT(std::count_if(firstAt120.begin(), firstAt120.end(), dark), 50);
+}
+
+// The time column is the table's fixed column: an apply with nothing polled (the window's
+// first one) leaves room for no fixed column, yet once devices are polled again the time
+// stays in view however far the device columns are scrolled.
+TEST(ClientTable, TheTimeColumnStaysInViewWhileTheDeviceColumnsScroll) {
+    ClientDisplay d;
+    d.Apply({});
+    std::vector<ClientDevice> devices;
+    std::vector<TClientSample> samples;
+    for (Integer a = 2; a < 22; ++a) {
+        devices.push_back({a, a % 2 ? Blue : Red});
+        samples.push_back({40, 20, 0});
+    }
+    d.Apply(devices);
+    d.client->SetBounds(0, 0, 1280, 900);
+    d.client->Show();
+    auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
+    ASSERT_NE(pages, nullptr);
+    pages->SetActivePageIndex(1);
+    d.app.RunUntilIdle();
+    d.Open({{ClientDay, samples}, {ClientDay + ClientMinute, samples}});
+    d.app.RunUntilIdle();
+
+    EXPECT_EQ(d.grid->FixedCols(), 1);
+    EXPECT_FALSE(IsRectEmpty(d.grid->CellRect(0, 1))) << "the replayed table opens with its time column";
+    d.grid->SetLeftCol(12 * 15 + 1);
+    d.app.RunUntilIdle();
+    EXPECT_GT(d.grid->LeftCol(), 12 * 10) << "the device columns scrolled";
+    const TRect time = d.grid->CellRect(0, 2);
+    EXPECT_FALSE(IsRectEmpty(time)) << "scrolled to the 16th device, the rows still show their time";
+    EXPECT_EQ(time.Left, 0);
+    EXPECT_EQ(d.grid->Cells(0, 2), "09.12.2025 0:01:00");
 }
