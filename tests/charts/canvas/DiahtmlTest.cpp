@@ -37,6 +37,21 @@ struct THtmlCase {
     TPaintedCanvas<THtmlLoggingCanvas> painted;
 };
 
+// Pictures come from the hooks: "dot.bmp" is a 12 x 7 bitmap of blue, other sources
+// fail to download.
+void HookDotPicture() {
+    GraphicFileExtension = [](const String& Ext) -> TGraphic* { return Ext == ".BMP" ? new TBitmap : nullptr; };
+    GraphicDownload = [](const String& Source, TMemoryStream* Stream) -> Integer {
+        if (Source != "dot.bmp") return 1;
+        TBitmap b;
+        b.SetSize(12, 7);
+        b.Canvas()->Brush()->SetColor(clBlue);
+        b.Canvas()->FillRect(TRect{0, 0, 12, 7});
+        b.SaveToStream(Stream);
+        return 0;
+    };
+}
+
 } // namespace
 
 TEST(Diahtml, StyleTagsAndTheSharedTagStack) {
@@ -166,14 +181,7 @@ TEST(Diahtml, PictureWithoutHooksDrawsThePlaceholder) {
 
 TEST(Diahtml, PictureFromTheHooks) {
     THtmlCase c;
-    GraphicFileExtension = [](const String& Ext) -> TGraphic* { return Ext == ".BMP" ? new TBitmap : nullptr; };
-    GraphicDownload = [](const String& Source, TMemoryStream* Stream) -> Integer {
-        if (Source != "dot.bmp") return 1;
-        TBitmap b;
-        b.SetSize(12, 7);
-        b.SaveToStream(Stream);
-        return 0;
-    };
+    HookDotPicture();
     const Integer w = c.painted.canvas.TextWidth(String("ab"));
     EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG SRC=dot.bmp>ab").cx, 12 + w);
     EXPECT_EQ(HtmlTextExtent(&c.painted.canvas, "<IMG SRC=dot.bmp WIDTH=20>ab").cx, 20 + w);
@@ -187,16 +195,7 @@ TEST(Diahtml, PictureFromTheHooks) {
 // text alike.
 TEST(Diahtml, MeasuringDrawsNothing) {
     THtmlCase c;
-    GraphicFileExtension = [](const String& Ext) -> TGraphic* { return Ext == ".BMP" ? new TBitmap : nullptr; };
-    GraphicDownload = [](const String& Source, TMemoryStream* Stream) -> Integer {
-        if (Source != "dot.bmp") return 1;
-        TBitmap b;
-        b.SetSize(12, 7);
-        b.Canvas()->Brush()->SetColor(clBlue);
-        b.Canvas()->FillRect(TRect{0, 0, 12, 7});
-        b.SaveToStream(Stream);
-        return 0;
-    };
+    HookDotPicture();
     TDiaCanvas* canvas = &c.painted.canvas;
     const Integer ab = canvas->TextWidth(String("ab")), abc = canvas->TextWidth(String("abc"));
     const Integer high = canvas->FontHeight();

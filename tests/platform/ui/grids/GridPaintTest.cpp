@@ -1,5 +1,6 @@
 // The painting loop: one DrawCell per cell shown with the right states, and what the
 // default drawing puts on the screen.
+#include <array>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
@@ -138,6 +139,25 @@ public:
     using TStringGrid::TStringGrid;
 };
 
+// A plain string grid and a TFilledFirstGrid side by side on the form, texts in all but
+// every fifth cell.
+std::array<TStringGrid*, 2> GridsSideBySide(TForm* Form, int Cols, int Rows) {
+    Form->SetClientWidth(820);
+    Form->SetClientHeight(220);
+    std::array<TStringGrid*, 2> grids = {new TStringGrid(Form), new TFilledFirstGrid(Form)};
+    for (int i = 0; i < 2; ++i) {
+        TStringGrid* g = grids[i];
+        g->SetParent(Form);
+        g->SetBounds(i * 410, 0, 400, 210);
+        g->SetColCount(Cols);
+        g->SetRowCount(Rows);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c)
+                if ((r + c) % 5 != 0) g->SetCells(c, r, Format("Ячейка %d:%d", c, r));
+    }
+    return grids;
+}
+
 }  // namespace
 
 // A plain string grid draws its cells' backgrounds with their texts alone; it shows the
@@ -146,19 +166,9 @@ public:
 TEST(StringGridPaint, TextsDrawnOpaqueShowWhatFillsFirstShow) {
     HeadlessApp app;
     auto* form = app.CreateForm<TForm>();
-    form->SetClientWidth(820);
-    form->SetClientHeight(220);
-    TStringGrid* grids[] = {new TStringGrid(form), new TFilledFirstGrid(form)};
-    for (int i = 0; i < 2; ++i) {
-        TStringGrid* g = grids[i];
-        g->SetParent(form);
-        g->SetBounds(i * 410, 0, 400, 210);
-        g->SetColCount(7);
-        g->SetRowCount(12);
+    const auto grids = GridsSideBySide(form, 7, 12);
+    for (TStringGrid* g : grids) {
         g->SetFixedCols(2);
-        for (int r = 0; r < 12; ++r)
-            for (int c = 0; c < 7; ++c)
-                if ((r + c) % 5 != 0) g->SetCells(c, r, Format("Ячейка %d:%d", c, r));
         g->SetColWidths(3, 30);
         g->SetSelection({3, 2, 4, 5});
         g->Font()->SetColor(clNavy);
@@ -271,18 +281,8 @@ TEST(StringGridPaint, CellsFilledRowByRowShowWhatCellByCellShows) {
         SCOPED_TRACE(scene.Name);
         HeadlessApp app;
         auto* form = app.CreateForm<TForm>();
-        form->SetClientWidth(820);
-        form->SetClientHeight(220);
-        TStringGrid* grids[] = {new TStringGrid(form), new TFilledFirstGrid(form)};
-        for (int i = 0; i < 2; ++i) {
-            TStringGrid* g = grids[i];
-            g->SetParent(form);
-            g->SetBounds(i * 410, 0, 400, 210);
-            g->SetColCount(9);
-            g->SetRowCount(14);
-            for (int r = 0; r < 14; ++r)
-                for (int c = 0; c < 9; ++c)
-                    if ((r + c) % 5 != 0) g->SetCells(c, r, Format("Ячейка %d:%d", c, r));
+        const auto grids = GridsSideBySide(form, 9, 14);
+        for (TStringGrid* g : grids) {
             g->Font()->SetColor(clNavy);
             scene.Prepare(g);
         }
