@@ -105,9 +105,11 @@ void TZEVListBox::Loaded() {
 }
 
 void TZEVListBox::Notification(TComponent* AComponent, TOperation Operation) {
+    // The link is let go even while the form frees its components: a settings component
+    // made after the list goes first, and the list's own end must not write through it.
+    if (Operation == opRemove && AComponent == FIniLink) FIniLink = nullptr;
     if (ComponentState().contains(csDestroying)) return;
     TZEVCustomScrollBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FIniLink) FIniLink = nullptr;
     if (Operation == opInsert && FIniUse == ioUseLink && FIniLink == nullptr)
         if (auto* ini = dynamic_cast<TZEVIniCtrl*>(AComponent)) SetIniLink(ini);
 }

@@ -389,7 +389,8 @@ TEST_F(ListBox, ASettingsComponentPutIntoTheFormLaterBecomesTheLink) {
     EXPECT_EQ(list->IniLink(), nullptr);
     delete second;
     // One made with the form as its owner is taken too, though the form hears of it
-    // before its own constructor has run.
+    // before its own constructor has run. Made after the list, it is freed before the
+    // list when the form goes: the list's last write must not reach it.
     auto* owned = new TZEVIniCtrl(form);
     EXPECT_EQ(list->IniLink(), owned);
     EXPECT_EQ(unlinked->IniLink(), nullptr);
