@@ -8,6 +8,7 @@
 #include "charts/Series.h"
 #include "grid/VerAvur.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/ui/controls/PageControl.h"
 #include "tests/app/client/ClientFixture.h"
 
 struct ClientDevice {
@@ -43,6 +44,13 @@ struct ClientDisplay : StartedClient {
         }
         if (Filter) Filter(*b);
         ASSERT_TRUE(client->ApplyClientSettings(*b, false));
+    }
+
+    // The client window shown at 1280 x 900 with its table page in front (not yet painted).
+    void ShowTablePage() {
+        client->SetBounds(0, 0, 1280, 900);
+        client->Show();
+        client->ZUVClient_PageControl->SetActivePageIndex(1);
     }
 
     // An archive of the given records, made the client's as an opened file makes it.

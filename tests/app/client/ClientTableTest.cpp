@@ -309,11 +309,7 @@ TEST(ClientReplay, ClosingTheWindowDuringAReplayKeepsEveryRecordOfTheArchiveAndT
 TEST(ClientReplay, TheTableOnScreenDrawsTheReplayedRowsWhenItEnds) {
     ClientDisplay d;
     d.Apply({{2, Blue}, {3, Red}});
-    d.client->SetBounds(0, 0, 1280, 900);
-    d.client->Show();
-    auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
-    ASSERT_NE(pages, nullptr);
-    pages->SetActivePageIndex(1);
+    d.ShowTablePage();
     d.app.RunUntilIdle();
     ASSERT_TRUE(IsWindowVisible(d.grid->Handle()));
     std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
@@ -349,11 +345,7 @@ TEST(ClientTableSnapshot, ShowsTheHeaderHintsAndTheColouredRows) {
                            {{40.0f + r, 18.0f + r * 2, RHRegulation | TRegulation | (r % 2 ? TRelay : 0u)},
                             {50.0f - r, 22.0f, r == 5 ? 0x80u : SensorError}}});
     d.Open(records);
-    d.client->SetBounds(0, 0, 1280, 900);
-    d.client->Show();
-    auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
-    ASSERT_NE(pages, nullptr);
-    pages->SetActivePageIndex(1);
+    d.ShowTablePage();
     d.app.App().ProcessMessages();
     EXPECT_TRUE(d.app.SaveToPNG(d.client, SnapshotPath("client-table.png")));
 }
@@ -366,11 +358,7 @@ TEST(ClientTableHeader, AChangedHintOrHeaderHeightIsBrokenIntoLinesAgain) {
     const String second = "Температура воздуха у датчика номер два, градусы Цельсия, среднее";
     auto shown = [](ClientDisplay& d, Integer HeaderHeight) {
         d.Apply({{2, ClientBlue}});
-        d.client->SetBounds(0, 0, 1280, 900);
-        d.client->Show();
-        auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
-        ASSERT_NE(pages, nullptr);
-        pages->SetActivePageIndex(1);
+        d.ShowTablePage();
         d.grid->SetRowHeights(0, HeaderHeight);
         d.app.RunUntilIdle();
     };
@@ -426,11 +414,7 @@ TEST(ClientTable, TheTimeColumnStaysInViewWhileTheDeviceColumnsScroll) {
         samples.push_back({40, 20, 0});
     }
     d.Apply(devices);
-    d.client->SetBounds(0, 0, 1280, 900);
-    d.client->Show();
-    auto* pages = dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"));
-    ASSERT_NE(pages, nullptr);
-    pages->SetActivePageIndex(1);
+    d.ShowTablePage();
     d.app.RunUntilIdle();
     d.Open({{ClientDay, samples}, {ClientDay + ClientMinute, samples}});
     d.app.RunUntilIdle();

@@ -158,6 +158,26 @@ std::array<TStringGrid*, 2> GridsSideBySide(TForm* Form, int Cols, int Rows) {
     return grids;
 }
 
+// What a grid shows, row by row, without alpha.
+std::vector<std::uint32_t> Shown(HeadlessApp& app, TCustomGrid* g) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < g->ClientHeight(); ++y)
+        for (int x = 0; x < g->ClientWidth(); ++x) out.push_back(app.Pixel(g->Handle(), x, y) & 0xFFFFFF);
+    return out;
+}
+
+// Two pictures of grids side by side are the same, and show texts, lines and fixed cells.
+void ExpectSamePictures(const std::vector<std::uint32_t>& A, const std::vector<std::uint32_t>& B, const char* What) {
+    const std::uint32_t window = ColorRefToPixel(ColorToRGB(clWindow)) & 0xFFFFFF;
+    int differ = 0, inked = 0;
+    for (size_t i = 0; i < A.size(); ++i) {
+        differ += A[i] != B[i];
+        inked += A[i] != window;
+    }
+    EXPECT_EQ(differ, 0) << What;
+    EXPECT_GT(inked, 2000) << What;  // texts, lines and fixed cells were drawn
+}
+
 }  // namespace
 
 // A plain string grid draws its cells' backgrounds with their texts alone; it shows the
@@ -190,18 +210,7 @@ TEST(StringGridPaint, TextsDrawnOpaqueShowWhatFillsFirstShow) {
     app.Focus(edit);
     app.RunUntilIdle();
 
-    auto same = [&](const char* what) {
-        int differ = 0, inked = 0;
-        const std::uint32_t window = ColorRefToPixel(ColorToRGB(clWindow)) & 0xFFFFFF;
-        for (int y = 0; y < grids[0]->ClientHeight(); ++y)
-            for (int x = 0; x < grids[0]->ClientWidth(); ++x) {
-                const std::uint32_t p = app.Pixel(grids[0]->Handle(), x, y) & 0xFFFFFF;
-                differ += p != (app.Pixel(grids[1]->Handle(), x, y) & 0xFFFFFF);
-                inked += p != window;
-            }
-        EXPECT_EQ(differ, 0) << what;
-        EXPECT_GT(inked, 2000) << what;  // texts, lines and fixed cells were drawn
-    };
+    auto same = [&](const char* what) { ExpectSamePictures(Shown(app, grids[0]), Shown(app, grids[1]), what); };
     same("whole");
     for (TStringGrid* g : grids) {
         g->SetCells(4, 4, "");
@@ -222,13 +231,6 @@ TEST(StringGridPaint, TextsDrawnOpaqueShowWhatFillsFirstShow) {
 namespace {
 
 // The client pixels of a grid as the screen shows them.
-std::vector<std::uint32_t> Shown(HeadlessApp& app, TCustomGrid* g) {
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < g->ClientHeight(); ++y)
-        for (int x = 0; x < g->ClientWidth(); ++x) out.push_back(app.Pixel(g->Handle(), x, y) & 0xFFFFFF);
-    return out;
-}
-
 struct TRowFillScene {
     const char* Name;
     std::function<void(TStringGrid*)> Prepare;
@@ -298,15 +300,9 @@ TEST(StringGridPaint, CellsFilledRowByRowShowWhatCellByCellShows) {
             return Shown(app, g);
         };
         auto same = [&](const char* what) {
-            const auto rows = picture(grids[0]), cells = picture(grids[1]);
-            const std::uint32_t window = ColorRefToPixel(ColorToRGB(clWindow)) & 0xFFFFFF;
-            int differ = 0, inked = 0;
-            for (size_t i = 0; i < rows.size(); ++i) {
-                differ += rows[i] != cells[i];
-                inked += rows[i] != window;
-            }
-            EXPECT_EQ(differ, 0) << what;
-            EXPECT_GT(inked, 2000) << what;  // texts, lines and fixed cells were drawn
+            const auto rows = picture(grids[0]);
+            const auto cells = picture(grids[1]);
+            ExpectSamePictures(rows, cells, what);
         };
         same("whole");
         for (TStringGrid* g : grids) {
