@@ -174,6 +174,8 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
     }
     FLookupComplete = Key != VK_BACK && Key != VK_DELETE;
     const bool L = Style() == csDropDownList || DroppedDown();
+    // Enter in the open list chooses the item the arrows moved to before the edit ends.
+    if (Key == VK_RETURN && DroppedDown()) CloseUp(true);
     if (!GridComboKeys::Ends(Key, Shift, L)) {
         TRUZComboBox::KeyDown(Key, Shift);
         return;

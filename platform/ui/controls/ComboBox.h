@@ -30,6 +30,9 @@ public:
     void SetText(const String& Value);
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value);
+    // Closes the drop-down as Enter (Commit: the highlighted item becomes the selection)
+    // or Escape would.
+    void CloseUp(bool Commit) { HideList(Commit); }
     int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int Value) { FDropDownCount = std::max(Value, 1); }
     int DroppedWidth() const { return FDroppedWidth; }

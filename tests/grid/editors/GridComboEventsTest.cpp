@@ -74,3 +74,36 @@ TEST_F(GridComboEvents, TypingInAnEditableComboReportsNoItemAndTheText) {
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "12 -1 q");
 }
+
+// The arrows move the highlight of the open list; Enter makes that item the cell's
+// choice, Escape leaves the cell as it was.
+TEST_F(GridComboEvents, EnterInTheOpenListChoosesTheHighlightedItem) {
+    Editing(true);
+    editor = edComboList;
+    for (const char* item : {"x", "y", "z"}) grid->AddComboString(item);
+    std::vector<String> heard;
+    grid->OnComboChange = [&](TObject*, int, int, int I, String T) { heard.push_back(IntToStr(I) + T); };
+    const struct {
+        Word ending;
+        String cell;
+        std::vector<String> heard;
+    } cases[] = {{VK_RETURN, "z", {"2z"}}, {VK_ESCAPE, "x", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        heard.clear();
+        grid->SetCells(2, 3, "x");
+        Open(2, 3);
+        TGridCombo* combo = Editors()->Combo();
+        ASSERT_TRUE(combo->Visible());
+        app.KeyDown(VK_MENU);
+        Key(VK_DOWN);
+        app.KeyUp(VK_MENU);
+        ASSERT_TRUE(combo->DroppedDown());
+        Key(VK_DOWN);
+        Key(VK_DOWN);
+        Key(c.ending);
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(grid->Cells(2, 3), c.cell);
+        EXPECT_EQ(heard, c.heard);
+    }
+}
