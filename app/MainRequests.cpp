@@ -6,6 +6,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 
 namespace {
@@ -150,7 +151,9 @@ void TMain_Form::GiveUpWaitingWork(const String& Text) {
             Application->MessageBox("       Нет связи с устройством.\n\rПерейти в режим конфигурации?",
                                     ApplicationCaption, MB_YESNO | MB_ICONEXCLAMATION);
         if (answer != IDYES) {
-            NoConnDeclined = true;
+            // Only an Enter still held has a release to come, which must not connect
+            // again; after a click on No the next Enter connects as ever.
+            NoConnDeclined = (GetKeyState(VK_RETURN) & 0x8000) != 0;
         } else if (!ConnForArcDownload) {
             ConnClosedByDecision = true;
             ChooseModelByHand();

@@ -4,6 +4,7 @@
 #include "app/PortSettings.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/Shapes.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/app/RequestFixture.h"
 
@@ -93,8 +94,14 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
         f->RequestQueue[0].Attempts = 2;  // the last sending
         f->Sender_Timer->SetEnabled(false);
         if (c.answer != 0) w.app.AnswerNextBox(c.answer);
+        // The question is answered with Enter, still held when the box returns.
+        Byte keys[256] = {};
+        keys[VK_RETURN] = 0x80;
+        SetKeyboardState(keys);
 
         f->TransactionFailed(c.text);
+        keys[VK_RETURN] = 0;
+        SetKeyboardState(keys);
 
         if (c.answer != 0) {
             ASSERT_EQ(w.app.Boxes().size(), 1u);

@@ -26,6 +26,7 @@
 #include "platform/ui/controls/MaskEdit.h"
 #include "platform/ui/controls/Panels.h"
 #include "platform/ui/controls/Shapes.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
@@ -431,6 +432,16 @@ TEST(PortSettings, ConnectingOverTCPClosesTheWindowAndRemembersTheAddress) {
     EXPECT_NE(ini.Read().find("Name_AddrHis0=КВР-01.E\r\n"), std::string::npos);
 }
 
+namespace {
+// The Enter key as the keyboard state of the input being handled has it.
+void HoldEnter(bool Down) {
+    Byte keys[256];
+    GetKeyboardState(keys);
+    keys[VK_RETURN] = Down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+}  // namespace
+
 // A silent instrument on the serial line: each of the four ways of connecting sends one
 // read of the model and then asks whether to go on without an instrument.
 TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
@@ -461,6 +472,7 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
         m->NetAddr = 247;
         c.app.ClearBoxes();
         c.app.AnswerNextBox(IDNO, "Нет связи");
+        HoldEnter(true);  // the question is answered with Enter
         connect();
         ASSERT_EQ(m->RequestQueueCount, 1);
         m->Sender_TimerTimer(m->Sender_Timer);
@@ -474,11 +486,25 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
         EXPECT_EQ(m->RequestQueueCount, 0);
         EXPECT_TRUE(w->Visible());
         // The release of the Enter that answered No connects nothing.
+        HoldEnter(false);
         Word key = VK_RETURN;
         w->ComboBoxKeyUp(w->KVR_NetAddr_VivIdovEdit, key, {});
         EXPECT_EQ(m->RequestQueueCount, 0);
         EXPECT_FALSE(m->NoConnDeclined);
     }
+
+    // No chosen with the mouse leaves no release to ignore: the next Enter connects.
+    c.app.ClearBoxes();
+    c.app.AnswerNextBox(IDNO, "Нет связи");
+    w->ClosePortSettings_ZEVButton->Click();
+    m->Sender_TimerTimer(m->Sender_Timer);
+    for (int i = 0; i < 1000 && c.app.Boxes().empty(); ++i) c.app.Advance(10);
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    EXPECT_FALSE(m->NoConnDeclined);
+    Word key = VK_RETURN;
+    w->ComboBoxKeyUp(w->KVR_NetAddr_VivIdovEdit, key, {});
+    EXPECT_EQ(m->RequestQueueCount, 1);
+    m->RequestQueueCount = 0;
 
 }
 
