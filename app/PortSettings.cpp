@@ -249,18 +249,31 @@ void TPortSettings_Form::BindEvents() {
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     const TNotifyEvent combo = [this](TObject* Sender) { ComboBoxChange(Sender); };
     const TKeyEvent keyUp = [this](TObject* Sender, Word& Key, TShiftState Shift) { ComboBoxKeyUp(Sender, Key, Shift); };
+    const TKeyEvent keyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) {
+        ComboBoxKeyDown(Sender, Key, Shift);
+    };
     for (TComboBox* box : {CommPort_ComboBox, BoudRate_ComboBox, Parity_ComboBox}) {
         box->OnChange = combo;
         box->OnKeyUp = keyUp;
+        box->OnKeyDown = keyDown;
     }
     for (TVivIdovEdit* spin : {ModbusRTUTimeout_VivIdovEdit, KVR_NetAddr_VivIdovEdit, SerNum_VivIdovEdit,
-                               DevPort_VivIdovEdit, WinsockTimeout_VivIdovEdit})
+                               DevPort_VivIdovEdit, WinsockTimeout_VivIdovEdit}) {
         spin->OnKeyUp = keyUp;
-    for (TZEVEdit* edit : {Password_ZEVEdit, DomenName_ZEVEdit}) edit->OnKeyUp = keyUp;
+        spin->OnKeyDown = keyDown;
+    }
+    for (TZEVEdit* edit : {Password_ZEVEdit, DomenName_ZEVEdit}) {
+        edit->OnKeyUp = keyUp;
+        edit->OnKeyDown = keyDown;
+    }
     DevIP_MaskEdit->OnKeyUp = keyUp;
-    NetList_ZEVListBox->ListBox()->OnKeyUp = keyUp;
-    AddrHistory_ZEVListBox->ListBox()->OnKeyUp = keyUp;
+    DevIP_MaskEdit->OnKeyDown = keyDown;
+    for (TZEVListBox* list : {NetList_ZEVListBox, AddrHistory_ZEVListBox}) {
+        list->ListBox()->OnKeyUp = keyUp;
+        list->ListBox()->OnKeyDown = keyDown;
+    }
     ConnMode_ZEVRadioGroup->OnKeyUp = keyUp;
+    ConnMode_ZEVRadioGroup->OnKeyDown = keyDown;
 
     ModbusRTUTimeout_VivIdovEdit->OnChange = [this](TObject* S) { ModbusRTUTimeout_VivIdovEditChange(S); };
     KVR_NetAddr_VivIdovEdit->OnChange = [this](TObject* S) { KVR_NetAddr_VivIdovEditChange(S); };

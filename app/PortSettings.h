@@ -95,6 +95,7 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void ComboBoxChange(TObject* Sender);
     void ComboBoxKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+    void ComboBoxKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void KVR_NetAddr_VivIdovEditChange(TObject* Sender);
     void NetList_ZEVListBoxClick(TObject* Sender);
     void NetList_ZEVListBoxDblClick(TObject* Sender);

@@ -506,6 +506,23 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
     EXPECT_EQ(m->RequestQueueCount, 1);
     m->RequestQueueCount = 0;
 
+    // No chosen with Enter whose release never reaches the window: the next press of
+    // Enter in a field is a new one, and its release connects.
+    c.app.ClearBoxes();
+    c.app.AnswerNextBox(IDNO, "Нет связи");
+    HoldEnter(true);
+    w->ClosePortSettings_ZEVButton->Click();
+    m->Sender_TimerTimer(m->Sender_Timer);
+    for (int i = 0; i < 1000 && c.app.Boxes().empty(); ++i) c.app.Advance(10);
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    HoldEnter(false);
+    EXPECT_TRUE(m->NoConnDeclined);
+    c.app.KeyPress(w->KVR_NetAddr_VivIdovEdit, VK_RETURN);
+    c.app.RunUntilIdle();
+    EXPECT_FALSE(m->NoConnDeclined);
+    EXPECT_EQ(m->RequestQueueCount, 1);
+    m->RequestQueueCount = 0;
+
 }
 
 TEST(PortSettings, ClosingTheWindowAsksWhetherToQuit) {
