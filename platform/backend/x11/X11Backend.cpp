@@ -613,21 +613,24 @@ struct TX11Backend::TImpl {
         x.AwaitingShow = false;
         TShowSeen seen{x.Id};
         seen.Mapped = x.Viewable;  // a map the loop has read already
-        bool mapChecked = false;
         const auto until = std::chrono::steady_clock::now() + ShowWait;
         for (;;) {
             XEvent e;
             XCheckIfEvent(C.Dpy, &e, NoteShowEvent, reinterpret_cast<XPointer>(&seen));  // flushes, reads, takes none
             if (seen.Exposed) break;
-            // Mapped inside a frame not yet mapped is not shown; a shown window that is
-            // covered gets no expose.
-            if (seen.Mapped && !mapChecked) {
-                mapChecked = true;
+            // Mapped inside a frame not yet mapped is not shown yet; a shown window that
+            // is covered gets no expose, so the server is asked. Its answer may come
+            // with events behind it: they are looked at before any sleep.
+            bool readMore = false;
+            if (seen.Mapped) {
+                const int queued = XEventsQueued(C.Dpy, QueuedAlready);
                 XWindowAttributes a;
                 if (XGetWindowAttributes(C.Dpy, x.Id, &a) && a.map_state == IsViewable) break;
+                readMore = XEventsQueued(C.Dpy, QueuedAlready) != queued;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             if (left.count() <= 0) return;
+            if (readMore) continue;
             pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
             poll(&p, 1, static_cast<int>(left.count()) + 1);
         }
