@@ -52,7 +52,6 @@ void TZUVClient_Form::SetClientPolling(bool On) {
         }
     } else {
         ZUVWorkListPoll_Timer->SetEnabled(false);
-        EnableArchiveButtons(ClientArchive != nullptr && ClientArchive->RecordCount > 0);
         EnableClientButton(*this, StartPollButton, PollListCount > 0);
         EnableConnectionSettings(true);
         EnableScanControls(true);
@@ -60,6 +59,9 @@ void TZUVClient_Form::SetClientPolling(bool On) {
             --ClientArchive->RecordCount;
             ClientArchive->Records.resize(static_cast<std::size_t>(ClientArchive->RecordCount));
         }
+        // The archive's buttons count the measurements kept, the pending record gone: a
+        // poll stopped before its first record leaves nothing to save, print or export.
+        EnableArchiveButtons(ClientArchive != nullptr && ClientArchive->RecordCount > 0);
         // The labels count what the table and a saved file hold, the pending record gone.
         UpdateClientStatistics();
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 
 #include <set>
+#include <utility>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuBar.h"
@@ -424,9 +425,11 @@ int TCustomForm::ShowModal() {
 
 void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    const bool lost = std::exchange(FWindowLost, false);
+    if (lost || CloseQuery()) {
         action = caHide;
         DoClose(action);
+        if (lost && action == caNone) action = caHide;  // nothing is left to stay open
     }
     switch (action) {
     case caNone: FModalResult = mrNone; break;
@@ -463,6 +466,29 @@ void TCustomForm::Close() {
     case caMinimize: SetWindowState(wsMinimized); break;
     default: Release(); break;
     }
+}
+
+// The display lost the form's window (another program destroyed it): the form closes as
+// its close button would close it, but without asking, since nothing of it shows to stay
+// open; the main form ends the program. A form shown again gets a new window.
+void TCustomForm::CloseLostWindow() {
+    if (!FVisible) return;
+    if (FFormState.contains(fsModal)) {
+        FWindowLost = true;
+        FModalResult = mrCancel;
+        return;
+    }
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (Application->MainForm() == static_cast<IFormWindow*>(this)) {
+        Application->Terminate();
+        return;
+    }
+    // Kept or minimized, it would show nowhere: it hides.
+    if (action == caFree)
+        Release();
+    else
+        Hide();
 }
 
 void TCustomForm::Release() {
@@ -505,6 +531,9 @@ void TCustomForm::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_CLOSE:
         Close();
+        return;
+    case CM_WINDOWLOST:
+        CloseLostWindow();
         return;
     case WM_SYSCOMMAND:
         // Without Close in its system menu the form cannot be closed by the user.

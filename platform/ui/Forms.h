@@ -179,6 +179,7 @@ private:
     void SetActive(bool Value);
     void SetWindowFocus();
     void CloseModal();
+    void CloseLostWindow();
     void PlaceOnScreen();
     // The owner of the form's window when nothing else owns it (the owning form's, else
     // the application's window), and the owner it takes while shown.
@@ -203,6 +204,7 @@ private:
     bool FCreated = false;
     bool FDestroyed = false;
     bool FPlaced = false;
+    bool FWindowLost = false;  // the display lost the modal form's window: it closes without asking
     TControlCanvas* FCanvas = nullptr;
     TMenuBar* FMenuBar = nullptr;
     HWND FModalFrom = nullptr;  // the window active when ShowModal began

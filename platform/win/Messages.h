@@ -133,6 +133,11 @@ enum : UINT {
     CM_DOCKNOTIFICATION = CM_BASE + 66, CM_MOUSEWHEEL = CM_BASE + 67,
 };
 
+// The layer's own: the display posts it to a top-level window whose native window it lost
+// (another program destroyed it). The window shows nowhere any more: by default it hides,
+// and a form closes as if closed without asking.
+enum : UINT { CM_WINDOWLOST = CM_BASE + 0x100 };
+
 // Notifications a parent reflects back to the control that sent them.
 enum : UINT {
     CN_BASE = 0xBC00,

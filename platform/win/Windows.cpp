@@ -1308,6 +1308,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->Text.size());
     case WM_IME_COMPOSITION: return DefWindowProcW(hWnd, Msg, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case CM_WINDOWLOST: ShowWindow(hWnd, SW_HIDE); return 0;
     case WM_NCPAINT:
         DrawNonClientArea(hWnd);
         return 0;

@@ -43,6 +43,7 @@ struct TXWindow {
     Window Id = 0;
     bool Mapped = false;      // asked to be shown
     bool Viewable = false;    // shown (the server said so)
+    bool AwaitingShow = false;  // asked to be shown: the first picture waits for the server to show it
     bool Iconic = false;
     bool Reparented = false;  // inside a window manager's frame
     TRect Geometry;           // the client area on the screen as the server has it (or was asked)
@@ -84,6 +85,22 @@ constexpr long WindowEvents = ExposureMask | KeyPressMask | KeyReleaseMask | But
 constexpr unsigned PointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                                    LeaveWindowMask;
 constexpr int StockArrow = 32512;
+// How long a window's first picture waits for the window manager to show the window.
+constexpr std::chrono::milliseconds ShowWait{2000};
+
+// Scans the events read so far for the server showing one window, taking none of them.
+struct TShowSeen {
+    Window Id = 0;
+    bool Mapped = false, Exposed = false;
+};
+Bool NoteShowEvent(Display*, XEvent* e, XPointer arg) {
+    auto* seen = reinterpret_cast<TShowSeen*>(arg);
+    if (e->xany.window == seen->Id) {
+        if (e->type == MapNotify) seen->Mapped = true;
+        if (e->type == Expose) seen->Exposed = true;
+    }
+    return False;
+}
 
 }  // namespace
 
@@ -175,6 +192,7 @@ struct TX11Backend::TImpl {
     void Close() {
         if (C.Dpy == nullptr) return;
         for (auto& [h, x] : Windows) {
+            if (x.Id == 0) continue;
             Keyboard->WindowDestroyed(x.Id);
             XDestroyWindow(C.Dpy, x.Id);
         }
@@ -327,6 +345,12 @@ struct TX11Backend::TImpl {
         if (x == nullptr) {
             if (!visible) return;
             x = &Create(h, *w);
+        }
+        if (x->Id == 0) {
+            // Its X window is gone (Lost): once the program has taken the window down, the
+            // next show makes a new one.
+            if (!visible) Windows.erase(h);
+            return;
         }
         if (x->Syncing) return;
         x->Syncing = true;
@@ -555,20 +579,63 @@ struct TX11Backend::TImpl {
             XMapWindow(C.Dpy, x.Id);
             x.Mapped = true;
             x.Iconic = false;
+            ShowAsked(x);
             ResyncWanted = true;
         } else if (!visible && x.Mapped) {
             XWithdrawWindow(C.Dpy, x.Id, C.Screen);
             x.Mapped = false;
             x.Iconic = false;
+            x.AwaitingShow = false;
             ResyncWanted = true;
         }
         if (visible && minimized && !x.Iconic) {
             XIconifyWindow(C.Dpy, x.Id, C.Screen);
             x.Iconic = true;
+            x.AwaitingShow = false;
         } else if (visible && !minimized && x.Iconic) {
             XMapWindow(C.Dpy, x.Id);
             x.Iconic = false;
+            ShowAsked(x);
         }
+    }
+
+    // Mapping a window only asks for it: the window manager shows it in its own time.
+    static void ShowAsked(TXWindow& x) {
+        x.Viewable = false;
+        x.AwaitingShow = true;
+    }
+
+    // A window's first picture after it was asked to be shown waits until the server
+    // shows the window (a window manager maps it after the program's request, in a
+    // frame), at most ShowWait: a window shown and then left while the program works
+    // keeps what it painted. The events that come meanwhile stay for the loop.
+    void AwaitShown(TXWindow& x) {
+        x.AwaitingShow = false;
+        TShowSeen seen{x.Id};
+        seen.Mapped = x.Viewable;  // a map the loop has read already
+        const auto until = std::chrono::steady_clock::now() + ShowWait;
+        for (;;) {
+            XEvent e;
+            XCheckIfEvent(C.Dpy, &e, NoteShowEvent, reinterpret_cast<XPointer>(&seen));  // flushes, reads, takes none
+            if (seen.Exposed) break;
+            // Mapped inside a frame not yet mapped is not shown yet; a shown window that
+            // is covered gets no expose, so the server is asked. Its answer may come
+            // with events behind it: they are looked at before any sleep.
+            bool readMore = false;
+            if (seen.Mapped) {
+                const int queued = XEventsQueued(C.Dpy, QueuedAlready);
+                XWindowAttributes a;
+                if (XGetWindowAttributes(C.Dpy, x.Id, &a) && a.map_state == IsViewable) break;
+                readMore = XEventsQueued(C.Dpy, QueuedAlready) != queued;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return;
+            if (readMore) continue;
+            pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
+            poll(&p, 1, static_cast<int>(left.count()) + 1);
+        }
+        x.Viewable = true;
+        QuietSeen = false;
     }
 
     // Raises the program's topmost shown window when it is another one than last time.
@@ -666,7 +733,8 @@ struct TX11Backend::TImpl {
         PointerShape = stock;
         OwnPointer = own;
         Cursor c = PointerCursor();
-        for (auto& [h, x] : Windows) XDefineCursor(C.Dpy, x.Id, c);
+        for (auto& [h, x] : Windows)
+            if (x.Id != 0) XDefineCursor(C.Dpy, x.Id, c);
         if (GrabWindow != 0) XChangeActivePointerGrab(C.Dpy, PointerEvents, c, CurrentTime);
     }
 
@@ -678,20 +746,41 @@ struct TX11Backend::TImpl {
         return Cursors[stock] = XCreateFontCursor(C.Dpy, FontCursorOf(stock));
     }
 
-    void Destroyed(HWND h) {
-        auto it = Windows.find(h);
-        if (it == Windows.end()) return;
-        if (GrabWindow == it->second.Id) {
+    // What the backend keeps of an X window that goes: its grab, input context and name.
+    void Forget(const TXWindow& x) {
+        if (GrabWindow == x.Id) {
             XUngrabPointer(C.Dpy, CurrentTime);
             GrabWindow = GrabConfine = 0;
             Grabbed = nullptr;
         }
-        Keyboard->WindowDestroyed(it->second.Id);
-        XDestroyWindow(C.Dpy, it->second.Id);
-        ByX.erase(it->second.Id);
+        Keyboard->WindowDestroyed(x.Id);
+        ByX.erase(x.Id);
+        if (Focused == x.Handle) Focused = nullptr;
+        if (Raised == x.Handle) Raised = nullptr;
+    }
+
+    void Destroyed(HWND h) {
+        auto it = Windows.find(h);
+        if (it == Windows.end()) return;
+        if (it->second.Id != 0) {
+            Forget(it->second);
+            XDestroyWindow(C.Dpy, it->second.Id);
+        }
         Windows.erase(it);
-        if (Focused == h) Focused = nullptr;
-        if (Raised == h) Raised = nullptr;
+    }
+
+    // Another program destroyed the window (a tool closing it without asking): nothing
+    // more goes to the dead X window, and the window learns it is lost (it closes as if
+    // closed without asking). The record stays, with no X window, until the program
+    // takes the window down, so that nothing makes a new one before then.
+    void Lost(HWND h) {
+        TXWindow* x = Known(h);
+        if (x == nullptr || x->Id == 0) return;
+        Forget(*x);
+        x->Id = 0;
+        x->Mapped = x->Viewable = x->AwaitingShow = false;
+        ResyncWanted = true;  // the windows it owned stay above another one
+        PostMessage(h, CM_WINDOWLOST, 0, 0);
     }
 
     void Present(HWND h, const TPixelSurface& s, const TRect& dirty) {
@@ -700,6 +789,7 @@ struct TX11Backend::TImpl {
             Sync(h);
             x = Known(h);
         }
+        if (x != nullptr && x->AwaitingShow) AwaitShown(*x);
         if (x != nullptr && x->Viewable) Presenter->Put(x->Id, s, dirty);
     }
 
@@ -772,6 +862,7 @@ struct TX11Backend::TImpl {
         case UnmapNotify:
             if (TXWindow* x = Known(h)) x->Viewable = false;
             break;
+        case DestroyNotify: Lost(h); break;
         case ClientMessage: CloseRequested(h, e.xclient); break;
         case KeyPress:
         case KeyRelease: Keyboard->Handle(e.xkey); break;
@@ -802,6 +893,7 @@ struct TX11Backend::TImpl {
         TXWindow* x = Known(h);
         if (s == nullptr || x == nullptr) return;
         x->Viewable = true;
+        x->AwaitingShow = false;
         Presenter->Put(x->Id, *s, Bounds(e.x, e.y, e.width, e.height));
     }
 

@@ -51,19 +51,19 @@ TEST(ClientCommands, ButtonsFollowTheRecordsAndThePoll) {
     EXPECT_EQ(ButtonStates(s), polling);
     s.app.SaveToPNG(s.client->ZUVClient_ZEVButtonPanel, SnapshotPath("client-buttons-polling.png"));
 
-    // Stopping drops the pending record: the fresh archive is empty again. The archive
-    // buttons follow the count taken before that, but an export of no record asks for
-    // nothing and writes nothing.
+    // Stopping drops the pending record: the fresh archive is empty again, so the
+    // archive buttons stay off, and an export of no record asks for nothing and writes
+    // nothing even when called.
     s.Press(StopPollButton);
     EXPECT_FALSE(s.client->ClientPolling);
     EXPECT_EQ(s.client->ClientArchive->RecordCount, 0);
-    for (TClientButton b : {PollSettingsButton, StartPollButton, StopPollButton, GetArchiveButton, OpenArchiveButton})
-        EXPECT_EQ(s.ButtonOn(b), cleared[b]) << b;
-    for (TClientButton b : {SaveBitmapsButton, SaveTextButton, ExportXlsButton}) s.Press(b);
+    EXPECT_EQ(ButtonStates(s), cleared);
+    s.client->SaveClientArchiveDialog();
+    s.client->SaveClientChartBitmaps();
+    s.client->SaveClientTableText();
+    s.client->ExportClientTableXls();
     EXPECT_EQ(s.app.Dialogs().size(), 1u) << "only the archive opened by the fixture";
     EXPECT_TRUE(std::filesystem::is_empty(s.folder));
-    s.Press(ClearArchiveButton);
-    EXPECT_EQ(ButtonStates(s), cleared);
 
     // Without a polled device there is nothing to start.
     ASSERT_TRUE(s.client->ApplyClientSettings(*s.EmptyBlock(), false));

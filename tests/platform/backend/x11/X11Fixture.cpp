@@ -311,6 +311,9 @@ TWindowManager::TWindowManager(Display* Dpy) : D(Dpy) {
         return;
     }
     if (!WaitOnRoot(D, 20, [&] { return WindowManagerAnnounced(D); })) Why = "openbox did not start";
+    // It announces itself before it takes requests: the windows a test shows next are
+    // managed (mapped in a frame) only once it answers.
+    else if (!Sync()) Why = "openbox does not answer";
 }
 
 TWindowManager::~TWindowManager() {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/ui/dialogs/MessageBoxForms.h"
 #include "platform/win/Input.h"
+#include "platform/win/Painting.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/support/Later.h"
 #include "tests/support/Snapshots.h"
@@ -38,6 +40,22 @@ bool HasState(Display* Dpy, unsigned long Window, const char* State) {
     }
     if (data != nullptr) XFree(data);
     return found;
+}
+
+// A window's pixels as the server holds them (0x00RRGGBB).
+bool ReadBack(Display* Dpy, unsigned long Window, TCapture* Capture) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(Dpy, Window, &a) || a.map_state != IsViewable) return false;
+    XImage* image = XGetImage(Dpy, Window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    Capture->Width = a.width;
+    Capture->Height = a.height;
+    Capture->Pixels.clear();
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) Capture->Pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return true;
 }
 
 unsigned long TransientFor(Display* Dpy, unsigned long Window) {
@@ -212,4 +230,36 @@ TEST_F(X11Test, AQuickShiftF5ReachesTheKeyUpWithShiftHeld) {
     ASSERT_NE(f5, ups.end());
     EXPECT_TRUE(f5->second) << "Shift was down when F5 came up";
     EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "and is up after its own key-up";
+}
+
+TEST_F(X11WindowManager, AWindowShownAndThenLeftWhileTheProgramWorksShowsWhatItPainted) {
+    // A wait box, shown with one pass of the loop before a long piece of work.
+    auto* box = App->CreateForm<TForm>();
+    box->SetBorderStyle(bsToolWindow);
+    box->SetFormStyle(fsStayOnTop);
+    box->SetPosition(poScreenCenter);
+    box->SetClientWidth(305);
+    box->SetClientHeight(117);
+    auto* text = new TLabel(box);
+    text->SetParent(box);
+    text->SetAutoSize(false);
+    text->SetAlignment(taCenter);
+    text->SetLayout(tlCenter);
+    text->Font()->SetHeight(-16);
+    text->SetBounds(0, 0, 305, 80);
+    text->SetCaption("Пожалуйста ждите...");
+    box->Show();
+    App->App().ProcessMessages();
+
+    // Busy from here on: the window manager maps the box while the program does not look.
+    ASSERT_TRUE(Manager->Sync());
+    const TPixelSurface* painted = WindowSurface(box->Handle());
+    ASSERT_NE(painted, nullptr);
+    int ink = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < painted->Width; ++x) ink += (painted->Pixels[y * painted->Width + x] & 0xFFFFFF) == 0;
+    EXPECT_GT(ink, 100) << "the box painted its text";
+    TCapture shown;
+    ASSERT_TRUE(ReadBack(Dpy, X(box), &shown));
+    EXPECT_EQ(Differences(*painted, shown), 0) << "the server shows what the box painted";
 }
