@@ -23,6 +23,8 @@
 using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value)>;
 
+class TCellFills;  // a cell's fills and lines painted together (GridLineDraw.h)
+
 class TBaseGrid : public TStringGrid {
 public:
     explicit TBaseGrid(TComponent* AOwner);
@@ -211,7 +213,7 @@ protected:
     TCellLooks FCellLooks;
 
 private:
-    void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
+    void DrawGridLines(TCanvas* C, TCellFills& Lines, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.
     void KeepUnderlay(TCanvas* C, const TRect& R);

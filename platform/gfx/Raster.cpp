@@ -778,6 +778,27 @@ int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush) {
     return 1;
 }
 
+int FillRectsInOrder(HDC DC, const TColorFill* Fills, int Count) {
+    if (!DC || Count < 0 || (Fills == nullptr && Count > 0)) return 0;
+    if (RecorderOf(DC) != nullptr || !DC->HasSurface()) {
+        // Recorded as the fills they are, each in the context's own brush colour.
+        const COLORREF saved = GetDCBrushColor(DC);
+        for (int i = 0; i < Count; ++i) {
+            SetDCBrushColor(DC, Fills[i].Color);
+            FillRect(DC, &Fills[i].Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
+        SetDCBrushColor(DC, saved);
+        return 1;
+    }
+    const bool ordered = DC->State().MapMode == MM_TEXT;
+    for (int i = 0; i < Count; ++i) {
+        TRect r = RectToSurface(DC, Fills[i].Rect);
+        if (!ordered) r = Ordered(r);
+        PaintRect(DC, r, SolidInk(ColorRefToPixel(Fills[i].Color)));
+    }
+    return 1;
+}
+
 void MakePendingFill(HDC DC) {
     if (DC != nullptr) DC->Surface();
 }
