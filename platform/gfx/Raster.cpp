@@ -790,10 +790,15 @@ int FillRectsInOrder(HDC DC, const TColorFill* Fills, int Count) {
         SetDCBrushColor(DC, saved);
         return 1;
     }
-    const bool ordered = DC->State().MapMode == MM_TEXT;
+    // The plain mapping moves every rectangle by the same offset.
+    const bool plain = DC->State().MapMode == MM_TEXT;
+    const TPoint offset = DC->ToSurface({0, 0});
     for (int i = 0; i < Count; ++i) {
-        TRect r = RectToSurface(DC, Fills[i].Rect);
-        if (!ordered) r = Ordered(r);
+        TRect r = Fills[i].Rect;
+        if (plain)
+            OffsetRect(&r, offset.X, offset.Y);
+        else
+            r = RectToSurface(DC, r);
         PaintRect(DC, r, SolidInk(ColorRefToPixel(Fills[i].Color)));
     }
     return 1;
@@ -869,8 +874,20 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
     TInk invert = SolidInk(0xFFFFFF, R2_XORPEN);
     TMetafileRecorder* rec = RecorderOf(DC);
     std::vector<TRect> dots;   // what a recording inverts
+    // Inside a clip of one rectangle the dots are inverted on the pixels straight away.
+    TPixelSurface* surface = rec == nullptr ? DC->Surface() : nullptr;
+    TRect box{};
+    const bool direct = surface != nullptr && DC->ClipInSurface().Type() == SIMPLEREGION;
+    if (direct) box = DC->ClipInSurface().Box();
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) != 0) return;
+        if (direct) {
+            if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom) {
+                std::uint32_t& d = surface->At(x, y);
+                d = (d ^ 0x00FFFFFFu) | 0xFF000000u;
+            }
+            return;
+        }
         PlotPixel(DC, x, y, invert);
         if (rec) dots.push_back(Rect(x, y, x + 1, y + 1));
     };

@@ -149,6 +149,21 @@ TEST(Raster, XorDrawingTwiceRestoresTheBitmap) {
     EXPECT_EQ(s.Pixels.Pixels, before.Pixels);
 }
 
+// A focus rectangle cut by a clip of one rectangle inverts the dots a clip region of
+// the same pixels about its outline lets through, also where dots are read again.
+TEST(Raster, FocusRectCutByAClipRectangleIsCutAsByARegion) {
+    TestSurface rect(40, 40), region(40, 40);
+    for (TestSurface* s : {&rect, &region})
+        for (int i = 0; i < 40; ++i) s->Pixels.At(i, 39 - i) = 0xFF123456u;
+    IntersectClipRect(rect.DC, 0, 6, 25, 40);
+    ClipWithHole(region.DC, Rect(0, 6, 25, 40), Rect(10, 10, 12, 12));  // a hole off the outline
+    const TRect r = Rect(3, 4, 30, 22);
+    for (TestSurface* s : {&rect, &region}) DrawFocusRect(s->DC, &r);
+    EXPECT_EQ(rect.Pixels.Pixels, region.Pixels.Pixels) << rect.Picture() << "\n" << region.Picture();
+    EXPECT_NE(rect.At(3, 8), rect.At(3, 9));   // dots inside the clip
+    EXPECT_TRUE(rect.IsWhite(27, 21));         // none outside
+}
+
 TEST(Raster, PenStylesDrawDashesAndGapsInTheBackgroundColour) {
     TestSurface s(40, 3);
     UsePen(s.DC, PS_DOT, 1, RGB(0, 0, 0));
