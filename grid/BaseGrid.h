@@ -130,6 +130,9 @@ public:
     virtual void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select,
                                      bool Remap, TBrush* ABrush, TColor& AColorTo, TFont* AFont, TAlignment& HA,
                                      TVAlignment& VA, bool& WW);
+    // Whether GetVisualProperties sets the whole font and the brush colour whatever they
+    // were before, so that a cell's drawing need not start them from the grid's own.
+    virtual bool LooksSetFontAndBrush() { return false; }
     virtual int DisplColIndex(int ACol);
     // A background from FromColor to ToColor in Steps strips; here a plain fill.
     virtual void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R,

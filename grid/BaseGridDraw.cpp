@@ -136,16 +136,18 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     }
 
     C->Pen()->SetWidth(1);
-    C->Font()->Assign(Font());
     // Each cell starts from the grid's own colours; the grid control's visual
-    // properties then decide.
-    if (fixed) {
-        C->Brush()->SetColor(FixedColor());
-    } else if (AState.contains(gdSelected)) {
-        C->Brush()->SetColor(clHighlight);
-        C->Font()->SetColor(clHighlightText);
-    } else {
-        C->Brush()->SetColor(Color());
+    // properties then decide (where they set all of them, alone).
+    if (!LooksSetFontAndBrush()) {
+        C->Font()->Assign(Font());
+        if (fixed) {
+            C->Brush()->SetColor(FixedColor());
+        } else if (AState.contains(gdSelected)) {
+            C->Brush()->SetColor(clHighlight);
+            C->Font()->SetColor(clHighlightText);
+        } else {
+            C->Brush()->SetColor(Color());
+        }
     }
     TColor colorTo = clNone;
     TAlignment ha = taLeftJustify;
