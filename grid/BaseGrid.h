@@ -23,6 +23,8 @@
 using TGetDisplTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
 using TGetDisplWideTextEvent = std::function<void(TObject* Sender, int ACol, int ARow, WideString& Value)>;
 
+class TCellFills;  // a cell's fills and lines painted together (GridLineDraw.h)
+
 class TBaseGrid : public TStringGrid {
 public:
     explicit TBaseGrid(TComponent* AOwner);
@@ -128,6 +130,9 @@ public:
     virtual void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select,
                                      bool Remap, TBrush* ABrush, TColor& AColorTo, TFont* AFont, TAlignment& HA,
                                      TVAlignment& VA, bool& WW);
+    // Whether GetVisualProperties sets the whole font and the brush colour whatever they
+    // were before, so that a cell's drawing need not start them from the grid's own.
+    virtual bool LooksSetFontAndBrush() { return false; }
     virtual int DisplColIndex(int ACol);
     // A background from FromColor to ToColor in Steps strips; here a plain fill.
     virtual void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R,
@@ -211,7 +216,7 @@ protected:
     TCellLooks FCellLooks;
 
 private:
-    void DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed);
+    void DrawGridLines(TCanvas* C, TCellFills& Lines, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.
     void KeepUnderlay(TCanvas* C, const TRect& R);

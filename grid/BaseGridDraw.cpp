@@ -136,16 +136,18 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     }
 
     C->Pen()->SetWidth(1);
-    C->Font()->Assign(Font());
     // Each cell starts from the grid's own colours; the grid control's visual
-    // properties then decide.
-    if (fixed) {
-        C->Brush()->SetColor(FixedColor());
-    } else if (AState.contains(gdSelected)) {
-        C->Brush()->SetColor(clHighlight);
-        C->Font()->SetColor(clHighlightText);
-    } else {
-        C->Brush()->SetColor(Color());
+    // properties then decide (where they set all of them, alone).
+    if (!LooksSetFontAndBrush()) {
+        C->Font()->Assign(Font());
+        if (fixed) {
+            C->Brush()->SetColor(FixedColor());
+        } else if (AState.contains(gdSelected)) {
+            C->Brush()->SetColor(clHighlight);
+            C->Font()->SetColor(clHighlightText);
+        } else {
+            C->Brush()->SetColor(Color());
+        }
     }
     TColor colorTo = clNone;
     TAlignment ha = taLeftJustify;
@@ -160,15 +162,20 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     C->Pen()->SetColor(C->Brush()->Color());
     const bool covers = BackgroundCovers(C);
     if (colorTo != clNone || !covers) KeepUnderlay(C, R);
-    if (colorTo == clNone && covers && BackgroundIsFill(C, dc, R))
-        C->FillRect(R);
-    else if (colorTo == clNone)
+    // A plain background and the grid lines over it are filled together.
+    TCellFills frame(C);
+    if (colorTo == clNone && covers && BackgroundIsFill(C, dc, R)) {
+        C->RequiredState({csHandleValid, csBrushValid});  // as a fill in the brush leaves it
+        frame.Fill(R, C->Brush()->Color());
+    } else if (colorTo == clNone) {
         C->Rectangle(R);
-    else
+    } else {
         DrawGradient(C, C->Brush()->Color(), colorTo, 64, R, true);
+    }
 
     if (ACol == 0 && ARow >= FixedRows()) R.Left += NodeIndent(ARow);
-    DrawGridLines(C, R, bc, fixed);
+    DrawGridLines(C, frame, R, bc, fixed);
+    frame.Paint();
 
     const int inset = fixed ? 1 : FGridLineWidth;
     InflateRect(&R, -inset, -inset);
@@ -187,7 +194,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 }
 
 // The bottom and right lines of a cell, drawn inside its rectangle.
-void TBaseGrid::DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed) {
+void TBaseGrid::DrawGridLines(TCanvas* C, TCellFills& Lines, TRect R, int BaseCol, bool Fixed) {
     int L;
     if (Fixed) {
         C->Pen()->SetColor(0x808080);
@@ -203,10 +210,10 @@ void TBaseGrid::DrawGridLines(TCanvas* C, TRect R, int BaseCol, bool Fixed) {
     // Tree grids draw no horizontal lines in the node column.
     if (!(BaseCol == 0 && HasNodes())) {
         if ((opts.contains(goHorzLine) && !Fixed) || (opts.contains(goFixedHorzLine) && Fixed))
-            DrawCellLine(C, R.Left - L + 1, R.Bottom - L, R.Right - L + 1, R.Bottom - L);
+            Lines.Line(R.Left - L + 1, R.Bottom - L, R.Right - L + 1, R.Bottom - L);
     }
     if ((opts.contains(goVertLine) && !Fixed) || (opts.contains(goFixedVertLine) && Fixed))
-        DrawCellLine(C, R.Right - L, R.Bottom - L, R.Right - L, R.Top - L);
+        Lines.Line(R.Right - L, R.Bottom - L, R.Right - L, R.Top - L);
 }
 
 void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, TGridDrawState) {

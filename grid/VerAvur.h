@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "grid/BaseGrid.h"
@@ -459,6 +460,8 @@ public:
     void GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
                              TBrush* ABrush, TColor& AColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
                              bool& WW) override;
+    // A descendant's own answer may leave them as they were.
+    bool LooksSetFontAndBrush() override { return typeid(*this) == typeid(TRedIzevozUvuv); }
     // The text a cell shows: numbers formatted when OnGetFloatFormat asks for it.
     virtual String GetFormattedCell(int ACol, int ARow);
     // The value of a formula cell; here the cell's text.

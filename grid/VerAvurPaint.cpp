@@ -218,12 +218,13 @@ void TRedIzevozUvuv::DrawFixedCellEdges(TCellPaint& P) {
     TCanvas* C = P.Canvas;
     TRect& R = P.R;
     const TGridOptions Opts = Options();
+    TCellFills Lines(C);
     auto SoftLines = [&]() {
         C->Pen()->SetColor(DarkenColor(FixedColor()));
-        PaintLine(C, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+        Lines.Line(R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
         C->Pen()->SetColor(clWhite);
-        PaintLine(C, R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
-        PaintLine(C, R.Left + 1, R.Top + 1, R.Left + 1, R.Bottom - 1);
+        Lines.Line(R.Right, R.Top + 1, R.Left + 1, R.Top + 1);
+        Lines.Line(R.Left + 1, R.Top + 1, R.Left + 1, R.Bottom - 1);
     };
     switch (FLook) {
     case glClassic: {
@@ -250,14 +251,15 @@ void TRedIzevozUvuv::DrawFixedCellEdges(TCellPaint& P) {
         if (Opts.contains(goFixedHorzLine)) SoftLines();
         if (Opts.contains(goFixedVertLine)) {
             C->Pen()->SetColor(DarkenColor(FixedColor()));
-            PaintLine(C, R.Right - 2, R.Top, R.Right - 2, R.Bottom - 1);
+            Lines.Line(R.Right - 2, R.Top, R.Right - 2, R.Bottom - 1);
             C->Pen()->SetColor(clWhite);
-            PaintLine(C, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
+            Lines.Line(R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
         }
         break;
     default:
         break;
     }
+    Lines.Paint();
 }
 
 void TRedIzevozUvuv::DrawTreeLines(TCellPaint& P) {
@@ -271,22 +273,24 @@ void TRedIzevozUvuv::DrawTreeLines(TCellPaint& P) {
     const int MY = R.Top + (R.Bottom - R.Top) / 2;
     const TCellProperties* Record = CellSettings(0, P.ARow);
     const int Level = Record != nullptr ? Record->NodeLevel() : 0;
-    if (Level > 0) PaintLine(C, X0, MY, FCellNode->ShowTreeFull() ? R.Right : R.Left + 4, MY);
+    TCellFills Lines(C);
+    if (Level > 0) Lines.Line(X0, MY, FCellNode->ShowTreeFull() ? R.Right : R.Left + 4, MY);
     switch (GetNodeSpanType(P.ARow)) {
     case 1:
-        PaintLine(C, X0, R.Top, X0, MY);
+        Lines.Line(X0, R.Top, X0, MY);
         break;
     case 2:
-        PaintLine(C, X0, R.Top, X0, R.Bottom + 4);
+        Lines.Line(X0, R.Top, X0, R.Bottom + 4);
         break;
     default:
         break;
     }
     for (int k = 1; k <= Level; ++k) {
         const int X = X0 - I * k;
-        PaintLine(C, X, R.Top, X, MY);
-        PaintLine(C, X, MY, X, R.Bottom + 4);
+        Lines.Line(X, R.Top, X, MY);
+        Lines.Line(X, MY, X, R.Bottom + 4);
     }
+    Lines.Paint();
     C->Pen()->SetStyle(psSolid);
 }
 

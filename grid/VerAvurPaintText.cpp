@@ -218,7 +218,10 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
             DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &Measure, Format | DT_CALCRECT, nullptr);
             P.TextWidth = Measure.Right - TR.Left + 2;
         }
-        DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &TR, Plain.Format(Format), nullptr);
+        // An empty text draws nothing (the text is drawn transparent, with no fill): the
+        // canvas is made ready as for a text all the same.
+        HDC TextDC = C->Handle();
+        if (!T.empty()) DrawTextEx(TextDC, T.c_str(), int(T.size()), &TR, Plain.Format(Format), nullptr);
         if (ErrLen > 0) DrawErrorLines(this, C, T, TR, C->TextHeight("hg"), ErrFrom, ErrLen);
     }
 

@@ -210,6 +210,14 @@ void TCanvas::FillRects(const std::vector<TRect>& Rects) {
     Changed();
 }
 
+void TCanvas::FillRectsInOrder(const TColorFill* Fills, int Count) {
+    if (Count <= 0) return;
+    Changing();
+    RequiredState({csHandleValid});
+    ::FillRectsInOrder(FHandle, Fills, Count);
+    Changed();
+}
+
 void TCanvas::MakePendingFill() {
     if (FHandle != nullptr) ::MakePendingFill(FHandle);
 }

@@ -11,6 +11,7 @@
 #include "platform/gfx/Pens.h"
 
 class TGraphic;  // pictures (Graphic.h)
+struct TColorFill;  // a rectangle and its colour (Drawing.h)
 
 enum TFillStyle : int { fsSurface, fsBorder };
 enum TCanvasStates : int { csHandleValid, csFontValid, csPenValid, csBrushValid };
@@ -73,6 +74,8 @@ public:
     void MakePendingFill();
     // FillRect of every rectangle, painted together row after row.
     void FillRects(const std::vector<TRect>& Rects);
+    // Each rectangle filled in its own colour, in order, without the canvas's brush.
+    void FillRectsInOrder(const TColorFill* Fills, int Count);
     void FrameRect(const TRect& R);
     void DrawFocusRect(const TRect& R);
     void FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle);

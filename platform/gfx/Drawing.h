@@ -36,6 +36,15 @@ void MakePendingFill(HDC DC);
 // (the grid lines down a table) that walks the surface once instead of once a rectangle.
 // Where rectangles overlap the pixels come out as FillRect in any order would leave them.
 int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush);
+// A rectangle and the solid colour it is filled in.
+struct TColorFill {
+    TRect Rect;
+    COLORREF Color = 0;
+};
+// FillRect of each rectangle in a solid brush of its colour, one after another in the
+// order given (a later one over an earlier one): a cell's background and the lines
+// over it at the cost of one call.
+int FillRectsInOrder(HDC DC, const TColorFill* Fills, int Count);
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush);
 BOOL InvertRect(HDC DC, const TRect* R);
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush);

@@ -1,6 +1,7 @@
 #include "platform/gfx/Font.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/DeviceContext.h"
@@ -45,7 +46,10 @@ const TPropList& TFont::PublishedProperties() const {
 }
 
 void TFont::Assign(TPersistent* Source) {
-    if (auto* src = dynamic_cast<TFont*>(Source)) {
+    // Fonts are mostly assigned fonts of this very class: told without a cast search.
+    auto* src = Source != nullptr && typeid(*Source) == typeid(TFont) ? static_cast<TFont*>(Source)
+                                                                        : dynamic_cast<TFont*>(Source);
+    if (src != nullptr) {
         if (src == this) return;
         // Controls and grid cells assign their font to the canvas before every paint:
         // the same description keeps the handle already made from it.

@@ -778,6 +778,32 @@ int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush) {
     return 1;
 }
 
+int FillRectsInOrder(HDC DC, const TColorFill* Fills, int Count) {
+    if (!DC || Count < 0 || (Fills == nullptr && Count > 0)) return 0;
+    if (RecorderOf(DC) != nullptr || !DC->HasSurface()) {
+        // Recorded as the fills they are, each in the context's own brush colour.
+        const COLORREF saved = GetDCBrushColor(DC);
+        for (int i = 0; i < Count; ++i) {
+            SetDCBrushColor(DC, Fills[i].Color);
+            FillRect(DC, &Fills[i].Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
+        SetDCBrushColor(DC, saved);
+        return 1;
+    }
+    // The plain mapping moves every rectangle by the same offset.
+    const bool plain = DC->State().MapMode == MM_TEXT;
+    const TPoint offset = DC->ToSurface({0, 0});
+    for (int i = 0; i < Count; ++i) {
+        TRect r = Fills[i].Rect;
+        if (plain)
+            OffsetRect(&r, offset.X, offset.Y);
+        else
+            r = RectToSurface(DC, r);
+        PaintRect(DC, r, SolidInk(ColorRefToPixel(Fills[i].Color)));
+    }
+    return 1;
+}
+
 void MakePendingFill(HDC DC) {
     if (DC != nullptr) DC->Surface();
 }
@@ -848,8 +874,20 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
     TInk invert = SolidInk(0xFFFFFF, R2_XORPEN);
     TMetafileRecorder* rec = RecorderOf(DC);
     std::vector<TRect> dots;   // what a recording inverts
+    // Inside a clip of one rectangle the dots are inverted on the pixels straight away.
+    TPixelSurface* surface = rec == nullptr ? DC->Surface() : nullptr;
+    TRect box{};
+    const bool direct = surface != nullptr && DC->ClipInSurface().Type() == SIMPLEREGION;
+    if (direct) box = DC->ClipInSurface().Box();
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) != 0) return;
+        if (direct) {
+            if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom) {
+                std::uint32_t& d = surface->At(x, y);
+                d = (d ^ 0x00FFFFFFu) | 0xFF000000u;
+            }
+            return;
+        }
         PlotPixel(DC, x, y, invert);
         if (rec) dots.push_back(Rect(x, y, x + 1, y + 1));
     };

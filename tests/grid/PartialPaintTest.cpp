@@ -9,7 +9,7 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/Regions.h"
 #include "platform/win/Messages.h"
-#include "tests/grid/PaintFixture.h"
+#include "tests/grid/PaintScenes.h"
 
 namespace {
 
@@ -32,65 +32,10 @@ TPixelSurface PaintOverBox(PartialGrid& F, const TPixelSurface& From, const TRec
     return S;
 }
 
-struct TPartialScene {
-    const char* Name;
-    std::function<void(TRedIzevozUvuv*)> Prepare;
-    std::function<void(PartialGrid&)> Shown;  // after the grid is first shown
-};
-
-void FillTexts(TRedIzevozUvuv* G) {
-    for (int R = 0; R < G->RowCount(); ++R)
-        for (int C = 0; C < G->ColCount(); ++C) G->SetCellEx(C, R, "Wg" + std::to_string(C * 10 + R));
-}
-
 }  // namespace
 
 TEST(PartialPaint, EachCellsBoxPaintedAloneGivesTheWholePaintsPixels) {
-    const std::vector<TPartialScene> Scenes = {
-        {"tree lines",
-         [](TRedIzevozUvuv* G) {
-             G->SetRowCount(9);
-             G->SetFixedCols(0);
-             FillTexts(G);
-             G->AddNode(1, 6);
-             G->AddNode(2, 3);
-             G->AddNode(6, 2);
-         },
-         {}},
-        {"soft fixed cells", [](TRedIzevozUvuv* G) { G->SetLook(glSoft), FillTexts(G); }, {}},
-        {"brio fixed cells", [](TRedIzevozUvuv* G) { G->SetLook(glBrio), FillTexts(G); }, {}},
-        {"XP fixed cells", [](TRedIzevozUvuv* G) { G->SetLook(glXP), FillTexts(G); }, {}},
-        {"classic fixed cells", [](TRedIzevozUvuv* G) { G->SetLook(glClassic), FillTexts(G); }, {}},
-        {"flat fixed right column",
-         [](TRedIzevozUvuv* G) {
-             G->SetLook(glSoft);
-             G->SetFlat(true);
-             G->SetFixedRightCols(1);
-             FillTexts(G);
-         },
-         {}},
-        {"focus and selection",
-         [](TRedIzevozUvuv* G) {
-             G->SetOptions(G->Options() + TGridOptions{goRangeSelect});
-             FillTexts(G);
-         },
-         [](PartialGrid& F) {
-             F.grid->SetFocus();
-             F.grid->SetSelection({1, 1, 2, 3});
-             F.app.RunUntilIdle();
-             ASSERT_TRUE(F.grid->Focused());
-         }},
-        {"drawing handler past the cell",
-         [](TRedIzevozUvuv* G) {
-             FillTexts(G);
-             G->OnCustomCellDraw = [](TObject*, TCanvas* C, int, int, TGridDrawState, TRect R, bool) {
-                 C->Brush()->SetColor(clRed);
-                 C->FillRect({R.Left + 10, R.Top - 6, R.Left + 20, R.Top + 2});
-             };
-         },
-         {}},
-    };
-    for (const TPartialScene& Scene : Scenes) {
+    for (const TPaintScene& Scene : PaintScenes()) {
         SCOPED_TRACE(Scene.Name);
         PartialGrid F(Scene.Prepare);
         if (Scene.Shown) Scene.Shown(F);

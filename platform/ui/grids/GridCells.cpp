@@ -110,10 +110,15 @@ std::string_view TGridCellStore::TextView(int ACol, int ARow) const {
 }
 
 TObject* TGridCellStore::Object(int ACol, int ARow) const {
-    const TRow* row = FindRow(ARow);
-    if (row == nullptr) return nullptr;
-    auto it = FindColNear(row->Objects, ACol, FObjectHint);
-    return Holds(row->Objects, it, ACol) ? it->Object : nullptr;
+    TFoundObject& found = FFoundObject;
+    if (found.Known && found.Col == ACol && found.Row == ARow) return found.Object;
+    TObject* object = nullptr;
+    if (const TRow* row = FindRow(ARow)) {
+        auto it = FindColNear(row->Objects, ACol, FObjectHint);
+        if (Holds(row->Objects, it, ACol)) object = it->Object;
+    }
+    found = {true, ACol, ARow, object};
+    return object;
 }
 
 TGridCellStore::TRow* TGridCellStore::RowToWrite(int ARow, bool Make) {
@@ -164,6 +169,7 @@ void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
 }
 
 void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
+    FFoundObject = {};
     TRow* row = RowToWrite(ARow, Value != nullptr);
     if (row == nullptr) return;
     auto& objects = row->Objects;
@@ -236,6 +242,7 @@ void TGridCellStore::MoveRow(int FromIndex, int ToIndex) {
 
 void TGridCellStore::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
+    FFoundObject = {};
     auto moved = [&](int c) { return MovedLineIndex(c, FromIndex, ToIndex); };
     for (auto& [r, row] : FRows) {
         RenumberColumns(row.Texts, moved);

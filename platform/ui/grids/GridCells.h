@@ -82,8 +82,12 @@ private:
     TRow* RowToWrite(int ARow, bool Make);
     // A row left with nothing goes.
     void DropIfEmpty(int ARow, const TRow& Row);
-    // Forgets the row FindRow found last; every change that can take a row out calls it.
-    void ForgetFoundRow() const { FFoundRow = nullptr; }
+    // Forgets the row FindRow found last, and the object found last; every change that
+    // can take a row out calls it.
+    void ForgetFoundRow() const {
+        FFoundRow = nullptr;
+        FFoundObject = {};
+    }
 
     std::map<int, TRow> FRows;
     // The row a cell was added to last, with its number of texts and objects.
@@ -100,4 +104,12 @@ private:
     // Where in a row the text and the object were found last (checked before use).
     mutable std::size_t FTextHint = 0;
     mutable std::size_t FObjectHint = 0;
+    // The cell whose object was asked for last and its answer: painting a cell asks for
+    // the same cell's object many times over (its looks, its state, its graphic).
+    struct TFoundObject {
+        bool Known = false;
+        int Col = 0, Row = 0;
+        TObject* Object = nullptr;
+    };
+    mutable TFoundObject FFoundObject;
 };

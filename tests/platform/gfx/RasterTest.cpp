@@ -7,6 +7,15 @@
 namespace {
 void UsePen(HDC dc, int style, int width, COLORREF c) { SelectTemp(dc, CreatePen(style, width, c)); }
 void UseBrush(HDC dc, HBRUSH b) { SelectTemp(dc, b); }
+// Clips to Box less Hole.
+void ClipWithHole(HDC dc, const TRect& Box, const TRect& Hole) {
+    HRGN clip = CreateRectRgn(Box.Left, Box.Top, Box.Right, Box.Bottom);
+    HRGN hole = CreateRectRgn(Hole.Left, Hole.Top, Hole.Right, Hole.Bottom);
+    CombineRgn(clip, clip, hole, RGN_DIFF);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    DeleteObject(hole);
+}
 }  // namespace
 
 TEST(Raster, RectangleOutlineLeavesOutTheRightAndBottomEdge) {
@@ -138,6 +147,21 @@ TEST(Raster, XorDrawingTwiceRestoresTheBitmap) {
     EXPECT_NE(s.At(3, 4), s.At(4, 4));  // every other pixel
     DrawFocusRect(s.DC, &r);
     EXPECT_EQ(s.Pixels.Pixels, before.Pixels);
+}
+
+// A focus rectangle cut by a clip of one rectangle inverts the dots a clip region of
+// the same pixels about its outline lets through, also where dots are read again.
+TEST(Raster, FocusRectCutByAClipRectangleIsCutAsByARegion) {
+    TestSurface rect(40, 40), region(40, 40);
+    for (TestSurface* s : {&rect, &region})
+        for (int i = 0; i < 40; ++i) s->Pixels.At(i, 39 - i) = 0xFF123456u;
+    IntersectClipRect(rect.DC, 0, 6, 25, 40);
+    ClipWithHole(region.DC, Rect(0, 6, 25, 40), Rect(10, 10, 12, 12));  // a hole off the outline
+    const TRect r = Rect(3, 4, 30, 22);
+    for (TestSurface* s : {&rect, &region}) DrawFocusRect(s->DC, &r);
+    EXPECT_EQ(rect.Pixels.Pixels, region.Pixels.Pixels) << rect.Picture() << "\n" << region.Picture();
+    EXPECT_NE(rect.At(3, 8), rect.At(3, 9));   // dots inside the clip
+    EXPECT_TRUE(rect.IsWhite(27, 21));         // none outside
 }
 
 TEST(Raster, PenStylesDrawDashesAndGapsInTheBackgroundColour) {
@@ -357,11 +381,7 @@ TEST(Raster, FillRectsIsFillRectForEach) {
                                       Rect(12, 2, 13, 17), Rect(3, 3, 3, 9), Rect(18, 18, 14, 14)};
     TestSurface one(20, 20), all(20, 20);
     for (HDC dc : {one.DC, all.DC}) {
-        HRGN clip = CreateRectRgn(0, 0, 17, 20), hole = CreateRectRgn(6, 5, 9, 7);
-        CombineRgn(clip, clip, hole, RGN_DIFF);
-        SelectClipRgn(dc, clip);
-        DeleteObject(clip);
-        DeleteObject(hole);
+        ClipWithHole(dc, Rect(0, 0, 17, 20), Rect(6, 5, 9, 7));
         SetWindowOrgEx(dc, -1, 1, nullptr);
     }
     HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));
@@ -370,4 +390,51 @@ TEST(Raster, FillRectsIsFillRectForEach) {
     DeleteObject(brush);
     EXPECT_EQ(all.Pixels.Pixels, one.Pixels.Pixels) << one.Picture() << "\n" << all.Picture();
     EXPECT_GT(one.CountNot(), 0);
+}
+
+// Rectangles of several colours filled in order leave what FillRect of each in its own
+// brush leaves: a later one over an earlier one, through a clip that cuts a line and
+// under a moved or mirrored mapping.
+TEST(Raster, FillRectsInOrderIsFillRectForEachInTurn) {
+    const std::vector<TColorFill> fills = {
+        {Rect(2, 2, 18, 14), RGB(240, 240, 240)},  // a background
+        {Rect(2, 13, 18, 14), RGB(192, 192, 192)},  // its bottom line
+        {Rect(17, 2, 18, 14), RGB(0, 0, 0)},         // its right line, over the bottom one's end
+        {Rect(4, 4, 9, 9), RGB(10, 200, 30)},
+        {Rect(6, 6, 12, 11), RGB(200, 10, 30)},      // over the one before
+        {Rect(8, 0, 8, 20), RGB(0, 0, 255)},         // empty
+        {Rect(15, 18, 11, 16), RGB(0, 0, 255)},      // corners the wrong way round
+    };
+    struct TSetup {
+        const char* Name;
+        void (*Prepare)(HDC);
+    };
+    const TSetup setups[] = {
+        {"plain", [](HDC) {}},
+        {"clip with a hole through the lines, moved origin",
+         [](HDC dc) {
+             ClipWithHole(dc, Rect(0, 0, 17, 20), Rect(5, 12, 9, 15));
+             SetWindowOrgEx(dc, -1, 1, nullptr);
+         }},
+        {"mirrored mapping",
+         [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, 1, 1, nullptr);
+             SetViewportExtEx(dc, -1, 1, nullptr);
+             SetViewportOrgEx(dc, 20, 0, nullptr);
+         }},
+    };
+    for (const TSetup& setup : setups) {
+        TestSurface one(20, 20), all(20, 20);
+        setup.Prepare(one.DC);
+        setup.Prepare(all.DC);
+        for (const TColorFill& f : fills) {
+            HBRUSH brush = CreateSolidBrush(f.Color);
+            FillRect(one.DC, &f.Rect, brush);
+            DeleteObject(brush);
+        }
+        FillRectsInOrder(all.DC, fills.data(), static_cast<int>(fills.size()));
+        EXPECT_EQ(all.Pixels.Pixels, one.Pixels.Pixels) << setup.Name << "\n" << one.Picture() << "\n" << all.Picture();
+        EXPECT_GT(one.CountNot(), 0) << setup.Name;
+    }
 }

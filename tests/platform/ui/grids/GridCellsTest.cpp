@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -133,6 +134,34 @@ TEST(GridCells, AReadAfterEachChangeSeesTheChange) {
     EXPECT_EQ(b.store.Text(0, 3), "again");
     b.store.Clear();
     EXPECT_EQ(b.store.Text(0, 3), "");
+}
+
+// The same cell's object asked for again is answered from the last answer: every change
+// that can alter it must be seen by the next read of that very cell.
+TEST(GridCells, AnObjectReadAgainAfterEachChangeSeesTheChange) {
+    Block b;
+    TObject other;
+    struct TStep {
+        const char* Name;
+        std::function<void(TGridCellStore&)> Change;
+        TObject* Expected;  // what (2, 1) then holds
+    };
+    const TStep steps[] = {
+        {"replaced", [&](TGridCellStore& s) { s.SetObject(2, 1, &other); }, &other},
+        {"taken out", [](TGridCellStore& s) { s.SetObject(2, 1, nullptr); }, nullptr},
+        {"put back", [&](TGridCellStore& s) { s.SetObject(2, 1, &b.objects[1]); }, &b.objects[1]},
+        {"column moved in", [](TGridCellStore& s) { s.MoveColumn(2, 3); }, nullptr},
+        {"column moved back", [](TGridCellStore& s) { s.MoveColumn(3, 2); }, &b.objects[1]},
+        {"row moved in", [](TGridCellStore& s) { s.MoveRow(3, 1); }, &b.objects[3]},
+        {"row deleted", [](TGridCellStore& s) { s.DeleteRow(1); }, &b.objects[1]},
+        {"column deleted", [](TGridCellStore& s) { s.DeleteColumn(1); }, nullptr},
+        {"cleared", [](TGridCellStore& s) { s.Clear(); }, nullptr},
+    };
+    for (const TStep& step : steps) {
+        (void)b.store.Object(2, 1);
+        step.Change(b.store);
+        EXPECT_EQ(b.store.Object(2, 1), step.Expected) << step.Name;
+    }
 }
 
 // Writes in any order -- along a row, backwards, jumping between rows, emptying cells
