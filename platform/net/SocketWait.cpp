@@ -50,6 +50,10 @@ int WaitForSockets(pollfd* Fds, unsigned long Count, DWORD TimeoutMs) {
     using Clock = std::chrono::steady_clock;
     const bool forever = TimeoutMs == SOCKET_WAIT_FOREVER;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : TimeoutMs);
+    // What was drawn shows while a wait that does not serve the loop lasts (a request's
+    // status while its reply is awaited); a wait that serves the loop sends it with its
+    // passes.
+    if (TimeoutMs != 0 && PumpInterval() == 0) BeforeMainThreadBlocks();
     for (;;) {
         DWORD slice = PumpInterval();
         int wait;

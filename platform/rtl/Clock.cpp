@@ -5,6 +5,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/rtl/MainThread.h"
+
 namespace {
 RealClock& TheRealClock() {
     static RealClock clock;
@@ -58,6 +60,9 @@ BOOL QueryPerformanceFrequency(Int64* Frequency) {
     return 1;
 }
 
-void Sleep(DWORD ms) { Clock().Sleep(ms); }
+void Sleep(DWORD ms) {
+    if (ms != 0) BeforeMainThreadBlocks();
+    Clock().Sleep(ms);
+}
 
 TDateTime Now() { return Clock().LocalNow(); }

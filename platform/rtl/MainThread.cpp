@@ -14,6 +14,7 @@ struct MainThreadState {
     std::thread::id Main = std::this_thread::get_id();
     std::function<void()> PumpHook;
     std::function<void()> WakeHook;
+    std::function<void()> BlockHook;
     unsigned Wakes = 0;
 };
 
@@ -118,4 +119,19 @@ void SetMessagePumpHook(std::function<void()> Hook) {
 void SetMainThreadWakeHook(std::function<void()> Hook) {
     std::lock_guard<std::mutex> guard(State().Lock);
     State().WakeHook = std::move(Hook);
+}
+
+void BeforeMainThreadBlocks() {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> guard(State().Lock);
+        if (State().Main != std::this_thread::get_id()) return;
+        hook = State().BlockHook;
+    }
+    if (hook) hook();
+}
+
+void SetMainThreadBlockHook(std::function<void()> Hook) {
+    std::lock_guard<std::mutex> guard(State().Lock);
+    State().BlockHook = std::move(Hook);
 }

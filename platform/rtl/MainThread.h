@@ -30,3 +30,9 @@ void PumpMessagesOnce();
 void SetMessagePumpHook(std::function<void()> Hook);
 // Installs what wakes a message loop sleeping in a wait; called after each queueing.
 void SetMainThreadWakeHook(std::function<void()> Hook);
+
+// Called on the main thread before it blocks without serving the loop (a sleep, a wait
+// on a socket): the installed hook sends the display what was drawn, so that it shows
+// while the thread waits.
+void BeforeMainThreadBlocks();
+void SetMainThreadBlockHook(std::function<void()> Hook);

@@ -16,8 +16,9 @@ public:
     virtual void WindowDestroyed(HWND) {}
     // Pixels of a top-level window's surface (Painting.h) changed inside Dirty.
     virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
-    // What Present was given goes to the display now: the rectangles of one paint are
-    // presented one by one and sent together.
+    // What Present was given goes to the display now, when called on the loop's thread.
+    // Presented rectangles are otherwise sent together when the loop next looks at the
+    // display or before it sleeps.
     virtual void Flush() {}
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}

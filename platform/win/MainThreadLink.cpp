@@ -1,6 +1,7 @@
 #include "platform/win/MainThreadLink.h"
 
 #include "platform/rtl/MainThread.h"
+#include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
 
 void LinkMainThreadToMessageLoop(void (*PumpOnce)()) {
@@ -12,6 +13,10 @@ void LinkMainThreadToMessageLoop(void (*PumpOnce)()) {
         SetMainThreadWakeHook([mainThread] { WakeThread(mainThread); });
         // A wait on the main thread runs one pass of the loop at a time.
         SetMessagePumpHook(PumpOnce);
+        // A wait that does not serve the loop first sends what was drawn.
+        SetMainThreadBlockHook([] {
+            if (TDisplayBackend* b = DisplayBackend()) b->Flush();
+        });
         return true;
     }();
     (void)linked;

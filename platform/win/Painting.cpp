@@ -135,8 +135,8 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren,
     }
 }
 
-// Shows the pixels of the client rectangles given, each on its own, and sends them
-// to the display together.
+// Shows the pixels of the client rectangles given, each on its own. They go to the
+// display together, with the loop's next look at it or before the loop sleeps.
 void PresentPainted(HWND h, const std::vector<TRect>& clientRects) {
     TDisplayBackend* b = DisplayBackend();
     if (b == nullptr || clientRects.empty()) return;
@@ -148,7 +148,6 @@ void PresentPainted(HWND h, const std::vector<TRect>& clientRects) {
         OffsetRect(&r, t.Origin.X, t.Origin.Y);
         if (IntersectRect(r, r, t.Clip)) b->Present(top->Handle, *t.Surface, r);
     }
-    b->Flush();
 }
 
 void PresentPainted(HWND h, const TRect& clientRect) { PresentPainted(h, std::vector<TRect>{clientRect}); }

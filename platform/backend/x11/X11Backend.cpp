@@ -135,8 +135,10 @@ struct TX11Backend::TImpl {
     unsigned long FlushedBefore = 0;
     unsigned long SeenProcessed = 0;
     // When the connection was last found with nothing to read: a loop that wakes for a
-    // timer does not ask again for each message it takes.
-    static constexpr std::chrono::microseconds QuietFor{1000};
+    // timer does not ask again for each message it takes, nor send what it drew meanwhile
+    // (a look at the connection sends it, and so does the loop before it sleeps). A loop
+    // kept busy still reads the user's input and shows its drawing this often.
+    static constexpr std::chrono::microseconds QuietFor{4000};
     bool QuietSeen = false;
     std::chrono::steady_clock::time_point QuietAt;
     int PointerShape = StockArrow;   // a stock cursor's number, 0 for one of the program's own
@@ -246,6 +248,7 @@ struct TX11Backend::TImpl {
         if (XEventsQueued(C.Dpy, QueuedAlready) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
         const auto now = std::chrono::steady_clock::now();
         if (QuietSeen && now - QuietAt < QuietFor) return true;
+        FlushIfWritten();
         pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
         QuietSeen = poll(&p, 1, 0) == 0;
         QuietAt = now;
@@ -804,6 +807,7 @@ struct TX11Backend::TImpl {
     // message, so that the message is handled (a press may take the capture) before the
     // next input event is routed, as the original system routes input when it is taken.
     void Poll() {
+        const unsigned long drawnBefore = NextRequest(C.Dpy);
         const std::uint64_t changes = wintable::TopLevelChanges();
         if (changes != SyncedChanges || ResyncWanted) {
             SyncedChanges = changes;
@@ -814,7 +818,6 @@ struct TX11Backend::TImpl {
             SyncGrab();
         }
         SyncPointerShape();
-        FlushIfWritten();
         while (!Quiet() && Pending() > 0) {
             XEvent e;
             XNextEvent(C.Dpy, &e);
@@ -827,7 +830,10 @@ struct TX11Backend::TImpl {
         FinishFocus();
         SyncFocus();
         SyncGrab();
-        FlushIfWritten();
+        // The windows' changes go out with the pass that made them; drawing waits for
+        // the next look at the connection or the loop's sleep, so that the drawing of one
+        // busy stretch (a request's status, then its reply) goes out in one write.
+        if (!QuietSeen || NextRequest(C.Dpy) != drawnBefore) FlushIfWritten();
     }
 
     static bool IsInput(int type) {
@@ -1078,7 +1084,9 @@ void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect
     F->Present(Window, Surface, Dirty);
 }
 
-void TX11Backend::Flush() { F->FlushIfWritten(); }
+void TX11Backend::Flush() {
+    if (GetCurrentThreadId() == F->UiThread) F->FlushIfWritten();
+}
 
 void TX11Backend::PollEvents() { F->Poll(); }
 

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/gfx/Brushes.h"
+#include "platform/gfx/Drawing.h"
 #include "platform/ui/Controls.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -252,6 +254,19 @@ int X11Test::DifferingPixels(HWND Window) {
     if (!CaptureWindow(Backend->NativeWindow(Window), &c)) return -1;
     const TPixelSurface* s = WindowSurface(Window);
     return s == nullptr ? -1 : Differences(*s, c);
+}
+
+std::function<bool(HWND, TMessage&)> FillsWith(const COLORREF& Colour) {
+    return [&Colour](HWND w, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        HBRUSH b = CreateSolidBrush(Colour);
+        FillRect(dc, &ps.rcPaint, b);
+        DeleteObject(b);
+        EndPaint(w, &ps);
+        return true;
+    };
 }
 
 int Differences(const TPixelSurface& Surface, const TCapture& Capture) {

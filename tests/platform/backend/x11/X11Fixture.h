@@ -6,6 +6,7 @@
 // and helpers to run xdotool and xwd and to pump until everything they caused is handled.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct TCapture {
 bool CaptureWindow(unsigned long Window, TCapture* Capture);
 // The pixels that differ between a surface and a capture; -1 when their sizes differ.
 int Differences(const TPixelSurface& Surface, const TCapture& Capture);
+
+// A window procedure that paints what it is asked to in the colour held at Colour.
+std::function<bool(HWND, TMessage&)> FillsWith(const COLORREF& Colour);
 
 // A UTF-8 literal as the narrow text the X server's tools take.
 inline const char* Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }

@@ -8,6 +8,7 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/Regions.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/MainThread.h"
 #include "platform/win/Painting.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/SystemInfo.h"
@@ -92,22 +93,7 @@ int MapState(Display* d, Window w) {
 
 }  // namespace
 
-class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {
-protected:
-    // A window procedure that paints what it is asked to in the colour held at Colour.
-    static auto FillsWith(const COLORREF& Colour) {
-        return [&Colour](HWND w, TMessage& m) {
-            if (m.Msg != WM_PAINT) return false;
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(w, &ps);
-            HBRUSH b = CreateSolidBrush(Colour);
-            FillRect(dc, &ps.rcPaint, b);
-            DeleteObject(b);
-            EndPaint(w, &ps);
-            return true;
-        };
-    }
-};
+class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
     if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
@@ -186,14 +172,15 @@ TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
     COLORREF colour = 0x808080;
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(60, 60, 460, 360), nullptr, FillsWith(colour));
     Pump();
-    // Two rectangles apart, a large one and a small one, painted in one paint and shown
-    // before the loop looks at the display again (as a status shown before a request
-    // goes out and the program waits for the reply): the server has both.
+    // Two rectangles apart, a large one and a small one, painted in one paint, and then
+    // the program waits without the loop looking at the display again (as a status
+    // shown before a request goes out, while the reply is awaited): the server has both.
     colour = 0x2040C0;
     const TRect large{10, 10, 200, 120}, small{300, 200, 310, 210};
     InvalidateRect(h, &large, FALSE);
     InvalidateRect(h, &small, FALSE);
     UpdateWindow(h);
+    BeforeMainThreadBlocks();  // what every wait of the main thread does first
     EXPECT_EQ(DifferingPixels(h), 0);
 }
 
