@@ -792,8 +792,14 @@ struct TX11Backend::TImpl {
             Sync(h);
             x = Known(h);
         }
-        if (x != nullptr && x->AwaitingShow) AwaitShown(*x);
-        if (x != nullptr && x->Viewable) Presenter->Put(x->Id, s, dirty);
+        if (x == nullptr) return;
+        // A window's first picture once shown goes out at once: a window shown and then
+        // left while the program works (a wait box) is not left to the loop's next look.
+        const bool firstPicture = x->AwaitingShow;
+        if (firstPicture) AwaitShown(*x);
+        if (!x->Viewable) return;
+        Presenter->Put(x->Id, s, dirty);
+        if (firstPicture) FlushIfWritten();
     }
 
     // ---- events ---------------------------------------------------------------------------------
