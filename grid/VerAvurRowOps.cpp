@@ -309,11 +309,12 @@ void TRedIzevozUvuv::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
     const bool Destroying = ComponentState().contains(csDestroying);
     for (int r = ARow1; r <= ARow2; ++r) {
         for (int c = ACol1; c <= ACol2; ++c) {
-            if (HasCellProperties(c, r)) {
+            if (const TCellProperties* p = CellSettings(c, r)) {
                 if (FRowMoving) {
                     NilCell(c, r);
                 } else {
-                    FreeCellGraphic(c, r);
+                    // A shared record keeps its picture: the cell only lets go of it.
+                    if (!p->Shared()) FreeCellGraphic(c, r);
                     SetCellProperties(c, r, nullptr);
                 }
             }
