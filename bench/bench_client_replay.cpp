@@ -350,7 +350,7 @@ BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "MB");
 
 // Closing the client after it replayed the hour: the form freed with its table and charts,
 // as the program frees it on exit. The floor is freeing the plain array of the same cells;
-// aimed at: at most eight times that (each cell of the table lets go of its settings
+// aimed at: at most six times that (each cell of the table lets go of its settings
 // record through the grid, where the array frees its strings in one pass). Registered
 // last: the client is gone after it.
 void BM_PlainCellsFreeHour(benchmark::State& state) {
@@ -376,6 +376,6 @@ void BM_ClientTeardownHour(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClientTeardownHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-BENCHMARK_FLOOR("BM_ClientTeardownHour", "BM_PlainCellsFreeHour", 8);
+BENCHMARK_FLOOR("BM_ClientTeardownHour", "BM_PlainCellsFreeHour", 6);
 
 }  // namespace
