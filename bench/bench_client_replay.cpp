@@ -1,7 +1,7 @@
 // The polling client's replay of an archive into its table and charts, at its designed
 // scale of 246 transmitters: an hour of records (720) and, with BENCH_CLIENT_DAY=1, a
 // day (17,280). Aimed at: an hour within 2 s and 150 MB resident for the whole program,
-// a day within 30 s and 2.5 GB.
+// a day within 30 s and 2.5 GB. Last, the client closed after the hour's replay.
 //
 // The floor of the time is the table's plainest form: the same cell texts formatted
 // into one plain array of strings, with a colour and a hint number beside each. The
@@ -94,6 +94,33 @@ struct TPlainCell {
     Integer Hint;
 };
 
+// The cells of the archive's records as the plain array, in the program's format settings.
+std::vector<TPlainCell> PlainCellsOf(const TClientArchive& archive, Integer Records) {
+    std::vector<TPlainCell> cells;
+    cells.reserve(static_cast<size_t>(CellsOf(Records)));
+    for (const TClientArchiveRecord& record : archive.Records) {
+        cells.push_back({FormatDateTime(ShortDateFormat + " " + LongTimeFormat, record.Time), clWindow, -1});
+        Integer hint = 0;
+        for (const TClientSample& s : record.Samples) {
+            const bool on = (s.Status & 8) != 0, regulated = (s.Status & 40) != 0;
+            const TColor colour = static_cast<TColor>(0x808080);
+            cells.push_back({FloatToStrF(s.Humidity, ffFixed, 5, 1), colour, hint++});
+            cells.push_back({on ? "Вкл." : "Выкл.", colour, hint++});
+            cells.push_back({regulated ? String(s.Status & 16 ? "Вкл." : "Выкл.") : "----", colour, hint++});
+            cells.push_back({regulated ? FloatToStrF(60.0, ffFixed, 5, 1) : "----", colour, hint++});
+            cells.push_back({regulated ? FloatToStrF(30.0, ffFixed, 5, 1) : "----", colour, hint++});
+            cells.push_back({FloatToStrF(s.Temperature, ffFixed, 5, 1), colour, hint++});
+            cells.push_back({s.Status & 32 ? "Вкл." : "Выкл.", colour, hint++});
+            cells.push_back({regulated ? String(s.Status & 64 ? "Вкл." : "Выкл.") : "----", colour, hint++});
+            cells.push_back({regulated ? FloatToStrF(25.0, ffFixed, 5, 1) : "----", colour, hint++});
+            cells.push_back({regulated ? FloatToStrF(15.0, ffFixed, 5, 1) : "----", colour, hint++});
+            cells.push_back({s.Status & 1 ? "Вкл." : "Выкл.", colour, hint++});
+            cells.push_back({s.Status & 4 ? "Да" : "Нет", colour, hint++});
+        }
+    }
+    return cells;
+}
+
 void PlainCells(benchmark::State& state, Integer Records) {
     TZUVClient_Form& client = StartedBenchClient();  // the same format settings as the replay's
     const TClientArchive& archive = ArchiveOf(Records);
@@ -103,28 +130,7 @@ void PlainCells(benchmark::State& state, Integer Records) {
         EmptyClient(client);  // the program as the replay starts from, without a table
         state.ResumeTiming();
         const size_t before = HeapInUse();
-        std::vector<TPlainCell> cells;
-        cells.reserve(static_cast<size_t>(CellsOf(Records)));
-        for (const TClientArchiveRecord& record : archive.Records) {
-            cells.push_back({FormatDateTime(ShortDateFormat + " " + LongTimeFormat, record.Time), clWindow, -1});
-            Integer hint = 0;
-            for (const TClientSample& s : record.Samples) {
-                const bool on = (s.Status & 8) != 0, regulated = (s.Status & 40) != 0;
-                const TColor colour = static_cast<TColor>(0x808080);
-                cells.push_back({FloatToStrF(s.Humidity, ffFixed, 5, 1), colour, hint++});
-                cells.push_back({on ? "Вкл." : "Выкл.", colour, hint++});
-                cells.push_back({regulated ? String(s.Status & 16 ? "Вкл." : "Выкл.") : "----", colour, hint++});
-                cells.push_back({regulated ? FloatToStrF(60.0, ffFixed, 5, 1) : "----", colour, hint++});
-                cells.push_back({regulated ? FloatToStrF(30.0, ffFixed, 5, 1) : "----", colour, hint++});
-                cells.push_back({FloatToStrF(s.Temperature, ffFixed, 5, 1), colour, hint++});
-                cells.push_back({s.Status & 32 ? "Вкл." : "Выкл.", colour, hint++});
-                cells.push_back({regulated ? String(s.Status & 64 ? "Вкл." : "Выкл.") : "----", colour, hint++});
-                cells.push_back({regulated ? FloatToStrF(25.0, ffFixed, 5, 1) : "----", colour, hint++});
-                cells.push_back({regulated ? FloatToStrF(15.0, ffFixed, 5, 1) : "----", colour, hint++});
-                cells.push_back({s.Status & 1 ? "Вкл." : "Выкл.", colour, hint++});
-                cells.push_back({s.Status & 4 ? "Да" : "Нет", colour, hint++});
-            }
-        }
+        std::vector<TPlainCell> cells = PlainCellsOf(archive, Records);
         heap = static_cast<double>(HeapInUse() - before);
         resident = ResidentBytes();
         benchmark::DoNotOptimize(cells.data());
@@ -341,5 +347,35 @@ void BM_PlainCellsDay(benchmark::State& state) { PlainCells(state, ClientDayReco
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay");
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "B/cell");
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "MB");
+
+// Closing the client after it replayed the hour: the form freed with its table and charts,
+// as the program frees it on exit. The floor is freeing the plain array of the same cells;
+// aimed at: at most six times that (each cell of the table lets go of its settings
+// record through the grid, where the array frees its strings in one pass). Registered
+// last: the client is gone after it.
+void BM_PlainCellsFreeHour(benchmark::State& state) {
+    StartedBenchClient();  // the same format settings as the replay's
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<TPlainCell> cells = PlainCellsOf(ArchiveOf(ClientHourRecords), ClientHourRecords);
+        benchmark::DoNotOptimize(cells.data());
+        state.ResumeTiming();
+        std::vector<TPlainCell>().swap(cells);
+    }
+}
+BENCHMARK(BM_PlainCellsFreeHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
+void BM_ClientTeardownHour(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        TZUVClient_Form& client = StartedBenchClient();
+        EmptyClient(client);
+        client.ReplayClientArchive(ArchiveOf(ClientHourRecords));
+        state.ResumeTiming();
+        delete &client;
+    }
+}
+BENCHMARK(BM_ClientTeardownHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_FLOOR("BM_ClientTeardownHour", "BM_PlainCellsFreeHour", 6);
 
 }  // namespace

@@ -24,29 +24,23 @@ TBaseGrid::~TBaseGrid() {
     FreeAllRecords();
 }
 
-void TBaseGrid::FreeAllRecords() {
+namespace {
+// Empties the slots of row ARow and the rows after it (also beyond the counts), reading
+// only the cells held, and frees each record they held once.
+void FreeRecordsFromRow(TBaseGrid& Grid, int ARow) {
     std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
-    const int cols = std::max(ColCount(), FRecordCols), rows = std::max(RowCount(), FRecordRows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            if (TCellProperties* p = CellRecord(c, r)) {
-                records.insert(p);
-                TStringGrid::SetObjects(c, r, nullptr);
-            }
-        }
-    }
-    for (TCellProperties* p : records) FreeCellRecord(p);
-}
-
-void TBaseGrid::FreeCellsBeyondRowCount() {
-    std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
-    DropCellsFromRow(RowCount(), [&](TObject* o) {
+    Grid.DropCellsFromRow(ARow, [&](TObject* o) {
         TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
                                                                    : dynamic_cast<TCellProperties*>(o);
         if (p != nullptr && !p->Shared()) records.insert(p);
     });
     for (TCellProperties* p : records) FreeCellRecord(p);
 }
+}  // namespace
+
+void TBaseGrid::FreeAllRecords() { FreeRecordsFromRow(*this, 0); }
+
+void TBaseGrid::FreeCellsBeyondRowCount() { FreeRecordsFromRow(*this, RowCount()); }
 
 // ---- cell text ----
 

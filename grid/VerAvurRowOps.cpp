@@ -309,12 +309,15 @@ void TRedIzevozUvuv::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
     const bool Destroying = ComponentState().contains(csDestroying);
     for (int r = ARow1; r <= ARow2; ++r) {
         for (int c = ACol1; c <= ACol2; ++c) {
-            if (HasCellProperties(c, r)) {
+            if (TCellProperties* p = CellRecord(c, r)) {
                 if (FRowMoving) {
                     NilCell(c, r);
                 } else {
-                    FreeCellGraphic(c, r);
-                    SetCellProperties(c, r, nullptr);
+                    // A shared record keeps its picture: the cell only lets go of it. The
+                    // cell's own record stays the one found, its picture gone.
+                    if (!p->Shared()) FreeCellGraphic(c, r);
+                    SetGridObject(c, r, nullptr);
+                    FreeCellRecord(p);
                 }
             }
             if (!Destroying && !GetGridCell(c, r).empty()) SetGridCell(c, r, "");

@@ -9,6 +9,7 @@
 #include "grid/VerAvurFooter.h"
 #include "platform/rtl/Convert.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/grids/GridCells.h"
 #include "platform/rtl/StringList.h"
 #include "tests/grid/BaseGridFixture.h"
 #include "tests/support/LeakCheck.h"
@@ -206,6 +207,42 @@ TEST(RowOperations, ClearEmptiesHiddenColumnsAndFreesObjects) {
     G->SetCells(3, 1, "three");
     G->MergeCols(2, 3);
     EXPECT_EQ(G->Cells(2, 1), "two three");
+}
+
+// A wide table with a text, a colour and a hint in every cell, as a measurement table has
+// them (cells alike share their settings), and cells with settings of their own: clearing
+// it, in full or right of its fixed column, moves each of the store's cells at most once,
+// keeps what it must and frees what the cells owned (the leak check, where present).
+TEST(RowOperations, ClearingAWideTableMovesEachCellAtMostOnce) {
+    constexpr int Cols = 1500, Rows = 12;
+    for (const bool normalOnly : {true, false}) {
+        SCOPED_TRACE(normalOnly ? "normal cells" : "all cells");
+        {
+            OpsGrid F;
+            TRedIzevozUvuv* G = F.grid;
+            G->SetColCount(Cols);
+            G->SetRowCount(Rows);
+            for (int r = 0; r < Rows; ++r)
+                for (int c = 0; c < Cols; ++c) {
+                    G->SetCells(c, r, IntToStr(c));
+                    G->SetCommentAndColor(c, r, "hint " + IntToStr(c % 7), clYellow);
+                }
+            for (int r = 1; r < Rows; ++r) G->GetCellProperties(r * 100, r)->SetBrushColor(clRed);  // a record of its own
+            ASSERT_FALSE(G->CellSettings(300, 3)->Shared());
+            const std::size_t before = G->CellStore().ShiftedCells();
+            normalOnly ? G->ClearNormalCells() : G->Clear();
+            EXPECT_LE(G->CellStore().ShiftedCells() - before, 2u * Cols * Rows);
+            for (int r = 0; r < Rows; ++r)
+                for (int c = 0; c < Cols; c += 37) {
+                    const bool kept = normalOnly && (r == 0 || c == 0);
+                    ASSERT_EQ(G->Cells(c, r), kept ? IntToStr(c) : String()) << c << "," << r;
+                    ASSERT_EQ(G->HasCellProperties(c, r), kept) << c << "," << r;
+                }
+            EXPECT_EQ(G->Colors(0, 5), normalOnly ? clYellow : clNone);
+            EXPECT_FALSE(LeaksFound());
+        }
+        EXPECT_FALSE(LeaksFound());
+    }
 }
 
 TEST(RowOperations, HeadersSwapRowsAndFooterRow) {

@@ -42,52 +42,93 @@ void TGridCellStore::TTextCell::Assign(const String& Value) {
     FSize = size;
 }
 
+// ---- a row's cells of one kind ----
+
+template <class TCell>
+std::size_t TGridCellStore::TCellRun<TCell>::LowerBound(int ACol) const {
+    std::size_t low = 0, high = size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if ((*this)[mid].Col < ACol)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+template <class TCell>
+std::size_t TGridCellStore::TCellRun<TCell>::CloseGap() const {
+    if (FGapSize == 0) return 0;
+    const auto at = FCells.begin() + FGapAt;
+    const std::size_t moved = FCells.size() - FGapAt - FGapSize;
+    std::move(at + FGapSize, FCells.end(), at);
+    FCells.erase(FCells.end() - FGapSize, FCells.end());
+    FGapAt = FGapSize = 0;
+    return moved;
+}
+
+template <class TCell>
+std::size_t TGridCellStore::TCellRun<TCell>::Erase(std::size_t I) {
+    // A cell away from the gap: the gap closes first, and opens again at the cell.
+    const std::size_t moved = FGapSize != 0 && I != FGapAt && I + 1 != FGapAt ? CloseGap() : 0;
+    {
+        TCell gone(std::move(FCells[Slot(I)]));  // what the cell holds goes now
+    }
+    if (FGapSize == 0 || I + 1 == FGapAt) FGapAt = static_cast<std::uint32_t>(I);
+    ++FGapSize;
+    if (empty()) {
+        FCells.clear();
+        FGapAt = FGapSize = 0;
+    }
+    return moved;
+}
+
+template <class TCell>
+template <class... TArgs>
+std::size_t TGridCellStore::TCellRun<TCell>::Insert(std::size_t I, TArgs&&... Args) {
+    const std::size_t moved = CloseGap();
+    // Room for a few more cells when the array is full: rows are mostly filled cell by
+    // cell, and the usual doubling would leave up to half of each row's array unused.
+    if (FCells.size() == FCells.capacity()) FCells.reserve(FCells.size() + FCells.size() / 2 + 2);
+    FCells.emplace(FCells.begin() + static_cast<std::ptrdiff_t>(I), std::forward<TArgs>(Args)...);
+    return moved + (FCells.size() - 1 - I);
+}
+
 // ---- lookups: each row's cells are sorted by column ----
 
 namespace {
 template <class TCells>
-auto FindCol(TCells& Cells, int ACol) {
-    return std::lower_bound(Cells.begin(), Cells.end(), ACol, [](const auto& c, int col) { return c.Col < col; });
+bool Holds(const TCells& Cells, std::size_t At, int ACol) {
+    return At < Cells.size() && Cells[At].Col == ACol;
 }
 
-// The same with the position found last in a row as a hint: reads and writes go along a
-// row cell by cell, so the cell wanted is mostly the one found last, the next, or one
-// past the row's last cell.
+// The index of column ACol's cell (or of where it would go), with the position found
+// last in a row as a hint: reads and writes go along a row cell by cell, so the cell
+// wanted is mostly the one found last, the next, or one past the row's last cell.
 template <class TCells>
-auto FindColNear(TCells& Cells, int ACol, std::size_t& Hint) {
-    if (Hint < Cells.size() && Cells[Hint].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(Hint);
-    if (Hint + 1 < Cells.size() && Cells[Hint + 1].Col == ACol) return Cells.begin() + static_cast<std::ptrdiff_t>(++Hint);
-    if (Cells.empty() || Cells.back().Col < ACol) {  // past the row's last cell
-        Hint = Cells.size();
-        return Cells.end();
-    }
-    auto it = FindCol(Cells, ACol);
-    Hint = static_cast<std::size_t>(it - Cells.begin());
-    return it;
-}
-
-template <class TCells>
-bool Holds(const TCells& Cells, decltype(Cells.begin()) It, int ACol) {
-    return It != Cells.end() && It->Col == ACol;
-}
-
-// Room for a few more cells when an array is full: rows are mostly filled cell by
-// cell, and the usual doubling would leave up to half of each row's array unused.
-template <class TCells>
-void MakeRoom(TCells& Cells) {
-    if (Cells.size() == Cells.capacity()) Cells.reserve(Cells.size() + Cells.size() / 2 + 2);
+std::size_t FindColNear(const TCells& Cells, int ACol, std::size_t& Hint) {
+    if (Holds(Cells, Hint, ACol)) return Hint;
+    if (Holds(Cells, Hint + 1, ACol)) return ++Hint;
+    if (Cells.empty() || Cells.back().Col < ACol) return Hint = Cells.size();  // past the row's last cell
+    return Hint = Cells.LowerBound(ACol);
 }
 
 // A column gone: its cell goes, the cells right of it move one left.
 template <class TCells>
-void DropColumn(TCells& Cells, int ACol) {
-    auto it = FindCol(Cells, ACol);
-    if (Holds(Cells, it, ACol)) it = Cells.erase(it);
+std::size_t DropColumn(std::vector<TCells>& Cells, int ACol) {
+    auto it = std::lower_bound(Cells.begin(), Cells.end(), ACol, [](const auto& c, int col) { return c.Col < col; });
+    std::size_t moved = 0;
+    if (it != Cells.end() && it->Col == ACol) {
+        moved = static_cast<std::size_t>(Cells.end() - it) - 1;
+        it = Cells.erase(it);
+    }
     for (; it != Cells.end(); ++it) --it->Col;
+    return moved;
 }
 
 template <class TCells, class F>
-void RenumberColumns(TCells& Cells, F NewIndex) {
+void RenumberColumns(std::vector<TCells>& Cells, F NewIndex) {
     for (auto& c : Cells) c.Col = NewIndex(c.Col);
     std::stable_sort(Cells.begin(), Cells.end(), [](const auto& a, const auto& b) { return a.Col < b.Col; });
 }
@@ -105,8 +146,10 @@ const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
 std::string_view TGridCellStore::TextView(int ACol, int ARow) const {
     const TRow* row = FindRow(ARow);
     if (row == nullptr) return {};
-    auto it = FindColNear(row->Texts, ACol, FTextHint);
-    return Holds(row->Texts, it, ACol) ? std::string_view(it->Data(), it->Size()) : std::string_view();
+    const std::size_t at = FindColNear(row->Texts, ACol, FTextHint);
+    if (!Holds(row->Texts, at, ACol)) return {};
+    const TTextCell& cell = row->Texts[at];
+    return std::string_view(cell.Data(), cell.Size());
 }
 
 TObject* TGridCellStore::Object(int ACol, int ARow) const {
@@ -114,8 +157,8 @@ TObject* TGridCellStore::Object(int ACol, int ARow) const {
     if (found.Known && found.Col == ACol && found.Row == ARow) return found.Object;
     TObject* object = nullptr;
     if (const TRow* row = FindRow(ARow)) {
-        auto it = FindColNear(row->Objects, ACol, FObjectHint);
-        if (Holds(row->Objects, it, ACol)) object = it->Object;
+        const std::size_t at = FindColNear(row->Objects, ACol, FObjectHint);
+        if (Holds(row->Objects, at, ACol)) object = row->Objects[at].Object;
     }
     found = {true, ACol, ARow, object};
     return object;
@@ -131,8 +174,8 @@ TGridCellStore::TRow* TGridCellStore::RowToWrite(int ARow, bool Make) {
         // growing to it step by step.
         TRow row;
         if (ARow == FLastWrittenRow + 1) {
-            row.Texts.reserve(FLastWrittenTexts);
-            row.Objects.reserve(FLastWrittenObjects);
+            row.Texts.Reserve(FLastWrittenTexts);
+            row.Objects.Reserve(FLastWrittenObjects);
         }
         it = FRows.emplace(ARow, std::move(row)).first;
     }
@@ -151,20 +194,18 @@ void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
     TRow* row = RowToWrite(ARow, !Value.empty());
     if (row == nullptr) return;
     auto& texts = row->Texts;
-    auto it = FindColNear(texts, ACol, FTextHint);
-    if (Holds(texts, it, ACol)) {
+    const std::size_t at = FindColNear(texts, ACol, FTextHint);
+    if (Holds(texts, at, ACol)) {
         if (!Value.empty()) {
-            it->Assign(Value);
+            texts[at].Assign(Value);
             return;
         }
-        texts.erase(it);
+        FShiftedCells += texts.Erase(at);
         DropIfEmpty(ARow, *row);
         return;
     }
     if (Value.empty()) return;
-    const auto at = it - texts.begin();
-    MakeRoom(texts);
-    texts.emplace(texts.begin() + at, ACol, Value);
+    FShiftedCells += texts.Insert(at, ACol, Value);
     NoteWrittenRow(ARow, *row);
 }
 
@@ -173,20 +214,18 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
     TRow* row = RowToWrite(ARow, Value != nullptr);
     if (row == nullptr) return;
     auto& objects = row->Objects;
-    auto it = FindColNear(objects, ACol, FObjectHint);
-    if (Holds(objects, it, ACol)) {
+    const std::size_t at = FindColNear(objects, ACol, FObjectHint);
+    if (Holds(objects, at, ACol)) {
         if (Value != nullptr) {
-            it->Object = Value;
+            objects[at].Object = Value;
             return;
         }
-        objects.erase(it);
+        FShiftedCells += objects.Erase(at);
         DropIfEmpty(ARow, *row);
         return;
     }
     if (Value == nullptr) return;
-    const auto at = it - objects.begin();
-    MakeRoom(objects);
-    objects.insert(objects.begin() + at, TObjectCell{ACol, Value});
+    FShiftedCells += objects.Insert(at, TObjectCell{ACol, Value});
     NoteWrittenRow(ARow, *row);
 }
 
@@ -195,7 +234,7 @@ void TGridCellStore::DropRowsFrom(int ARow, const std::function<void(TObject*)>&
     const auto from = FRows.lower_bound(ARow);
     if (Release)
         for (auto it = from; it != FRows.end(); ++it)
-            for (const TObjectCell& o : it->second.Objects) Release(o.Object);
+            for (const TObjectCell& o : it->second.Objects.Packed(FShiftedCells)) Release(o.Object);
     FRows.erase(from, FRows.end());
 }
 
@@ -215,8 +254,8 @@ void TGridCellStore::DeleteRow(int ARow) {
 void TGridCellStore::DeleteColumn(int ACol) {
     ForgetFoundRow();
     for (auto it = FRows.begin(); it != FRows.end();) {
-        DropColumn(it->second.Texts, ACol);
-        DropColumn(it->second.Objects, ACol);
+        FShiftedCells += DropColumn(it->second.Texts.Packed(FShiftedCells), ACol);
+        FShiftedCells += DropColumn(it->second.Objects.Packed(FShiftedCells), ACol);
         it = it->second.Empty() ? FRows.erase(it) : std::next(it);
     }
 }
@@ -245,8 +284,8 @@ void TGridCellStore::MoveColumn(int FromIndex, int ToIndex) {
     FFoundObject = {};
     auto moved = [&](int c) { return MovedLineIndex(c, FromIndex, ToIndex); };
     for (auto& [r, row] : FRows) {
-        RenumberColumns(row.Texts, moved);
-        RenumberColumns(row.Objects, moved);
+        RenumberColumns(row.Texts.Packed(FShiftedCells), moved);
+        RenumberColumns(row.Objects.Packed(FShiftedCells), moved);
     }
 }
 
@@ -255,9 +294,9 @@ int TGridCellStore::StoredCells() const {
     for (const auto& [r, row] : FRows) {
         // A cell with both a text and an object counts once.
         n += static_cast<int>(row.Texts.size() + row.Objects.size());
-        for (const TObjectCell& o : row.Objects) {
-            auto it = FindCol(row.Texts, o.Col);
-            if (Holds(row.Texts, it, o.Col)) --n;
+        for (std::size_t i = 0; i < row.Objects.size(); ++i) {
+            const int col = row.Objects[i].Col;
+            if (Holds(row.Texts, row.Texts.LowerBound(col), col)) --n;
         }
     }
     return n;

@@ -43,6 +43,9 @@ public:
 
     // Number of cells holding something (for tests and diagnostics).
     int StoredCells() const;
+    // Number of cells moved along their rows to close the room of cells taken out or to
+    // make room for new ones, since the store was made (for tests and diagnostics).
+    std::size_t ShiftedCells() const { return FShiftedCells; }
 
 private:
     // A column's text in 16 bytes: up to 8 bytes of it in place, a longer one on the heap.
@@ -71,9 +74,47 @@ private:
         std::int32_t Col;
         TObject* Object;
     };
+    // The cells of one kind in a row, sorted by column. A cell taken out leaves its slot
+    // as a gap, and a cell taken out beside the gap widens it: a row emptied cell by cell
+    // from either end, or from any column on, moves each cell at most once, where closing
+    // every gap at once would move the rest of the row each time. The gap closes when a
+    // cell is added or the row is walked whole. Indexes count the cells, not the gap.
+    template <class TCell>
+    class TCellRun {
+    public:
+        std::size_t size() const { return FCells.size() - FGapSize; }
+        bool empty() const { return size() == 0; }
+        TCell& operator[](std::size_t I) { return FCells[Slot(I)]; }
+        const TCell& operator[](std::size_t I) const { return FCells[Slot(I)]; }
+        const TCell& back() const { return (*this)[size() - 1]; }
+        // The index of the first cell at column ACol or right of it.
+        std::size_t LowerBound(int ACol) const;
+        // Each answers the number of cells it moved.
+        std::size_t Erase(std::size_t I);
+        template <class... TArgs>
+        std::size_t Insert(std::size_t I, TArgs&&... Args);
+        void Reserve(std::size_t N) { FCells.reserve(N + FGapSize); }
+        // Every cell in order, with no gap between them; Shifted grows by the cells moved.
+        std::vector<TCell>& Packed(std::size_t& Shifted) {
+            Shifted += CloseGap();
+            return FCells;
+        }
+        const std::vector<TCell>& Packed(std::size_t& Shifted) const {
+            Shifted += CloseGap();
+            return FCells;
+        }
+
+    private:
+        std::size_t Slot(std::size_t I) const { return I < FGapAt ? I : I + FGapSize; }
+        std::size_t CloseGap() const;
+        // Mutable so that a walk of a const row can close the gap: the cells stay the same.
+        mutable std::vector<TCell> FCells;
+        mutable std::uint32_t FGapAt = 0, FGapSize = 0;
+    };
+
     struct TRow {
-        std::vector<TTextCell> Texts;      // by column, no empty texts
-        std::vector<TObjectCell> Objects;  // by column, no null objects
+        TCellRun<TTextCell> Texts;      // by column, no empty texts
+        TCellRun<TObjectCell> Objects;  // by column, no null objects
         bool Empty() const { return Texts.empty() && Objects.empty(); }
     };
 
@@ -104,6 +145,7 @@ private:
     // Where in a row the text and the object were found last (checked before use).
     mutable std::size_t FTextHint = 0;
     mutable std::size_t FObjectHint = 0;
+    mutable std::size_t FShiftedCells = 0;
     // The cell whose object was asked for last and its answer: painting a cell asks for
     // the same cell's object many times over (its looks, its state, its graphic).
     struct TFoundObject {

@@ -487,6 +487,8 @@ public:
     // The cells kept of row ARow and every row after it (also beyond the row count) go:
     // texts and objects; Release is handed each object first.
     void DropCellsFromRow(int ARow, const std::function<void(TObject*)>& Release = nullptr);
+    // The cells' slots as they are kept (for tests and diagnostics).
+    const TGridCellStore& CellStore() const { return *FCells; }
 
 protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;

@@ -202,6 +202,11 @@ TEST(GridCells, WritesInAnyOrderKeepWhatAPlainMapKeeps) {
         write(c, 3, 3);
     }
     write(5, 3, 2);
+    for (int c = 10; c < 30; ++c) write(c, 0, 0);  // a run emptied from its middle on...
+    write(20, 0, 1);                               // ...and a cell written back into it
+    for (int c = 30; c >= 5; --c) write(c, 1, 3);  // a run emptied backwards...
+    write(17, 1, 5);                               // ...with a cell put back in its middle
+    write(4, 1, 3);
     for (int i = 0; i < 4000; ++i) write(next(45), next(10), next(7));
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 45; ++c) {
@@ -214,4 +219,40 @@ TEST(GridCells, WritesInAnyOrderKeepWhatAPlainMapKeeps) {
     for (const auto& [at, text] : texts) cells.insert(at);
     for (const auto& [at, object] : held) cells.insert(at);
     EXPECT_EQ(store.StoredCells(), static_cast<int>(cells.size()));
+}
+
+// Emptying a row cell by cell -- from its first cell, from its last, or from a column on
+// with the cells left of it kept, as a table is freed or cleared -- moves each cell at
+// most once: N cells go in steps proportional to N, not to the square of a row's length.
+TEST(GridCells, EmptyingARowCellByCellMovesEachCellAtMostOnce) {
+    constexpr int N = 3000;
+    struct Case {
+        const char* What;
+        int First, Last, Step;
+    };
+    const Case cases[] = {{"from the first cell", 0, N - 1, 1},
+                          {"from the last cell", N - 1, 0, -1},
+                          {"right of a kept column", 1, N - 1, 1}};
+    for (const Case& k : cases) {
+        TGridCellStore store;
+        TObject object;
+        for (int c = 0; c < N; ++c) {
+            store.SetText(c, 4, "cell " + std::to_string(c));
+            store.SetObject(c, 4, &object);
+        }
+        const std::size_t filled = store.ShiftedCells();
+        for (int c = k.First; c != k.Last + k.Step; c += k.Step) {
+            store.SetObject(c, 4, nullptr);
+            store.SetText(c, 4, "");
+            if (c == N / 2) {  // the cells not yet emptied read as they were
+                EXPECT_EQ(store.Text(c + k.Step, 4), "cell " + std::to_string(c + k.Step)) << k.What;
+                EXPECT_EQ(store.Object(c - k.Step, 4), nullptr) << k.What;
+            }
+        }
+        EXPECT_LE(store.ShiftedCells() - filled, 2u * N) << k.What;
+        const bool kept = k.First == 1;
+        EXPECT_EQ(store.StoredCells(), kept ? 1 : 0) << k.What;
+        EXPECT_EQ(store.Text(0, 4), kept ? "cell 0" : "") << k.What;
+        EXPECT_EQ(store.Object(0, 4), kept ? &object : nullptr) << k.What;
+    }
 }
