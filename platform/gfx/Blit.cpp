@@ -170,7 +170,9 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
     bool needSrc = RopUsesSource(code);
     if (needSrc && (!Src || !Src->Surface())) return 0;
     if (auto* rec = RecorderOf(Dest)) rec->Transfer(X, Y, W, H, Src, XSrc, YSrc, WSrc, HSrc, Rop);
-    TInk pattern = BrushInk(Dest, Dest->State().Brush, R2_COPYPEN);
+    // The brush is worked out only for an operation that paints with it.
+    const bool pat = RopUsesPattern(code);
+    const TInk pattern = !needSrc || pat ? BrushInk(Dest, Dest->State().Brush, R2_COPYPEN) : TInk{};
     auto patternAt = [&](int x, int y) {
         std::uint32_t c = 0;
         if (pattern.Type == TInk::Nothing) return std::uint32_t(0);
@@ -187,7 +189,6 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
             PaintRect(Dest, d, fill);
             return 1;
         }
-        bool pat = RopUsesPattern(code);
         ForEachClipped(Dest, d, [&](int x, int y) {
             std::uint32_t& p = dst.At(x, y);
             p = (Rop3(code, pat ? patternAt(x, y) : 0, 0, p) & 0xFFFFFF) | 0xFF000000u;
@@ -204,7 +205,6 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
         snapshot = dst;
         src = &snapshot;
     }
-    bool pat = RopUsesPattern(code);
     const DepthConversion convert(Dest, Src);
     if (st.SrcW == st.DstW && st.SrcH == st.DstH && !st.MirrorX && !st.MirrorY) {
         // One to one: whole runs of a row at a time.

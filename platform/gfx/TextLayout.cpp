@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "platform/gfx/FontFaces.h"
 
@@ -347,10 +348,15 @@ bool DrawPlainLine(const TTextTarget& Target, HFONT Font, const std::basic_strin
                              DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_HIDEPREFIX | DT_RTLREADING | DT_EXPANDTABS;
     const bool singleLine = Format & DT_SINGLELINE;
     if ((Format & ~handled) || Params != nullptr) return false;
-    if (!singleLine && Text.find_first_of(std::basic_string<C>{C('\r'), C('\n')}) != std::basic_string<C>::npos)
-        return false;
-    if (!(Format & DT_NOPREFIX) && Text.find(C('&')) != std::basic_string<C>::npos) return false;
-    if ((Format & DT_EXPANDTABS) && Text.find(C('\t')) != std::basic_string<C>::npos) return false;
+    // One look at each character for what would make it more than a plain line: a line
+    // break, an accelerator mark, a tab to expand.
+    const bool breaks = !singleLine, marks = !(Format & DT_NOPREFIX), tabs = Format & DT_EXPANDTABS;
+    for (C ch : Text) {
+        using U = std::make_unsigned_t<C>;
+        if (static_cast<U>(ch) > U('&')) continue;
+        if ((breaks && (ch == C('\r') || ch == C('\n'))) || (marks && ch == C('&')) || (tabs && ch == C('\t')))
+            return false;
+    }
     HFONT font = (Format & DT_INTERNAL) ? StockSystemFont() : Font;
     if (font == nullptr) return false;
     const TFontInstance& fi = font->Instance();
