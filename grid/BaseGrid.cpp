@@ -206,10 +206,7 @@ void TBaseGrid::DeleteRow(int ARow) {
 }
 
 void TBaseGrid::SetGridObject(int ACol, int ARow, TObject* Obj) {
-    if (Obj != nullptr) {
-        FRecordCols = std::max(FRecordCols, ACol + 1);
-        FRecordRows = std::max(FRecordRows, ARow + 1);
-    }
+    if (Obj != nullptr) FRecordCols = std::max(FRecordCols, ACol + 1);
     TStringGrid::SetObjects(ACol, ARow, Obj);
 }
 

@@ -240,9 +240,8 @@ private:
         TSize WindowExt, ViewportExt;
     } FPlainMapping;
     TVerAvurUndoRedo* FUndoRedo = nullptr;
-    // One past the largest column and row that ever held a record: the store keeps cells
-    // beyond lowered counts, and their records must still be freed.
+    // One past the largest column that ever held a record: the store keeps cells beyond
+    // lowered counts, and their records must still be freed.
     int FRecordCols = 0;
     std::vector<std::unique_ptr<TCellProperties>> FSharedRecords;
-    int FRecordRows = 0;
 };
