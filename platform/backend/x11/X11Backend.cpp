@@ -58,6 +58,7 @@ struct TXWindow {
     bool HintsSent = false;
     std::vector<TRect> Shape;
     bool Syncing = false;
+    bool Placing = false;     // mapped, and the window manager has not yet said where it put it
 };
 
 // The X cursor shape of each stock cursor.
@@ -807,7 +808,7 @@ struct TX11Backend::TImpl {
             if (TXWindow* x = Known(h)) x->Reparented = e.xreparent.parent != C.Root;
             break;
         case MapNotify:
-            if (TXWindow* x = Known(h)) x->Viewable = true;
+            if (TXWindow* x = Known(h)) x->Viewable = x->Placing = true;
             SyncFocus();
             SyncGrab();
             break;
@@ -862,6 +863,14 @@ struct TX11Backend::TImpl {
             XTranslateCoordinates(C.Dpy, x->Id, C.Root, 0, 0, &at.X, &at.Y, &child);
         }
         const TRect g = Bounds(at.X, at.Y, e.width, e.height);
+        if (e.send_event && x->Placing) {
+            // The window manager has placed a window it mapped (after the animation of a
+            // restore, say). What it drew meanwhile over the window's place may have gone
+            // without an exposure: every pixel is shown again.
+            x->Placing = false;
+            if (TPixelSurface* s = WindowSurface(h)) Presenter->Put(x->Id, *s, Bounds(0, 0, s->Width, s->Height));
+            if ((x = Known(h)) == nullptr) return;
+        }
         auto& pending = x->Pending;
         auto mine = std::find(pending.begin(), pending.end(), g);
         if (mine != pending.end()) {

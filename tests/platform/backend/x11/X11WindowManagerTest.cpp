@@ -2,7 +2,9 @@
 // it: a box or a form shown from a window stays above that window when the user clicks
 // the window's caption; Alt is up again after the window manager's Alt+F4 closed a
 // window; keys released while another client held the keyboard are up when the focus
-// comes back; a quick Shift+F5 reaches the key-up with Shift held.
+// comes back; a quick Shift+F5 reaches the key-up with Shift held; a window the window
+// manager maximised stays maximised when it is hidden and shown again; the frame offers
+// only the buttons the form has.
 #include <algorithm>
 #include <memory>
 #include <utility>
