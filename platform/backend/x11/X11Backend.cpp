@@ -53,11 +53,13 @@ struct TXWindow {
     bool OverrideRedirect = false;
     Window TransientFor = 0;
     std::vector<Atom> Type, State;
-    bool Closable = true;     // the frame offers its close button
+    bool StateSent = false;   // State is what the window's property holds (a withdrawal clears it)
+    long Functions = -1, Decorations = -1;  // what the frame was asked to offer (-1: not asked)
     TPoint MinSize, MaxSize;
     bool HintsSent = false;
     std::vector<TRect> Shape;
     bool Syncing = false;
+    bool Placing = false;     // mapped, and the window manager has not yet said where it put it
 };
 
 // The X cursor shape of each stock cursor.
@@ -81,7 +83,7 @@ unsigned FontCursorOf(int stock) {
 
 constexpr long WindowEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                               PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
-                              StructureNotifyMask;
+                              StructureNotifyMask | PropertyChangeMask;
 constexpr unsigned PointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                                    LeaveWindowMask;
 constexpr int StockArrow = 32512;
@@ -115,7 +117,8 @@ struct TX11Backend::TImpl {
     DWORD UiThread = 0;
 
     Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, NetWmIconName = 0, Utf8 = 0, NetWmState = 0,
-         StateAbove = 0, StateModal = 0, StateSkipTaskbar = 0, NetWmWindowType = 0, TypeNormal = 0,
+         StateAbove = 0, StateModal = 0, StateSkipTaskbar = 0, StateMaximizedVert = 0, StateMaximizedHorz = 0,
+         NetWmWindowType = 0, TypeNormal = 0,
          TypeDialog = 0, TypeUtility = 0, NetWmPid = 0, NetSupportingWmCheck = 0, MotifWmHints = 0;
 
     HWND Focused = nullptr;        // the window the server was asked to focus, or has focused
@@ -177,6 +180,8 @@ struct TX11Backend::TImpl {
         StateAbove = C.Intern("_NET_WM_STATE_ABOVE");
         StateModal = C.Intern("_NET_WM_STATE_MODAL");
         StateSkipTaskbar = C.Intern("_NET_WM_STATE_SKIP_TASKBAR");
+        StateMaximizedVert = C.Intern("_NET_WM_STATE_MAXIMIZED_VERT");
+        StateMaximizedHorz = C.Intern("_NET_WM_STATE_MAXIMIZED_HORZ");
         NetWmWindowType = C.Intern("_NET_WM_WINDOW_TYPE");
         TypeNormal = C.Intern("_NET_WM_WINDOW_TYPE_NORMAL");
         TypeDialog = C.Intern("_NET_WM_WINDOW_TYPE_DIALOG");
@@ -360,7 +365,7 @@ struct TX11Backend::TImpl {
         SyncKind(*x, *w);
         if ((w = wintable::Find(h)) != nullptr && (x = Known(h)) != nullptr) {
             SyncTitle(*x, *w);
-            SyncClosable(*x);
+            SyncFrameHints(*x, *w);
             if (geometry || !x->HintsSent) SyncGeometry(*x, *w);
         }
         if ((w = wintable::Find(h)) != nullptr && (x = Known(h)) != nullptr) {
@@ -422,7 +427,7 @@ struct TX11Backend::TImpl {
         std::vector<Atom> type;
         if (w.ExStyle & WS_EX_TOOLWINDOW)
             type.push_back(TypeUtility);
-        else if (transientFor != 0 && (w.Style & WS_CAPTION) == WS_CAPTION)
+        else if ((w.Style & WS_CAPTION) == WS_CAPTION && (transientFor != 0 || (w.ExStyle & WS_EX_DLGMODALFRAME)))
             type.push_back(TypeDialog);
         else
             type.push_back(TypeNormal);
@@ -437,8 +442,16 @@ struct TX11Backend::TImpl {
         if (w.Owner != nullptr && !IsWindowEnabled(w.Owner) && !(w.Style & WS_DISABLED)) state.push_back(StateModal);
         if ((w.ExStyle & WS_EX_TOOLWINDOW) || (transientFor != 0 && !(w.ExStyle & WS_EX_APPWINDOW)))
             state.push_back(StateSkipTaskbar);
-        if (state != x.State) {
-            if (x.Mapped && !x.OverrideRedirect && WindowManagerRuns()) {
+        // A maximised window is mapped again maximised: the window manager forgets the
+        // state of a window that was withdrawn.
+        if ((w.Style & WS_MAXIMIZE) && !x.OverrideRedirect) {
+            state.push_back(StateMaximizedVert);
+            state.push_back(StateMaximizedHorz);
+        }
+        // A withdrawn window's state is written when it is shown again: the window manager
+        // clears it once it has let the window go.
+        if ((state != x.State || !x.StateSent) && (x.Mapped || wintable::ReallyVisible(w))) {
+            if (x.Mapped && x.StateSent && !x.OverrideRedirect && WindowManagerRuns()) {
                 // A mapped window's state is the window manager's: it is asked.
                 auto ask = [&](Atom a, bool on) {
                     XEvent e{};
@@ -451,7 +464,7 @@ struct TX11Backend::TImpl {
                     e.xclient.data.l[3] = 1;
                     XSendEvent(C.Dpy, C.Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
                 };
-                for (Atom a : {StateAbove, StateModal, StateSkipTaskbar}) {
+                for (Atom a : {StateAbove, StateModal, StateSkipTaskbar, StateMaximizedVert, StateMaximizedHorz}) {
                     bool now = std::find(state.begin(), state.end(), a) != state.end();
                     bool was = std::find(x.State.begin(), x.State.end(), a) != x.State.end();
                     if (now != was) ask(a, now);
@@ -461,21 +474,50 @@ struct TX11Backend::TImpl {
                                 reinterpret_cast<const unsigned char*>(state.data()), static_cast<int>(state.size()));
             }
             x.State = state;
+            x.StateSent = true;
         }
     }
 
-    // A window whose system menu lost its Close command asks the window manager for a
-    // frame without a close button (the functions of the Motif hints: all but close).
-    void SyncClosable(TXWindow& x) {
-        const bool closable = SystemMenuAllowsClose(x.Handle);
-        if (closable == x.Closable) return;
-        x.Closable = closable;
-        if (closable) {
+    // The frame offers what the window has: a window of fixed size no resizing, one
+    // without a minimise or maximise box no such button, one without a system menu or
+    // whose system menu lost Close no close button. The Motif hints list what is offered
+    // (window managers differ on the lists that name what is taken away); a window that
+    // has everything asks for nothing.
+    void SyncFrameHints(TXWindow& x, const wintable::TWindow& w) {
+        constexpr long HintsFunctions = 1, HintsDecorations = 2;
+        constexpr long FunctionResize = 2, FunctionMove = 4, FunctionMinimize = 8, FunctionMaximize = 16,
+                       FunctionClose = 32, EveryFunction = FunctionResize | FunctionMove | FunctionMinimize |
+                                                           FunctionMaximize | FunctionClose;
+        constexpr long DecorationBorder = 2, DecorationResize = 4, DecorationTitle = 8, DecorationMenu = 16,
+                       DecorationMinimize = 32, DecorationMaximize = 64,
+                       EveryDecoration = DecorationBorder | DecorationResize | DecorationTitle | DecorationMenu |
+                                         DecorationMinimize | DecorationMaximize;
+        long functions = EveryFunction, decorations = EveryDecoration;
+        if (!x.OverrideRedirect) {
+            if (!(w.Style & WS_THICKFRAME)) {
+                functions &= ~FunctionResize;
+                decorations &= ~DecorationResize;
+            }
+            if (!(w.Style & WS_MINIMIZEBOX)) {
+                functions &= ~FunctionMinimize;
+                decorations &= ~DecorationMinimize;
+            }
+            if (!(w.Style & WS_MAXIMIZEBOX)) {
+                functions &= ~FunctionMaximize;
+                decorations &= ~DecorationMaximize;
+            }
+            if (!(w.Style & WS_SYSMENU)) decorations &= ~DecorationMenu;
+            if (!(w.Style & WS_SYSMENU) || !SystemMenuAllowsClose(x.Handle)) functions &= ~FunctionClose;
+        }
+        if (functions == x.Functions && decorations == x.Decorations) return;
+        x.Functions = functions;
+        x.Decorations = decorations;
+        if (functions == EveryFunction && decorations == EveryDecoration) {
             XDeleteProperty(C.Dpy, x.Id, MotifWmHints);
             return;
         }
-        constexpr long HintsFunctions = 1, FunctionsAll = 1, FunctionClose = 32;
-        const long hints[5] = {HintsFunctions, FunctionsAll | FunctionClose, 0, 0, 0};
+        const long hints[5] = {HintsFunctions | (decorations != EveryDecoration ? HintsDecorations : 0), functions,
+                               decorations, 0, 0};
         XChangeProperty(C.Dpy, x.Id, MotifWmHints, MotifWmHints, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(hints), 5);
     }
@@ -589,6 +631,7 @@ struct TX11Backend::TImpl {
             x.Mapped = false;
             x.Iconic = false;
             x.AwaitingShow = false;
+            x.StateSent = false;
             ResyncWanted = true;
         }
         if (visible && minimized && !x.Iconic) {
@@ -867,7 +910,7 @@ struct TX11Backend::TImpl {
             if (TXWindow* x = Known(h)) x->Reparented = e.xreparent.parent != C.Root;
             break;
         case MapNotify:
-            if (TXWindow* x = Known(h)) x->Viewable = true;
+            if (TXWindow* x = Known(h)) x->Viewable = x->Placing = true;
             SyncFocus();
             SyncGrab();
             break;
@@ -876,6 +919,9 @@ struct TX11Backend::TImpl {
             break;
         case DestroyNotify: Lost(h); break;
         case ClientMessage: CloseRequested(h, e.xclient); break;
+        case PropertyNotify:
+            if (e.xproperty.atom == NetWmState) ManagerStateChanged(h);
+            break;
         case KeyPress:
         case KeyRelease: Keyboard->Handle(e.xkey); break;
         case ButtonPress:
@@ -921,6 +967,14 @@ struct TX11Backend::TImpl {
             XTranslateCoordinates(C.Dpy, x->Id, C.Root, 0, 0, &at.X, &at.Y, &child);
         }
         const TRect g = Bounds(at.X, at.Y, e.width, e.height);
+        if (e.send_event && x->Placing) {
+            // The window manager has placed a window it mapped (after the animation of a
+            // restore, say). What it drew meanwhile over the window's place may have gone
+            // without an exposure: every pixel is shown again.
+            x->Placing = false;
+            if (TPixelSurface* s = WindowSurface(h)) Presenter->Put(x->Id, *s, Bounds(0, 0, s->Width, s->Height));
+            if ((x = Known(h)) == nullptr) return;
+        }
         auto& pending = x->Pending;
         auto mine = std::find(pending.begin(), pending.end(), g);
         if (mine != pending.end()) {
@@ -929,12 +983,58 @@ struct TX11Backend::TImpl {
         }
         pending.clear();
         x->Geometry = g;
+        FollowServerGeometry(h, g);
+    }
+
+    // The window takes the client area the server has for it.
+    static void FollowServerGeometry(HWND h, const TRect& g) {
         wintable::TWindow* w = wintable::Find(h);
         if (w == nullptr || wintable::SurfaceRectOnScreen(*w) == g) return;
         const TRect box = wintable::SurfaceBox(*w);
         const int frameW = w->Bounds.Width() - box.Width(), frameH = w->Bounds.Height() - box.Height();
         SetWindowPos(h, nullptr, g.Left - box.Left, g.Top - box.Top, g.Width() + frameW,
                      g.Height() + frameH, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The window manager maximised the window or restored it (its button, a double click
+    // on the caption): the window's state follows, as after the system menu's command,
+    // and keeps the size the window manager gave it. What the window manager does to a
+    // window the program withdrew (it clears the state) is none of the window's business.
+    void ManagerStateChanged(HWND h) {
+        TXWindow* x = Known(h);
+        wintable::TWindow* w = wintable::Find(h);
+        if (x == nullptr || w == nullptr || !x->Mapped || !x->StateSent || x->OverrideRedirect) return;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<Atom> now;
+        if (XGetWindowProperty(C.Dpy, x->Id, NetWmState, 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                               &data) == Success &&
+            data != nullptr && type == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);  // 32-bit items come as longs
+            now.assign(atoms, atoms + items);
+        }
+        if (data != nullptr) XFree(data);
+        auto has = [&](Atom a) { return std::find(now.begin(), now.end(), a) != now.end(); };
+        const bool maximized = has(StateMaximizedVert) && has(StateMaximizedHorz);
+        if (maximized == ((w->Style & WS_MAXIMIZE) != 0) || (w->Style & WS_MINIMIZE)) return;
+        // What the window manager did is not asked of it again.
+        auto& sent = x->State;
+        sent.erase(std::remove_if(sent.begin(), sent.end(),
+                                  [&](Atom a) { return a == StateMaximizedVert || a == StateMaximizedHorz; }),
+                   sent.end());
+        if (maximized) {
+            sent.push_back(StateMaximizedVert);
+            sent.push_back(StateMaximizedHorz);
+        }
+        const TRect geometry = x->Geometry;
+        x->Syncing = true;  // the window's own idea of the maximised size is not sent
+        SendMessage(h, WM_SYSCOMMAND, maximized ? SC_MAXIMIZE : SC_RESTORE, 0);
+        if ((x = Known(h)) == nullptr) return;
+        x->Syncing = false;
+        x->Geometry = geometry;
+        FollowServerGeometry(h, geometry);
     }
 
     // The window manager's close button: the same as the system menu's Close. A window

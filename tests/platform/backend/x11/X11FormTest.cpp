@@ -226,11 +226,11 @@ TEST_F(X11Test, TheWindowManagersCloseButtonRunsTheCloseQuery) {
     EXPECT_EQ(frameFunctions(), -1);
 
     // Without Close in its system menu the form is not even asked, and its frame is asked
-    // for no close button (all functions but close).
+    // for no close button (every function but close: resize, move, minimise, maximise).
     HMENU menu = GetSystemMenu(second->Handle(), FALSE);
     DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
     Pump();
-    EXPECT_EQ(frameFunctions(), 1 | 32);
+    EXPECT_EQ(frameFunctions(), 2 | 4 | 8 | 16);
     canClose = true;
     requestClose();
     EXPECT_EQ(queries, 1);

@@ -2,7 +2,9 @@
 // it: a box or a form shown from a window stays above that window when the user clicks
 // the window's caption; Alt is up again after the window manager's Alt+F4 closed a
 // window; keys released while another client held the keyboard are up when the focus
-// comes back; a quick Shift+F5 reaches the key-up with Shift held.
+// comes back; a quick Shift+F5 reaches the key-up with Shift held; a window the window
+// manager maximised stays maximised when it is hidden and shown again; the frame offers
+// only the buttons the form has.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "platform/ui/dialogs/MessageBoxForms.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
+#include "platform/win/SystemMenu.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/support/Later.h"
 #include "tests/support/Snapshots.h"
@@ -25,16 +28,17 @@
 
 namespace {
 
-bool HasState(Display* Dpy, unsigned long Window, const char* State) {
+// Whether a window's list of atoms (its state, the actions its frame allows) holds one.
+bool HasAtom(Display* Dpy, unsigned long Window, const char* Property, const char* Name) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(Dpy, Window, XInternAtom(Dpy, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
-                           &format, &items, &after, &data) == Success &&
+    if (XGetWindowProperty(Dpy, Window, XInternAtom(Dpy, Property, False), 0, 64, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
         data != nullptr) {
-        const Atom wanted = XInternAtom(Dpy, State, False);
+        const Atom wanted = XInternAtom(Dpy, Name, False);
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < items; ++i) found = found || atoms[i] == wanted;
     }
@@ -56,6 +60,29 @@ bool ReadBack(Display* Dpy, unsigned long Window, TCapture* Capture) {
         for (int x = 0; x < a.width; ++x) Capture->Pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
     XDestroyImage(image);
     return true;
+}
+
+bool HasState(Display* Dpy, unsigned long Window, const char* State) {
+    return HasAtom(Dpy, Window, "_NET_WM_STATE", State);
+}
+
+// The functions and decorations a window's Motif hints offer, -1 for the ones not given.
+std::pair<long, long> MotifHints(Display* Dpy, unsigned long Window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::pair<long, long> offered{-1, -1};
+    const Atom hints = XInternAtom(Dpy, "_MOTIF_WM_HINTS", False);
+    if (XGetWindowProperty(Dpy, Window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32 && count >= 3) {
+        const long* v = reinterpret_cast<const long*>(data);
+        if (v[0] & 1) offered.first = v[1];
+        if (v[0] & 2) offered.second = v[2];
+    }
+    if (data != nullptr) XFree(data);
+    return offered;
 }
 
 unsigned long TransientFor(Display* Dpy, unsigned long Window) {
@@ -98,6 +125,21 @@ protected:
             EXPECT_TRUE(Manager->Sync()) << "the window manager does not answer";
             Pump();
         }
+    }
+    // What a pager or the frame's maximise button asks of the window manager.
+    void AskManagerToMaximize(TWinControl* Form, bool On) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = X(Form);
+        e.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = On ? 1 : 0;
+        e.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+        e.xclient.data.l[2] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+        e.xclient.data.l[3] = 2;
+        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(Dpy, False);
+        ThroughManager({"sleep", "0"});
     }
     // A click on the caption the window manager drew over the form.
     void ClickCaption(TWinControl* Form) {
@@ -167,6 +209,89 @@ TEST_F(X11WindowManager, ABoxStaysAboveTheWindowItCameFromWhenThatWindowIsClicke
     EXPECT_FALSE(HasState(Dpy, X(second), "_NET_WM_STATE_MODAL"));
     ClickCaption(Caller);
     EXPECT_TRUE(StackedAbove(Dpy, X(second), X(Caller)));
+}
+
+TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
+    const TRect normal = ServerGeometry(X(Caller));
+    AskManagerToMaximize(Caller, true);
+    ASSERT_TRUE(HasState(Dpy, X(Caller), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(Caller->WindowState(), wsMaximized);
+    EXPECT_TRUE(IsZoomed(Caller->Handle()));
+    const TRect maximized = ServerGeometry(X(Caller));
+    ASSERT_GT(maximized.Width(), normal.Width());
+    EXPECT_EQ(Caller->ClientWidth(), maximized.Width()) << "the form keeps the size the manager gave it";
+
+    // Hidden while another window is shown, then shown again: still maximised.
+    Caller->Hide();
+    ThroughManager({"sleep", "0"});
+    const Atom wmState = XInternAtom(Dpy, "WM_STATE", False);
+    auto managed = [&] {
+        int count = 0;
+        Atom* props = XListProperties(Dpy, X(Caller), &count);
+        const bool found = props != nullptr && std::find(props, props + count, wmState) != props + count;
+        if (props != nullptr) XFree(props);
+        return found;
+    };
+    for (int round = 0; round < 50 && managed(); ++round) ThroughManager({"sleep", "0"});
+    ASSERT_FALSE(managed()) << "the window manager let the hidden window go";
+    Caller->Show();
+    ThroughManager({"sleep", "0"});
+    EXPECT_TRUE(HasState(Dpy, X(Caller), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_TRUE(HasState(Dpy, X(Caller), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    EXPECT_EQ(ServerGeometry(X(Caller)), maximized);
+    EXPECT_EQ(Caller->WindowState(), wsMaximized);
+
+    // Restored by the manager: the form is a normal one again, of its old size.
+    AskManagerToMaximize(Caller, false);
+    EXPECT_FALSE(HasState(Dpy, X(Caller), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(Caller->WindowState(), wsNormal);
+    EXPECT_FALSE(IsZoomed(Caller->Handle()));
+    EXPECT_EQ(ServerGeometry(X(Caller)).Width(), normal.Width());
+    EXPECT_EQ(Caller->ClientWidth(), normal.Width());
+}
+
+TEST_F(X11WindowManager, TheFrameOffersOnlyTheButtonsTheFormHas) {
+    struct TCase {
+        const char* Name;
+        TFormBorderStyle Style;
+        bool DropClose;
+        bool Minimize, Maximize, Resize, Close;
+    };
+    const TCase cases[] = {
+        {"sizeable", bsSizeable, false, true, true, true, true},
+        {"dialog", bsDialog, false, false, false, false, true},
+        {"tool window without Close", bsToolWindow, true, false, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form = App->CreateForm<TForm>();
+        form->SetBorderStyle(c.Style);
+        form->SetBounds(300, 300, 300, 200);
+        if (c.DropClose) DeleteMenu(GetSystemMenu(form->Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
+        form->Show();
+        ThroughManager({"sleep", "0"});
+        // What the frame is asked for (the Motif hints: minimise 8 and 32, maximise 16 and
+        // 64, resize 2 and 4, close 32 among the functions; none at all for everything)...
+        const auto [functions, decorations] = MotifHints(Dpy, X(form));
+        auto offers = [&](long Function, long Decoration) {
+            return (functions == -1 || (functions & Function) != 0) &&
+                   (Decoration == 0 || decorations == -1 || (decorations & Decoration) != 0);
+        };
+        EXPECT_EQ(offers(8, 32), c.Minimize);
+        EXPECT_EQ(offers(16, 64), c.Maximize);
+        EXPECT_EQ(offers(2, 4), c.Resize);
+        EXPECT_EQ(offers(32, 0), c.Close);
+        // ... and what this window manager makes of it.
+        auto allows = [&](const char* Action) { return HasAtom(Dpy, X(form), "_NET_WM_ALLOWED_ACTIONS", Action); };
+        EXPECT_EQ(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"), c.Maximize);
+        EXPECT_EQ(allows("_NET_WM_ACTION_RESIZE"), c.Resize);
+        if (c.Style == bsDialog) {
+            EXPECT_TRUE(HasAtom(Dpy, X(form), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+            EXPECT_EQ(TransientFor(Dpy, X(form)), X(Caller));
+        }
+        form->Hide();
+        Pump();
+    }
 }
 
 namespace {

@@ -120,6 +120,40 @@ TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
     EXPECT_EQ(DifferingPixels(h), 0);
 }
 
+// A window manager that restores a window (an animated restore, say) may draw over the
+// window's place after the window's exposure and tell of no other: once it says where it
+// put the window (its ConfigureNotify after the map), every pixel is shown again.
+TEST_P(X11Pixels, AWindowMappedAgainIsShownWholeOnceTheWindowManagerHasPlacedIt) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    Restart(GetParam());
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(120, 90, 330, 250), nullptr, PaintPicture);
+    Pump();
+    const Window x = Backend->NativeWindow(h);
+    ASSERT_NE(x, 0u);
+    XUnmapWindow(Dpy, x);
+    XMapWindow(Dpy, x);
+    XSync(Dpy, False);
+    Pump();
+    ASSERT_EQ(DifferingPixels(h), 0);
+
+    GC gc = XCreateGC(Dpy, x, 0, nullptr);
+    XSetForeground(Dpy, gc, 0);
+    XFillRectangle(Dpy, x, gc, 0, 0, 330, 250);
+    XFreeGC(Dpy, gc);
+    const TRect on = ServerGeometry(x);
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = e.xconfigure.window = x;
+    e.xconfigure.x = on.Left;
+    e.xconfigure.y = on.Top;
+    e.xconfigure.width = on.Width();
+    e.xconfigure.height = on.Height();
+    XSendEvent(Dpy, x, False, StructureNotifyMask, &e);
+    XSync(Dpy, False);
+    Pump();
+    EXPECT_EQ(DifferingPixels(h), 0);
+}
+
 TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
     if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     Restart(GetParam());
