@@ -93,13 +93,14 @@ constexpr std::chrono::milliseconds ShowWait{2000};
 // Scans the events read so far for the server showing one window, taking none of them.
 struct TShowSeen {
     Window Id = 0;
-    bool Mapped = false, Exposed = false;
+    bool Mapped = false, Exposed = false, Gone = false;
 };
 Bool NoteShowEvent(Display*, XEvent* e, XPointer arg) {
     auto* seen = reinterpret_cast<TShowSeen*>(arg);
     if (e->xany.window == seen->Id) {
         if (e->type == MapNotify) seen->Mapped = true;
         if (e->type == Expose) seen->Exposed = true;
+        if (e->type == DestroyNotify) seen->Gone = true;
     }
     return False;
 }
@@ -664,6 +665,9 @@ struct TX11Backend::TImpl {
             XEvent e;
             XCheckIfEvent(C.Dpy, &e, NoteShowEvent, reinterpret_cast<XPointer>(&seen));  // flushes, reads, takes none
             if (seen.Exposed) break;
+            // Destroyed by another program meanwhile: nothing more goes to it, and the
+            // loop learns it from the event still queued.
+            if (seen.Gone) return;
             // Mapped inside a frame not yet mapped is not shown yet; a shown window that
             // is covered gets no expose, so the server is asked. Its answer may come
             // with events behind it: they are looked at before any sleep.
@@ -671,7 +675,8 @@ struct TX11Backend::TImpl {
             if (seen.Mapped) {
                 const int queued = XEventsQueued(C.Dpy, QueuedAlready);
                 XWindowAttributes a;
-                if (XGetWindowAttributes(C.Dpy, x.Id, &a) && a.map_state == IsViewable) break;
+                if (!XGetWindowAttributes(C.Dpy, x.Id, &a)) return;  // gone before its destruction is read
+                if (a.map_state == IsViewable) break;
                 readMore = XEventsQueued(C.Dpy, QueuedAlready) != queued;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/rtl/CodePages.h"
 #include "platform/win/Input.h"
@@ -178,6 +179,24 @@ void TKeyboard::OpenInputMethod() {
     }
 }
 
+namespace {
+Bool NoteDestroyed(Display*, XEvent* e, XPointer Arg) {
+    auto* seen = reinterpret_cast<std::pair<Window, bool>*>(Arg);
+    if (e->type == DestroyNotify && e->xdestroywindow.window == seen->first) seen->second = true;
+    return False;
+}
+}  // namespace
+
+// Another program may have destroyed the window after the focus or key event that asks
+// for its context was sent: the context is made only while no destruction is queued, so
+// nothing goes to the dead window (the loop learns of it from that event).
+bool TKeyboard::DestructionQueued(Window W) {
+    std::pair<Window, bool> seen{W, false};
+    XEvent e;
+    XCheckIfEvent(C.Dpy, &e, NoteDestroyed, reinterpret_cast<XPointer>(&seen));  // reads, takes none
+    return seen.second;
+}
+
 XIC TKeyboard::ContextOf(Window W) {
     auto found = FContexts->ByWindow.find(W);
     if (found != FContexts->ByWindow.end()) return found->second;
@@ -185,7 +204,7 @@ XIC TKeyboard::ContextOf(Window W) {
     if (waiting == FContexts->Waiting.end()) return nullptr;
     FContexts->Waiting.erase(waiting);
     if (!FImOpened) OpenInputMethod();
-    if (FIm == nullptr) return nullptr;
+    if (FIm == nullptr || DestructionQueued(W)) return nullptr;
     XIC ic = XCreateIC(FIm, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, W, XNFocusWindow, W,
                        nullptr);
     if (ic == nullptr)

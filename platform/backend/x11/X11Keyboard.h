@@ -55,6 +55,7 @@ private:
     // The window's input context, made (and the input method opened) on first need;
     // null when there is no input method or the window is not the program's.
     XIC ContextOf(Window W);
+    bool DestructionQueued(Window W);
     void OpenInputMethod();
     void LearnLockIndicators();
 
