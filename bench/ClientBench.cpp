@@ -54,7 +54,13 @@ struct TBenchProgram {
 TZUVClient_Form& StartedBenchClient(Integer Devices) {
     // Kept to the end of the process: taking the windows down again is not measured.
     static TBenchProgram* program = new TBenchProgram(Devices);
-    (void)program;
+    // A bench that measures closing the client takes it down; the benches run
+    // interleaved, so the ones after it get a client made anew, as the first was.
+    if (ZUVClient_Form == nullptr) {
+        program->App->CreateForm<TZUVClient_Form>();
+        ZUVClient_Form->ApplyClientSettings(ClientScaleBlock(Devices), false);
+        ZUVClient_Form->Show();
+    }
     return *ZUVClient_Form;
 }
 

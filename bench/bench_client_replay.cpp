@@ -351,8 +351,8 @@ BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "MB");
 // Closing the client after it replayed the hour: the form freed with its table and charts,
 // as the program frees it on exit. The floor is freeing the plain array of the same cells;
 // aimed at: at most six times that (each cell of the table lets go of its settings
-// record through the grid, where the array frees its strings in one pass). Registered
-// last: the client is gone after it.
+// record through the grid, where the array frees its strings in one pass). The client is
+// gone after it: the benches that run after it (they run interleaved) get a new one.
 void BM_PlainCellsFreeHour(benchmark::State& state) {
     StartedBenchClient();  // the same format settings as the replay's
     for (auto _ : state) {
@@ -363,7 +363,7 @@ void BM_PlainCellsFreeHour(benchmark::State& state) {
         std::vector<TPlainCell>().swap(cells);
     }
 }
-BENCHMARK(BM_PlainCellsFreeHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_PlainCellsFreeHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_ClientTeardownHour(benchmark::State& state) {
     for (auto _ : state) {
@@ -375,7 +375,7 @@ void BM_ClientTeardownHour(benchmark::State& state) {
         delete &client;
     }
 }
-BENCHMARK(BM_ClientTeardownHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_ClientTeardownHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK_FLOOR("BM_ClientTeardownHour", "BM_PlainCellsFreeHour", 6);
 
 }  // namespace
