@@ -122,7 +122,7 @@ TEST_F(ListBox, PartsReadAndFilledInOrderAsTheProgramDoes) {
 TEST_F(ListBox, SelectionAndEnablingThroughTheIndexedAccessors) {
     auto* list = Make(10, 10, 200, 120, {60, 60, 60});
     EXPECT_EQ(list->GetInteger(1), -1);
-    for (const char* s : {"2;КВР-01.E;192.168.0.2", "3;ЗУВ-03.E;192.168.0.3", "4;Ярен-М.E;192.168.0.4"})
+    for (const char* s : {"2;КВР-01.E;127.0.0.2", "3;ЗУВ-03.E;127.0.0.3", "4;Ярен-М.E;127.0.0.4"})
         list->GetItems()->Add(s);
     list->SetInteger(1, 2);
     EXPECT_EQ(list->GetInteger(1), 2);
