@@ -13,8 +13,7 @@
 
 // After the platform's headers, whose TRUE and FALSE glib's macros would replace; glib
 // before the library's header, which includes it inside its extern "C" block.
-#include <glib.h>
-#include <mdbsql.h>
+#include "platform/ole/MdbFunctions.h"
 
 namespace {
 

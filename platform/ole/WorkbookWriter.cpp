@@ -3,7 +3,6 @@
 // written as numbers and dates with a number format that shows them the same way, so
 // that a spreadsheet can sum, sort and chart them; other texts stay texts.
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +13,7 @@
 
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/DocumentFiles.h"
+#include "platform/ole/XlsxWriterFunctions.h"
 #include "platform/ole/WorkbookFile.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/DateTime.h"

@@ -1,10 +1,10 @@
 #include "platform/ole/ZipPackage.h"
 
-#include <zip.h>
-
 #include <cctype>
 #include <memory>
 #include <utility>
+
+#include "platform/ole/ZipFunctions.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "platform/print/PdfFontFaces.h"
 
-#include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <map>
 #include <memory>
 
+#include "platform/print/CairoFunctions.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "platform/print/PdfPagePlayer.h"
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "platform/gfx/Pens.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextFlags.h"
+#include "platform/print/CairoFunctions.h"
 #include "platform/print/PdfFontFaces.h"
 #include "platform/rtl/CodePages.h"
 

@@ -1,6 +1,5 @@
 #include "platform/print/PrintJobOutput.h"
 
-#include <cairo-pdf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "platform/gfx/MetafileRecorder.h"
+#include "platform/print/CairoFunctions.h"
 #include "platform/print/PageRecorder.h"
 #include "platform/print/PdfPagePlayer.h"
 #include "platform/rtl/CodePages.h"
