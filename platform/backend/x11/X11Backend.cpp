@@ -117,9 +117,9 @@ struct TX11Backend::TImpl {
     bool HasShape = false;
     DWORD UiThread = 0;
 
-    Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, NetWmIconName = 0, Utf8 = 0, NetWmState = 0,
-         StateAbove = 0, StateModal = 0, StateSkipTaskbar = 0, StateMaximizedVert = 0, StateMaximizedHorz = 0,
-         NetWmWindowType = 0, TypeNormal = 0,
+    Atom WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, NetWmIconName = 0, Utf8 = 0, CompoundText = 0,
+         NetWmState = 0, StateAbove = 0, StateModal = 0, StateSkipTaskbar = 0, StateMaximizedVert = 0,
+         StateMaximizedHorz = 0, NetWmWindowType = 0, TypeNormal = 0,
          TypeDialog = 0, TypeUtility = 0, NetWmPid = 0, NetSupportingWmCheck = 0, MotifWmHints = 0;
 
     HWND Focused = nullptr;        // the window the server was asked to focus, or has focused
@@ -177,6 +177,7 @@ struct TX11Backend::TImpl {
         NetWmName = C.Intern("_NET_WM_NAME");
         NetWmIconName = C.Intern("_NET_WM_ICON_NAME");
         Utf8 = C.Intern("UTF8_STRING");
+        CompoundText = C.Intern("COMPOUND_TEXT");
         NetWmState = C.Intern("_NET_WM_STATE");
         StateAbove = C.Intern("_NET_WM_STATE_ABOVE");
         StateModal = C.Intern("_NET_WM_STATE_MODAL");
@@ -531,7 +532,17 @@ struct TX11Backend::TImpl {
         for (Atom a : {NetWmName, NetWmIconName})
             XChangeProperty(C.Dpy, x.Id, a, Utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                             static_cast<int>(utf8.size()));
-        // The older property for window managers that know no UTF-8 names.
+        // The older property for window managers that know no UTF-8 names; Xlib converts
+        // only the names our own encoding cannot hold.
+        std::string legacy;
+        bool compound = false;
+        if (LegacyWindowName(w.Text, legacy, compound)) {
+            XTextProperty text{reinterpret_cast<unsigned char*>(legacy.data()), compound ? CompoundText : XA_STRING, 8,
+                               legacy.size()};
+            XSetWMName(C.Dpy, x.Id, &text);
+            XSetWMIconName(C.Dpy, x.Id, &text);
+            return;
+        }
         char* list[] = {const_cast<char*>(utf8.c_str())};
         XTextProperty text{};
         if (Xutf8TextListToTextProperty(C.Dpy, list, 1, XStdICCTextStyle, &text) >= Success) {

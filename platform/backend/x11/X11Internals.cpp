@@ -21,9 +21,10 @@ void InternKnownAtoms(Display* Dpy) {
     static const char* const kNames[] = {
         // the windows and the window manager's hints
         "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "_NET_WM_ICON_NAME", "UTF8_STRING", "_NET_WM_STATE",
-        "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MAXIMIZED_VERT",
+        "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_WINDOW_TYPE",
         "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_PID",
-        "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS", "_NET_WORKAREA",
+        "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS", "_NET_WORKAREA", "COMPOUND_TEXT",
         // the clipboard
         "CLIPBOARD", "TARGETS", "TEXT", "text/plain;charset=utf-8", "INCR", "KVR_CLIPBOARD",
         // the keyboard's lock indicators
@@ -75,5 +76,41 @@ std::string Latin1ToUtf8(const std::string& Latin1) {
 String FromUtf8Text(const std::string& Utf8) { return Utf8ToAnsi(WithCrLf(Utf8)); }
 
 String FromLatin1Text(const std::string& Latin1) { return FromUtf8Text(Latin1ToUtf8(Latin1)); }
+
+namespace {
+// The ISO 8859-5 byte of a character outside Latin-1, 0 when it has none.
+unsigned char CyrillicByte(char16_t c) {
+    if (c >= 0x0401 && c <= 0x045F && c != 0x040D && c != 0x0450 && c != 0x045D)
+        return static_cast<unsigned char>(c - 0x0360);
+    return c == 0x2116 ? 0xF0 : 0;
+}
+}  // namespace
+
+bool LegacyWindowName(const WideString& Name, std::string& Bytes, bool& Compound) {
+    // The right half of the byte range holds Latin-1 until a designation switches it:
+    // ESC 2/13 4/1 back to Latin-1, ESC 2/13 4/12 to Cyrillic. Printable ASCII stays put.
+    enum class Half { Latin1, Cyrillic } right = Half::Latin1;
+    Bytes.clear();
+    Bytes.reserve(Name.size());
+    Compound = false;
+    for (char16_t c : Name) {
+        if (c < 0x20 ? c != '\t' && c != '\n' : c >= 0x7F && c < 0xA0) return false;
+        if (c < 0x80) {
+            Bytes += static_cast<char>(c);
+        } else if (c <= 0xFF) {
+            if (right != Half::Latin1) Bytes += "\x1B-A";
+            right = Half::Latin1;
+            Bytes += static_cast<char>(c);
+        } else if (const unsigned char b = CyrillicByte(c)) {
+            if (right != Half::Cyrillic) Bytes += "\x1B-L";
+            right = Half::Cyrillic;
+            Compound = true;
+            Bytes += static_cast<char>(b);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace x11

@@ -44,4 +44,10 @@ std::string WithCrLf(const std::string& Text);
 String FromUtf8Text(const std::string& Utf8);
 String FromLatin1Text(const std::string& Latin1);
 
+// A window name in the form of the older WM_NAME property, made without Xlib's locale
+// converters (whose first use reads the locale files): STRING when every character is
+// Latin-1, else COMPOUND_TEXT of Latin-1 and Cyrillic (ISO 8859-5) runs. False for a name
+// with any other character or a control character other than tab and line feed.
+bool LegacyWindowName(const WideString& Name, std::string& Bytes, bool& Compound);
+
 }  // namespace x11

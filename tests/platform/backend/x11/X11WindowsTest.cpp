@@ -298,6 +298,47 @@ TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
     EXPECT_EQ(MapState(Dpy, xdialog), IsViewable);
 }
 
+// The older name property holds what Xlib's own converter would make of each name,
+// whether the backend encodes it itself or leaves it to Xlib.
+TEST_F(X11Test, TheOlderNamePropertyHoldsTheNameAsXlibWouldEncodeIt) {
+    HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200));
+    Pump();
+    const Window xmain = Backend->NativeWindow(main);
+    auto property = [&](const char* name) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::pair<std::string, std::string> out;
+        if (XGetWindowProperty(Dpy, xmain, XInternAtom(Dpy, name, False), 0, 1024, False, AnyPropertyType, &type,
+                               &format, &items, &after, &data) == Success &&
+            data != nullptr) {
+            char* typeName = XGetAtomName(Dpy, type);
+            out = {typeName, std::string(reinterpret_cast<char*>(data), items)};
+            XFree(typeName);
+        }
+        if (data != nullptr) XFree(data);
+        return out;
+    };
+    for (const char* name : {"Plain name", "Конфигуратор - КВР", "Ёё №5 §7 «Архив»", "«quoted»\tand tab",
+                             "Цена 5 €", "Фёдор ¤ Ў ў"}) {
+        SetWindowText(main, name);
+        Pump();
+        const std::string utf8 = WideToUtf8(AnsiToWide(name));
+        char* list[] = {const_cast<char*>(utf8.c_str())};
+        XTextProperty want{};
+        ASSERT_GE(Xutf8TextListToTextProperty(Dpy, list, 1, XStdICCTextStyle, &want), Success) << name;
+        char* wantType = XGetAtomName(Dpy, want.encoding);
+        const std::pair<std::string, std::string> expected{
+            wantType, std::string(reinterpret_cast<char*>(want.value), want.nitems)};
+        XFree(wantType);
+        XFree(want.value);
+        EXPECT_EQ(property("WM_NAME"), expected) << name;
+        EXPECT_EQ(property("WM_ICON_NAME"), expected) << name;
+        EXPECT_EQ(Utf8Property(Dpy, xmain, "_NET_WM_NAME"), utf8) << name;
+    }
+}
+
 TEST_F(X11Test, ChangesOfShownWindowsReachTheServerWithTheNextPass) {
     HWND main = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200));
     HWND other = Make(WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(450, 100, 200, 120));
