@@ -1,5 +1,6 @@
 #include "platform/rtl/MainThread.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,7 +12,8 @@ struct MainThreadState {
     std::mutex Lock;
     std::condition_variable Changed;
     std::deque<std::function<void()>> Queue;
-    std::thread::id Main = std::this_thread::get_id();
+    // Read without the lock: every window call asks whether it is on the main thread.
+    std::atomic<std::thread::id> Main{std::this_thread::get_id()};
     std::function<void()> PumpHook;
     std::function<void()> WakeHook;
     std::function<void()> BlockHook;
@@ -36,14 +38,11 @@ void CallWakeHook() {
 }
 }  // namespace
 
-bool IsMainThread() {
-    std::lock_guard<std::mutex> guard(State().Lock);
-    return State().Main == std::this_thread::get_id();
-}
+bool IsMainThread() { return State().Main.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 void MakeCurrentThreadMain() {
     std::lock_guard<std::mutex> guard(State().Lock);
-    State().Main = std::this_thread::get_id();
+    State().Main.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 void QueueOnMainThread(std::function<void()> Call) {

@@ -211,6 +211,9 @@ std::map<int, int>& MetricOverrides() {
     static std::map<int, int> overrides;
     return overrides;
 }
+// Whether any override is set: layout and painting ask for metrics all the time, and
+// only tests set overrides.
+std::atomic<bool> gAnyMetricOverride{false};
 } // namespace
 
 void SetSystemMetricOverride(int Index, std::optional<int> Value) {
@@ -219,10 +222,11 @@ void SetSystemMetricOverride(int Index, std::optional<int> Value) {
         MetricOverrides()[Index] = *Value;
     else
         MetricOverrides().erase(Index);
+    gAnyMetricOverride.store(!MetricOverrides().empty(), std::memory_order_release);
 }
 
 int GetSystemMetrics(int Index) {
-    {
+    if (gAnyMetricOverride.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> guard(gMetricLock);
         auto it = MetricOverrides().find(Index);
         if (it != MetricOverrides().end()) return it->second;

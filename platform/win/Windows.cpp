@@ -240,31 +240,44 @@ TWindow& Desktop() {
     return *desktop;
 }
 
-TWindow* Find(HWND h) {
-    if (h == nullptr) return nullptr;
-    // The windows this thread found, while no window has left the table since: painting
-    // and message dispatch ask for the same few windows many times over. Handles are
-    // never reused and are handed out in steps of four, so a window's slot is its
-    // handle's next bits: the windows of a form made together do not share slots.
-    struct TFound {
-        HWND Handle = nullptr;
-        TWindow* Window = nullptr;
-    };
-    constexpr size_t Slots = 64;
-    thread_local std::array<TFound, Slots> found{};
-    thread_local std::uint64_t foundRemovals = 0;
-    const std::uint64_t removals = gWindowRemovals.load(std::memory_order_acquire);
-    if (removals != foundRemovals) {
-        found.fill({});
-        foundRemovals = removals;
+namespace {
+
+// The windows this thread found, while no window has left the table since: painting
+// and message dispatch ask for the same few windows many times over. Handles are never
+// reused and are handed out in steps of four, so a window's slot is its handle's next
+// bits: the windows of a form made together do not share slots.
+struct TFound {
+    HWND Handle = nullptr;
+    TWindow* Window = nullptr;
+};
+constexpr size_t FoundSlots = 64;
+thread_local std::array<TFound, FoundSlots> gFound{};
+thread_local std::uint64_t gFoundRemovals = 0;
+
+TFound& FoundSlot(HWND h) { return gFound[(Key(h) >> 2) % FoundSlots]; }
+
+// The table's answer for a handle not in its slot, kept there. Out of line, so that the
+// slot's answer, which nearly every call gets, costs no more than its few loads.
+[[gnu::noinline]] TWindow* FindInTable(HWND h, std::uint64_t Removals) {
+    if (Removals != gFoundRemovals) {
+        gFound.fill({});
+        gFoundRemovals = Removals;
     }
-    TFound& slot = found[(Key(h) >> 2) % Slots];
-    if (slot.Handle == h) return slot.Window;
     std::lock_guard<std::mutex> g(TableLock());
     auto it = WindowTable().find(Key(h));
     if (it == WindowTable().end()) return nullptr;
-    slot = {h, it->second.get()};
-    return slot.Window;
+    FoundSlot(h) = {h, it->second.get()};
+    return it->second.get();
+}
+
+}  // namespace
+
+TWindow* Find(HWND h) {
+    if (h == nullptr) return nullptr;
+    const std::uint64_t removals = gWindowRemovals.load(std::memory_order_acquire);
+    const TFound& slot = FoundSlot(h);
+    if (slot.Handle == h && removals == gFoundRemovals) return slot.Window;
+    return FindInTable(h, removals);
 }
 
 std::shared_ptr<TMessageQueue> QueueOf(HWND h) {
@@ -274,9 +287,14 @@ std::shared_ptr<TMessageQueue> QueueOf(HWND h) {
 }
 
 TWindowClass* FindClass(const String& name) {
-    String u = Upper(name.c_str());
+    // Names match as Upper() would make them, compared in place: every window made
+    // asks, and there are many classes.
+    auto sameLetter = [](char a, char b) {
+        return a == b || std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
     for (auto& c : Classes())
-        if (Upper(c->Name.c_str()) == u) return c.get();
+        if (c->Name.size() == name.size() && std::equal(name.begin(), name.end(), c->Name.begin(), sameLetter))
+            return c.get();
     return nullptr;
 }
 
