@@ -5,6 +5,12 @@
 # Prints the medians in the form of `make bench`'s ratio table; the goal is 120 ms.
 #   bench/startup.sh [PROGRAM]     default: build/bench/app/kvr-configurator; RUNS=n (11)
 set -euo pipefail
+# The program binds fixed UDP ports: another copy running on this machine would make it
+# show its UDP error box first instead of the connection window. Where allowed, all of
+# this runs in a network of its own, its loopback only.
+if [ -z "${STARTUP_OWN_NETWORK:-}" ] && unshare -n true 2>/dev/null; then
+    exec env STARTUP_OWN_NETWORK=1 unshare -n bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
+fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$top/build/bench/app/kvr-configurator}")
 runs=${RUNS:-11}
