@@ -30,9 +30,16 @@ String TObject::ClassName() const {
     static auto* lock = new std::mutex;
     static auto* names = new std::unordered_map<std::type_index, String>;
     const std::type_info& type = typeid(*this);
+    // The class this thread asked for last: laying out and making windows ask for the
+    // same class's name many times running. The table's entries never move or go.
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local const String* lastName = nullptr;
+    if (&type == lastType) return *lastName;
     std::lock_guard<std::mutex> hold(*lock);
     auto it = names->find(type);
     if (it == names->end()) it = names->emplace(type, DemangledClassName(type)).first;
+    lastType = &type;
+    lastName = &it->second;
     return it->second;
 }
 
