@@ -381,7 +381,9 @@ void FreeObjectInstance(WNDPROC Instance) {
 }
 
 LRESULT CallWindowProc(WNDPROC Proc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (Proc == nullptr) return DefWindowProc(hWnd, Msg, wParam, lParam);
+    // Most controls pass what they leave to the default procedure: it is called straight.
+    static const WNDPROC defaultProc = DefWindowProcInstance();
+    if (Proc == nullptr || Proc == defaultProc) return DefWindowProc(hWnd, Msg, wParam, lParam);
     return wintable::CallAs(Proc, false, hWnd, Msg, wParam, lParam);
 }
 
