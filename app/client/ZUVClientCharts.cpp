@@ -298,7 +298,12 @@ void TZUVClient_Form::HorizAxis_Automatic_ZEVCheckBoxChange(TObject*) {
 }
 
 void TZUVClient_Form::ShowTimeRangeOf(TChartSeries* Series) {
-    const double minimum = Series->GetHorizAxis()->Minimum(), maximum = Series->GetHorizAxis()->Maximum();
+    TChartAxis* axis = Series->GetHorizAxis();
+    double minimum = axis->Minimum(), maximum = axis->Maximum();
+    // An automatic axis takes its range from the points only when the chart is drawn:
+    // the range is worked out here, so that the edits show the record just added rather
+    // than the range of the last drawing.
+    if (Series->Count() > 0) axis->CalcMinMax(minimum, maximum);
     ShowClientTimeLimit(true, minimum);
     ShowClientTimeLimit(false, maximum);
 }

@@ -207,9 +207,12 @@ void TZUVClient_Form::UpdateClientStatistics() {
     }
     const TClientArchive& archive = *ClientArchive;
     MeasCount_Label->SetCaption(IntToStr(archive.RecordCount));
-    // The pending record of a running poll has no time yet: the period ends at the one before.
+    // The period ends at the last measurement: the pending record of a running poll has
+    // no time yet, so then it ends at the one before; a stopped poll or an opened file
+    // holds measurements only.
     const std::size_t count = std::min(static_cast<std::size_t>(archive.RecordCount), archive.Records.size());
-    const std::size_t last = count >= 2 ? count - 2 : 0;
+    const std::size_t measured = ClientPolling && count >= 2 ? count - 1 : count;
+    const std::size_t last = measured - 1;
     const TDateTime period = archive.Records[last].Time - archive.Records.front().Time;
     // Times come checked from files; whatever else they hold, the labels never raise.
     if (!(std::fabs(period) < 1e7)) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/DocumentFiles.h"
@@ -184,8 +185,10 @@ public:
     void Sheet(const TWorksheetData& Data) {
         lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
         if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
+        FMomentWidths.clear();
         Data.Rows.ForEach([&](int Row, int Column, const TCellValue& Value) { Cell(sheet, Row, Column, Value); });
         for (const auto& [key, value] : Data.Cells) Cell(sheet, key.first, key.second, CellValueOf(value));
+        WidenMomentColumns(sheet);
     }
 
     void Close() {
@@ -202,7 +205,10 @@ private:
         switch (Value.Type) {
         case varBoolean: e = worksheet_write_boolean(Sheet, row, col, Value.Truth, nullptr); break;
         case varError: e = worksheet_write_formula(Sheet, row, col, ErrorFormula(Value.Error), nullptr); break;
-        case varDate: e = worksheet_write_number(Sheet, row, col, Value.Number, Moment(mkDateTime)); break;
+        case varDate:
+            e = worksheet_write_number(Sheet, row, col, Value.Number, Moment(mkDateTime));
+            NoteMoment(col, Value.Number, mkDateTime);
+            break;
         case varString: e = WriteText(Sheet, row, col, Value.Text); break;
         case varOleStr: e = WriteText(Sheet, row, col, Value.Wide); break;
         case varInteger:
@@ -218,9 +224,28 @@ private:
         int decimals = 0;
         TMomentKind kind = mkDate;
         if (NumberFromText(Text, number, decimals)) return worksheet_write_number(Sheet, Row, Col, number, Fixed(decimals));
-        if (MomentFromText(Text, number, kind)) return worksheet_write_number(Sheet, Row, Col, number, Moment(kind));
+        if (MomentFromText(Text, number, kind)) {
+            NoteMoment(Col, number, kind);
+            return worksheet_write_number(Sheet, Row, Col, number, Moment(kind));
+        }
         SheetText(Text, FUtf8);
         return worksheet_write_string(Sheet, Row, Col, FUtf8.c_str(), Text.find(C('\n')) != Text.npos ? FWrap : nullptr);
+    }
+
+    // A date or time too wide for a column of the default width would show as "###": as
+    // a spreadsheet does when one is entered, its column is made wide enough for it.
+    void NoteMoment(lxw_col_t Col, double Value, TMomentKind Kind) {
+        const std::size_t length = FormatDateTime(MomentLayout(Kind), Value).size();
+        std::size_t& widest = FMomentWidths[Col];
+        widest = std::max(widest, length);
+    }
+    void WidenMomentColumns(lxw_worksheet* Sheet) {
+        for (const auto& [col, length] : FMomentWidths) {
+            const double width = static_cast<double>(length) + 1;
+            if (width <= LXW_DEF_COL_WIDTH) continue;
+            const lxw_error e = worksheet_set_column(Sheet, col, col, width, nullptr);
+            if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+        }
     }
 
     [[noreturn]] void Fail(const String& Why) { ServerError("Не удается сохранить файл '" + FFileName + "': " + Why); }
@@ -260,6 +285,7 @@ private:
     lxw_format* FWrap = nullptr;
     lxw_format* FFixed[MaxNumberDigits + 1] = {};
     lxw_format* FMoments[mkMomentKinds] = {};
+    std::map<lxw_col_t, std::size_t> FMomentWidths;  // the longest date or time of each column
     std::string FUtf8;
 };
 

@@ -317,18 +317,16 @@ TEST(ClientChartView, ThreeDimensionsAndSnapshotsOfBothCharts) {
 }
 
 TEST(ClientTimeRange, APolledRecordShowsTheAutomaticRangeWithoutComplaint) {
-    ClientCharts c;
-    TZUVClient_Form* f = c.client;
-    c.app.ClearBoxes();
+    ClientDisplay d;
+    d.Apply({{2, ClientBlue}});
     // One point: an automatic axis whose ends meet inside a second the edits cannot show.
     const TDateTime at = Noon + 0.25 / 86400;
-    for (TChartAxis* axis : {c.RHTime(), c.TTime()}) {
-        axis->SetMinMax(at, at);
-        axis->SetAutomatic(true);
-    }
+    d.Open({{at, {{50, 20, 0}}}});
+    TZUVClient_Form* f = d.client;
+    d.app.ClearBoxes();
     f->ShowPolledTimeRange();
-    EXPECT_TRUE(c.app.Boxes().empty());
-    EXPECT_TRUE(c.TTime()->Automatic());
+    EXPECT_TRUE(d.app.Boxes().empty());
+    EXPECT_TRUE(f->TC_Chart->BottomAxis()->Automatic());
     EXPECT_NEAR(f->EndDate_VivIdovEdit->GetDateValue(), at, 1.0 / 86400);
 }
 

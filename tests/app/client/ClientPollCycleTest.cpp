@@ -7,6 +7,8 @@
 
 #include "app/PortSettings.h"
 #include "controls/ZEVButtonPanel.h"
+#include "grid/editors/VivIdov.h"
+#include "platform/rtl/Convert.h"
 #include "tests/app/client/PollingClientFixture.h"
 
 namespace {
@@ -225,6 +227,25 @@ TEST(ClientPollCycle, ACycleEndsWithAStampedRecordAndTheNextStartsAPeriodLater) 
     const size_t sent = s.requests.size();
     s.app.Advance(20000);
     EXPECT_EQ(s.requests.size(), sent);
+}
+
+TEST(ClientPollCycle, TheTimeRangeEditsShowTheRecordsOfTheCycleJustEnded) {
+    // The window is never drawn here: the edits must not wait for a drawing to catch up.
+    PollingClient s({5, 6}, 0, 60);
+    s.Start();
+    const auto shown = [](TVivIdovEdit* Date, TVivIdovEdit* Time) {
+        const TDateTime time = Time->GetTimeValue();
+        return Trunc(Date->GetDateValue()) + (time - Trunc(time));
+    };
+    for (Integer cycles = 1; cycles <= 3; ++cycles) {
+        SCOPED_TRACE(cycles);
+        s.RunCycles(1);
+        const auto& records = s.client->ClientArchive->Records;
+        const TDateTime first = records.front().Time, last = records[static_cast<size_t>(cycles - 1)].Time;
+        TZUVClient_Form& f = *s.client;
+        EXPECT_NEAR(shown(f.BeginDate_VivIdovEdit, f.BeginTime_VivIdovEdit), first, 1.5 / 86400);
+        EXPECT_NEAR(shown(f.EndDate_VivIdovEdit, f.EndTime_VivIdovEdit), last, 1.5 / 86400);
+    }
 }
 
 TEST(ClientPollCycle, StartAsksBeforeClearingAndTheButtonsFollowThePoll) {

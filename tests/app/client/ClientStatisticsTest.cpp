@@ -21,7 +21,7 @@ TEST(ClientStatistics, StoppingThePollCountsOnlyTheMeasuredRecords) {
     d.client->SetClientPolling(false);
     EXPECT_EQ(d.client->ClientArchive->RecordCount, 3);
     EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3") << "the table and a saved file hold three";
-    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0 суток  0:01:00");
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0 суток  0:02:00") << "from the first to the last measurement";
 }
 
 TEST(ClientStatistics, AnyTimeInTheArchiveLeavesTheLabelsShowing) {
@@ -35,6 +35,7 @@ TEST(ClientStatistics, AnyTimeInTheArchiveLeavesTheLabelsShowing) {
         archive->Records[0].Time = ClientDay;
         archive->Records[1].Time = t;
         d.client->ClientArchive = std::move(archive);
+        d.client->ClientPolling = true;  // the third record is a running poll's pending one
         EXPECT_NO_THROW(d.client->UpdateClientStatistics());
         EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
         EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0");

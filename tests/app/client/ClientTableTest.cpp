@@ -236,9 +236,16 @@ TEST(ClientStatistics, CountTheRecordsAndThePeriodTheyCover) {
     archive->Records[0].Time = ClientDay;
     archive->Records[1].Time = ClientDay + 40 + 3.0 / 24;
     d.client->ClientArchive = std::move(archive);
+    d.client->ClientPolling = true;
     d.client->UpdateClientStatistics();
     EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
     EXPECT_EQ(d.client->MeasTime_Label->Caption(), "40 суток  3:00:00");
+
+    // Without a poll every record is a measurement, the last one included.
+    d.client->ClientPolling = false;
+    d.client->ClientArchive->Records[2].Time = ClientDay + 41;
+    d.client->UpdateClientStatistics();
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "41 суток  0:00:00");
 }
 
 TEST(ClientReplay, FillsTheGrowingTableBehindTheWaitBox) {

@@ -6,6 +6,7 @@
 #include "platform/ole/XmlReader.h"
 #include "platform/ole/ZipPackage.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 
@@ -141,6 +142,27 @@ TEST(WorkbookFile, TextsThatXmlCannotCarryComeBackAsTheyWere) {
     EXPECT_TRUE(back.Sheets[0]->Cells.at({1, 1}).AsBoolean());
     EXPECT_EQ(back.Sheets[0]->Cells.at({2, 1}).ErrorCode(), xlErrDiv0);
     EXPECT_EQ(back.Sheets[0]->Cells.at({3, 1}).AsDouble(), -1.25e-7);
+}
+
+// A date and time would show as "###" in a column of the default width: its column is
+// made wide enough, and a column of short numbers and texts keeps the default.
+TEST(WorkbookFile, AColumnOfDatesAndTimesIsWideEnoughToShowThem) {
+    TSavedFormatSettings saved;
+    SetFormatSettings(RussianFormatSettings());
+    TWorkbookData book;
+    auto sheet = std::make_shared<TWorksheetData>();
+    sheet->Name = u"Лист";
+    sheet->Cells[{1, 1}] = WideString(u"14.12.2026 5:42:09");
+    sheet->Cells[{2, 1}] = WideString(u"14.12.2026 15:42:09");
+    sheet->Cells[{1, 2}] = WideString(u"42,9");
+    sheet->Cells[{1, 3}] = WideString(u"Выкл.");
+    book.Sheets.push_back(sheet);
+    const std::string part = TZipReader(WriteWorkbook(book)).Read("xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find(R"(<col min="1" max="1" width="20)"), std::string::npos) << part.substr(0, 600);
+    EXPECT_EQ(part.find(R"(<col min="2")"), std::string::npos);
+    EXPECT_EQ(part.find(R"(<col min="3")"), std::string::npos);
+    const TWorkbookData back = ReadWorkbook(WriteWorkbook(book));
+    EXPECT_NEAR(back.Sheets[0]->Cells.at({2, 1}).AsDouble(), 46370 + (15 * 3600 + 42 * 60 + 9) / 86400.0, 1e-9);
 }
 
 } // namespace
