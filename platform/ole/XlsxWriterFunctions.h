@@ -17,6 +17,7 @@ inline TLazyLibrary& XlsxWriterLibrary() {
 #define workbook_add_worksheet LAZY_FUNCTION(XlsxWriterLibrary, workbook_add_worksheet)
 #define workbook_close LAZY_FUNCTION(XlsxWriterLibrary, workbook_close)
 #define workbook_new_opt LAZY_FUNCTION(XlsxWriterLibrary, workbook_new_opt)
+#define worksheet_set_column LAZY_FUNCTION(XlsxWriterLibrary, worksheet_set_column)
 #define worksheet_write_boolean LAZY_FUNCTION(XlsxWriterLibrary, worksheet_write_boolean)
 #define worksheet_write_formula LAZY_FUNCTION(XlsxWriterLibrary, worksheet_write_formula)
 #define worksheet_write_number LAZY_FUNCTION(XlsxWriterLibrary, worksheet_write_number)
