@@ -82,6 +82,8 @@ TEST_F(X11Keys, ArrowsAndEnterTypedAtOnceChooseTheMenuItem) {
         EXPECT_EQ(chosen, std::vector<int>{3}) << "round " << round;
         EXPECT_EQ(TMenuSession::Current(), nullptr) << "round " << round;
         EXPECT_EQ(edit->Text(), "") << "round " << round;
+        // The closed menu left nothing of itself on the window beneath.
+        EXPECT_EQ(DifferingPixels(form->Handle()), 0) << "round " << round;
     }
 }
 
