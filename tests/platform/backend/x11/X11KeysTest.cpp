@@ -19,6 +19,15 @@
 
 namespace {
 
+// A field of the form, 150 x 21 at the left, Top down from the client area's top.
+template <class T>
+T* Field(TForm* Form, int Top) {
+    auto* c = new T(Form);
+    c->SetParent(Form);
+    c->SetBounds(10, Top, 150, 21);
+    return c;
+}
+
 class X11Keys : public X11Test {
 protected:
     void SetUp() override {
@@ -58,9 +67,7 @@ TEST_F(X11Keys, ArrowsAndEnterTypedAtOnceChooseTheMenuItem) {
     std::vector<int> chosen;
     for (int i = 0; i < 4; ++i)
         Item(form, String("Пункт ") + std::to_string(i), poll)->OnClick = [&chosen, i](TObject*) { chosen.push_back(i); };
-    auto* edit = new TEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 150, 21);
+    auto* edit = Field<TEdit>(form, 10);
     form->Show();
     Pump();
     edit->SetFocus();
@@ -90,9 +97,7 @@ TEST_F(X11Keys, ArrowsAndEnterTypedAtOnceChooseTheMenuItem) {
 TEST_F(X11Keys, TheReleaseOfTheEnterThatClosedAMessageBoxReachesTheWindowBeneath) {
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 200);
-    auto* edit = new TEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 150, 21);
+    auto* edit = Field<TEdit>(form, 10);
     std::vector<std::pair<UINT, WPARAM>> keys;
     edit->WindowProc = [&, base = edit->WindowProc](TMessage& m) {
         if (m.Msg >= WM_KEYDOWN && m.Msg <= WM_SYSCHAR) keys.emplace_back(m.Msg, m.WParam);
@@ -130,15 +135,9 @@ TEST_F(X11Keys, TheReleaseOfTheEnterThatClosedAMessageBoxReachesTheWindowBeneath
 TEST_F(X11Keys, TextTypedAtOnceLandsInTheFieldsTabMovesBetween) {
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 320, 160);
-    auto* number = new TEdit(form);
-    number->SetParent(form);
-    number->SetBounds(10, 10, 150, 21);
-    auto* name = new TEdit(form);
-    name->SetParent(form);
-    name->SetBounds(10, 40, 150, 21);
-    auto* speed = new TComboBox(form);
-    speed->SetParent(form);
-    speed->SetBounds(10, 70, 150, 21);
+    auto* number = Field<TEdit>(form, 10);
+    auto* name = Field<TEdit>(form, 40);
+    auto* speed = Field<TComboBox>(form, 70);
     // What a field holds when Enter or Escape reaches it.
     std::vector<std::pair<Word, String>> acted;
     for (TWinControl* c : std::initializer_list<TWinControl*>{number, name, speed})
