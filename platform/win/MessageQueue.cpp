@@ -132,32 +132,40 @@ bool HandleSentMessages(TMessageQueue& q) {
 bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remove, TMessagePass::TState* pass) {
     HandleSentMessages(q);
     if (TExternalWorkHook hook = gExternalWork.load()) hook();
-    // A pass reads the display once: what the display gives later is posted after the
-    // pass began and waits for the next pass anyway.
-    if (pass == nullptr || !pass->DisplayPolled) {
-        if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();
-        if (pass != nullptr) pass->DisplayPolled = true;
-    }
 
     const HWND threadOnly = reinterpret_cast<HWND>(-1);
     auto inRange = [&](UINT m) { return (min == 0 && max == 0) || (m >= min && m <= max); };
     auto forWindow = [&](HWND h) { return filter == nullptr || (filter == threadOnly ? h == nullptr : h == filter); };
     const bool take = (remove & PM_REMOVE) != 0;
 
-    bool found = false;
-    std::uint64_t seq = 0;
-    {
+    // The first posted message the caller asks for; its place in the posting order.
+    auto posted = [&](std::uint64_t* seq) {
         std::lock_guard<std::mutex> g(q.Lock);
         for (auto it = q.Posted.begin(); it != q.Posted.end(); ++it) {
             if (pass != nullptr && it->Seq >= pass->SeqLimit) continue;
             if (!forWindow(it->Msg.hwnd) || !inRange(it->Msg.message)) continue;
             *msg = it->Msg;
-            seq = it->Seq;
+            *seq = it->Seq;
             if (take) q.Posted.erase(it);
-            found = true;
-            break;
+            return true;
         }
-        if (!found && q.QuitPosted && inRange(WM_QUIT) && (filter == nullptr || filter == threadOnly)) {
+        return false;
+    };
+    std::uint64_t seq = 0;
+    bool found = posted(&seq);
+    // The display is read only when nothing posted is waiting: its next input event is
+    // routed (to the window with the focus then) after the input before it, and the
+    // characters a key-down typed, have been handled, as the original system routes
+    // input when it is taken. A pass reads the display once: what the display gives
+    // later is posted after the pass began and waits for the next pass anyway.
+    if (!found && (pass == nullptr || !pass->DisplayPolled)) {
+        if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();
+        if (pass != nullptr) pass->DisplayPolled = true;
+        found = posted(&seq);
+    }
+    if (!found) {
+        std::lock_guard<std::mutex> g(q.Lock);
+        if (q.QuitPosted && inRange(WM_QUIT) && (filter == nullptr || filter == threadOnly)) {
             *msg = MSG{};
             msg->message = WM_QUIT;
             msg->wParam = static_cast<WPARAM>(q.QuitCode);

@@ -232,11 +232,13 @@ struct TX11Backend::TImpl {
         return true;
     }
 
-    // XPending (sends what was written, takes what came), noting how the connection stands.
+    // Sends what was written and takes what came, noting how the connection stands.
+    // XPending alone sends nothing while events are still queued: what a handled event
+    // drew (an exposure's picture) would wait in the buffer past the loop's sleep.
     int Pending() {
+        FlushIfWritten();
         const int n = XPending(C.Dpy);
         if (n > 0) QuietSeen = false;
-        FlushedBefore = NextRequest(C.Dpy);
         SeenProcessed = LastKnownRequestProcessed(C.Dpy);
         return n;
     }

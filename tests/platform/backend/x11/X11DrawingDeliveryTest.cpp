@@ -18,6 +18,7 @@
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 using testwin::Make;
@@ -139,5 +140,34 @@ TEST_F(X11DrawingDelivery, WhatWasDrawnReachesTheServerWhileTheLoopIsKeptBusy) {
     std::atomic<bool> released{false};
     TServerWatch watch(Native(), Green, [&] { released = true; });
     while (!released) Application->ProcessMessages();
+    EXPECT_TRUE(watch.Seen());
+}
+
+// Another program's window over this one goes, and another event comes in the same read
+// as the exposure: the picture sent for the exposure is not left in the connection's
+// buffer when the loop sleeps (the look at what else came sends nothing while events
+// are still queued).
+TEST_F(X11DrawingDelivery, WhatAnExposureReadWithOtherEventsDrewReachesTheServerBeforeTheLoopSleeps) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0xFF0000;
+    const ::Window cover = XCreateWindow(Dpy, DefaultRootWindow(Dpy), 80, 80, 80, 40, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(Dpy, cover);
+    XSync(Dpy, False);
+    Pump();
+    Application->ProcessMessages();
+    // Both events wait on the connection before the loop reads either.
+    XDestroyWindow(Dpy, cover);
+    const char mark = 'x';
+    XChangeProperty(Dpy, Native(), XInternAtom(Dpy, "KEYS_TEST_MARK", False), XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&mark), 1);
+    XSync(Dpy, False);
+    WaitMessage();  // the connection is readable
+    MSG m;
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // reads both, handles the exposure
+    const DWORD ui = GetCurrentThreadId();
+    TServerWatch watch(Native(), Colour, [ui] { PostThreadMessage(ui, WM_USER, 0, 0); });
+    WaitMessage();  // nothing to do until the watch is done
     EXPECT_TRUE(watch.Seen());
 }
