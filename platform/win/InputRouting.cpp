@@ -150,7 +150,7 @@ void RouteMouseInput(TPoint Screen, UINT ClientMsg, DWORD Time, HWND TopLevel) {
 void RouteMouseWheel(TPoint Screen, int Delta, HWND Fallback) {
     Screen = ClampToCursorClip(Screen);
     SetCursorPosition(Screen);
-    // The wheel goes to the window with the keyboard focus, as on the original system.
+    // The wheel goes to the window with the keyboard focus.
     HWND target = GetFocus() != nullptr ? GetFocus() : Fallback;
     if (target == nullptr) return;
     PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<Word>(MouseKeys()), static_cast<Word>(Delta)),

@@ -155,8 +155,8 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     bool found = posted(&seq);
     // The display is read only when nothing posted is waiting: its next input event is
     // routed (to the window with the focus then) after the input before it, and the
-    // characters a key-down typed, have been handled, as the original system routes
-    // input when it is taken. A pass reads the display once: what the display gives
+    // characters a key-down typed, have been handled: input goes where it belongs when
+    // it is taken. A pass reads the display once: what the display gives
     // later is posted after the pass began and waits for the next pass anyway.
     if (!found && (pass == nullptr || !pass->DisplayPolled)) {
         if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();

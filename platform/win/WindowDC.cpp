@@ -60,8 +60,8 @@ HDC ScreenDC() {
 }
 
 // The device context of a hidden window: text is measured on it and the device asked
-// about as on a shown one, but nothing drawn on it is seen (as on the real system), so
-// it needs no pixels of the window's.
+// about as on a shown one, but nothing drawn on it is seen, so it needs no pixels of
+// the window's.
 HDC HiddenWindowDC(HWND hWnd) {
     auto surface = std::make_unique<TPixelSurface>(1, 1);
     HDC dc = CreateSurfaceDC(surface.get());

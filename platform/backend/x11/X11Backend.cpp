@@ -872,7 +872,7 @@ struct TX11Backend::TImpl {
 
     // Turns the server's events into messages. It stops after an input event that posted a
     // message, so that the message is handled (a press may take the capture) before the
-    // next input event is routed, as the original system routes input when it is taken.
+    // next input event is routed: input goes where it belongs when it is taken.
     void Poll() {
         const unsigned long drawnBefore = NextRequest(C.Dpy);
         const std::uint64_t changes = wintable::TopLevelChanges();

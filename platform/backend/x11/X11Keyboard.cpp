@@ -154,7 +154,7 @@ struct TKeyboard::TContexts {
 };
 
 TKeyboard::TKeyboard(TConnection& Connection) : C(Connection), FContexts(new TContexts) {
-    // Held keys repeat as presses alone, as on the original system (the previous-state
+    // Held keys repeat as presses alone (the previous-state
     // bit of the key data tells a repeat).
     Bool supported = False;
     XkbSetDetectableAutoRepeat(C.Dpy, True, &supported);
@@ -262,7 +262,7 @@ WideString TKeyboard::Compose(XKeyEvent& e, KeySym* Typed) {
         AppendUtf8(utf8, u);
     }
     WideString chars = Utf8ToWide(utf8);
-    // Delete types nothing on the original system.
+    // Delete types no character.
     std::erase(chars, u'\x7F');
     return chars;
 }

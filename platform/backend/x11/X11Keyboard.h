@@ -1,7 +1,7 @@
 #pragma once
 // Keys of the X server as the program knows them: virtual-key codes (from the key's
 // place on the keyboard, so that a Cyrillic layout gives the codes of the Latin letters
-// on the same keys, as it does on the original system), scan codes and the extended-key
+// on the same keys, as programs expect), scan codes and the extended-key
 // flag, and the characters the input method composed, as Windows-1251.
 #include "platform/backend/x11/X11Internals.h"
 
