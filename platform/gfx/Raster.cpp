@@ -793,13 +793,21 @@ int FillRectsInOrder(HDC DC, const TColorFill* Fills, int Count) {
     // The plain mapping moves every rectangle by the same offset.
     const bool plain = DC->State().MapMode == MM_TEXT;
     const TPoint offset = DC->ToSurface({0, 0});
+    if (Count == 0) return 1;
+    // Fills in a row mostly share a colour (a cell's lines): its ink is made once.
+    COLORREF inked = Fills[0].Color;
+    TInk ink = SolidInk(ColorRefToPixel(inked));
     for (int i = 0; i < Count; ++i) {
         TRect r = Fills[i].Rect;
         if (plain)
             OffsetRect(&r, offset.X, offset.Y);
         else
             r = RectToSurface(DC, r);
-        PaintRect(DC, r, SolidInk(ColorRefToPixel(Fills[i].Color)));
+        if (Fills[i].Color != inked) {
+            inked = Fills[i].Color;
+            ink = SolidInk(ColorRefToPixel(inked));
+        }
+        PaintRect(DC, r, ink);
     }
     return 1;
 }
