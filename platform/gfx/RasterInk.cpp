@@ -157,7 +157,8 @@ bool PaintPatternBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const T
     return true;
 }
 
-// Paints the span x0 .. x1-1 of the rows y0 .. y1-1.
+}  // namespace
+
 void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink) {
     if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
         if (x0 == 0 && x1 == S.Width) {
@@ -181,7 +182,6 @@ void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& In
     if (Ink.Type == TInk::Pattern && Ink.Rop == R2_COPYPEN && PaintPatternBlock(S, y0, y1, x0, x1, Ink)) return;
     for (int y = y0; y < y1; ++y) PaintSpan(S, y, x0, x1, Ink);
 }
-}  // namespace
 
 void PaintRect(HDC DC, TRect R, const TInk& Ink) {
     if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->HasSurface()) return;

@@ -408,8 +408,8 @@ TEST(Raster, FillRectsIsFillRectForEach) {
 }
 
 // Rectangles of several colours filled in order leave what FillRect of each in its own
-// brush leaves: a later one over an earlier one, through a clip that cuts a line and
-// under a moved or mirrored mapping.
+// brush leaves: a later one over an earlier one, through a clip that cuts a line, a clip
+// of one rectangle, and under a moved or mirrored mapping.
 TEST(Raster, FillRectsInOrderIsFillRectForEachInTurn) {
     const std::vector<TColorFill> fills = {
         {Rect(2, 2, 18, 14), RGB(240, 240, 240)},  // a background
@@ -430,6 +430,11 @@ TEST(Raster, FillRectsInOrderIsFillRectForEachInTurn) {
          [](HDC dc) {
              ClipWithHole(dc, Rect(0, 0, 17, 20), Rect(5, 12, 9, 15));
              SetWindowOrgEx(dc, -1, 1, nullptr);
+         }},
+        {"clip of one rectangle cutting the fills, moved origin",
+         [](HDC dc) {
+             IntersectClipRect(dc, 3, 1, 15, 16);
+             SetWindowOrgEx(dc, 2, -1, nullptr);
          }},
         {"mirrored mapping",
          [](HDC dc) {
