@@ -215,6 +215,14 @@ protected:
     };
     TCellLooks FCellLooks;
 
+    // Whether a cell is fixed. While DrawCell draws a cell the answer it got for it is
+    // kept: each stage of the drawing asks again, and the answer may come from a
+    // handler of the user's.
+    bool CellIsFixed(int ACol, int ARow) {
+        if (FFixedAnswer.Known && FFixedAnswer.Col == ACol && FFixedAnswer.Row == ARow) return FFixedAnswer.Fixed;
+        return IsFixed(ACol, ARow);
+    }
+
 private:
     void DrawGridLines(TCanvas* C, TCellFills& Lines, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
@@ -223,6 +231,12 @@ private:
     // Frees every record still in a slot, each once, also in cells beyond the counts.
     void FreeAllRecords();
 
+    struct TFixedAnswer {
+        bool Known = false;
+        int Col = -1, Row = -1;
+        bool Fixed = false;
+    };
+    TFixedAnswer FFixedAnswer;
     bool FDefaultDrawing = false;
     int FGridLineWidth = 1;
     TColor FGridLineColor = 0xC0C0C0;

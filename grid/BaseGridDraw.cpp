@@ -90,7 +90,12 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         }
     }
 
-    if (IsFixed(ACol, ARow)) {
+    FFixedAnswer = {true, ACol, ARow, IsFixed(ACol, ARow)};
+    struct TFixedAnswerScope {
+        TFixedAnswer& Answer;
+        ~TFixedAnswerScope() { Answer.Known = false; }
+    } fixedScope{FFixedAnswer};
+    if (FFixedAnswer.Fixed) {
         AState.include(gdFixed);
         AState.exclude(gdSelected);
     }
@@ -159,12 +164,16 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     // brush and font stay as the looks left them, unless a gradient is drawn.
     const bool keepLooks = FCellLooks.SelectFree && colorTo == clNone;
 
-    C->Pen()->SetColor(C->Brush()->Color());
     const bool covers = BackgroundCovers(C);
+    const bool filled = colorTo == clNone && covers && BackgroundIsFill(C, dc, R);
+    // The background is a rectangle in a pen of the brush's colour. A fill needs no pen,
+    // and the grid lines set the pen's colour after it: switching it twice per cell
+    // would only tell the canvas twice that its pen changed.
+    if (!filled || !(fixed || FGridLineWidth > 0)) C->Pen()->SetColor(C->Brush()->Color());
     if (colorTo != clNone || !covers) KeepUnderlay(C, R);
     // A plain background and the grid lines over it are filled together.
     TCellFills frame(C);
-    if (colorTo == clNone && covers && BackgroundIsFill(C, dc, R)) {
+    if (filled) {
         C->RequiredState({csHandleValid, csBrushValid});  // as a fill in the brush leaves it
         frame.Fill(R, C->Brush()->Color());
     } else if (colorTo == clNone) {

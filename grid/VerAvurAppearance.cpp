@@ -56,7 +56,7 @@ void TRedIzevozUvuv::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     }
     ABrush->SetColor(Brush);
 
-    const bool Fixed = IsFixed(RC, ARow) || ACol < FixedC || ARow < FixedR;
+    const bool Fixed = CellIsFixed(RC, ARow) || ACol < FixedC || ARow < FixedR;
     if (Fixed && !Print) {
         ABrush->SetColor(FixedColor());
         AFont->SetColor(FFixedFont->Color());

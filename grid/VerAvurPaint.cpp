@@ -61,7 +61,7 @@ void TRedIzevozUvuv::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect R, 
     P.SavedBrush = Canvas->Brush()->Color();
     P.SavedFont = Canvas->Font()->Color();
 
-    const bool CellFixed = IsFixed(ACol, ARow);
+    const bool CellFixed = CellIsFixed(ACol, ARow);
     const bool Fixed = CellFixed || ACol < FixedCols() || ARow < FixedRows();
     if (Fixed && (FLook == glBrio || FLook == glXP) && !FFlat) {
         const bool Active = FActiveCellShow && ((ACol == 0 && ARow == Row() && FixedCols() > 0) ||

@@ -167,7 +167,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
             TR.Right -= 10;
             if (MarkShown) DrawSortIndicator(C, RC, TR.Right + 3, SortMarkY(TR, P.VA));
         }
-        if (!IsFixed(P.ACol, ARow)) FillText();
+        if (!CellIsFixed(P.ACol, ARow)) FillText();
         unsigned Format = HorzTextFlag(P.HA) | VertTextFlag(P.VA);
         Format |= (FWordWrap || FMultilinecells) ? DT_WORDBREAK | DT_NOPREFIX : DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS;
         C->Brush()->SetStyle(bsClear);

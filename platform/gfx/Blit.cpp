@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/MetafileRecorder.h"
@@ -213,6 +214,23 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YSrc,
         // only where the source exists
         IntersectRect(r, r, Rect(-dx, -dy, src->Width - dx, src->Height - dy));
         const TRegion& clip = Dest->ClipInSurface();
+        if (code == 0xCC && !convert.Active && clip.Bands().size() == 1 && clip.Bands()[0].Spans.size() == 1) {
+            // A copy inside a clip of one rectangle (a button or a gradient into its
+            // cell): the rows' part is worked out once, then each row is one copy.
+            const TRegion::Band& b = clip.Bands()[0];
+            const TRect shown{std::max(b.Spans[0].X0, r.Left), std::max(b.Top, r.Top), std::min(b.Spans[0].X1, r.Right),
+                              std::min(b.Bottom, r.Bottom)};
+            if (shown.Left >= shown.Right || shown.Top >= shown.Bottom) return 1;
+            if (dx == 0 && shown.Left == 0 && shown.Right == dst.Width && src->Width == dst.Width) {
+                // Whole rows of surfaces of one width lie one after another: one copy for all.
+                std::copy(src->Row(shown.Top + dy), src->Row(shown.Bottom + dy), dst.Row(shown.Top));
+                return 1;
+            }
+            const size_t n = static_cast<size_t>(shown.Right - shown.Left);
+            for (int y = shown.Top; y < shown.Bottom; ++y)
+                std::memcpy(dst.Row(y) + shown.Left, src->Row(y + dy) + dx + shown.Left, n * sizeof(std::uint32_t));
+            return 1;
+        }
         for (const TRegion::Band& b : clip.Bands()) {
             if (b.Bottom <= r.Top) continue;
             if (b.Top >= r.Bottom) break;

@@ -793,13 +793,31 @@ int FillRectsInOrder(HDC DC, const TColorFill* Fills, int Count) {
     // The plain mapping moves every rectangle by the same offset.
     const bool plain = DC->State().MapMode == MM_TEXT;
     const TPoint offset = DC->ToSurface({0, 0});
+    if (Count == 0) return 1;
+    // Fills in a row mostly share a colour (a cell's lines): its ink is made once.
+    COLORREF inked = Fills[0].Color;
+    TInk ink = SolidInk(ColorRefToPixel(inked));
+    // Inside a clip of one rectangle each fill is cut to it here.
+    const TRegion& clip = DC->ClipInSurface();
+    const bool oneRect = clip.Bands().size() == 1 && clip.Bands()[0].Spans.size() == 1;
+    const TRect box = clip.Box();
     for (int i = 0; i < Count; ++i) {
         TRect r = Fills[i].Rect;
         if (plain)
             OffsetRect(&r, offset.X, offset.Y);
         else
             r = RectToSurface(DC, r);
-        PaintRect(DC, r, SolidInk(ColorRefToPixel(Fills[i].Color)));
+        if (Fills[i].Color != inked) {
+            inked = Fills[i].Color;
+            ink = SolidInk(ColorRefToPixel(inked));
+        }
+        if (!oneRect) {
+            PaintRect(DC, r, ink);
+            continue;
+        }
+        if (!IntersectRect(r, r, box)) continue;
+        DC->CoverPendingFill(r, clip);  // every pixel of r gets the colour
+        PaintBlock(*DC->Surface(), r.Top, r.Bottom, r.Left, r.Right, ink);
     }
     return 1;
 }

@@ -93,6 +93,8 @@ bool StrokeWideSolid(HDC DC, std::span<const TPoint> pts, bool closed, int w, co
 bool& WideLinesAsSpans();
 
 void PaintSpan(TPixelSurface& S, int y, int x0, int x1, const TInk& Ink);
+// Paints the span x0 .. x1-1 of the rows y0 .. y1-1, already cut to the clip.
+void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink);
 // Clipped to the DC's clip; coordinates are surface pixels.
 void PaintRect(HDC DC, TRect R, const TInk& Ink);
 void PaintRegion(HDC DC, const TRegion& R, const TInk& Ink);

@@ -127,7 +127,38 @@ namespace {
 // How many rows ahead a narrow column asks for its pixels' cache lines: down a column
 // each row is a line of its own, which the processor does not fetch ahead by itself.
 constexpr int kColumnAhead = 16;
-// Paints the span x0 .. x1-1 of the rows y0 .. y1-1.
+// Copies a brush pattern over the span x0 .. x1-1 of the rows y0 .. y1-1 (a scroll
+// bar's track, a dotted frame): each tile row in use is laid out along the span once,
+// and every row of the block is a copy of one of them. False, with nothing painted, for
+// a block too wide to lay out here.
+bool PaintPatternBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink) {
+    constexpr int kLaidOut = 4096;
+    const int w = Ink.Tile->Width, h = Ink.Tile->Height;
+    const int rows = std::min(h, y1 - y0), n = x1 - x0;
+    if (w <= 0 || h <= 0 || n * rows > kLaidOut) return false;
+    std::uint32_t laid[kLaidOut];
+    int ty0 = (y0 - Ink.Org.Y) % h, tx0 = (x0 - Ink.Org.X) % w;
+    if (ty0 < 0) ty0 += h;
+    if (tx0 < 0) tx0 += w;
+    for (int k = 0; k < rows; ++k) {
+        const std::uint32_t* tile = Ink.Tile->Row((ty0 + k) % h);
+        std::uint32_t* to = laid + k * n;
+        int tx = tx0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = tile[tx];
+            to[i] = (Ink.Mono ? ((p & 0xFFFFFF) == 0 ? Ink.Fore : Ink.Back) : p) | 0xFF000000u;
+            if (++tx == w) tx = 0;
+        }
+    }
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* from = laid + ((y - y0) % rows) * n;
+        std::copy(from, from + n, S.Row(y) + x0);
+    }
+    return true;
+}
+
+}  // namespace
+
 void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& Ink) {
     if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) {
         if (x0 == 0 && x1 == S.Width) {
@@ -148,9 +179,9 @@ void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& In
         for (int y = y0; y < y1; ++y) FillPixels(S.Row(y) + x0, static_cast<size_t>(x1 - x0), Ink.Color);
         return;
     }
+    if (Ink.Type == TInk::Pattern && Ink.Rop == R2_COPYPEN && PaintPatternBlock(S, y0, y1, x0, x1, Ink)) return;
     for (int y = y0; y < y1; ++y) PaintSpan(S, y, x0, x1, Ink);
 }
-}  // namespace
 
 void PaintRect(HDC DC, TRect R, const TInk& Ink) {
     if (Ink.Type == TInk::Nothing || IsRectEmpty(R) || !DC->HasSurface()) return;
@@ -159,6 +190,14 @@ void PaintRect(HDC DC, TRect R, const TInk& Ink) {
     if (Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN) DC->CoverPendingFill(R, clip);
     TPixelSurface& s = *DC->Surface();
     const auto& bands = clip.Bands();
+    if (bands.size() == 1 && bands[0].Spans.size() == 1) {
+        // A clip of one rectangle (a window's or a cell's): R cut to it, no band search.
+        const TRegion::Band& b = bands[0];
+        const int y0 = std::max(b.Top, R.Top), y1 = std::min(b.Bottom, R.Bottom);
+        const int x0 = std::max(b.Spans[0].X0, R.Left), x1 = std::min(b.Spans[0].X1, R.Right);
+        if (y0 < y1 && x0 < x1) PaintBlock(s, y0, y1, x0, x1, Ink);
+        return;
+    }
     auto b = std::upper_bound(bands.begin(), bands.end(), R.Top, [](int y, const TRegion::Band& band) { return y < band.Bottom; });
     for (; b != bands.end() && b->Top < R.Bottom; ++b) {
         int y0 = std::max(b->Top, R.Top), y1 = std::min(b->Bottom, R.Bottom);

@@ -120,22 +120,18 @@ void BlendGlyph(TPixelSurface& S, const std::vector<TRect>& clip, const TGlyph& 
 }
 
 // Draws the glyphs of an unturned run with no spacing array from the run cache when
-// every pixel of its box inside the clip is one and the same pixel: from a picture of the
-// run over that pixel, copied row by row, made the second time the run is drawn so (by
-// the glyph blending itself, onto that pixel). The pen starts at PenX on the baseline;
+// each row of its box inside the clip is one pixel throughout (a plain cell, or the
+// level bands of a gradient): from a picture of the run over those rows, copied row by
+// row, made the second time the run is drawn so (by the glyph blending itself, onto
+// those rows). The pen starts at PenX on the baseline;
 // Advance is the run's advance. False, with nothing drawn, when the run is to be blended
 // glyph by glyph.
 template <typename C>
 bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontInstance& fi, const C* Text, int Count,
                   int CharExtra, int PenX, int Baseline, std::uint32_t Color, int& Advance) {
     TTextRunCache& cache = TTextRunCache::OfThread();
-    thread_local TTextRunKey key;
-    key.Font = &fi;
-    key.CharExtra = CharExtra;
-    key.Wide = sizeof(C) > 1;
-    key.Text.resize(static_cast<size_t>(Count));
-    for (int i = 0; i < Count; ++i)
-        key.Text[static_cast<size_t>(i)] = sizeof(C) > 1 ? static_cast<char16_t>(Text[i]) : static_cast<Byte>(Text[i]);
+    const TTextRunKeyView key{&fi, CharExtra, sizeof(C) > 1,
+                              std::string_view(reinterpret_cast<const char*>(Text), sizeof(C) * static_cast<size_t>(Count))};
     TTextRunShape* shape = cache.Find(key);
     if (shape == nullptr) {
         TRect box{};
@@ -159,7 +155,7 @@ bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontI
     TRect box = shape->Box;
     OffsetRect(&box, PenX, Baseline);
 
-    // The box's part inside the clip, and whether it is all one pixel.
+    // The box's part inside the clip.
     TRect shown[8];
     int parts = 0;
     for (const TRect& c : clip) {
@@ -169,24 +165,41 @@ bool RunFromCache(TPixelSurface& S, const std::vector<TRect>& clip, const TFontI
         shown[parts++] = r;
     }
     if (parts == 0) return true;
-    // Each row is compared with a row of that pixel, by the C library's widest compare.
-    const std::uint32_t under = S.At(shown[0].Left, shown[0].Top);
-    thread_local std::vector<std::uint32_t> plain;
-    if (plain.size() < static_cast<size_t>(box.Width()) || plain[0] != under)
-        plain.assign(std::max(plain.size(), static_cast<size_t>(box.Width())), under);
+    // The pixel under each row of the box: every row shown must be one pixel throughout
+    // (each row is compared with itself one pixel on), the same in every part showing
+    // it. A row not shown takes the pixel of the nearest one shown above it (or below,
+    // above the first): it is never copied, and a plain background stays plain.
+    const int height = box.Height();
+    thread_local std::vector<std::uint32_t> under;
+    thread_local std::vector<char> known;
+    under.assign(static_cast<size_t>(height), 0);
+    known.assign(static_cast<size_t>(height), 0);
     for (int k = 0; k < parts; ++k) {
         const TRect& r = shown[k];
-        const size_t bytes = static_cast<size_t>(r.Width()) * sizeof(std::uint32_t);
-        for (int y = r.Top; y < r.Bottom; ++y)
-            if (std::memcmp(S.Row(y) + r.Left, plain.data(), bytes) != 0) return false;
+        const size_t rest = static_cast<size_t>(r.Width() - 1) * sizeof(std::uint32_t);
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const std::uint32_t* row = S.Row(y) + r.Left;
+            if (rest > 0 && std::memcmp(row, row + 1, rest) != 0) return false;
+            const size_t i = static_cast<size_t>(y - box.Top);
+            if (known[i] && under[i] != row[0]) return false;
+            under[i] = row[0];
+            known[i] = 1;
+        }
     }
+    const size_t top = static_cast<size_t>(std::find(known.begin(), known.end(), 1) - known.begin());
+    for (size_t i = 0; i < under.size(); ++i)
+        if (!known[i]) under[i] = i < top ? under[top] : under[i - 1];
 
     const TPixelSurface* picture = nullptr;
-    for (const TTextRunPicture& p : shape->Pictures)
-        if (p.Color == Color && p.Background == under) picture = &p.Pixels;
+    for (const TTextRunPicture& p : shape->Pictures) {
+        if (p.Color != Color) continue;
+        bool same = true;
+        for (size_t i = 0; i < under.size() && same; ++i) same = !known[i] || p.Under[i] == under[i];
+        if (same) picture = &p.Pixels;
+    }
     if (picture == nullptr) {
         if (shape->Drawn < 2) return false;
-        TPixelSurface* made = cache.AddPicture(*shape, Color, under);
+        TPixelSurface* made = cache.AddPicture(*shape, Color, under.data());
         if (made == nullptr) return false;
         const std::vector<TRect> whole{TRect{0, 0, made->Width, made->Height}};
         TBlendTable* table = nullptr;

@@ -117,13 +117,28 @@ void PaintBar(HDC dc, HWND h, int bar) {
     TBarLayout l = Layout(h, bar);
     if (IsRectEmpty(l.Whole)) return;
     const TBar& b = *Find(h, bar);
-    ::FillRect(dc, &l.Whole, GetScrollBarTrackBrush());
     const bool vert = bar == SB_VERT;
     const unsigned inactive = b.Disabled || MaxPos(b) <= b.Min ? unsigned{DFCS_INACTIVE} : 0u;
+    // The track shows between the arrows and around the thumb, which cover their own
+    // pixels: it is painted only there.
+    const bool thumbShown = !inactive && !IsRectEmpty(l.Thumb);
+    auto track = [&](int From, int To) {
+        if (From >= To) return;
+        const TRect r = vert ? TRect{l.Whole.Left, From, l.Whole.Right, To} : TRect{From, l.Whole.Top, To, l.Whole.Bottom};
+        ::FillRect(dc, &r, GetScrollBarTrackBrush());
+    };
+    const int trackFrom = vert ? l.ArrowLow.Bottom : l.ArrowLow.Right;
+    const int trackTo = vert ? l.ArrowHigh.Top : l.ArrowHigh.Left;
+    if (thumbShown) {
+        track(trackFrom, vert ? l.Thumb.Top : l.Thumb.Left);
+        track(vert ? l.Thumb.Bottom : l.Thumb.Right, trackTo);
+    } else {
+        track(trackFrom, trackTo);
+    }
     TRect low = l.ArrowLow, high = l.ArrowHigh;
     DrawFrameControl(dc, &low, DFC_SCROLL, (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
     DrawFrameControl(dc, &high, DFC_SCROLL, (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
-    if (!inactive && !IsRectEmpty(l.Thumb)) {
+    if (thumbShown) {
         TRect thumb = l.Thumb;
         ::FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);

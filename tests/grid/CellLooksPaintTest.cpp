@@ -145,4 +145,25 @@ TEST(CellLooksPaint, TheSceneShowsItsLooks) {
     EXPECT_EQ(Corner(2, 4), PaintGrid<>::Paint(clYellow));
 }
 
+// Whether a cell is fixed is asked of the user's handler once for each cell drawn, and
+// its answer still paints the cell as a fixed one.
+TEST(CellLooksPaint, TheFixedCellHandlerIsAskedOncePerCellDrawn) {
+    int Asked[4][4] = {};
+    PaintGrid<> F([&](TRedIzevozUvuv* G) {
+        G->OnIsFixedCell = [&Asked](TObject*, int ARow, int ACol, bool& Fixed) {
+            ++Asked[ACol][ARow];
+            Fixed = ACol == 2 && ARow == 2;
+        };
+    });
+    for (auto& Col : Asked)
+        for (int& N : Col) N = 0;
+    Painted(F.grid);
+    for (int C = 1; C < 4; ++C)
+        for (int R = 1; R < 4; ++R) EXPECT_EQ(Asked[C][R], 1) << C << "," << R;
+    F.Repaint();
+    const TRect Fixed = F.Cell(2, 2), Normal = F.Cell(3, 2);
+    EXPECT_EQ(F.At(Fixed.Right - 4, Fixed.Top + 4), PaintGrid<>::Paint(clSilver));
+    EXPECT_EQ(F.At(Normal.Right - 4, Normal.Top + 4), PaintGrid<>::Paint(clWhite));
+}
+
 }  // namespace

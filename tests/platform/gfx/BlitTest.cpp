@@ -68,6 +68,43 @@ TEST(Blit, OverlappingCopyWithinOneSurfaceScrolls) {
     for (int x = 1; x < 6; ++x) EXPECT_EQ(s.At(x, 0), std::uint32_t(x - 1));
 }
 
+// A copy one to one inside a clip of one rectangle sets the pixels a clip of that
+// rectangle and more (one pixel far off) sets: wherever the copy, the clip and the
+// source's edges cut one another, with the window origin moved, and for whole rows.
+TEST(Blit, CopyInsideOneClipRectangleIsCopyInsideAnyClip) {
+    struct TCase {
+        int X, Y, W, H, XSrc, YSrc;
+        TRect Clip;
+    };
+    const TCase cases[] = {
+        {3, 2, 8, 5, 1, 1, Rect(0, 0, 20, 12)},    // inside everything
+        {3, 2, 8, 5, 1, 1, Rect(5, 3, 9, 6)},      // the clip inside the copy
+        {-2, -1, 9, 6, 0, 0, Rect(0, 0, 6, 20)},   // off the surface's corner
+        {4, 4, 12, 9, 6, 5, Rect(2, 0, 18, 11)},   // past the source's corner
+        {0, 3, 20, 4, 0, 2, Rect(0, 0, 20, 12)},   // whole rows
+        {10, 2, 5, 5, 0, 0, Rect(12, 9, 16, 11)},  // the clip apart from the copy
+    };
+    TestSurface source(14, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 14; ++x) source.Pixels.At(x, y) = 0xFF000000u | std::uint32_t(y * 16 + x);
+    for (const TCase& c : cases) {
+        TestSurface one(20, 12, 0xFF808080u), more(20, 12, 0xFF808080u);
+        HRGN rect = CreateRectRgn(c.Clip.Left, c.Clip.Top, c.Clip.Right, c.Clip.Bottom);
+        HRGN far = CreateRectRgn(19, 11, 20, 12), both = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(both, rect, far, RGN_OR);
+        SelectClipRgn(one.DC, rect);
+        SelectClipRgn(more.DC, both);
+        for (HDC dc : {one.DC, more.DC}) {
+            SetWindowOrgEx(dc, 1, -1, nullptr);
+            BitBlt(dc, c.X, c.Y, c.W, c.H, source.DC, c.XSrc, c.YSrc, SRCCOPY);
+        }
+        for (HRGN r : {rect, far, both}) DeleteObject(reinterpret_cast<HGDIOBJ>(r));
+        more.Pixels.At(19, 11) = one.Pixels.At(19, 11);  // the far pixel only the second clip holds
+        EXPECT_EQ(one.Pixels.Pixels, more.Pixels.Pixels) << c.X << "," << c.Y << "\n" << one.Picture();
+        EXPECT_EQ(one.CountNot(0x808080) > 0, c.Clip != Rect(12, 9, 16, 11)) << c.X << "," << c.Y;
+    }
+}
+
 // A transparent copy one to one sets each pixel inside the clip to its source pixel
 // unless that is the transparent colour; where the source rectangle leaves the source
 // surface nothing is drawn; within one surface it reads pixels as they stand then.

@@ -348,30 +348,45 @@ TEST(Raster, FillPixelsSetsExactlyTheRunAskedFor) {
 }
 
 // A pattern brush repeats its tile from the brush origin: colour tiles as they are,
-// monochrome ones in the text colour (black pixels) and the background colour.
+// monochrome ones in the text colour (black pixels) and the background colour. Blocks
+// of one row, blocks taller than the tile, origins on either side and a block too wide
+// to lay out along at once all come out alike.
 TEST(Raster, PatternBrushesRepeatTheTileFromTheBrushOrigin) {
     TPixelSurface tile(3, 2);
     const std::uint32_t colours[6] = {0xFF000000u, 0xFF102030u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF000000u, 0xFFABCDEFu};
     for (int i = 0; i < 6; ++i) tile.At(i % 3, i / 3) = colours[i];
-    for (bool mono : {false, true}) {
-        TestSurface s(23, 9);
-        SetTextColor(s.DC, RGB(1, 2, 3));
-        SetBkColor(s.DC, RGB(200, 100, 50));
-        SetBrushOrgEx(s.DC, 1, 1, nullptr);
-        HBRUSH brush = CreatePatternBrushFromSurface(tile, mono);
-        TRect r = Rect(2, 1, 21, 8);
-        FillRect(s.DC, &r, brush);
-        DeleteObject(brush);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 23; ++x) {
-                std::uint32_t want = 0xFFFFFF;
-                if (x >= 2 && x < 21 && y >= 1 && y < 8) {
-                    const std::uint32_t p = tile.At((x - 1) % 3, (y - 1) % 2) & 0xFFFFFF;
-                    want = !mono ? p : p == 0 ? 0x010203u : 0xC86432u;
+    struct TCase {
+        int Width, Height;
+        TRect Fill;
+        TPoint Origin;
+    };
+    const TCase cases[] = {
+        {23, 9, Rect(2, 1, 21, 8), {1, 1}},
+        {23, 9, Rect(0, 4, 23, 5), {-5, 2}},
+        {23, 9, Rect(5, 0, 6, 9), {4, -3}},
+        {2500, 4, Rect(1, 0, 2499, 4), {2, 1}},
+    };
+    for (const TCase& c : cases)
+        for (bool mono : {false, true}) {
+            TestSurface s(c.Width, c.Height);
+            SetTextColor(s.DC, RGB(1, 2, 3));
+            SetBkColor(s.DC, RGB(200, 100, 50));
+            SetBrushOrgEx(s.DC, c.Origin.X, c.Origin.Y, nullptr);
+            HBRUSH brush = CreatePatternBrushFromSurface(tile, mono);
+            FillRect(s.DC, &c.Fill, brush);
+            DeleteObject(brush);
+            auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+            for (int y = 0; y < c.Height; ++y)
+                for (int x = 0; x < c.Width; ++x) {
+                    std::uint32_t want = 0xFFFFFF;
+                    if (PtInRect(c.Fill, TPoint{x, y})) {
+                        const std::uint32_t p = tile.At(wrap(x - c.Origin.X, 3), wrap(y - c.Origin.Y, 2)) & 0xFFFFFF;
+                        want = !mono ? p : p == 0 ? 0x010203u : 0xC86432u;
+                    }
+                    ASSERT_EQ(s.At(x, y), want) << (mono ? "monochrome" : "colour") << " at " << x << "," << y
+                                                << " filling " << c.Width << " x " << c.Height;
                 }
-                ASSERT_EQ(s.At(x, y), want) << (mono ? "monochrome" : "colour") << " at " << x << "," << y;
-            }
-    }
+        }
 }
 
 // Rectangles filled together leave the pixels filling them one by one leaves, however
@@ -393,8 +408,8 @@ TEST(Raster, FillRectsIsFillRectForEach) {
 }
 
 // Rectangles of several colours filled in order leave what FillRect of each in its own
-// brush leaves: a later one over an earlier one, through a clip that cuts a line and
-// under a moved or mirrored mapping.
+// brush leaves: a later one over an earlier one, through a clip that cuts a line, a clip
+// of one rectangle, and under a moved or mirrored mapping.
 TEST(Raster, FillRectsInOrderIsFillRectForEachInTurn) {
     const std::vector<TColorFill> fills = {
         {Rect(2, 2, 18, 14), RGB(240, 240, 240)},  // a background
@@ -415,6 +430,11 @@ TEST(Raster, FillRectsInOrderIsFillRectForEachInTurn) {
          [](HDC dc) {
              ClipWithHole(dc, Rect(0, 0, 17, 20), Rect(5, 12, 9, 15));
              SetWindowOrgEx(dc, -1, 1, nullptr);
+         }},
+        {"clip of one rectangle cutting the fills, moved origin",
+         [](HDC dc) {
+             IntersectClipRect(dc, 3, 1, 15, 16);
+             SetWindowOrgEx(dc, 2, -1, nullptr);
          }},
         {"mirrored mapping",
          [](HDC dc) {

@@ -340,8 +340,8 @@ TEST(TextDraw, GlyphPixelsBlendByCoverageOverAnyPixelAndStopAtTheClip) {
 // A run drawn again over the same plain pixel comes from its kept picture: every pixel the
 // same as blending its glyphs one by one, whatever lies under it - one plain pixel with
 // alpha or without, a plain cell with a stray pixel drawn into it before the text, other
-// colours, the run's own opaque background - with its underline and strike-out lines, and
-// wherever the clip cuts it. Each case draws the run four times (the first
+// colours, level bands of colour (a gradient's), the run's own opaque background - with
+// its underline and strike-out lines, and wherever the clip cuts it. Each case draws the run four times (the first
 // blends and keeps the run's shape, the second makes the picture, the rest copy it) in two
 // colours, on a fresh copy of what lay under it each time.
 TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
@@ -367,6 +367,11 @@ TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
          [](int x, int) { return x == 60 ? 0xFFFFFFFEu : 0xFFFFFFFFu; }, {}},
         {"mixed", [](int x, int y) { return (x / 3 + y / 4) % 2 ? 0xFF336699u : 0xFFFFFFFFu; }, {}},
         {"clipped", [](int, int) { return 0xFFEEDDCCu; }, {Rect(0, 0, 53, 15), Rect(0, 15, 37, 90), Rect(61, 15, 130, 90)}},
+        {"level bands", [](int, int y) { return 0xFF000000u | (0xC0C0C0u + static_cast<std::uint32_t>(y / 3) * 0x010203u); }, {}},
+        {"level bands clipped", [](int, int y) { return y % 5 < 2 ? 0xFFD4D0C8u : 0x00FFFFFFu; },
+         {Rect(0, 0, 53, 9), Rect(0, 9, 37, 90), Rect(61, 12, 130, 90)}},
+        {"bands with a stray pixel", [](int x, int y) { return x == 47 && y == 14 ? 0xFFD4D0C9u : y % 2 ? 0xFFD4D0C8u : 0xFFFFFFFFu; },
+         {}},
     };
     for (const TCase& c : cases) {
         TPixelSurface under(w, h);
@@ -406,4 +411,31 @@ TEST(TextDraw, RunsDrawnAgainFromTheirPictureMatchGlyphBlending) {
         }
     }
     EXPECT_GT(TTextRunCache::OfThread().Pixels(), 0u);
+}
+
+// Runs are kept by their characters, not by the bytes that hold them: a run of bytes and
+// a wide run held in the same bytes ("AB" and the one character 0x4241) each draw as
+// themselves, whichever was kept first.
+TEST(TextDraw, ByteRunsAndWideRunsInTheSameBytesAreKeptApart) {
+    auto font = MakeFont("Tahoma", -13);
+    const String bytes = "AB";
+    const std::u16string wide = u"\x4241";
+    auto draw = [&](bool Wide) {
+        Canvas s;
+        s.S.Resize(60, 30, 0xFFFFFFFFu);
+        TPoint end;
+        for (int n = 0; n < 3; ++n)
+            end = Wide ? TextRunOut(s.T, font.get(), 2, 4, TA_LEFT | TA_TOP, 0, nullptr, wide.data(), 1)
+                       : s.Out(font.get(), 2, 4, bytes);
+        return std::pair{s.S.Pixels, end};
+    };
+    TextRunsFromCache() = false;
+    const auto wantBytes = draw(false), wantWide = draw(true);
+    TextRunsFromCache() = true;
+    ASSERT_NE(wantBytes, wantWide);
+    for (bool wideFirst : {false, true}) {
+        TTextRunCache::OfThread().Clear();
+        EXPECT_EQ(draw(wideFirst), wideFirst ? wantWide : wantBytes);
+        EXPECT_EQ(draw(!wideFirst), wideFirst ? wantBytes : wantWide);
+    }
 }

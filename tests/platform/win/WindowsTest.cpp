@@ -410,6 +410,48 @@ TEST(Windows, MovingAScrollBarDrawsTheBarAndLeavesTheClientAreaAsItIs) {
     EXPECT_TRUE(IsRectEmpty(clientPaint));
 }
 
+// A scroll bar sets every pixel of its rectangle whatever lay there before: its track
+// wherever the arrows and the thumb leave it, with the thumb at either end or between,
+// on a bar with no thumb, and on one too short for whole arrows.
+TEST(Windows, AScrollBarSetsEveryPixelOfItsRectangle) {
+    HeadlessApp app;
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    HWND tall = Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL, Bounds(10, 10, 120, 150), top);
+    HWND wide = Make(WS_CHILD | WS_VISIBLE | WS_HSCROLL, Bounds(140, 10, 150, 60), top);
+    HWND stub = Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL, Bounds(140, 100, 60, 21), top);
+    app.RunUntilIdle();
+    struct TCase {
+        HWND Window;
+        int Bar, Max, Pos;
+        bool Disabled;
+    };
+    const TCase cases[] = {{tall, SB_VERT, 100, 0, false},  {tall, SB_VERT, 100, 40, false},
+                           {tall, SB_VERT, 100, 100, false}, {tall, SB_VERT, 100, 40, true},
+                           {wide, SB_HORZ, 10, 3, false},    {wide, SB_HORZ, 10, 10, false},
+                           {stub, SB_VERT, 100, 50, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Max << " " << c.Pos << (c.Disabled ? " disabled" : ""));
+        SetScrollRange(c.Window, c.Bar, 0, c.Max, FALSE);
+        SetScrollPos(c.Window, c.Bar, c.Pos, FALSE);
+        EnableScrollBar(c.Window, c.Bar, c.Disabled ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+        const TRect bar = ScrollBarRect(c.Window, c.Bar);
+        ASSERT_FALSE(IsRectEmpty(bar));
+        // The bar drawn over two different colours comes out the same.
+        std::vector<COLORREF> seen[2];
+        for (int k = 0; k < 2; ++k) {
+            HDC dc = GetWindowDC(c.Window);
+            HBRUSH under = CreateSolidBrush(k == 0 ? RGB(255, 0, 255) : RGB(0, 255, 0));
+            FillRect(dc, &bar, under);
+            DeleteObject(reinterpret_cast<HGDIOBJ>(under));
+            SendMessage(c.Window, WM_NCPAINT, 1, 0);
+            for (int y = bar.Top; y < bar.Bottom; ++y)
+                for (int x = bar.Left; x < bar.Right; ++x) seen[k].push_back(GetPixel(dc, x, y));
+            ReleaseDC(c.Window, dc);
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+    }
+}
+
 // Rectangles invalidated apart wait apart: a paint draws them and leaves what lies
 // between as it is; validating one leaves the other; a scroll moves both.
 TEST(Windows, RectanglesWaitingApartArePaintedApart) {
