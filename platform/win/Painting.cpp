@@ -223,11 +223,13 @@ void InvalidateParentArea(TWindow& w, const TRect& inParent) {
     if (p == nullptr || p == &wintable::Desktop()) return;
     InvalidateTree(*p, &inParent, true, false);
     if (!(p->Style & WS_CLIPCHILDREN)) return;
+    // What the window covered shows whatever lies beneath it: the siblings there and
+    // their children at every depth, frames and all, paint again.
     for (TWindow* s : p->Children) {
         if (s == &w) continue;
         InvalidateFrame(*s, inParent);
         TRect sr = IntoChild(inParent, *s);
-        InvalidateTree(*s, &sr, true, false);
+        InvalidateTree(*s, &sr, true, true, true);
     }
 }
 

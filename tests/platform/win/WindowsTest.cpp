@@ -522,3 +522,46 @@ TEST(Windows, RectanglesWaitingApartArePaintedApart) {
     EXPECT_EQ(colourAt(90, 5), RGB(255, 255, 0));
     EXPECT_EQ(colourAt(90, 45), RGB(255, 0, 0));  // moved from (90, 15), not painted
 }
+
+// A window that shrinks or hides shows again what it covered: a sibling's children
+// beneath it paint again, frames too, even where the sibling and the parent clip their
+// children (a drop-down list closing over a group of controls).
+TEST(Windows, WhatAShrinkingOrHiddenWindowCoveredPaintsAgainAtEveryDepth) {
+    HeadlessApp app;
+    auto filler = [](COLORREF colour) {
+        return [colour](HWND h, TMessage& m) {
+            if (m.Msg != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            TRect all;
+            GetClientRect(h, &all);
+            HBRUSH b = CreateSolidBrush(colour);
+            FillRect(ps.hdc, &all, b);
+            DeleteObject(reinterpret_cast<HGDIOBJ>(b));
+            EndPaint(h, &ps);
+            return true;
+        };
+    };
+    const COLORREF grey = RGB(128, 128, 128), blue = RGB(0, 0, 255), green = RGB(0, 255, 0), white = RGB(255, 255, 255);
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 300, 200), nullptr, filler(grey));
+    HWND group = Make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(10, 10, 200, 150), top, filler(blue));
+    HWND button = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, Bounds(20, 20, 100, 40), group, filler(green));
+    HWND list = Make(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 250, 120), top, filler(white));
+    app.RunUntilIdle();
+    auto colourAt = [&](int x, int y) { return PixelToColorRef(app.Pixel(top, x, y)); };
+    ASSERT_EQ(colourAt(60, 50), white);  // the list covers the button (30..130, 30..70)
+
+    SetWindowPos(list, nullptr, 0, 0, 250, 50, SWP_NOMOVE | SWP_NOZORDER);  // one step of its closing
+    app.RunUntilIdle();
+    EXPECT_EQ(colourAt(60, 45), white);
+    EXPECT_EQ(colourAt(60, 60), green);
+    EXPECT_EQ(colourAt(30, 60), RGB(0, 0, 0));  // the button's border
+    EXPECT_EQ(colourAt(60, 100), blue);
+
+    ShowWindow(list, SW_HIDE);
+    app.RunUntilIdle();
+    EXPECT_EQ(colourAt(60, 45), green);
+    EXPECT_EQ(colourAt(60, 30), RGB(0, 0, 0));
+    EXPECT_EQ(colourAt(5, 5), grey);
+    EXPECT_EQ(colourAt(220, 100), grey);
+}
