@@ -350,7 +350,7 @@ TEST(RowOperations, RemovingGroupsOfRowsKeepsTheRestInOrderAndRenumbersOncePerGr
     struct Group {
         int At, Count;
     };
-    const Group groups[] = {{700, 150}, {40, 60}, {500, 13}, {1, 1}, {800, 200}};
+    const Group groups[] = {{700, 150}, {40, 60}, {500, 13}, {1, 1}, {700, 200}};
     const std::size_t before = G->CellStore().RenumberedRows();
     for (const Group& g : groups) {
         G->RemoveRows(g.At, g.Count);

@@ -315,20 +315,19 @@ void TGridCellStore::DeleteRow(int ARow) {
 
 void TGridCellStore::DeleteColumn(int ACol) {
     ForgetFoundRow();
+    SettleRowNumbers();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < FRowCells.size(); ++i) {
         TRow& row = *FRowCells[i];
         FShiftedCells += DropColumn(row.Texts.Packed(FShiftedCells), ACol);
         FShiftedCells += DropColumn(row.Objects.Packed(FShiftedCells), ACol);
         if (row.Empty()) continue;
-        FRowNumbers[kept] = RowNumber(i);
+        FRowNumbers[kept] = FRowNumbers[i];
         if (kept != i) FRowCells[kept] = std::move(FRowCells[i]);
         ++kept;
     }
     FRowNumbers.resize(kept);
     FRowCells.resize(kept);
-    FLoweredFrom = 0;
-    FLoweredBy = 0;
 }
 
 int MovedLineIndex(int Index, int FromIndex, int ToIndex) {
