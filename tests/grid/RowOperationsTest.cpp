@@ -3,7 +3,9 @@
 // a cell and clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "grid/VerAvur.h"
 #include "grid/VerAvurFooter.h"
@@ -327,4 +329,45 @@ TEST(RowOperations, RowsCutFromTheEndAndFilledAgainFreeTheRecordsTheyKept) {
         }
         EXPECT_FALSE(LeaksFound());
     }
+}
+
+// Groups of rows taken out of a long table, and rows moved, keep every other row's text
+// and cell record with it, as a plain list of the rows would; each group renumbers the
+// stored rows below it once, not once for every row it takes out.
+TEST(RowOperations, RemovingGroupsOfRowsKeepsTheRestInOrderAndRenumbersOncePerGroup) {
+    constexpr int Rows = 1200;
+    OpsGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    G->SetColCount(3);
+    G->SetRowCount(Rows);
+    std::vector<int> rows(Rows);  // the original row each row now shows
+    for (int r = 0; r < Rows; ++r) {
+        rows[r] = r;
+        G->SetCells(0, r, IntToStr(r));
+        G->SetCells(2, r, "x" + IntToStr(r));
+        if (r % 3 == 0) G->SetCommentAndColor(1, r, "row " + IntToStr(r), clYellow);
+    }
+    struct Group {
+        int At, Count;
+    };
+    const Group groups[] = {{700, 150}, {40, 60}, {500, 13}, {1, 1}, {700, 200}};
+    const std::size_t before = G->CellStore().RenumberedRows();
+    for (const Group& g : groups) {
+        G->RemoveRows(g.At, g.Count);
+        rows.erase(rows.begin() + g.At, rows.begin() + g.At + g.Count);
+    }
+    EXPECT_LE(G->CellStore().RenumberedRows() - before, std::size(groups) * std::size_t{Rows});
+    G->MoveRow(3, 600);
+    std::rotate(rows.begin() + 3, rows.begin() + 4, rows.begin() + 601);
+    G->MoveRow(500, 10);
+    std::rotate(rows.begin() + 10, rows.begin() + 500, rows.begin() + 501);
+    ASSERT_EQ(G->RowCount(), static_cast<int>(rows.size()));
+    for (int r = 0; r < G->RowCount(); ++r) {
+        const int was = rows[r];
+        ASSERT_EQ(G->Cells(0, r), IntToStr(was)) << r;
+        ASSERT_EQ(G->Cells(2, r), "x" + IntToStr(was)) << r;
+        ASSERT_EQ(G->HasCellProperties(1, r), was % 3 == 0) << r << " was " << was;
+        if (was % 3 == 0) ASSERT_EQ(G->Colors(1, r), clYellow) << r;
+    }
+    EXPECT_EQ(G->Cells(0, G->RowCount()), "");
 }

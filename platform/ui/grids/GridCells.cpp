@@ -134,11 +134,65 @@ void RenumberColumns(std::vector<TCells>& Cells, F NewIndex) {
 }
 }  // namespace
 
+// ---- the stored rows ----
+
+std::size_t TGridCellStore::RowLowerBound(int ARow) const {
+    std::size_t low = 0, high = FRowNumbers.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (RowNumber(mid) < ARow)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+void TGridCellStore::LowerRowsFrom(std::size_t I) {
+    if (FLoweredBy == 0) {
+        FLoweredFrom = I;
+    } else if (I < FLoweredFrom) {
+        // The rows between join those already lowered.
+        for (std::size_t i = I; i < FLoweredFrom; ++i) FRowNumbers[i] += FLoweredBy;
+        FRenumberedRows += FLoweredFrom - I;
+        FLoweredFrom = I;
+    } else if (I > FLoweredFrom) {
+        // The rows between are lowered by what was owed them, and no further.
+        for (std::size_t i = FLoweredFrom; i < I; ++i) FRowNumbers[i] -= FLoweredBy;
+        FRenumberedRows += I - FLoweredFrom;
+        FLoweredFrom = I;
+    }
+    ++FLoweredBy;
+}
+
+void TGridCellStore::SettleRowNumbers() {
+    if (FLoweredBy != 0) {
+        for (std::size_t i = FLoweredFrom; i < FRowNumbers.size(); ++i) FRowNumbers[i] -= FLoweredBy;
+        FRenumberedRows += FRowNumbers.size() - FLoweredFrom;
+    }
+    FLoweredFrom = 0;
+    FLoweredBy = 0;
+}
+
+void TGridCellStore::EraseRowAt(std::size_t I) {
+    FRowNumbers.erase(FRowNumbers.begin() + static_cast<std::ptrdiff_t>(I));
+    FRowCells.erase(FRowCells.begin() + static_cast<std::ptrdiff_t>(I));
+    if (I < FLoweredFrom) --FLoweredFrom;
+}
+
+void TGridCellStore::Clear() {
+    ForgetFoundRow();
+    FRowNumbers.clear();
+    FRowCells.clear();
+    FLoweredFrom = 0;
+    FLoweredBy = 0;
+}
+
 const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
     if (FFoundRow != nullptr && FFoundRowIndex == ARow) return FFoundRow;
-    auto it = FRows.find(ARow);
-    if (it == FRows.end()) return nullptr;
-    FFoundRow = &it->second;
+    const std::size_t at = RowLowerBound(ARow);
+    if (at == FRowNumbers.size() || RowNumber(at) != ARow) return nullptr;
+    FFoundRow = FRowCells[at].get();
     FFoundRowIndex = ARow;
     return FFoundRow;
 }
@@ -166,28 +220,39 @@ TObject* TGridCellStore::Object(int ACol, int ARow) const {
 
 TGridCellStore::TRow* TGridCellStore::RowToWrite(int ARow, bool Make) {
     if (FFoundRow != nullptr && FFoundRowIndex == ARow) return const_cast<TRow*>(FFoundRow);
-    auto it = FRows.find(ARow);
-    if (it == FRows.end()) {
+    const std::size_t at = RowLowerBound(ARow);
+    TRow* row = nullptr;
+    if (at < FRowNumbers.size() && RowNumber(at) == ARow) {
+        row = FRowCells[at].get();
+    } else {
         if (!Make) return nullptr;
         // A table is mostly filled row after row alike: the row below the one a cell was
         // added to last takes room for as many cells as that row holds, instead of
         // growing to it step by step.
-        TRow row;
+        auto made = std::make_unique<TRow>();
         if (ARow == FLastWrittenRow + 1) {
-            row.Texts.Reserve(FLastWrittenTexts);
-            row.Objects.Reserve(FLastWrittenObjects);
+            made->Texts.Reserve(FLastWrittenTexts);
+            made->Objects.Reserve(FLastWrittenObjects);
         }
-        it = FRows.emplace(ARow, std::move(row)).first;
+        row = made.get();
+        // A row put in among the lowered ones is stored lowered alike.
+        int number = ARow;
+        if (at < FLoweredFrom)
+            ++FLoweredFrom;
+        else
+            number += FLoweredBy;
+        FRowNumbers.insert(FRowNumbers.begin() + static_cast<std::ptrdiff_t>(at), number);
+        FRowCells.insert(FRowCells.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
     }
-    FFoundRow = &it->second;
+    FFoundRow = row;
     FFoundRowIndex = ARow;
-    return &it->second;
+    return row;
 }
 
 void TGridCellStore::DropIfEmpty(int ARow, const TRow& Row) {
     if (!Row.Empty()) return;
     ForgetFoundRow();
-    FRows.erase(ARow);
+    EraseRowAt(RowLowerBound(ARow));
 }
 
 void TGridCellStore::SetText(int ACol, int ARow, const String& Value) {
@@ -231,33 +296,38 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
 
 void TGridCellStore::DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release) {
     ForgetFoundRow();
-    const auto from = FRows.lower_bound(ARow);
+    const std::size_t from = RowLowerBound(ARow);
     if (Release)
-        for (auto it = from; it != FRows.end(); ++it)
-            for (const TObjectCell& o : it->second.Objects.Packed(FShiftedCells)) Release(o.Object);
-    FRows.erase(from, FRows.end());
+        for (std::size_t i = from; i < FRowCells.size(); ++i)
+            for (const TObjectCell& o : FRowCells[i]->Objects.Packed(FShiftedCells)) Release(o.Object);
+    FRowNumbers.resize(from);
+    FRowCells.resize(from);
+    FLoweredFrom = std::min(FLoweredFrom, from);
 }
 
 void TGridCellStore::DeleteRow(int ARow) {
     ForgetFoundRow();
-    FRows.erase(ARow);
-    // The rows below keep their cells and take new numbers; the order stays as it was.
-    for (auto it = FRows.upper_bound(ARow); it != FRows.end();) {
-        auto next = std::next(it);
-        auto node = FRows.extract(it);
-        --node.key();
-        FRows.insert(next, std::move(node));
-        it = next;
-    }
+    const std::size_t at = RowLowerBound(ARow);
+    if (at < FRowNumbers.size() && RowNumber(at) == ARow) EraseRowAt(at);
+    // The rows below keep their cells and their order, and take the numbers above.
+    if (at < FRowNumbers.size()) LowerRowsFrom(at);
 }
 
 void TGridCellStore::DeleteColumn(int ACol) {
     ForgetFoundRow();
-    for (auto it = FRows.begin(); it != FRows.end();) {
-        FShiftedCells += DropColumn(it->second.Texts.Packed(FShiftedCells), ACol);
-        FShiftedCells += DropColumn(it->second.Objects.Packed(FShiftedCells), ACol);
-        it = it->second.Empty() ? FRows.erase(it) : std::next(it);
+    SettleRowNumbers();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < FRowCells.size(); ++i) {
+        TRow& row = *FRowCells[i];
+        FShiftedCells += DropColumn(row.Texts.Packed(FShiftedCells), ACol);
+        FShiftedCells += DropColumn(row.Objects.Packed(FShiftedCells), ACol);
+        if (row.Empty()) continue;
+        FRowNumbers[kept] = FRowNumbers[i];
+        if (kept != i) FRowCells[kept] = std::move(FRowCells[i]);
+        ++kept;
     }
+    FRowNumbers.resize(kept);
+    FRowCells.resize(kept);
 }
 
 int MovedLineIndex(int Index, int FromIndex, int ToIndex) {
@@ -270,28 +340,42 @@ int MovedLineIndex(int Index, int FromIndex, int ToIndex) {
 void TGridCellStore::MoveRow(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
     ForgetFoundRow();
-    std::map<int, TRow> rows;
-    while (!FRows.empty()) {
-        auto node = FRows.extract(FRows.begin());
-        node.key() = MovedLineIndex(node.key(), FromIndex, ToIndex);
-        rows.insert(std::move(node));
+    SettleRowNumbers();
+    // Only the stored rows from the lower of the two lines to the higher change: the moved
+    // one goes to the other end of them, the rest shift by one towards where it was.
+    const auto first = static_cast<std::ptrdiff_t>(RowLowerBound(std::min(FromIndex, ToIndex)));
+    const auto last = static_cast<std::ptrdiff_t>(RowLowerBound(std::max(FromIndex, ToIndex) + 1));
+    if (first == last) return;
+    for (auto i = first; i < last; ++i) {
+        int& number = FRowNumbers[static_cast<std::size_t>(i)];
+        number = MovedLineIndex(number, FromIndex, ToIndex);
     }
-    FRows = std::move(rows);
+    FRenumberedRows += static_cast<std::size_t>(last - first);
+    const auto numbers = FRowNumbers.begin();
+    const auto cells = FRowCells.begin();
+    if (FromIndex < ToIndex && FRowNumbers[static_cast<std::size_t>(first)] == ToIndex) {
+        std::rotate(numbers + first, numbers + first + 1, numbers + last);
+        std::rotate(cells + first, cells + first + 1, cells + last);
+    } else if (FromIndex > ToIndex && FRowNumbers[static_cast<std::size_t>(last - 1)] == ToIndex) {
+        std::rotate(numbers + first, numbers + last - 1, numbers + last);
+        std::rotate(cells + first, cells + last - 1, cells + last);
+    }
 }
 
 void TGridCellStore::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
     FFoundObject = {};
     auto moved = [&](int c) { return MovedLineIndex(c, FromIndex, ToIndex); };
-    for (auto& [r, row] : FRows) {
-        RenumberColumns(row.Texts.Packed(FShiftedCells), moved);
-        RenumberColumns(row.Objects.Packed(FShiftedCells), moved);
+    for (auto& row : FRowCells) {
+        RenumberColumns(row->Texts.Packed(FShiftedCells), moved);
+        RenumberColumns(row->Objects.Packed(FShiftedCells), moved);
     }
 }
 
 int TGridCellStore::StoredCells() const {
     int n = 0;
-    for (const auto& [r, row] : FRows) {
+    for (const auto& stored : FRowCells) {
+        const TRow& row = *stored;
         // A cell with both a text and an object counts once.
         n += static_cast<int>(row.Texts.size() + row.Objects.size());
         for (std::size_t i = 0; i < row.Objects.size(); ++i) {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,16 +36,16 @@ public:
     // Every cell of row ARow and the rows after it goes; Release is handed each object
     // held there first.
     void DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release);
-    void Clear() {
-        ForgetFoundRow();
-        FRows.clear();
-    }
+    void Clear();
 
     // Number of cells holding something (for tests and diagnostics).
     int StoredCells() const;
     // Number of cells moved along their rows to close the room of cells taken out or to
     // make room for new ones, since the store was made (for tests and diagnostics).
     std::size_t ShiftedCells() const { return FShiftedCells; }
+    // Number of stored row numbers rewritten to follow rows deleted or moved above them,
+    // since the store was made (for tests and diagnostics).
+    std::size_t RenumberedRows() const { return FRenumberedRows; }
 
 private:
     // A column's text in 16 bytes: up to 8 bytes of it in place, a longer one on the heap.
@@ -118,6 +118,25 @@ private:
         bool Empty() const { return Texts.empty() && Objects.empty(); }
     };
 
+    // The stored rows in order: their numbers in one array, their cells beside them in
+    // another. Deleting a row shifts the arrays' tails, not a tree's nodes, and lowers the
+    // numbers after it lazily: from FLoweredFrom on, each stored number is FLoweredBy
+    // above the row's own. Rows deleted one after another at one place (a run of rows
+    // taken out) then cost nothing each in renumbering; a deletion elsewhere settles the
+    // numbers between the two places only.
+    std::vector<int> FRowNumbers;
+    std::vector<std::unique_ptr<TRow>> FRowCells;
+    std::size_t FLoweredFrom = 0;
+    int FLoweredBy = 0;
+    int RowNumber(std::size_t I) const { return I < FLoweredFrom ? FRowNumbers[I] : FRowNumbers[I] - FLoweredBy; }
+    // The index of the first stored row numbered ARow or after it.
+    std::size_t RowLowerBound(int ARow) const;
+    // Every stored row from index I on takes the number below its own.
+    void LowerRowsFrom(std::size_t I);
+    // The stored numbers made the rows' own again.
+    void SettleRowNumbers();
+    void EraseRowAt(std::size_t I);
+
     const TRow* FindRow(int ARow) const;
     // The row to write, made when Make and missing (null when missing and not Make).
     TRow* RowToWrite(int ARow, bool Make);
@@ -130,7 +149,6 @@ private:
         FFoundObject = {};
     }
 
-    std::map<int, TRow> FRows;
     // The row a cell was added to last, with its number of texts and objects.
     int FLastWrittenRow = -2;
     std::size_t FLastWrittenTexts = 0, FLastWrittenObjects = 0;
@@ -146,6 +164,7 @@ private:
     mutable std::size_t FTextHint = 0;
     mutable std::size_t FObjectHint = 0;
     mutable std::size_t FShiftedCells = 0;
+    std::size_t FRenumberedRows = 0;
     // The cell whose object was asked for last and its answer: painting a cell asks for
     // the same cell's object many times over (its looks, its state, its graphic).
     struct TFoundObject {

@@ -2,11 +2,14 @@
 // deletions of lines, also where they lie beyond any row or column count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/grids/GridCells.h"
 
@@ -255,4 +258,117 @@ TEST(GridCells, EmptyingARowCellByCellMovesEachCellAtMostOnce) {
         EXPECT_EQ(store.Text(0, 4), kept ? "cell 0" : "") << k.What;
         EXPECT_EQ(store.Object(0, 4), kept ? &object : nullptr) << k.What;
     }
+}
+
+// Rows deleted, moved and cut off in any order, with cells written and read in between,
+// leave the store holding what a plain list of rows holds after the same steps. Runs of
+// deletions at one place (as a group of rows is taken out) come between the others.
+TEST(GridCells, RowOperationsInAnyOrderKeepWhatAPlainListOfRowsKeeps) {
+    constexpr int Rows = 60, Cols = 6;
+    using TModelRow = std::map<int, std::pair<String, TObject*>>;
+    std::vector<TModelRow> model(Rows);
+    TGridCellStore store;
+    TObject objects[2];
+    std::uint32_t seed = 777;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    auto modelDelete = [&](int r) {
+        model.erase(model.begin() + r);
+        model.emplace_back();
+    };
+    int lastDeleted = 0;
+    for (int step = 0; step < 2500; ++step) {
+        const int what = next(100), r = next(Rows), c = next(Cols);
+        std::string name;
+        if (what < 45) {
+            const String text = next(4) == 0 ? String() : "r" + std::to_string(step);
+            store.SetText(c, r, text);
+            if (text.empty()) {
+                if (model[r].count(c) && model[r][c].second == nullptr) model[r].erase(c);
+                else if (model[r].count(c)) model[r][c].first.clear();
+            } else {
+                model[r][c].first = text;
+            }
+            name = "text";
+        } else if (what < 55) {
+            TObject* o = next(3) == 0 ? nullptr : &objects[next(2)];
+            store.SetObject(c, r, o);
+            if (o != nullptr) model[r][c].second = o;
+            else if (model[r].count(c) && model[r][c].first.empty()) model[r].erase(c);
+            else if (model[r].count(c)) model[r][c].second = nullptr;
+            name = "object";
+        } else if (what < 85) {
+            // Mostly where the last deletion was, as a run of rows goes one by one.
+            const int at = next(3) == 0 ? r : lastDeleted;
+            store.DeleteRow(at);
+            modelDelete(at);
+            lastDeleted = at;
+            name = "delete " + std::to_string(at);
+        } else if (what < 96) {
+            const int to = next(Rows);
+            store.MoveRow(r, to);
+            if (r < to) std::rotate(model.begin() + r, model.begin() + r + 1, model.begin() + to + 1);
+            else if (r > to) std::rotate(model.begin() + to, model.begin() + r, model.begin() + r + 1);
+            name = "move " + std::to_string(r) + " to " + std::to_string(to);
+        } else if (what < 98) {
+            const int from = Rows - 1 - next(8);
+            store.DropRowsFrom(from, {});
+            for (int i = from; i < Rows; ++i) model[i].clear();
+            name = "drop from " + std::to_string(from);
+        } else {
+            store.DeleteColumn(c);
+            for (auto& row : model) {
+                TModelRow shifted;
+                for (auto& [col, cell] : row)
+                    if (col != c) shifted[col > c ? col - 1 : col] = cell;
+                row = std::move(shifted);
+            }
+            name = "delete column " + std::to_string(c);
+        }
+        int cells = 0;
+        for (int row = 0; row < Rows; ++row)
+            for (int col = 0; col < Cols; ++col) {
+                const auto it = model[row].find(col);
+                const bool held = it != model[row].end();
+                cells += held;
+                ASSERT_EQ(store.Text(col, row), held ? it->second.first : String())
+                    << "step " << step << " (" << name << ") at " << col << "," << row;
+                ASSERT_EQ(store.Object(col, row), held ? it->second.second : nullptr)
+                    << "step " << step << " (" << name << ") at " << col << "," << row;
+            }
+        ASSERT_EQ(store.StoredCells(), cells) << "step " << step << " (" << name << ")";
+    }
+}
+
+// A group of rows taken out of a large table one row at a time -- a read and a write of
+// each row before it goes, as the grid clears a row's records -- renumbers the rows below
+// once for the group, not once for every row taken out.
+TEST(GridCells, DeletingRowsOneByOneRenumbersTheRowsBelowOncePerGroup) {
+    constexpr int N = 3000;
+    TGridCellStore store;
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < 3; ++c) store.SetText(c, r, std::to_string(c) + "," + std::to_string(r));
+    struct Group {
+        int At, Count;
+    };
+    const Group groups[] = {{2000, 400}, {100, 300}, {1500, 200}, {1490, 5}};
+    std::vector<int> kept(N);
+    for (int r = 0; r < N; ++r) kept[r] = r;
+    const std::size_t before = store.RenumberedRows();
+    for (const Group& g : groups)
+        for (int k = 0; k < g.Count; ++k) {
+            EXPECT_EQ(store.Text(0, g.At), "0," + std::to_string(kept[g.At]));
+            store.SetText(1, g.At, "");
+            store.DeleteRow(g.At);
+            kept.erase(kept.begin() + g.At);
+        }
+    EXPECT_LE(store.RenumberedRows() - before, std::size(groups) * std::size_t{N});
+    ASSERT_EQ(store.StoredCells(), 3 * static_cast<int>(kept.size()));
+    for (std::size_t r = 0; r < kept.size(); ++r) {
+        ASSERT_EQ(store.Text(0, static_cast<int>(r)), "0," + std::to_string(kept[r])) << r;
+        ASSERT_EQ(store.Text(2, static_cast<int>(r)), "2," + std::to_string(kept[r])) << r;
+    }
+    EXPECT_EQ(store.Text(0, static_cast<int>(kept.size())), "");
 }
