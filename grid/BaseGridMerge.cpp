@@ -38,6 +38,9 @@ void TBaseGrid::SplitCells(int ACol, int ARow) {
 }
 
 TPoint TBaseGrid::BaseCell(int ACol, int ARow) {
+    // Only a covered cell has a base cell other than itself: with none anywhere, every
+    // cell's drawing asks this without its record looked up.
+    if (!TCellProperties::AnyCovered()) return {ACol, ARow};
     TCellProperties* p = CellRecord(ACol, ARow);
     return p != nullptr ? p->GetBaseCell(ACol, ARow) : TPoint{ACol, ARow};
 }

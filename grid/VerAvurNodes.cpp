@@ -156,9 +156,12 @@ int TRedIzevozUvuv::GetParentRow(int ARow) {
 
 int TRedIzevozUvuv::GetNodeSpanType(int ARow) {
     if (IsNode(ARow)) return 0;
-    if (ARow >= RowCount() - FFixedFooters - 1 || !HasCellProperties(0, ARow + 1)) return 1;
-    const int Level = HasCellProperties(0, ARow) ? GetCellProperties(0, ARow)->NodeLevel() : 0;
-    return GetCellProperties(0, ARow + 1)->NodeLevel() < Level ? 1 : 2;
+    if (ARow >= RowCount() - FFixedFooters - 1) return 1;
+    // Read where the records are, shared or not: asking to draw makes no record.
+    const TCellProperties* Next = CellRecord(0, ARow + 1);
+    if (Next == nullptr) return 1;
+    const TCellProperties* Own = CellRecord(0, ARow);
+    return Next->NodeLevel() < (Own != nullptr ? Own->NodeLevel() : 0) ? 1 : 2;
 }
 
 bool TRedIzevozUvuv::InNodeRect(int ARow, int X) {
@@ -170,8 +173,9 @@ bool TRedIzevozUvuv::InNodeRect(int ARow, int X) {
 }
 
 int TRedIzevozUvuv::NodeIndent(int ARow) {
-    if (!HasNodes() || ARow < 0 || ARow >= RowCount() || !HasCellProperties(0, ARow)) return 0;
-    return GetCellProperties(0, ARow)->NodeLevel() * FCellNode->NodeIndent();
+    if (!HasNodes() || ARow < 0 || ARow >= RowCount()) return 0;
+    const TCellProperties* Own = CellRecord(0, ARow);
+    return Own != nullptr ? Own->NodeLevel() * FCellNode->NodeIndent() : 0;
 }
 
 // ---- expanding and contracting ----

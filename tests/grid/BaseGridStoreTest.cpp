@@ -55,6 +55,7 @@ TEST(BaseGridStore, MergedBlockSharesItsBaseCellsTextAndRectangle) {
             EXPECT_EQ(p->CellSpanY(), -1);
             EXPECT_TRUE(p->IsBaseCell());
             EXPECT_FALSE(g->IsMergedCell(c, r));
+            EXPECT_EQ(g->BaseCell(c, r), (TPoint{c, r}));
         }
     }
     EXPECT_EQ(g->GetCellEx(3, 2), "own");

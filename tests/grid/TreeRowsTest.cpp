@@ -150,6 +150,23 @@ TEST(TreeRows, MarkBandParentsAndIndents) {
     EXPECT_EQ(G->GetNodeSpanType(6), 1);
 }
 
+// Rows after a group whose node column is coloured alike share one record: drawing the
+// group's tree lines and indents reads it and leaves it shared.
+TEST(TreeRows, TreeLinesReadSharedRecordsWithoutCopies) {
+    TreeGrid F;
+    TRedIzevozUvuv* G = F.grid;
+    FillTree(G);
+    G->AddNode(2, 4);
+    for (int r = 6; r <= 8; ++r) G->SetColors(0, r, clYellow);
+    const TCellProperties* Shared = G->CellSettings(0, 6);
+    ASSERT_TRUE(Shared != nullptr && Shared->Shared());
+    ASSERT_EQ(G->CellSettings(0, 7), Shared);
+    EXPECT_EQ(G->GetNodeSpanType(5), 1);
+    EXPECT_EQ(G->GetNodeSpanType(6), 2);
+    EXPECT_EQ(G->NodeIndent(7), 0);
+    for (int r = 6; r <= 8; ++r) EXPECT_EQ(G->CellSettings(0, r), Shared) << "row " << r;
+}
+
 TEST(TreeRows, ContractAllAndExpandAllBringBackEveryRow) {
     TreeGrid F;
     TRedIzevozUvuv* G = F.grid;
