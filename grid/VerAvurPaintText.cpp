@@ -9,6 +9,7 @@
 #include "grid/VerUtilText.h"
 #include "grid/Zozuzori.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Streams.h"
@@ -35,6 +36,21 @@ int SortMarkY(const TRect& TR, TVAlignment VA) {
         return TR.Top + 8;
     }
 }
+
+// The canvas's context made ready for plain text on pixels: its font and brush selected.
+// The pen is left for whatever draws a line next (a cell's own lines are filled without
+// it). A recording gets everything selected, as the canvas always did.
+HDC TextHandle(TCanvas* C) {
+    HDC DC = C->CurrentHandle();
+    if (DC == nullptr || DC->Recorder != nullptr || !DC->HasSurface()) return C->Handle();
+    C->RequiredState({csHandleValid, csFontValid, csBrushValid});
+    return DC;
+}
+
+// Whether a cell's graphic is placed by how wide its text is: a comment mark stands in
+// the cell's corner and a node mark at its left whatever the text, so a text beside
+// them need not be measured.
+bool PlacedByTextWidth(const TCellGraphic& G) { return G.CellType() != ctComment && G.CellType() != ctNode; }
 
 void DrawGlyphTransparent(TCanvas* C, TBitmap* Glyph, int X, int Y) {
     Glyph->SetTransparent(true);
@@ -116,7 +132,8 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     }
     bool MarkShown = false;
     const bool SortCell = IsSortIndicatorCell(RC, ARow, MarkShown);
-    HDC DC = C->Handle();
+    const bool PlainText = Kind != ttHTML && Kind != ttRTF && Kind != ttUnicode;
+    HDC DC = PlainText ? TextHandle(C) : C->Handle();
 
     // In a grid laid out right to left the cell is drawn on a mirrored canvas; its text
     // is written on the plain canvas into TR mirrored, so that it reads the right way round.
@@ -213,14 +230,14 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     if (Filtered) TR.Right -= 16;
     {
         TPlainTextScope Plain(this, TR);
-        if (P.G != nullptr && !T.empty()) {
+        if (P.G != nullptr && PlacedByTextWidth(*P.G) && !T.empty()) {
             TRect Measure = TR;
-            DrawTextEx(C->Handle(), T.c_str(), int(T.size()), &Measure, Format | DT_CALCRECT, nullptr);
+            DrawTextEx(TextHandle(C), T.c_str(), int(T.size()), &Measure, Format | DT_CALCRECT, nullptr);
             P.TextWidth = Measure.Right - TR.Left + 2;
         }
         // An empty text draws nothing (the text is drawn transparent, with no fill): the
         // canvas is made ready as for a text all the same.
-        HDC TextDC = C->Handle();
+        HDC TextDC = TextHandle(C);
         if (!T.empty()) DrawTextEx(TextDC, T.c_str(), int(T.size()), &TR, Plain.Format(Format), nullptr);
         if (ErrLen > 0) DrawErrorLines(this, C, T, TR, C->TextHeight("hg"), ErrFrom, ErrLen);
     }

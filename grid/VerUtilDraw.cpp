@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "grid/GridLineDraw.h"
 #include "grid/VerXPVS.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
@@ -250,10 +251,12 @@ void DrawCommentMark(TCanvas* Canvas, const TRect& R, TColor Mark) {
     const TPoint Corner[3] = {{R.Right - 7, R.Top + 1}, {R.Right - 2, R.Top + 1}, {R.Right - 2, R.Top + 6}};
     // Filled and outlined in one colour with a plain one-pixel pen on an unscaled
     // canvas, the triangle is six rows of pixels, each one shorter than the one above:
-    // they are filled as such, without laying a polygon out for every cell.
+    // they are filled together as such, without laying a polygon out or selecting the
+    // pen and brush for it. Each value cell of a parameter table carries the mark.
     const TPen* Pen = Canvas->Pen();
     const TBrush* Brush = Canvas->Brush();
-    HDC DC = Canvas->Handle();
+    HDC DC = Canvas->CurrentHandle();
+    if (DC == nullptr) DC = Canvas->Handle();
     const bool Rows = Pen->Style() == psSolid && Pen->Width() <= 1 && Pen->Mode() == pmCopy &&
                       Brush->Style() == bsSolid && Brush->Pattern() == nullptr && GetMapMode(DC) == MM_TEXT &&
                       GetGraphicsMode(DC) == GM_COMPATIBLE;
@@ -261,5 +264,8 @@ void DrawCommentMark(TCanvas* Canvas, const TRect& R, TColor Mark) {
         Canvas->Polygon({Corner[0], Corner[1], Corner[2]});
         return;
     }
-    for (int K = 0; K < 6; ++K) Canvas->FillRect(TRect{Corner[0].X + K, Corner[0].Y + K, Corner[1].X + 1, Corner[0].Y + K + 1});
+    TCellFills Triangle(Canvas);
+    for (int K = 0; K < 6; ++K)
+        Triangle.Fill(TRect{Corner[0].X + K, Corner[0].Y + K, Corner[1].X + 1, Corner[0].Y + K + 1}, Mark);
+    Triangle.Paint();
 }

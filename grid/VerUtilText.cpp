@@ -188,6 +188,8 @@ TAutoType IsType(const String& S) {
         if (C != '-' && !Digit) IsInt = false;
         if (C == '-' && i > 1) IsInt = IsFloat = false;
         if (C != '-' && !Digit && C != ThousandSeparator && C != DecimalSeparator) IsFloat = false;
+        // Neither kind of number can come back: a text (most captions, at their first letter).
+        if (!IsInt && !IsFloat) return atString;
         if (C == ThousandSeparator) {
             if (i - LastThousands < 3) IsFloat = false;
             LastThousands = i;

@@ -167,12 +167,25 @@ void PaintBlock(TPixelSurface& S, int y0, int y1, int x0, int x1, const TInk& In
             return;
         }
         if (x1 - x0 <= 4) {
-            // A narrow column (a grid or frame line): down the rows, no call per row.
+            // A narrow column (a grid or frame line): down the rows, no call per row. The
+            // rows far enough from the end ask for the cache line kColumnAhead rows on.
+            const int w = x1 - x0;
+            const std::uint32_t c = Ink.Color;
+            const std::ptrdiff_t stride = S.Width, ahead = kColumnAhead * stride;
             std::uint32_t* p = S.Row(y0) + x0;
-            const std::ptrdiff_t ahead = kColumnAhead * static_cast<std::ptrdiff_t>(S.Width);
-            for (int y = y0; y < y1; ++y, p += S.Width) {
-                if (y + kColumnAhead < y1) __builtin_prefetch(p + ahead, 1);
-                for (int x = 0; x < x1 - x0; ++x) p[x] = Ink.Color;
+            const int fetched = std::max(y0, y1 - kColumnAhead);
+            int y = y0;
+            if (w == 1) {
+                for (; y < fetched; ++y, p += stride) {
+                    __builtin_prefetch(p + ahead, 1);
+                    *p = c;
+                }
+                for (; y < y1; ++y, p += stride) *p = c;
+                return;
+            }
+            for (; y < y1; ++y, p += stride) {
+                if (y < fetched) __builtin_prefetch(p + ahead, 1);
+                for (int x = 0; x < w; ++x) p[x] = c;
             }
             return;
         }

@@ -53,6 +53,18 @@ inline std::vector<TPaintScene> PaintScenes() {
              FillTexts(G);
          },
          {}},
+        {"comment marks, check boxes and buttons beside texts",
+         [](TRedIzevozUvuv* G) {
+             FillTexts(G);
+             G->Bands()->SetActive(true);
+             G->AddComment(1, 1, "note");
+             G->AddComment(2, 2, "note");
+             G->AddColorComment(3, 3, "note", clBlue);
+             G->AddCheckBox(2, 1, true, false);
+             G->AddCheckBox(3, 2, false, false);
+             G->AddButton(1, 3, 60, 18, "Прочитать", haBeforeText, vaCenter);
+         },
+         {}},
         {"focus and selection",
          [](TRedIzevozUvuv* G) {
              G->SetOptions(G->Options() + TGridOptions{goRangeSelect});

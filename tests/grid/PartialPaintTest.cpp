@@ -94,3 +94,56 @@ TEST(PartialPaint, AChangedCellDrawsOnlyTheCellsThatReachIntoIt) {
         EXPECT_EQ(Drawn, Expected);
     }
 }
+
+// A value and its status rewritten and shown at once, one cell at a time, as a polled
+// parameter row is: the window then holds what a paint of the whole grid gives, and the
+// cell shows its new text (or none), its colour, its comment mark and its check box.
+TEST(PartialPaint, ACellRewrittenAndShownAtOnceLooksAsInAWholePaint) {
+    PartialGrid F([](TRedIzevozUvuv* G) {
+        G->Bands()->SetActive(true);
+        G->SetCellEx(1, 2, "Температура");
+        G->AddCheckBox(1, 2, true, false);
+        G->SetCellEx(2, 2, "21.5");
+        G->AddComment(2, 2, "value");
+        G->SetCellEx(3, 2, "OK");
+    });
+    const TRect Value = F.Cell(2, 2), Status = F.Cell(3, 2), Box = F.Cell(1, 2);
+    // Dark pixels of text or a box, the red of the comment mark aside.
+    auto Ink = [&](const TRect& R) { return F.Count(R, [](std::uint32_t P) { return IsDarkInk(P) && P != 0xFF0000u; }); };
+    const int CheckedInk = Ink(Box);
+    struct Step {
+        const char* Name;
+        std::function<void(TRedIzevozUvuv*)> Change;
+        TRect Cell;
+        bool Text;
+    };
+    const std::vector<Step> Steps{
+        {"status while reading", [](TRedIzevozUvuv* G) { G->SetCells(3, 2, "Чтение... [1/3]"); }, Status, true},
+        {"new value", [](TRedIzevozUvuv* G) { G->SetCells(2, 2, "-7.25"); }, Value, true},
+        {"status after the reply", [](TRedIzevozUvuv* G) { G->SetCells(3, 2, "OK [ Val = 0x0017 ]"); }, Status, true},
+        {"value cleared", [](TRedIzevozUvuv* G) { G->SetCells(2, 2, ""); }, Value, false},
+        {"value coloured",
+         [](TRedIzevozUvuv* G) {
+             G->SetCells(2, 2, "21.5");
+             G->SetColors(2, 2, clYellow);
+         },
+         Value, true},
+        {"box cleared", [](TRedIzevozUvuv* G) { G->SetCheckBoxState(1, 2, false); }, Box, true},
+    };
+    const int W = F.grid->ClientWidth(), H = F.grid->ClientHeight();
+    for (const Step& S : Steps) {
+        SCOPED_TRACE(S.Name);
+        S.Change(F.grid);
+        F.grid->Update();
+        const TPixelSurface Whole = PaintOverBox(F, TPixelSurface(W, H, 0xFFFFFFFFu), nullptr);
+        int Differ = 0;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                if (F.At(X, Y) != (Whole.At(X, Y) & 0xFFFFFF) && Differ++ == 0)
+                    ADD_FAILURE() << "first difference at " << X << "," << Y;
+        EXPECT_EQ(Ink(S.Cell) > 0, S.Text);
+        EXPECT_EQ(F.At(Value.Right - 3, Value.Top + 2), 0xFF0000u);  // the comment mark
+    }
+    EXPECT_EQ(F.At(Value.Right - 12, Value.Bottom - 4), 0xFFFF00u);
+    EXPECT_LT(Ink(Box), CheckedInk);  // the tick is gone, the caption and box stay
+}
