@@ -225,7 +225,7 @@ struct TX11Backend::TImpl {
         // sleep that ends with nothing on it (DescriptorQuiet) spares that look.
         QuietSeen = false;
         FlushIfWritten();
-        if (XEventsQueued(C.Dpy, QueuedAlready) > 0) return false;
+        if (XQLength(C.Dpy) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
         if (LastKnownRequestProcessed(C.Dpy) != SeenProcessed && Pending() > 0) return false;
         *Fd = ConnectionNumber(C.Dpy);
@@ -254,7 +254,8 @@ struct TX11Backend::TImpl {
     // quiet a moment ago is not asked again: what comes meanwhile is read by the next look
     // or ends the loop's next sleep at once.
     bool Quiet() {
-        if (XEventsQueued(C.Dpy, QueuedAlready) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
+        // The events Xlib holds are counted where it keeps them: asked at every look.
+        if (XQLength(C.Dpy) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
         const auto now = std::chrono::steady_clock::now();
         if (QuietSeen && now - QuietAt < QuietFor) return true;
         FlushIfWritten();
