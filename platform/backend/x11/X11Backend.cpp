@@ -243,10 +243,13 @@ struct TX11Backend::TImpl {
         return n;
     }
 
-    void FlushIfWritten() {
-        if (NextRequest(C.Dpy) == FlushedBefore) return;
+    // True when something was sent. Xlib's flush reads the connection after writing:
+    // what came is then queued (or moved the requests processed on).
+    bool FlushIfWritten() {
+        if (NextRequest(C.Dpy) == FlushedBefore) return false;
         XFlush(C.Dpy);
         FlushedBefore = NextRequest(C.Dpy);
+        return true;
     }
 
     // Nothing can have come since the loop last looked: no event queued, no read made
@@ -258,9 +261,13 @@ struct TX11Backend::TImpl {
         if (XQLength(C.Dpy) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
         const auto now = std::chrono::steady_clock::now();
         if (QuietSeen && now - QuietAt < QuietFor) return true;
-        FlushIfWritten();
-        pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
-        QuietSeen = poll(&p, 1, 0) == 0;
+        if (FlushIfWritten()) {
+            // The flush's read found the connection as it is: no look of its own is needed.
+            QuietSeen = XQLength(C.Dpy) == 0 && LastKnownRequestProcessed(C.Dpy) == SeenProcessed;
+        } else {
+            pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
+            QuietSeen = poll(&p, 1, 0) == 0;
+        }
         QuietAt = now;
         return QuietSeen;
     }
@@ -886,7 +893,9 @@ struct TX11Backend::TImpl {
             SyncGrab();
         }
         SyncPointerShape();
+        bool read = false;
         while (!Quiet() && Pending() > 0) {
+            read = true;
             XEvent e;
             XNextEvent(C.Dpy, &e);
             Keyboard->BeforeFilter(e);
@@ -895,9 +904,13 @@ struct TX11Backend::TImpl {
             Dispatch(e);
             if (IsInput(e.type) && PostedCount() > before) break;
         }
-        FinishFocus();
-        SyncFocus();
-        SyncGrab();
+        // The events may have moved the focus or the capture; without any, the windows
+        // stand as they were synced above.
+        if (read || FocusMaybeLost) {
+            FinishFocus();
+            SyncFocus();
+            SyncGrab();
+        }
         // The windows' changes go out with the pass that made them; drawing waits for
         // the next look at the connection or the loop's sleep, so that the drawing of one
         // busy stretch (a request's status, then its reply) goes out in one write.

@@ -53,12 +53,12 @@ protected:
 // The connection was found quiet a moment ago, and Xlib has read the server's event since
 // (a wait for a reply reads what comes before it): the loop's next look finds it anyway.
 TEST_F(X11LoopOrder, APostAnEventAndATimerWaitingTogetherAreAllHandledInOrder) {
-    Backend->DescriptorQuiet();
     SetTimer(Window, TickId, 10, nullptr);
     App->TestClock().Advance(10);
     std::thread([this] { PostMessage(Window, FromThread, 0, 0); }).join();
     SendCloseRequest();
     Backend->Sync();
+    Backend->DescriptorQuiet();
     // A loop that missed the event would tick on with the test's clock up to the bound.
     for (int i = 0; i < 100 && Seen.size() < 3; ++i) Application->HandleMessage();
     KillTimer(Window, TickId);
