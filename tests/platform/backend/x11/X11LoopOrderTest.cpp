@@ -8,9 +8,6 @@
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/platform/win/TestWindows.h"
 
-// Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
-#include <X11/Xlib.h>
-
 using testwin::Make;
 
 namespace {
@@ -32,18 +29,6 @@ protected:
         Seen.clear();
     }
 
-    // The window manager's close button, as the server hands it to the program.
-    void SendCloseRequest() {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = Backend->NativeWindow(Window);
-        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-        XSendEvent(Dpy, e.xclient.window, False, NoEventMask, &e);
-        XSync(Dpy, False);
-    }
-
     HWND Window = nullptr;
     std::vector<UINT> Seen;
 };
@@ -56,7 +41,7 @@ TEST_F(X11LoopOrder, APostAnEventAndATimerWaitingTogetherAreAllHandledInOrder) {
     SetTimer(Window, TickId, 10, nullptr);
     App->TestClock().Advance(10);
     std::thread([this] { PostMessage(Window, FromThread, 0, 0); }).join();
-    SendCloseRequest();
+    SendCloseRequest(Backend->NativeWindow(Window));
     Backend->Sync();
     Backend->DescriptorQuiet();
     // A loop that missed the event would tick on with the test's clock up to the bound.
