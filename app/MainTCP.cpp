@@ -9,7 +9,7 @@
 #include "platform/net/Address.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/Resolver.h"
-#include "platform/net/Winsock.h"
+#include "platform/net/TCPProbe.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/TimerComponent.h"
 
@@ -17,7 +17,6 @@ namespace {
 
 // How long a reply may take to arrive whole once the request is written.
 constexpr Integer TCPReplyTimeoutMs = 1000;
-constexpr Word WinsockVersion = 0x0002;
 const char* const WinsockErrorPrefix = "Ошибка Winsock: ";
 
 // True when the Length bytes at Reply hold the whole reply the request expects: the
@@ -30,45 +29,33 @@ bool TCPReplyComplete(Integer Framing, const Byte* Reply, Integer Length) {
     return Length >= ExpectedRTUReplyLength(Reply, Length);
 }
 
+// The instrument's address and port as read from the connection's texts. The texts stay
+// the same from one transaction to the next: they are read again only when they change.
+struct TTCPTarget {
+    String IPText, PortText;
+    bool Valid = false;
+    std::uint32_t Address = 0;  // host byte order
+    Word Port = 0;
+};
+
+const TTCPTarget& TCPTargetOf(const String& IPText, const String& PortText) {
+    static TTCPTarget last;
+    if (last.Valid && last.IPText == IPText && last.PortText == PortText) return last;
+    Byte octets[4] = {};
+    last.IPText = IPText;
+    last.PortText = PortText;
+    last.Valid = ParseIPv4Text(IPText, octets);
+    last.Address = static_cast<std::uint32_t>(octets[0]) << 24 | static_cast<std::uint32_t>(octets[1]) << 16 |
+                   static_cast<std::uint32_t>(octets[2]) << 8 | octets[3];
+    last.Port = PortTextToNumber(PortText);
+    return last;
+}
+
 }  // namespace
 
 bool TMain_Form::TCPConnectProbe(const String& IPText, const String& PortText) {
-    Byte octets[4] = {};
-    if (!ParseIPv4Text(IPText, octets)) return false;
-    Winsock::WSADATA data;
-    if (Winsock::WSAStartup(WinsockVersion, &data) != 0) return false;
-    const SOCKET s = Winsock::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) {
-        Winsock::WSACleanup();
-        return false;
-    }
-    unsigned long nonBlocking = 1;
-    Winsock::ioctlsocket(s, FIONBIO, &nonBlocking);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = (Winsock::htons)(PortTextToNumber(PortText));
-    to.sin_addr.s_addr = (Winsock::htonl)(static_cast<std::uint32_t>(octets[0]) << 24 |
-                                        static_cast<std::uint32_t>(octets[1]) << 16 |
-                                        static_cast<std::uint32_t>(octets[2]) << 8 | octets[3]);
-    bool reachable = false;
-    if (Winsock::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
-        reachable = true;
-    } else if (Winsock::WSAGetLastError() == WSAEWOULDBLOCK) {
-        // A refusal marks the socket as failed at once: it is not waited out.
-        Winsock::fd_set writable, failed;
-        Winsock::FdZero(&writable);
-        Winsock::FdSet(s, &writable);
-        Winsock::FdZero(&failed);
-        Winsock::FdSet(s, &failed);
-        const timeval limit{static_cast<time_t>(WinsockTimeout), 0};
-        reachable = Winsock::select(0, nullptr, &writable, &failed, &limit) > 0 && Winsock::FdIsSet(s, &writable) &&
-                    !Winsock::FdIsSet(s, &failed);
-    }
-    unsigned long blocking = 0;
-    Winsock::ioctlsocket(s, FIONBIO, &blocking);
-    Winsock::closesocket(s);
-    Winsock::WSACleanup();
-    return reachable;
+    const TTCPTarget& target = TCPTargetOf(IPText, PortText);
+    return target.Valid && TCPPortReachable(target.Address, target.Port, static_cast<DWORD>(WinsockTimeout) * 1000);
 }
 
 void TMain_Form::ModbusTCPSend() {
@@ -91,7 +78,7 @@ void TMain_Form::ModbusTCPSend() {
 
     TNetTCPClient* client = Modbus_NetTCPClient;
     client->SetHost(a.IPText);
-    client->SetPort(PortTextToNumber(a.PortText));
+    client->SetPort(TCPTargetOf(a.IPText, a.PortText).Port);
     client->SetConnectTimeout(WinsockTimeout * 1000);
     String failure;
     try {

@@ -13,13 +13,15 @@ bool LoopbackOnly() {
 
 bool IsLoopbackIPv4(std::uint32_t Address) { return (Address >> 24) == 127; }
 
+// The address is looked at before the environment: a connection to the instrument on
+// this host, made for every transaction, does not read the environment each time.
 std::uint32_t GuardedDestination(std::uint32_t Address) {
-    if (LoopbackOnly() && Address == 0xFFFFFFFFu) return 0x7FFFFFFFu;  // 127.255.255.255
+    if (Address == 0xFFFFFFFFu && LoopbackOnly()) return 0x7FFFFFFFu;  // 127.255.255.255
     return Address;
 }
 
 int CheckDestination(std::uint32_t Address) {
-    return LoopbackOnly() && !IsLoopbackIPv4(Address) ? WSAEACCES : 0;
+    return !IsLoopbackIPv4(Address) && LoopbackOnly() ? WSAEACCES : 0;
 }
 
 String LoopbackGuardText(std::uint32_t Address) {

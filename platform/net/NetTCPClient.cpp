@@ -32,31 +32,13 @@ void TNetTCPClient::Connect(Integer ATimeout) {
 
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) RaiseSocketErrno(errno);
-    int noDelay = FUseNagle ? 0 : 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(FPort);
-    to.sin_addr.s_addr = htonl(address);
-    int error = 0;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            int ready = WaitForSocket(fd, POLLOUT, timeout);
-            if (ready == 0) {
-                error = ETIMEDOUT;
-            } else if (ready < 0) {
-                error = errno;
-            } else if ((ready & (POLLERR | POLLHUP)) != 0) {
-                // Only a socket that reports a failure has an error to read.
-                socklen_t len = sizeof error;
-                getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
-            } else {
-                error = 0;
-            }
-        }
+    // A new socket sends small writes together already.
+    if (!FUseNagle) {
+        const int noDelay = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     }
+
+    const int error = ConnectSocketWithin(fd, address, FPort, timeout);
     if (error != 0) {
         close(fd);
         RaiseSocketErrno(error);

@@ -1,8 +1,11 @@
 #include "platform/net/SocketWait.h"
 
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <set>
@@ -13,13 +16,18 @@
 namespace {
 std::mutex gPumpLock;
 std::multiset<DWORD>* gPumps = nullptr;
+// The shortest interval of the pumps (0: none), kept with the registry: every socket
+// wait asks for it, twice.
+std::atomic<DWORD> gPumpInterval{0};
+
+void NotePumpInterval() {
+    gPumpInterval.store(gPumps->empty() ? 0 : std::max<DWORD>(1, *gPumps->begin()), std::memory_order_release);
+}
 
 // The pump interval in force on this thread, or 0 when waits do not pump.
 DWORD PumpInterval() {
-    if (!IsMainThread()) return 0;
-    std::lock_guard<std::mutex> guard(gPumpLock);
-    if (gPumps == nullptr || gPumps->empty()) return 0;
-    return std::max<DWORD>(1, *gPumps->begin());
+    const DWORD interval = gPumpInterval.load(std::memory_order_acquire);
+    return interval != 0 && IsMainThread() ? interval : 0;
 }
 }  // namespace
 
@@ -27,6 +35,7 @@ void RegisterMessagePump(DWORD IntervalMs) {
     std::lock_guard<std::mutex> guard(gPumpLock);
     if (gPumps == nullptr) gPumps = new std::multiset<DWORD>;
     gPumps->insert(IntervalMs);
+    NotePumpInterval();
 }
 
 void UnregisterMessagePump(DWORD IntervalMs) {
@@ -34,6 +43,7 @@ void UnregisterMessagePump(DWORD IntervalMs) {
     if (gPumps == nullptr) return;
     auto it = gPumps->find(IntervalMs);
     if (it != gPumps->end()) gPumps->erase(it);
+    NotePumpInterval();
 }
 
 void PumpDuringSocketWait() {
@@ -70,4 +80,22 @@ int WaitForSockets(pollfd* Fds, unsigned long Count, DWORD TimeoutMs) {
         if (!forever && Clock::now() >= deadline) return 0;
         if (slice != 0) PumpMessagesOnce();
     }
+}
+
+int ConnectSocketWithin(int Fd, std::uint32_t Address, Word Port, DWORD TimeoutMs) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(Port);
+    to.sin_addr.s_addr = htonl(Address);
+    if (connect(Fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return 0;
+    if (errno != EINPROGRESS) return errno;
+    const int ready = WaitForSocket(Fd, POLLOUT, TimeoutMs);
+    if (ready == 0) return ETIMEDOUT;
+    if (ready < 0) return errno;
+    if ((ready & (POLLERR | POLLHUP)) == 0) return 0;
+    // Only a socket that reports a failure has an error to read.
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    return error;
 }

@@ -12,6 +12,9 @@ struct MainThreadState {
     std::mutex Lock;
     std::condition_variable Changed;
     std::deque<std::function<void()>> Queue;
+    // Whether Queue holds calls, kept with it under Lock and read without it: the loop
+    // asks at every look for messages, and mostly there is nothing.
+    std::atomic<bool> Queued{false};
     // Read without the lock: every window call asks whether it is on the main thread.
     std::atomic<std::thread::id> Main{std::this_thread::get_id()};
     std::function<void()> PumpHook;
@@ -49,6 +52,7 @@ void QueueOnMainThread(std::function<void()> Call) {
     {
         std::lock_guard<std::mutex> guard(State().Lock);
         State().Queue.push_back(std::move(Call));
+        State().Queued.store(true, std::memory_order_release);
         ++State().Wakes;
     }
     State().Changed.notify_all();
@@ -60,6 +64,7 @@ void QueueOnMainThread(std::function<void()> Call) {
 // on with the next in order from there, so calls run in the order they were queued,
 // nested or not. A call that raises leaves the rest queued.
 int RunMainThreadQueue() {
+    if (!State().Queued.load(std::memory_order_acquire)) return 0;
     std::size_t due = 0;
     {
         std::lock_guard<std::mutex> guard(State().Lock);
@@ -73,6 +78,7 @@ int RunMainThreadQueue() {
             if (State().Queue.empty()) break;  // a nested run took them
             call = std::move(State().Queue.front());
             State().Queue.pop_front();
+            State().Queued.store(!State().Queue.empty(), std::memory_order_release);
         }
         call();
         ++ran;

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <new>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <typeinfo>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -69,7 +71,7 @@ std::uint64_t NextDueAfter(std::uint64_t due, UINT interval, std::uint64_t now) 
     return due + ((now - due) / step + 1) * step;
 }
 
-bool VirtualClock() { return dynamic_cast<RealClock*>(&Clock()) == nullptr; }
+bool VirtualClock() { return typeid(Clock()) != typeid(RealClock); }
 
 DWORD PackedCursorPos() {
     TPoint p;
@@ -105,13 +107,14 @@ void Complete(TSentMessage& s) {
 // Handles every message other threads have sent to this thread's windows.
 bool HandleSentMessages(TMessageQueue& q) {
     bool any = false;
-    for (;;) {
+    while (q.SentWaiting.load(std::memory_order_acquire)) {
         std::shared_ptr<TSentMessage> s;
         {
             std::lock_guard<std::mutex> g(q.Lock);
             if (q.Sent.empty()) break;
             s = q.Sent.front();
             q.Sent.pop_front();
+            q.NoteWaiting();
         }
         any = true;
         ++q.InSend;
@@ -140,13 +143,17 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
 
     // The first posted message the caller asks for; its place in the posting order.
     auto posted = [&](std::uint64_t* seq) {
+        if (!q.PostedWaiting.load(std::memory_order_acquire)) return false;
         std::lock_guard<std::mutex> g(q.Lock);
         for (auto it = q.Posted.begin(); it != q.Posted.end(); ++it) {
             if (pass != nullptr && it->Seq >= pass->SeqLimit) continue;
             if (!forWindow(it->Msg.hwnd) || !inRange(it->Msg.message)) continue;
             *msg = it->Msg;
             *seq = it->Seq;
-            if (take) q.Posted.erase(it);
+            if (take) {
+                q.Posted.erase(it);
+                q.NoteWaiting();
+            }
             return true;
         }
         return false;
@@ -163,14 +170,17 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
         if (pass != nullptr) pass->DisplayPolled = true;
         found = posted(&seq);
     }
-    if (!found) {
+    if (!found && q.PostedWaiting.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> g(q.Lock);
         if (q.QuitPosted && inRange(WM_QUIT) && (filter == nullptr || filter == threadOnly)) {
             *msg = MSG{};
             msg->message = WM_QUIT;
             msg->wParam = static_cast<WPARAM>(q.QuitCode);
             msg->time = GetTickCount();
-            if (take) q.QuitPosted = false;
+            if (take) {
+                q.QuitPosted = false;
+                q.NoteWaiting();
+            }
             return true;
         }
     }
@@ -305,6 +315,7 @@ LRESULT SendAcross(const std::shared_ptr<TMessageQueue>& target, HWND h, UINT m,
     {
         std::lock_guard<std::mutex> g(target->Lock);
         target->Sent.push_back(s);
+        target->NoteWaiting();
     }
     target->Notify();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0L, timeoutMs));
@@ -339,6 +350,7 @@ void TMessageQueue::Post(const MSG& Msg) {
     {
         std::lock_guard<std::mutex> g(Lock);
         Posted.push_back({Msg, NextSeq++});
+        NoteWaiting();
     }
     Notify();
 }
@@ -374,6 +386,7 @@ void TMessageQueue::DropMessagesOf(HWND hWnd) {
     std::lock_guard<std::mutex> g(Lock);
     Posted.erase(std::remove_if(Posted.begin(), Posted.end(), [&](const TPosted& p) { return p.Msg.hwnd == hWnd; }),
                  Posted.end());
+    NoteWaiting();
 }
 
 std::uint64_t TMessageQueue::NextTimerDue() const {
@@ -409,6 +422,7 @@ void ResetCurrentQueue() {
         q.QuitPosted = false;
         q.QuitCode = 0;
         q.Woken = false;
+        q.NoteWaiting();
     }
     for (auto& s : sent) Complete(*s);
     q.Timers.clear();
@@ -517,6 +531,7 @@ BOOL TranslateMessage(const MSG* Msg) {
     std::lock_guard<std::mutex> g(q.Lock);
     // The very next messages, in this pass too.
     for (auto it = typed.rbegin(); it != typed.rend(); ++it) q.Posted.push_front({*it, 0});
+    q.NoteWaiting();
     return TRUE;
 }
 
@@ -539,6 +554,7 @@ void PostQuitMessage(int ExitCode) {
         std::lock_guard<std::mutex> g(q.Lock);
         q.QuitPosted = true;
         q.QuitCode = ExitCode;
+        q.NoteWaiting();
     }
     q.Notify();
 }
@@ -548,14 +564,15 @@ DWORD GetMessagePos() { return CurrentQueue().LastMessagePos; }
 
 // ---- passes and wake-ups ------------------------------------------------------------------------
 
-TMessagePass::TMessagePass() : FState(new TState) {
+TMessagePass::TMessagePass() : FState(new (FRoom) TState) {
+    static_assert(sizeof(TState) <= sizeof FRoom && alignof(TState) <= 16);
     TMessageQueue& q = CurrentQueue();
     std::lock_guard<std::mutex> g(q.Lock);
     FState->SeqLimit = q.NextSeq;
     FState->TimeLimit = Clock().Milliseconds();
 }
 
-TMessagePass::~TMessagePass() { delete FState; }
+TMessagePass::~TMessagePass() { FState->~TState(); }
 
 bool TMessagePass::Next(MSG* Msg) { return Peek(CurrentQueue(), Msg, nullptr, 0, 0, PM_REMOVE, FState); }
 

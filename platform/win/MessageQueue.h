@@ -56,6 +56,9 @@ public:
 
 private:
     TState* FState;
+    // The state's room: a pass is made for every wait that serves the loop, and one made
+    // here costs no trip to the heap.
+    alignas(16) unsigned char FRoom[64];
 };
 
 // Wakes a thread waiting in GetMessage or WaitMessage without giving it a message.

@@ -1,6 +1,7 @@
 #pragma once
 // The per-thread queue behind the message functions. Shared by the window table,
 // painting, timers and the test driver; not for code above the platform layer.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,16 @@ public:
     bool QuitPosted = false;
     int QuitCode = 0;
     bool Woken = false;
+    // Whether Sent, and Posted or QuitPosted, hold anything: kept with every change under
+    // Lock (NoteWaiting), read without it. The owner's look for messages takes the lock
+    // only when there is something to take; a message queued by another thread meanwhile
+    // is seen by its wait, which looks under the lock.
+    std::atomic<bool> SentWaiting{false};
+    std::atomic<bool> PostedWaiting{false};
+    void NoteWaiting() {
+        SentWaiting.store(!Sent.empty(), std::memory_order_release);
+        PostedWaiting.store(!Posted.empty() || QuitPosted, std::memory_order_release);
+    }
     // The owner sleeps in poll on the display's descriptor and WakeDescriptor: a wake-up
     // writes to that descriptor as well as signalling.
     bool PollingDescriptors = false;

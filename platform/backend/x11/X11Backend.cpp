@@ -225,7 +225,7 @@ struct TX11Backend::TImpl {
         // sleep that ends with nothing on it (DescriptorQuiet) spares that look.
         QuietSeen = false;
         FlushIfWritten();
-        if (XEventsQueued(C.Dpy, QueuedAlready) > 0) return false;
+        if (XQLength(C.Dpy) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
         if (LastKnownRequestProcessed(C.Dpy) != SeenProcessed && Pending() > 0) return false;
         *Fd = ConnectionNumber(C.Dpy);
@@ -243,10 +243,13 @@ struct TX11Backend::TImpl {
         return n;
     }
 
-    void FlushIfWritten() {
-        if (NextRequest(C.Dpy) == FlushedBefore) return;
+    // True when something was sent. Xlib's flush reads the connection after writing:
+    // what came is then queued (or moved the requests processed on).
+    bool FlushIfWritten() {
+        if (NextRequest(C.Dpy) == FlushedBefore) return false;
         XFlush(C.Dpy);
         FlushedBefore = NextRequest(C.Dpy);
+        return true;
     }
 
     // Nothing can have come since the loop last looked: no event queued, no read made
@@ -254,12 +257,17 @@ struct TX11Backend::TImpl {
     // quiet a moment ago is not asked again: what comes meanwhile is read by the next look
     // or ends the loop's next sleep at once.
     bool Quiet() {
-        if (XEventsQueued(C.Dpy, QueuedAlready) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
+        // The events Xlib holds are counted where it keeps them: asked at every look.
+        if (XQLength(C.Dpy) > 0 || LastKnownRequestProcessed(C.Dpy) != SeenProcessed) return false;
         const auto now = std::chrono::steady_clock::now();
         if (QuietSeen && now - QuietAt < QuietFor) return true;
-        FlushIfWritten();
-        pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
-        QuietSeen = poll(&p, 1, 0) == 0;
+        if (FlushIfWritten()) {
+            // The flush's read found the connection as it is: no look of its own is needed.
+            QuietSeen = XQLength(C.Dpy) == 0 && LastKnownRequestProcessed(C.Dpy) == SeenProcessed;
+        } else {
+            pollfd p{ConnectionNumber(C.Dpy), POLLIN, 0};
+            QuietSeen = poll(&p, 1, 0) == 0;
+        }
         QuietAt = now;
         return QuietSeen;
     }
@@ -885,7 +893,9 @@ struct TX11Backend::TImpl {
             SyncGrab();
         }
         SyncPointerShape();
+        bool read = false;
         while (!Quiet() && Pending() > 0) {
+            read = true;
             XEvent e;
             XNextEvent(C.Dpy, &e);
             Keyboard->BeforeFilter(e);
@@ -894,9 +904,13 @@ struct TX11Backend::TImpl {
             Dispatch(e);
             if (IsInput(e.type) && PostedCount() > before) break;
         }
-        FinishFocus();
-        SyncFocus();
-        SyncGrab();
+        // The events may have moved the focus or the capture; without any, the windows
+        // stand as they were synced above.
+        if (read || FocusMaybeLost) {
+            FinishFocus();
+            SyncFocus();
+            SyncGrab();
+        }
         // The windows' changes go out with the pass that made them; drawing waits for
         // the next look at the connection or the loop's sleep, so that the drawing of one
         // busy stretch (a request's status, then its reply) goes out in one write.

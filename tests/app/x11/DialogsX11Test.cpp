@@ -54,7 +54,7 @@ protected:
 
     // The window manager's close button.
     void RequestClose(TWinControl* Form) {
-        SendCloseRequest(Dpy, Backend->NativeWindow(Form->Handle()));
+        SendCloseRequest(Backend->NativeWindow(Form->Handle()));
         Pump();
     }
 

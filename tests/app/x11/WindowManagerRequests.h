@@ -3,8 +3,6 @@
 // names (Time, Window...) must not meet the platform's date-time helpers.
 struct _XDisplay;
 
-// The close button of the window's frame: the window-manager protocol's close request.
-void SendCloseRequest(_XDisplay* Dpy, unsigned long Window);
 // Whether the server shows the window (mapped and viewable).
 bool ShownByServer(_XDisplay* Dpy, unsigned long Window);
 // Whether the window asks its frame for a close button (no Motif hints, or hints whose

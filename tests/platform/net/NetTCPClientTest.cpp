@@ -5,6 +5,7 @@
 #include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/SocketErrors.h"
+#include "platform/net/TCPProbe.h"
 #include "platform/rtl/MainThread.h"
 #include "tests/platform/net/LoopbackPeer.h"
 
@@ -162,4 +163,23 @@ TEST_F(TcpFixture, HostNamesComeFromTheTestMapUnderTheGuard) {
     Client->SetHost("no-such-host.invalid");
     EXPECT_EQ(ErrorOf([&] { Client->Connect(5000); }), WSAHOST_NOT_FOUND);
     unsetenv("NET_HOSTS");
+}
+
+// The reachability check before a transaction: a listener answers, a closed port and an
+// address the guard refuses do not, and none waits; the listener sees a connection
+// that brings nothing and goes.
+TEST_F(TcpFixture, TheReachabilityCheckConnectsAndLeavesWithoutWaitingOnARefusal) {
+    unsigned short port = 0;
+    const int listener = ListenOnLoopback(port);
+    EXPECT_TRUE(TCPPortReachable(0x7F000001u, port, 5000));
+    const int probe = accept(listener, nullptr, nullptr);
+    ASSERT_GE(probe, 0);
+    char byte = 0;
+    EXPECT_EQ(recv(probe, &byte, 1, 0), 0) << "the check closes its connection having sent nothing";
+    close(probe);
+    close(listener);
+
+    EXPECT_FALSE(TCPPortReachable(0x7F000001u, ClosedLoopbackPort(), 30000));
+    EXPECT_FALSE(TCPPortReachable(0xC0A800FEu, 502, 30000)) << "192.168.0.254 is outside the guard";
+    EXPECT_EQ(Passes, 0) << "answered by the first look, no pass of the loop waited for";
 }

@@ -240,6 +240,18 @@ void X11Test::XdotoolWhilePumping(const std::vector<std::string>& Args) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
 }
 
+void X11Test::SendCloseRequest(unsigned long Window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window;
+    e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Dpy, Window, False, NoEventMask, &e);
+    XSync(Dpy, False);
+}
+
 TRect X11Test::ServerGeometry(unsigned long Window) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(Dpy, Window, &a)) return {};

@@ -101,6 +101,9 @@ protected:
     // tool works (a symbol it puts on a spare key is gone from the key once the tool
     // ends); then pumps.
     void XdotoolWhilePumping(const std::vector<std::string>& Args);
+    // Sends what a window manager sends for a window's close button, and waits until the
+    // server has handed it on.
+    void SendCloseRequest(unsigned long Window);
     // Where the server has a window, in root coordinates.
     TRect ServerGeometry(unsigned long Window);
     // The differences between the window's pixels on the server and its surface.

@@ -107,13 +107,7 @@ TEST_F(X11Test, AnEditAndAButtonLookAsHeadlessTakeCyrillicAndClickAndTheFormClos
         CanClose = canClose;
     };
     auto requestClose = [&] {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = Backend->NativeWindow(f.Form->Handle());
-        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-        XSendEvent(Dpy, e.xclient.window, False, NoEventMask, &e);
+        SendCloseRequest(Backend->NativeWindow(f.Form->Handle()));
         Pump();
     };
     requestClose();
@@ -193,13 +187,7 @@ TEST_F(X11Test, TheWindowManagersCloseButtonRunsTheCloseQuery) {
     };
     const Window x = Backend->NativeWindow(second->Handle());
     auto requestClose = [&] {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = x;
-        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-        XSendEvent(Dpy, x, False, NoEventMask, &e);
+        SendCloseRequest(x);
         Pump();
     };
     requestClose();

@@ -430,14 +430,7 @@ TEST_F(X11Test, ACloseRequestAsksTheWindowWhichMayRefuse) {
     const Window x = Backend->NativeWindow(h);
     // What a window manager sends for its close button.
     auto requestClose = [&] {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = x;
-        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(Dpy, x, False, NoEventMask, &e);
+        SendCloseRequest(x);
         Pump();
     };
     requestClose();
@@ -471,15 +464,7 @@ TEST_F(X11Test, WhatWakesTheLoopIsReadStraightAfterASleepThatEndedOnATimer) {
     Pump();
     MSG m{};
     ASSERT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));  // the loop has looked: all is quiet
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = Backend->NativeWindow(h);
-    e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(Dpy, e.xclient.window, False, NoEventMask, &e);
-    XSync(Dpy, False);
+    SendCloseRequest(Backend->NativeWindow(h));
     // A sleep ended when a timer fell due, just before the request came; the loop,
     // finding nothing else to do, sleeps again, and the request ends that sleep at once.
     Backend->DescriptorQuiet();
