@@ -212,6 +212,6 @@ void BM_PlainFlagsSwitched(benchmark::State& state) {
     state.counters["controls"] = static_cast<double>(controls.size());
 }
 BENCHMARK(BM_PlainFlagsSwitched);
-BENCHMARK_FLOOR("BM_HiddenFormControlsSwitched", "BM_PlainFlagsSwitched", 0);
+BENCHMARK_FLOOR("BM_HiddenFormControlsSwitched", "BM_PlainFlagsSwitched", 125);
 
 }  // namespace
