@@ -120,7 +120,9 @@ void EnableConnectionSettings(bool On) {
                                                         w->NetSets_ZEVGroupBox, w->Password_Label, w->Password_ZEVEdit,
                                                         w->ConnMode_ZEVRadioGroup})
         c->SetEnabled(On);
-    Application->ProcessMessages();
+    // A pass of the message loop shows the change at once; a window out of sight has
+    // nothing to show, and shows its controls as they are when it opens.
+    if (w->Showing()) Application->ProcessMessages();
 }
 
 void EnableScanControls(bool On) {

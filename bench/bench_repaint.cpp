@@ -1,8 +1,11 @@
 // How long whole windows take to repaint: the program's main views are a parameter
 // grid polled every few hundred milliseconds and forms of standard controls. Each
 // repaint is measured beside a memset of the window's surface, the least any repaint
-// of that surface could cost.
+// of that surface could cost. Also what a hidden form's controls cost to switch off and
+// on, beside plain flags flipped.
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "bench/Floors.h"
 #include "platform/rtl/Format.h"
@@ -146,12 +149,17 @@ void BuildSettingsForm(TForm* f) {
     status->AddPanel()->SetText("COM3 19200");
 }
 
-void BM_FormRepaint(benchmark::State& state) {
-    TBenchApp app;
-    auto* form = app.App.CreateForm<TForm>();
+TForm* ShownSettingsForm(TBenchApp& App) {
+    auto* form = App.App.CreateForm<TForm>();
     BuildSettingsForm(form);
     form->Show();
     RepaintAll(form);
+    return form;
+}
+
+void BM_FormRepaint(benchmark::State& state) {
+    TBenchApp app;
+    TForm* form = ShownSettingsForm(app);
     for (auto _ : state) RepaintAll(form);
 }
 BENCHMARK(BM_FormRepaint);
@@ -159,5 +167,51 @@ BENCHMARK(BM_FormRepaint);
 void BM_FormSurfaceMemset(benchmark::State& state) { MemsetSurface(state, kFormWidth, kFormHeight); }
 BENCHMARK(BM_FormSurfaceMemset);
 BENCHMARK_FLOOR("BM_FormRepaint", "BM_FormSurfaceMemset", 15);
+
+// ---- the settings form's controls switched off and on while the form is hidden, as a
+// busy window's are around every exchange with an instrument ----
+
+void BM_HiddenFormControlsSwitched(benchmark::State& state) {
+    TBenchApp app;
+    TForm* form = ShownSettingsForm(app);
+    form->Hide();
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form->ControlCount(); ++i) controls.push_back(form->Controls(i));
+    for (auto _ : state)
+        for (bool on : {false, true})
+            for (TControl* c : controls) c->SetEnabled(on);
+    state.counters["controls"] = static_cast<double>(controls.size());
+}
+BENCHMARK(BM_HiddenFormControlsSwitched);
+
+// The least such a switch is: each control's flag and window style flipped, and its
+// handler called for the change and for the window's notice of it.
+struct TPlainControl {
+    bool Enabled = true;
+    DWORD Style = 0;
+    int Told = 0;
+    virtual ~TPlainControl() = default;
+    virtual void Tell(UINT Msg) { Told += static_cast<int>(Msg & 1); }
+};
+
+void BM_PlainFlagsSwitched(benchmark::State& state) {
+    TBenchApp app;
+    auto* form = app.App.CreateForm<TForm>();
+    BuildSettingsForm(form);
+    std::vector<std::unique_ptr<TPlainControl>> controls;
+    for (int i = 0; i < form->ControlCount(); ++i) controls.push_back(std::make_unique<TPlainControl>());
+    for (auto _ : state)
+        for (bool on : {false, true})
+            for (auto& c : controls) {
+                benchmark::DoNotOptimize(c.get());
+                c->Enabled = on;
+                c->Style ^= WS_DISABLED;
+                c->Tell(CM_ENABLEDCHANGED);
+                c->Tell(WM_ENABLE);
+            }
+    state.counters["controls"] = static_cast<double>(controls.size());
+}
+BENCHMARK(BM_PlainFlagsSwitched);
+BENCHMARK_FLOOR("BM_HiddenFormControlsSwitched", "BM_PlainFlagsSwitched", 125);
 
 }  // namespace

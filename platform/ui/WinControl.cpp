@@ -367,6 +367,10 @@ void TWinControl::MainWndProc(TMessage& Message) {
 void TWinControl::DefaultHandler(TMessage& Message) {
     if (FHandle == nullptr) return;
     if (HandleScrollBarMessage(FHandle, Message)) return;
+    if (DefWindowProcIgnores(FDefWndProc, Message.Msg)) {
+        Message.Result = 0;
+        return;
+    }
     Message.Result = CallWindowProc(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
@@ -508,11 +512,13 @@ void TWinControl::WndProc(TMessage& Message) {
             if (TCustomForm* f = GetParentForm(); f != nullptr && f != this) f->DefocusControl(this, false);
         }
         if (FHandle != nullptr) EnableWindow(FHandle, FEnabled ? TRUE : FALSE);
-        Invalidate();
-        // The children look disabled with their parent: they repaint too. Out of sight
+        // The control and its children look disabled with it: they repaint. Out of sight
         // there is nothing to repaint (a window that shows is painted whole), and a form
         // switched off and on again while hidden costs its own controls only.
-        if (Showing()) NotifyControls(CM_ENABLEDCHANGED);
+        if (Showing()) {
+            Invalidate();
+            NotifyControls(CM_ENABLEDCHANGED);
+        }
         return;
     case CM_VISIBLECHANGED:
         if (!FVisible) {

@@ -387,7 +387,31 @@ LRESULT CallWindowProc(WNDPROC Proc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM 
     return wintable::CallAs(Proc, false, hWnd, Msg, wParam, lParam);
 }
 
-WNDPROC DefWindowProcInstance() { return MakeWndProc(&DefWindowProc); }
+WNDPROC DefWindowProcInstance() {
+    static const WNDPROC instance = MakeWndProc(&DefWindowProc);
+    return instance;
+}
+
+namespace {
+// The messages DefWindowProc acts on or answers with anything but 0: each case of its
+// switch is listed here.
+bool DefWindowProcActsOn(UINT Msg) {
+    switch (Msg) {
+    case WM_NCCREATE: case WM_NCCALCSIZE: case WM_NCHITTEST: case WM_SETTEXT: case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: case WM_IME_COMPOSITION: case WM_CLOSE: case CM_WINDOWLOST: case WM_NCPAINT:
+    case WM_PAINT: case WM_ERASEBKGND: case WM_WINDOWPOSCHANGED: case WM_ACTIVATE: case WM_MOUSEACTIVATE:
+    case WM_SETCURSOR: case WM_MOUSEWHEEL: case WM_CONTEXTMENU: case WM_SYSKEYDOWN: case WM_NCLBUTTONDOWN:
+    case WM_SYSCOMMAND: case WM_SETREDRAW: case WM_NCACTIVATE: case WM_QUERYENDSESSION:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+bool DefWindowProcIgnores(WNDPROC Proc, UINT Msg) {
+    return (Proc == nullptr || Proc == DefWindowProcInstance()) && !DefWindowProcActsOn(Msg);
+}
 
 // ---- classes -----------------------------------------------------------------------
 
@@ -1182,8 +1206,13 @@ BOOL EnableWindow(HWND hWnd, BOOL Enable) {
     if (w == nullptr) return FALSE;
     const BOOL wasDisabled = (w->Style & WS_DISABLED) ? TRUE : FALSE;
     if (!Enable && !wasDisabled) {
-        SendMessage(hWnd, WM_CANCELMODE, 0, 0);
-        if ((w = wintable::Find(hWnd)) == nullptr) return wasDisabled;
+        // Modes to cancel (a press, a drag, a dropped-down list) live in sight of the user
+        // or with the mouse held: a window out of sight while nothing holds the mouse has
+        // none, and the message would only run down its procedures.
+        if (gCapture != nullptr || wintable::ReallyVisible(*w)) {
+            SendMessage(hWnd, WM_CANCELMODE, 0, 0);
+            if ((w = wintable::Find(hWnd)) == nullptr) return wasDisabled;
+        }
         w->Style |= WS_DISABLED;
         wintable::NoteTopLevelChange(*w);
         if (gFocus != nullptr && Inside(gFocus, *w)) SetFocus(nullptr);
@@ -1286,6 +1315,8 @@ BOOL ReleaseCapture() {
 // ---- the default procedure -------------------------------------------------------------------
 
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    // Every case of this switch is listed in DefWindowProcActsOn.
+    if (!DefWindowProcActsOn(Msg)) return 0;
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr) return 0;
     switch (Msg) {

@@ -129,6 +129,9 @@ LRESULT CallWindowProc(WNDPROC Proc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM 
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // DefWindowProc as a procedure object, for classes and CallWindowProc.
 WNDPROC DefWindowProcInstance();
+// True when Proc is the default procedure (or none) and it answers Msg with 0 and does
+// nothing else: a caller may answer 0 itself without calling it.
+bool DefWindowProcIgnores(WNDPROC Proc, UINT Msg);
 
 // Classes.
 ATOM RegisterClass(const WNDCLASS* WndClass);

@@ -29,6 +29,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Painting.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/app/SimulatedInstrument.h"
@@ -169,6 +170,46 @@ TEST(PortSettings, ModesAndBusyStatesSwitchTheControls) {
     EXPECT_TRUE(w->DevPort_VivIdovEdit->Enabled());
     EXPECT_TRUE(w->NetScan_ZEVGroupBox->Enabled());
     EXPECT_FALSE(w->CommPort_ComboBox->Enabled());  // no serial port to choose
+}
+
+// The engine greys the window around every exchange, mostly while it is closed: opened
+// in the middle of one it looks and acts as greyed in sight does, and opened after it as
+// it does idle.
+TEST(PortSettings, GreyedWhileClosedTheWindowOpensAsGreyedInSight) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    TPortSettings_Form* w = PortSettings_Form;
+    auto picture = [&] {
+        c.app.RunUntilIdle();
+        return WindowSurface(w->Handle())->Pixels;
+    };
+    auto reopen = [&] {
+        w->Hide();
+        c.app.RunUntilIdle();
+        w->Show();
+    };
+    // As the window looks when switched in sight (opened again for its focus to return).
+    w->Show();
+    EnableConnectionSettings(false);
+    const auto greyed = picture();
+    EnableConnectionSettings(true);
+    reopen();
+    const auto idle = picture();
+    ASSERT_NE(greyed, idle);
+
+    // Switched while closed.
+    w->Hide();
+    c.app.RunUntilIdle();
+    for (bool on : {false, true, false}) EnableConnectionSettings(on);
+    w->Show();
+    EXPECT_TRUE(greyed == picture());
+    c.app.Click(w->Scan_ZEVButton);
+    EXPECT_FALSE(c.main->NetScanActive);
+    w->Hide();
+    c.app.RunUntilIdle();
+    EnableConnectionSettings(true);
+    w->Show();
+    EXPECT_TRUE(idle == picture());
 }
 
 TEST(PortSettings, FieldRules) {

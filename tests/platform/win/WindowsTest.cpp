@@ -157,6 +157,45 @@ TEST(Windows, FocusMovesWithMessagesAndLeavesADisabledWindow) {
     EXPECT_EQ(GetFocus(), nullptr);  // a disabled window takes no keyboard input
 }
 
+// Switching a window off tells it WM_ENABLE; before that WM_CANCELMODE ends a press or a
+// drag, which only a window in sight or one while the mouse is held can be in. A switch
+// that changes nothing tells nothing.
+TEST(Windows, EnablingTellsTheWindowAndCancelsModesWhereThereCanBeOne) {
+    struct Case {
+        const char* Name;
+        bool Shown;
+        bool MouseHeld;
+        std::vector<String> Expected;
+    };
+    const Case cases[] = {
+        {"in sight", true, false, {"cancel", "enable 0", "enable 1"}},
+        {"out of sight", false, false, {"enable 0", "enable 1"}},
+        {"out of sight, the mouse held elsewhere", false, true, {"cancel", "enable 0", "enable 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HeadlessApp app;
+        std::vector<String> log;
+        auto logger = [&log](HWND, TMessage& m) {
+            if (m.Msg == WM_CANCELMODE) log.push_back("cancel");
+            if (m.Msg == WM_ENABLE) log.push_back(String("enable ") + (m.WParam ? "1" : "0"));
+            return false;
+        };
+        HWND top = Make(WS_POPUP | (c.Shown ? WS_VISIBLE : 0), Bounds(0, 0, 200, 200));
+        HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 50), top, logger);
+        HWND other = Make(WS_POPUP | WS_VISIBLE, Bounds(300, 0, 50, 50));
+        if (c.MouseHeld) SetCapture(other);
+        EnableWindow(child, FALSE);
+        EXPECT_FALSE(IsWindowEnabled(child));
+        EnableWindow(child, FALSE);
+        EnableWindow(child, TRUE);
+        EnableWindow(child, TRUE);
+        EXPECT_TRUE(IsWindowEnabled(child));
+        EXPECT_EQ(log, c.Expected);
+        if (c.MouseHeld) ReleaseCapture();
+    }
+}
+
 TEST(Windows, DestroyingAWindowTakesItsChildrenTimersAndMessages) {
     HeadlessApp app;
     std::vector<String> log;

@@ -220,6 +220,68 @@ TEST(Captions, DisabledCaptionsAreEmbossedAndEnabledOnesUseTheFontColour) {
     }
 }
 
+// A busy window switches its controls off and on around every exchange while it is
+// hidden. Each change reaches the control's window at once, and the form shows with
+// the last state drawn and acted on, with no repaint asked for.
+TEST(Captions, ControlsSwitchedWhileTheirFormIsHiddenShowTheirLastStateWhenItShows) {
+    HeadlessApp app;
+    TForm* form = ShownForm(app, 300, 150);
+    auto* box = Put<TCheckBox>(form, Bounds(10, 40, 140, 20), "Таймаут Таймаут");
+    TControl* controls[] = {Put<TLabel>(form, Bounds(10, 10, 120, 20), "Таймаут Таймаут"), box,
+                            Put<TButton>(form, Bounds(10, 70, 140, 25), "Таймаут Таймаут")};
+    std::map<UINT, int> told;  // what the check box's window heard
+    auto boxProc = box->WindowProc;
+    box->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_ENABLE || m.Msg == WM_CANCELMODE || m.Msg == CM_ENABLEDCHANGED) ++told[m.Msg];
+        boxProc(m);
+    };
+    // Dark pixels are caption text in the font colour: a disabled caption has none.
+    auto darkInk = [&](TControl* c) {
+        TPixelSurface* s = WindowSurface(form->Handle());
+        const TRect r = c->BoundsRect();
+        int dark = 0;
+        for (int y = r.Top + 3; y < r.Bottom - 3; ++y)
+            for (int x = r.Left + 20; x < r.Right - 3; ++x) {
+                const std::uint32_t p = s->At(x, y);
+                if (((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40) ++dark;
+            }
+        return dark;
+    };
+    auto showAgain = [&] {
+        form->Show();
+        app.RunUntilIdle();
+    };
+
+    form->Hide();
+    app.RunUntilIdle();
+    for (bool on : {false, true, false})
+        for (TControl* c : controls) c->SetEnabled(on);
+    EXPECT_FALSE(IsWindowEnabled(box->Handle()));
+    EXPECT_EQ(told[CM_ENABLEDCHANGED], 3);
+    EXPECT_EQ(told[WM_ENABLE], 3);
+    EXPECT_EQ(told[WM_CANCELMODE], 0);  // out of sight with nothing holding the mouse: no mode to cancel
+    box->SetEnabled(false);             // no change: nothing is sent
+    EXPECT_EQ(told[CM_ENABLEDCHANGED] + told[WM_ENABLE], 6);
+
+    showAgain();
+    for (TControl* c : controls) EXPECT_EQ(darkInk(c), 0) << c->ClassName();
+    app.Click(box);
+    EXPECT_FALSE(box->Checked());
+
+    form->Hide();
+    app.RunUntilIdle();
+    for (TControl* c : controls) c->SetEnabled(true);
+    showAgain();
+    for (TControl* c : controls) EXPECT_GT(darkInk(c), 10) << c->ClassName();
+    app.Click(box);
+    EXPECT_TRUE(box->Checked());
+
+    // In sight, switching off cancels what the mouse may be doing first.
+    box->SetEnabled(false);
+    EXPECT_EQ(told[WM_CANCELMODE], 1);
+    EXPECT_EQ(told[WM_ENABLE], 5);
+}
+
 namespace {
 // A button that draws itself, as a control library's button does: it asks for the
 // owner-draw style, records each drawing request and keeps its style when it becomes
