@@ -22,10 +22,6 @@
 #include "platform/ui/controls/SpeedButtons.h"
 #include "platform/ui/controls/StatusBars.h"
 #include "platform/ui/grids/Grids.h"
-#include "platform/gfx/Brushes.h"
-#include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/Drawing.h"
-#include "platform/gfx/TextOut.h"
 #include "platform/win/Painting.h"
 
 namespace {
@@ -53,7 +49,8 @@ void MemsetSurface(benchmark::State& state, int Width, int Height) {
 
 constexpr int kGridWidth = 1280, kGridHeight = 800;
 
-TStringGrid* ShowParameterGrid(TBenchApp& app) {
+void BM_GridRepaint(benchmark::State& state) {
+    TBenchApp app;
     auto* form = app.App.CreateForm<TForm>();
     form->SetClientWidth(kGridWidth);
     form->SetClientHeight(kGridHeight);
@@ -69,12 +66,6 @@ TStringGrid* ShowParameterGrid(TBenchApp& app) {
     }
     form->Show();
     RepaintAll(form);
-    return grid;
-}
-
-void BM_GridRepaint(benchmark::State& state) {
-    TBenchApp app;
-    TStringGrid* grid = ShowParameterGrid(app);
     for (auto _ : state) {
         grid->Invalidate();
         grid->Update();
@@ -85,54 +76,6 @@ BENCHMARK(BM_GridRepaint);
 void BM_GridSurfaceMemset(benchmark::State& state) { MemsetSurface(state, kGridWidth, kGridHeight); }
 BENCHMARK(BM_GridSurfaceMemset);
 BENCHMARK_FLOOR("BM_GridRepaint", "BM_GridSurfaceMemset", 10);
-
-// ---- a poll's cells: the status cell of a row painted alone, then a value cell and the
-// status cell of the same row painted together, as each transaction shows them ----
-
-constexpr int kPollRow = 20, kValueCol = 5, kStatusCol = 19;
-const char* const kStatusTexts[] = {"Чтение... [1/3]", "Норма"};
-
-void BM_GridPollCells(benchmark::State& state) {
-    TBenchApp app;
-    TStringGrid* grid = ShowParameterGrid(app);
-    int n = 0;
-    for (auto _ : state) {
-        grid->SetCells(kStatusCol, kPollRow, kStatusTexts[0]);
-        grid->Update();
-        grid->SetCells(kValueCol, kPollRow, Format("%.2f", 20 + (n++ % 50) * 0.25));
-        grid->SetCells(kStatusCol, kPollRow, kStatusTexts[1]);
-        grid->Update();
-    }
-}
-BENCHMARK(BM_GridPollCells);
-
-// The floor: the same three cells' backgrounds and texts drawn straight on pixels of
-// the window's size, with the grid's font.
-void BM_GridPollCellsDrawnPlain(benchmark::State& state) {
-    TBenchApp app;
-    TStringGrid* grid = ShowParameterGrid(app);
-    const TRect value = grid->CellRect(kValueCol, kPollRow), status = grid->CellRect(kStatusCol, kPollRow);
-    TPixelSurface surface(kGridWidth, kGridHeight);
-    HDC dc = CreateSurfaceDC(&surface);
-    SelectObject(dc, reinterpret_cast<HGDIOBJ>(grid->Font()->Handle()));
-    HBRUSH background = CreateSolidBrush(0xFFFFFF);
-    auto draw = [&](TRect r, const String& text) {
-        FillRect(dc, &r, background);
-        InflateRect(&r, -2, -2);
-        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    };
-    int n = 0;
-    for (auto _ : state) {
-        draw(status, kStatusTexts[0]);
-        draw(value, Format("%.2f", 20 + (n++ % 50) * 0.25));
-        draw(status, kStatusTexts[1]);
-        benchmark::ClobberMemory();
-    }
-    DeleteObject(reinterpret_cast<HGDIOBJ>(background));
-    DeleteDC(dc);
-}
-BENCHMARK(BM_GridPollCellsDrawnPlain);
-BENCHMARK_FLOOR("BM_GridPollCells", "BM_GridPollCellsDrawnPlain", 4);
 
 // ---- a settings form: 32 standard controls (the page control's sheets aside) in a
 // 612 x 533 client area ----

@@ -17,10 +17,25 @@ namespace {
 constexpr TColor NormalLineColor = clSilver;
 constexpr TColor FixedLineColor = clBlack;
 
+// The first of the rows Row0 .. Row1-1 (the first at Y0) that shows and reaches into
+// Painted, with where it starts; the rows above it are passed over. Past the last row,
+// or where the rows reach Painted's bottom or the client's, the walk stops there.
+std::pair<int, int> FirstRowInReach(const std::vector<int>& Heights, int LineWidth, int Row0, int Row1, int Y0,
+                                    const TRect& Painted, int ClientHeight) {
+    int r = Row0, y = Y0;
+    for (; r < Row1 && y < ClientHeight && y < Painted.Bottom; ++r) {
+        const int h = Heights[static_cast<size_t>(r)];
+        if (h > 0 && y + h > Painted.Top) break;
+        y += h + LineWidth;
+    }
+    return {r, y};
+}
+
 }  // namespace
 
 struct TCustomGrid::TCellsPass {
     TCanvas* Canvas = nullptr;
+    HDC Dc = nullptr;
     TGridRect Sel;
     bool Focused = false;
     int Width = 0, Height = 0;
@@ -39,6 +54,7 @@ void TCustomGrid::Paint() {
 
     TCellsPass pass;
     TCanvas* canvas = pass.Canvas = Canvas();
+    pass.Dc = canvas->Handle();
     pass.Width = GridClientWidth();
     pass.Height = GridClientHeight();
     // A paint of part of the grid (one changed cell) draws the cells that reach into it
@@ -46,7 +62,7 @@ void TCustomGrid::Paint() {
     // next row), so the cells within that reach of the painted part are drawn too, in
     // the same order as a whole paint draws them.
     pass.Box = {0, 0, pass.Width, pass.Height};
-    pass.Clip = GetClipBox(canvas->Handle(), &pass.Box);
+    pass.Clip = GetClipBox(pass.Dc, &pass.Box);
     if (pass.Clip == RGN_ERROR) pass.Box = {0, 0, pass.Width, pass.Height};
     if (pass.Clip != NULLREGION) {
         pass.Sel = Selection();
@@ -55,7 +71,7 @@ void TCustomGrid::Paint() {
         pass.Painted = pass.Box;
         InflateRect(&pass.Painted, PaintReach, PaintReach);
         // A recording keeps every fill as it was asked for.
-        const bool recording = RecorderOf(canvas->Handle()) != nullptr;
+        const bool recording = RecorderOf(pass.Dc) != nullptr;
         pass.CellFillsItself = FDefaultDrawing && DrawCellFillsCell() && !recording;
         // Cells that draw only their texts, with lines between all of them (or none), get
         // their backgrounds filled a row at a time: one fill for each run of cells of one
@@ -64,8 +80,12 @@ void TCustomGrid::Paint() {
         // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells.
         DrawCells(pass, 0, FFixedCols, 0, FFixedRows, 0, 0, true);
         DrawCells(pass, FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
-        DrawCells(pass, 0, FFixedCols, FTopLeft.Y, FRowCount, 0, fixedH, true);
-        DrawCells(pass, FTopLeft.X, FColCount, FTopLeft.Y, FRowCount, fixedW, fixedH, false);
+        // The fixed columns and the scrollable cells share their rows: the rows above the
+        // painted part are passed over once for both.
+        const auto [row, y] = FirstRowInReach(FRowHeights, FGridLineWidth, FTopLeft.Y, FRowCount, fixedH, pass.Painted,
+                                              pass.Height);
+        DrawCells(pass, 0, FFixedCols, row, FRowCount, 0, y, true);
+        DrawCells(pass, FTopLeft.X, FColCount, row, FRowCount, fixedW, y, false);
     }
     DrawLines(info);
 
@@ -78,7 +98,7 @@ void TCustomGrid::Paint() {
     // fill).
     auto fillBeyond = [&](const TRect& r) {
         TRect shown;
-        if (pass.Clip == RGN_ERROR || RecorderOf(canvas->Handle()) != nullptr || IntersectRect(shown, r, pass.Box))
+        if (pass.Clip == RGN_ERROR || RecorderOf(pass.Dc) != nullptr || IntersectRect(shown, r, pass.Box))
             canvas->FillRect(r);
     };
     if (info.Horz.GridBoundary < pass.Width)
@@ -134,7 +154,7 @@ void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int AR
     if (ARow0 >= ARow1 || ACol0 >= ACol1 || Y0 >= painted.Bottom || Y0 >= height || X0 >= width) return;
     auto touches = [&](const TRect& r) {
         return r.Left < box.Right && r.Right > box.Left && r.Top < box.Bottom && r.Bottom > box.Top &&
-               (Pass.Clip != COMPLEXREGION || RectVisible(canvas->Handle(), &r));
+               (Pass.Clip != COMPLEXREGION || RectVisible(Pass.Dc, &r));
     };
     auto stateOf = [&](int c, int r) {
         TGridDrawState state;
@@ -180,6 +200,8 @@ void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int AR
         bool lastDrawn = false;
         int x = X0;
         for (int c = ACol0; c < ACol1 && x < width; ++c) {
+            // This column and those after it lie past the painted part's reach.
+            if (FRightToLeft ? width - x <= painted.Left : x >= painted.Right) break;
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
