@@ -139,13 +139,15 @@ bool TCustomGrid::PaintCoversClient() const {
 // its corner, a line) would land on the cells beside it.
 void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
                             bool Fixed) {
-    TCanvas* canvas = Pass.Canvas;
+    // Copies of their own: the cells drawn in between cannot be seen to change them.
+    TCanvas* const canvas = Pass.Canvas;
+    const HDC dc = Pass.Dc;
     const int lw = FGridLineWidth;
-    const TGridRect& sel = Pass.Sel;
+    const TGridRect sel = Pass.Sel;
     const bool focused = Pass.Focused;
     const int width = Pass.Width, height = Pass.Height;
-    const TRect& box = Pass.Box;
-    const TRect& painted = Pass.Painted;
+    const TRect box = Pass.Box, painted = Pass.Painted;
+    const int clip = Pass.Clip;
     const bool cellFillsItself = Pass.CellFillsItself;
     const bool rowFills = Pass.RowFills;
     // The texts of such cells leave the canvas's font as it is: it is set once.
@@ -154,7 +156,7 @@ void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int AR
     if (ARow0 >= ARow1 || ACol0 >= ACol1 || Y0 >= painted.Bottom || Y0 >= height || X0 >= width) return;
     auto touches = [&](const TRect& r) {
         return r.Left < box.Right && r.Right > box.Left && r.Top < box.Bottom && r.Bottom > box.Top &&
-               (Pass.Clip != COMPLEXREGION || RectVisible(Pass.Dc, &r));
+               (clip != COMPLEXREGION || RectVisible(dc, &r));
     };
     auto stateOf = [&](int c, int r) {
         TGridDrawState state;
@@ -187,6 +189,8 @@ void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int AR
         bool AfterDrawn;  // the cell before it in the row was drawn too
     };
     std::vector<TRowCell> rowCells;
+    // The columns from xEnd on lie past the client area or past the painted part's reach.
+    const int xEnd = std::min(width, FRightToLeft ? width - painted.Left : painted.Right);
     int y = Y0;
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
@@ -199,9 +203,7 @@ void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int AR
         rowCells.clear();
         bool lastDrawn = false;
         int x = X0;
-        for (int c = ACol0; c < ACol1 && x < width; ++c) {
-            // This column and those after it lie past the painted part's reach.
-            if (FRightToLeft ? width - x <= painted.Left : x >= painted.Right) break;
+        for (int c = ACol0; c < ACol1 && x < xEnd; ++c) {
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
