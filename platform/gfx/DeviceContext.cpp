@@ -163,7 +163,17 @@ void TDeviceContext::CoverPendingFill(const TRect& R, const TRegion& Clip) {
 
 bool TDeviceContext::TakePendingFill(const TRect& R, std::uint32_t& Pixel) {
     TRect both;
-    if (!FPendingFill || !IntersectRect(both, FPendingArea.Box(), R) || FPendingArea.Within(R).Empty()) return false;
+    if (!FPendingFill) return false;
+    const TRect box = FPendingArea.Box();
+    if (!IntersectRect(both, box, R)) return false;
+    // Most often R holds all that is pending (a paint taking over its whole client
+    // area): nothing is left of it, and there is nothing to work out.
+    if (both == box) {
+        Pixel = FPendingPixel;
+        DropPendingFill();
+        return true;
+    }
+    if (FPendingArea.Within(R).Empty()) return false;
     Pixel = FPendingPixel;
     FPendingArea = TRegion::Combine(FPendingArea, TRegion(R), RGN_DIFF);
     if (FPendingArea.Empty()) DropPendingFill();

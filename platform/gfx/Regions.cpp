@@ -78,6 +78,28 @@ void TRegion::Append(int Top, int Bottom, TSpanList Spans) {
 
 namespace {
 
+// Room for Count values: on the stack up to N, on the heap past that. Regions of a few
+// bands (clips, the parts of a paint) are combined without an allocation for scratch.
+template <typename T, size_t N>
+class TScratch {
+public:
+    explicit TScratch(size_t Count) {
+        if (Count > N) {
+            FLarge.resize(Count);
+            FData = FLarge.data();
+        }
+    }
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+    T* data() { return FData; }
+    T& operator[](size_t i) { return FData[i]; }
+
+private:
+    T FSmall[N];
+    std::vector<T> FLarge;
+    T* FData = FSmall;
+};
+
 bool Apply(int mode, bool a, bool b) {
     switch (mode) {
     case RGN_AND: return a && b;
@@ -91,14 +113,7 @@ bool Apply(int mode, bool a, bool b) {
 // Combines two sorted span lists of one row.
 TSpanList CombineSpans(const TSpanList& a, const TSpanList& b, int mode) {
     // Every edge of either list, in order, once.
-    const size_t n = 2 * (a.size() + b.size());
-    int small[32];
-    std::vector<int> large;
-    int* xs = small;
-    if (n > std::size(small)) {
-        large.resize(n);
-        xs = large.data();
-    }
+    TScratch<int, 32> xs(2 * (a.size() + b.size()));
     size_t count = 0, i = 0, j = 0;
     auto edgeA = [&](size_t k) { return k % 2 == 0 ? a[k / 2].X0 : a[k / 2].X1; };
     auto edgeB = [&](size_t k) { return k % 2 == 0 ? b[k / 2].X0 : b[k / 2].X1; };
@@ -149,19 +164,23 @@ TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
         if (A.Empty()) return {};
         rowsOf(b0, b1, A.FBands.front().Top, A.FBands.back().Bottom);
     }
-    // Where either region's bands start or end, in order.
-    std::vector<int> ya, yb, ys;
-    ya.reserve(2 * static_cast<size_t>(a1 - a0));
-    yb.reserve(2 * static_cast<size_t>(b1 - b0));
-    for (TBands b = a0; b != a1; ++b) { ya.push_back(b->Top); ya.push_back(b->Bottom); }
-    for (TBands b = b0; b != b1; ++b) { yb.push_back(b->Top); yb.push_back(b->Bottom); }
-    ys.resize(ya.size() + yb.size());
-    std::merge(ya.begin(), ya.end(), yb.begin(), yb.end(), ys.begin());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    // Where either region's bands start or end, in order, once. The bands of each are
+    // sorted and disjoint, so their edges come in order: the two are merged.
+    const size_t na = 2 * static_cast<size_t>(a1 - a0), nb = 2 * static_cast<size_t>(b1 - b0);
+    TScratch<int, 32> ys(na + nb);
+    auto edge = [](TBands first, size_t k) { return k % 2 == 0 ? first[k / 2].Top : first[k / 2].Bottom; };
+    size_t count = 0;
+    for (size_t i = 0, j = 0; i < na || j < nb;) {
+        int y;
+        if (j >= nb || (i < na && edge(a0, i) <= edge(b0, j))) y = edge(a0, i++);
+        else y = edge(b0, j++);
+        if (count == 0 || ys[count - 1] != y) ys[count++] = y;
+    }
     static const TSpanList none;
     TRegion out;
+    if (count > 1) out.FBands.reserve(count - 1);
     TBands ia = a0, ib = b0;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
         int y0 = ys[i], y1 = ys[i + 1];
         while (ia != a1 && ia->Bottom <= y0) ++ia;
         while (ib != b1 && ib->Bottom <= y0) ++ib;
@@ -210,23 +229,29 @@ TRegion TRegion::FromRows(int Top, const std::vector<std::vector<TSpan>>& Rows) 
 // rectangle either spans all rows or none, so each stretch is one band of the rectangles'
 // joined spans (a union made of pairwise combinations costs a region per rectangle).
 TRegion TRegion::FromRects(const std::vector<TRect>& Rects) {
-    std::vector<TRect> rects;
-    rects.reserve(Rects.size());
+    TScratch<TRect, 16> scratch(Rects.size());
+    TRect* const rects = scratch.data();
+    size_t n = 0;
     for (const TRect& r : Rects)
-        if (!IsRectEmpty(r)) rects.push_back(r);
+        if (!IsRectEmpty(r)) rects[n++] = r;
     TRegion out;
-    if (rects.empty()) return out;
-    if (rects.size() == 1) return TRegion(rects[0]);
-    std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
-    std::vector<int> ys;
-    ys.reserve(2 * rects.size());
-    for (const TRect& r : rects) { ys.push_back(r.Top); ys.push_back(r.Bottom); }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    if (n == 0) return out;
+    if (n == 1) return TRegion(rects[0]);
+    std::sort(rects, rects + n, [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+    TScratch<int, 32> edges(2 * n);
+    int* const ys = edges.data();
+    for (size_t i = 0; i < n; ++i) {
+        ys[2 * i] = rects[i].Top;
+        ys[2 * i + 1] = rects[i].Bottom;
+    }
+    std::sort(ys, ys + 2 * n);
+    const size_t count = static_cast<size_t>(std::unique(ys, ys + 2 * n) - ys);
+    out.FBands.reserve(count - 1);
+    for (size_t i = 0; i + 1 < count; ++i) {
         const int y0 = ys[i], y1 = ys[i + 1];
         TSpanList spans;
-        for (const TRect& r : rects) {  // left edges in order: joining needs one look back
+        for (size_t k = 0; k < n; ++k) {  // left edges in order: joining needs one look back
+            const TRect& r = rects[k];
             if (r.Top > y0 || r.Bottom <= y0) continue;
             if (!spans.empty() && r.Left <= spans.back().X1) spans.back().X1 = std::max(spans.back().X1, r.Right);
             else spans.push_back({r.Left, r.Right});

@@ -74,8 +74,16 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
 
 namespace {
 // The window paints what its opaque windowless children leave uncovered, then the children.
+// KeepState: the context's state is brought back after the window's own painting, for the
+// children or for the caller that gave the context; a paint's own context with nothing
+// after the window needs none of that.
 void PaintWindowAndControls(TWinControl* Control, HDC DC, const std::vector<TControl*>& Opaque,
-                            const std::function<void(HDC)>& PaintWindow) {
+                            const std::function<void(HDC)>& PaintWindow, bool KeepState) {
+    if (!KeepState && Opaque.empty()) {
+        PaintWindow(DC);
+        Control->PaintControls(DC, nullptr);
+        return;
+    }
     int saved = SaveDC(DC);
     if (!Opaque.empty()) {
         std::vector<TRect> covered;
@@ -99,9 +107,10 @@ void TWinControl::PaintHandler(TMessage& Message) {
 
     HDC given = reinterpret_cast<HDC>(Message.WParam);
     if (given != nullptr) {
-        PaintWindowAndControls(this, given, opaque, paintWindow);
+        PaintWindowAndControls(this, given, opaque, paintWindow, true);
         return;
     }
+    const bool controlsAfter = !FControls.empty();
     if (FHandle == nullptr) return;
     HWND h = FHandle;
     HideCaretForPaint(h);
@@ -117,10 +126,10 @@ void TWinControl::PaintHandler(TMessage& Message) {
         OffsetRect(&fill, o.X, o.Y);
         dc->SetPendingFill(fill, 0xFFFFFFFFu);
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
-        PaintWindowAndControls(this, dc, opaque, paintWindow);
+        PaintWindowAndControls(this, dc, opaque, paintWindow, controlsAfter);
         dc->Surface();  // a white fill still pending is made first
     } else if (dc != nullptr) {
-        PaintWindowAndControls(this, dc, opaque, paintWindow);
+        PaintWindowAndControls(this, dc, opaque, paintWindow, controlsAfter);
     }
     if (IsWindow(h)) EndPaint(h, &ps);
     ShowCaretAfterPaint(h);

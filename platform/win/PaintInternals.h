@@ -17,6 +17,8 @@ void InvalidateWhole(wintable::TWindow& W);
 void InvalidateParentArea(wintable::TWindow& W, const TRect& InParent);
 // Gives a top-level window a surface of its client size (once it has a size).
 void SyncSurface(wintable::TWindow& W);
+// The same for a top-level window whose surface box (wintable::SurfaceBox) is known.
+void SyncSurfaceTo(wintable::TWindow& W, const TRect& SurfaceBox);
 // The next window of the queue's thread that needs painting, parents first, bottom of
 // the z-order first; null when none.
 HWND NextWindowToPaint(TMessageQueue& Queue, HWND Filter, const std::vector<HWND>* Skip);

@@ -137,20 +137,21 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren,
 
 // Shows the pixels of the client rectangles given, each on its own. They go to the
 // display together, with the loop's next look at it or before the loop sleeps.
-void PresentPainted(HWND h, const std::vector<TRect>& clientRects) {
+void PresentPainted(HWND h, const TRect* clientRects, size_t count) {
     TDisplayBackend* b = DisplayBackend();
-    if (b == nullptr || clientRects.empty()) return;
+    if (b == nullptr || count == 0) return;
     TPaintTarget t;
     if (!GetPaintTarget(h, &t, false)) return;
     TWindow* top = wintable::TopLevelOf(wintable::Find(h));
     if (top == nullptr) return;
-    for (TRect r : clientRects) {
+    for (size_t i = 0; i < count; ++i) {
+        TRect r = clientRects[i];
         OffsetRect(&r, t.Origin.X, t.Origin.Y);
         if (IntersectRect(r, r, t.Clip)) b->Present(top->Handle, *t.Surface, r);
     }
 }
 
-void PresentPainted(HWND h, const TRect& clientRect) { PresentPainted(h, std::vector<TRect>{clientRect}); }
+void PresentPainted(HWND h, const TRect& clientRect) { PresentPainted(h, &clientRect, 1); }
 
 // The windows drawn over w (screen coordinates): its visible children when it clips
 // them, and the visible siblings above it and above each of its ancestors, at each
@@ -238,9 +239,12 @@ void SyncSurface(TWindow& w) {
         w.Surface.reset();
         return;
     }
+    SyncSurfaceTo(w, wintable::SurfaceBox(w));
+}
+
+void SyncSurfaceTo(TWindow& w, const TRect& box) {
     // A hidden window shows no pixels: it gets them, of its size then, when it shows.
     if (!(w.Style & WS_VISIBLE)) return;
-    const TRect box = wintable::SurfaceBox(w);
     const int cw = box.Width(), ch = box.Height();
     if (cw <= 0 || ch <= 0) return;
     if (!w.Surface)
@@ -337,18 +341,20 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint) {
     if (w == nullptr || Paint == nullptr) return nullptr;
     *Paint = PAINTSTRUCT{};
     Paint->rcPaint = w->NeedsPaint ? w->Update : TRect{};
-    std::vector<TRect> parts;
-    if (w->NeedsPaint) parts.swap(w->UpdateParts);
+    // The waiting rectangles become the paint's, kept until EndPaint shows them. Both
+    // lists keep their room: a paint of a few cells allocates nothing here.
+    w->PaintingParts.clear();
+    if (w->NeedsPaint) w->PaintingParts.swap(w->UpdateParts);
     const bool erase = w->NeedsErase;
     const bool frame = w->NeedsFramePaint;
     w->NeedsPaint = false;
     w->NeedsErase = false;
     w->NeedsFramePaint = false;
     ClearUpdate(*w);
-    w->PaintingParts = parts;
     if (frame) {
         SendMessage(hWnd, WM_NCPAINT, 1, 0);
         if (!IsWindow(hWnd)) return nullptr;
+        w = wintable::Find(hWnd);
     }
     TPaintTarget t;
     HDC dc = nullptr;
@@ -356,15 +362,9 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* Paint) {
         TRect paint = Paint->rcPaint;
         OffsetRect(&paint, t.Origin.X, t.Origin.Y);
         IntersectRect(t.Clip, t.Clip, paint);
-        // Between rectangles waiting apart lies what stays as it is: drawing leaves it
-        // alone as it leaves covering windows alone.
-        if (parts.size() > 1) {
-            const TRegion gaps = TRegion::Combine(TRegion(Paint->rcPaint), TRegion::FromRects(parts), RGN_DIFF);
-            for (TRect g : gaps.Rects()) {
-                OffsetRect(&g, t.Origin.X, t.Origin.Y);
-                t.Covered.push_back(g);
-            }
-        }
+        // Between rectangles waiting apart lies what stays as it is: drawing keeps to
+        // the rectangles.
+        if (w->PaintingParts.size() > 1) t.Parts = &w->PaintingParts;
         dc = gProvider.Acquire(t);
     }
     Paint->hdc = dc;
@@ -377,12 +377,11 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* Paint) {
     if (Paint->hdc != nullptr && gProvider.Release != nullptr) gProvider.Release(Paint->hdc);
     // Only the rectangles this paint drew are shown.
     TWindow* w = wintable::Find(hWnd);
-    std::vector<TRect> parts;
-    if (w != nullptr) parts.swap(w->PaintingParts);
-    if (parts.size() > 1)
-        PresentPainted(hWnd, parts);
+    if (w != nullptr && w->PaintingParts.size() > 1)
+        PresentPainted(hWnd, w->PaintingParts.data(), w->PaintingParts.size());
     else
-        PresentPainted(hWnd, Paint->rcPaint);
+        PresentPainted(hWnd, &Paint->rcPaint, 1);
+    if (w != nullptr) w->PaintingParts.clear();
     return TRUE;
 }
 
@@ -488,17 +487,32 @@ BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const TRect* Rect, const 
 bool GetPaintTarget(HWND hWnd, TPaintTarget* Target, bool Covering) {
     TWindow* w = wintable::Find(hWnd);
     if (w == nullptr || Target == nullptr) return false;
-    TWindow* top = wintable::TopLevelOf(w);
-    if (top == nullptr) return false;
-    paintint::SyncSurface(*top);
-    if (!top->Surface) return false;
-    const TRect topSurface = wintable::SurfaceRectOnScreen(*top);
-    TRect client = wintable::ClientRectOnScreen(*w);
+    // One walk up to the top-level window: the client area, and the part of it inside
+    // the client area of every window it lies in, carried into each parent's client
+    // coordinates in turn until they are the screen's.
+    const TWindow* desktop = &wintable::Desktop();
+    TRect client = w->Client;
+    OffsetRect(&client, w->Bounds.Left, w->Bounds.Top);
     TRect clip = client;
-    for (TWindow* p = w->Parent; p != nullptr && p != &wintable::Desktop(); p = p->Parent) {
-        TRect pc = wintable::ClientRectOnScreen(*p);
-        IntersectRect(clip, clip, pc);
+    TWindow* top = w;
+    for (TWindow* p = w->Parent; p != nullptr && p != desktop; p = p->Parent) {
+        const TRect inside{0, 0, p->Client.Width(), p->Client.Height()};
+        IntersectRect(clip, clip, inside);
+        const int dx = p->Bounds.Left + p->Client.Left, dy = p->Bounds.Top + p->Client.Top;
+        OffsetRect(&client, dx, dy);
+        OffsetRect(&clip, dx, dy);
+        top = p;
     }
+    if (top == desktop) return false;
+    if (!top->IsTopLevel()) {
+        top->Surface.reset();
+        return false;
+    }
+    const TRect box = wintable::SurfaceBox(*top);
+    paintint::SyncSurfaceTo(*top, box);
+    if (!top->Surface) return false;
+    TRect topSurface = box;
+    OffsetRect(&topSurface, top->Bounds.Left, top->Bounds.Top);
     OffsetRect(&clip, -topSurface.Left, -topSurface.Top);
     TRect surface{0, 0, top->Surface->Width, top->Surface->Height};
     IntersectRect(clip, clip, surface);

@@ -65,6 +65,9 @@ struct TPaintTarget {
     TPoint Origin;
     TRect Clip;
     std::vector<TRect> Covered;
+    // A paint of rectangles waiting apart draws those alone (client coordinates):
+    // between them lies what stays as it is. Null: all of Clip.
+    const std::vector<TRect>* Parts = nullptr;
 };
 // Without Covering, Covered is left empty: for a caller that wants the surface, the
 // origin and the clip alone.

@@ -29,6 +29,19 @@ HDC TargetDC(const TPaintTarget& Target, const TRect& Visible) {
         TRect part;
         if (IntersectRect(part, r, Visible)) over.push_back(part);
     }
+    if (Target.Parts != nullptr) {
+        // A paint of a few rectangles apart draws in them alone.
+        std::vector<TRect> parts;
+        parts.reserve(Target.Parts->size());
+        for (TRect r : *Target.Parts) {
+            OffsetRect(&r, Target.Origin.X, Target.Origin.Y);
+            if (IntersectRect(r, r, Visible)) parts.push_back(r);
+        }
+        TRegion shown = TRegion::FromRects(parts);
+        if (!over.empty()) shown = TRegion::Combine(shown, TRegion::FromRects(over), RGN_DIFF);
+        dc->SetVisibleRegion(std::make_shared<const TRegion>(std::move(shown)));
+        return dc;
+    }
     if (!over.empty())
         dc->SetVisibleRegion(std::make_shared<const TRegion>(TRegion::Combine(TRegion(Visible), TRegion::FromRects(over), RGN_DIFF)));
     return dc;

@@ -67,6 +67,12 @@ TRect Clipped(const TPixelSurface& s, const TRect& a) {
 }
 }  // namespace
 
+bool RingRoomFree(size_t Oldest, size_t Head, size_t At, size_t Bytes) {
+    const bool wrapped = Oldest >= Head;  // the unread stretch runs over the end
+    if (At == Head) return !wrapped || At + Bytes <= Oldest;
+    return !wrapped && At + Bytes <= Oldest;  // from the start, up to the oldest
+}
+
 TPresenter::TPresenter(TConnection& Connection, bool WantSharedMemory) : C(Connection) {
     FGc = XCreateGC(C.Dpy, C.Root, 0, nullptr);
     FDirectLayout = C.Depth >= 24 && C.Vis->red_mask == 0xFF0000 && C.Vis->green_mask == 0xFF00 &&
@@ -157,12 +163,9 @@ void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TR
     // read where these pixels go is waited for.
     const unsigned long processed = LastKnownRequestProcessed(C.Dpy);
     while (!seg.Unread.empty() && seg.Unread.front().Request <= processed) seg.Unread.pop_front();
-    for (const TSegment::TBlit& b : seg.Unread) {
-        if (b.Begin < at + bytes && at < b.End) {
-            XSync(C.Dpy, False);
-            seg.Unread.clear();
-            break;
-        }
+    if (!seg.Unread.empty() && !RingRoomFree(seg.Unread.front().Begin, seg.Head, at, bytes)) {
+        XSync(C.Dpy, False);
+        seg.Unread.clear();
     }
     char* pixels = seg.Info.shmaddr + at;
     for (int y = 0; y < h; ++y)

@@ -4,11 +4,20 @@
 // ones and all others with XPutImage. A blit does not wait for the server, only one that
 // would overwrite pixels the server may not have read yet. Pixels are
 // 0xAARRGGBB words; a visual with another layout gets them converted.
+#include <cstddef>
+
 #include "platform/backend/x11/X11Internals.h"
 #include "platform/gfx/Surface.h"
 #include "platform/rtl/Geometry.h"
 
 namespace x11 {
+
+// The shared segment is a ring written in order: the blits not known to be read lie from
+// Oldest (the first byte of the oldest) up to Head (where the newest ended), wrapping
+// round the end when Oldest >= Head. Whether bytes At .. At+Bytes are free of them, At
+// being Head, or 0 when the bytes do not fit after Head. One look, however many blits
+// wait.
+bool RingRoomFree(size_t Oldest, size_t Head, size_t At, size_t Bytes);
 
 class TPresenter {
 public:

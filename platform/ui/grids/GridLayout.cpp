@@ -48,6 +48,7 @@ void TCustomGrid::CreateWnd() {
 
 void TCustomGrid::ResizeSizes(std::vector<int>& Sizes, int Count, int Default) {
     Sizes.resize(static_cast<size_t>(Count), Default);
+    SizesChanged();
 }
 
 void TCustomGrid::SetColCount(int Value) {
@@ -119,6 +120,7 @@ void TCustomGrid::SetColWidths(int Index, int Value) {
     Value = std::max(Value, 0);
     if (FColWidths[static_cast<size_t>(Index)] == Value) return;
     FColWidths[static_cast<size_t>(Index)] = Value;
+    SizesChanged();
     ColWidthsChanged();
 }
 
@@ -132,6 +134,7 @@ void TCustomGrid::SetRowHeights(int Index, int Value) {
     Value = std::max(Value, 0);
     if (FRowHeights[static_cast<size_t>(Index)] == Value) return;
     FRowHeights[static_cast<size_t>(Index)] = Value;
+    SizesChanged();
     RowHeightsChanged();
 }
 
@@ -139,6 +142,7 @@ void TCustomGrid::SetDefaultColWidth(int Value) {
     Value = std::max(Value, 0);
     FDefaultColWidth = Value;
     FColWidths.assign(static_cast<size_t>(FColCount), Value);
+    SizesChanged();
     ColWidthsChanged();
 }
 
@@ -146,6 +150,7 @@ void TCustomGrid::SetDefaultRowHeight(int Value) {
     Value = std::max(Value, 0);
     FDefaultRowHeight = Value;
     FRowHeights.assign(static_cast<size_t>(FRowCount), Value);
+    SizesChanged();
     RowHeightsChanged();
 }
 
@@ -222,9 +227,25 @@ void TCustomGrid::CalcAxis(TGridAxisDrawInfo& A, const std::vector<int>& Sizes, 
     A.GridBoundary = std::min(pos, Extent);
 }
 
+// The axis as CalcAxis gives it, worked out again only when something it is worked out
+// from changed since the last time: the sizes, the line width, the counts, the first
+// line shown or the client size.
+void TCustomGrid::CalcAxisMemo(TAxisMemo& Memo, TGridAxisDrawInfo& Axis, const std::vector<int>& Sizes, int Fixed,
+                               int First, int Count, int Extent) const {
+    const TGridAxisDrawInfo& m = Memo.Axis;
+    if (!Memo.Known || Memo.SizesVersion != FSizesVersion || m.Sizes != &Sizes ||
+        m.EffectiveLineWidth != FGridLineWidth || m.FixedCellCount != Fixed || m.FirstGridCell != First ||
+        m.GridCellCount != Count || m.GridExtent != Extent) {
+        CalcAxis(Memo.Axis, Sizes, Fixed, First, Count, Extent);
+        Memo.SizesVersion = FSizesVersion;
+        Memo.Known = true;
+    }
+    Axis = Memo.Axis;
+}
+
 void TCustomGrid::CalcDrawInfo(TGridDrawInfo& Info) const {
-    CalcAxis(Info.Horz, FColWidths, FFixedCols, FTopLeft.X, FColCount, GridClientWidth());
-    CalcAxis(Info.Vert, FRowHeights, FFixedRows, FTopLeft.Y, FRowCount, GridClientHeight());
+    CalcAxisMemo(FHorzMemo, Info.Horz, FColWidths, FFixedCols, FTopLeft.X, FColCount, GridClientWidth());
+    CalcAxisMemo(FVertMemo, Info.Vert, FRowHeights, FFixedRows, FTopLeft.Y, FRowCount, GridClientHeight());
 }
 
 void TCustomGrid::CalcFixedInfo(TGridDrawInfo& Info) const {
@@ -520,6 +541,7 @@ void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
     int w = FColWidths[static_cast<size_t>(FromIndex)];
     FColWidths.erase(FColWidths.begin() + FromIndex);
     FColWidths.insert(FColWidths.begin() + ToIndex, w);
+    SizesChanged();
     FCurrent.X = MovedLineIndex(FCurrent.X, FromIndex, ToIndex);
     FAnchor.X = MovedLineIndex(FAnchor.X, FromIndex, ToIndex);
     ColumnMoved(FromIndex, ToIndex);
@@ -536,6 +558,7 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
     int h = FRowHeights[static_cast<size_t>(FromIndex)];
     FRowHeights.erase(FRowHeights.begin() + FromIndex);
     FRowHeights.insert(FRowHeights.begin() + ToIndex, h);
+    SizesChanged();
     FCurrent.Y = MovedLineIndex(FCurrent.Y, FromIndex, ToIndex);
     FAnchor.Y = MovedLineIndex(FAnchor.Y, FromIndex, ToIndex);
     RowMoved(FromIndex, ToIndex);
@@ -552,11 +575,13 @@ void TCustomGrid::DeleteColumn(int ACol) {
     HideEdit(true);
     if (FColCount == 1) {
         FColWidths[0] = FDefaultColWidth;
+        SizesChanged();
         ColWidthsChanged();
         return;
     }
     FColWidths.erase(FColWidths.begin() + ACol);
     FColWidths.push_back(FDefaultColWidth);  // SetColCount drops it again
+    SizesChanged();
     if (FCurrent.X > ACol) --FCurrent.X;
     if (FAnchor.X > ACol) --FAnchor.X;
     SetColCount(FColCount - 1);
@@ -568,11 +593,13 @@ void TCustomGrid::DeleteRow(int ARow) {
     HideEdit(true);
     if (FRowCount == 1) {
         FRowHeights[0] = FDefaultRowHeight;
+        SizesChanged();
         RowHeightsChanged();
         return;
     }
     FRowHeights.erase(FRowHeights.begin() + ARow);
     FRowHeights.push_back(FDefaultRowHeight);
+    SizesChanged();
     if (FCurrent.Y > ARow) --FCurrent.Y;
     if (FAnchor.Y > ARow) --FAnchor.Y;
     SetRowCount(FRowCount - 1);

@@ -17,29 +17,94 @@ namespace {
 constexpr TColor NormalLineColor = clSilver;
 constexpr TColor FixedLineColor = clBlack;
 
+// The first of the rows Row0 .. Row1-1 (the first at Y0) that shows and reaches into
+// Painted, with where it starts; the rows above it are passed over. Past the last row,
+// or where the rows reach Painted's bottom or the client's, the walk stops there.
+std::pair<int, int> FirstRowInReach(const std::vector<int>& Heights, int LineWidth, int Row0, int Row1, int Y0,
+                                    const TRect& Painted, int ClientHeight) {
+    int r = Row0, y = Y0;
+    for (; r < Row1 && y < ClientHeight && y < Painted.Bottom; ++r) {
+        const int h = Heights[static_cast<size_t>(r)];
+        if (h > 0 && y + h > Painted.Top) break;
+        y += h + LineWidth;
+    }
+    return {r, y};
+}
+
 }  // namespace
+
+struct TCustomGrid::TCellsPass {
+    TCanvas* Canvas = nullptr;
+    HDC Dc = nullptr;
+    TGridRect Sel;
+    bool Focused = false;
+    int Width = 0, Height = 0;
+    // The box of the part being painted, the box widened by the most any cell draws
+    // past its edges, and what the part is (COMPLEXREGION: less than its box).
+    TRect Box, Painted;
+    int Clip = NULLREGION;
+    bool CellFillsItself = false;
+    bool RowFills = false;
+};
 
 void TCustomGrid::Paint() {
     TGridDrawInfo info;
     CalcDrawInfo(info);
     const int fixedW = info.Horz.FixedBoundary, fixedH = info.Vert.FixedBoundary;
-    // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells.
-    DrawCells(0, FFixedCols, 0, FFixedRows, 0, 0, true);
-    DrawCells(FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
-    DrawCells(0, FFixedCols, FTopLeft.Y, FRowCount, 0, fixedH, true);
-    DrawCells(FTopLeft.X, FColCount, FTopLeft.Y, FRowCount, fixedW, fixedH, false);
+
+    TCellsPass pass;
+    TCanvas* canvas = pass.Canvas = Canvas();
+    pass.Dc = canvas->Handle();
+    pass.Width = GridClientWidth();
+    pass.Height = GridClientHeight();
+    // A paint of part of the grid (one changed cell) draws the cells that reach into it
+    // and no others: a cell may draw a few pixels past its edges (tree lines into the
+    // next row), so the cells within that reach of the painted part are drawn too, in
+    // the same order as a whole paint draws them.
+    pass.Box = {0, 0, pass.Width, pass.Height};
+    pass.Clip = GetClipBox(pass.Dc, &pass.Box);
+    if (pass.Clip == RGN_ERROR) pass.Box = {0, 0, pass.Width, pass.Height};
+    if (pass.Clip != NULLREGION) {
+        pass.Sel = Selection();
+        pass.Focused = Focused() || EditorFocused();
+        // The rows and columns further than any cell reaches are passed over at once.
+        pass.Painted = pass.Box;
+        InflateRect(&pass.Painted, PaintReach, PaintReach);
+        // A recording keeps every fill as it was asked for.
+        const bool recording = RecorderOf(pass.Dc) != nullptr;
+        pass.CellFillsItself = FDefaultDrawing && DrawCellFillsCell() && !recording;
+        // Cells that draw only their texts, with lines between all of them (or none), get
+        // their backgrounds filled a row at a time: one fill for each run of cells of one
+        // colour, over the lines between them (drawn afterwards), then the texts over it.
+        pass.RowFills = FDefaultDrawing && DrawCellDrawsTextOnly() && PaintCoversClient() && !recording;
+        // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells.
+        DrawCells(pass, 0, FFixedCols, 0, FFixedRows, 0, 0, true);
+        DrawCells(pass, FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
+        // The fixed columns and the scrollable cells share their rows: the rows above the
+        // painted part are passed over once for both.
+        const auto [row, y] = FirstRowInReach(FRowHeights, FGridLineWidth, FTopLeft.Y, FRowCount, fixedH, pass.Painted,
+                                              pass.Height);
+        DrawCells(pass, 0, FFixedCols, row, FRowCount, 0, y, true);
+        DrawCells(pass, FTopLeft.X, FColCount, row, FRowCount, fixedW, y, false);
+    }
     DrawLines(info);
 
-    TCanvas* canvas = Canvas();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
     auto mirrored = [&](TRect r) {
-        return FRightToLeft ? TRect{GridClientWidth() - r.Right, r.Top, GridClientWidth() - r.Left, r.Bottom} : r;
+        return FRightToLeft ? TRect{pass.Width - r.Right, r.Top, pass.Width - r.Left, r.Bottom} : r;
     };
-    if (info.Horz.GridBoundary < GridClientWidth())
-        canvas->FillRect(mirrored({info.Horz.GridBoundary, 0, GridClientWidth(), GridClientHeight()}));
-    if (info.Vert.GridBoundary < GridClientHeight())
-        canvas->FillRect(mirrored({0, info.Vert.GridBoundary, info.Horz.GridBoundary, GridClientHeight()}));
+    // The area beyond the last cell, where the paint reaches it (a recording keeps every
+    // fill).
+    auto fillBeyond = [&](const TRect& r) {
+        TRect shown;
+        if (pass.Clip == RGN_ERROR || RecorderOf(pass.Dc) != nullptr || IntersectRect(shown, r, pass.Box))
+            canvas->FillRect(r);
+    };
+    if (info.Horz.GridBoundary < pass.Width)
+        fillBeyond(mirrored({info.Horz.GridBoundary, 0, pass.Width, pass.Height}));
+    if (info.Vert.GridBoundary < pass.Height)
+        fillBeyond(mirrored({0, info.Vert.GridBoundary, info.Horz.GridBoundary, pass.Height}));
 
     // The focus rectangle marks the current cell (the shown part of its row with
     // goRowSelect) while the grid has the focus and no editor covers it.
@@ -72,37 +137,27 @@ bool TCustomGrid::PaintCoversClient() const {
 // point (X0, Y0), as far as the client area reaches. A cell of a hidden column or row
 // (width or height 0) is not drawn: whatever it would draw about its edges (a mark in
 // its corner, a line) would land on the cells beside it.
-void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
+void TCustomGrid::DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0,
                             bool Fixed) {
-    TCanvas* canvas = Canvas();
+    // Copies of their own: the cells drawn in between cannot be seen to change them.
+    TCanvas* const canvas = Pass.Canvas;
+    const HDC dc = Pass.Dc;
     const int lw = FGridLineWidth;
-    const TGridRect sel = Selection();
-    const bool focused = Focused() || EditorFocused();
-    const int width = GridClientWidth(), height = GridClientHeight();
-    // A paint of part of the grid (one changed cell) draws the cells that reach into it
-    // and no others: a cell may draw a few pixels past its edges (tree lines into the
-    // next row), so the cells within that reach of the painted part are drawn too, in
-    // the same order as a whole paint draws them.
-    TRect box{0, 0, width, height};
-    const int clip = GetClipBox(canvas->Handle(), &box);
-    if (clip == NULLREGION) return;
-    if (clip == RGN_ERROR) box = {0, 0, width, height};
-    // The rows and columns further than any cell reaches are passed over at once.
-    TRect painted = box;
-    InflateRect(&painted, PaintReach, PaintReach);
-    auto touches = [&](const TRect& r) {
-        return r.Left < box.Right && r.Right > box.Left && r.Top < box.Bottom && r.Bottom > box.Top &&
-               (clip != COMPLEXREGION || RectVisible(canvas->Handle(), &r));
-    };
-    // A recording keeps every fill as it was asked for.
-    const bool cellFillsItself = FDefaultDrawing && DrawCellFillsCell() && RecorderOf(canvas->Handle()) == nullptr;
-    // Cells that draw only their texts, with lines between all of them (or none), get
-    // their backgrounds filled a row at a time: one fill for each run of cells of one
-    // colour, over the lines between them (drawn afterwards), then the texts over it.
-    const bool rowFills = FDefaultDrawing && DrawCellDrawsTextOnly() && PaintCoversClient() &&
-                          RecorderOf(canvas->Handle()) == nullptr;
+    const TGridRect sel = Pass.Sel;
+    const bool focused = Pass.Focused;
+    const int width = Pass.Width, height = Pass.Height;
+    const TRect box = Pass.Box, painted = Pass.Painted;
+    const int clip = Pass.Clip;
+    const bool cellFillsItself = Pass.CellFillsItself;
+    const bool rowFills = Pass.RowFills;
     // The texts of such cells leave the canvas's font as it is: it is set once.
     if (rowFills) canvas->Font()->Assign(Font());
+    // Nothing of the block lies within reach of the painted part.
+    if (ARow0 >= ARow1 || ACol0 >= ACol1 || Y0 >= painted.Bottom || Y0 >= height || X0 >= width) return;
+    auto touches = [&](const TRect& r) {
+        return r.Left < box.Right && r.Right > box.Left && r.Top < box.Bottom && r.Bottom > box.Top &&
+               (clip != COMPLEXREGION || RectVisible(dc, &r));
+    };
     auto stateOf = [&](int c, int r) {
         TGridDrawState state;
         if (Fixed) {
@@ -134,6 +189,8 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
         bool AfterDrawn;  // the cell before it in the row was drawn too
     };
     std::vector<TRowCell> rowCells;
+    // The columns from xEnd on lie past the client area or past the painted part's reach.
+    const int xEnd = std::min(width, FRightToLeft ? width - painted.Left : painted.Right);
     int y = Y0;
     for (int r = ARow0; r < ARow1 && y < height; ++r) {
         const int h = FRowHeights[static_cast<size_t>(r)];
@@ -146,7 +203,7 @@ void TCustomGrid::DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, 
         rowCells.clear();
         bool lastDrawn = false;
         int x = X0;
-        for (int c = ACol0; c < ACol1 && x < width; ++c) {
+        for (int c = ACol0; c < ACol1 && x < xEnd; ++c) {
             const int w = FColWidths[static_cast<size_t>(c)];
             TRect rect{x, y, x + w, y + h};
             if (FRightToLeft) rect = {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};

@@ -337,7 +337,10 @@ private:
     void ClampPositions();
     void ClampPositions(TGridCoord TopLeft);
 
-    void DrawCells(int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0, bool Fixed);
+    // What every block of cells of one paint shares: the canvas, the part being painted,
+    // the selection and focus, worked out once for the paint.
+    struct TCellsPass;
+    void DrawCells(const TCellsPass& Pass, int ACol0, int ACol1, int ARow0, int ARow1, int X0, int Y0, bool Fixed);
     void DrawLines(const TGridDrawInfo& Info);
     // Whether Paint sets every pixel of the client area by itself.
     bool PaintCoversClient() const;
@@ -376,6 +379,19 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
+    // Counts the changes of FColWidths and FRowHeights: every change bumps it.
+    unsigned FSizesVersion = 0;
+    void SizesChanged() { ++FSizesVersion; }
+    // The axes as CalcDrawInfo last worked them out and what from: paints, cell
+    // rectangles and hit tests between two changes of the layout find them ready.
+    struct TAxisMemo {
+        TGridAxisDrawInfo Axis;
+        unsigned SizesVersion = 0;
+        bool Known = false;
+    };
+    mutable TAxisMemo FHorzMemo, FVertMemo;
+    void CalcAxisMemo(TAxisMemo& Memo, TGridAxisDrawInfo& Axis, const std::vector<int>& Sizes, int Fixed,
+                      int First, int Count, int Extent) const;
 
     TGridCoord FCurrent{1, 1};
     TGridCoord FAnchor{1, 1};

@@ -156,10 +156,11 @@ TEST(Regions, CombinationsMatchThePixelSetsTheyStandFor) {
 }
 
 // A region made of rectangles holds, in the same bands, the pixels of any of them:
-// overlapping, touching, nested, empty and back-to-front rectangles alike.
+// overlapping, touching, nested, empty and back-to-front rectangles alike, few of them
+// and many.
 TEST(Regions, RegionOfRectanglesIsTheirUnion) {
     std::mt19937 random(5);
-    std::uniform_int_distribution<int> coord(0, 40), count(0, 12);
+    std::uniform_int_distribution<int> coord(0, 40), count(0, 40);
     for (int i = 0; i < 300; ++i) {
         std::vector<TRect> rects;
         for (int n = count(random); n > 0; --n) {

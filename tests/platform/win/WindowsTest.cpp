@@ -2,6 +2,7 @@
 // properties, regions, and the painting bookkeeping.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/Brushes.h"
@@ -491,6 +492,25 @@ TEST(Windows, AScrollBarSetsEveryPixelOfItsRectangle) {
     }
 }
 
+namespace {
+// A window procedure that paints the whole client area in the colour Colour gives at
+// the time of the paint.
+testwin::THandler ClientFiller(std::function<COLORREF()> Colour) {
+    return [Colour](HWND h, TMessage& m) {
+        if (m.Msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        TRect all;
+        GetClientRect(h, &all);
+        HBRUSH b = CreateSolidBrush(Colour());
+        FillRect(ps.hdc, &all, b);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(b));
+        EndPaint(h, &ps);
+        return true;
+    };
+}
+}  // namespace
+
 // Rectangles invalidated apart wait apart: a paint draws them and leaves what lies
 // between as it is; validating one leaves the other; a scroll moves both.
 TEST(Windows, RectanglesWaitingApartArePaintedApart) {
@@ -562,25 +582,38 @@ TEST(Windows, RectanglesWaitingApartArePaintedApart) {
     EXPECT_EQ(colourAt(90, 45), RGB(255, 0, 0));  // moved from (90, 15), not painted
 }
 
+// A paint of rectangles waiting apart keeps off what lies between them and off the child
+// windows over them alike.
+TEST(Windows, RectanglesWaitingApartKeepOffTheChildWindowsOverThem) {
+    HeadlessApp app;
+    COLORREF colour = RGB(255, 0, 0);
+    const COLORREF childColour = RGB(0, 0, 255);
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 100), nullptr,
+                    ClientFiller([&] { return colour; }));
+    Make(WS_CHILD | WS_VISIBLE, Bounds(20, 5, 30, 30), top,  // over the left rectangle's right half
+         ClientFiller([&] { return childColour; }));
+    app.RunUntilIdle();
+    auto colourAt = [&](int x, int y) { return PixelToColorRef(app.Pixel(top, x, y)); };
+    ASSERT_EQ(colourAt(25, 15), childColour);
+
+    colour = RGB(0, 255, 0);
+    const TRect left = Rect(10, 10, 40, 20), right = Rect(150, 10, 170, 20);
+    InvalidateRect(top, &left, FALSE);
+    InvalidateRect(top, &right, FALSE);
+    app.RunUntilIdle();
+    EXPECT_EQ(colourAt(15, 15), RGB(0, 255, 0));   // the left one, beside the child
+    EXPECT_EQ(colourAt(25, 15), childColour);      // the child over it
+    EXPECT_EQ(colourAt(160, 15), RGB(0, 255, 0));  // the right one
+    EXPECT_EQ(colourAt(90, 15), RGB(255, 0, 0));   // between them
+    EXPECT_EQ(colourAt(15, 25), RGB(255, 0, 0));   // below the left one
+}
+
 // A window that shrinks or hides shows again what it covered: a sibling's children
 // beneath it paint again, frames too, even where the sibling and the parent clip their
 // children (a drop-down list closing over a group of controls).
 TEST(Windows, WhatAShrinkingOrHiddenWindowCoveredPaintsAgainAtEveryDepth) {
     HeadlessApp app;
-    auto filler = [](COLORREF colour) {
-        return [colour](HWND h, TMessage& m) {
-            if (m.Msg != WM_PAINT) return false;
-            PAINTSTRUCT ps;
-            BeginPaint(h, &ps);
-            TRect all;
-            GetClientRect(h, &all);
-            HBRUSH b = CreateSolidBrush(colour);
-            FillRect(ps.hdc, &all, b);
-            DeleteObject(reinterpret_cast<HGDIOBJ>(b));
-            EndPaint(h, &ps);
-            return true;
-        };
-    };
+    auto filler = [](COLORREF colour) { return ClientFiller([colour] { return colour; }); };
     const COLORREF grey = RGB(128, 128, 128), blue = RGB(0, 0, 255), green = RGB(0, 255, 0), white = RGB(255, 255, 255);
     HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 300, 200), nullptr, filler(grey));
     HWND group = Make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(10, 10, 200, 150), top, filler(blue));

@@ -16,6 +16,7 @@
 #include "tests/platform/win/TestWindows.h"
 
 // Xlib comes last: its macros (None, Bool, KeyPress...) would rename what the headers above declare.
+#include "platform/backend/x11/X11Presenter.h"
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -220,6 +221,28 @@ TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Blits, X11Pixels, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "SharedMemory" : "PutImage"; });
+
+// The shared segment's ring: a blit goes where no blit the server may still read lies,
+// in every arrangement of the unread stretch (Oldest .. Head, of a ring of 1000 bytes).
+TEST(X11Ring, ABlitGoesOnlyWhereNoUnreadBlitLies) {
+    struct Case {
+        size_t Oldest, Head, At, Bytes;
+        bool Free;
+    };
+    const Case cases[] = {
+        {100, 400, 400, 500, true},   // after the newest, up to the end
+        {100, 400, 0, 100, true},     // from the start up to the oldest
+        {100, 400, 0, 101, false},    // into the oldest
+        {0, 960, 0, 64, false},       // round to the start, where the oldest is
+        {600, 300, 300, 300, true},   // the stretch runs over the end: up to the oldest
+        {600, 300, 300, 301, false},  // into the oldest
+        {600, 300, 0, 10, false},     // the start holds the newest
+        {500, 500, 500, 1, false},    // the whole ring is unread
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(x11::RingRoomFree(c.Oldest, c.Head, c.At, c.Bytes), c.Free)
+            << c.Oldest << " " << c.Head << " " << c.At << " " << c.Bytes;
+}
 
 TEST_F(X11Test, WindowManagerHintsFollowTheWindowsStylesAndOwners) {
     // A main window asking for a minimum size, a fixed dialog it owns, a stay-on-top

@@ -23,6 +23,7 @@ public:
     int WidthChanges = 0;
     int HeightChanges = 0;
     std::vector<std::pair<TGridCoord, TGridDrawState>> Drawn;
+    std::vector<TRect> DrawnRects;  // the rectangle each of Drawn was drawn in
 
 protected:
     TInplaceEdit* CreateEditor() override {
@@ -39,6 +40,7 @@ protected:
     }
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override {
         Drawn.push_back({{ACol, ARow}, AState});
+        DrawnRects.push_back(ARect);
         TStringGrid::DrawCell(ACol, ARow, ARect, AState);
     }
 

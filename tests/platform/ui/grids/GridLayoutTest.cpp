@@ -1,6 +1,8 @@
 // Counts, sizes and their errors; where cells lie; the scroll position and its bars.
 #include "tests/platform/ui/grids/GridFixture.h"
 
+#include <functional>
+
 #include "platform/rtl/Convert.h"
 #include "platform/win/ScrollBars.h"
 
@@ -84,6 +86,79 @@ TEST_F(GridTest, CellsAndPointsMeetOnTheLayout) {
     EXPECT_TRUE(IsRectEmpty(grid->CellRect(2, 3)));  // scrolled out of view
     EXPECT_EQ(grid->CellRect(2, 0).Top, 0);         // the fixed row stays
     EXPECT_EQ(grid->CellRect(2, 10).Top, 25);
+}
+
+// Every change of the layout moves the cells: the rectangle a cell is given and the one
+// it is painted in afterwards are where the sizes, lines, fixed counts, scroll position
+// and client size of the moment put it, whatever was worked out for a paint before.
+TEST_F(GridTest, CellsLieWhereTheLayoutOfTheMomentPutsThem) {
+    // Where the layout puts a cell in view, from the sizes alone.
+    auto expected = [&](int ACol, int ARow) {
+        const int lw = grid->GridLineWidth();
+        auto start = [&](int index, int fixed, int first, auto size) {
+            int pos = 0;
+            for (int i = 0; i < fixed; ++i) pos += size(i) + lw;
+            for (int i = first; i < index; ++i) pos += size(i) + lw;
+            return pos;
+        };
+        const int x = start(ACol, grid->FixedCols(), grid->LeftCol(), [&](int i) { return grid->ColWidths(i); });
+        const int y = start(ARow, grid->FixedRows(), grid->TopRow(), [&](int i) { return grid->RowHeights(i); });
+        return TRect{x, y, x + grid->ColWidths(ACol), y + grid->RowHeights(ARow)};
+    };
+    struct Change {
+        const char* What;
+        std::function<void()> Make;
+    };
+    const Change changes[] = {
+        {"a column's width", [&] { grid->SetColWidths(2, 30); }},
+        {"a row's height", [&] { grid->SetRowHeights(3, 11); }},
+        {"the default width", [&] { grid->SetDefaultColWidth(41); }},
+        {"the default height", [&] { grid->SetDefaultRowHeight(17); }},
+        {"the line width", [&] { grid->SetGridLineWidth(3); }},
+        {"a column moved", [&] { grid->MoveColumn(1, 4); }},
+        {"a row moved", [&] { grid->MoveRow(1, 5); }},
+        {"a column deleted", [&] { grid->DeleteColumn(1); }},
+        {"a row deleted", [&] { grid->DeleteRow(2); }},
+        {"the fixed columns", [&] { grid->SetFixedCols(2); }},
+        {"the fixed rows", [&] { grid->SetFixedRows(2); }},
+        {"the rows scrolled", [&] { grid->SetTopRow(4); }},
+        {"the columns scrolled", [&] { grid->SetLeftCol(2); }},
+        {"the grid narrowed", [&] { form->SetClientWidth(300); }},
+        {"the rows counted anew", [&] { grid->SetRowCount(30); }},
+    };
+    const TGridCoord cell{3, 6};
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        // Sizes of their own for the lines about the cell, so that a move or a deletion
+        // shows in where it lies.
+        for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 60 + 5 * c);
+        for (int r = 0; r < grid->RowCount(); ++r) grid->SetRowHeights(r, 16 + r % 4);
+        app.RunUntilIdle();
+        ASSERT_EQ(grid->CellRect(cell.X, cell.Y), expected(cell.X, cell.Y));  // worked out for this layout
+        change.Make();
+        app.RunUntilIdle();
+        EXPECT_EQ(grid->CellRect(cell.X, cell.Y), expected(cell.X, cell.Y));
+        grid->Drawn.clear();
+        grid->DrawnRects.clear();
+        grid->InvalidateCell(cell.X, cell.Y);
+        app.RunUntilIdle();
+        bool painted = false;
+        for (size_t i = 0; i < grid->Drawn.size(); ++i) {
+            if (grid->Drawn[i].first.X != cell.X || grid->Drawn[i].first.Y != cell.Y) continue;
+            painted = true;
+            EXPECT_EQ(grid->DrawnRects[i], expected(cell.X, cell.Y));
+        }
+        EXPECT_TRUE(painted);
+        // Back to the fixture's layout for the next change.
+        grid->SetFixedCols(1);
+        grid->SetFixedRows(1);
+        grid->SetGridLineWidth(1);
+        grid->SetColCount(6);
+        grid->SetRowCount(40);
+        grid->SetTopRow(1);
+        grid->SetLeftCol(1);
+        form->SetClientWidth(400);
+    }
 }
 
 TEST_F(GridTest, RightToLeftOrientationMirrorsCellsAndPoints) {
