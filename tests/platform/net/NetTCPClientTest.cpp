@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/net/LoopbackGuard.h"
 #include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/SocketErrors.h"
@@ -138,6 +139,7 @@ TEST_F(TcpFixture, ThePeerClosingEndsAReadAndDisconnects) {
 }
 
 TEST_F(TcpFixture, TheGuardRefusesAnOutsideAddressBeforeAnyPacket) {
+    ASSERT_TRUE(LoopbackOnly()) << "no address outside 127.0.0.0/8 is tried without the guard";
     Client->SetHost("192.168.0.254");
     Client->SetPort(502);
     try {
@@ -180,6 +182,7 @@ TEST_F(TcpFixture, TheReachabilityCheckConnectsAndLeavesWithoutWaitingOnARefusal
     close(listener);
 
     EXPECT_FALSE(TCPPortReachable(0x7F000001u, ClosedLoopbackPort(), 30000));
+    ASSERT_TRUE(LoopbackOnly()) << "no address outside 127.0.0.0/8 is tried without the guard";
     EXPECT_FALSE(TCPPortReachable(0xC0A800FEu, 502, 30000)) << "192.168.0.254 is outside the guard";
     EXPECT_EQ(Passes, 0) << "answered by the first look, no pass of the loop waited for";
 }
