@@ -238,13 +238,22 @@ TEST(SerialTransport, ASilentInstrumentIsAskedRetriesTimesThenTheQueueIsGivenUp)
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Четность"), true, &lastStatus, 0, nullptr));
         f->Sender_Timer->SetEnabled(true);
 
-        // Every change of the head's status cell, with the clock's time.
+        // Every change of the head's status cell, with the clock's time. Each sending is
+        // waited for at the simulator before the clock runs on: the next opening of the
+        // port clears what the line has not taken yet, and the clock here runs far faster
+        // than a busy machine may schedule the simulator.
         std::vector<std::pair<std::uint64_t, String>> cells;
         const Integer row = w.RowOf("Сетевой адрес");
+        Integer sendings = 0;
         for (int step = 0; step < 3000 && f->RequestQueueCount > 0; ++step) {
             w.app.Advance(10);
             const String cell = w.grid->Cells(6, row);
-            if (!cell.empty() && (cells.empty() || cells.back().second != cell)) cells.emplace_back(Clock().Milliseconds(), cell);
+            if (!cell.empty() && (cells.empty() || cells.back().second != cell)) {
+                cells.emplace_back(Clock().Milliseconds(), cell);
+                if (cell.rfind("Чтение", 0) == 0) {
+                    ASSERT_FALSE(sim.WaitForLine("#" + std::to_string(++sendings) + " rtu").empty()) << sendings;
+                }
+            }
         }
         ASSERT_EQ(cells.size(), static_cast<size_t>(2 * retries));
         for (Integer n = 0; n < retries; ++n) {
