@@ -105,17 +105,6 @@ size_t LineIndex(SimulatedInstrument& Sim, const std::string& Text, size_t From 
     return Sim.Lines().size();
 }
 
-// Waits until Count lines holding Text have come from the simulator; how many came.
-size_t CountLogged(SimulatedInstrument& Sim, const std::string& Text, size_t Count) {
-    size_t from = 0;
-    for (size_t n = 0; n < Count; ++n) {
-        const size_t at = LineIndex(Sim, Text, from);
-        if (at >= Sim.Lines().size()) break;
-        from = at + 1;
-    }
-    return Sim.CountLines(Text);
-}
-
 // The request bytes the simulator logged, in order.
 std::vector<std::string> ScanRequestsLogged(const SimulatedInstrument& Sim) {
     std::vector<std::string> out;
@@ -168,7 +157,7 @@ TEST(NetworkScan, ATcpScanWalksHosts2To254AndListsTheInstrumentsFound) {
                                                            {"247", "ЗУВ-03.E", "127.0.0.40", "15021"}}));
     EXPECT_EQ(c.HiddenColumns(), (std::vector<int>{0, 4}));
     EXPECT_TRUE(c.app.Boxes().empty());
-    EXPECT_EQ(CountLogged(sim, "<- ", 2), 2u);
+    EXPECT_EQ(sim.WaitForLines("<- ", 2), 2u);
     EXPECT_FALSE(m->Modbus_NetTCPClient->Connected());
     EXPECT_EQ(m->NetAddr, 247);
     c.ExpectIdleWindow();
@@ -189,9 +178,11 @@ TEST(NetworkScan, UnknownModelsAreListedAndBadAnswersPassedOver) {
     ASSERT_FALSE(c.main->NetScanActive);
     EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "???", "127.0.0.5", "15021"},
                                                            {"247", "КВР-01.E", "127.0.0.8", "15021"}}));
-    EXPECT_EQ(CountLogged(sim, "<- ", 4), 4u);  // each once: no retries
-    EXPECT_EQ(sim.CountLines("fault exception"), 1u);
-    EXPECT_EQ(sim.CountLines("fault garbage"), 1u);
+    EXPECT_EQ(sim.WaitForLines("<- ", 4), 4u);  // each once: no retries
+    // A reply's line may follow the next request's when the simulator was slow to send
+    // it: each is waited for.
+    EXPECT_EQ(sim.WaitForLines("fault exception", 1), 1u);
+    EXPECT_EQ(sim.WaitForLines("fault garbage", 1), 1u);
     EXPECT_TRUE(c.app.Boxes().empty());
     EXPECT_EQ(c.main->DevIP, "127.0.0.254");
 }
@@ -275,7 +266,7 @@ TEST(NetworkScan, AUdpScanIsOneBroadcastThatEndsAfterItsTimeOut) {
     EXPECT_EQ(m->RequestQueue[0].Slot, m->CatalogueRows.ModelName.Slot);
 
     // The rows come in the order of the replies, which the simulator logs as it sends them.
-    ASSERT_EQ(CountLogged(sim, "-> ", 3), 3u);
+    ASSERT_EQ(sim.WaitForLines("-> ", 3), 3u);
     std::vector<String> serials;
     for (const std::string& line : sim.Lines()) {
         const size_t at = line.find("-> ");

@@ -96,6 +96,13 @@ public:
         for (const std::string& line : FLines) n += line.find(Text) != std::string::npos;
         return n;
     }
+    // Lines that contain Text, counted once Count of them have been read (or the limit
+    // of a read has passed): a count of what the simulator may still be writing.
+    size_t WaitForLines(const std::string& Text, size_t Count) {
+        while (CountLines(Text) < Count && ReadMore()) {
+        }
+        return CountLines(Text);
+    }
 
 private:
     bool ReadMore() {

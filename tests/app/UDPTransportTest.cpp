@@ -72,7 +72,7 @@ TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClock
     std::snprintf(header, sizeof header, "D2 07 %02X %02X", id & 0xFF, id >> 8);
     const std::string request = sim.WaitForLine("<- ");
     EXPECT_EQ(request.find(header), request.find("<- ") + 9) << request;
-    EXPECT_EQ(sim.CountLines("->"), 1u);
+    EXPECT_EQ(sim.WaitForLines("->", 1), 1u);
 }
 
 TEST(UDPTransport, AReplyFromAnotherSerialNumberFails) {
