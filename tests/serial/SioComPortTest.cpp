@@ -345,6 +345,10 @@ TEST(SioComPort, AnOpenPortTellsOfDataTriggersAndWaits) {
     // Moving to another port keeps the triggers.
     port.SetComNumber(4);
     EXPECT_EQ(events.Closed, 1);
+    // Should the dispatch thread be delivering a notification of the old port just now,
+    // the close ends through the port's window and the new port opens after it. Only an
+    // open port keeps what comes: the peer writes once it is.
+    ASSERT_TRUE(PumpUntil([&] { return events.Opened >= 2; }));
     EXPECT_EQ(events.Opened, 2);
     ASSERT_TRUE(port.Open());
     events.Data.clear();

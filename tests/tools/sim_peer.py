@@ -16,7 +16,8 @@ import tty
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIMULATOR = os.environ.get("INSTRUMENT_SIM") or os.path.join(
     HERE, "..", "..", "tools", "instrument-sim", "instrument_sim.py")
-WAIT = 3.0          # seconds a test waits for something that must come
+WAIT = 60.0         # seconds a test waits at most for something that must come
+SOCAT_GRACE = 3.0   # seconds socat is given to end before it is killed
 
 
 def crc(data):
@@ -96,7 +97,7 @@ def start_socat_pair(test, first, second):
     def stop():
         socat.terminate()
         try:
-            socat.wait(WAIT)
+            socat.wait(SOCAT_GRACE)
         except subprocess.TimeoutExpired:
             socat.kill()
             socat.wait()

@@ -18,12 +18,12 @@
 
 namespace {
 
-// Reads exactly count bytes, giving up after a few seconds of silence.
+// Reads exactly count bytes, giving up after a silence no busy machine explains.
 Bytes ReadBytes(int fd, size_t count) {
     Bytes got;
     while (got.size() < count) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 3000) <= 0) break;
+        if (poll(&p, 1, 60000) <= 0) break;
         Byte buf[512];
         const ssize_t n = read(fd, buf, std::min(sizeof buf, count - got.size()));
         if (n <= 0) break;
@@ -90,6 +90,7 @@ TEST_F(IndependentModbus, SerialRequestsAndReplyAgree) {
     modbus_t* ctx = modbus_new_rtu(ptsname(master), 9600, 'N', 8, 1);
     ASSERT_NE(ctx, nullptr);
     modbus_set_slave(ctx, 247);
+    modbus_set_response_timeout(ctx, 60, 0);  // the peer thread answers when it is scheduled
     ASSERT_EQ(modbus_connect(ctx), 0);
 
     for (const RequestCase& c : Cases()) {
@@ -136,6 +137,7 @@ TEST_F(IndependentModbus, ModbusTcpRequestsAgreeApartFromTheTransactionByteOrder
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", ntohs(addr.sin_port));
     ASSERT_NE(ctx, nullptr);
     modbus_set_slave(ctx, 247);
+    modbus_set_response_timeout(ctx, 60, 0);  // the peer thread answers when it is scheduled
     ASSERT_EQ(modbus_connect(ctx), 0);
     const int conn = accept(listener, nullptr, nullptr);
     ASSERT_GE(conn, 0);

@@ -2,6 +2,9 @@
 // A serial port for tests: COM5, the device end of a pseudo-terminal pair whose other
 // end the test plays as the instrument.
 #include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
 
 #include "platform/comm/CommApi.h"
 #include "tests/platform/comm/PtyPort.h"
@@ -35,15 +38,17 @@ struct OpenPort : ::testing::Test {
     ~OpenPort() override {
         if (Port != INVALID_HANDLE_VALUE) CloseHandle(Port);
     }
-    // Waits (for real, bounded) until the port has count bytes waiting.
+    // Waits (for real, within a limit generous for a busy machine) until the port has
+    // count bytes waiting.
     DWORD WaitForInput(DWORD count) {
         COMSTAT stat;
         DWORD errors = 0;
-        for (int i = 0; i < 500; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
             ClearCommError(Port, &errors, &stat);
             if (stat.cbInQue >= count) break;
             poll(nullptr, 0, 10);
-        }
+        } while (std::chrono::steady_clock::now() < limit);
         return stat.cbInQue;
     }
 };

@@ -41,7 +41,7 @@ public:
         std::string got;
         while (got.size() < count) {
             pollfd p{FMaster, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) break;
+            if (poll(&p, 1, 60000) <= 0) break;
             char buf[512];
             ssize_t n = read(FMaster, buf, sizeof buf);
             if (n <= 0) break;

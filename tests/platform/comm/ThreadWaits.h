@@ -38,7 +38,7 @@ inline int ThreadsInDescriptorWaits() {
 
 // Waits (within a generous limit) until at least Count other threads wait for descriptors.
 inline bool AwaitThreadsInDescriptorWaits(int Count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ThreadsInDescriptorWaits() < Count) {
         if (std::chrono::steady_clock::now() > limit) return false;
         std::this_thread::yield();

@@ -121,7 +121,7 @@ TEST(UDPServer, DatagramsNotYetHandedOverAreDroppedOnDeactivation) {
     int reads = 0;
     TNetUDPServer* server = CountingServer(form, reads);
     SendFromAnotherThread(server->BoundPort(0), "late");
-    WaitForMainThreadWork(5000);  // queued by the listener, not yet run
+    ASSERT_TRUE(WaitForMainThreadWork(60000));  // queued by the listener, not yet run
     server->SetActive(false);
     RunMainThreadQueue();
     EXPECT_EQ(reads, 0);
@@ -144,7 +144,9 @@ TEST(UDPServer, AFloodWhileTheMainThreadIsBusyIsBoundedAndCounted) {
     for (int sent = 0; sent < flood;) {
         for (int i = 0; i < 64 && sent < flood; ++i, ++sent)
             sendto(s, "reply", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        for (int wait = 0; wait < 5000 && taken() < sent; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (taken() < sent && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(taken(), sent);
     }
     EXPECT_EQ(server->WaitingDatagrams(), limit);

@@ -47,9 +47,10 @@ struct PipeDisplay : TDisplayBackend {
     int ShowMessageBox(const TMessageBoxRequest&) override { return 0; }
 };
 
-// Waits (within a bound) until the loop has gone to sleep Count times in all.
+// Waits (within a bound generous for a busy machine) until the loop has gone to sleep
+// Count times in all.
 bool AsleepFor(PipeDisplay& Display, int Count) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Display.Sleeps.load() < Count)
         if (std::chrono::steady_clock::now() > end) return false;
         else std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -70,7 +71,8 @@ TEST(DisplayWait, TheDisplaysEventsAndOtherThreadsWakeTheSleepingLoop) {
         if (AsleepFor(display, 3)) WakeThread(loop);
         if (AsleepFor(display, 4)) [[maybe_unused]] ssize_t n = write(display.Fds[1], "y", 1);
         // Should the loop miss a wake-up, this ends its sleep for the test to fail.
-        for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!done) PostThreadMessage(loop, Watchdog, 0, 0);
     });
     std::vector<UINT> got;

@@ -28,8 +28,8 @@ namespace {
 constexpr COLORREF Blue = 0xC04020, Green = 0x30A010;  // 0x00BBGGRR
 
 // Watches the window's centre from a connection of its own until the server shows the
-// colour there or a few seconds have gone by, then calls Release (which ends the wait
-// the test is in, seen or not).
+// colour there or a limit generous for a busy machine has gone by, then calls Release
+// (which ends the wait the test is in, seen or not).
 class TServerWatch {
 public:
     TServerWatch(unsigned long Window, COLORREF Colour, std::function<void()> Release)
@@ -52,7 +52,7 @@ private:
         const unsigned long rgb = (Colour & 0xFF) << 16 | (Colour & 0xFF00) | (Colour >> 16 & 0xFF);
         XWindowAttributes a;
         bool seen = false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!seen && std::chrono::steady_clock::now() < end && XGetWindowAttributes(d, Window, &a)) {
             if (XImage* img = XGetImage(d, Window, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap)) {
                 seen = (XGetPixel(img, 0, 0) & 0xFFFFFF) == rgb;
@@ -123,7 +123,7 @@ TEST_F(X11DrawingDelivery, WhatWasDrawnReachesTheServerWhileTheMainThreadWaits) 
         if (wait == Pause)
             Sleep(1000);  // on the test's clock: over at once, and the watch is waited for below
         else
-            EXPECT_GT(WaitForSocket(fds[0], POLLIN, 10000), 0);
+            EXPECT_GT(WaitForSocket(fds[0], POLLIN, 120000), 0);  // the watch ends first
         EXPECT_TRUE(watch.Seen());
         if (wait == PumpingSocketWait) UnregisterMessagePump(10);
         close(fds[0]);
