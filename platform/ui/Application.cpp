@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "platform/win/Backend.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/SystemInfo.h"
 
@@ -122,6 +123,9 @@ int TApplication::ProcessPass() {
         Handle(msg);
         ++handled;
     }
+    // The caller works on after its pass (a wait box shown before a long job): what was
+    // drawn goes to the display now, not at the loop's next look.
+    if (TDisplayBackend* b = DisplayBackend()) b->Flush();
     return handled;
 }
 

@@ -1,5 +1,6 @@
 // What a window draws reaches the server with no help from the test: before the loop
-// sleeps, before and during a wait on a socket, and while a busy loop runs its passes.
+// sleeps, before and during a wait on a socket, while a busy loop runs its passes, and
+// after a pass that hands back to a long job.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -141,6 +142,16 @@ TEST_F(X11DrawingDelivery, WhatWasDrawnReachesTheServerWhileTheLoopIsKeptBusy) {
     TServerWatch watch(Native(), Green, [&] { released = true; });
     while (!released) Application->ProcessMessages();
     EXPECT_TRUE(watch.Seen());
+}
+
+// One pass of the loop, then a long job that neither looks at the loop again nor waits
+// (a wait box shown before the work): what was drawn shows while the job runs.
+TEST_F(X11DrawingDelivery, WhatWasDrawnBeforeAPassReachesTheServerWhileTheJobAfterItRuns) {
+    Backend->DescriptorQuiet();
+    Repaint(Green);
+    Application->ProcessMessages();
+    TServerWatch watch(Native(), Green, [] {});
+    EXPECT_TRUE(watch.Seen());  // the job: nothing but the wait for the watch
 }
 
 // Another program's window over this one goes, and another event comes in the same read
