@@ -103,8 +103,8 @@ TEST_F(DialogsX11, TheAddressDialogTakesATypedAddressHostAndPort) {
         differing = DifferingPixels(dialog->Handle());
         ClickOn(dialog, dialog->DevIP_MaskEdit);
         Xdotool({"key", "ctrl+a", "Delete"});
-        Xdotool({"type", "--delay", "0", "10.1.2.030"});
-        EXPECT_EQ(dialog->DevIP, "010.001.002.030");
+        Xdotool({"type", "--delay", "0", "127.1.2.030"});
+        EXPECT_EQ(dialog->DevIP, "127.001.002.030");
         ClickOn(dialog, dialog->DevPort_VivIdovEdit);
         Xdotool({"key", "ctrl+a", "Delete"});
         Xdotool({"type", "--delay", "0", "502"});
@@ -118,7 +118,7 @@ TEST_F(DialogsX11, TheAddressDialogTakesATypedAddressHostAndPort) {
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_EQ(differing, 0) << "the real window shows the headless pixels";
-    EXPECT_EQ(dialog->DevIP, "010.001.002.030");
+    EXPECT_EQ(dialog->DevIP, "127.001.002.030");
     EXPECT_EQ(dialog->DevPort, "502");
     EXPECT_EQ(dialog->DomenName, "pribor");
     EXPECT_EQ(dialog->DomenMode, 1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/net/LoopbackGuard.h"
 #include "platform/net/NetUDPClient.h"
 #include "platform/net/NetUDPServer.h"
 #include "platform/net/SocketErrors.h"
@@ -179,6 +180,7 @@ TEST(UDPClient, ABroadcastReachesEveryInstrumentListeningOnLoopback) {
 }
 
 TEST(UDPClient, BroadcastNeedsToBeEnabledAndOutsideAddressesAreRefused) {
+    ASSERT_TRUE(LoopbackOnly()) << "no datagram goes outside 127.0.0.0/8 without the guard";
     TComponent form(nullptr);
     auto* client = new TNetUDPClient(&form);
     auto codeOf = [&](const String& host) {
