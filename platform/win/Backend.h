@@ -18,7 +18,7 @@ public:
     virtual void Present(HWND, const TPixelSurface&, const TRect& /*Dirty*/) {}
     // What Present was given goes to the display now, when called on the loop's thread.
     // Presented rectangles are otherwise sent together when the loop next looks at the
-    // display or before it sleeps.
+    // display, at the end of a pass of the loop, or before it sleeps.
     virtual void Flush() {}
     // Turns pending native events into messages; never blocks.
     virtual void PollEvents() {}

@@ -911,9 +911,10 @@ struct TX11Backend::TImpl {
             SyncFocus();
             SyncGrab();
         }
-        // The windows' changes go out with the pass that made them; drawing waits for
-        // the next look at the connection or the loop's sleep, so that the drawing of one
-        // busy stretch (a request's status, then its reply) goes out in one write.
+        // The windows' changes go out with the look that made them; drawing waits for
+        // the next look at the connection, the end of the pass or the loop's sleep, so
+        // that the drawing of one busy stretch (a request's status, then its reply) goes
+        // out in one write.
         if (!QuietSeen || NextRequest(C.Dpy) != drawnBefore) FlushIfWritten();
     }
 
