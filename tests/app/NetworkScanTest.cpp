@@ -157,7 +157,8 @@ TEST(NetworkScan, ATcpScanWalksHosts2To254AndListsTheInstrumentsFound) {
                                                            {"247", "ЗУВ-03.E", "127.0.0.40", "15021"}}));
     EXPECT_EQ(c.HiddenColumns(), (std::vector<int>{0, 4}));
     EXPECT_TRUE(c.app.Boxes().empty());
-    EXPECT_EQ(sim.WaitForLines("<- ", 2), 2u);
+    ASSERT_TRUE(sim.WaitUntilServed());
+    EXPECT_EQ(sim.CountLines("<- "), 2u);
     EXPECT_FALSE(m->Modbus_NetTCPClient->Connected());
     EXPECT_EQ(m->NetAddr, 247);
     c.ExpectIdleWindow();
@@ -178,11 +179,10 @@ TEST(NetworkScan, UnknownModelsAreListedAndBadAnswersPassedOver) {
     ASSERT_FALSE(c.main->NetScanActive);
     EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "???", "127.0.0.5", "15021"},
                                                            {"247", "КВР-01.E", "127.0.0.8", "15021"}}));
-    EXPECT_EQ(sim.WaitForLines("<- ", 4), 4u);  // each once: no retries
-    // A reply's line may follow the next request's when the simulator was slow to send
-    // it: each is waited for.
-    EXPECT_EQ(sim.WaitForLines("fault exception", 1), 1u);
-    EXPECT_EQ(sim.WaitForLines("fault garbage", 1), 1u);
+    ASSERT_TRUE(sim.WaitUntilServed());
+    EXPECT_EQ(sim.CountLines("<- "), 4u);  // each once: no retries
+    EXPECT_EQ(sim.CountLines("fault exception"), 1u);
+    EXPECT_EQ(sim.CountLines("fault garbage"), 1u);
     EXPECT_TRUE(c.app.Boxes().empty());
     EXPECT_EQ(c.main->DevIP, "127.0.0.254");
 }

@@ -35,6 +35,7 @@ public:
             waitpid(FPid, nullptr, 0);
         }
         if (FOut >= 0) close(FOut);
+        if (FControl >= 0) close(FControl);
     }
     SimulatedInstrument(const SimulatedInstrument&) = delete;
     SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
@@ -50,12 +51,12 @@ public:
 private:
     void Start(const std::vector<std::string>& Args, bool Serial) {
         FSerial = Serial;
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) {
+        int out[2], control[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(control, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "no pipe";
             return;
         }
-        std::vector<std::string> words{"python3", "-u", INSTRUMENT_SIM};
+        std::vector<std::string> words{"python3", "-u", INSTRUMENT_SIM, "--control"};
         if (Serial) words.push_back("--serial");
         words.insert(words.end(), Args.begin(), Args.end());
         std::vector<char*> argv;
@@ -64,13 +65,16 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, control[0], STDIN_FILENO);
         if (posix_spawnp(&FPid, "python3", &actions, nullptr, argv.data(), environ) != 0) {
             FPid = -1;
             ADD_FAILURE() << "the simulator could not be started";
         }
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        close(control[0]);
         FOut = out[0];
+        FControl = control[1];
         const std::string ready = WaitForLine("ready");
         EXPECT_FALSE(ready.empty()) << "the simulator never got ready";
         for (const std::string& line : FLines)
@@ -86,6 +90,22 @@ public:
             for (size_t i = From; i < FLines.size(); ++i)
                 if (FLines[i].find(Text) != std::string::npos) return FLines[i];
             if (!ReadMore()) return std::string();
+        }
+    }
+    // Waits until every connection made to the simulator's TCP lines so far has been
+    // served to its end, and reads the log up to then: every request those connections
+    // carried is among the lines. False when the simulator could not say so.
+    bool WaitUntilServed() {
+        const size_t from = FLines.size();
+        const std::string command = "served\n";
+        if (FControl < 0 || write(FControl, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
+            return false;
+        for (;;) {
+            for (size_t i = from; i < FLines.size(); ++i) {
+                if (FLines[i] == "ok served") return true;
+                if (FLines[i].rfind("error ", 0) == 0) return false;
+            }
+            if (!ReadMore()) return false;
         }
     }
     // Every line read so far.
@@ -121,6 +141,7 @@ private:
     bool FSerial = false;
     pid_t FPid = -1;
     int FOut = -1;
+    int FControl = -1;  // the simulator's control input
     std::string FPath;
     std::string FPending;
     std::vector<std::string> FLines;

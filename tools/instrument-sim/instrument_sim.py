@@ -9,6 +9,7 @@ import os
 import signal
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -111,15 +112,30 @@ def make_parser():
     parser.add_argument("--control", action="store_true",
                         help="read commands from standard input: 'fault SPEC', "
                              "'clear', 'pin [ADDRESS:]REG=VALUE', 'unpin [ADDRESS:]REG', "
-                             "'quit'")
+                             "'served', 'quit'")
     return parser
 
 
-def control_loop(plan, instruments, out):
+def wait_served(lines, limit=60.0):
+    """Waits until every connection made to the TCP ports so far has been served to its
+    end; False when that takes longer than the limit."""
+    ports = [line for line in lines if hasattr(line, "served")]
+    end = time.monotonic() + limit
+    while not all(port.served() for port in ports):
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.005)
+    return True
+
+
+def control_loop(plan, instruments, lines, out):
     for line in sys.stdin:
         command, _, argument = line.strip().partition(" ")
         try:
-            if command == "fault":
+            if command == "served":
+                if not wait_served(lines):
+                    raise ValueError("connections are still open")
+            elif command == "fault":
                 plan.add(faults.parse_fault(argument))
             elif command == "clear":
                 plan.clear()
@@ -212,7 +228,7 @@ def main(argv=None):
     out.write("ready\n")
     out.flush()
     if args.control:
-        threading.Thread(target=control_loop, args=(plan, instruments, out), daemon=True).start()
+        threading.Thread(target=control_loop, args=(plan, instruments, lines, out), daemon=True).start()
     while not stop.wait(0.5):
         pass
     if args.link and os.path.islink(args.link):

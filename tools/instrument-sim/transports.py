@@ -303,24 +303,40 @@ class TcpPort(threading.Thread):
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind((host, port))
         self.listener.listen(16)
+        self.listener.setblocking(False)
         self.address = self.listener.getsockname()
         # Each connection has a thread of its own at once. A thread whose connection
         # has closed waits for the next one: a client that connects for every
         # transaction is not kept waiting for a thread to start each time.
         self._lock = threading.Lock()
         self._idle = 0
+        self._open = 0      # connections taken and not yet served to their end
         self._handed = queue.SimpleQueue()
 
     def run(self):
         channel = f"tcp {self.address[0]}:{self.address[1]}"
         while True:
+            select.select([self.listener], [], [])
             try:
-                connection, peer = self.listener.accept()
-                connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-                self._hand_over(connection, peer)
+                # Taken and counted at once, so that `served` never misses one between.
+                with self._lock:
+                    connection, peer = self.listener.accept()
+                    self._open += 1
+            except BlockingIOError:
+                continue
             except OSError as error:    # out of descriptors, say: the port stays open
                 self.sim.log.note(channel, f"accept failed: {error}")
                 time.sleep(self.SILENCE)
+                continue
+            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            self._hand_over(connection, peer)
+
+    def served(self):
+        """Whether every connection made so far has been served to its end: none waits
+        to be taken and none is open, so every request they carried is in the log."""
+        with self._lock:
+            waiting, _, _ = select.select([self.listener], [], [], 0)
+            return self._open == 0 and not waiting
 
     def _hand_over(self, connection, peer):
         with self._lock:
@@ -334,6 +350,7 @@ class TcpPort(threading.Thread):
         while True:
             self._serve(connection, peer)
             with self._lock:
+                self._open -= 1
                 self._idle += 1
             connection, peer = self._handed.get()
 

@@ -135,9 +135,10 @@ struct DownloadBench {
         }
         return frames;
     }
-    std::vector<std::string> WaitForFrames(size_t Count) {
-        while (Frames().size() < Count && !sim.WaitForLine("<- ", sim.Lines().size()).empty()) {
-        }
+    // Every request the instrument got, once the program's connections are all served:
+    // none it sent can still be on its way.
+    std::vector<std::string> AllFrames() {
+        EXPECT_TRUE(sim.WaitUntilServed());
         return Frames();
     }
     // Runs the loop and the clock until Done, bounded.
@@ -190,7 +191,7 @@ TEST(ArcDownload, TheWholeArchiveIsSearchedAndItsFoundRangeAndCountersShown) {
         EXPECT_EQ(MemoText(b.w->BlocksNumMax_Memo), "12");
         EXPECT_TRUE(b.w->StartArcDl_ZEVButton->Enabled());
     });
-    const std::vector<std::string> frames = b.WaitForFrames(2);
+    const std::vector<std::string> frames = b.AllFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], WholeRangeFrame);
     EXPECT_EQ(frames[1], InfoFrame);
@@ -212,7 +213,7 @@ TEST(ArcDownload, TheDialogOpensOnTheWholeArchiveAndASearchAsksForIt) {
         EXPECT_EQ(MemoText(b.w->EndTime_Memo), DateTimeToStr(UnixSecondsToDateTime(0x7FFFFFFF)));
         b.s.app.Click(b.w->FindSection_ZEVButton);
     });
-    const std::vector<std::string> frames = b.WaitForFrames(2);
+    const std::vector<std::string> frames = b.AllFrames();
     ASSERT_GE(frames.size(), 1u);
     EXPECT_EQ(frames[0], WholeRangeFrame);
 }
@@ -241,7 +242,7 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
         EXPECT_TRUE(closed);
         std::vector<std::string> expected{WholeRangeFrame, InfoFrame};
         const std::string foundRange = "F7 50 4D 2A " + std::string("00 F1 53 65");  // 1700000000
-        const std::vector<std::string> frames = b.WaitForFrames(14);
+        const std::vector<std::string> frames = b.AllFrames();
         ASSERT_EQ(frames.size(), 14u);
         EXPECT_EQ(frames[2].substr(0, foundRange.size()), foundRange);
         EXPECT_EQ(frames[3], InfoFrame);
@@ -298,8 +299,8 @@ TEST(ArcDownload, StartingOverRecordsAsksFirstAndNoSendsNothing) {
     });
     EXPECT_EQ(b.client->ClientArchive->RecordCount, 3);
     EXPECT_EQ(b.s.app.Boxes().size(), 1u);
-    // Only the search went out; the simulator has had time to log anything more.
-    EXPECT_EQ(b.WaitForFrames(2).size(), 2u);
+    // Only the search went out.
+    EXPECT_EQ(b.AllFrames().size(), 2u);
 }
 
 TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
@@ -329,7 +330,7 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
     ASSERT_NE(b.LastBox(), nullptr);
     EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");
     EXPECT_EQ(b.client->ClientArchive->RecordCount, 26);
-    EXPECT_EQ(b.WaitForFrames(8).size(), 4u + 4u);
+    EXPECT_EQ(b.AllFrames().size(), 4u + 4u);
 }
 
 TEST(ArcDownload, AFailedBlockAsksToStopAndNoTriesItAgain) {
@@ -354,7 +355,7 @@ TEST(ArcDownload, AFailedBlockAsksToStopAndNoTriesItAgain) {
         EXPECT_EQ(question.Caption, "Ошибка");
         EXPECT_EQ(question.Flags, static_cast<UINT>(MB_YESNO | MB_ICONERROR));
         if (answer == IDNO) {
-            const std::vector<std::string> frames = b.WaitForFrames(16);
+            const std::vector<std::string> frames = b.AllFrames();
             EXPECT_EQ(std::vector<std::string>(frames.begin() + 4, frames.end()),
                       BlockWalk({10, 11, 11, 0, 1, 2}));
             ASSERT_EQ(boxes.size(), 2u);
@@ -363,7 +364,7 @@ TEST(ArcDownload, AFailedBlockAsksToStopAndNoTriesItAgain) {
         } else {
             EXPECT_EQ(boxes.size(), 1u);  // no success
             EXPECT_EQ(b.client->ClientArchive->RecordCount, 13);
-            EXPECT_EQ(b.WaitForFrames(8).size(), 8u);
+            EXPECT_EQ(b.AllFrames().size(), 8u);
         }
     }
 }
@@ -409,7 +410,7 @@ TEST(ArcDownload, AnswersThatNameNoBlocksOrCarryTooFewBytesDownloadNothing) {
         if (k.frames == 2) {
             EXPECT_EQ(MemoText(b.w->SectionsCount_Memo), "0");
         }
-        EXPECT_EQ(b.WaitForFrames(k.frames).size(), k.frames);
+        EXPECT_EQ(b.AllFrames().size(), k.frames);
         if (b.client->ClientArchive != nullptr) {
             EXPECT_EQ(b.client->ClientArchive->RecordCount, 0);
         }
