@@ -100,13 +100,7 @@ public:
         const std::string command = "served\n";
         if (FControl < 0 || write(FControl, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
             return false;
-        for (;;) {
-            for (size_t i = from; i < FLines.size(); ++i) {
-                if (FLines[i] == "ok served") return true;
-                if (FLines[i].rfind("error ", 0) == 0) return false;
-            }
-            if (!ReadMore()) return false;
-        }
+        return !WaitForLine("ok served", from).empty();
     }
     // Every line read so far.
     const std::vector<std::string>& Lines() const { return FLines; }
