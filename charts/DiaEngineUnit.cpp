@@ -6,6 +6,7 @@
 #include "charts/DiaFunction.h"
 #include "charts/DiaMarks.h"
 #include "charts/DiaSeries.h"
+#include "charts/SeriesRegistration.h"
 #include "charts/canvas/DiaCanvasUnit.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/Controls.h"
@@ -50,6 +51,9 @@ void StartDiaEngineUnit() {
     // Far-off points are clamped to what the graphics interface takes.
     DiaAxisPixelLimit = IsWindowsNT ? 0x3FFFFFF : 0x7FFF;
     for (TPersistentClass c : StreamClasses()) RegisterClass(c);
+    // The standard series types are known by name from the start, so a form that holds
+    // a line series reads back and a series clones without any registering by hand.
+    RegisterDiaStandardSeries();
     // Made after the class registry, so the end runs while the registry is still there.
     static TEngineUnitEnd end;
 }

@@ -2,6 +2,7 @@
 #include "charts/SeriesRegistration.h"
 
 #include "charts/Chart.h"
+#include "charts/DiaEngine.h"
 #include "charts/SeriesBar.h"
 #include "charts/SeriesFastLine.h"
 #include "charts/SeriesPie.h"
@@ -13,6 +14,8 @@ const String& DiaGalleryNameHorizontal() {
 }
 
 void RegisterDiaStandardSeries() {
+    // The engine's start registers them, with the gallery texts they name set.
+    StartDiaEngineUnit();
     RegisterDiaSeries(ClassOf<TLineSeries>(), &DiaMsg_GalleryLine);
     RegisterDiaBarSeries();  // "Bar", then the horizontal bar
     RegisterDiaSeries(ClassOf<TAreaSeries>(), &DiaMsg_GalleryArea);

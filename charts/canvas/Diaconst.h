@@ -326,7 +326,7 @@
     X(DiaMsg_ThemeWinXP, "Soft Blue")                                                                \
     X(DiaMsg_ThemeMacOS, "Silver")                                                                   \
     X(DiaMsg_ThemeWinVista, "Crystal")                                                               \
-    X(DiaMsg_ThemeGrayScale, "Gray Scale")                                                           \
+    X(DiaMsg_ThemeGrayScale, "Gray scale")                                                           \
     X(DiaMsg_ThemeOpera, "Scarlet")                                                                  \
     X(DiaMsg_ThemeWarm, "Warm")                                                                      \
     X(DiaMsg_ThemeCool, "Cool")                                                                      \

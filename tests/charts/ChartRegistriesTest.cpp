@@ -2,7 +2,10 @@
 // theme hook and the drag object's cursor.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "charts/canvas/DiaPalette.h"
+#include "platform/rtl/ClassRegistry.h"
 #include "charts/canvas/DiaProcsUnit.h"
 #include "charts/canvas/Diaconst.h"
 #include "tests/charts/LegendChartFixtures.h"
@@ -30,9 +33,12 @@ const String RegisteredName = "Test series";
 
 TEST(ChartPalettes, NamesAndColours) {
     TColorPalettes& palettes = ColorPalettes();
+    // The names in order; five are named after their look rather than another product.
+    const char* const names[] = {"Default", "Spreadsheet", "Victorian", "Pastels", "Solid", "Classic",
+                                 "Web",     "Modern",      "Rainbow",   "Soft Blue", "Silver", "Crystal",
+                                 "Gray scale", "Scarlet",  "Warm",      "Cool"};
     ASSERT_EQ(palettes.Count(), 16);
-    EXPECT_EQ(palettes.Strings(1), DiaMsg_ThemeExcel);
-    EXPECT_EQ(palettes.Strings(15), "Cool");
+    for (int i = 1; i < 16; ++i) EXPECT_EQ(palettes.Strings(i), names[i]) << i;
 
     TLegendTestChart chart;
     TColorPalettes::ApplyPalette(&chart, 8);
@@ -58,6 +64,20 @@ TEST(ChartPalettes, NamesAndColours) {
     TStringList bare;
     palettes.AddTo(&bare, false);
     EXPECT_EQ(bare.Count(), 16);
+}
+
+TEST(ChartRegistries, TheStandardSeriesAreKnownByNameOnceTheLibraryStarts) {
+    // A fresh process, as a program is: nothing registers series types by hand.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TComponent owner(nullptr);
+            new TChart(&owner);
+            const bool known = GetClass("TLineSeries") != nullptr && GetClass("TFastLineSeries") != nullptr &&
+                               GetClass("TPieSeries") != nullptr && DiaSeriesTypes().Count() >= 9;
+            std::exit(known ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ChartRegistries, SeriesTypesToolsAndDragCursor) {

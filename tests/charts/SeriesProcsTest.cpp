@@ -5,7 +5,6 @@
 
 #include "charts/ChartSeriesProcs.h"
 #include "charts/SeriesFastLine.h"
-#include "charts/SeriesRegistration.h"
 #include "tests/charts/ChartDrawFixtures.h"
 
 namespace {
@@ -18,7 +17,6 @@ struct ProcsChart {
     TChart* chart = new TChart(&owner);
 
     ProcsChart() {
-        RegisterDiaStandardSeries();
         RegisterClass(ClassOf<TDiaMovingFunction>());
         RegisterClass(ClassOf<TDiaCustomToolSeries>());
         chart->SetName("Chart1");

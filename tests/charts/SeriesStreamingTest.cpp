@@ -7,7 +7,7 @@
 #include "charts/Chart.h"
 #include "charts/SeriesBar.h"
 #include "charts/SeriesPie.h"
-#include "charts/SeriesRegistration.h"
+#include "charts/Series.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
@@ -50,7 +50,6 @@ T* NewSeries(TSeriesForm& Form, TChart* Chart, const char* Name) {
 }  // namespace
 
 TEST(SeriesStreaming, ALineABarAndAPieKeepEverySettingThroughTheirForm) {
-    RegisterDiaStandardSeries();
     RegisterClass(ClassOf<TChart>());
     TSeriesForm form(nullptr);
     form.SetName("Form1");
