@@ -34,6 +34,7 @@ test: deps
 	$(MAKE) --no-print-directory build-test || exit $$?; \
 	built=$$(date +%s); \
 	python3 scripts/check-layers.py; layers=$$?; \
+	python3 scripts/check-alone.py $(BUILD_DIR) $(JOBS); alone=$$?; \
 	mkdir -p $(BUILD_DIR)/test/tmp; \
 	cd $(BUILD_DIR)/test && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -42,7 +43,7 @@ test: deps
 	end=$$(date +%s); \
 	python3 ../../scripts/slowest-tests.py . 10; \
 	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
-	[ $$layers -eq 0 ] && [ $$tests -eq 0 ] && [ $$tsan -eq 0 ]
+	[ $$layers -eq 0 ] && [ $$alone -eq 0 ] && [ $$tests -eq 0 ] && [ $$tsan -eq 0 ]
 
 # The tests of the threaded libraries (serial library, serial ports, sockets) once more
 # under ThreadSanitizer, in a build tree of those three programs only: a race fails.

@@ -14,6 +14,7 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Timers.h"
+#include "platform/win/WindowDC.h"
 #include "platform/win/WindowTable.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/HeadlessApp.h"
