@@ -32,6 +32,12 @@ std::vector<TCustomForm*>& ModalForms() {
     return forms;
 }
 
+// The forms whose close handlers run, the innermost last.
+std::vector<TCustomForm*>& ClosingForms() {
+    static std::vector<TCustomForm*> forms;
+    return forms;
+}
+
 // The window of the innermost modal form up other than Except's; null when none.
 HWND InnermostModalWindow(const TCustomForm* Except) {
     const auto& forms = ModalForms();
@@ -426,6 +432,7 @@ int TCustomForm::ShowModal() {
     FFormState.include(fsModal);
     HWND activeBefore = GetActiveWindow();
     FModalFrom = activeBefore;
+    HideFormsBeingClosed(activeBefore);
     HandleNeeded();
     ModalForms().push_back(this);
     SetWindowModal(FHandle, true);
@@ -471,6 +478,19 @@ int TCustomForm::ShowModal() {
     return FModalResult;
 }
 
+// A form being closed whose close handler shows this form over another window is taken
+// off the screen first: left there, disabled, it would look alive and could cover this one.
+void TCustomForm::HideFormsBeingClosed(HWND From) {
+    const HWND fromRoot = From != nullptr ? GetAncestor(From, GA_ROOT) : nullptr;
+    const std::vector<TCustomForm*> closing = ClosingForms();
+    for (TCustomForm* f : closing) {
+        if (f == this || !f->FVisible || f->FIsControl || (f->HandleAllocated() && f->Handle() == fromRoot)) continue;
+        if (std::find(ClosingForms().begin(), ClosingForms().end(), f) == ClosingForms().end()) continue;
+        f->FHiddenWhileClosing = true;
+        f->SetVisible(false);
+    }
+}
+
 void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
     const bool lost = std::exchange(FWindowLost, false);
@@ -492,8 +512,24 @@ bool TCustomForm::CloseQuery() {
     return canClose;
 }
 
+// While the close handler runs the form is one being closed: a box or dialog the handler
+// shows over another window takes it off the screen first (ShowModal). When the handler
+// then keeps it open after all, it comes back.
 void TCustomForm::DoClose(TCloseAction& Action) {
-    if (OnClose) OnClose(this, Action);
+    if (!OnClose) return;
+    auto& closing = ClosingForms();
+    closing.push_back(this);
+    auto done = [&] {
+        closing.erase(std::remove(closing.begin(), closing.end(), this), closing.end());
+        return std::exchange(FHiddenWhileClosing, false);
+    };
+    try {
+        OnClose(this, Action);
+    } catch (...) {
+        done();
+        throw;
+    }
+    if (done() && (Action == caNone || Action == caMinimize) && !FVisible) SetVisible(true);
 }
 
 void TCustomForm::Close() {

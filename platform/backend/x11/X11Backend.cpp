@@ -1170,12 +1170,20 @@ struct TX11Backend::TImpl {
             SetActiveWindow(h);
             return;
         }
-        // A window waiting for a modal one passes the activation to it.
-        for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT))
-            if (GetWindow(t, GW_OWNER) == h && IsWindowVisible(t) && IsWindowEnabled(t)) {
-                SetActiveWindow(t);
-                return;
-            }
+        // A window waiting for a modal one passes the activation to it: to the one it
+        // owns, else to the one the program's modal loop waits for. That one comes back
+        // above whatever the window manager raised, so that no dead window covers it.
+        HWND waitedFor = nullptr;
+        for (HWND t = GetTopWindow(nullptr); t != nullptr && waitedFor == nullptr; t = GetWindow(t, GW_HWNDNEXT))
+            if (GetWindow(t, GW_OWNER) == h && IsWindowVisible(t) && IsWindowEnabled(t)) waitedFor = t;
+        for (HWND t = GetTopWindow(nullptr); t != nullptr && waitedFor == nullptr; t = GetWindow(t, GW_HWNDNEXT))
+            if (IsWindowModal(t) && IsWindowVisible(t) && IsWindowEnabled(t)) waitedFor = t;
+        if (waitedFor == nullptr) return;
+        SetActiveWindow(waitedFor);
+        if (TXWindow* x = Known(waitedFor); x != nullptr && x->Mapped && !x->OverrideRedirect) {
+            XRaiseWindow(C.Dpy, x->Id);
+            Raised = waitedFor;
+        }
     }
 
     // After a batch of events: when the keyboard focus went to another program, the

@@ -1,7 +1,8 @@
 // The program's windows under a real window manager (openbox) and the keyboard around
 // it: a box or a form shown from a window stays above that window when the user clicks
-// the window's caption; a box of a modal window is that window's, which stays modal;
-// Alt is up again after the window manager's Alt+F4 closed a window; keys released while
+// the window's caption; a box of a modal window is that window's, which stays modal; a
+// window closed before a box is off the screen, and no other window covers the box; Alt
+// is up again after the window manager's Alt+F4 closed a window; keys released while
 // another client held the keyboard are up when the focus comes back; a quick Shift+F5
 // reaches the key-up with Shift held; a window the window manager maximised stays
 // maximised when it is hidden and shown again; the frame offers only the buttons the
@@ -175,6 +176,19 @@ protected:
         XSync(Dpy, False);
         ThroughManager({"sleep", "0"});
     }
+    // What Alt+Tab or a task bar asks of the window manager: activate the window.
+    void AskManagerToActivate(unsigned long Window) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window;
+        e.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;  // from a pager: the user's own choice
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(Dpy, False);
+        ThroughManager({"sleep", "0"});
+    }
     // A click on the caption the window manager drew over the form.
     void ClickCaption(TWinControl* Form) {
         const TRect client = ServerGeometry(X(Form));
@@ -298,6 +312,55 @@ TEST_F(X11WindowManager, ABoxOfAModalWindowBelongsToItAndTheWindowStaysModal) {
     EXPECT_TRUE(aboveAfterClick) << "a click on the modal window's caption leaves its box above it";
     EXPECT_TRUE(aboveAfterRaise) << "a raise of the modal window leaves its box above it";
     EXPECT_EQ(answer, IDOK);
+}
+
+// A window whose close handler shows another window and asks there: the closed window is
+// off the screen before the box comes, and a window of the program the user brings up
+// meanwhile hands the activation back to the box, which comes above it.
+TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCoversTheBox) {
+    TBoxesOnScreen boxes;
+    auto* mainForm = App->CreateForm<TForm>();
+    mainForm->SetCaption("Конфигуратор КВР - ЗУВ - Ярен-М");
+    mainForm->SetBounds(20, 20, 700, 500);
+    auto* other = App->CreateForm<TForm>();
+    other->SetCaption("Клиент");
+    other->SetBounds(420, 320, 400, 300);
+    other->Show();
+    ThroughManager({"sleep", "0"});
+    ClickCaption(Caller);
+    ASSERT_EQ(GetActiveWindow(), Caller->Handle());
+
+    bool closedMapped = true, closedListed = true, boxActive = false, boxAbove = false;
+    unsigned long box = 0, boxOwner = 0;
+    int answer = 0;
+    Caller->OnClose = [&](TObject*, TCloseAction&) {
+        mainForm->Show();
+        Later(mainForm, 20, [&] {
+            ThroughManager({"sleep", "0"});
+            box = Backend->NativeWindow(GetActiveWindow());
+            boxOwner = TransientFor(Dpy, box);
+            XWindowAttributes a;
+            closedMapped = XGetWindowAttributes(Dpy, X(Caller), &a) && a.map_state != IsUnmapped;
+            closedListed = ClientIndex(Dpy, X(Caller), "_NET_CLIENT_LIST") >= 0;
+            AskManagerToActivate(X(other));
+            boxActive = Backend->NativeWindow(GetActiveWindow()) == box;
+            boxAbove = ClientAbove(Dpy, box, X(other));
+            RunTool({"xwd", "-silent", "-root", "-out", SnapshotPath("x11-box-after-window-closed.xwd")});
+            Xdotool({"key", "Return"});
+        });
+        answer = Application->MessageBox("Выйти из программы?", "Конфигуратор КВР - ЗУВ - Ярен-М",
+                                         MB_YESNO | MB_ICONWARNING);
+    };
+    SendCloseRequest(X(Caller));
+    ThroughManager({"sleep", "0"});
+    ASSERT_NE(box, 0u) << "the box came";
+    EXPECT_FALSE(closedMapped) << "the closed window is unmapped while the box is up";
+    EXPECT_FALSE(closedListed) << "the window manager no longer lists the closed window";
+    EXPECT_EQ(boxOwner, X(mainForm));
+    EXPECT_TRUE(boxActive) << "the other window hands the activation back to the box";
+    EXPECT_TRUE(boxAbove) << "the box comes above the window the user brought up";
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_FALSE(Caller->Visible());
 }
 
 TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
