@@ -2,12 +2,15 @@
 // activation and the focus inside a form, modal showing, closing.
 #include "platform/ui/Forms.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/win/Input.h"
+#include "platform/win/ModalWindows.h"
 #include "platform/ui/Screen.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/SystemMenu.h"
@@ -22,6 +25,33 @@ std::set<TCustomForm*>& PendingReleases() {
 }
 
 int gFocusCount = 0;
+
+// The forms whose modal loops run, the innermost last.
+std::vector<TCustomForm*>& ModalForms() {
+    static std::vector<TCustomForm*> forms;
+    return forms;
+}
+
+// The forms whose close handlers run, the innermost last.
+std::vector<TCustomForm*>& ClosingForms() {
+    static std::vector<TCustomForm*> forms;
+    return forms;
+}
+
+// The window of the innermost modal form up other than Except's; null when none.
+HWND InnermostModalWindow(const TCustomForm* Except) {
+    const auto& forms = ModalForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (*it != Except && (*it)->HandleAllocated() && IsWindowVisible((*it)->Handle())) return (*it)->Handle();
+    return nullptr;
+}
+
+// Whether a window is Above or is shown above it (owned by it, or by a window it owns).
+bool IsOrIsOwnedBy(HWND Window, HWND Above) {
+    for (int depth = 0; Window != nullptr && depth < 32; ++depth, Window = GetWindow(Window, GW_OWNER))
+        if (Window == Above) return true;
+    return false;
+}
 }  // namespace
 
 // Frees the forms released so far; called with each message the application takes.
@@ -123,6 +153,16 @@ void TCustomForm::OwnWhileShown(HWND From) {
     // The main form belongs to no other window, unless it is shown modally.
     if (owner == Application->Handle() && (!isMain || FFormState.contains(fsModal))) {
         HWND candidate = From != nullptr ? GetAncestor(From, GA_ROOT) : nullptr;
+        // A form shown modally while another modal form is up belongs to that form, unless
+        // it comes from a window shown above it: a box a modal window shows while no
+        // window of the program is active, or while a window that waits for it is, stays
+        // above the modal window.
+        if (FFormState.contains(fsModal)) {
+            const HWND waitedFor = InnermostModalWindow(this);
+            if (waitedFor != nullptr && (candidate == nullptr || !IsWindowVisible(candidate) ||
+                                         !IsOrIsOwnedBy(candidate, waitedFor)))
+                candidate = waitedFor;
+        }
         if ((candidate == nullptr || !IsWindowVisible(candidate)) && Application->MainForm() != nullptr && !isMain) {
             auto* main = dynamic_cast<TCustomForm*>(Application->MainForm()->FormComponent());
             if (main != nullptr && main->HandleAllocated()) candidate = main->Handle();
@@ -261,11 +301,12 @@ void TCustomForm::ShowingChanged() {
             DoHide();
             FFormState.exclude(fsShowing);
             if (FHandle != nullptr) {
-                // Hidden, it no longer depends on the window it was shown from.
+                // Hidden while still owned by the window it was shown from, which so takes
+                // the activation back; then it no longer depends on that window.
+                ShowWindow(FHandle, SW_HIDE);
                 const HWND standing = StandingOwner();
                 if (!FIsControl && GetWindow(FHandle, GW_OWNER) != standing)
                     SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(standing));
-                ShowWindow(FHandle, SW_HIDE);
             }
         }
     } catch (...) {
@@ -391,7 +432,10 @@ int TCustomForm::ShowModal() {
     FFormState.include(fsModal);
     HWND activeBefore = GetActiveWindow();
     FModalFrom = activeBefore;
+    HideFormsBeingClosed(activeBefore);
     HandleNeeded();
+    ModalForms().push_back(this);
+    SetWindowModal(FHandle, true);
     // Every other window of the program waits while the modal form is up.
     std::vector<HWND> disabled;
     EnumThreadWindows(GetCurrentThreadId(), [&](HWND h) {
@@ -399,10 +443,18 @@ int TCustomForm::ShowModal() {
         return true;
     });
     for (HWND h : disabled) EnableWindow(h, FALSE);
-    auto restore = [&] {
-        for (HWND h : disabled)
+    auto enableOthers = [&] {
+        for (HWND h : std::exchange(disabled, {}))
             if (IsWindow(h)) EnableWindow(h, TRUE);
-        if (activeBefore != nullptr && IsWindow(activeBefore) && IsWindowVisible(activeBefore))
+    };
+    auto restore = [&] {
+        auto& forms = ModalForms();
+        forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+        if (HandleAllocated()) SetWindowModal(FHandle, false);
+        enableOthers();
+        // Back to the window it was shown from, unless that one still waits for another.
+        if (activeBefore != nullptr && IsWindow(activeBefore) && IsWindowVisible(activeBefore) &&
+            IsWindowEnabled(activeBefore))
             SetActiveWindow(activeBefore);
         FFormState.exclude(fsModal);
     };
@@ -414,6 +466,9 @@ int TCustomForm::ShowModal() {
             return FModalResult != mrNone;
         });
         if (FModalResult == mrNone) FModalResult = mrCancel;  // the program is ending
+        // The windows that waited are enabled before it hides, so that the activation goes
+        // back to the one it belongs to, which takes its focus back.
+        enableOthers();
         if (FVisible) Hide();
     } catch (...) {
         restore();
@@ -421,6 +476,19 @@ int TCustomForm::ShowModal() {
     }
     restore();
     return FModalResult;
+}
+
+// A form being closed whose close handler shows this form over another window is taken
+// off the screen first: left there, disabled, it would look alive and could cover this one.
+void TCustomForm::HideFormsBeingClosed(HWND From) {
+    const HWND fromRoot = From != nullptr ? GetAncestor(From, GA_ROOT) : nullptr;
+    const std::vector<TCustomForm*> closing = ClosingForms();
+    for (TCustomForm* f : closing) {
+        if (f == this || !f->FVisible || f->FIsControl || (f->HandleAllocated() && f->Handle() == fromRoot)) continue;
+        if (std::find(ClosingForms().begin(), ClosingForms().end(), f) == ClosingForms().end()) continue;
+        f->FHiddenWhileClosing = true;
+        f->SetVisible(false);
+    }
 }
 
 void TCustomForm::CloseModal() {
@@ -444,8 +512,24 @@ bool TCustomForm::CloseQuery() {
     return canClose;
 }
 
+// While the close handler runs the form is one being closed: a box or dialog the handler
+// shows over another window takes it off the screen first (ShowModal). When the handler
+// then keeps it open after all, it comes back.
 void TCustomForm::DoClose(TCloseAction& Action) {
-    if (OnClose) OnClose(this, Action);
+    if (!OnClose) return;
+    auto& closing = ClosingForms();
+    closing.push_back(this);
+    auto done = [&] {
+        closing.erase(std::remove(closing.begin(), closing.end(), this), closing.end());
+        return std::exchange(FHiddenWhileClosing, false);
+    };
+    try {
+        OnClose(this, Action);
+    } catch (...) {
+        done();
+        throw;
+    }
+    if (done() && (Action == caNone || Action == caMinimize) && !FVisible) SetVisible(true);
 }
 
 void TCustomForm::Close() {

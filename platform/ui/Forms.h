@@ -178,6 +178,7 @@ private:
     void ShowingChanged();
     void SetActive(bool Value);
     void SetWindowFocus();
+    void HideFormsBeingClosed(HWND From);
     void CloseModal();
     void CloseLostWindow();
     void PlaceOnScreen();
@@ -208,6 +209,7 @@ private:
     TControlCanvas* FCanvas = nullptr;
     TMenuBar* FMenuBar = nullptr;
     HWND FModalFrom = nullptr;  // the window active when ShowModal began
+    bool FHiddenWhileClosing = false;  // taken off the screen for a box of its close handler
 };
 
 class TForm : public TCustomForm {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "platform/rtl/LocaleText.h"
 #include "platform/win/Backend.h"
 
 namespace {
@@ -49,6 +51,8 @@ int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type) {
 int PresentMessageBox(const TMessageBoxRequest& Request) {
     if (Presenter()) return Presenter()(Request);
     if (DisplayBackend() != nullptr) return DisplayBackend()->ShowMessageBox(Request);
-    std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());
+    // Without a display the box is a line for the user's terminal, in its character set.
+    const std::string line = "[" + AnsiToLocaleText(Request.Caption) + "] " + AnsiToLocaleText(Request.Text) + "\n";
+    std::fputs(line.c_str(), stderr);
     return Request.DefaultAnswer();
 }

@@ -40,7 +40,8 @@ struct TMessageBoxRequest {
 // Shows a box and answers the button pressed.
 using TMessageBoxPresenter = std::function<int(const TMessageBoxRequest&)>;
 // Installs a presenter and answers the one it replaces. With none installed a box is
-// written to the standard error stream and answered with its default button.
+// written to the standard error stream (in the locale's character set) and answered
+// with its default button.
 TMessageBoxPresenter SetMessageBoxPresenter(TMessageBoxPresenter Presenter);
 
 int MessageBox(HWND hWnd, const char* Text, const char* Caption, UINT Type);

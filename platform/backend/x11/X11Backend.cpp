@@ -18,6 +18,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputRouting.h"
+#include "platform/win/ModalWindows.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
 #include "platform/win/SystemInfo.h"
@@ -450,8 +451,11 @@ struct TX11Backend::TImpl {
         }
         std::vector<Atom> state;
         if (w.ExStyle & WS_EX_TOPMOST) state.push_back(StateAbove);
-        // A window whose owner is disabled while it is not: the owner waits for it.
-        if (w.Owner != nullptr && !IsWindowEnabled(w.Owner) && !(w.Style & WS_DISABLED)) state.push_back(StateModal);
+        // A window whose owner is disabled while it is not: the owner waits for it. A
+        // window a modal loop waits for stays modal for the whole loop, also while a box
+        // of its own disables it.
+        if (w.Owner != nullptr && ((!IsWindowEnabled(w.Owner) && !(w.Style & WS_DISABLED)) || IsWindowModal(w.Handle)))
+            state.push_back(StateModal);
         if ((w.ExStyle & WS_EX_TOOLWINDOW) || (transientFor != 0 && !(w.ExStyle & WS_EX_APPWINDOW)))
             state.push_back(StateSkipTaskbar);
         // A maximised window is mapped again maximised: the window manager forgets the
@@ -1166,12 +1170,20 @@ struct TX11Backend::TImpl {
             SetActiveWindow(h);
             return;
         }
-        // A window waiting for a modal one passes the activation to it.
-        for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT))
-            if (GetWindow(t, GW_OWNER) == h && IsWindowVisible(t) && IsWindowEnabled(t)) {
-                SetActiveWindow(t);
-                return;
-            }
+        // A window waiting for a modal one passes the activation to it: to the one it
+        // owns, else to the one the program's modal loop waits for. That one comes back
+        // above whatever the window manager raised, so that no dead window covers it.
+        HWND waitedFor = nullptr;
+        for (HWND t = GetTopWindow(nullptr); t != nullptr && waitedFor == nullptr; t = GetWindow(t, GW_HWNDNEXT))
+            if (GetWindow(t, GW_OWNER) == h && IsWindowVisible(t) && IsWindowEnabled(t)) waitedFor = t;
+        for (HWND t = GetTopWindow(nullptr); t != nullptr && waitedFor == nullptr; t = GetWindow(t, GW_HWNDNEXT))
+            if (IsWindowModal(t) && IsWindowVisible(t) && IsWindowEnabled(t)) waitedFor = t;
+        if (waitedFor == nullptr) return;
+        SetActiveWindow(waitedFor);
+        if (TXWindow* x = Known(waitedFor); x != nullptr && x->Mapped && !x->OverrideRedirect) {
+            XRaiseWindow(C.Dpy, x->Id);
+            Raised = waitedFor;
+        }
     }
 
     // After a batch of events: when the keyboard focus went to another program, the

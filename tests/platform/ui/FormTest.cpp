@@ -93,6 +93,40 @@ TEST(Form, CloseActionsDecideWhatClosingDoes) {
     }
 }
 
+// A close handler that shows another window and asks there (a dialog): the form being
+// closed is off the screen while the dialog is up, and comes back when the handler keeps
+// it open after all. Asked over itself, it stays where the dialog belongs.
+TEST(Form, AFormBeingClosedIsOffTheScreenWhileItsHandlerAsksOverAnotherWindow) {
+    struct Case {
+        bool askOverAnother;
+        TCloseAction action;
+        bool shownWhileAsked, shownAfter;
+    };
+    for (const Case& c : {Case{true, caHide, false, false}, Case{true, caNone, false, true},
+                          Case{false, caHide, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.askOverAnother << " " << c.action);
+        HeadlessApp app;
+        TForm* first = ShownForm(app);
+        auto* closing = app.CreateForm<TForm>();
+        closing->Show();
+        auto* dialog = app.CreateForm<TForm>();
+        bool shownWhileAsked = !c.shownWhileAsked;
+        closing->OnClose = [&](TObject*, TCloseAction& Action) {
+            if (c.askOverAnother) first->Show();
+            Later(dialog, 50, [&] {
+                shownWhileAsked = IsWindowVisible(closing->Handle()) != FALSE;
+                dialog->SetModalResult(mrOk);
+            });
+            dialog->ShowModal();
+            Action = c.action;
+        };
+        closing->Close();
+        EXPECT_EQ(shownWhileAsked, c.shownWhileAsked);
+        EXPECT_EQ(closing->Visible(), c.shownAfter);
+        EXPECT_EQ(IsWindowVisible(closing->Handle()) != FALSE, c.shownAfter);
+    }
+}
+
 TEST(Form, WithoutCloseInTheSystemMenuAltF4DoesNotClose) {
     int closes = 0;
     HeadlessApp app;

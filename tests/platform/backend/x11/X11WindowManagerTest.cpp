@@ -1,15 +1,18 @@
 // The program's windows under a real window manager (openbox) and the keyboard around
 // it: a box or a form shown from a window stays above that window when the user clicks
-// the window's caption; Alt is up again after the window manager's Alt+F4 closed a
-// window; keys released while another client held the keyboard are up when the focus
-// comes back; a quick Shift+F5 reaches the key-up with Shift held; a window the window
-// manager maximised stays maximised when it is hidden and shown again; the frame offers
-// only the buttons the form has.
+// the window's caption; a box of a modal window is that window's, which stays modal; a
+// window closed before a box is off the screen, and no other window covers the box; Alt
+// is up again after the window manager's Alt+F4 closed a window; keys released while
+// another client held the keyboard are up when the focus comes back; a quick Shift+F5
+// reaches the key-up with Shift held; a window the window manager maximised stays
+// maximised when it is hidden and shown again; the frame offers only the buttons the
+// form has.
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/StdEdit.h"
@@ -90,6 +93,38 @@ unsigned long TransientFor(Display* Dpy, unsigned long Window) {
     return XGetTransientForHint(Dpy, Window, &owner) ? owner : 0;
 }
 
+// Where the window manager lists a window among its clients (List: "_NET_CLIENT_LIST",
+// or "_NET_CLIENT_LIST_STACKING", bottom first); -1 when it does not list it.
+int ClientIndex(Display* Dpy, unsigned long Window, const char* List) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    int index = -1;
+    if (XGetWindowProperty(Dpy, DefaultRootWindow(Dpy), XInternAtom(Dpy, List, False), 0, 4096, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* windows = reinterpret_cast<const ::Window*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            if (windows[i] == Window) index = static_cast<int>(i);
+    }
+    if (data != nullptr) XFree(data);
+    return index;
+}
+
+// Whether the window manager stacks one client above another.
+bool ClientAbove(Display* Dpy, unsigned long Upper, unsigned long Lower) {
+    const int upper = ClientIndex(Dpy, Upper, "_NET_CLIENT_LIST_STACKING");
+    const int lower = ClientIndex(Dpy, Lower, "_NET_CLIENT_LIST_STACKING");
+    return upper >= 0 && lower >= 0 && upper > lower && StackedAbove(Dpy, Upper, Lower);
+}
+
+// For as long as this lives the boxes show on the screen instead of going to the driver.
+struct TBoxesOnScreen {
+    TMessageBoxPresenter Driver = SetMessageBoxPresenter(nullptr);
+    ~TBoxesOnScreen() { SetMessageBoxPresenter(std::move(Driver)); }
+};
+
 class X11WindowManager : public X11Test {
 protected:
     void SetUp() override {
@@ -137,6 +172,19 @@ protected:
         e.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False));
         e.xclient.data.l[2] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
         e.xclient.data.l[3] = 2;
+        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(Dpy, False);
+        ThroughManager({"sleep", "0"});
+    }
+    // What Alt+Tab or a task bar asks of the window manager: activate the window.
+    void AskManagerToActivate(unsigned long Window) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window;
+        e.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;  // from a pager: the user's own choice
+        e.xclient.data.l[1] = CurrentTime;
         XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         XSync(Dpy, False);
         ThroughManager({"sleep", "0"});
@@ -209,6 +257,110 @@ TEST_F(X11WindowManager, ABoxStaysAboveTheWindowItCameFromWhenThatWindowIsClicke
     EXPECT_FALSE(HasState(Dpy, X(second), "_NET_WM_STATE_MODAL"));
     ClickCaption(Caller);
     EXPECT_TRUE(StackedAbove(Dpy, X(second), X(Caller)));
+}
+
+// A modal window that works (disabled behind its wait box, then enabled again as the box
+// goes) and then shows a box: the box is its own, above it, and the window stays modal.
+TEST_F(X11WindowManager, ABoxOfAModalWindowBelongsToItAndTheWindowStaysModal) {
+    TBoxesOnScreen boxes;
+    auto* modal = App->CreateForm<TForm>();
+    modal->SetCaption("Калибровка");
+    modal->SetBorderStyle(bsDialog);
+    modal->SetBounds(120, 140, 420, 300);
+    auto* wait = App->CreateForm<TForm>();
+    wait->SetBorderStyle(bsToolWindow);
+    wait->SetFormStyle(fsStayOnTop);
+    wait->SetBounds(180, 200, 300, 100);
+
+    bool modalAtFirst = false, stillModal = false, aboveAfterClick = false, aboveAfterRaise = false;
+    unsigned long box = 0, boxOwner = 0, modalOwner = 0;
+    int answer = 0;
+    Later(modal, 20, [&] {
+        ThroughManager({"sleep", "0"});
+        modalAtFirst = HasState(Dpy, X(modal), "_NET_WM_STATE_MODAL") && TransientFor(Dpy, X(modal)) == X(Caller);
+        modal->SetEnabled(false);
+        wait->Show();
+        ThroughManager({"sleep", "0"});
+        modal->SetEnabled(true);
+        wait->Hide();
+        Later(modal, 20, [&] {
+            ThroughManager({"sleep", "0"});
+            box = Backend->NativeWindow(GetActiveWindow());
+            boxOwner = TransientFor(Dpy, box);
+            stillModal = HasState(Dpy, X(modal), "_NET_WM_STATE_MODAL");
+            modalOwner = TransientFor(Dpy, X(modal));
+            ClickCaption(modal);
+            aboveAfterClick = ClientAbove(Dpy, box, X(modal));
+            XRaiseWindow(Dpy, X(modal));
+            XSync(Dpy, False);
+            ThroughManager({"sleep", "0"});
+            aboveAfterRaise = ClientAbove(Dpy, box, X(modal));
+            RunTool({"xwd", "-silent", "-root", "-out", SnapshotPath("x11-box-of-modal-window.xwd")});
+            Xdotool({"key", "Return"});
+        });
+        answer = Application->MessageBox(" Пароль верен! Доступ к поправочным коэффициентам открыт. ", "Доступ",
+                                         MB_ICONINFORMATION);
+        modal->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    EXPECT_TRUE(modalAtFirst) << "the modal window is modal, above the window it came from";
+    ASSERT_NE(box, 0u);
+    EXPECT_NE(box, X(modal));
+    EXPECT_EQ(boxOwner, X(modal)) << "the box belongs to the modal window, not to " << boxOwner;
+    EXPECT_TRUE(stillModal) << "the modal window stays modal while its box is up";
+    EXPECT_EQ(modalOwner, X(Caller));
+    EXPECT_TRUE(aboveAfterClick) << "a click on the modal window's caption leaves its box above it";
+    EXPECT_TRUE(aboveAfterRaise) << "a raise of the modal window leaves its box above it";
+    EXPECT_EQ(answer, IDOK);
+}
+
+// A window whose close handler shows another window and asks there: the closed window is
+// off the screen before the box comes, and a window of the program the user brings up
+// meanwhile hands the activation back to the box, which comes above it.
+TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCoversTheBox) {
+    TBoxesOnScreen boxes;
+    auto* mainForm = App->CreateForm<TForm>();
+    mainForm->SetCaption("Конфигуратор КВР - ЗУВ - Ярен-М");
+    mainForm->SetBounds(20, 20, 700, 500);
+    auto* other = App->CreateForm<TForm>();
+    other->SetCaption("Клиент");
+    other->SetBounds(420, 320, 400, 300);
+    other->Show();
+    ThroughManager({"sleep", "0"});
+    ClickCaption(Caller);
+    ASSERT_EQ(GetActiveWindow(), Caller->Handle());
+
+    bool closedMapped = true, closedListed = true, boxActive = false, boxAbove = false;
+    unsigned long box = 0, boxOwner = 0;
+    int answer = 0;
+    Caller->OnClose = [&](TObject*, TCloseAction&) {
+        mainForm->Show();
+        Later(mainForm, 20, [&] {
+            ThroughManager({"sleep", "0"});
+            box = Backend->NativeWindow(GetActiveWindow());
+            boxOwner = TransientFor(Dpy, box);
+            XWindowAttributes a;
+            closedMapped = XGetWindowAttributes(Dpy, X(Caller), &a) && a.map_state != IsUnmapped;
+            closedListed = ClientIndex(Dpy, X(Caller), "_NET_CLIENT_LIST") >= 0;
+            AskManagerToActivate(X(other));
+            boxActive = Backend->NativeWindow(GetActiveWindow()) == box;
+            boxAbove = ClientAbove(Dpy, box, X(other));
+            RunTool({"xwd", "-silent", "-root", "-out", SnapshotPath("x11-box-after-window-closed.xwd")});
+            Xdotool({"key", "Return"});
+        });
+        answer = Application->MessageBox("Выйти из программы?", "Конфигуратор КВР - ЗУВ - Ярен-М",
+                                         MB_YESNO | MB_ICONWARNING);
+    };
+    SendCloseRequest(X(Caller));
+    ThroughManager({"sleep", "0"});
+    ASSERT_NE(box, 0u) << "the box came";
+    EXPECT_FALSE(closedMapped) << "the closed window is unmapped while the box is up";
+    EXPECT_FALSE(closedListed) << "the window manager no longer lists the closed window";
+    EXPECT_EQ(boxOwner, X(mainForm));
+    EXPECT_TRUE(boxActive) << "the other window hands the activation back to the box";
+    EXPECT_TRUE(boxAbove) << "the box comes above the window the user brought up";
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_FALSE(Caller->Visible());
 }
 
 TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
