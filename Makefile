@@ -80,20 +80,14 @@ bench: deps
 
 # Each fuzz target runs FUZZ_RUNS inputs, starting from its corpus under fuzz/corpus/
 # (new inputs it finds are kept in the build folder, not in the tree); inputs grow to the
-# size its corpus shows (whole archive files are large, replies short).
+# size its corpus shows (whole archive files are large, replies short). Every target
+# runs even when one finds something; the end names all that did, and then fails.
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B $(BUILD_DIR)/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF -DBUILD_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD_DIR)/fuzz -j $(JOBS) --target fuzz/all
-	@set -e; for f in $(BUILD_DIR)/fuzz/fuzz/fuzz_*; do \
-	  [ -f "$$f" ] && [ -x "$$f" ] || continue; \
-	  name=$$(basename "$$f"); name=$${name#fuzz_}; \
-	  mkdir -p $(BUILD_DIR)/fuzz/found/$$name; \
-	  echo "$$name: $(FUZZ_RUNS) runs"; \
-	  "$$f" -runs=$(FUZZ_RUNS) -print_final_stats=1 \
-	    -artifact_prefix=$(BUILD_DIR)/fuzz/found/ $(BUILD_DIR)/fuzz/found/$$name fuzz/corpus/$$name; \
-	done
+	@bash scripts/run-fuzz.sh $(BUILD_DIR)/fuzz/fuzz fuzz/corpus $(BUILD_DIR)/fuzz/found $(FUZZ_RUNS)
 
 clean:
 	rm -rf $(BUILD_DIR)

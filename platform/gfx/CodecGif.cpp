@@ -151,6 +151,7 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
     };
     if (2 * screenPixels > MaxBitmapPixels) RaiseOutOfResources();
     CheckPictureClaim(2 * screenPixels, Size, LzwPixelsPerByte);
+    std::int64_t decodedPixels = 0;
     TPixelSurface screen(gif.Width, gif.Height, 0);
     TPixelSurface beforeFrame;
     int delay = 0, disposal = 0, transparent = -1;
@@ -189,7 +190,13 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
         const auto& table = (imagePacked & 0x80) ? localTable : globalTable;
         const int minCodeSize = R.U8();
         std::vector<std::uint8_t> lzw = ReadSubBlocks(R);
-        const std::size_t count = static_cast<std::size_t>(frame.Width) * frame.Height;
+        // A frame is no larger than its own data can fill, and the frames together no
+        // more than the file can: every pixel of a frame is decoded, on the screen or not.
+        const std::int64_t framePixels = std::int64_t{frame.Width} * frame.Height;
+        CheckPictureClaim(framePixels, lzw.size(), LzwPixelsPerByte);
+        decodedPixels += framePixels;
+        CheckPictureClaim(decodedPixels, Size, LzwPixelsPerByte);
+        const std::size_t count = static_cast<std::size_t>(framePixels);
         std::vector<std::uint8_t> indices = DecodeLzw(lzw, minCodeSize, count);
 
         // What the previous frame leaves behind.

@@ -7,14 +7,34 @@ namespace {
 
 constexpr std::size_t EntryBytes = 16;
 
-TIconImage ReadEntryImage(const std::uint8_t* Data, std::size_t Size) {
+// The pixels the images of one file claim together. Entries may share their bytes, so
+// each image's own check does not bound the file: before an image is decoded, its size
+// from its header joins what the images before it claimed, against the whole file.
+struct TIcoClaim {
+    std::size_t FileBytes;
+    std::int64_t Pixels = 0;
+    void Add(std::int64_t Width, std::int64_t Height) {
+        if (Width <= 0 || Height <= 0) return;   // the image's own reader refuses it
+        Pixels += Width * Height;
+        CheckPictureClaim(Pixels, FileBytes, AnyCodingPixelsPerByte);
+    }
+};
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+TIconImage ReadEntryImage(const std::uint8_t* Data, std::size_t Size, TIcoClaim& Claim) {
     TIconImage icon;
     if (IsPngData(Data, Size)) {
+        // The size in the header chunk, which comes first.
+        if (Size >= 24) Claim.Add(BigEndian32(Data + 16), BigEndian32(Data + 20));
         icon.Image = DecodePng(Data, Size);
     } else {
         TByteReader R(Data, Size);
         TDibHeader H = ReadDibHeader(R, 2);   // the height counts the mask rows too
         if (H.Compression != BI_RGB && H.Compression != BI_BITFIELDS) R.Fail();
+        Claim.Add(H.Width, H.Height);
         icon.Image = ReadDibPixels(R, H);
         const int w = H.Width, h = H.Height;
         icon.Mask.assign(static_cast<std::size_t>(w) * h, 0);
@@ -64,6 +84,7 @@ TIconFile DecodeIco(const std::uint8_t* Data, std::size_t Size) {
     TIconFile file;
     file.IsCursor = R.U16() == 2;
     const int count = R.U16();
+    TIcoClaim claim{Size};
     for (int i = 0; i < count; ++i) {
         R.Seek(6 + i * EntryBytes);
         R.Skip(4);   // width, height, colours, reserved: the image's own header is the authority
@@ -72,7 +93,7 @@ TIconFile DecodeIco(const std::uint8_t* Data, std::size_t Size) {
         const std::uint32_t bytes = R.U32();
         const std::uint32_t offset = R.U32();
         if (offset > Size || bytes > Size - offset || bytes == 0) R.Fail();
-        TIconImage icon = ReadEntryImage(Data + offset, bytes);
+        TIconImage icon = ReadEntryImage(Data + offset, bytes, claim);
         if (file.IsCursor) {
             icon.HotSpotX = planesOrX;
             icon.HotSpotY = bitsOrY;

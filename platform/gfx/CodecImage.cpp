@@ -17,9 +17,15 @@ void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text) {
     if (!BitmapSizeAllowed(Width, Height)) RaiseOutOfResources();
 }
 
-void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte, const char* Text) {
+std::int64_t PictureClaimLimit(std::size_t Bytes, std::int64_t PixelsPerByte) {
     const std::int64_t bytes = static_cast<std::int64_t>(std::min<std::size_t>(Bytes, MaxBitmapPixels));
-    if (Pixels > std::max(SmallPicturePixels, bytes * PixelsPerByte)) RaiseInvalidGraphic(Text);
+    const std::int64_t codable = bytes * std::min(PixelsPerByte, AnyCodingPixelsPerByte);
+    const std::int64_t affordable = std::max(PictureClaimFloor, bytes * PictureClaimPixelsPerByte);
+    return std::max(SmallPicturePixels, std::min(codable, affordable));
+}
+
+void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte, const char* Text) {
+    if (Pixels > PictureClaimLimit(Bytes, PixelsPerByte)) RaiseInvalidGraphic(Text);
 }
 
 TBytes ReadFileBytes(const String& FileName) {

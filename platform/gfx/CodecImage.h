@@ -34,11 +34,21 @@ extern const char* const SInvalidBitmap;    // "Bitmap image is not valid"
 void CheckImageSize(std::int64_t Width, std::int64_t Height, const char* Text = SInvalidGraphic);
 
 // What a picture's bytes can stand for. A few bytes of header must not make the reader
-// allocate hundreds of megabytes: past a small picture, a codec allows at most so many
-// pixels for each byte of its data (its best compression), and raises Text beyond that.
+// allocate hundreds of megabytes or work for seconds. A codec allows a picture at most
+// so many pixels for each byte of its data (its coding's best compression), past a small
+// picture that any file may be; and however well the coding compresses, a file claims at
+// most PictureClaimFloor pixels, or PictureClaimPixelsPerByte for each of its bytes when
+// that is more. Four bytes a pixel and a fifth for palette indices or the codec's own
+// buffers, a file under 100 KB so costs at most some 64 MB. Beyond that it raises Text.
 constexpr std::int64_t SmallPicturePixels = std::int64_t{1} << 20;
+constexpr std::int64_t PictureClaimFloor = std::int64_t{3} << 22;
+constexpr std::int64_t PictureClaimPixelsPerByte = 120;
 constexpr std::int64_t LzwPixelsPerByte = 4096;   // a 12-bit code stands for at most 4096 pixels
 constexpr std::int64_t RlePixelsPerByte = 16384;  // a two-byte end of line skips up to 32768 pixels
+constexpr std::int64_t DeflatePixelsPerByte = 8 * 1032;  // deflate packs 1032 bytes to one; 1-bit pixels
+constexpr std::int64_t AnyCodingPixelsPerByte = MaxBitmapPixels;  // a coding with no useful bound
+// The most pixels Bytes of data may claim at PixelsPerByte.
+std::int64_t PictureClaimLimit(std::size_t Bytes, std::int64_t PixelsPerByte);
 void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte,
                        const char* Text = SInvalidGraphic);
 

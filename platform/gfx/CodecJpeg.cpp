@@ -25,12 +25,22 @@ void OnMessage(j_common_ptr Info, int Level) {
     if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF) OnError(Info);
 }
 
+// More scans than any encoder writes (a progressive file has about ten): each one is a
+// pass over the whole picture.
+constexpr int MaxScans = 100;
+
+void LimitScans(j_common_ptr Info) {
+    if (Info->is_decompressor && reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number > MaxScans)
+        OnError(Info);
+}
+
 // The decoding itself, apart so that nothing with a destructor lives in the frame the
 // library's error jump leaves. Returns false on any error; TooLarge tells a picture past
 // the bitmap size limit (or one the memory does not hold) from a damaged one.
 bool Decode(const std::uint8_t* Data, std::size_t Size, TCodecImage* Image, bool* TooLarge) {
     jpeg_decompress_struct info;
     TJpegError error;
+    jpeg_progress_mgr progress{};
     info.err = jpeg_std_error(&error.Manager);
     error.Manager.error_exit = OnError;
     error.Manager.emit_message = OnMessage;
@@ -41,6 +51,18 @@ bool Decode(const std::uint8_t* Data, std::size_t Size, TCodecImage* Image, bool
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, Data, static_cast<unsigned long>(Size));
     jpeg_read_header(&info, TRUE);
+    // What the file may claim, before anything is made for it: its pixels, and for the
+    // library's own buffers (a progressive file keeps every coefficient) a byte for each
+    // pixel it may claim. Scans past any real encoder's count are a file made to keep
+    // the decoder busy.
+    const std::int64_t claim = PictureClaimLimit(Size, AnyCodingPixelsPerByte);
+    if (std::int64_t{info.image_width} * info.image_height > claim) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.mem->max_memory_to_use = static_cast<long>(claim);
+    progress.progress_monitor = LimitScans;
+    info.progress = &progress;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&info);

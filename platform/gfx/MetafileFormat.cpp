@@ -23,8 +23,14 @@ class TParams : public TByteWriter {
 public:
     explicit TParams(TBytes& Out) : TByteWriter(Out) {}
     void Point(TPoint P) { I32(P.X); I32(P.Y); }
-    // A rectangle with its right and bottom edges inside, as the records keep them.
-    void InclusiveRect(const TRect& R) { I32(R.Left); I32(R.Top); I32(R.Right - 1); I32(R.Bottom - 1); }
+    // A rectangle with its right and bottom edges inside, as the records keep them (an
+    // edge at the largest coordinate as the reader leaves it).
+    void InclusiveRect(const TRect& R) {
+        I32(R.Left);
+        I32(R.Top);
+        I32(R.Right == INT_MAX || R.Right == INT_MIN ? R.Right : R.Right - 1);
+        I32(R.Bottom == INT_MAX || R.Bottom == INT_MIN ? R.Bottom : R.Bottom - 1);
+    }
     void PlainRect(const TRect& R) { I32(R.Left); I32(R.Top); I32(R.Right); I32(R.Bottom); }
 };
 
@@ -32,10 +38,12 @@ class TParamReader : public TByteReader {
 public:
     using TByteReader::TByteReader;
     TPoint Point() { int x = I32(); return {x, I32()}; }
+    // The edges past an inclusive right and bottom; an edge already at the largest
+    // coordinate stays there, as there is none past it.
     TRect InclusiveRect() {
         TRect r = PlainRect();
-        r.Right += 1;
-        r.Bottom += 1;
+        if (r.Right < INT_MAX) r.Right += 1;
+        if (r.Bottom < INT_MAX) r.Bottom += 1;
         return r;
     }
     TRect PlainRect() {

@@ -13,8 +13,17 @@
 #include <thread>
 
 #include "platform/net/Address.h"
+#include "platform/net/DatagramQueue.h"
 #include "platform/net/SocketErrors.h"
 #include "platform/rtl/MainThread.h"
+
+// What an activation shares with the drains queued on the main thread, which may
+// outlive it.
+struct TListenerShare {
+    // Cleared on deactivation, so datagrams still queued for the main thread are dropped.
+    std::atomic<bool> Alive{true};
+    TDatagramQueue Queue{TNetUDPServer::MaxWaitingDatagrams, TNetUDPServer::MaxWaitingBytes};
+};
 
 // The sockets of one activation and the thread that listens on them.
 struct TNetUDPServer::TListener {
@@ -22,22 +31,18 @@ struct TNetUDPServer::TListener {
     std::vector<TNetSocketBinding> Bindings;
     int Wake[2] = {-1, -1};
     std::thread Thread;
-    // Cleared on deactivation, so datagrams still queued for the main thread are dropped.
-    std::shared_ptr<std::atomic<bool>> Alive = std::make_shared<std::atomic<bool>>(true);
-    // Datagrams handed to the main thread and not yet delivered. While the main thread
-    // is busy a flood must not grow the program: past the bound, datagrams are counted
-    // and dropped. Shared with the queued calls, which may outlive the listener.
-    std::shared_ptr<std::atomic<int>> Waiting = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<TListenerShare> Share = std::make_shared<TListenerShare>();
     std::atomic<Int64> Dropped{0};
 
     ~TListener() {
-        *Alive = false;
+        Share->Alive = false;
         if (Thread.joinable()) {
             char stop = 1;
             ssize_t ignored = write(Wake[1], &stop, 1);
             (void)ignored;
             Thread.join();
         }
+        Share->Queue.Clear();
         for (int fd : Sockets) close(fd);
         for (int fd : Wake)
             if (fd >= 0) close(fd);
@@ -59,24 +64,39 @@ struct TNetUDPServer::TListener {
                 ssize_t got = recvfrom(Sockets[i], buffer.data(), buffer.size(), MSG_DONTWAIT,
                                        reinterpret_cast<sockaddr*>(&from), &len);
                 if (got < 0) continue;
-                if (Waiting->load() >= TNetUDPServer::MaxWaitingDatagrams) {
-                    ++Dropped;
-                    continue;
+                TDatagram datagram;
+                datagram.Data.assign(buffer.begin(), buffer.begin() + got);
+                datagram.Binding = Bindings[i];
+                datagram.Binding.PeerIP = FormatDottedIPv4(ntohl(from.sin_addr.s_addr));
+                datagram.Binding.PeerPort = ntohs(from.sin_port);
+                switch (Share->Queue.Push(std::move(datagram))) {
+                case TDatagramQueue::TPushed::Dropped: ++Dropped; break;
+                case TDatagramQueue::TPushed::Queued: break;
+                case TDatagramQueue::TPushed::DrainWanted:
+                    QueueOnMainThread([share = Share, server] { Drain(share, server); });
+                    break;
                 }
-                ++*Waiting;
-                TNetSocketBinding binding = Bindings[i];
-                binding.PeerIP = FormatDottedIPv4(ntohl(from.sin_addr.s_addr));
-                binding.PeerPort = ntohs(from.sin_port);
-                std::vector<Byte> data(buffer.begin(), buffer.begin() + got);
-                QueueOnMainThread([alive = Alive, waiting = Waiting, server, data = std::move(data), binding] {
-                    --*waiting;
-                    if (*alive) server->Deliver(data, binding);
-                });
             }
         }
     }
-};
 
+    // Hands the datagrams waiting when it starts to the server, in order, on the main
+    // thread; those that come meanwhile have a drain of their own queued, so that a
+    // flood never keeps the main thread from the rest of its work.
+    static void Drain(const std::shared_ptr<TListenerShare>& Share, TNetUDPServer* Server) {
+        std::size_t due = Share->Queue.BeginDrain();
+        TDatagram datagram;
+        try {
+            while (due-- > 0 && Share->Alive && Share->Queue.Pop(datagram))
+                Server->Deliver(datagram.Data, datagram.Binding);
+        } catch (...) {
+            // A handler that raised leaves the rest to another drain.
+            if (Share->Alive && Share->Queue.DrainWanted())
+                QueueOnMainThread([Share, Server] { Drain(Share, Server); });
+            throw;
+        }
+    }
+};
 TNetUDPServer::TNetUDPServer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TNetUDPServer::~TNetUDPServer() { FListener.reset(); }
@@ -90,7 +110,11 @@ void TNetUDPServer::Deliver(const std::vector<Byte>& Data, const TNetSocketBindi
     if (OnUDPRead) OnUDPRead(this, Data, Binding);
 }
 
-int TNetUDPServer::WaitingDatagrams() const { return FListener ? FListener->Waiting->load() : 0; }
+int TNetUDPServer::WaitingDatagrams() const {
+    return FListener ? static_cast<int>(FListener->Share->Queue.Count()) : 0;
+}
+
+std::size_t TNetUDPServer::WaitingBytes() const { return FListener ? FListener->Share->Queue.Bytes() : 0; }
 
 Int64 TNetUDPServer::DroppedDatagrams() const { return FListener ? FListener->Dropped.load() : 0; }
 

@@ -3,6 +3,7 @@
 // each datagram to the main thread, where OnUDPRead runs with the bytes and the binding
 // (its peer set to the sender). It never shares a port (no SO_REUSEADDR), so a second
 // server on a port in use fails to activate.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,12 +43,15 @@ public:
     // The port actually bound for a binding (useful when it asked for port 0).
     Word BoundPort(int Index) const;
 
-    // At most this many datagrams wait for the main thread (a search brings a few
-    // hundred replies at most); the listener drops and counts what comes beyond.
+    // At most this many datagrams, and this many bytes of them, wait for the main
+    // thread (a search brings a few hundred short replies at most); the listener drops
+    // and counts what comes beyond. Once handed over, a flood's memory is given back.
     static constexpr int MaxWaitingDatagrams = 4096;
-    // Datagrams received and not yet handed to OnUDPRead, and those dropped since
-    // activation because the queue was full.
+    static constexpr std::size_t MaxWaitingBytes = std::size_t{4} << 20;
+    // Datagrams received and not yet handed to OnUDPRead, what they hold (their bytes
+    // and records), and those dropped since activation because the queue was full.
     int WaitingDatagrams() const;
+    std::size_t WaitingBytes() const;
     Int64 DroppedDatagrams() const;
 
     TUDPReadEvent OnUDPRead;

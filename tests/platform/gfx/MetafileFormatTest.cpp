@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "platform/gfx/CodecBmp.h"
+#include "platform/gfx/CodecImage.h"
 #include "platform/gfx/MetafileFormat.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
@@ -117,4 +119,20 @@ TEST(MetafileFormat, TextWhoseLengthPointsOutsideTheRecordIsRejected) {
     TEmfRecord cut = EncodeEmfCommand(text);
     cut.Params.resize(10);
     EXPECT_THROW(DecodeEmfCommand(cut), EInvalidGraphic);
+}
+
+TEST(MetafileFormat, HeaderBoundsAtTheLargestCoordinateReadAndWriteBack) {
+    // A header whose inclusive bottom is the largest coordinate, then the end record.
+    const TBytes file = ReadFileBytes(String(FUZZ_PICTURE_CORPUS "/emf-bounds-at-largest.emf"));
+    ASSERT_EQ(file.size(), 128u);
+    TEmfDocument doc = ReadEmf(file.data(), file.size());
+    EXPECT_EQ(doc.Header.Bounds.Left, 0);
+    EXPECT_EQ(doc.Header.Bounds.Right, 11);
+    EXPECT_EQ(doc.Header.Bounds.Bottom, INT_MAX);
+    EXPECT_TRUE(doc.Records.empty());
+
+    const TBytes again = WriteEmf(doc);
+    TEmfDocument back = ReadEmf(again.data(), again.size());
+    EXPECT_EQ(back.Header.Bounds.Right, 11);
+    EXPECT_EQ(back.Header.Bounds.Bottom, INT_MAX);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "platform/net/SocketErrors.h"
 #include "platform/rtl/MainThread.h"
 #include "tests/platform/net/LoopbackPeer.h"
+#include "tests/support/AllocatedBytes.h"
 
 namespace {
 // A plain socket sending one datagram to 127.0.0.1:port from another thread.
@@ -163,6 +165,48 @@ TEST(UDPServer, AFloodWhileTheMainThreadIsBusyIsBoundedAndCounted) {
     PumpUntil([&] { return reads == limit + 1; });
     EXPECT_EQ(reads, limit + 1);
     EXPECT_EQ(server->DroppedDatagrams(), 100);
+}
+
+TEST(UDPServer, AFloodOfTheLargestDatagramsIsBoundedByBytesAndGivenBackOnceHandedOver) {
+    TComponent form(nullptr);
+    int reads = 0;
+    TNetUDPServer* server = CountingServer(form, reads);
+    const std::size_t before = AllocatedBytes();
+
+    // The largest datagram IPv4 carries, sent one at a time while the main thread handles
+    // nothing, each taken in by the listener before the next.
+    const std::string largest(65507, 'x');
+    const int flood = 150;   // some 9.8 MB, past the byte bound and far below the count bound
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server->BoundPort(0));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto taken = [&] { return server->WaitingDatagrams() + server->DroppedDatagrams(); };
+    std::size_t mostHeld = 0;
+    for (int sent = 1; sent <= flood; ++sent) {
+        ASSERT_EQ(sendto(s, largest.data(), largest.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+                  static_cast<ssize_t>(largest.size()));
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (taken() < sent && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(taken(), sent);
+        mostHeld = std::max(mostHeld, AllocatedBytes() - std::min(before, AllocatedBytes()));
+    }
+    close(s);
+    const int waiting = server->WaitingDatagrams();
+    EXPECT_LE(server->WaitingBytes(), TNetUDPServer::MaxWaitingBytes);
+    EXPECT_GE(server->WaitingBytes(), TNetUDPServer::MaxWaitingBytes - 2 * largest.size());  // filled to the bound
+    EXPECT_EQ(waiting + server->DroppedDatagrams(), flood);
+    EXPECT_GT(server->DroppedDatagrams(), 0);
+    EXPECT_LE(mostHeld, TNetUDPServer::MaxWaitingBytes + (std::size_t{1} << 20));
+
+    // Handed over, every waiting datagram is read and what the flood took is given back.
+    PumpUntil([&] { return reads == waiting; });
+    EXPECT_EQ(reads, waiting);
+    EXPECT_EQ(server->WaitingDatagrams(), 0);
+    EXPECT_EQ(server->WaitingBytes(), 0u);
+    EXPECT_LE(AllocatedBytes(), before + (std::size_t{256} << 10));
 }
 
 TEST(UDPClient, ABroadcastReachesEveryInstrumentListeningOnLoopback) {
