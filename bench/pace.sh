@@ -42,7 +42,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
+cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lXdamage -lX11
 cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
 cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
 . "$top/bench/own-display.sh"
