@@ -16,7 +16,7 @@ namespace {
 struct TPair {
     std::string Figure, Floor, Counter;
     double Goal = 0;         // the ratio aimed at, 0 for none
-    double GoalSeconds = 0;  // or the time aimed at, 0 for none
+    double GoalValue = 0;    // or the value aimed at (seconds, or the counter's), 0 for none
 };
 
 std::vector<TPair>& Pairs() {
@@ -88,9 +88,9 @@ void PrintTable(const TCollector& C) {
         char goal[48] = "-";
         if (p.Goal > 0)
             std::snprintf(goal, sizeof goal, "<= %.1f%s", p.Goal, floor > 0 && now / floor <= p.Goal ? "" : "  (over)");
-        else if (p.GoalSeconds > 0)
-            std::snprintf(goal, sizeof goal, "<= %s%s", Shown(p.GoalSeconds, "").c_str(),
-                          now <= p.GoalSeconds ? "" : "  (over)");
+        else if (p.GoalValue > 0)
+            std::snprintf(goal, sizeof goal, "<= %s%s", Shown(p.GoalValue, p.Counter).c_str(),
+                          now <= p.GoalValue ? "" : "  (over)");
         std::snprintf(line, sizeof line, "%-28s %12s   %-26s %12s %9.2f   %s", p.Figure.c_str(),
                       Shown(now, p.Counter).c_str(), p.Floor.c_str(), Shown(floor, p.Counter).c_str(),
                       floor > 0 ? now / floor : 0.0, goal);
@@ -122,8 +122,8 @@ bool CompareWithFloor(const char* Figure, const char* Floor, double Goal, const 
     return true;
 }
 
-bool CompareWithFloorWithin(const char* Figure, const char* Floor, double Seconds) {
-    Pairs().push_back({Figure, Floor, "", 0, Seconds});
+bool CompareWithFloorWithin(const char* Figure, const char* Floor, double Limit, const char* Counter) {
+    Pairs().push_back({Figure, Floor, Counter != nullptr ? Counter : "", 0, Limit});
     return true;
 }
 

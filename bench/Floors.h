@@ -10,9 +10,10 @@
 // user counter Counter when one is given (both must report it). Goal is the ratio
 // aimed at; 0 for none. Answers true, so it can initialise a static.
 bool CompareWithFloor(const char* Figure, const char* Floor, double Goal = 0, const char* Counter = nullptr);
-// The same, for a figure whose goal is a time of its own (Seconds per iteration) rather
-// than a ratio: the row shows the floor beside it all the same.
-bool CompareWithFloorWithin(const char* Figure, const char* Floor, double Seconds);
+// The same, for a figure whose goal is a value of its own rather than a ratio: a time
+// (Limit seconds per iteration), or with Counter, that counter's value at most Limit.
+// The row shows the floor beside it all the same.
+bool CompareWithFloorWithin(const char* Figure, const char* Floor, double Limit, const char* Counter = nullptr);
 
 #define BENCHMARK_FLOOR_PASTE2(a, b) a##b
 #define BENCHMARK_FLOOR_PASTE(a, b) BENCHMARK_FLOOR_PASTE2(a, b)

@@ -1,20 +1,22 @@
 // How fast the client reads an archive file at its designed scale: a day of records
 // (17,280, one every 5 s) of 246 transmitters, about 51 MB, written by the client's own
-// writer. The floor reads the same bytes into a fresh buffer and runs a plain table
-// CRC-32 over them.
+// writer. The floor reads the same bytes into the same kind of block and runs zlib's
+// CRC-32 over them, as the reader does.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "app/client/ClientArchiveFiles.h"
 #include "bench/Floors.h"
+#include "platform/sys/BulkMemory.h"
 
 namespace {
 
@@ -68,34 +70,28 @@ void BM_ReadClientArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadClientArchive)->Unit(benchmark::kMillisecond);
 
-// The plainest read: a fresh buffer, one fread, a byte-at-a-time table CRC-32 over the
-// header and the records as the reader checks them.
-constexpr std::array<std::uint32_t, 256> PlainCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
+// The plainest code doing the same read the same way: the header into a small buffer,
+// the records with one fread into a block taken as the reader takes its block (whole
+// from the system, in huge pages where offered), zlib's CRC-32 over the header and the
+// records as the reader checks them.
 void BM_ReadClientArchiveFloor(benchmark::State& state) {
-    static constexpr auto table = PlainCrcTable();
     const std::string& path = DayArchivePath();
     const std::int64_t size = DayArchiveBytes();
+    const std::size_t records = static_cast<std::size_t>(size) - std::size_t(ClientArchiveHeaderSize);
     for (auto _ : state) {
-        std::unique_ptr<Byte[]> buffer(new Byte[static_cast<std::size_t>(size)]);
+        std::vector<Byte> header(ClientArchiveHeaderSize);
+        TBulkBlock block(records);
         std::FILE* f = std::fopen(path.c_str(), "rb");
-        const std::size_t got = f != nullptr ? std::fread(buffer.get(), 1, static_cast<std::size_t>(size), f) : 0;
+        std::size_t got = 0;
+        if (f != nullptr && std::fread(header.data(), 1, header.size(), f) == header.size())
+            got = std::fread(block.Data(), 1, records, f);
         if (f != nullptr) std::fclose(f);
-        std::uint32_t header = 0, data = 0;
-        for (std::size_t i = 0; i < std::size_t(ClientArchiveHeaderCrcOffset); ++i)
-            header = table[(header ^ buffer[i]) & 0xFF] ^ (header >> 8);
-        for (std::size_t i = ClientArchiveHeaderSize; i < got; ++i) data = table[(data ^ buffer[i]) & 0xFF] ^ (data >> 8);
-        benchmark::DoNotOptimize(header);
-        benchmark::DoNotOptimize(data);
-        benchmark::DoNotOptimize(buffer.get());
+        const uLong headerCrc = crc32_z(0, header.data(), std::size_t(ClientArchiveHeaderCrcOffset));
+        const uLong dataCrc = crc32_z(0, block.Data(), got);
+        if (got != records) state.SkipWithError("the archive was not read");
+        benchmark::DoNotOptimize(headerCrc);
+        benchmark::DoNotOptimize(dataCrc);
+        benchmark::DoNotOptimize(block.Data());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }

@@ -1,14 +1,18 @@
 // How long one of the polling client's charts takes to repaint at the client's full load:
-// 246 line series (one per device) of a day's records, 17,280 points each, drawn as the
-// client draws them (a 2-D chart, pens 3 pixels wide, a label and a colour per point,
-// marks hidden, and an after-draw handler that reads each series' visible count and
-// widest mark to thin the marks). Beside it, the plain polyline of what is actually
-// drawn: for each series the first, lowest, highest and last point of every pixel column,
-// drawn with the platform canvas into a bitmap of the chart's size with a pen of the same
-// width. A second pair does the same at pen width 1.
+// 246 line series (one per device, each named in the legend the client shows) of a day's
+// records, 17,280 points each, drawn as the client draws them (a 2-D chart, pens 3 pixels
+// wide, a label and a colour per point, marks hidden, and an after-draw handler that
+// reads each series' visible count and widest mark to thin the marks). Beside it, the
+// plain polyline of what is actually drawn: for each series the first, lowest, highest
+// and last point of every pixel column, drawn with the platform canvas into a bitmap of
+// the chart's size with a pen of the same width, and a legend of as many names as fit.
+// A second pair does the same at pen width 1. The client starts with small-dot pens (until a settings file says otherwise): the
+// chart drawn with them is held beside the same chart drawn with solid pens, aimed at
+// no more than one and a half times it.
 //
-// The memory figure: bytes of heap per point that the series hold (values, labels,
-// colours), beside the two doubles every point needs at least.
+// The memory figure: bytes per point that the series hold (values, labels, colours), all
+// their allocations counted, those the allocator maps on their own as well, beside the
+// two doubles every point needs at least.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -22,6 +26,7 @@
 #include "charts/Chart.h"
 #include "charts/Series.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/rtl/Convert.h"
 
 namespace {
 constexpr int kClientWidth = 1200, kClientHeight = 330, kClientSeries = 246, kClientPoints = 17280;
@@ -38,14 +43,16 @@ double ClientValueAt(int Series, int I) {
 
 TColor DeviceColour(int Series) { return TColor((Series * 0x3A5F17) & 0xFFFFFF); }
 
-void FillClientChart(TChart& Chart, int PenWidth, std::vector<TLineSeries*>& Series) {
+void FillClientChart(TChart& Chart, int PenWidth, std::vector<TLineSeries*>& Series, bool SmallDots = false) {
     Chart.SetWidth(kClientWidth);
     Chart.SetHeight(kClientHeight);
     Chart.SetView3D(false);
-    Chart.Legend()->SetVisible(false);
+    Chart.Legend()->SetVisible(true);
     for (int s = 0; s < kClientSeries; ++s) {
         auto* series = new TLineSeries(&Chart);
         Chart.AddSeries(series);
+        series->SetTitle("Прибор " + IntToStr(s + 1));
+        series->LinePen()->SetSmallDots(SmallDots);
         series->GetHorizAxis()->SetLabelStyle(talValue);
         series->XValues()->SetDateTime(true);
         series->Marks()->SetStyle(smsValue);
@@ -74,10 +81,11 @@ void FillClientChart(TChart& Chart, int PenWidth, std::vector<TLineSeries*>& Ser
     };
 }
 
+// Arguments: the pen's width, and 1 for small dots.
 void BM_ClientChartRepaint(benchmark::State& state) {
     TChart chart;
     std::vector<TLineSeries*> series;
-    FillClientChart(chart, int(state.range(0)), series);
+    FillClientChart(chart, int(state.range(0)), series, state.range(1) != 0);
     TBitmap target;
     target.SetSize(kClientWidth, kClientHeight);
     for (auto _ : state) {
@@ -85,7 +93,7 @@ void BM_ClientChartRepaint(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ClientChartRepaint)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientChartRepaint)->Args({1, 0})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond);
 
 // The points a dense series actually needs: per pixel column its first, lowest, highest
 // and last point, in the order they come.
@@ -126,13 +134,26 @@ void BM_PlainPolylineOfDrawn(benchmark::State& state) {
     // About the plot area the chart leaves inside its axes and margins.
     std::vector<std::vector<TPoint>> lines;
     for (int s = 0; s < kClientSeries; ++s) lines.push_back(ColumnReduced(s, 60, kClientWidth - 90, 20, kClientHeight - 60));
+    std::vector<String> titles;
+    for (int s = 0; s < kClientSeries; ++s) titles.push_back("Прибор " + IntToStr(s + 1));
+    const int lineHeight = canvas->TextHeight("Wg");
     for (auto _ : state) {
+        canvas->Brush()->SetColor(clWhite);
         canvas->FillRect(TRect{0, 0, kClientWidth, kClientHeight});
         for (int s = 0; s < kClientSeries; ++s) {
             const std::vector<TPoint>& p = lines[size_t(s)];
             canvas->Pen()->SetColor(DeviceColour(s));
             canvas->MoveTo(p[0].X, p[0].Y);
             for (size_t i = 1; i < p.size(); ++i) canvas->LineTo(p[i].X, p[i].Y);
+        }
+        // The legend: as many entries as fit down the right side, each a stroke of the
+        // series' colour and its name.
+        for (int s = 0, y = 20; s < kClientSeries && y + lineHeight < kClientHeight - 20; ++s, y += lineHeight) {
+            canvas->Brush()->SetColor(DeviceColour(s));
+            canvas->FillRect(TRect{kClientWidth - 110, y + lineHeight / 2 - 1, kClientWidth - 90, y + lineHeight / 2 + 2});
+            canvas->Brush()->SetStyle(bsClear);
+            canvas->TextOut(kClientWidth - 85, y, titles[size_t(s)]);
+            canvas->Brush()->SetStyle(bsSolid);
         }
         benchmark::ClobberMemory();
     }
@@ -161,19 +182,29 @@ void BM_ClientChartZoomScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientChartZoomScroll)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_FLOOR("BM_ClientChartRepaint/1", "BM_PlainPolylineOfDrawn/1", 1.5);
-BENCHMARK_FLOOR("BM_ClientChartZoomScroll/1", "BM_ClientChartRepaint/1", 1.0);
-BENCHMARK_FLOOR("BM_ClientChartRepaint/3", "BM_PlainPolylineOfDrawn/3", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartRepaint/1/0", "BM_PlainPolylineOfDrawn/1", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartZoomScroll/1", "BM_ClientChartRepaint/1/0", 1.0);
+BENCHMARK_FLOOR("BM_ClientChartRepaint/3/0", "BM_PlainPolylineOfDrawn/3", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartRepaint/3/1", "BM_ClientChartRepaint/3/0", 1.5);
 
-// Heap bytes per point of the series' data at the client's load, beside the 16 bytes of
-// two doubles.
+// The bytes the process holds in allocations: those in the heap's arenas and those the
+// allocator mapped on their own. Which of the two a large block lands in depends on
+// what was freed before (the allocator raises its mapping threshold as mapped blocks
+// are freed), so only their sum is the same whatever ran before.
+size_t AllocatedBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Bytes per point of the series' data at the client's load, beside the 16 bytes of two
+// doubles.
 void BM_ClientSeriesBytesPerPoint(benchmark::State& state) {
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = AllocatedBytes();
         auto chart = std::make_unique<TChart>();
         std::vector<TLineSeries*> series;
         FillClientChart(*chart, 3, series);
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = AllocatedBytes();
         state.counters["B/point"] = double(after - before) / (double(kClientSeries) * kClientPoints);
     }
 }
@@ -181,7 +212,7 @@ BENCHMARK(BM_ClientSeriesBytesPerPoint)->Iterations(1)->Unit(benchmark::kMillise
 
 void BM_PlainPointPairs(benchmark::State& state) {
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = AllocatedBytes();
         std::vector<std::vector<double>> xs(kClientSeries), ys(kClientSeries);
         for (int s = 0; s < kClientSeries; ++s) {
             xs[size_t(s)].reserve(kClientPoints);
@@ -191,7 +222,7 @@ void BM_PlainPointPairs(benchmark::State& state) {
                 ys[size_t(s)].push_back(ClientValueAt(s, i));
             }
         }
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = AllocatedBytes();
         state.counters["B/point"] = double(after - before) / (double(kClientSeries) * kClientPoints);
         benchmark::DoNotOptimize(xs.data());
     }

@@ -221,13 +221,13 @@ void BM_TreePlainScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_TreePlainScroll);
 
-// The repaint aims at ten times the memset; the plain drawing shows how much of that the
-// texts and lines alone take. A scroll by one row, either way, aims at 0.3 ms: it moves
+// The repaint aims at ten times the memset, and at twice the plain drawing of the same
+// texts and lines; a status cell at twice the plain drawing of its row. A scroll by one row, either way, aims at 0.3 ms: it moves
 // the pixels and paints one row, which is what the plain scroll does. A page brings no
 // row along, so it is a repaint of all and aims at what a repaint costs.
 BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreeSurfaceMemset", 10);
-BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreePlainDrawing", 0);
-BENCHMARK_FLOOR("BM_TreeStatusCell", "BM_TreePlainRow", 0);
+BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreePlainDrawing", 2);
+BENCHMARK_FLOOR("BM_TreeStatusCell", "BM_TreePlainRow", 2);
 BENCHMARK_FLOOR_WITHIN("BM_TreeScrollRowDown", "BM_TreePlainScroll", 0.3e-3);
 BENCHMARK_FLOOR_WITHIN("BM_TreeScrollRowUp", "BM_TreePlainScroll", 0.3e-3);
 BENCHMARK_FLOOR("BM_TreeScrollPage", "BM_TreeRepaint", 1.1);

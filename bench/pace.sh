@@ -15,7 +15,8 @@
 #   and the program's CPU per transaction, beside that plain C client making the
 #   same probe, connection, request and reply with a 10 ms sleep after each, as the
 #   dispatch timer paces them (a process woken for each transaction pays more for it
-#   than one making them back to back; goal <= 0.5 ms);
+#   than one making them back to back; goal <= 1.5 x it). The CPU totals and counts
+#   behind the idle and per-transaction figures are printed before them;
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
@@ -41,7 +42,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
+cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lXdamage -lX11
 cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
 cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
 . "$top/bench/own-display.sh"
@@ -59,8 +60,16 @@ row() {  # name figure unit floor-name floor unit goal-text over(0/1)
     if [ -n "${BENCH_RATIOS:-}" ]; then echo "$line" >> "$BENCH_RATIOS"; fi
 }
 
-# CPU nanoseconds of all of a process's threads so far.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+# CPU nanoseconds of all of a process's threads so far, summed in the shell's 64-bit
+# integers (awk's "%d" stops at 2^31 - 1 ns, a little over 2 s of CPU).
+cpu_ns() {
+    local s=0 ns _
+    for f in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ < "$f" 2>/dev/null || continue
+        s=$((s + ns))
+    done
+    echo "$s"
+}
 now_ms() { date +%s%3N; }
 
 # Starts the simulator with the given arguments; waits for it to be ready.
@@ -168,6 +177,7 @@ c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
 sleep "$seconds"
 c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
 idle=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.2f", c / 1e4 / t}')
+echo "pace: idle: $((c1 - c0)) ns of CPU in $((t1 - t0)) ms"
 idle_floor=$("$work/idle_floor" 10 "$seconds" | awk '{print $1}')
 row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "< 1 %" \
     "$(awk -v a="$idle" 'BEGIN {print (a >= 1) ? 1 : 0}')"
@@ -183,6 +193,7 @@ allowed=$(awk -v k="$rows" 'BEGIN {printf "%.1f", k / (k + 1) * 100}')
 row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">= 0.95" \
     "$(awk -v a="$rate" -v b="$allowed" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
 per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
+echo "pace: polling: $((c1 - c0)) ns of CPU for $count transactions in $((t1 - t0)) ms"
 stop_program
 read -r _ floor_rate < <("$work/tcp_floor" "$port" 500)
 read -r floor paced_rate < <("$work/tcp_floor" "$port" 300 10)
@@ -193,8 +204,8 @@ row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_
 with_woken=$(awk -v k="$rows" -v r="$paced_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * 1000 / r + 10) : 0}')
 row "PaceTcpReads${rows}RowsWoken" "$rate" "/s" DispatchWithPlainClient10ms "$with_woken" "/s" ">= 0.95" \
     "$(awk -v a="$rate" -v b="$with_woken" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
-row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "<= 0.5 ms" \
-    "$(awk -v a="$per" 'BEGIN {print (a > 0.5) ? 1 : 0}')"
+row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "<= 1.5" \
+    "$(awk -v a="$per" -v b="$floor" 'BEGIN {print (b <= 0 || a > 1.5 * b) ? 1 : 0}')"
 
 # ---- Serial line at 115200 Bd ------------------------------------------------------------
 start_program serial ConnMode=0 CommPort_index=0 BoudRate_index=7 Parity_index=0 NetAddr=247 Retries=3

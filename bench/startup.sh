@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the configurator to the first window the user sees (the connection
-# window, or the note that no serial port exists when there is none), under a private
-# Xvfb, beside its floor: a plain Xlib program mapping one window on the same server.
+# window, or the note that no serial port exists when there is none) drawn whole: every
+# pixel of it on the server. Under a private Xvfb, beside its floor: a plain Xlib program
+# mapping one window and drawing its pixels on the same server.
 # Prints the medians in the form of `make bench`'s ratio table; the goal is 120 ms.
 #   bench/startup.sh [PROGRAM]     default: build/bench/app/kvr-configurator; RUNS=n (11)
 set -euo pipefail
@@ -16,7 +17,7 @@ program=$(realpath "${1:-$top/build/bench/app/kvr-configurator}")
 runs=${RUNS:-11}
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lX11
+cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lXdamage -lX11
 cc -O2 -o "$work/plain_window" "$top/bench/startup/plain_window.c" -lX11
 . "$top/bench/own-display.sh"
 start_own_display

@@ -5,6 +5,7 @@
 // area and horizontal area series built on it.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "charts/DiaPointer.h"
 #include "charts/DiaSeries.h"
@@ -17,6 +18,7 @@ enum TMultiArea : int { maNone, maStacked, maStacked100 };
 
 class TCustomSeries;
 class TDenseReducer;
+struct TDenseStep;
 using TOnClickPointer = std::function<void(TCustomSeries* Sender, Integer ValueIndex, Integer X, Integer Y)>;
 using TOnGetPointerStyle = std::function<TSeriesPointerStyle(TChartSeries* Sender, Integer ValueIndex)>;
 
@@ -171,6 +173,10 @@ private:
     bool DrawDenseLine();
     // Feeds the points from From up to (not with) To to the dense line; false at a gap.
     bool ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer);
+    // Draws the dense line's steps from the pen's place (PrevX, PrevY), which follows them.
+    void DrawDenseSteps(TCanvas3D* Canvas, const std::vector<TDenseStep>& Steps);
+    // The same for a small-dot pen: every step a segment of its own.
+    void DrawDottedSteps(TCanvas3D* Canvas, const std::vector<TDenseStep>& Steps);
     // The value-direction pixel at label-direction pixel Edge on the line from point I to point J.
     Integer InterpolatedEdge(Integer I, Integer J, Integer Edge, bool UseAxis);
     void SetCanvasBrushColor(TCanvas3D* Canvas, TColor Colour, TBrushStyle Style);

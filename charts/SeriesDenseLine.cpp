@@ -8,6 +8,9 @@
 // the extremes are taken over the whole run (pens of odd width only: an even one is not
 // centred on the line). Segments across columns are drawn as they
 // are. Only pens whose overdrawing changes nothing take this way: solid, copying, opaque.
+// A small-dot pen starts its dots anew at every segment, so no segment can be left out:
+// its line keeps every segment, in order, and only the way they are drawn changes (the
+// points placed a block at a time, the segments of one colour in one call).
 #include <algorithm>
 #include <typeinfo>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "charts/DiaAxisPanel.h"
 #include "charts/Series.h"
 #include "charts/canvas/DiaCanvasUnit.h"
+#include "platform/gfx/Drawing.h"
 
 // A point to draw the line to and the colour of the segment that ends there.
 struct TDenseStep {
@@ -27,10 +31,16 @@ struct TDenseStep {
 // another column.
 class TDenseReducer {
 public:
-    TDenseReducer(TPoint Start, bool WidePen, std::vector<TDenseStep>& Out)
-        : FWide(WidePen), FOut(Out), FAnchor(Start), FPen(Start) {}
+    // EverySegment keeps every segment that draws anything, as it comes, reducing none.
+    TDenseReducer(TPoint Start, bool WidePen, std::vector<TDenseStep>& Out, bool EverySegment = false)
+        : FWide(WidePen), FEvery(EverySegment), FOut(Out), FAnchor(Start), FPen(Start) {}
 
     void Add(Integer X, Integer Y, TColor Colour) {
+        if (FEvery) {
+            FColour = Colour;
+            Emit({X, Y});
+            return;
+        }
         if (FActive && X == FAnchor.X && FLast.X == X && Colour == FColour) {
             // The run's last point so far is now one of its inner points.
             Take(FLast);
@@ -48,6 +58,13 @@ public:
     // The points of a block in order, as Add takes them one by one; the points that go
     // on the run in the anchor's column are taken in a loop of their own.
     void AddBlock(const Integer* Xs, const Integer* Ys, const TColor* Colours, Integer N) {
+        if (FEvery) {
+            for (Integer i = 0; i < N; ++i) {
+                FColour = Colours[i];
+                Emit({Xs[i], Ys[i]});
+            }
+            return;
+        }
         Integer i = 0;
         while (i < N) {
             if (!(FActive && Xs[i] == FAnchor.X && FLast.X == FAnchor.X && Colours[i] == FColour)) {
@@ -118,7 +135,7 @@ private:
         FPen = P;
     }
 
-    bool FWide;
+    bool FWide, FEvery;
     std::vector<TDenseStep>& FOut;
     TPoint FAnchor, FPen, FLast{}, FLow{}, FHigh{};
     bool FActive = false;
@@ -133,10 +150,15 @@ bool TCustomSeries::DenseLineDrawable() {
     if (chart == nullptr || chart->View3D() || !FConnectPoints || FDrawArea || FStairs || IsHorizontal()) return false;
     if (FPointer->Visible() || GetTransparency() != 0) return false;
     TChartPen* pen = LinePen();
-    if (!pen->Visible() || pen->Style() != psSolid || pen->SmallDots() || pen->Mode() != pmCopy) return false;
-    // A pen of even width lies off the line's centre, and its segments' ends do not fall
-    // on one another.
-    if (pen->Width() > 1 && pen->Width() % 2 == 0) return false;
+    if (!pen->Visible() || pen->Mode() != pmCopy) return false;
+    // A small-dot pen is one pixel wide whatever its width and style; its segments are
+    // all drawn.
+    if (!pen->SmallDots()) {
+        if (pen->Style() != psSolid) return false;
+        // A pen of even width lies off the line's centre, and its segments' ends do not
+        // fall on one another.
+        if (pen->Width() > 1 && pen->Width() % 2 == 0) return false;
+    }
     TCanvas3D* canvas = chart->Canvas();
     if (canvas == nullptr || canvas->NamesEntities() || canvas->Monochrome()) return false;
     if (!DrawValuesForward()) return false;
@@ -183,38 +205,81 @@ bool TCustomSeries::DrawDenseLine() {
     const Integer F = FirstValueIndex(), L = LastValueIndex();
     // The steps between the first and the last visible point; those two are drawn as
     // ever, with their lead-ins from the chart's edges.
+    const bool dotted = LinePen()->SmallDots();
     std::vector<TDenseStep> steps;
-    steps.reserve(size_t(4 * std::max<Integer>(1, FParentChart->ChartWidth) + 16));
+    steps.reserve(dotted ? size_t(L - F) : size_t(4 * std::max<Integer>(1, FParentChart->ChartWidth) + 16));
     const TPoint start{CalcXPos(F), CalcYPos(F)};
     const bool wide = LinePen()->Width() > 1;
-    TDenseReducer reducer(start, wide, steps);
+    TDenseReducer reducer(start, wide, steps, dotted);
     if (!ReduceDenseLine(F + 1, L, reducer)) return false;
     if (ValueColor(F) == clNone || ValueColor(L) == clNone) return false;
     reducer.Flush();
 
     TCanvas3D* canvas = FParentChart->Canvas();
     DrawValue(F);
+    if (dotted) DrawDottedSteps(canvas, steps);
+    else DrawDenseSteps(canvas, steps);
+    // The last visible point continues from the point before it.
+    if (L - 1 > F) {
+        PrevX = CalcXPos(L - 1);
+        PrevY = CalcYPos(L - 1);
+        PrevOrigin = GetOriginPos(L - 1);
+        PrevColor = ValueColor(L - 1);
+    }
+    DrawValue(L);
+    return true;
+}
+
+void TCustomSeries::DrawDottedSteps(TCanvas3D* Canvas, const std::vector<TDenseStep>& Steps) {
+    // Each segment is a line of its own, its dots started anew as a line drawn point by
+    // point starts them; the segments of one colour go in one call, in their order.
+    std::vector<TPoint> lines;
+    lines.reserve(2 * Steps.size());
+    std::vector<DWORD> counts;
+    TColor current = clNone;
+    auto drawLines = [&] {
+        if (!lines.empty()) {
+            LinePrepareCanvas(Canvas, current);
+            counts.assign(lines.size() / 2, 2);
+            PolyPolyline(Canvas->Handle(), lines.data(), counts.data(), DWORD(counts.size()));
+        }
+        lines.clear();
+    };
+    for (const TDenseStep& s : Steps) {
+        if (s.Colour != current) {
+            drawLines();
+            current = s.Colour;
+        }
+        lines.push_back({PrevX, PrevY});
+        lines.push_back({s.X, s.Y});
+        PrevX = s.X;
+        PrevY = s.Y;
+    }
+    drawLines();
+}
+
+void TCustomSeries::DrawDenseSteps(TCanvas3D* Canvas, const std::vector<TDenseStep>& Steps) {
     // The steps of one colour go as one polyline: the same segments, the pen set once.
     // A pen one pixel wide, once set up, differs from one colour to the next in its colour
     // alone (nothing here changes the rest of it): the next colour is set on it as it is.
     std::vector<TPoint> line;
-    line.reserve(steps.size() + 1);
+    line.reserve(Steps.size() + 1);
     TColor current = clNone;
     const bool recolour = LinePen()->Width() <= 1;
     bool prepared = false;
     auto drawLine = [&] {
         if (line.size() >= 2) {
             if (recolour && prepared) {
-                canvas->Pen()->SetColor(current);
+                Canvas->Pen()->SetColor(current);
             } else {
-                LinePrepareCanvas(canvas, current);
+                LinePrepareCanvas(Canvas, current);
                 prepared = true;
             }
-            canvas->Polyline(line.data(), Integer(line.size()) - 1);
+            Canvas->Polyline(line.data(), Integer(line.size()) - 1);
         }
         line.clear();
     };
-    for (const TDenseStep& s : steps) {
+    for (const TDenseStep& s : Steps) {
         if (s.Colour != current) {
             drawLine();
             current = s.Colour;
@@ -225,15 +290,6 @@ bool TCustomSeries::DrawDenseLine() {
         PrevY = s.Y;
     }
     drawLine();
-    // The last visible point continues from the point before it.
-    if (L - 1 > F) {
-        PrevX = CalcXPos(L - 1);
-        PrevY = CalcYPos(L - 1);
-        PrevOrigin = GetOriginPos(L - 1);
-        PrevColor = ValueColor(L - 1);
-    }
-    DrawValue(L);
-    return true;
 }
 
 void TCustomSeries::DrawOwnValues() {

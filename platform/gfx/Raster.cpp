@@ -532,9 +532,34 @@ BOOL PolylineTo(HDC DC, const TPoint* Points, int Count) {
 
 BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polylines) {
     if (!DC || !Points || !Counts) return 0;
+    if (RecorderOf(DC) != nullptr || Recording(DC) || PenIsNull(DC) || PenWidth(DC) > 1) {
+        for (DWORD i = 0; i < Polylines; ++i) {
+            Polyline(DC, Points, int(Counts[i]));
+            Points += Counts[i];
+        }
+        return 1;
+    }
+    // A thin pen: its ink and pattern are made once for all the lines; each line starts
+    // the pattern anew, as a Polyline call of its own does.
+    const TPenObject& pen = *DC->State().Pen;
+    const TInk ink = PenInk(DC);
+    TInk gap = ink;
+    if (DC->State().BkMode == OPAQUE) gap.Color = ColorRefToPixel(DC->State().BkColor);
+    else gap.Type = TInk::Nothing;
+    DashWalker dash;
+    dash.Pattern = DashPattern(pen, 1);
     for (DWORD i = 0; i < Polylines; ++i) {
-        Polyline(DC, Points, int(Counts[i]));
-        Points += Counts[i];
+        const DWORD n = Counts[i];
+        if (n >= 2) {
+            dash.Start();
+            TPoint from = DC->PixelToSurface(Points[0]);
+            for (DWORD k = 1; k < n; ++k) {
+                const TPoint to = DC->PixelToSurface(Points[k]);
+                ThinLine(DC, from, to, ink, gap, dash);
+                from = to;
+            }
+        }
+        Points += n;
     }
     return 1;
 }

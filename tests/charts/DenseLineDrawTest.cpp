@@ -1,9 +1,10 @@
 // A line series with more points than pixel columns is drawn per column (first, lowest,
 // highest and last point): the same pixels as the segment by segment drawing, for pens 1
-// and 3 pixels wide, points of several colours within a column, a zoomed axis whose first
-// and last visible points have lead-ins from the chart's edges, flat runs, and points
-// without a value (a series with any is drawn point by point). Pens whose
-// overdrawing would show, and pens of even width, keep the segment by segment drawing.
+// and 3 pixels wide, small-dot pens (every segment kept, its dots started anew), points
+// of several colours within a column, a zoomed axis whose first and last visible points
+// have lead-ins from the chart's edges, flat runs, and points without a value (a series
+// with any is drawn point by point). Pens whose overdrawing would show, and pens of even
+// width, keep the segment by segment drawing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@ struct TDenseCase {
     int Points;
     bool Steps;    // long flat runs with jumps
     bool Gap;      // a run of points without a value, several columns wide
+    bool SmallDots = false;  // the pen's dots start anew at every segment
 };
 
 double DenseValueAt(const TDenseCase& C, int I) {
@@ -49,6 +51,7 @@ Series* FillDense(TChart& Chart, const TDenseCase& C) {
     auto* series = new Series(&Chart);
     series->SetSeriesColor(TColor(0x0000C8));
     series->LinePen()->SetWidth(C.PenWidth);
+    series->LinePen()->SetSmallDots(C.SmallDots);
     series->BeginUpdate();
     for (int i = 0; i < C.Points; ++i) {
         TColor colour = clDefault;
@@ -71,6 +74,12 @@ TEST(DenseLineDraw, ColumnDrawingCoversTheSamePixelsAsEverySegment) {
         {"width 1 zoomed", 1, false, true, 9000, false, false},  {"width 3 zoomed", 3, true, true, 9000, false, false},
         {"width 1 steps", 1, false, false, 6000, true, false},   {"width 3 steps", 3, true, false, 6000, true, false},
         {"width 1 gaps", 1, true, false, 5000, false, true},     {"width 3 gaps", 3, false, false, 5000, false, true},
+        // The client's first-run pens: small dots on a pen 3 wide.
+        {"small dots", 3, false, false, 5000, false, false, true},
+        {"small dots colours", 3, true, false, 5000, false, false, true},
+        {"small dots zoomed", 1, true, true, 9000, false, false, true},
+        {"small dots steps", 3, true, false, 6000, true, false, true},
+        {"small dots gaps", 3, true, false, 5000, false, true, true},
     };
     for (const TDenseCase& c : cases) {
         TChart dense, full;
@@ -101,7 +110,6 @@ TEST(DenseLineDraw, PensWhoseOverdrawingShowsDrawSegmentBySegment) {
         void (*Apply)(TLineSeries*);
     } variants[] = {
         {"dotted", [](TLineSeries* s) { s->LinePen()->SetStyle(psDot); }},
-        {"small dots", [](TLineSeries* s) { s->LinePen()->SetSmallDots(true); }},
         {"xor", [](TLineSeries* s) { s->LinePen()->SetMode(pmXor); }},
         {"transparent", [](TLineSeries* s) { s->SetTransparency(50); }},
         {"pointer", [](TLineSeries* s) { s->Pointer()->SetVisible(true); }},

@@ -458,3 +458,49 @@ TEST(Raster, FillRectsInOrderIsFillRectForEachInTurn) {
         EXPECT_GT(one.CountNot(), 0) << setup.Name;
     }
 }
+
+TEST(Raster, PolyPolylineDrawsEachLineAsAPolylineOfItsOwn) {
+    // Each line starts the pen's pattern anew, gaps are painted in the background colour
+    // when opaque, and later lines paint over earlier ones: the same pixels as a Polyline
+    // call per line, whatever the pen.
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD dots[2] = {0, 2};
+    const std::vector<TPoint> points = {{1, 1}, {9, 1}, {9, 7}, {2, 2}, {30, 13}, {3, 5}, {3, 5}, {20, 5}, {28, 0},
+                                        {28, 14}, {0, 14}, {29, 3}, {-4, 8}, {40, 8}};
+    const std::vector<DWORD> counts = {3, 2, 1, 2, 2, 2, 2};
+    struct Pen {
+        const char* Name;
+        HPEN (*Make)(const LOGBRUSH&, const DWORD*);
+    } pens[] = {
+        {"alternate", [](const LOGBRUSH& b, const DWORD*) { return ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &b, 0, nullptr); }},
+        {"round dots", [](const LOGBRUSH& b, const DWORD* d) {
+             return ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_ROUND, 1, &b, 2, d);
+         }},
+        {"dot", [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_DOT, 1, RGB(0, 0, 0)); }},
+        {"solid", [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_SOLID, 1, RGB(0, 0, 0)); }},
+        {"wide", [](const LOGBRUSH&, const DWORD*) { return CreatePen(PS_SOLID, 3, RGB(0, 0, 0)); }},
+    };
+    for (const Pen& pen : pens) {
+        for (int mode : {TRANSPARENT, OPAQUE}) {
+            TestSurface one(32, 16), each(32, 16);
+            for (HDC dc : {one.DC, each.DC}) {
+                SelectTemp(dc, pen.Make(black, dots));
+                SetBkMode(dc, mode);
+                SetBkColor(dc, RGB(0, 0, 255));
+                HRGN clip = CreateRectRgn(0, 0, 26, 12);  // some lines run out of it
+                SelectClipRgn(dc, clip);
+                DeleteObject(clip);
+            }
+            PolyPolyline(one.DC, points.data(), counts.data(), DWORD(counts.size()));
+            const TPoint* line = points.data();
+            for (DWORD n : counts) {
+                Polyline(each.DC, line, int(n));
+                line += n;
+            }
+            EXPECT_EQ(one.Pixels.Pixels, each.Pixels.Pixels) << pen.Name << " " << mode << "\n"
+                                                             << one.Picture() << "\n"
+                                                             << each.Picture();
+            EXPECT_GT(one.CountNot(), 40) << pen.Name << " " << mode;
+        }
+    }
+}
