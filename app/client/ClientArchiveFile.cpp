@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -113,15 +114,16 @@ void RefuseFormat(const String& Name) {
 
 // What the header promises must fit the block it carries and the bytes behind it:
 // a sane poll period and file length, as many devices as the block polls, and no more
-// records than the file holds.
+// records than the file holds. However many records that is, the file is read: a saved
+// instrument image or download holds far more than a rotated file, and the memory guard
+// decides whether it can be shown. Only a count beyond what an archive counts is none.
 bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices, Cardinal Records, Int64 Length) {
     if (Block.PollPeriod < 1 || Block.DaysPerFile < 1 || Block.DaysPerFile > ClientMaxDaysPerFile) return false;
     const auto polled = std::count_if(Block.Devices.begin(), Block.Devices.end(),
                                       [](const TZUVDeviceSettings& d) { return d.Polled != 0; });
     if (Devices < 1 || Devices > Cardinal(ClientDeviceCount) || Devices != Cardinal(polled)) return false;
-    // No file of this program holds more measurements than a rotated file does.
     const Int64 room = (Length - ClientArchiveHeaderSize) / ClientArchiveRecordSize(Integer(Devices));
-    return Records >= 1 && Records <= Cardinal(ClientMaxRecordsPerFile) && Int64(Records) <= room;
+    return Records >= 1 && Int64(Records) < Int64(std::numeric_limits<Integer>::max()) && Int64(Records) <= room;
 }
 
 }  // namespace

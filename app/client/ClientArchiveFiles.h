@@ -62,10 +62,12 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
 // the reason, in a message box.
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name);
 
-// Reads an archive from Stream; Name is the name the messages give. None, with a
-// message shown, when the stream holds no archive this program can use (more than
-// 20,000 measurements, a record time outside the calendar); a damaged
-// record part or a read that fails part-way still gives the archive, with a warning.
+// Reads an archive from Stream; Name is the name the messages give. Every archive the
+// writer makes reads back, however many measurements it holds, while the memory can
+// show it. None, with a message shown, when the stream holds no archive this program
+// can use (a header its length or its block belies, a record time outside the
+// calendar, more than the memory takes); a damaged record part or a read that fails
+// part-way still gives the archive, with a warning.
 std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
                                                   std::unique_ptr<TZUVClientSettings>& Block);
 std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);

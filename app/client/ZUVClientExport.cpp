@@ -1,8 +1,13 @@
 // The client's exports: both charts as bitmap files, the table as a fixed-width text file
 // and as a workbook. Each asks for a folder and names its files after the time of the
 // archive's first record; a file already there is replaced only when the user agrees.
+// Every file is written beside the one it replaces and takes its place only once it is
+// whole: a full disk or a killed program leaves the old file as it was.
 #include <algorithm>
+#include <exception>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/client/ClientArchiveFiles.h"
@@ -13,6 +18,10 @@
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurOffice.h"
 #include "grid/editors/VerAvurTextFiles.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ole/AutoObject.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
@@ -23,7 +32,8 @@ namespace {
 const char* const BitmapExportCaption = "Сохранение в BMP-файл";
 const char* const TextExportCaption = "Сохранение в TXT-файл";
 const char* const XlsExportCaption = "Экспорт в Excel";
-const char* const ExportFailedText = "Ошибка выполнения операции.";
+// What the grid says when no spreadsheet program is there to write the workbook.
+const char* const NoSpreadsheetProgram = "Excel OLE server not found";
 
 int ShowExportBox(const String& Text, const char* Caption, UINT Flags) {
     return Application->MessageBox(Text.c_str(), Caption, static_cast<int>(Flags));
@@ -46,17 +56,59 @@ bool ChooseClientExportBase(const TZUVClient_Form& Form, String& Base) {
 }
 
 // True when the files Names may be written: those not there, and those there once the
-// user agreed to replace each of them. The agreed ones are deleted only after the last
-// answer, so that a later No keeps every file as it was.
+// user agreed to replace each of them. Nothing is deleted: the new files take the old
+// ones' places only once they are written whole.
 bool MayWriteClientExport(std::initializer_list<String> Names, const char* Caption) {
-    std::vector<String> replaced;
     for (const String& name : Names) {
         if (!FileExists(name)) continue;
         if (ShowExportBox(ReplaceFileQuestion(name), Caption, MB_YESNO | MB_ICONWARNING) != IDYES) return false;
-        replaced.push_back(name);
     }
-    for (const String& name : replaced) DeleteFile(name);
     return true;
+}
+
+// Why the export of Name failed, as the innermost error says it: a file's error names the
+// file and the system's reason (also when the spreadsheet program passes it on); any other
+// is told with the file it was for.
+String ExportFailureText(const String& Name, const std::exception& Error) {
+    try {
+        std::rethrow_if_nested(Error);
+    } catch (const std::exception& inner) {
+        return ExportFailureText(Name, inner);
+    } catch (...) {
+    }
+    const String text = Error.what();
+    if (dynamic_cast<const EStreamError*>(&Error) != nullptr || dynamic_cast<const EInOutError*>(&Error) != nullptr ||
+        dynamic_cast<const EOleServerError*>(&Error) != nullptr || text.find("'" + Name + "'") != String::npos)
+        return text;
+    return "Не удается сохранить файл '" + Name + "': " + text;
+}
+
+// The innermost error of a failed workbook export is the grid's own when no spreadsheet
+// program could be started.
+bool NoSpreadsheetProgramIn(const std::exception& Error) {
+    try {
+        std::rethrow_if_nested(Error);
+    } catch (const std::exception& inner) {
+        return NoSpreadsheetProgramIn(inner);
+    } catch (...) {
+    }
+    return String(Error.what()) == NoSpreadsheetProgram;
+}
+
+void ShowExportFailed(const String& Name, const std::exception& Error, const char* Caption) {
+    ShowExportBox(ExportFailureText(Name, Error), Caption, MB_OK | MB_ICONERROR);
+}
+
+// Writes each chart's picture beside its file; the pictures take their files' places only
+// once all of them are whole, so that a failure keeps every old file.
+void SaveChartPictures(const std::vector<std::pair<TChart*, String>>& Pictures) {
+    std::vector<std::unique_ptr<TFileReplacement>> files;
+    for (const auto& [chart, name] : Pictures) {
+        const std::unique_ptr<TBitmap> bitmap(chart->DiaCreateBitmap(clWhite, chart->GetRectangle(), pfDevice));
+        files.push_back(std::make_unique<TFileReplacement>(name));
+        bitmap->SaveToStream(files.back().get());
+    }
+    for (const auto& file : files) file->Commit();
 }
 
 // The header row of the device columns shows the column hints while the table is
@@ -91,10 +143,12 @@ void TZUVClient_Form::SaveClientChartBitmaps() {
               : MayWriteClientExport({rhName, tName}, BitmapExportCaption)))
         return;
     try {
-        if (!kvr) RH_Chart->SaveToBitmapFile(rhName);
-        TC_Chart->SaveToBitmapFile(tName);
-    } catch (const std::exception&) {
-        ShowExportBox(ExportFailedText, BitmapExportCaption, MB_OK | MB_ICONERROR);
+        if (kvr)
+            SaveChartPictures({{TC_Chart, tName}});
+        else
+            SaveChartPictures({{RH_Chart, rhName}, {TC_Chart, tName}});
+    } catch (const std::exception& e) {
+        ShowExportFailed(kvr ? tName : rhName, e, BitmapExportCaption);
         return;
     }
     if (kvr) {
@@ -113,8 +167,8 @@ void TZUVClient_Form::SaveClientTableText() {
     try {
         TClientExportHeader header(*this);
         SaveToASCII(*ZUVPoll_RedIzevozUvuv, name);
-    } catch (const std::exception&) {
-        ShowExportBox(ExportFailedText, TextExportCaption, MB_OK | MB_ICONERROR);
+    } catch (const std::exception& e) {
+        ShowExportFailed(name, e, TextExportCaption);
         return;
     }
     if (FileExists(name)) ShowExportSaved(name, TextExportCaption);
@@ -126,13 +180,22 @@ void TZUVClient_Form::ExportClientTableXls() {
     // The spreadsheet program chooses the extension: either name may be taken.
     const String xls = base + ".XLS", xlsx = base + ".XLSX";
     if (!MayWriteClientExport({xls, xlsx}, XlsExportCaption)) return;
+    const bool replacesXls = FileExists(xls);
     try {
         TClientExportHeader header(*this);
         SaveToXLS(*ZUVPoll_RedIzevozUvuv, base, true);
-    } catch (const std::exception&) {
-        ShowExportBox("Ошибка выполнения операции преобразования.\rПроверьте наличие установленного ПО MS Office Excel.",
-                      XlsExportCaption, MB_OK | MB_ICONERROR);
+    } catch (const std::exception& e) {
+        // Only a missing spreadsheet program is blamed on it; a file that cannot be written
+        // says which file and why.
+        if (NoSpreadsheetProgramIn(e))
+            ShowExportBox("Ошибка выполнения операции преобразования.\rПроверьте наличие установленного ПО MS Office Excel.",
+                          XlsExportCaption, MB_OK | MB_ICONERROR);
+        else
+            ShowExportFailed(xlsx, e, XlsExportCaption);
         return;
     }
+    // The workbook is saved as the ".XLSX" one; an old ".XLS" the user agreed to replace
+    // goes only now that the new workbook is whole.
+    if (replacesXls && FileExists(xlsx)) DeleteFile(xls);
     if (FileExists(xls) || FileExists(xlsx)) ShowExportSaved(base, XlsExportCaption);
 }

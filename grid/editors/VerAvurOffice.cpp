@@ -2,6 +2,7 @@
 #include "grid/editors/VerAvurOffice.h"
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -180,7 +181,7 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
         if (SaveAs) Book.Call("SaveAs", FileName);
         else Book.Call("Save");
     } catch (const Exception& E) {
-        throw EVerAvurError("Cannot save workbook " + FileName + ": " + E.Message());
+        std::throw_with_nested(EVerAvurError("Cannot save workbook " + FileName + ": " + E.Message()));
     }
 }
 

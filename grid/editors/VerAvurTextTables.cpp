@@ -1,6 +1,7 @@
 // The fixed-width text table and fixed-width columns.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -132,7 +133,8 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     try {
         Replace(F);  // the old file stays until the new one is whole
     } catch (const Exception&) {
-        RaiseTableError("Cannot create file " + FileName);
+        // The system's reason travels along for a caller that shows it.
+        std::throw_with_nested(EVerAvurError("Cannot create file " + FileName));
     }
     const int Cols = Grid.ColCount();
     const bool MultiLine = Grid.Multilinecells();
@@ -211,7 +213,7 @@ void SaveToFixed(TRedIzevozUvuv& Grid, const String& FileName, TIntList* Widths)
     try {
         Replace(F);  // the old file stays until the new one is whole
     } catch (const Exception&) {
-        RaiseTableError("Cannot Create file " + FileName);
+        std::throw_with_nested(EVerAvurError("Cannot Create file " + FileName));
     }
     const int FirstCol = Grid.GetSaveStartCol();
     for (int c = FirstCol; c <= Grid.GetSaveEndCol(); ++c) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/ole/WorkbookFile.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -192,9 +194,20 @@ public:
     }
 
     void Close() {
+        errno = 0;
         const lxw_error e = workbook_close(FBook);
+        const int error = errno;
         FBook = nullptr;
-        if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+        if (e == LXW_NO_ERROR) return;
+        // A full disk or a file grown too large says so, in the program's language.
+        switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+        case EROFS: Fail(FileErrorText(error));
+        default: Fail(lxw_strerror(e));
+        }
     }
 
 private:

@@ -14,7 +14,7 @@
 namespace {
 constexpr size_t kBufferSize = 4096;
 
-[[noreturn]] void RaiseInOut(int Code) {
+[[noreturn]] void RaiseInOut(int Code, const String& Message = String()) {
     const char* text = nullptr;
     switch (Code) {
     case 2: text = "File not found"; break;
@@ -26,6 +26,7 @@ constexpr size_t kBufferSize = 4096;
     case 104: text = "File not open for input"; break;
     case 105: text = "File not open for output"; break;
     }
+    if (!Message.empty()) throw EInOutError(Message, Code);
     throw EInOutError(text != nullptr ? String(text) : "I/O error " + std::to_string(Code), Code);
 }
 
@@ -74,9 +75,9 @@ void TextFile::Replace() {
     if (FMode != Mode::Closed) Close();
     try {
         FReplacement = std::make_unique<TFileReplacement>(FFileName);
-    } catch (const EStreamError&) {
+    } catch (const EStreamError& e) {
         const int code = CodeOfErrno(errno);
-        RaiseInOut(FFileName.empty() || code == 2 ? 3 : code);
+        RaiseInOut(FFileName.empty() || code == 2 ? 3 : code, e.Message());
     }
     FHandle = FReplacement->Handle();
     FMode = Mode::Output;
@@ -108,19 +109,22 @@ void TextFile::Append() { Open(O_WRONLY | O_APPEND, Mode::Output); }
 void TextFile::Close() {
     if (FMode == Mode::Closed) RaiseInOut(103);
     int code = 0;
+    String message;
     if (FMode == Mode::Output) {
         try {
             Flush();
         } catch (const EInOutError& e) {
             code = e.ErrorCode;
+            message = e.Message();
         }
     }
     if (FReplacement) {
         if (code == 0) {
             try {
                 FReplacement->Commit();
-            } catch (const EStreamError&) {
+            } catch (const EStreamError& e) {
                 code = CodeOfErrno(errno);
+                message = e.Message();
             }
         }
         FReplacement.reset();  // an uncommitted one removes its temporary
@@ -131,7 +135,7 @@ void TextFile::Close() {
     FMode = Mode::Closed;
     FBuffer.clear();
     FPos = 0;
-    if (code != 0) RaiseInOut(code);
+    if (code != 0) RaiseInOut(code, message);
 }
 
 void TextFile::CheckMode(Mode Wanted) const {
@@ -211,9 +215,11 @@ void TextFile::WriteOut(const char* Data, size_t Size) {
         ssize_t n = ::writev(FHandle, parts, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            int code = n < 0 ? CodeOfErrno(errno) : 101;
+            const int error = n < 0 ? errno : ENOSPC;
             FBuffer.clear();
-            RaiseInOut(code);
+            // A new version of a file says which file and why, as its replacement does.
+            RaiseInOut(n < 0 ? CodeOfErrno(error) : 101,
+                       FReplacement ? "Ошибка записи файла '" + FFileName + "': " + FileErrorText(error) : String());
         }
         size_t written = static_cast<size_t>(n);
         const size_t fromHeld = std::min(written, held - heldDone);

@@ -1,7 +1,8 @@
 #pragma once
 // Text files read and written line by line, the way the program's logs, dumps and
 // exports are. Lines are written with CR LF and read ending at CR LF, LF or CR.
-// Failures raise EInOutError with the platform's I/O error number.
+// Failures raise EInOutError with the platform's I/O error number; those of a new
+// version written through Replace also name the file and the system's reason.
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"

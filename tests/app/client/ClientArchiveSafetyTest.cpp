@@ -85,12 +85,56 @@ TEST(ClientArchiveOpen, FilesThatAreNoFilesAreRefusedAtOnce) {
     EXPECT_EQ(app.Boxes()[2].Text, "Неверное имя файла '" + folder + "'");
 }
 
+TEST(ClientArchiveOpen, EveryArchiveTheWriterMakesReadsBack) {
+    HeadlessApp app;
+    // An instrument's fullest ring, 65,535 blocks of 13 measurements, saved as an archive
+    // as the open and save commands save it, holds far more than a rotated file.
+    const std::string image = ArchiveTestPath("full-ring.bin");
+    {
+        std::vector<Byte> ring;
+        ring.reserve(std::size_t(DeviceImageMaxBlocks * ArchiveBlockSize));
+        for (Integer i = 0; i < Integer(DeviceImageMaxBlocks); ++i) {
+            const std::vector<Byte> b = ArchiveImageBlock(1600000000 + i * 13 * 60, 60, 0x80, ArchiveHumidityEntries(float(i)));
+            ring.insert(ring.end(), b.begin(), b.end());
+        }
+        WriteArchiveFileBytes(image, ring);
+    }
+    std::unique_ptr<TZUVClientSettings> block;
+    app.AnswerNextBox(IDOK, "Загружено 65535 блоков.");
+    const auto ring = ReadDeviceArchiveImage(image, block);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(ring->RecordCount, 851955);
+    const std::string saved = ArchiveTestPath("full-ring.zuv");
+    ASSERT_TRUE(WriteClientArchive(*ring, *block, saved));
+    EXPECT_EQ(std::filesystem::file_size(saved), std::uintmax_t(ClientArchiveHeaderSize + 851955 * 20));
+
+    std::unique_ptr<TZUVClientSettings> again;
+    const auto reopened = ReadClientArchive(saved, again);
+    ASSERT_NE(reopened, nullptr) << "the file the program saved opens";
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(reopened->RecordCount, ring->RecordCount);
+    for (const Integer r : {0, ClientMaxRecordsPerFile, ClientMaxRecordsPerFile + 1, 851954}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(reopened->Records[r].Time, ring->Records[r].Time);
+        EXPECT_EQ(reopened->Records[r].Samples[0].Humidity, ring->Records[r].Samples[0].Humidity);
+        EXPECT_EQ(reopened->Records[r].Samples[0].Temperature, ring->Records[r].Samples[0].Temperature);
+        EXPECT_EQ(reopened->Records[r].Samples[0].Status, ring->Records[r].Samples[0].Status);
+    }
+    EXPECT_EQ(reopened->Records[851954].Samples[0].Humidity, 65534.0f + 12);
+    EXPECT_EQ(app.Boxes().size(), 1u) << "the archive reopens without a word";
+}
+
 TEST(ClientArchiveOpen, FilesBeyondTheirOwnLimitsAreRefusedBeforeReading) {
     HeadlessApp app;
     std::unique_ptr<TZUVClientSettings> block;
-    // One measurement more than a rotated file ever holds.
+    // A header that counts one record more than the file holds.
     const std::string many = ArchiveTestPath("many.zuv");
     ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(ClientMaxRecordsPerFile + 1, 1), ArchiveTestBlock(), many));
+    std::vector<Byte> claimed = ArchiveFileBytes(many);
+    SetArchiveBytesU32(claimed, 12, Cardinal(ClientMaxRecordsPerFile + 2));
+    FixHeaderCrc(claimed);
+    WriteArchiveFileBytes(many, claimed);
     app.AnswerNextBox(IDOK, "Неверный формат файла '" + many + "'");
     EXPECT_EQ(ReadClientArchive(many, block), nullptr);
     const std::string most = ArchiveTestPath("most.zuv");

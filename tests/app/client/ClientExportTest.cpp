@@ -3,6 +3,11 @@
 // independent reader; the questions before replacing files; the boxes after.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +17,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "tests/app/client/ClientCommandFixture.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -48,6 +54,38 @@ void ExpectBox(const TRecordedBox& Box, const String& Text, const String& Captio
 }
 
 String ReplaceQuestion(const std::string& Name) { return "Файл '" + Name + "' уже суще" "c" "твует. Заменить?"; }
+
+// The names in Folder, hidden ones too, sorted.
+std::vector<std::string> FolderEntries(const std::string& Folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One export as the tests run it: its button, the command the button runs, its caption
+// and the files it writes.
+struct ExportRun {
+    const char* what;
+    TClientButton button;
+    void (TZUVClient_Form::*command)();
+    const char* caption;
+    std::vector<const char*> files;  // behind the base name
+};
+
+const ExportRun ExportRuns[] = {
+    {"bitmaps", SaveBitmapsButton, &TZUVClient_Form::SaveClientChartBitmaps, "Сохранение в BMP-файл",
+     {"_RH.BMP", "_TC.BMP"}},
+    {"text", SaveTextButton, &TZUVClient_Form::SaveClientTableText, "Сохранение в TXT-файл", {".TXT"}},
+    {"workbook", ExportXlsButton, &TZUVClient_Form::ExportClientTableXls, "Экспорт в Excel", {".XLSX"}},
+};
+
+// Old files under every name the export writes, and the answers that let it replace them.
+void PrepareOldExportFiles(ClientWithArchive& S, const ExportRun& Run) {
+    for (const char* f : Run.files) std::ofstream(S.Base() + f) << "old";
+    S.app.AnswerNextDialog(S.folder, "folder");
+    for (size_t i = 0; i < Run.files.size(); ++i) S.app.AnswerNextBox(IDYES);
+}
 
 }  // namespace
 
@@ -157,11 +195,13 @@ TEST(ClientExport, ATableThatCannotBeWrittenIsReportedAndTheHeaderIsEmptyAgain) 
     s.app.AnswerNextBox(IDOK);
     s.Press(ExportXlsButton);
 
+    // Each box names the file and the system's reason; the workbook's blames no missing
+    // spreadsheet program for it.
     ASSERT_EQ(s.app.Boxes().size(), 2u);
-    ExpectBox(s.app.Boxes()[0], "Ошибка выполнения операции.", "Сохранение в TXT-файл", MB_ICONERROR);
-    ExpectBox(s.app.Boxes()[1],
-              "Ошибка выполнения операции преобразования.\rПроверьте наличие установленного ПО MS Office Excel.",
-              "Экспорт в Excel", MB_ICONERROR);
+    ExpectBox(s.app.Boxes()[0], "Не удается создать файл '" + s.Base() + ".TXT': Это папка", "Сохранение в TXT-файл",
+              MB_ICONERROR);
+    ExpectBox(s.app.Boxes()[1], "Не удается создать файл '" + s.Base() + ".XLSX': Это папка", "Экспорт в Excel",
+              MB_ICONERROR);
     EXPECT_FALSE(std::filesystem::exists(s.Base() + ".XLS"));
     TRedIzevozUvuv& grid = *s.client->ZUVPoll_RedIzevozUvuv;
     for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.Cells(c, 0), "") << "header cell " << c;
@@ -235,5 +275,70 @@ TEST(ClientExport, TheWorkbookAsksForBothNamesAndANoWritesNothing) {
                       MB_YESNO);
         EXPECT_EQ(std::filesystem::exists(s.Base() + ".XLS"), !c.written);
         EXPECT_EQ(ClientFileText(s.Base() + ".XLSX").substr(0, 2), c.written ? "PK" : c.existing.size() > 1 ? "ol" : "");
+    }
+}
+
+TEST(ClientExport, AFullDiskKeepsEveryOldFileAndTheBoxSaysWhy) {
+    for (const ExportRun& run : ExportRuns) {
+        SCOPED_TRACE(run.what);
+        ClientWithArchive s(std::string("full-") + run.what);
+        PrepareOldExportFiles(s, run);
+        s.app.AnswerNextBox(IDOK);
+        {
+            FileSizeLimit limit(100);  // as a full disk fails, with a reason of its own
+            s.Press(run.button);
+        }
+        ASSERT_EQ(s.app.Boxes().size(), run.files.size() + 1);
+        const TRecordedBox& box = s.app.Boxes().back();
+        const std::string why = "'" + s.Base() + run.files[0] + "': Файл слишком велик";
+        EXPECT_TRUE(box.Text.size() > why.size() && box.Text.ends_with(why)) << box.Text;
+        ExpectBox(box, box.Text, run.caption, MB_ICONERROR);
+        std::vector<std::string> expected;
+        for (const char* f : run.files) {
+            EXPECT_EQ(ClientFileText(s.Base() + f), "old") << f;
+            expected.push_back(FirstClientRecordStem + std::string(f));
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderEntries(s.folder), expected) << "no temporary is left";
+    }
+}
+
+TEST(ClientExport, AKilledExportLeavesTheOldFileWhole) {
+    for (const ExportRun& run : ExportRuns) {
+        SCOPED_TRACE(run.what);
+        ClientWithArchive s(std::string("killed-") + run.what);
+        PrepareOldExportFiles(s, run);
+        s.app.AnswerNextBox(IDOK);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child is killed outright by the first write past a few bytes.
+            alarm(60);  // a child that hangs ends all the same
+            signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 100;
+            setrlimit(RLIMIT_FSIZE, &small);
+            // The command itself: a click would start the button's timers, which stay with
+            // the parent process.
+            (s.client->*run.command)();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        s.app.ClearBoxes();
+        const std::string temporary = "." + std::string(FirstClientRecordStem) + run.files[0] + "~" + std::to_string(child) + ".";
+        std::vector<std::string> left = FolderEntries(s.folder);
+        for (const char* f : run.files) EXPECT_EQ(ClientFileText(s.Base() + f), "old") << f;
+        ASSERT_EQ(left.size(), run.files.size() + 1);
+        EXPECT_EQ(left[0].substr(0, temporary.size()), temporary) << "the killed export's temporary";
+
+        // The next export into the folder, answered as the killed one was (the answers given
+        // before the fork are still this process's), writes the files.
+        s.Press(run.button);
+        ASSERT_EQ(s.app.Boxes().size(), run.files.size() + 1);
+        EXPECT_EQ(s.app.Boxes().back().Icon(), UINT(MB_ICONINFORMATION));
+        for (const char* f : run.files) EXPECT_NE(ClientFileText(s.Base() + f), "old") << f;
     }
 }
