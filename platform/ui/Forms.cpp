@@ -478,13 +478,15 @@ int TCustomForm::ShowModal() {
     return FModalResult;
 }
 
-// A form being closed whose close handler shows this form over another window is taken
-// off the screen first: left there, disabled, it would look alive and could cover this one.
+// A form being closed whose close handler shows this form over another window (not one
+// shown above the closing form) is taken off the screen first: left there, disabled, it
+// would look alive and could cover this one.
 void TCustomForm::HideFormsBeingClosed(HWND From) {
     const HWND fromRoot = From != nullptr ? GetAncestor(From, GA_ROOT) : nullptr;
     const std::vector<TCustomForm*> closing = ClosingForms();
     for (TCustomForm* f : closing) {
-        if (f == this || !f->FVisible || f->FIsControl || (f->HandleAllocated() && f->Handle() == fromRoot)) continue;
+        if (f == this || !f->FVisible || f->FIsControl || (f->HandleAllocated() && IsOrIsOwnedBy(fromRoot, f->Handle())))
+            continue;
         if (std::find(ClosingForms().begin(), ClosingForms().end(), f) == ClosingForms().end()) continue;
         f->FHiddenWhileClosing = true;
         f->SetVisible(false);
