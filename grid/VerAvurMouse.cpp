@@ -165,6 +165,7 @@ void TRedIzevozUvuv::OpenAnchor(int ARow, int ACol, const String& Anchor) {
 
 bool TRedIzevozUvuv::HitMarkup(int ACol, int ARow, int RC, const TRect& R, int X, int Y, TMarkupHit& Hit) {
     (void)ACol;
+    if (PlainTextColumn(RC)) return false;  // data: no anchors, controls or pictures in it
     const String T = Cells(RC, ARow);
     TRect HR = R;
     HR.Left += FXYOffset.X + 1;
@@ -182,10 +183,10 @@ bool TRedIzevozUvuv::HitMarkup(int ACol, int ARow, int RC, const TRect& R, int X
 void TRedIzevozUvuv::PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit) {
     Hit = false;
     String T = Cells(RC, ARow);
-    const bool Markup = TextType(T, FEnableHTML) == ttHTML;
+    const bool Markup = CellTextType(RC, T) == ttHTML;
     if (!FURLShow && !Markup) return;
     if (!Markup) {
-        if (!IsURL(T)) return;
+        if (!ShowsAsLink(RC, T)) return;
         Hit = true;
         OpenAnchor(ARow, ACol, T);
         return;
