@@ -151,7 +151,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
             HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, BlinkShown,
                        false, !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080),
                        Anchor, Strip, Focus, XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID,
-                       ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle());
+                       ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle(), Plain.Mirrors());
         }
         if (SortCell && MarkShown) DrawSortIndicator(C, RC, TR.Right + 2, SortMarkY(TR, P.VA));
         P.TextWidth = XSize + 2;
