@@ -120,6 +120,10 @@ void TMain_Form::CreateComponents() {
     Pars_RedIzevozUvuv->SetScrollBars(ssVertical);
     Pars_RedIzevozUvuv->Bands()->SetActive(true);
     Pars_RedIzevozUvuv->SetEnableHTML(true);
+    // Every cell is data: the values and states hold what the instrument sends (and what
+    // is typed to send it), and a table loaded from a file may put any text anywhere.
+    // All of it shows as the characters it is, never as markup.
+    Pars_RedIzevozUvuv->SetPlainText(true);
     Pars_RedIzevozUvuv->SetOptions(Pars_RedIzevozUvuv->Options() + TGridOptions{goEditing});
     Pars_RedIzevozUvuv->MouseActions()->SetDirectEdit(true);
     Pars_RedIzevozUvuv->Navigation()->SetAdvanceOnEnter(true);

@@ -193,6 +193,11 @@ protected:
         // Text format flags with the horizontal alignment mirrored as the place is: text
         // that keeps to the left of its rectangle keeps to the right of the mirrored one.
         unsigned Format(unsigned Flags) const;
+        // The same for a cell alignment: left and right change places, centred stays.
+        TAlignment Alignment(TAlignment HA) const;
+        // Whether the text is being written into a mirrored rectangle: text laid out by
+        // its own rules (markup) then takes its alignments mirrored too.
+        bool Mirrors() const { return FActive; }
         TPlainTextScope(const TPlainTextScope&) = delete;
         TPlainTextScope& operator=(const TPlainTextScope&) = delete;
 

@@ -53,3 +53,8 @@ unsigned TBaseGrid::TPlainTextScope::Format(unsigned Flags) const {
     if (!FActive || (Flags & DT_CENTER)) return Flags;
     return Flags ^ DT_RIGHT;
 }
+
+TAlignment TBaseGrid::TPlainTextScope::Alignment(TAlignment HA) const {
+    if (!FActive || HA == taCenter) return HA;
+    return HA == taLeftJustify ? taRightJustify : taLeftJustify;
+}

@@ -56,8 +56,7 @@ void THTMLPicture::TakeData(TBytes Data) {
 
 void THTMLPicture::LoadFromFile(const String& FileName) {
     try {
-        TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
-        TakeData(ReadRestOfStream(&File));
+        TakeData(ReadPictureFile(FileName));
         Changed(this);
     } catch (const std::exception&) {
         FPicture = {};

@@ -26,7 +26,9 @@ class THTMLPicture : public TGraphic {
 public:
     THTMLPicture() = default;
 
-    // A file or decoding failure leaves the picture empty and raises nothing.
+    // A file or decoding failure leaves the picture empty and raises nothing. Only a
+    // regular file of a picture's size is read (ReadPictureFile): a pipe, a device, a
+    // folder or a larger file leaves the picture empty at once.
     void LoadFromFile(const String& FileName) override;
     // The whole stream; decoding errors reach the caller (the picture then is not empty
     // but has nothing to draw).

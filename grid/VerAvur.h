@@ -11,6 +11,7 @@
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "grid/BaseGrid.h"
 #include "grid/VerAvurCellGraphic.h"
@@ -37,6 +38,7 @@
 #include "grid/VerObjPrintSettings.h"
 #include "grid/VerObjSizeWhileTyping.h"
 #include "grid/VerObjSortSettings.h"
+#include "grid/VerUtilText.h"
 
 class TArrowWindow;
 class TBitmap;
@@ -230,6 +232,24 @@ public:
     void SetPictureContainer(TPictureContainer* Value) { FPictureContainer = Value; }
     bool EnableHTML() const { return FEnableHTML; }
     void SetEnableHTML(bool Value) { FEnableHTML = Value; }
+    // A column whose cells hold data (text an instrument sent, text read from a file):
+    // its text is shown, edited, hinted, printed and exported as the characters it is,
+    // never as markup, a formula, rich or wide text, or a link. Columns count as stored
+    // (real) columns; every column is an ordinary one until set.
+    bool PlainTextColumn(int ACol) const {
+        return FPlainText || (ACol >= 0 && size_t(ACol) < FPlainTextCols.size() && FPlainTextCols[size_t(ACol)]);
+    }
+    void SetPlainTextColumn(int ACol, bool Value);  // repaints
+    // Every column of the grid, however many it gets, holds data.
+    bool PlainText() const { return FPlainText; }
+    void SetPlainText(bool Value);  // repaints
+    // The kind of the text T of stored column ACol: TextType's answer, or plain text in
+    // a plain-text column.
+    TTextType CellTextType(int ACol, const String& T) const {
+        return PlainTextColumn(ACol) ? ttText : TextType(T, FEnableHTML);
+    }
+    // Whether T in stored column ACol shows as a link (URLShow on and T an address).
+    bool ShowsAsLink(int ACol, const String& T) const;
     bool EnableBlink() const { return FEnableBlink; }
     void SetEnableBlink(bool Value) { FEnableBlink = Value; }
     bool Hovering() const { return FHovering; }
@@ -1417,6 +1437,8 @@ private:
     TImageList* FGridImages = nullptr;
     TPictureContainer* FPictureContainer = nullptr;
     bool FEnableHTML = true;
+    std::vector<bool> FPlainTextCols;
+    bool FPlainText = false;
     bool FEnableBlink = false;
     bool FHovering = false;
     bool FURLShow = false;

@@ -180,7 +180,7 @@ void TRedIzevozUvuv::SaveCell(int ACol, int ARow, String& S) {
     bool State = false;
     if (S.empty() && GetCheckBoxState(ACol, ARow, State))
         S = State ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
-    if (!FExportMarkup && S.find('<') != String::npos) S = HTMLStrip(S);
+    if (!FExportMarkup && !PlainTextColumn(ACol) && S.find('<') != String::npos) S = HTMLStrip(S);
 }
 
 bool TRedIzevozUvuv::SavesStoredText() {
@@ -293,7 +293,7 @@ TPoint TRedIzevozUvuv::MeasureCellText(int ACol, int ARow, bool WordWrapped, int
     const int DCol = DisplColIndex(ACol);
     TRect CR = GetCellRect(DCol, ARow);
     String T = GetCellEx(ACol, ARow);
-    const TTextType Kind = TextType(T, FEnableHTML);
+    const TTextType Kind = CellTextType(ACol, T);
     {
         TGridDrawState State;
         TColor ColorTo = clNone;
@@ -358,7 +358,7 @@ TPoint TRedIzevozUvuv::MeasureCellText(int ACol, int ARow, bool WordWrapped, int
         std::vector<String> Lines = AppearanceTextLines(T);
         if (!FMultilinecells) Lines.resize(1);
         for (String& Line : Lines) {
-            if (Kind == ttText && FURLShow && !FURLFull) StripURLProtocol(Line);
+            if (Kind == ttText && FURLShow && !FURLFull && !PlainTextColumn(ACol)) StripURLProtocol(Line);
             Widest = std::max(Widest, C->TextWidth(Line));
         }
         Size = TPoint{Widest + 2 * FXYOffset.X, int(Lines.size()) * C->TextHeight("gh") + 2 * FXYOffset.Y};
@@ -385,6 +385,27 @@ void TRedIzevozUvuv::SetXYOffset(TPoint Value) {
 }
 
 // ---- settings that change how cells look ----
+
+void TRedIzevozUvuv::SetPlainTextColumn(int ACol, bool Value) {
+    if (ACol < 0) return;
+    if (size_t(ACol) >= FPlainTextCols.size()) {
+        if (!Value) return;
+        FPlainTextCols.resize(size_t(ACol) + 1, false);
+    }
+    if (FPlainTextCols[size_t(ACol)] == Value) return;
+    FPlainTextCols[size_t(ACol)] = Value;
+    Invalidate();
+}
+
+void TRedIzevozUvuv::SetPlainText(bool Value) {
+    if (FPlainText == Value) return;
+    FPlainText = Value;
+    Invalidate();
+}
+
+bool TRedIzevozUvuv::ShowsAsLink(int ACol, const String& T) const {
+    return FURLShow && !PlainTextColumn(ACol) && IsURL(T);
+}
 
 void TRedIzevozUvuv::SetURLShow(bool Value) {
     FURLShow = Value;

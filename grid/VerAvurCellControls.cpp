@@ -278,7 +278,7 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
         TRect Shown = R;
         TPlainTextScope Plain(this, Shown);
         TRect Origin = Shown;
-        CalcTextPos(C, Origin, G->CellAngle(), Text, P.HA, P.VA);
+        CalcTextPos(C, Origin, G->CellAngle(), Text, Plain.Alignment(P.HA), P.VA);
         HDC DC = C->Handle();  // the canvas's font and colours realised first
         LOGFONT Description;
         GetFontObject(C->Font()->Handle(), sizeof Description, &Description);

@@ -25,7 +25,8 @@ void TRedIzevozUvuv::ShowHintProc(String& HintStr, bool&, THintInfo& HintInfo) {
             }
         }
         TPoint Pos = IsComment(RC, ARow, HintStr) ? TPoint{R.Right, R.Top} : TPoint{R.Left, R.Bottom + 6};
-        const String Shown = FHTMLHint ? T : StrippedCell(RC, ARow);
+        // The text of a plain-text column is data: none of it is taken for tags.
+        const String Shown = FHTMLHint || PlainTextColumn(RC) ? T : StrippedCell(RC, ARow);
         if (FHintShowCells && ACol >= FixedCols() && ACol < ColCount() - FFixedRightCols && ARow >= FixedRows() &&
             ARow < RowCount() - FFixedFooters) {
             Pos.Y = R.Top;

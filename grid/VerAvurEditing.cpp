@@ -335,7 +335,7 @@ int TRedIzevozUvuv::GetEditLimit() { return FMaxEditLength; }
 String TRedIzevozUvuv::GetEditText(int ACol, int ARow) {
     int Real = RemapCol(ACol);
     String S = TBaseGrid::GetEditText(Real, ARow);
-    if (!FEditWithTags) S = HTMLStrip(S);
+    if (!FEditWithTags && !PlainTextColumn(Real)) S = HTMLStrip(S);
     return S;
 }
 

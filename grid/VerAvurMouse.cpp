@@ -165,27 +165,34 @@ void TRedIzevozUvuv::OpenAnchor(int ARow, int ACol, const String& Anchor) {
 
 bool TRedIzevozUvuv::HitMarkup(int ACol, int ARow, int RC, const TRect& R, int X, int Y, TMarkupHit& Hit) {
     (void)ACol;
+    if (PlainTextColumn(RC)) return false;  // data: no anchors, controls or pictures in it
     const String T = Cells(RC, ARow);
     TRect HR = R;
-    HR.Left += FXYOffset.X + 1;
+    // The text is laid out as it is drawn: right to left its leading room (the offset
+    // and a check box) stands at the right and its alignments are mirrored.
+    const bool Mirrored = RightToLeftOrientation();
+    const int Lead = FXYOffset.X + 1 + (HasCheckBox(RC, ARow) ? FControlLook->CheckSize() : 0);
+    if (Mirrored)
+        HR.Right -= Lead;
+    else
+        HR.Left += Lead;
     HR.Top += FXYOffset.Y + 1;
-    if (HasCheckBox(RC, ARow)) HR.Left += FControlLook->CheckSize();
     String Strip, Focus;
     int XSize = 0, YSize = 0, Links = 0, MouseLink = -1;
     TRect HoverRect{};
     return HTMLDrawEx(Canvas(), T, HR, FGridImages, X, Y, -1, -1, 1, true, false, false, false, true, false,
                       FWordWrap, false, 1.0, FURLColor, clNone, clNone, TColor(0x808080), Hit.Anchor, Strip, Focus,
                       XSize, YSize, Links, MouseLink, HoverRect, Hit.ControlRect, Hit.ControlID, Hit.ControlValue,
-                      Hit.ControlType, FPictureCache.get(), FPictureContainer, Handle());
+                      Hit.ControlType, FPictureCache.get(), FPictureContainer, Handle(), Mirrored);
 }
 
 void TRedIzevozUvuv::PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit) {
     Hit = false;
     String T = Cells(RC, ARow);
-    const bool Markup = TextType(T, FEnableHTML) == ttHTML;
+    const bool Markup = CellTextType(RC, T) == ttHTML;
     if (!FURLShow && !Markup) return;
     if (!Markup) {
-        if (!IsURL(T)) return;
+        if (!ShowsAsLink(RC, T)) return;
         Hit = true;
         OpenAnchor(ARow, ACol, T);
         return;

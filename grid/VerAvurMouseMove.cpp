@@ -166,11 +166,11 @@ void TRedIzevozUvuv::ChooseCursor(int X, int Y, int ACol, int ARow, bool Scrolle
     if (Valid) {
         const int RC = RemapCol(ACol);
         const String T = Cells(RC, ARow);
-        if (TextType(T, FEnableHTML) == ttHTML) {
+        if (CellTextType(RC, T) == ttHTML) {
             TMarkupHit Hit;
             if (HitMarkup(ACol, ARow, RC, CellRect(ACol, ARow), X, Y, Hit) && Hit.ControlID.empty())
                 Anchor = Hit.Anchor;
-        } else if (FURLShow && IsURL(T)) {
+        } else if (ShowsAsLink(RC, T)) {
             GridSetsCursor(LinkCursor);
             GridChosen = true;
         }

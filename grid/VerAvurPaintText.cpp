@@ -92,7 +92,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     }
 
     String T = GetFormattedCell(RC, ARow);
-    const TTextType Kind = TextType(T, FEnableHTML);
+    const TTextType Kind = CellTextType(RC, T);
     if (Kind == ttFormula) CalcCell(RC, ARow, T);
     const int ErrFrom = P.G != nullptr ? P.G->CellErrFrom() : 0;
     const int ErrLen = P.G != nullptr ? P.G->CellErrLen() : 0;
@@ -151,7 +151,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
             HTMLDrawEx(C, T, TR, FGridImages, TR.Left, TR.Top, -1, 0, 1, false, false, false, false, BlinkShown,
                        false, !FEnhTextSize, FMarkupButtonPressed, 0.0, LinkColor, clNone, clNone, TColor(0x808080),
                        Anchor, Strip, Focus, XSize, YSize, Links, MouseLink, HoverRect, ControlRect, ControlID,
-                       ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle());
+                       ControlValue, ControlType, FPictureCache.get(), FPictureContainer, Handle(), Plain.Mirrors());
         }
         if (SortCell && MarkShown) DrawSortIndicator(C, RC, TR.Right + 2, SortMarkY(TR, P.VA));
         P.TextWidth = XSize + 2;
@@ -200,7 +200,7 @@ void TRedIzevozUvuv::DrawCellTextPart(TCellPaint& P) {
     const bool SortColumn = FSortSettings->Show() && RC == FSortSettings->Column();
     if (P.HA == taCenter && SortColumn && ARow == FSortSettings->Row()) TR.Left += 10;
     const int SortRoom = ARow == 0 && SortColumn ? 14 : 0;
-    const bool Link = FURLShow && IsURL(T);
+    const bool Link = ShowsAsLink(RC, T);
     if (Link) {
         if (!FURLFull) StripURLProtocol(T);
         C->Font()->SetStyle(C->Font()->Style() + TFontStyles{fsUnderline});

@@ -193,9 +193,10 @@ void THTMLEngine::Run(String Text) {
         Pass(Measure, Text, L, Line, false);
 
         // Place the line by the alignment its measuring pass ended with.
-        if (Measure.Align == 1 && FRect.Right - Line.Width > L.Left)
+        const int Align = MirrorAlignment && Measure.Align != 2 ? 1 - Measure.Align : Measure.Align;
+        if (Align == 1 && FRect.Right - Line.Width > L.Left)
             L.Left = FRect.Right - Line.Width;
-        else if (Measure.Align == 2 && (FRect.Right - L.Left - Line.Width) / 2 > 0)
+        else if (Align == 2 && (FRect.Right - L.Left - Line.Width) / 2 > 0)
             L.Left += (FRect.Right - L.Left - Line.Width) / 2;
         L.Left += Measure.Indent;
         const int LineHeight = Line.Height + Line.SubExtra + Line.SupExtra;
@@ -234,7 +235,8 @@ bool HTMLDrawEx(TCanvas* Canvas, String Text, const TRect& Rect, TImageList* Ima
                 TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor, String& AnchorVal,
                 String& StripVal, String& FocusAnchor, int& XSize, int& YSize, int& HyperLinks, int& MouseLink,
                 TRect& HoverRect, TRect& ControlRect, String& ControlID, String& ControlValue, String& ControlType,
-                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WinHandle) {
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WinHandle,
+                bool MirrorAlignment) {
     bool Result = false;
     {
         THTMLEngine Engine(Canvas, Rect);
@@ -260,6 +262,7 @@ bool HTMLDrawEx(TCanvas* Canvas, String Text, const TRect& Rect, TImageList* Ima
         Engine.PictureCache = PictureCache;
         Engine.PictureContainer = PictureContainer;
         Engine.WinHandle = WinHandle;
+        Engine.MirrorAlignment = MirrorAlignment;
         // The control id is an input when hit-testing.
         if (CheckHotSpot) Engine.ControlID = ControlID;
         Engine.Run(std::move(Text));

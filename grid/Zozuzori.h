@@ -46,13 +46,16 @@ void PrintBitmap(TCanvas* Canvas, const TRect& R, TBitmap* Bitmap);
 // the line heights), HyperLinks (anchors met), MouseLink (the anchor hit, from 1, -1
 // none), HoverRect (the anchor hit), ControlRect, ControlID, ControlValue, ControlType.
 // True when the point lies on anchor text, an image in an anchor, or a control.
+// MirrorAlignment: the text is written into a rectangle mirrored for a right-to-left
+// layout, so its paragraphs' left and right alignments change places (centred stays).
 bool HTMLDrawEx(TCanvas* Canvas, String Text, const TRect& Rect, TImageList* Images, int XPos, int YPos,
                 int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print,
                 bool Selected, bool Blink, bool HoverStyle, bool WordWrap, bool Down, double ResFactor,
                 TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor, String& AnchorVal,
                 String& StripVal, String& FocusAnchor, int& XSize, int& YSize, int& HyperLinks, int& MouseLink,
                 TRect& HoverRect, TRect& ControlRect, String& ControlID, String& ControlValue, String& ControlType,
-                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WinHandle);
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND WinHandle,
+                bool MirrorAlignment = false);
 
 // The five attributes of a CONTROL tag's text (from its ninth character on): each
 // value is the text between the first two double quotes after the attribute's name;

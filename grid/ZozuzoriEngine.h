@@ -57,6 +57,7 @@ public:
     int XPos = 0, YPos = 0, FocusLink = -1, HoverLink = 0, ShadowOffset = 1;
     bool CheckHotSpot = false, CheckHeight = false, Print = false, Selected = false, Blink = true;
     bool HoverStyle = false, WordWrap = true, Down = false;
+    bool MirrorAlignment = false;  // left and right paragraph alignments change places
     double ResFactor = 1.0;
     TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = 0x808080;
     THTMLPictureCache* PictureCache = nullptr;

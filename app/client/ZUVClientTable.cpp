@@ -322,6 +322,9 @@ void TZUVClient_Form::HookClientTableEvents() {
     TRedIzevozUvuv* grid = ZUVPoll_RedIzevozUvuv;
     grid->SetFloatFormat("%.2f");
     grid->SetDefaultDrawing(false);
+    // Every cell is data: measurements, and the names of the devices (from the settings
+    // or an archive file) that the header row holds while the table is exported.
+    grid->SetPlainText(true);
     grid->OnGetCellColor = [this](TObject* S, int R, int C, TGridDrawState St, TBrush* B, TFont* F) {
         ZUVPoll_RedIzevozUvuvGetCellColor(S, R, C, St, B, F);
     };

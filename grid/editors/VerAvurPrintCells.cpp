@@ -113,7 +113,7 @@ int TGridPages::PrintRowHeight(int Row) {
 TPoint TGridPages::PrintCellExtent(int Col, int ARow) {
     const int ACol = FGrid.RemapCol(Col);
     String Text = FGrid.HasDataCell(ACol, ARow) ? String() : FGrid.GetCellEx(ACol, ARow);
-    const TTextType Kind = TextType(Text, FGrid.EnableHTML());
+    const TTextType Kind = FGrid.CellTextType(ACol, Text);
     TFont SavedFont;
     SavedFont.Assign(FCanvas->Font());
     TPoint Size{0, 0};
@@ -191,7 +191,7 @@ TPoint TGridPages::PrintCellExtent(int Col, int ARow) {
         String Rest = Text;
         do {
             String Line = GetNextLine(Rest, FGrid.Multilinecells());
-            if (FGrid.URLShow() && !FGrid.URLFull()) StripURLProtocol(Line);
+            if (FGrid.URLShow() && !FGrid.URLFull() && !FGrid.PlainTextColumn(ACol)) StripURLProtocol(Line);
             Widest = std::max(Widest, FCanvas->TextWidth(Line));
             ++Lines;
         } while (!Rest.empty());
@@ -257,7 +257,7 @@ void TGridPages::PrintCellContent(int i, int Row, const TRect& CellRect, int CW,
     FCanvas->Font()->SetColor(Font.Color());
 
     String Text = FGrid.HasDataCell(RC, Row) ? String() : FGrid.GetFormattedCell(RC, Row);
-    TTextType Kind = TextType(Text, FGrid.EnableHTML());
+    TTextType Kind = FGrid.CellTextType(RC, Text);
     if (Kind == ttFormula) FGrid.CalcCell(RC, Row, Text);
 
     const TColor PenColor = FCanvas->Pen()->Color();
@@ -411,7 +411,7 @@ void TGridPages::PrintText(int RC, int Row, const String& Text, TTextType Kind, 
     String First = GetNextLine(Rest, FGrid.Multilinecells());
     if (Rest.empty()) {
         // One line.
-        if (FGrid.URLShow() && !FGrid.URLFull()) StripURLProtocol(First);
+        if (FGrid.URLShow() && !FGrid.URLFull() && !FGrid.PlainTextColumn(RC)) StripURLProtocol(First);
         TRect F{T.Left, CellRect.Top, T.Right, CellRect.Top - B - FSettings->RowSpacing()};
         if (Angle != 0) {
             const TPoint Span = FGrid.CellSpan(RC, Row);

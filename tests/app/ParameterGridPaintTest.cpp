@@ -1,12 +1,19 @@
 // What the parameter grid looks like on screen: group headers in bold, grey for a
 // group of another model, check boxes on the polled rows, Read and Write buttons before
 // the cell text.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <utility>
+
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
-#include <set>
-#include <utility>
 
 #include "platform/win/Painting.h"
 #include "tests/app/ReplyFixture.h"
@@ -243,4 +250,68 @@ TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPa
     w.grid->Repaint();
     w.app.RunUntilIdle();
     EXPECT_EQ(CellPixels(w, status, row), statusInFlight);
+}
+
+// A text register is data: markup in it (a picture tag naming a local file here) shows
+// as its characters in the value cell and in the status text, and the file it names
+// is never opened.
+TEST(ParameterGridPaint, TextAnInstrumentSendsShowsAsItsCharacters) {
+    ReplyWindow w;
+    TTestMain_Form* f = w.form;
+    f->SetBounds(0, 0, 1200, 700);
+    f->Show();
+    w.app.RunUntilIdle();
+
+    // A red picture in a folder of the test's own, named relative to it: the register
+    // holds 30 characters.
+    std::string folder = (std::filesystem::temp_directory_path() / "instrument-text-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string picture = folder + "/p.bmp";
+    {
+        TBitmap red;
+        red.SetSize(16, 16);
+        red.Canvas()->Brush()->SetColor(clRed);
+        red.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        red.SaveToFile(picture);
+    }
+    const int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(inotify_add_watch(opens, picture.c_str(), IN_OPEN), 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    const String caption = "E-mail - клиент: адрес отправителя";
+    const String text = "<IMG SRC=\"file://p.bmp\">";
+    // Two characters a register, the second first.
+    Bytes data(30, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) data[i ^ 1] = static_cast<Byte>(text[i]);
+    w.Send(caption, true);
+    w.Reply(data);
+    const Integer row = w.RowOf(caption);
+    w.grid->ScrollInView(3, row);
+    w.grid->Repaint();
+    w.app.RunUntilIdle();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(w.app.SaveToPNG(f, SnapshotPath("parameter-grid-instrument-text.png")));
+
+    EXPECT_EQ(w.ValueCell(caption), text);
+    EXPECT_EQ(w.StatusCell(caption), "OK [ " + text + " ]");
+    // The value cell inks the characters, as a caption in the grid's font does; the
+    // picture shows nowhere (where the text starts: a comment's mark is red too, in the
+    // cell's far corner).
+    EXPECT_EQ(HeaderPixelsIn(w, 3, row, clWindowText), InkOfText(w, text, false));
+    EXPECT_GT(HeaderPixelsIn(w, 6, row, clWindowText), InkOfText(w, text, false));
+    for (int col : {3, 6}) {
+        const TRect cell = w.grid->CellRect(col, row);
+        int red = 0;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Left + cell.Width() / 2; ++x) red += PixelAt(w, x, y) == ColourPixel(clRed);
+        EXPECT_EQ(red, 0) << col;
+    }
+    inotify_event event{};
+    errno = 0;
+    EXPECT_EQ(read(opens, &event, sizeof event), -1) << "the picture was opened";
+    EXPECT_EQ(errno, EAGAIN);
+    close(opens);
+    std::filesystem::remove_all(folder);
 }

@@ -2,12 +2,21 @@
 // addresses, the cache and the container, and the picture control on a form.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "grid/PictureContainer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphic.h"
 #include "platform/gfx/Resources.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -214,6 +223,44 @@ TEST(HTMLPicture, FilesStreamsAndAddresses) {
     EXPECT_EQ(Copy.GetWidth(), 6);
     Copy.Assign(&Missing);
     EXPECT_TRUE(Copy.Empty());
+}
+
+// A picture source names only a regular file of a picture's size: a pipe (which would
+// wait for a writer), a device, a folder or a file past the limit leave the picture
+// empty at once, and nothing of them is read.
+TEST(HTMLPicture, SourcesThatAreNoPictureFilesAreRefusedAtOnce) {
+    std::string Folder = (std::filesystem::temp_directory_path() / "markup-pictures-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Folder.data()), nullptr);
+    const std::string Pipe = Folder + "/pipe.bmp", Large = Folder + "/large.bmp";
+    ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+    // A real picture's header at the head of a file one byte past the limit; the rest
+    // is a hole that takes no room on the disk.
+    const TBytes Header = TwoColourBmp(4, 4);
+    {
+        std::ofstream(Large, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Header.data()), std::streamsize(Header.size()));
+    }
+    std::filesystem::resize_file(Large, std::uintmax_t(MaxPictureFileBytes) + 1);
+
+    for (const std::string& Source : {Pipe, std::string("/dev/zero"), Folder, Large}) {
+        SCOPED_TRACE(Source);
+        THTMLPicture Picture;
+        auto Loading = std::async(std::launch::async, [&] { Picture.LoadFromURL("FILE://" + Source); });
+        if (Loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // The load waits for a writer: be one, so that the test can end.
+            ::close(::open(Pipe.c_str(), O_WRONLY));
+            Loading.wait();
+            ADD_FAILURE() << "the load waited for a writer";
+        }
+        EXPECT_TRUE(Picture.Empty());
+    }
+
+    // The same picture within the limit loads.
+    std::filesystem::resize_file(Large, Header.size());
+    THTMLPicture Small;
+    Small.LoadFromURL("FILE://" + Large);
+    EXPECT_EQ(Small.GetWidth(), 4);
+    std::filesystem::remove_all(Folder);
 }
 
 TEST(HTMLPicture, StoredDataIsThePictureFileItself) {

@@ -157,6 +157,74 @@ TEST(RightToLeftPaint, TextAndCheckBoxesKeepToTheMirroredSideAndReadTheRightWayR
             ASSERT_EQ(Mirrored.At(B.Left + X, B.Top + Y), Plain.At(A.Left + X, A.Top + Y)) << X << "," << Y;
 }
 
+// Every kind of cell text keeps to the same side: a left-aligned text at the leading
+// edge, a right-aligned one at the trailing edge, whether it is plain, wide, markup or
+// turned text.
+TEST(RightToLeftPaint, EveryKindOfTextTakesTheSameSide) {
+    enum Kind { Plain, Wide, Markup, Turned };
+    const struct {
+        Kind kind;
+        const char* name;
+    } cases[] = {{Plain, "plain"}, {Wide, "wide"}, {Markup, "markup"}, {Turned, "turned"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::function<void(TRedIzevozUvuv*)> Prepare = [&c](TRedIzevozUvuv* G) {
+            G->SetWordWrap(false);
+            G->SetRow(3);
+            for (int Col : {1, 2}) {
+                switch (c.kind) {
+                case Plain: G->SetCellEx(Col, 1, "Side"); break;
+                case Wide: G->SetWideCells(Col, 1, u"Side"); break;
+                case Markup: G->SetCellEx(Col, 1, "<B>Side</B>"); break;
+                case Turned: G->AddRotated(Col, 1, 0, "Side"); break;
+                }
+            }
+            G->OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& HA, TVAlignment&) {
+                if (ACol == 2 && ARow == 1) HA = taRightJustify;
+            };
+        };
+        // Markup takes its alignment from its own paragraphs: the right-aligned one says so.
+        if (c.kind == Markup) {
+            auto Plainly = Prepare;
+            Prepare = [Plainly](TRedIzevozUvuv* G) {
+                Plainly(G);
+                G->SetCellEx(2, 1, "<P align=\"right\"><B>Side</B></P>");
+            };
+        }
+        Fixture LeftToRight(Prepare), RightToLeft(Prepare);
+        LayOutRightToLeft(RightToLeft);
+        for (bool Mirrored : {false, true}) {
+            SCOPED_TRACE(Mirrored ? "right to left" : "left to right");
+            Fixture& F = Mirrored ? RightToLeft : LeftToRight;
+            for (int Col : {1, 2}) {
+                const TRect Cell = F.Cell(Col, 1), Text = InkBox(F, Inside(Cell));
+                ASSERT_FALSE(IsRectEmpty(Text)) << Col;
+                const int FromLeft = Text.Left - Cell.Left, FromRight = Cell.Right - Text.Right;
+                const bool Leading = (Col == 1) != Mirrored;  // where the text belongs: the left side
+                EXPECT_LE(Leading ? FromLeft : FromRight, 8) << Col;
+                EXPECT_GT(Leading ? FromRight : FromLeft, 50) << Col;
+            }
+        }
+    }
+}
+
+// An anchor of a markup text is found where it is drawn: at the mirrored side.
+TEST(RightToLeftPaint, AClickFindsAMarkupAnchorWhereItIsDrawn) {
+    Fixture F([](TRedIzevozUvuv* G) {
+        G->SetWordWrap(false);
+        G->SetRow(1);
+        G->SetCellEx(1, 2, "<A HREF=\"cell://R3C3\">Go</A>");
+    });
+    LayOutRightToLeft(F);
+    const TRect Cell = F.Cell(1, 2), Anchor = InkBox(F, Inside(Cell));
+    ASSERT_FALSE(IsRectEmpty(Anchor));
+    ASSERT_GT(Anchor.Left - Cell.Left, Cell.Right - Anchor.Right);
+    F.app.Click(F.grid->Handle(), TPoint{(Anchor.Left + Anchor.Right) / 2, (Anchor.Top + Anchor.Bottom) / 2});
+    F.app.RunUntilIdle();
+    EXPECT_EQ(F.grid->Col(), 3);
+    EXPECT_EQ(F.grid->Row(), 3);
+}
+
 // The configurator's parameter tree laid out right to left, kept as a snapshot.
 TEST(RightToLeftPaint, ParameterTreeLaidOutRightToLeft) {
     Fixture F([](TRedIzevozUvuv* G) {
