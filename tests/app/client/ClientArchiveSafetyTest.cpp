@@ -128,7 +128,8 @@ TEST(ClientArchiveOpen, EveryArchiveTheWriterMakesReadsBack) {
         std::vector<Byte> ring;
         ring.reserve(std::size_t(DeviceImageMaxBlocks * ArchiveBlockSize));
         for (Integer i = 0; i < Integer(DeviceImageMaxBlocks); ++i) {
-            const std::vector<Byte> b = ArchiveImageBlock(1600000000 + i * 13 * 60, 60, 0x80, ArchiveHumidityEntries(float(i)));
+            const std::vector<Byte> b =
+                ArchiveImageBlock(1600000000 + i * 13 * 60, 60, 0x80, ArchiveHumidityEntries(float(i)));
             ring.insert(ring.end(), b.begin(), b.end());
         }
         WriteArchiveFileBytes(image, ring);

@@ -328,7 +328,8 @@ TEST(ClientExport, AKilledExportLeavesTheOldFileWholeAndTheNextOneRemovesItsTemp
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         s.app.ClearBoxes();
-        const std::string temporary = "." + std::string(FirstClientRecordStem) + run.files[0] + "~" + std::to_string(child) + ".";
+        const std::string temporary =
+            "." + std::string(FirstClientRecordStem) + run.files[0] + "~" + std::to_string(child) + ".";
         std::vector<std::string> left = FolderEntries(s.folder);
         for (const char* f : run.files) EXPECT_EQ(ClientFileText(s.Base() + f), "old") << f;
         ASSERT_EQ(left.size(), run.files.size() + 1);
