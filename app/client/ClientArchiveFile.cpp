@@ -137,6 +137,11 @@ String ReplaceFileQuestion(const String& Name) { return "Файл '" + Name + "'
 
 void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive) { Archive.reset(); }
 
+int RemoveStaleClientTemporaries(const String& Folder) {
+    // Archives, and the exports' pictures, text tables and workbooks.
+    return RemoveStaleFileReplacementsIn(Folder, {ClientArchiveExt, ".BMP", ".TXT", ".XLSX", ".XLS"});
+}
+
 String ArchiveFileStem(TDateTime Time) {
     // A timestamp from a damaged file may be anything; it names the file as day 0.
     if (!ClientRecordTimeUsable(Time)) Time = 0;
@@ -192,7 +197,9 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
 
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name) {
     // The archive is written beside the old file and takes its place only when whole:
-    // a full disk or a killed program leaves the old file as it was.
+    // a full disk or a killed program leaves the old file as it was, and what a killed
+    // save left beside it goes with the next save into its folder.
+    RemoveStaleClientTemporaries(ExtractFilePath(Name));
     std::unique_ptr<TFileReplacement> file;
     try {
         file = std::make_unique<TFileReplacement>(Name);

@@ -106,6 +106,11 @@ bool ClientArchiveFitsMemory(Int64 Records, Int64 Devices);
 // number); a longer file is no image.
 constexpr Int64 DeviceImageMaxBlocks = 65535;
 
+// Removes from Folder the temporaries that archive saves and exports left there when
+// their program was killed: only those of the client's own kinds of file, and only of
+// programs no longer running. The number removed.
+int RemoveStaleClientTemporaries(const String& Folder);
+
 // The question before a file Name is replaced, asked by the archive save and the exports.
 String ReplaceFileQuestion(const String& Name);
 

@@ -1,6 +1,7 @@
 #include "app/client/ZUVClient.h"
 
 #include "app/Main.h"
+#include "app/client/ClientArchiveFiles.h"
 #include "app/client/ClientControls.h"
 #include "app/client/ZUVClientPollSettings.h"
 #include "charts/Chart.h"
@@ -55,6 +56,8 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
     Main_Form->ClientPollIntervalSet = [this](Cardinal Ms) { ZUVWorkListPoll_Timer->SetInterval(Ms); };
 
     SetDefaultClientSettings(ZUVClientSettings);
+    // What saves into the archive folder left when the program was killed goes at start.
+    RemoveStaleClientTemporaries(FieldText(ZUVClientSettings.ArcPathName));
     DeviceNames = BuildClientDeviceNames(ZUVClientSettings);
     RH_Chart->Title()->SetCaption(ClientCatalogueRowName(Main_Form->CatalogueRows.Humidity));
     ResetClientChartScales();

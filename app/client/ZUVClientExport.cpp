@@ -51,6 +51,7 @@ bool ChooseClientExportBase(const TZUVClient_Form& Form, String& Base) {
     const String start = FieldText(Form.ZUVClientSettings.ArcPathName);
     String folder = start;
     if (!SelectDirectory("Укажите каталог для сохранения файлов", start, folder)) return false;
+    RemoveStaleClientTemporaries(folder);
     Base = folder + "/" + ArchiveFileStem(Form.ClientArchive->Records[0].Time);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,41 @@ mode_t ModeFor(const std::string& Target) {
     return 0666 & ~mask;
 }
 
+// Whether Rest, what follows "~" in a temporary's name, is "<pid>.XXXXXX" of a process
+// that no longer runs. A process that runs, or that this one may not see, keeps its file.
+bool OfEndedProcess(const std::string& Rest) {
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(Rest.c_str(), &end, 10);
+    if (errno != 0 || pid <= 0 || pid > INT_MAX || end == Rest.c_str() || *end != '.' || std::strlen(end + 1) != 6)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes from Folder each entry whose name Stale finds a temporary of an ended save; the
+// number removed. Only plain files go: a folder or a link of that name is no temporary.
+template <class Pred>
+int RemoveStaleIn(const std::string& Folder, Pred Stale) {
+    DIR* dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() < 2 || name[0] != '.' || !Stale(name)) continue;
+        const std::string path = Folder + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool EndsWithNoCase(const std::string& Text, const char* Tail) {
+    const std::size_t n = std::strlen(Tail);
+    return Text.size() > n && ::strncasecmp(Text.c_str() + Text.size() - n, Tail, n) == 0;
+}
+
 }  // namespace
 
 String FileErrorText(int Errno) {
@@ -77,6 +113,8 @@ String FileErrorText(int Errno) {
 
 TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
     FTarget = ResolvedTarget(NativeFileName(FileName));
+    // What an earlier save of the file left when its program was killed goes first.
+    if (!FileName.empty()) RemoveStaleFileReplacements(FileName);
     std::string name = FolderOf(FTarget) + TemporaryPrefix(FTarget) + std::to_string(::getpid()) + ".XXXXXX";
     // A folder in the file's place can never be replaced: refused before anything is written.
     struct stat st {};
@@ -141,21 +179,23 @@ void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Siz
 int RemoveStaleFileReplacements(const String& FileName) {
     if (FileName.empty()) return 0;
     const std::string target = ResolvedTarget(NativeFileName(FileName));
-    const std::string folder = FolderOf(target), prefix = TemporaryPrefix(target);
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return 0;
-    int removed = 0;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        // "<pid>.XXXXXX" behind the prefix; anything else is no temporary of ours.
-        const std::string rest = name.substr(prefix.size());
-        char* end = nullptr;
-        const long pid = std::strtol(rest.c_str(), &end, 10);
-        if (pid <= 0 || end == rest.c_str() || *end != '.' || std::strlen(end + 1) != 6) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        if (::unlink((folder + name).c_str()) == 0) ++removed;
-    }
-    ::closedir(dir);
-    return removed;
+    const std::string prefix = TemporaryPrefix(target);
+    return RemoveStaleIn(FolderOf(target), [&](const std::string& Name) {
+        return Name.compare(0, prefix.size(), prefix) == 0 && OfEndedProcess(Name.substr(prefix.size()));
+    });
+}
+
+int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<const char*> Extensions) {
+    if (Folder.empty()) return 0;
+    std::string folder = NativeFileName(Folder);
+    if (folder.back() != '/') folder += '/';
+    return RemoveStaleIn(folder, [&](const std::string& Name) {
+        // ".<file>~<pid>.XXXXXX", the file's name holding one of the extensions.
+        const std::size_t tilde = Name.rfind('~');
+        if (tilde == std::string::npos || tilde < 2) return false;
+        const std::string file = Name.substr(1, tilde - 1);
+        return std::any_of(Extensions.begin(), Extensions.end(),
+                           [&](const char* Ext) { return EndsWithNoCase(file, Ext); }) &&
+               OfEndedProcess(Name.substr(tilde + 1));
+    });
 }

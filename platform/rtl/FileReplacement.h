@@ -3,6 +3,8 @@
 // file beside it, flushed to the disk, and only then renamed over the old file in one
 // step. A failure at any point (a full disk, a killed program) leaves the old file as it
 // was; a temporary left by a program that died is removed by the next one.
+#include <initializer_list>
+
 #include "platform/rtl/Streams.h"
 
 // The system's reason for a failed file operation (an errno value), in the program's
@@ -41,4 +43,8 @@ void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Siz
 
 // Removes the temporaries of FileName that a save of a program no longer running left
 // behind; saves still under way in a running program are left alone. The number removed.
+// Every replacement does so for its own file before it starts.
 int RemoveStaleFileReplacements(const String& FileName);
+// The same for every file in Folder whose name ends in one of Extensions (in any case):
+// the program's own kinds of file, such as those it saves into a folder on its own.
+int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<const char*> Extensions);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -12,6 +13,7 @@
 #include <limits>
 
 #include "tests/app/client/ArchiveTestData.h"
+#include "tests/app/client/ClientFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -31,7 +33,39 @@ std::string FreshArchiveFolder(const std::string& Name) {
     return folder;
 }
 
+// A process id that no running process has: a child that has ended and been reaped.
+std::string EndedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+void TouchArchiveFile(const std::string& Path) { WriteArchiveFileBytes(Path, {'h', 'a', 'l', 'f'}); }
+
 }  // namespace
+
+TEST(ClientArchiveSave, WhatKilledSavesLeftGoesWithTheNextSaveIntoTheFolderAndAtStart) {
+    const std::string dead = EndedProcessId(), alive = std::to_string(getpid());
+    const std::string stale = ".5_3_2013___9_7.zuv~" + dead + ".a1B2c3", export_ = ".day.XLSX~" + dead + ".b1B2c3";
+    const std::string running = ".5_3_2013___9_7.zuv~" + alive + ".c1B2c3", foreign = ".notes.doc~" + dead + ".d1B2c3";
+    {
+        HeadlessApp app;
+        const std::string folder = FreshArchiveFolder("stale-save");
+        for (const std::string& name : {stale, export_, running, foreign}) TouchArchiveFile(folder + "/" + name);
+        ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(3, 1), ArchiveTestBlock(), folder + "/day.zuv"));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + stale));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + export_));
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + running)) << "a save still under way";
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + foreign)) << "no file of this program's";
+        std::filesystem::remove(folder + "/" + running);
+    }
+    // The archive folder the client starts with is the program's.
+    const std::string atStart = ProgramDir() + stale;
+    TouchArchiveFile(atStart);
+    StartedClient s;
+    EXPECT_FALSE(std::filesystem::exists(atStart));
+}
 
 TEST(ClientArchiveSave, AFailedSaveLeavesTheOldFileWhole) {
     HeadlessApp app;
@@ -94,7 +128,8 @@ TEST(ClientArchiveOpen, EveryArchiveTheWriterMakesReadsBack) {
         std::vector<Byte> ring;
         ring.reserve(std::size_t(DeviceImageMaxBlocks * ArchiveBlockSize));
         for (Integer i = 0; i < Integer(DeviceImageMaxBlocks); ++i) {
-            const std::vector<Byte> b = ArchiveImageBlock(1600000000 + i * 13 * 60, 60, 0x80, ArchiveHumidityEntries(float(i)));
+            const std::vector<Byte> b =
+                ArchiveImageBlock(1600000000 + i * 13 * 60, 60, 0x80, ArchiveHumidityEntries(float(i)));
             ring.insert(ring.end(), b.begin(), b.end());
         }
         WriteArchiveFileBytes(image, ring);

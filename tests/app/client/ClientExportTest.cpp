@@ -303,7 +303,7 @@ TEST(ClientExport, AFullDiskKeepsEveryOldFileAndTheBoxSaysWhy) {
     }
 }
 
-TEST(ClientExport, AKilledExportLeavesTheOldFileWhole) {
+TEST(ClientExport, AKilledExportLeavesTheOldFileWholeAndTheNextOneRemovesItsTemporary) {
     for (const ExportRun& run : ExportRuns) {
         SCOPED_TRACE(run.what);
         ClientWithArchive s(std::string("killed-") + run.what);
@@ -328,17 +328,20 @@ TEST(ClientExport, AKilledExportLeavesTheOldFileWhole) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         s.app.ClearBoxes();
-        const std::string temporary = "." + std::string(FirstClientRecordStem) + run.files[0] + "~" + std::to_string(child) + ".";
+        const std::string temporary =
+            "." + std::string(FirstClientRecordStem) + run.files[0] + "~" + std::to_string(child) + ".";
         std::vector<std::string> left = FolderEntries(s.folder);
         for (const char* f : run.files) EXPECT_EQ(ClientFileText(s.Base() + f), "old") << f;
         ASSERT_EQ(left.size(), run.files.size() + 1);
         EXPECT_EQ(left[0].substr(0, temporary.size()), temporary) << "the killed export's temporary";
 
         // The next export into the folder, answered as the killed one was (the answers given
-        // before the fork are still this process's), writes the files.
+        // before the fork are still this process's), writes the files and removes what the
+        // killed one left.
         s.Press(run.button);
         ASSERT_EQ(s.app.Boxes().size(), run.files.size() + 1);
         EXPECT_EQ(s.app.Boxes().back().Icon(), UINT(MB_ICONINFORMATION));
         for (const char* f : run.files) EXPECT_NE(ClientFileText(s.Base() + f), "old") << f;
+        EXPECT_EQ(FolderEntries(s.folder).size(), run.files.size()) << "the temporary is gone";
     }
 }

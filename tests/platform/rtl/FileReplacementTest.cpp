@@ -176,6 +176,44 @@ TEST(FileReplacement, OnlyTheTemporariesOfEndedProgramsAreRemoved) {
     EXPECT_EQ(FileBytes(name), "kept");
 }
 
+TEST(FileReplacement, AFolderLosesOnlyTheTemporariesOfItsKindsOfFileThatEndedProgramsLeft) {
+    const String folder = FreshFolder();
+    const std::string dead = std::to_string(EndedProcessId()), alive = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".day.zuv~" + dead + ".a1B2c3", true},
+        {".5_3_2013___9_7_RH.BMP~" + dead + ".b1B2c3", true},
+        {".DAY.ZUV~" + dead + ".c1B2c3", true},     // the kind's letters in any case
+        {".my~day.zuv~" + dead + ".d1B2c3", true},  // a "~" in the file's own name
+        {".day.zuv~" + alive + ".e1B2c3", false},   // a save still under way
+        {".notes.doc~" + dead + ".f1B2c3", false},  // no kind of this program's
+        {"day.zuv~" + dead + ".g1B2c3", false},     // not hidden
+        {".day.zuv~" + dead + ".toolong1", false},
+        {".day.zuv~" + dead + "x.h1B2c3", false},
+        {".zuv~" + dead + ".i1B2c3", false},        // no file's name before the kind
+        {"day.zuv", false},
+    };
+    for (const auto& c : cases) WriteBytes(folder + c.name, "half");
+    // A folder named like a temporary is none.
+    const std::string folderLike = ".box.zuv~" + dead + ".j1B2c3";
+    std::filesystem::create_directory(NativeFileName(folder + folderLike));
+    EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".zuv", ".BMP"}), 3 + 1);
+    std::vector<std::string> kept{folderLike};
+    for (const auto& c : cases)
+        if (!c.removed) kept.push_back(c.name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(folder), kept);
+
+    // A replacement removes what killed saves of its own file left before it starts.
+    const String name = folder + "day.zuv";
+    WriteBytes(folder + ".day.zuv~" + dead + ".k1B2c3", "half");
+    ReplaceFileBytes(name, "new", 3);
+    EXPECT_EQ(Entries(folder), kept);
+    EXPECT_EQ(FileBytes(name), "new");
+}
+
 TEST(FileReplacement, APipeOrAFolderIsNoPlainFile) {
     const String folder = FreshFolder();
     const String pipe = folder + "pipe.ini";
