@@ -119,9 +119,6 @@ bool TArcDownload_Form::DownloadArchiveBlocks() {
             const String text = ArcDeviceErrorText + RequestErrorText + "\n\r\n\r           Остановить загрузку?";
             if (Application->MessageBox(text.c_str(), "Ошибка", MB_YESNO | MB_ICONERROR) == IDYES) return false;
         }
-        ArcDlProgress_Label->SetCaption("Получено " + IntToStr(received) + " блоков из " + IntToStr(found));
-        ArcDlProgress_ZEVProgress->SetPosition(static_cast<TZEVPercent>(received * 100 / found));
-
         const Byte* data = m.ArchiveBlock.data();
         const TArchiveBlock taken = TakeArchiveBlock(data);
         if (taken.Start != 0 && ZUVClient_Form != nullptr) {
@@ -138,7 +135,10 @@ bool TArcDownload_Form::DownloadArchiveBlocks() {
             }
             AddDownloadedBlock(data, previous);
         }
+        // The block just read counts: the last one fills the bar.
         ++received;
+        ArcDlProgress_Label->SetCaption("Получено " + IntToStr(received) + " блоков из " + IntToStr(found));
+        ArcDlProgress_ZEVProgress->SetPosition(static_cast<TZEVPercent>(Int64(received) * 100 / found));
         if (++block >= total) block = 0;
     } while (received < found && Downloading != 0);
     return true;

@@ -252,8 +252,8 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
         EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");
         EXPECT_EQ(b.LastBox()->Caption, DownloadCaption);
         EXPECT_EQ(b.LastBox()->Flags, static_cast<UINT>(MB_ICONINFORMATION));
-        EXPECT_EQ(b.w->ArcDlProgress_Label->Caption(), "Получено 4 блоков из 5");
-        EXPECT_EQ(b.w->ArcDlProgress_ZEVProgress->Position(), 80);
+        EXPECT_EQ(b.w->ArcDlProgress_Label->Caption(), "Получено 5 блоков из 5");
+        EXPECT_EQ(b.w->ArcDlProgress_ZEVProgress->Position(), 100);
 
         const TZUVClientSettings& block = b.client->ZUVClientSettings;
         EXPECT_EQ(block.PollPeriod, 120);
@@ -286,6 +286,32 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
             else EXPECT_GT(a.Records[r].Samples[0].Humidity, 30.0f);
         }
     }
+}
+
+TEST(ArcDownload, TheProgressFollowsEachBlockReceived) {
+    DownloadBench b(DownloadSimArgs("zuv-03.e", "blocks=12,first=10,last=1,interval=120"));
+    // What the label and the bar show while the next block is on its way.
+    std::vector<std::pair<String, int>> seen;
+    auto* watch = new TTimer(b.w);
+    watch->SetInterval(5);
+    watch->SetEnabled(false);
+    watch->OnTimer = [&](TObject*) {
+        const String text = b.w->ArcDlProgress_Label->Caption();
+        if (text.empty() || (!seen.empty() && seen.back().first == text)) return;
+        seen.emplace_back(text, b.w->ArcDlProgress_ZEVProgress->Position());
+    };
+    b.s.app.AnswerNextBox(IDOK, "Данные успешно получены");
+    b.Open([&] {
+        b.Search();
+        watch->SetEnabled(true);
+        b.s.app.Click(b.w->StartArcDl_ZEVButton);
+    });
+    watch->OnTimer(watch);  // and what they show at the end
+    const std::vector<std::pair<String, int>> expected{{"Получено 1 блоков из 4", 25},
+                                                       {"Получено 2 блоков из 4", 50},
+                                                       {"Получено 3 блоков из 4", 75},
+                                                       {"Получено 4 блоков из 4", 100}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(ArcDownload, StartingOverRecordsAsksFirstAndNoSendsNothing) {
