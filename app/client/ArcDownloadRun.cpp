@@ -29,6 +29,11 @@ const char* const ArcNotQueuedText = "Запрос не поставлен в о
 // The record of the configurator's own instrument.
 Integer ArcSlaveAddress() { return ArchiveSlaveAddress(Main_Form->NetAddr); }
 
+// While the blocks come in, the client's statistics leave out the pending record.
+void SetClientDownloading(bool On) {
+    if (ZUVClient_Form != nullptr) ZUVClient_Form->ClientDownloading = On;
+}
+
 }  // namespace
 
 bool TArcDownload_Form::ArchiveRequest(Integer Code, int FixedSteps) {
@@ -83,8 +88,16 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
             ArcDlProgress_Label->SetCaption("");
             ArcDlProgress_ZEVProgress->SetPosition(0);
             FRunning = true;
-            complete = DownloadArchiveBlocks();
+            SetClientDownloading(true);
+            try {
+                complete = DownloadArchiveBlocks();
+            } catch (...) {
+                FRunning = false;
+                SetClientDownloading(false);
+                throw;
+            }
             FRunning = false;
+            SetClientDownloading(false);
             if (ZUVClient_Form != nullptr) {
                 TRedIzevozUvuv* table = ZUVClient_Form->ZUVPoll_RedIzevozUvuv;
                 if (table->RowCount() > 1) table->SetTopRow(1);

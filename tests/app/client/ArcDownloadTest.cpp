@@ -278,6 +278,8 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
         ASSERT_EQ(a.RecordCount, k.records);
         ASSERT_EQ(Integer(a.Records.size()), k.records);
         EXPECT_EQ(b.client->MeasCount_Label->Caption(), IntToStr(k.records)) << "the pending record is not counted";
+        // From the first record to the one before the last: 63 intervals of 120 s.
+        EXPECT_EQ(b.client->MeasTime_Label->Caption(), "0 суток  2:06:00");
         for (Integer r = 0; r < k.records; ++r) {
             // An empty second block leaves out its stretch of time.
             const Integer stretch = k.records == 52 && r >= 13 ? r + 13 : r;
@@ -335,11 +337,16 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
     watch->SetInterval(5);
     watch->SetEnabled(false);
     bool pressed = false;
+    String countWhileRunning, periodWhileRunning;
     watch->OnTimer = [&](TObject*) {
         const TClientArchive* a = b.client->ClientArchive.get();
         // The first block and the pending record are in: the second one is on its way.
         if (pressed || a == nullptr || a->RecordCount < 14) return;
         pressed = true;
+        // The labels show the first block as a file of it would: the pending record
+        // neither counted nor ending the period.
+        countWhileRunning = b.client->MeasCount_Label->Caption();
+        periodWhileRunning = b.client->MeasTime_Label->Caption();
         b.s.app.SaveToPNG(b.w, SnapshotPath("ArcDownloadRunning.png"));
         b.s.app.Click(b.w->StopArcDl_ZEVButton);
     };
@@ -352,10 +359,14 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         closed = b.w->ModalResult() == mrOk;  // the modal loop ends with it
     });
     EXPECT_TRUE(pressed);
+    EXPECT_EQ(countWhileRunning, "13");
+    EXPECT_EQ(periodWhileRunning, "0 суток  0:22:00");
     EXPECT_TRUE(closed);
     ASSERT_NE(b.LastBox(), nullptr);
     EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");
     EXPECT_EQ(b.client->ClientArchive->RecordCount, 26);
+    EXPECT_EQ(b.client->MeasCount_Label->Caption(), "26");
+    EXPECT_EQ(b.client->MeasTime_Label->Caption(), "0 суток  0:48:00");
     EXPECT_EQ(b.AllFrames().size(), 4u + 4u);
 }
 

@@ -241,11 +241,13 @@ TEST(ClientStatistics, CountTheRecordsAndThePeriodTheyCover) {
     EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
     EXPECT_EQ(d.client->MeasTime_Label->Caption(), "40 суток  3:00:00");
 
-    // Without a poll every record is a measurement, the last one included.
+    // Without a poll every record is a measurement; the period still ends at the one
+    // before the last.
     d.client->ClientPolling = false;
     d.client->ClientArchive->Records[2].Time = ClientDay + 41;
     d.client->UpdateClientStatistics();
-    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "41 суток  0:00:00");
+    EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "40 суток  3:00:00");
 }
 
 TEST(ClientReplay, FillsTheGrowingTableBehindTheWaitBox) {
