@@ -590,6 +590,8 @@ TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheUnknownModelBoxDoesNotConnec
     ASSERT_EQ(c.app.Boxes().size(), 1u);
     EXPECT_TRUE(w->Visible());
 
+    // The release comes to a field of the window (the press moved the focus on, as Tab).
+    c.app.Focus(w->KVR_NetAddr_VivIdovEdit);
     c.app.KeyUp(VK_RETURN);
     EXPECT_EQ(m->RequestQueueCount, 0) << "the release of the box's Enter connected again";
     ASSERT_TRUE(sim.WaitUntilServed());
