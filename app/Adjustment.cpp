@@ -2,6 +2,7 @@
 // password field and the access log list.
 #include "app/Adjustment.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/Main.h"
@@ -9,6 +10,8 @@
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVListBox.h"
 #include "grid/editors/VivIdov.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -26,6 +29,21 @@ constexpr int SpinEditWidth = 110;
 constexpr int SpinEditHeight = 21;
 constexpr int AdjButtonHeight = 25;
 constexpr int AdjButtonWidth = 210;
+// The transmitter page: its point buttons side by side in a group, the access groups
+// to the right of the groups.
+constexpr int PointButtonWidth = 176, PointButtonGap = 2;
+constexpr int PointGroupWidth = 370;
+constexpr int AccessGroupWidth = 296;
+// Room on each side of a button's caption.
+constexpr int ButtonCaptionRoom = 10;
+
+// The width of a button that shows its caption with room on both sides.
+int FittingButtonWidth(TButton& Button) {
+    TBitmap surface;
+    TCanvas* c = surface.Canvas();
+    c->Font()->Assign(Button.Font());
+    return c->TextWidth(Button.Caption()) + 2 * ButtonCaptionRoom;
+}
 
 TTabSheet* AdjustmentPage(TAdjustment_Form* Form, const char* Name, const char* Caption) {
     auto* page = new TTabSheet(Form);
@@ -198,28 +216,28 @@ void TAdjustment_Form::CreateTransmitterPage() {
     SHTInt_Label->Font()->SetColor(clRed);
     SHTInt_Label->SetVisible(false);
 
-    SHTRH_ZEVGroupBox = AdjustmentGroup(this, page, "SHTRH_ZEVGroupBox", "Относительная влажность, %", 8, 28, 370, 110);
+    SHTRH_ZEVGroupBox = AdjustmentGroup(this, page, "SHTRH_ZEVGroupBox", "Относительная влажность, %", 8, 28, PointGroupWidth, 110);
     SHTRH_VivIdovEdit = AddSpinEdit(SHTRH_ZEVGroupBox, "SHTRH_VivIdovEdit", "Истинное значение", 10, 42);
     SHTRHRead_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHRead_Button", readCaption, 130, 40, 230,
                                  &TAdjustment_Form::SHTRHRead_ButtonClick);
-    SHTRHP1_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP1_Button", "Записать точку 1 (10-35 % )", 10, 74, 176,
+    SHTRHP1_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP1_Button", "Записать точку 1 (10-35 % )", 10, 74, PointButtonWidth,
                                &TAdjustment_Form::SHTRHP1_ButtonClick);
-    SHTRHP2_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP2_Button", "Записать точку 2 (70-90 % )", 188, 74, 176,
+    SHTRHP2_Button = AddButton(SHTRH_ZEVGroupBox, "SHTRHP2_Button", "Записать точку 2 (70-90 % )", 188, 74, PointButtonWidth,
                                &TAdjustment_Form::SHTRHP2_ButtonClick);
 
-    SHTTC_ZEVGroupBox = AdjustmentGroup(this, page, "SHTTC_ZEVGroupBox", "Температура, град.C", 8, 146, 370, 110);
+    SHTTC_ZEVGroupBox = AdjustmentGroup(this, page, "SHTTC_ZEVGroupBox", "Температура, град.C", 8, 146, PointGroupWidth, 110);
     SHTTC_VivIdovEdit = AddSpinEdit(SHTTC_ZEVGroupBox, "SHTTC_VivIdovEdit", "Истинное значение", 10, 42);
     SHTTCRead_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCRead_Button", readCaption, 130, 40, 230,
                                  &TAdjustment_Form::SHTTCRead_ButtonClick);
-    SHTTCP1_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP1_Button", "Записать точку 1 (15-25 град.C )", 10, 74, 176,
+    SHTTCP1_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP1_Button", "Записать точку 1 (15-25 град.C )", 10, 74, PointButtonWidth,
                                &TAdjustment_Form::SHTTCP1_ButtonClick);
-    SHTTCP2_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP2_Button", "Записать точку 2 (95-105 град.C )", 188, 74, 176,
+    SHTTCP2_Button = AddButton(SHTTC_ZEVGroupBox, "SHTTCP2_Button", "Записать точку 2 (95-105 град.C )", 188, 74, PointButtonWidth,
                                &TAdjustment_Form::SHTTCP2_ButtonClick);
 
-    ResetAdjCoefs_Button = AddButton(page, "ResetAdjCoefs_Button", "Сброс поправочных коэффициентов", 8, 266, 370,
+    ResetAdjCoefs_Button = AddButton(page, "ResetAdjCoefs_Button", "Сброс поправочных коэффициентов", 8, 266, PointGroupWidth,
                                      &TAdjustment_Form::ResetAdjCoefs_ButtonClick);
 
-    AdjAccess_ZEVGroupBox = AdjustmentGroup(this, page, "AdjAccess_ZEVGroupBox", "Доступ", 388, 8, 296, 60);
+    AdjAccess_ZEVGroupBox = AdjustmentGroup(this, page, "AdjAccess_ZEVGroupBox", "Доступ", 388, 8, AccessGroupWidth, 60);
     AdjAccessPassword_ZEVEdit = new TZEVEdit(this);
     AdjAccessPassword_ZEVEdit->SetName("AdjAccessPassword_ZEVEdit");
     AdjAccessPassword_ZEVEdit->SetParent(AdjAccess_ZEVGroupBox);
@@ -233,7 +251,7 @@ void TAdjustment_Form::CreateTransmitterPage() {
                                          24, 166, &TAdjustment_Form::AdjAccessLogEnter_ButtonClick);
 
     AdjAccessLog_ZEVGroupBox = AdjustmentGroup(this, page, "AdjAccessLog_ZEVGroupBox",
-                                               "Журнал доступа к поправочным коэффициентам", 388, 76, 296, 254);
+                                               "Журнал доступа к поправочным коэффициентам", 388, 76, AccessGroupWidth, 254);
     AdjAccessLogRefresh_Button = AddButton(AdjAccessLog_ZEVGroupBox, "AdjAccessLogRefresh_Button", "Обновить", 10, 22,
                                            100, &TAdjustment_Form::AdjAccessLogRefresh_ButtonClick);
     AdjAccessLog_ZEVListBox = new TZEVListBox(this);
@@ -247,4 +265,26 @@ void TAdjustment_Form::CreateTransmitterPage() {
         column->SetText(text);
         column->SetWidth(width);
     }
+    FitPointButtons();
+}
+
+// The point buttons grow to their captions in the font they are drawn in: their groups,
+// the reset button below them, the access groups beside them and the window follow.
+void TAdjustment_Form::FitPointButtons() {
+    const std::pair<TButton*, TButton*> rows[] = {{SHTRHP1_Button, SHTRHP2_Button}, {SHTTCP1_Button, SHTTCP2_Button}};
+    int width = PointButtonWidth;
+    for (const auto& [first, second] : rows) width = std::max({width, FittingButtonWidth(*first), FittingButtonWidth(*second)});
+    if (width == PointButtonWidth) return;
+    const int groupWidth = PointGroupWidth + 2 * (width - PointButtonWidth);
+    for (const auto& [first, second] : rows) {
+        first->SetWidth(width);
+        second->SetBounds(first->Left() + width + PointButtonGap, second->Top(), width, second->Height());
+    }
+    SHTRH_ZEVGroupBox->SetWidth(groupWidth);
+    SHTTC_ZEVGroupBox->SetWidth(groupWidth);
+    ResetAdjCoefs_Button->SetWidth(groupWidth);
+    const int shift = groupWidth - PointGroupWidth;
+    for (TControl* access : {static_cast<TControl*>(AdjAccess_ZEVGroupBox), static_cast<TControl*>(AdjAccessLog_ZEVGroupBox)})
+        access->SetLeft(access->Left() + shift);
+    SetClientWidth(ClientWidth() + shift);
 }

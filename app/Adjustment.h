@@ -145,6 +145,7 @@ private:
     void CreateDevicePage();
     void CreateSensorsPage();
     void CreateTransmitterPage();
+    void FitPointButtons();
     TVivIdovEdit* AddSpinEdit(TWinControl* Page, const char* Name, const String& Caption, int Left, int Top);
     TButton* AddButton(TWinControl* Page, const char* Name, const String& Caption, int Left, int Top, int Width,
                        void (TAdjustment_Form::*Handler)(TObject*));

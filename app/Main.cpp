@@ -2,11 +2,16 @@
 // it hands on.
 #include "app/Main.h"
 
+#include <algorithm>
+
 #include "app/CommPortList.h"
 #include "app/SerialDrv.h"
+#include "app/Work.h"
 #include "controls/ZEVAboutDlg.h"
 #include "grid/editors/VerAvurClipboard.h"
 #include "grid/editors/VerAvurEditorSet.h"
+#include "grid/VerAvur.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/net/NetMessagePump.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/NetUDPClient.h"
@@ -32,6 +37,15 @@ constexpr int ParameterColumnCount = 7;
 constexpr int ParameterHeaderHeight = 20;
 // Room the window keeps beside the grid's named columns.
 constexpr int MainWindowMargin = 70;
+// The status column's width when it shows Text whole, measured as the grid sizes a
+// column to its content.
+int StatusWidthFor(TRedIzevozUvuv& Grid, const String& Text) {
+    TCanvas* c = Grid.Canvas();
+    c->Font()->Assign(Grid.Font());
+    const int text = c->TextWidth(Text) + 2 * Grid.XYOffset().X;  // the offset on both sides
+    return 2 * Grid.GridLineWidth() + text + Grid.XYOffset().X + 2;
+}
+
 // The window's size when the program starts.
 constexpr int MainWindowWidth = 1200;
 constexpr int MainWindowHeight = 720;
@@ -188,6 +202,11 @@ void TMain_Form::LayOutParameterGrid() {
     grid->CellNode()->SetNodeType(cnFlat);
     grid->SetColCount(ParameterColumnCount);
     for (int col = 0; col < ParameterColumnCount; ++col) grid->SetColWidths(col, ParameterColumnWidths[col]);
+    // The status column shows every Modbus error text whole; the window's smallest width
+    // follows from the columns.
+    for (const String& text : ModbusErrorTexts())
+        grid->SetColWidths(ParameterColumnCount - 1,
+                           std::max(grid->ColWidths(ParameterColumnCount - 1), StatusWidthFor(*grid, text)));
     grid->SetRowHeights(0, ParameterHeaderHeight);
     grid->SetCells(1, 0, "Наименование параметра");
     grid->SetCells(2, 0, "Адрес Modbus, Тип регистра");

@@ -159,7 +159,9 @@ public:
     bool ConnForArcDownload = false;    // the connection window was opened for the archive download
     bool ScanForClient = false;         // the scan runs for the polling client
     bool ConnClosedByDecision = false;  // the connection window closes after a decision: no quit question
-    bool NoConnDeclined = false;        // the user declined to go on without an instrument
+    // The user declined to go on without an instrument, or closed "Устройство не опознано!",
+    // with an Enter whose release is still to come: that release does not connect again.
+    bool NoConnDeclined = false;
     Word SessionId = 0;            // opens every custom-function payload
     // What the archive download asks for: a range of Unix times and a block number.
     Cardinal ArchiveRangeBegin = 0;

@@ -4,6 +4,7 @@
 #include "app/PortSettings.h"
 #include "controls/ZEVButton.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/CaptionRoom.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/Panels.h"
 #include "platform/win/Messages.h"
@@ -28,6 +29,7 @@ TModeSelect_Form::TModeSelect_Form(TComponent* AOwner) : TForm(AOwner) {
     Ok_ZEVButton->SetBounds(82, 232, 76, 28);
     Ok_ZEVButton->SetCaption("OK");
     Ok_ZEVButton->OnClick = [this](TObject* Sender) { Ok_ZEVButtonClick(Sender); };
+    WidenForCaption(*this);
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     if (ModeSelect_Form == nullptr) ModeSelect_Form = this;

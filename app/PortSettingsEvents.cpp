@@ -99,13 +99,13 @@ void TPortSettings_Form::ClosePortSettings_ZEVButtonClick(TObject*) {
 }
 
 // A press of Enter here is a new one: whatever became of the release of the Enter that
-// declined to go on without an instrument, this press's release connects.
+// closed a box of the connection attempt, this press's release connects.
 void TPortSettings_Form::ComboBoxKeyDown(TObject*, Word& Key, TShiftState) {
     if (Main_Form != nullptr && Key == VK_RETURN) Main_Form->NoConnDeclined = false;
 }
 
-// Enter connects, unless it is the release of the Enter that declined to go on without
-// an instrument.
+// Enter connects, unless it is the release of the Enter that closed a box of the
+// connection attempt (the "no connection" question, an unknown model).
 void TPortSettings_Form::ComboBoxKeyUp(TObject*, Word& Key, TShiftState) {
     if (Main_Form == nullptr) return;
     if (Key == VK_RETURN) {

@@ -84,6 +84,9 @@ bool BuildModbusFrame(Integer Framing);
 // RxData (and RxDataLen, for reads) and calls ApplyReply, or calls TransactionFailed
 // with the reason.
 void ParseModbusReply(Integer Framing);
+// The texts of the instruments' Modbus exceptions and of a reply of the wrong content,
+// as the status column shows them.
+std::vector<String> ModbusErrorTexts();
 
 // ---- parameter rows ----
 // Every value of an instrument that the configurator shows is one parameter row of one

@@ -187,6 +187,12 @@ const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part) {
 
 }  // namespace
 
+std::vector<String> ModbusErrorTexts() {
+    std::vector<String> texts{TextBadContent};
+    for (const Byte code : {1, 2, 3, 4, 5, 6, 8, 10, 11}) texts.push_back(ExceptionText(code));
+    return texts;
+}
+
 bool BuildModbusFrame(Integer Framing) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     if (Framing != ModbusTCPFrame && Framing != UDPSearchFrame) Framing = RTUFrame;

@@ -6,7 +6,9 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 
@@ -26,10 +28,14 @@ bool TMain_Form::CheckDeviceModel(IntParameter& Row, Cardinal Raw) {
     const Cardinal models = static_cast<Cardinal>(ModelList->Count());
     const bool known = Raw >= FirstModelCode && Raw < FirstModelCode + models && Raw != HiddenModelCode;
     if (!known) {
-        if (!NetScanActive && ConnectionWindowVisible)
+        if (!NetScanActive && ConnectionWindowVisible) {
             Application->MessageBox("Устройство не опознано!", EventAppCaption, MB_ICONEXCLAMATION);
-        else
+            // An Enter still held closed the box: its release comes to the connection
+            // window and must not connect again, as after the "no connection" question.
+            NoConnDeclined = (GetKeyState(VK_RETURN) & 0x8000) != 0;
+        } else {
             Pars_RedIzevozUvuv->SetCells(EventValueColumn, Row.Row, "???");
+        }
         return true;
     }
     const String name = ModelList->Strings(static_cast<Integer>(Raw - FirstModelCode));

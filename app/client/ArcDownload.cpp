@@ -16,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/CaptionRoom.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/Memo.h"
 
@@ -65,6 +66,7 @@ TArcDownload_Form::TArcDownload_Form(TComponent* AOwner) : TForm(AOwner) {
     SetBounds(0, 0, 470, 380);
     if (ArcDownload_Form == nullptr) ArcDownload_Form = this;
     CreateComponents();
+    WidenForCaption(*this);
     OnShow = [this](TObject* S) { FormShow(S); };
     if (Main_Form != nullptr) Main_Form->ShowArchiveDownload = [] {
         // Called from inside the engine's reply or failure handling: the dialog comes

@@ -29,6 +29,11 @@ const char* const ArcNotQueuedText = "Запрос не поставлен в о
 // The record of the configurator's own instrument.
 Integer ArcSlaveAddress() { return ArchiveSlaveAddress(Main_Form->NetAddr); }
 
+// While the blocks come in, the client's statistics leave out the pending record.
+void SetClientDownloading(bool On) {
+    if (ZUVClient_Form != nullptr) ZUVClient_Form->ClientDownloading = On;
+}
+
 }  // namespace
 
 bool TArcDownload_Form::ArchiveRequest(Integer Code, int FixedSteps) {
@@ -83,8 +88,16 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
             ArcDlProgress_Label->SetCaption("");
             ArcDlProgress_ZEVProgress->SetPosition(0);
             FRunning = true;
-            complete = DownloadArchiveBlocks();
+            SetClientDownloading(true);
+            try {
+                complete = DownloadArchiveBlocks();
+            } catch (...) {
+                FRunning = false;
+                SetClientDownloading(false);
+                throw;
+            }
             FRunning = false;
+            SetClientDownloading(false);
             if (ZUVClient_Form != nullptr) {
                 TRedIzevozUvuv* table = ZUVClient_Form->ZUVPoll_RedIzevozUvuv;
                 if (table->RowCount() > 1) table->SetTopRow(1);
@@ -119,9 +132,6 @@ bool TArcDownload_Form::DownloadArchiveBlocks() {
             const String text = ArcDeviceErrorText + RequestErrorText + "\n\r\n\r           Остановить загрузку?";
             if (Application->MessageBox(text.c_str(), "Ошибка", MB_YESNO | MB_ICONERROR) == IDYES) return false;
         }
-        ArcDlProgress_Label->SetCaption("Получено " + IntToStr(received) + " блоков из " + IntToStr(found));
-        ArcDlProgress_ZEVProgress->SetPosition(static_cast<TZEVPercent>(received * 100 / found));
-
         const Byte* data = m.ArchiveBlock.data();
         const TArchiveBlock taken = TakeArchiveBlock(data);
         if (taken.Start != 0 && ZUVClient_Form != nullptr) {
@@ -138,7 +148,10 @@ bool TArcDownload_Form::DownloadArchiveBlocks() {
             }
             AddDownloadedBlock(data, previous);
         }
+        // The block just read counts: the last one fills the bar.
         ++received;
+        ArcDlProgress_Label->SetCaption("Получено " + IntToStr(received) + " блоков из " + IntToStr(found));
+        ArcDlProgress_ZEVProgress->SetPosition(static_cast<TZEVPercent>(Int64(received) * 100 / found));
         if (++block >= total) block = 0;
     } while (received < found && Downloading != 0);
     return true;

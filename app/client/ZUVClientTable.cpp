@@ -200,19 +200,22 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
 }
 
 void TZUVClient_Form::UpdateClientStatistics() {
-    if (ClientArchive == nullptr || ClientArchive->RecordCount < 1 || ClientArchive->Records.empty()) {
+    const std::size_t count = ClientArchive == nullptr ? 0
+                              : std::min(static_cast<std::size_t>(std::max(ClientArchive->RecordCount, 0)),
+                                         ClientArchive->Records.size());
+    // A running poll counts its pending record, whose time is still to come. A download
+    // shows what its records so far would show as a file: its pending one not counted.
+    const std::size_t shown = ClientDownloading && count > 0 ? count - 1 : count;
+    if (shown < 1) {
         MeasCount_Label->SetCaption("0");
         MeasTime_Label->SetCaption("0");
         return;
     }
     const TClientArchive& archive = *ClientArchive;
-    MeasCount_Label->SetCaption(IntToStr(archive.RecordCount));
-    // The period ends at the last measurement: the pending record of a running poll has
-    // no time yet, so then it ends at the one before; a stopped poll or an opened file
-    // holds measurements only.
-    const std::size_t count = std::min(static_cast<std::size_t>(archive.RecordCount), archive.Records.size());
-    const std::size_t measured = ClientPolling && count >= 2 ? count - 1 : count;
-    const std::size_t last = measured - 1;
+    MeasCount_Label->SetCaption(IntToStr(static_cast<Integer>(shown)));
+    // The period runs from the first record to the one before the last (to the only one
+    // when there is one): while polling, the last measurement.
+    const std::size_t last = shown >= 2 ? shown - 2 : 0;
     const TDateTime period = archive.Records[last].Time - archive.Records.front().Time;
     // Times come checked from files; whatever else they hold, the labels never raise.
     if (!(std::fabs(period) < 1e7)) {

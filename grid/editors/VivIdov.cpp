@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "grid/editors/SpinText.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
@@ -66,16 +67,18 @@ Integer TVivIdovEdit::GetHexValue() {
 
 // ---- writing values ----------------------------------------------------------------------
 
+// A value written back while the user types (a window that clamps or tidies what was
+// typed) leaves the caret where the typing is.
 void TVivIdovEdit::SetValue(Integer NewValue) {
-    SetText(IntToStr(CheckValue(NewValue)));
+    SpinText::ReplaceKeepingCaret(*this, IntToStr(CheckValue(NewValue)));
     if (!FEditorEnabled && AutoSelect()) SelectAll();
 }
 
 void TVivIdovEdit::SetFloatValue(double NewValue) {
     const double c = CheckFloatValue(NewValue);
-    if (FPrecision < 0) SetText(FloatToStrF(c, ffGeneral, 4, 4));
-    else if (FPrecision == 0) SetText(FloatToStr(c));
-    else SetText(FloatToStrF(c, ffFixed, 15, FPrecision));
+    if (FPrecision < 0) SpinText::ReplaceKeepingCaret(*this, FloatToStrF(c, ffGeneral, 4, 4));
+    else if (FPrecision == 0) SpinText::ReplaceKeepingCaret(*this, FloatToStr(c));
+    else SpinText::ReplaceKeepingCaret(*this, FloatToStrF(c, ffFixed, 15, FPrecision));
 }
 
 void TVivIdovEdit::SetTimeValue(TDateTime NewValue) {

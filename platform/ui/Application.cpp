@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "platform/ui/DeviceContexts.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/SystemInfo.h"
@@ -124,7 +125,9 @@ int TApplication::ProcessPass() {
         ++handled;
     }
     // The caller works on after its pass (a wait box shown before a long job): what was
-    // drawn goes to the display now, not at the loop's next look.
+    // drawn goes to the display now, not at the loop's next look, and so does what a
+    // control drew outside painting (a progress bar moved by that job).
+    FreeDeviceContexts();
     if (TDisplayBackend* b = DisplayBackend()) b->Flush();
     return handled;
 }
@@ -140,7 +143,10 @@ void TApplication::Idle() {
             HandleException(this);
         }
     }
-    if (done && !FTerminate) WaitMessage();
+    if (done && !FTerminate) {
+        FreeDeviceContexts();
+        WaitMessage();
+    }
 }
 
 void TApplication::HandleMessage() {

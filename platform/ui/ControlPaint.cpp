@@ -1,9 +1,13 @@
 // Painting of controls: invalidation, WM_PAINT with a back buffer per window, the
 // windowless children painted over their parent in z-order, and control canvases.
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/Gdi.h"
 #include "platform/win/Caret.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ControlCursors.h"
+#include "platform/ui/DeviceContexts.h"
 #include "platform/win/Painting.h"
 #include "platform/win/WindowTable.h"
 
@@ -223,6 +227,24 @@ void TCustomControl::DestroyWnd() {
 
 // ---- the control canvas --------------------------------------------------------------------------
 
+namespace {
+
+// The control canvases holding a window DC they made to draw outside painting.
+std::vector<TControlCanvas*>& HeldCanvases() {
+    static std::vector<TControlCanvas*> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+void FreeDeviceContexts() {
+    if (HeldCanvases().empty()) return;
+    // Releasing a DC shows what was drawn through it; a canvas drawing right now keeps its own.
+    const std::vector<TControlCanvas*> held = HeldCanvases();
+    for (TControlCanvas* canvas : held)
+        if (canvas->LockCount() == 0) canvas->FreeHandle();
+}
+
 TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
 void TControlCanvas::SetControl(TControl* Value) {
@@ -245,10 +267,13 @@ void TControlCanvas::CreateHandle() {
     FDeviceContext = dc;
     FWindowHandle = w;
     SetHandle(dc);
+    HeldCanvases().push_back(this);
 }
 
 void TControlCanvas::FreeHandle() {
     if (FDeviceContext == nullptr) return;
+    std::vector<TControlCanvas*>& held = HeldCanvases();
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
     SetHandle(nullptr);
     ReleaseDC(FWindowHandle, FDeviceContext);
     FDeviceContext = nullptr;

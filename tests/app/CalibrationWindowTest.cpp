@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/WaitMsg.h"
+#include "controls/ZEVGroupBox.h"
 #include "grid/editors/VivIdov.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/Buttons.h"
@@ -29,6 +32,36 @@ std::vector<std::string> CalibrationMeasureFrames(const char* TypeWrite, const c
 const char* const CalibrationResetQuestion = "Сбросить для датчика";
 
 }  // namespace
+
+// The transmitter page's point buttons show their captions with room on both sides, side
+// by side inside their groups, the access groups still beside them inside the window.
+TEST(CalibrationWindow, ThePointButtonsAreWiderThanTheirCaptions) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    TAdjustment_Form* w = Adjustment_Form;
+    const auto textWidth = [](TButton* Button) {
+        TBitmap surface;
+        surface.Canvas()->Font()->Assign(Button->Font());
+        return surface.Canvas()->TextWidth(Button->Caption());
+    };
+    const std::pair<TButton*, TButton*> rows[] = {{w->SHTRHP1_Button, w->SHTRHP2_Button},
+                                                  {w->SHTTCP1_Button, w->SHTTCP2_Button}};
+    for (const auto& [first, second] : rows) {
+        for (TButton* b : {first, second}) {
+            SCOPED_TRACE(b->Caption());
+            EXPECT_GE(b->Width(), textWidth(b) + 16);
+            EXPECT_LE(b->BoundsRect().Right, b->Parent()->ClientWidth() - 4);
+        }
+        EXPECT_LT(first->BoundsRect().Right, second->Left());
+    }
+    EXPECT_EQ(textWidth(w->SHTTCP2_Button) > 176 - 16, w->SHTTC_ZEVGroupBox->Width() > 370);
+    for (TControl* group : {static_cast<TControl*>(w->SHTRH_ZEVGroupBox), static_cast<TControl*>(w->SHTTC_ZEVGroupBox),
+                            static_cast<TControl*>(w->ResetAdjCoefs_Button)}) {
+        EXPECT_LT(group->BoundsRect().Right, w->AdjAccess_ZEVGroupBox->Left());
+        EXPECT_LT(group->BoundsRect().Right, w->AdjAccessLog_ZEVGroupBox->Left());
+    }
+    EXPECT_LE(w->AdjAccessLog_ZEVGroupBox->BoundsRect().Right + 8, w->ClientWidth());
+}
 
 TEST(CalibrationWindow, TheShiftIsTheTrueValueLessTheMeasuredOnePlusTheOldShiftWithinItsLimits) {
     const struct {

@@ -2,20 +2,28 @@
 // layout, menus, decimal separator and session id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/IpInput.h"
 #include "app/NumInput.h"
+#include "app/MainCatalogueRows.h"
 #include "app/WaitMsg.h"
 #include "app/client/ArcDownload.h"
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
 #include "controls/ZEVAboutDlg.h"
 #include "controls/ZEVLabel.h"
+#include "grid/VerAvur.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Font.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/Panels.h"
+#include "platform/win/SystemInfo.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/platform/comm/PtyPort.h"
 #include "tests/support/Snapshots.h"
@@ -51,6 +59,53 @@ TEST(ConfiguratorStartUp, TheConnectionWindowComesFirstAndTheMainWindowWaits) {
     EXPECT_EQ(Main_Form->CommPortList->Strings(0), "COM5");
 }
 
+// The instruments' error texts are not cut in the status column, down to the window's
+// smallest width: the grid's own fit of the column to them keeps the width it has.
+TEST(ConfiguratorStartUp, TheStatusColumnShowsTheModbusErrorTextsWhole) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    const Integer row = *c.main->ParameterSlots[c.main->CatalogueRows.ModelName.Slot].RowField();
+    for (const int width : {1200, 0}) {
+        SCOPED_TRACE(width);
+        c.main->SetWidth(width);  // 0: held at the smallest width
+        const int shown = c.grid->ColWidths(6);
+        for (const char* text : {"Ошибка Modbus: Неверный адрес данных", "Ошибка Modbus: Неверное значение данных",
+                                 "Ошибка Modbus: Неверное содержимое ответа", "Ошибка доступа, неверный пароль"}) {
+            c.grid->SetCells(6, row, text);
+            c.grid->SizeToWidth(6, true);
+            EXPECT_EQ(c.grid->ColWidths(6), shown) << text;
+        }
+    }
+}
+
+// The mode dialog and the archive download dialog are wide enough for the window
+// manager to show their captions whole: the text in the classic caption font, half as
+// wide again for a frame's own font, and the frame's icon and buttons; their controls
+// stay together in the middle.
+TEST(ConfiguratorStartUp, TheDialogsAreWiderThanTheirCaptions) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    TFont captionFont;
+    captionFont.SetName("Tahoma");
+    captionFont.SetHeight(-11);
+    captionFont.SetStyle(TFontStyles{fsBold});
+    TBitmap surface;
+    surface.Canvas()->Font()->Assign(&captionFont);
+    for (TForm* form : {static_cast<TForm*>(ModeSelect_Form), static_cast<TForm*>(ArcDownload_Form)}) {
+        SCOPED_TRACE(form->Caption());
+        const int text = surface.Canvas()->TextWidth(form->Caption());
+        EXPECT_GE(form->ClientWidth(), text * 3 / 2 + 4 * GetSystemMetrics(SM_CXSIZE));
+        int left = form->ClientWidth(), right = 0;
+        for (int i = 0; i < form->ControlCount(); ++i) {
+            const TRect r = form->Controls(i)->BoundsRect();
+            left = std::min(left, r.Left);
+            right = std::max(right, r.Right);
+        }
+        EXPECT_GE(left, 8);
+        EXPECT_NEAR(left, form->ClientWidth() - right, 10) << "the controls stay in the middle";
+    }
+}
+
 TEST(ConfiguratorStartUp, TheMainWindowLaysOutItsGridAndMenus) {
     SettingsFile ini(SettingsText());
     StartedConfigurator c;
@@ -60,13 +115,15 @@ TEST(ConfiguratorStartUp, TheMainWindowLaysOutItsGridAndMenus) {
     EXPECT_EQ(c.grid->Cells(2, 0), "Адрес Modbus, Тип регистра");
     EXPECT_EQ(c.grid->Cells(3, 0), "Значение");
     EXPECT_EQ(c.grid->Cells(6, 0), "Состояние");
-    EXPECT_EQ(c.main->Constraints()->MinWidth(), 1170);
+    // The status column is at least 200 wide, and as wide as its error texts need.
+    const int status = c.main->Constraints()->MinWidth() - 970;
+    EXPECT_GE(status, 200);
 
     c.main->SetWidth(1400);
     EXPECT_EQ(c.grid->ColWidths(6), 430);
     c.main->SetWidth(1000);  // held at the minimum width
-    EXPECT_EQ(c.main->Width(), 1170);
-    EXPECT_EQ(c.grid->ColWidths(6), 200);
+    EXPECT_EQ(c.main->Width(), 970 + status);
+    EXPECT_EQ(c.grid->ColWidths(6), status);
 
     EXPECT_FALSE(c.main->AnalogsPollStart_MenuItem->Enabled());
     EXPECT_FALSE(c.main->AnalogsPollStop_MenuItem->Enabled());

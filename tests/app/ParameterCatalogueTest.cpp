@@ -116,9 +116,11 @@ TEST(ParameterCatalogue, FillsThirteenGroupsWithTheirRowsAndPollBoxes) {
 
 TEST(ParameterCatalogue, GridIsLaidOutForTheParameterTable) {
     MainWindow w;
-    const int widths[] = {20, 380, 180, 180, 80, 80, 200};
+    const int widths[] = {20, 380, 180, 180, 80, 80};
     ASSERT_EQ(w.grid->ColCount(), 7);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(w.grid->ColWidths(c), widths[c]);
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(w.grid->ColWidths(c), widths[c]);
+    // The status column: 200, or as wide as the error texts need.
+    EXPECT_GE(w.grid->ColWidths(6), 200);
     EXPECT_EQ(w.grid->FixedCols(), 1);
     EXPECT_EQ(w.grid->FloatFormat(), "%.10f");
     EXPECT_EQ(w.grid->CellNode()->NodeType(), cnFlat);
@@ -126,7 +128,7 @@ TEST(ParameterCatalogue, GridIsLaidOutForTheParameterTable) {
     EXPECT_EQ(w.grid->Cells(2, 0), "Адрес Modbus, Тип регистра");
     EXPECT_EQ(w.grid->Cells(3, 0), "Значение");
     EXPECT_EQ(w.grid->Cells(6, 0), "Состояние");
-    EXPECT_EQ(w.form->Constraints()->MinWidth(), 1170);
+    EXPECT_EQ(w.form->Constraints()->MinWidth(), 970 + w.grid->ColWidths(6));
 }
 
 TEST(MainWindowComponents, SerialDriverPollsEveryHalfSecondAndThePortComponentStaysClosed) {

@@ -566,6 +566,45 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
 
 }
 
+// An instrument of a model the program does not know: Enter in a field connects, an Enter
+// closes "Устройство не опознано!", and the release of that Enter connects nothing more.
+TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheUnknownModelBoxDoesNotConnect) {
+    SimulatedInstrument sim({"--tcp", "127.0.0.1:0", "--still", "--instrument", "kvr-01.e,address=33", "--pin",
+                             "H0=258"});
+    SettingsFile ini("[Settings]\r\nConnMode=1\r\nDevIP=127.000.000.001\r\nDevPort=" + std::to_string(sim.TcpPort()) +
+                     "\r\nNetAddr=33\r\nMBTCPIP_RTU=0\r\nRetries=1\r\n");
+    StartedConfigurator c;
+    TPortSettings_Form* w = PortSettings_Form;
+    TMain_Form* m = c.main;
+    c.app.RunUntilIdle();
+    ASSERT_TRUE(w->Visible());
+    c.app.ClearBoxes();
+    m->RequestQueueCount = 0;  // the reads of the group the window opened
+
+    c.app.KeyPress(w->KVR_NetAddr_VivIdovEdit, VK_RETURN);
+    ASSERT_EQ(m->RequestQueueCount, 1);
+    c.app.AnswerNextBox(IDOK, "Устройство не опознано!");
+    HoldEnter(true);  // the box is closed by an Enter whose release is still to come
+    m->Sender_TimerTimer(m->Sender_Timer);
+    c.app.RunUntilIdle();
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    EXPECT_TRUE(w->Visible());
+
+    // The release comes to a field of the window (the press moved the focus on, as Tab).
+    c.app.Focus(w->KVR_NetAddr_VivIdovEdit);
+    c.app.KeyUp(VK_RETURN);
+    EXPECT_EQ(m->RequestQueueCount, 0) << "the release of the box's Enter connected again";
+    ASSERT_TRUE(sim.WaitUntilServed());
+    const auto reads = std::count_if(sim.Lines().begin(), sim.Lines().end(),
+                                     [](const std::string& Line) { return Line.find("<- ") != std::string::npos; });
+    EXPECT_EQ(reads, 1);
+
+    // A new press of Enter connects again.
+    c.app.KeyPress(w->KVR_NetAddr_VivIdovEdit, VK_RETURN);
+    EXPECT_EQ(m->RequestQueueCount, 1);
+    m->RequestQueueCount = 0;
+}
+
 TEST(PortSettings, ClosingTheWindowAsksWhetherToQuit) {
     SettingsFile ini(SettingsText());
     {

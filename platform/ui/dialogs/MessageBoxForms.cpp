@@ -7,6 +7,7 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CaptionRoom.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/dialogs/CommonDialogForms.h"
 #include "platform/ui/controls/Labels.h"
@@ -33,24 +34,6 @@ String NormaliseBreaks(const String& Text) {
         }
     }
     return out;
-}
-
-// The width a box needs for its whole caption in the frame: the text in the classic
-// caption font (bold, 8 pt), with room for the frame's icon and buttons. The frame is
-// the window manager's: its font is often wider than the classic one (a half more is
-// kept for that) and it may show its minimise and maximise buttons on a box too.
-int CaptionRoom(const String& Caption) {
-    if (Caption.empty()) return 0;
-    TFont font;
-    font.SetName("Tahoma");
-    font.SetHeight(-11);
-    font.SetStyle(TFontStyles{fsBold});
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, font.Handle());
-    TSize size{0, 0};
-    GetTextExtentPoint32(dc, Caption.c_str(), static_cast<int>(Caption.size()), &size);
-    DeleteDC(dc);
-    return size.cx + size.cx / 2 + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * Margin;
 }
 
 // The icon of a box, drawn by us.

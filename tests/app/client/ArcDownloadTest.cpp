@@ -252,8 +252,8 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
         EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");
         EXPECT_EQ(b.LastBox()->Caption, DownloadCaption);
         EXPECT_EQ(b.LastBox()->Flags, static_cast<UINT>(MB_ICONINFORMATION));
-        EXPECT_EQ(b.w->ArcDlProgress_Label->Caption(), "Получено 4 блоков из 5");
-        EXPECT_EQ(b.w->ArcDlProgress_ZEVProgress->Position(), 80);
+        EXPECT_EQ(b.w->ArcDlProgress_Label->Caption(), "Получено 5 блоков из 5");
+        EXPECT_EQ(b.w->ArcDlProgress_ZEVProgress->Position(), 100);
 
         const TZUVClientSettings& block = b.client->ZUVClientSettings;
         EXPECT_EQ(block.PollPeriod, 120);
@@ -278,6 +278,8 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
         ASSERT_EQ(a.RecordCount, k.records);
         ASSERT_EQ(Integer(a.Records.size()), k.records);
         EXPECT_EQ(b.client->MeasCount_Label->Caption(), IntToStr(k.records)) << "the pending record is not counted";
+        // From the first record to the one before the last: 63 intervals of 120 s.
+        EXPECT_EQ(b.client->MeasTime_Label->Caption(), "0 суток  2:06:00");
         for (Integer r = 0; r < k.records; ++r) {
             // An empty second block leaves out its stretch of time.
             const Integer stretch = k.records == 52 && r >= 13 ? r + 13 : r;
@@ -286,6 +288,32 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
             else EXPECT_GT(a.Records[r].Samples[0].Humidity, 30.0f);
         }
     }
+}
+
+TEST(ArcDownload, TheProgressFollowsEachBlockReceived) {
+    DownloadBench b(DownloadSimArgs("zuv-03.e", "blocks=12,first=10,last=1,interval=120"));
+    // What the label and the bar show while the next block is on its way.
+    std::vector<std::pair<String, int>> seen;
+    auto* watch = new TTimer(b.w);
+    watch->SetInterval(5);
+    watch->SetEnabled(false);
+    watch->OnTimer = [&](TObject*) {
+        const String text = b.w->ArcDlProgress_Label->Caption();
+        if (text.empty() || (!seen.empty() && seen.back().first == text)) return;
+        seen.emplace_back(text, b.w->ArcDlProgress_ZEVProgress->Position());
+    };
+    b.s.app.AnswerNextBox(IDOK, "Данные успешно получены");
+    b.Open([&] {
+        b.Search();
+        watch->SetEnabled(true);
+        b.s.app.Click(b.w->StartArcDl_ZEVButton);
+    });
+    watch->OnTimer(watch);  // and what they show at the end
+    const std::vector<std::pair<String, int>> expected{{"Получено 1 блоков из 4", 25},
+                                                       {"Получено 2 блоков из 4", 50},
+                                                       {"Получено 3 блоков из 4", 75},
+                                                       {"Получено 4 блоков из 4", 100}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(ArcDownload, StartingOverRecordsAsksFirstAndNoSendsNothing) {
@@ -309,11 +337,16 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
     watch->SetInterval(5);
     watch->SetEnabled(false);
     bool pressed = false;
+    String countWhileRunning, periodWhileRunning;
     watch->OnTimer = [&](TObject*) {
         const TClientArchive* a = b.client->ClientArchive.get();
         // The first block and the pending record are in: the second one is on its way.
         if (pressed || a == nullptr || a->RecordCount < 14) return;
         pressed = true;
+        // The labels show the first block as a file of it would: the pending record
+        // neither counted nor ending the period.
+        countWhileRunning = b.client->MeasCount_Label->Caption();
+        periodWhileRunning = b.client->MeasTime_Label->Caption();
         b.s.app.SaveToPNG(b.w, SnapshotPath("ArcDownloadRunning.png"));
         b.s.app.Click(b.w->StopArcDl_ZEVButton);
     };
@@ -326,10 +359,14 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         closed = b.w->ModalResult() == mrOk;  // the modal loop ends with it
     });
     EXPECT_TRUE(pressed);
+    EXPECT_EQ(countWhileRunning, "13");
+    EXPECT_EQ(periodWhileRunning, "0 суток  0:22:00");
     EXPECT_TRUE(closed);
     ASSERT_NE(b.LastBox(), nullptr);
     EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");
     EXPECT_EQ(b.client->ClientArchive->RecordCount, 26);
+    EXPECT_EQ(b.client->MeasCount_Label->Caption(), "26");
+    EXPECT_EQ(b.client->MeasTime_Label->Caption(), "0 суток  0:48:00");
     EXPECT_EQ(b.AllFrames().size(), 4u + 4u);
 }
 

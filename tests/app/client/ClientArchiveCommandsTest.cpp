@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/sys/SystemFacts.h"
 #include "platform/ui/DialogResponder.h"
+#include "platform/ui/controls/Labels.h"
 #include "tests/app/client/ArchiveTestData.h"
 #include "tests/app/client/ClientFixture.h"
 
@@ -179,6 +180,23 @@ TEST(ClientArchiveCommands, AnImageOpensAsTheMainWindowsDevice) {
     EXPECT_EQ(d.Port, 15021);
     EXPECT_EQ(s.client->ZUVClientSettings.PollPeriod, 30);
     EXPECT_EQ(s.client->ZUVClientSettings.ConnMode, 1);
+}
+
+TEST(ClientArchiveCommands, AnOpenedFileCountsItsRecordsAndTheirPeriodToTheOneBeforeTheLast) {
+    StartedClient s;
+    const std::string folder = ArchiveFolder("open-period");
+    // Ten records five seconds apart.
+    auto records = ArchiveTestRecords(10, 1);
+    for (Integer r = 0; r < 10; ++r) records->Records[r].Time = 45000.25 + r * 5 / 86400.0;
+    ASSERT_TRUE(WriteClientArchive(*records, ArchiveTestBlock({5}), folder + "/ten.zuv"));
+    ArchiveOnClient(s, {4}, 0, folder);
+    FileDialogUser user(s.client, {"ten.zuv"});
+
+    s.client->OpenClientArchiveDialog();
+
+    ASSERT_NE(s.client->ClientArchive, nullptr);
+    EXPECT_EQ(s.client->MeasCount_Label->Caption(), "10");
+    EXPECT_EQ(s.client->MeasTime_Label->Caption(), "0 суток  0:00:40");
 }
 
 TEST(ClientArchiveCommands, AFileThatCannotBeReadLeavesTheWindowCleared) {

@@ -21,7 +21,7 @@ TEST(ClientStatistics, StoppingThePollCountsOnlyTheMeasuredRecords) {
     d.client->SetClientPolling(false);
     EXPECT_EQ(d.client->ClientArchive->RecordCount, 3);
     EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3") << "the table and a saved file hold three";
-    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0 суток  0:02:00") << "from the first to the last measurement";
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0 суток  0:01:00") << "from the first to the one before the last";
 }
 
 TEST(ClientStatistics, AnyTimeInTheArchiveLeavesTheLabelsShowing) {

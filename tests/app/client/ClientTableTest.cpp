@@ -21,6 +21,7 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Windows.h"
 #include "tests/support/Snapshots.h"
 
@@ -197,6 +198,26 @@ TEST(ClientTableFilterBounds, AreHeldInTheRangeOfTheFilteredValue) {
     EXPECT_FALSE(d.client->TableFilterDevsLogic_ZEVRadioGroup->Enabled()) << "one device";
 }
 
+TEST(ClientTableFilterBounds, TypingABoundKeepsTheCaretWhereTheTypingIs) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}}, 0, [](TZUVClientSettings& B) { B.TableFilterParSel = 1; });
+    d.client->Show();
+    dynamic_cast<TPageControl*>(d.client->FindComponent("ZUVClient_PageControl"))->SetActivePageIndex(1);
+    d.app.App().ProcessMessages();
+    TVivIdovEdit* edit = d.client->TableFilterUpBound_VivIdovEdit;
+    d.app.Focus(edit);
+    edit->SelectAll();
+
+    // Each keystroke sets the bound, and the window writes it back ("03" becomes "3").
+    d.app.TypeText("0");
+    d.app.KeyPress(VK_END);
+    d.app.TypeText("37");
+
+    EXPECT_EQ(edit->Text(), "37");
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(d.client->ZUVClientSettings.TableFilterUpBound, 37);
+}
+
 TEST(ClientTableFilterButtons, SwitchTheFilterAndShowTheArchiveAgain) {
     ClientDisplay d;
     d.Apply({{2, Blue}}, 0, [](TZUVClientSettings& B) {
@@ -241,11 +262,13 @@ TEST(ClientStatistics, CountTheRecordsAndThePeriodTheyCover) {
     EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
     EXPECT_EQ(d.client->MeasTime_Label->Caption(), "40 суток  3:00:00");
 
-    // Without a poll every record is a measurement, the last one included.
+    // Without a poll every record is a measurement; the period still ends at the one
+    // before the last.
     d.client->ClientPolling = false;
     d.client->ClientArchive->Records[2].Time = ClientDay + 41;
     d.client->UpdateClientStatistics();
-    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "41 суток  0:00:00");
+    EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
+    EXPECT_EQ(d.client->MeasTime_Label->Caption(), "40 суток  3:00:00");
 }
 
 TEST(ClientReplay, FillsTheGrowingTableBehindTheWaitBox) {

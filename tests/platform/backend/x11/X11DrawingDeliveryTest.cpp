@@ -1,6 +1,6 @@
 // What a window draws reaches the server with no help from the test: before the loop
-// sleeps, before and during a wait on a socket, while a busy loop runs its passes, and
-// after a pass that hands back to a long job.
+// sleeps, before and during a wait on a socket, while a busy loop runs its passes, after
+// a pass that hands back to a long job, and what a control drew outside painting.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,7 +12,10 @@
 
 #include "platform/net/SocketWait.h"
 #include "platform/rtl/Clock.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/platform/win/TestWindows.h"
@@ -152,6 +155,40 @@ TEST_F(X11DrawingDelivery, WhatWasDrawnBeforeAPassReachesTheServerWhileTheJobAft
     Application->ProcessMessages();
     TServerWatch watch(Native(), Green, [] {});
     EXPECT_TRUE(watch.Seen());  // the job: nothing but the wait for the watch
+}
+
+namespace {
+
+// A windowless control that fills itself at once when told, outside painting, as a meter
+// moved by a long job draws its new value.
+class TDrawsAtOnce : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    void Fill(COLORREF Colour) {
+        Canvas()->Brush()->SetColor(static_cast<TColor>(Colour));
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+}  // namespace
+
+// A control draws through its canvas outside painting, then the long job serves the loop
+// for one pass: what the control drew shows while the job goes on.
+TEST_F(X11DrawingDelivery, WhatAControlDrewOutsidePaintingReachesTheServerAfterAPass) {
+    auto* form = App->CreateForm<TForm>();
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(220, 60, 120, 80);
+    auto* control = new TDrawsAtOnce(form);
+    control->SetParent(form);
+    control->SetAlign(alClient);
+    form->Show();
+    Pump();
+    Application->ProcessMessages();
+
+    control->Fill(Green);
+    Application->ProcessMessages();
+    TServerWatch watch(Backend->NativeWindow(form->Handle()), Green, [] {});
+    EXPECT_TRUE(watch.Seen());
 }
 
 // Another program's window over this one goes, and another event comes in the same read
