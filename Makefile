@@ -47,16 +47,21 @@ test: deps
 
 # The tests of the threaded libraries (serial library, serial ports, sockets) once more
 # under ThreadSanitizer, in a build tree of those three programs only: a race fails.
+# Each program runs as CTest runs its entries (tests/support/run-entry.sh): with a
+# temporary folder of its own and, where unshare may make one, a loopback of its own, so
+# that the fixed ports are free whatever else the machine runs.
 TSAN_TESTS = serial/test_serial platform/comm/test_platform_comm platform/net/test_platform_net
 test-tsan: deps
 	@cmake -S . -B $(BUILD_DIR)/tsan -G Ninja $(SANITIZED_FLAGS) -DSANITIZE_THREAD=ON \
 	  -DBUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
 	@cmake --build $(BUILD_DIR)/tsan -j $(JOBS) --target $(notdir $(TSAN_TESTS))
 	@mkdir -p $(BUILD_DIR)/tsan/tmp
-	@cd $(BUILD_DIR)/tsan && for t in $(TSAN_TESTS); do \
+	@cd $(BUILD_DIR)/tsan && own=0; \
+	if [ "$$TEST_OWN_NETWORK" != 0 ] && unshare -n sh -c 'ip link set lo up' 2>/dev/null; then own=1; fi; \
+	for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
 	  TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TSAN_OPTIONS=second_deadlock_stack=1 \
-	    tests/$$t --gtest_brief=1 || exit 1; \
+	    sh $(CURDIR)/tests/support/run-entry.sh tsan.$$(basename $$t) $$own tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
 # Each figure runs beside its floor; the table at the end gives every figure's ratio to

@@ -35,14 +35,19 @@ inline bool SameBits(double A, double B) { return std::memcmp(&A, &B, sizeof A) 
 
 // Whether two series hold the same points: values, colours and labels. A series that
 // has no values of its own along its second axis (a pie) keeps what a stream gave it
-// there but writes only the point numbers, as it uses them.
+// there but writes only the point numbers, as it uses them. The values along that axis
+// are written only when they differ from the point numbers as the series compares them
+// (so -0.0 at the first point is the point number 0 and reads back as +0.0); every other
+// value reads back bit for bit.
 inline bool SamePoints(TChartSeries& A, TChartSeries& B) {
     if (A.Count() != B.Count() || A.ValuesList()->Count() != B.ValuesList()->Count()) return false;
     for (Integer t = 0; t < A.Count(); ++t) {
         for (Integer v = 0; v < A.ValuesList()->Count(); ++v) {
             TChartValueList* list = A.ValuesList()->Get(v);
             if (list == A.NotMandatoryValueList() && !A.UseNotMandatory()) continue;
-            if (!SameBits(list->Value(t), B.ValuesList()->Get(v)->Value(t))) return false;
+            const double a = list->Value(t), b = B.ValuesList()->Get(v)->Value(t);
+            if (list == A.NotMandatoryValueList() && a == b) continue;
+            if (!SameBits(a, b)) return false;
         }
         if (A.ValueColor(t) != B.ValueColor(t) || A.XLabel(t) != B.XLabel(t)) return false;
     }

@@ -62,9 +62,11 @@ LongInt TSioWin32Dispatcher::CloseCom() {
         ClosePortEvents();
     }
     if (FDispActive) {
-        // Tell the worker threads to end; they are not waited for here.
+        // Tell the worker threads to end; they are not waited for here. A dispatch thread
+        // that is ending releases the signals under the release lock meanwhile.
         FKillThreads = true;
         SetCommMask(FComHandle, 0);
+        TSioLockGuard release(FReleaseLock);
         if (FGoAheadEvent != -1) SetEvent(FGoAheadEvent);
         if (FReadyEvent != -1) ResetEvent(FReadyEvent);
     }
