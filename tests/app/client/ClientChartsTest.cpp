@@ -40,7 +40,7 @@ struct ClientCharts : ClientDisplay {
         app.App().ProcessMessages();
     }
 
-    void Render(TChart* Chart, TBitmap& Target) {
+    static void Render(TChart* Chart, TBitmap& Target) {
         Target.SetSize(Chart->Width(), Chart->Height());
         Chart->Draw(Target.Canvas(), TRect{0, 0, Chart->Width(), Chart->Height()});
     }
@@ -255,6 +255,26 @@ TEST(ClientMarks, TheGroupChoosesWhatTheMarksShowAndDrawingThinsThem) {
     EXPECT_GT(c.T(0)->Marks()->DrawEvery(), 1)
         << "sixty two-line marks do not fit side by side: widest " << widest << ", visible " << visible;
     EXPECT_EQ(c.T(0)->XLabel(0), "Режим нагрева: Выкл.\rОшибка датчика: Нет");
+}
+
+TEST(ClientMarks, TheFirstDrawAfterTheChoiceIsAlreadyThinned) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    for (TLineSeries* s : {c.RH(0), c.RH(1), c.T(0), c.T(1)}) ASSERT_EQ(s->Marks()->Positions().Count(), 0);
+    c.app.Click(f->Marks_ZEVRadioGroup->Buttons(2));  // the times: too wide for every point
+    // A mark drawn leaves its position behind: only the thinned ones may have been drawn,
+    // and none twice over another.
+    for (TLineSeries* s : {c.RH(0), c.T(0)}) {
+        const Integer every = s->Marks()->DrawEvery();
+        ASSERT_GT(every, 1);
+        Integer drawn = 0;
+        for (Integer t = 0; t < s->Marks()->Positions().Count(); ++t) {
+            if (s->Marks()->Positions().Get(t) == nullptr) continue;
+            EXPECT_EQ(t % every, 0) << "mark " << t << " drawn before the thinning";
+            ++drawn;
+        }
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 class ClientSetpointBands : public ::testing::TestWithParam<bool> {};
