@@ -1,5 +1,7 @@
 // The series' mark and legend texts, drawing its marks and legend symbols, and the gallery.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "charts/DiaAxisPanel.h"
@@ -150,15 +152,31 @@ void TChartSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkP
 void TChartSeries::DrawMarks() {
     TSeriesMarkPosition scratch;
     const Integer every = std::max(1, FMarks->DrawEvery());
+    // On axes, marks share the plot with the other series' marks: a mark is drawn only
+    // where it covers none of them and no axis, and a point with no room left is not
+    // measured at all.
+    TCustomAxisPanel* chart = Chart();
+    TMarksRoom* room = chart != nullptr && UseAxis() && chart->MarksRoom().IsOpen() ? &chart->MarksRoom() : nullptr;
+    struct TRoomScope {
+        TSeriesMarks* Marks;
+        ~TRoomScope() { Marks->SetRoom(nullptr); }
+    } scope{FMarks.get()};
+    FMarks->SetRoom(room);
     for (Integer t = FFirstVisibleIndex; t >= 0 && t <= FLastVisibleIndex; ++t) {
         if (t % every != 0 || IsNull(t)) continue;
+        const Integer x = CalcXPos(t), y = CalcYPos(t);
+        if (room != nullptr && !room->MayPlace(x, y)) {
+            const TSeriesMarkPosition* placed = FMarks->Positions().Get(t);
+            if (placed == nullptr || !placed->IsCustom) continue;
+        }
         const String text = GetMarkText(t);
         if (text.empty()) continue;
         TDiaCustomShape* item = FMarks->Items().Find(t);
         if (item == nullptr) item = FMarks.get();
         if (!item->Visible()) continue;
-        CalculateMarkPosition(item, text, CalcXPos(t), CalcYPos(t), scratch);
+        CalculateMarkPosition(item, text, x, y, scratch);
         DrawMark(t, text, &scratch);
+        if (room != nullptr) room->Tried(x, y);
     }
 }
 
@@ -166,16 +184,39 @@ Integer TChartSeries::MaxMarkWidth() {
     Integer widest = 0;
     // With the marks hidden only points with a mark item of their own can count.
     const Integer count = FMarks->Visible() ? Count() : std::min(Count(), FMarks->Items().Count());
-    // Points share few texts: each text is measured once.
+    // Points share few texts: each text is measured once. A text made of the value alone
+    // (or of the label) is not even made again for a value (label) already seen.
     std::unordered_map<String, Integer> measured;
+    std::unordered_map<std::uint64_t, Integer> byValue;
+    std::unordered_map<String, Integer> byLabel;
+    const bool plainTexts = !OnGetMarkText;
+    auto widthOf = [&](const String& Text) {
+        auto found = measured.find(Text);
+        if (found == measured.end()) found = measured.emplace(Text, FMarks->TextWidthOf(Text)).first;
+        return found->second;
+    };
     for (Integer t = 0; t < count; ++t) {
-        TDiaCustomShape* item = FMarks->Items().Find(t);
-        if (item == nullptr) item = FMarks.get();
+        TMarksItem* own = FMarks->Items().Find(t);
+        TDiaCustomShape* item = own != nullptr ? static_cast<TDiaCustomShape*>(own) : FMarks.get();
         if (!item->Visible()) continue;
-        const String text = GetMarkText(t);
-        auto found = measured.find(text);
-        if (found == measured.end()) found = measured.emplace(text, FMarks->TextWidthOf(text)).first;
-        widest = std::max(widest, found->second);
+        const bool plain = plainTexts && (own == nullptr || !own->HasText() || own->Text()->Count() == 0);
+        Integer width;
+        if (plain && FMarks->Style() == smsValue) {
+            const double value = GetMarkValue(t);
+            std::uint64_t key;
+            std::memcpy(&key, &value, sizeof key);
+            auto found = byValue.find(key);
+            if (found == byValue.end()) found = byValue.emplace(key, widthOf(GetMarkText(t))).first;
+            width = found->second;
+        } else if (plain && FMarks->Style() == smsLabel && !XLabel(t).empty()) {
+            const String label = XLabel(t);
+            auto found = byLabel.find(label);
+            if (found == byLabel.end()) found = byLabel.emplace(label, widthOf(GetMarkText(t))).first;
+            width = found->second;
+        } else {
+            width = widthOf(GetMarkText(t));
+        }
+        widest = std::max(widest, width);
     }
     return widest;
 }

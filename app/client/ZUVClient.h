@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/client/Zuvclient_work.h"
@@ -232,8 +233,6 @@ public:
     void HorizAxis_Automatic_ZEVCheckBoxChange(TObject* Sender);
     void ScaleLastPage_ZEVCheckBoxChange(TObject* Sender);
     void LastPageSet_ZEVCheckBoxChange(TObject* Sender);
-    void RH_ChartAfterDraw(TObject* Sender);
-    void TC_ChartAfterDraw(TObject* Sender);
     void RH_ChartBeforeDrawSeries(TObject* Sender);
     void TC_ChartBeforeDrawSeries(TObject* Sender);
     // Sets the begin or end of every series' horizontal axis to Date's day and Time's
@@ -300,7 +299,19 @@ private:
     void CreateClientSeries();
     void HookWindowEvents();  // showing, closing, the visibility list and the pages
     void HookClientTableEvents();
-    void MarksAfterDraw(TChart* Chart, bool Humidity);
+    // Thins each shown device's marks on Chart to what fits its width, before they are drawn.
+    void ThinMarks(TChart* Chart, bool Humidity);
+    // The series' widest mark, measured again only for points added since it last was.
+    Integer WidestMark(TChartSeries* Series);
+    // What a series' widest mark was measured over: its points (their count and first and
+    // last time) and the marks' style.
+    struct TMarkWidthMemo {
+        Integer Count = 0;
+        double First = 0, Last = 0;
+        int Style = -1;
+        Integer Widest = 0;
+    };
+    std::unordered_map<const TChartSeries*, TMarkWidthMemo> FMarkWidths;
     void SetpointBands(TChart* Chart, bool Humidity);
     bool FShowingTableFilter = false;  // the filter controls are being set from the block
     // A device column's header hint broken into lines, with what it was broken for (the

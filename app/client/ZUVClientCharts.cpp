@@ -95,6 +95,8 @@ void TZUVClient_Form::CreateChartControls(TWinControl* Page) {
         Chart = MakeClientControl<TChart>(this, panel, ChartName);
         Chart->SetAlign(alClient);
         Chart->SetColor(clWhite);
+        // 246 devices' marks: only those with room are drawn, clear of each other and the axes.
+        Chart->SetMarksApart(true);
         // Flat until the user asks for 3-D, then seen from the angles the scroll bars start at.
         Chart->SetView3D(false);
         Chart->View3DOptions()->SetRotation(345);
@@ -150,8 +152,6 @@ void TZUVClient_Form::CreateChartControls(TWinControl* Page) {
     RH_Chart->OnScroll = [this](TObject* Sender) { RH_ChartScroll(Sender); };
     TC_Chart->OnZoom = [this](TObject* Sender) { TC_ChartZoom(Sender); };
     TC_Chart->OnScroll = [this](TObject* Sender) { TC_ChartScroll(Sender); };
-    RH_Chart->OnAfterDraw = [this](TObject* Sender) { RH_ChartAfterDraw(Sender); };
-    TC_Chart->OnAfterDraw = [this](TObject* Sender) { TC_ChartAfterDraw(Sender); };
     RH_Chart->OnBeforeDrawSeries = [this](TObject* Sender) { RH_ChartBeforeDrawSeries(Sender); };
     TC_Chart->OnBeforeDrawSeries = [this](TObject* Sender) { TC_ChartBeforeDrawSeries(Sender); };
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
@@ -403,24 +403,43 @@ void TZUVClient_Form::Marks_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
             if (index != 0) series->Marks()->SetStyle(styles[index]);
         }
     }
+    // The marks are thinned before each draw, so one repaint shows them as they stay.
     RH_Chart->Repaint();
     TC_Chart->Repaint();
     Application->ProcessMessages();
-    RH_Chart->Repaint();
-    TC_Chart->Repaint();
 }
 
-void TZUVClient_Form::MarksAfterDraw(TChart* Chart, bool Humidity) {
+// Run once the axes of the draw are laid out and before any series is drawn, so that the
+// marks of this very draw are thinned: none is measured or drawn only to be dropped.
+void TZUVClient_Form::ThinMarks(TChart* Chart, bool Humidity) {
     for (TClientPollSlot* slot : PollList) {
         if (slot->Shown == nullptr || *slot->Shown == 0) continue;
         TChartSeries* series = Humidity ? slot->RHSeries : slot->TSeries;
-        const Integer every = MarksDrawEvery(series->VisibleCount(), series->MaxMarkWidth(), Chart->Width());
+        if (!series->Marks()->Visible()) continue;
+        series->CalcFirstLastVisibleIndex();
+        const Integer every = MarksDrawEvery(series->VisibleCount(), WidestMark(series), Chart->Width());
         if (every > 0) series->Marks()->SetDrawEvery(every);
     }
 }
 
-void TZUVClient_Form::RH_ChartAfterDraw(TObject*) { MarksAfterDraw(RH_Chart, true); }
-void TZUVClient_Form::TC_ChartAfterDraw(TObject*) { MarksAfterDraw(TC_Chart, false); }
+Integer TZUVClient_Form::WidestMark(TChartSeries* Series) {
+    TMarkWidthMemo& memo = FMarkWidths[Series];
+    const Integer count = Series->Count();
+    const int style = Series->Marks()->Style();
+    TChartValueList* times = Series->XValues();
+    const bool same = count >= memo.Count && style == memo.Style && memo.Count > 0 &&
+                      times->Value(0) == memo.First && times->Value(memo.Count - 1) == memo.Last;
+    if (!same) {
+        memo = {count, count > 0 ? times->Value(0) : 0, count > 0 ? times->Value(count - 1) : 0, style,
+                Series->MaxMarkWidth()};
+        return memo.Widest;
+    }
+    // Records only come at the end: the points polled since are measured.
+    for (Integer t = memo.Count; t < count; ++t) memo.Widest = std::max(memo.Widest, Series->Marks()->TextWidth(t));
+    memo.Count = count;
+    memo.Last = times->Value(count - 1);
+    return memo.Widest;
+}
 
 // ---- set-point bands
 
@@ -439,8 +458,14 @@ void TZUVClient_Form::SetpointBands(TChart* Chart, bool Humidity) {
     }
 }
 
-void TZUVClient_Form::RH_ChartBeforeDrawSeries(TObject*) { SetpointBands(RH_Chart, true); }
-void TZUVClient_Form::TC_ChartBeforeDrawSeries(TObject*) { SetpointBands(TC_Chart, false); }
+void TZUVClient_Form::RH_ChartBeforeDrawSeries(TObject*) {
+    ThinMarks(RH_Chart, true);
+    SetpointBands(RH_Chart, true);
+}
+void TZUVClient_Form::TC_ChartBeforeDrawSeries(TObject*) {
+    ThinMarks(TC_Chart, false);
+    SetpointBands(TC_Chart, false);
+}
 
 void TZUVClient_Form::DrawSetpointLines(TChart* Chart, TChartSeries* Series, const TClientPollSlot& Slot, Single Upper,
                                         Single Lower) {

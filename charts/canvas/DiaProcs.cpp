@@ -402,6 +402,8 @@ void TCustomDiaPanel::SetControlRounded() {
 }
 
 void TCustomDiaPanel::Resize() {
+    // The buffer holds the picture at the old size: the next paint draws anew.
+    if (FCanvas != nullptr) FCanvas->Invalidate();
     TCustomPanelNoCaption::Resize();
     if (!IsLoading() && FBorderRound > 0) SetControlRounded();
 }

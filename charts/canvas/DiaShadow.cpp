@@ -6,6 +6,9 @@
 
 #include "charts/canvas/DiaChartPen.h"
 #include "charts/canvas/DiaGradient.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Blit.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/TypInfo.h"
 
@@ -258,7 +261,25 @@ void TDiaShadow::DrawSmooth(TCanvas3D* ACanvas, const TRect& R, bool IsPolygon, 
     } else {
         c->Rectangle(inset);
     }
-    DiaShadowSmooth(&shape, static_cast<TDiaCanvas3D*>(ACanvas)->Bitmap(), R.Left, R.Top, shape.Width(),
-                    shape.Height(), FHorizSize, FVertSize, (FSmoothBlur + 180) * 0.01,
-                    IsPolygon || IsEllipse || FullDraw || RoundSize != 0, ACanvas, FClip);
+    // Only the pixels under the shadow are taken out of the picture and put back: reading
+    // the whole picture's rows for each shadow made a chart of many marks crawl.
+    TBitmap* picture = static_cast<TDiaCanvas3D*>(ACanvas)->Bitmap();
+    const Integer left = R.Left - (FHorizSize < 0 ? 2 * h : 0), top = R.Top - (FVertSize < 0 ? 2 * v : 0);
+    TRect under;
+    if (!IntersectRect(under, TRect{left, top, left + shape.Width(), top + shape.Height()},
+                       TRect{0, 0, picture->Width(), picture->Height()}))
+        return;
+    TBitmap background;
+    background.SetPixelFormat(pf24bit);
+    background.SetSize(under.Width(), under.Height());
+    HDC dc = ACanvas->Handle();
+    BitBlt(background.Canvas()->Handle(), 0, 0, under.Width(), under.Height(), dc, under.Left, under.Top, SRCCOPY);
+    DiaShadowSmooth(&shape, &background, R.Left - under.Left, R.Top - under.Top, shape.Width(), shape.Height(),
+                    FHorizSize, FVertSize, (FSmoothBlur + 180) * 0.01,
+                    IsPolygon || IsEllipse || FullDraw || RoundSize != 0, nullptr, false);
+    // Put back within the picture's clipping when the shadow is clipped, else over all.
+    const int saved = FClip ? 0 : SaveDC(dc);
+    if (!FClip) SelectClipRgn(dc, nullptr);
+    BitBlt(dc, under.Left, under.Top, under.Width(), under.Height(), background.Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (!FClip) RestoreDC(dc, saved);
 }

@@ -12,12 +12,15 @@ TRegion::TRegion(const TRect& R) {
 
 TRect TRegion::Box() const {
     if (FBands.empty()) return {};
+    if (FBoxKnown) return FBox;
     int l = FBands.front().Spans.front().X0, r = FBands.front().Spans.back().X1;
     for (const Band& b : FBands) {
         l = std::min(l, b.Spans.front().X0);
         r = std::max(r, b.Spans.back().X1);
     }
-    return {l, FBands.front().Top, r, FBands.back().Bottom};
+    FBox = {l, FBands.front().Top, r, FBands.back().Bottom};
+    FBoxKnown = true;
+    return FBox;
 }
 
 int TRegion::Type() const {
@@ -59,6 +62,7 @@ bool TRegion::Intersects(const TRect& R) const {
 }
 
 void TRegion::Offset(int dx, int dy) {
+    FBoxKnown = false;
     for (Band& b : FBands) {
         b.Top += dy;
         b.Bottom += dy;
@@ -69,6 +73,7 @@ void TRegion::Offset(int dx, int dy) {
 // Adds a band below the last one, joining it to the last when they touch and match.
 void TRegion::Append(int Top, int Bottom, TSpanList Spans) {
     if (Spans.empty() || Bottom <= Top) return;
+    FBoxKnown = false;
     if (!FBands.empty() && FBands.back().Bottom == Top && FBands.back().Spans == Spans) {
         FBands.back().Bottom = Bottom;
         return;

@@ -117,7 +117,7 @@ public:
     bool Contains(int X, int Y) const;
     bool Intersects(const TRect& R) const;
     void Offset(int dx, int dy);
-    bool operator==(const TRegion&) const = default;
+    bool operator==(const TRegion& Other) const { return FBands == Other.FBands; }
 
     static TRegion Combine(const TRegion& A, const TRegion& B, int Mode);
     // Builds a region from one list of spans per row, starting at row Top.
@@ -174,6 +174,10 @@ public:
 private:
     void Append(int Top, int Bottom, TSpanList Spans);
     std::vector<Band> FBands;
+    // The box as last found, until the bands change: a clip region of many bands is
+    // asked for it by every shape drawn through it.
+    mutable TRect FBox;
+    mutable bool FBoxKnown = false;
 };
 
 // Pixel shapes shared by the drawing functions and the region constructors. Given a

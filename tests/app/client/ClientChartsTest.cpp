@@ -40,7 +40,7 @@ struct ClientCharts : ClientDisplay {
         app.App().ProcessMessages();
     }
 
-    void Render(TChart* Chart, TBitmap& Target) {
+    static void Render(TChart* Chart, TBitmap& Target) {
         Target.SetSize(Chart->Width(), Chart->Height());
         Chart->Draw(Target.Canvas(), TRect{0, 0, Chart->Width(), Chart->Height()});
     }
@@ -257,6 +257,26 @@ TEST(ClientMarks, TheGroupChoosesWhatTheMarksShowAndDrawingThinsThem) {
     EXPECT_EQ(c.T(0)->XLabel(0), "Режим нагрева: Выкл.\rОшибка датчика: Нет");
 }
 
+TEST(ClientMarks, TheFirstDrawAfterTheChoiceIsAlreadyThinned) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    for (TLineSeries* s : {c.RH(0), c.RH(1), c.T(0), c.T(1)}) ASSERT_EQ(s->Marks()->Positions().Count(), 0);
+    c.app.Click(f->Marks_ZEVRadioGroup->Buttons(2));  // the times: too wide for every point
+    // A mark drawn leaves its position behind: only the thinned ones may have been drawn,
+    // and none twice over another.
+    for (TLineSeries* s : {c.RH(0), c.T(0)}) {
+        const Integer every = s->Marks()->DrawEvery();
+        ASSERT_GT(every, 1);
+        Integer drawn = 0;
+        for (Integer t = 0; t < s->Marks()->Positions().Count(); ++t) {
+            if (s->Marks()->Positions().Get(t) == nullptr) continue;
+            EXPECT_EQ(t % every, 0) << "mark " << t << " drawn before the thinning";
+            ++drawn;
+        }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
 class ClientSetpointBands : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ClientSetpointBands, AreDrawnForARegulatingDeviceWhenAsked) {
@@ -315,6 +335,67 @@ TEST(ClientChartView, ThreeDimensionsAndSnapshotsOfBothCharts) {
     EXPECT_FALSE(f->TC_Chart->View3D());
     EXPECT_FALSE(c.T(1)->LinePen()->SmallDots());
 }
+
+// Maximizing and restoring the window: each chart shows at once what it draws at its new
+// size, over the whole of it, with or without a day loaded.
+class ClientChartResize : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClientChartResize, BothChartsShowAtTheirNewSizeAtOnce) {
+    const bool loaded = GetParam();
+    ClientDisplay c;
+    TZUVClient_Form* f = c.client;
+    c.Apply({{2, ClientBlue}, {3, ClientRed}});
+    if (loaded) {
+        std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+        for (Integer r = 0; r < 60; ++r)
+            records.push_back({Noon + r * ClientMinute, {{50.0f + r % 7, 25.0f, 0}, {65.0f, 22.0f - r % 5, 0}}});
+        c.Open(records);
+    }
+    f->SetBounds(0, 0, 900, 640);
+    f->Show();
+    c.app.RunUntilIdle();
+    // The window's pixel as a colour of the chart's own drawing.
+    auto shown = [&](TChart* Chart, Integer X, Integer Y) {
+        const std::uint32_t p = c.app.Pixel(Chart->Handle(), X, Y);
+        return TColor(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    };
+    for (TWindowState state : {wsMaximized, wsNormal}) {
+        SCOPED_TRACE(state == wsMaximized ? "maximized" : "restored");
+        std::vector<TSize> before;
+        for (TChart* chart : {f->RH_Chart, f->TC_Chart}) before.push_back({chart->Width(), chart->Height()});
+        f->SetWindowState(state);
+        c.app.RunUntilIdle();
+        for (TChart* chart : {f->RH_Chart, f->TC_Chart}) {
+            const TSize size{chart->Width(), chart->Height()};
+            const TSize old = before[chart == f->RH_Chart ? 0 : 1];
+            ASSERT_NE(size, old) << "the chart did not follow the window";
+            EXPECT_EQ(chart->Width(), chart->Parent()->ClientWidth() - 64) << "beside its scale panel";
+            // Read the window first: drawing into a bitmap refreshes the chart's buffer.
+            std::vector<TColor> window;
+            std::vector<TPoint> at;
+            for (Integer y = 0; y < size.cy; y += 3)
+                for (Integer x = 0; x < size.cx; x += 3) at.push_back({x, y});
+            for (Integer y = 0; y < size.cy; ++y) at.push_back({size.cx - 1, y});
+            for (Integer x = 0; x < size.cx; ++x) at.push_back({x, size.cy - 1});
+            for (const TPoint& p : at) window.push_back(shown(chart, p.X, p.Y));
+            TBitmap drawn;
+            ClientCharts::Render(chart, drawn);
+            Integer differ = 0;
+            for (size_t i = 0; i < at.size(); ++i)
+                differ += window[i] != ClientCharts::Pixel(drawn, at[i].X, at[i].Y) ? 1 : 0;
+            EXPECT_EQ(differ, 0) << "of " << at.size() << " pixels, chart " << chart->Name();
+            if (!loaded) continue;
+            // The legend at the right edge and the time axis along the bottom are there.
+            const Integer legendInk = ClientCharts::Count(drawn, {size.cx - 160, 0, size.cx, size.cy}, 0);
+            const Integer axisInk = ClientCharts::Count(drawn, {0, size.cy - 40, size.cx, size.cy}, 0);
+            EXPECT_GT(legendInk, 20);
+            EXPECT_GT(axisInk, 50);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, ClientChartResize, ::testing::Values(false, true),
+                         [](const auto& Info) { return Info.param ? "DayLoaded" : "NoData"; });
 
 TEST(ClientTimeRange, APolledRecordShowsTheAutomaticRangeWithoutComplaint) {
     ClientDisplay d;

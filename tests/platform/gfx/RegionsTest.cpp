@@ -175,3 +175,20 @@ TEST(Regions, RegionOfRectanglesIsTheirUnion) {
         ASSERT_EQ(TRegion::FromRects(rects).Within(Rect(0, 0, 40, 30)), want) << "case " << i;
     }
 }
+
+TEST(Regions, TheBoxFollowsTheRegionAfterItWasAskedFor) {
+    HRGN r = CreateEllipticRgn(0, 0, 20, 10), other = CreateRectRgn(30, 40, 35, 45);
+    TRect box;
+    ASSERT_EQ(GetRgnBox(r, &box), COMPLEXREGION);
+    EXPECT_EQ(box, (TRect{0, 0, 20, 10}));
+    OffsetRgn(r, 5, 7);
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box, (TRect{5, 7, 25, 17}));
+    CombineRgn(r, r, other, RGN_OR);
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box, (TRect{5, 7, 35, 45}));
+    CombineRgn(r, r, other, RGN_DIFF);
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box, (TRect{5, 7, 25, 17}));
+    for (HRGN h : {r, other}) DeleteObject(h);
+}
