@@ -5,11 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/WaitProgress.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 // The chart headers go before the grid's and the control library's, whose names would
 // otherwise make the charts' ambiguous when sources are compiled together.
 #include "charts/Chart.h"
+#include "app/client/ClientExportProgress.h"
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurOffice.h"
 #include "grid/editors/VerAvurTextFiles.h"
@@ -91,6 +93,7 @@ void TZUVClient_Form::SaveClientChartBitmaps() {
               : MayWriteClientExport({rhName, tName}, BitmapExportCaption)))
         return;
     try {
+        TWaitProgress wait;
         if (!kvr) RH_Chart->SaveToBitmapFile(rhName);
         TC_Chart->SaveToBitmapFile(tName);
     } catch (const std::exception&) {
@@ -111,6 +114,7 @@ void TZUVClient_Form::SaveClientTableText() {
     const String name = base + ".TXT";
     if (!MayWriteClientExport({name}, TextExportCaption)) return;
     try {
+        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv);
         TClientExportHeader header(*this);
         SaveToASCII(*ZUVPoll_RedIzevozUvuv, name);
     } catch (const std::exception&) {
@@ -127,6 +131,7 @@ void TZUVClient_Form::ExportClientTableXls() {
     const String xls = base + ".XLS", xlsx = base + ".XLSX";
     if (!MayWriteClientExport({xls, xlsx}, XlsExportCaption)) return;
     try {
+        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv);
         TClientExportHeader header(*this);
         SaveToXLS(*ZUVPoll_RedIzevozUvuv, base, true);
     } catch (const std::exception&) {
