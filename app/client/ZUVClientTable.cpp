@@ -194,6 +194,8 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
     SetEnabled(true);
     Screen->SetCursor(crDefault);
     ScrollClientTableToLast();
+    // The range edits show the range the charts now show, not what they showed before.
+    ShowPolledTimeRange();
 }
 
 void TZUVClient_Form::UpdateClientStatistics() {
