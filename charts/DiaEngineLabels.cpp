@@ -73,9 +73,10 @@ void TLabelsList::DeleteLabel(Integer Index) {
 }
 
 void TLabelsList::Clear() {
-    FItems.clear();
-    FTexts.assign(1, TText{});
-    FFree.clear();
+    // The storage goes with the labels: that of a long archive is not kept for the next.
+    FItems = decltype(FItems)();
+    FTexts = decltype(FTexts)(1);
+    FFree = decltype(FFree)();
     std::fill(std::begin(FRecent), std::end(FRecent), 0);
     FRecentNext = 0;
 }

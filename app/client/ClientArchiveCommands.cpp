@@ -1,4 +1,5 @@
 // The client window's save and open commands for archive files and images.
+#include "app/WaitProgress.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 // The chart headers go before the control library's, whose bevel style names would
@@ -65,7 +66,15 @@ void TZUVClient_Form::OpenClientArchiveDialog() {
 
     const String name = dialog->FileName();
     std::unique_ptr<TZUVClientSettings> block;
-    ClientArchive = IsClientArchiveName(name) ? ReadClientArchive(name, block) : ReadDeviceArchiveImage(name, block);
+    // The dialog is gone before the file is read; the wait box shows the reading and then
+    // the records shown.
+    TWaitProgress wait;
+    const auto readProgress = [&wait](Int64 Done, Int64 Total) {
+        if (Total != wait.Total()) wait.Restart("Прочитано записей", Total);
+        wait.Step(Done);
+    };
+    ClientArchive = IsClientArchiveName(name) ? ReadClientArchive(name, block, readProgress)
+                                              : ReadDeviceArchiveImage(name, block);
     if (ClientArchive == nullptr || block == nullptr) {
         ClientArchive.reset();
         return;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/WaitMsg.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -129,6 +130,8 @@ bool ClientArchiveHeaderUsable(const TZUVClientSettings& Block, Cardinal Devices
 }  // namespace
 
 int ShowArchiveMessage(const String& Text, const String& Caption, UINT Flags) {
+    // The wait box of a reading stays on top: it would cover the message.
+    if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
     return ::MessageBox(GetActiveWindow(), Text.c_str(), Caption.c_str(), Flags);
 }
 
@@ -218,7 +221,8 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
 }
 
 std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
-                                                  std::unique_ptr<TZUVClientSettings>& Block) {
+                                                  std::unique_ptr<TZUVClientSettings>& Block,
+                                                  const TArchiveReadProgress& Progress) {
     Block.reset();
     Int64 length = 0;
     try {
@@ -292,6 +296,7 @@ std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String&
             return archive;
         }
         ArchiveCrc32Update(chunk, std::size_t(n * size), dataCrc);
+        if (Progress) Progress(first + n, records);
     }
     FinishReadSamples(*archive, std::move(stored));
     if (dataCrc != ArchiveU32(&header[ClientArchiveDataCrcOffset]))
@@ -332,12 +337,13 @@ void ShowArchiveTooLarge(const String& Name) {
     ShowArchiveMessage("Недостаточно памяти для загрузки файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
 }
 
-std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block) {
+std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block,
+                                                  const TArchiveReadProgress& Progress) {
     Block.reset();
     const std::unique_ptr<TFileStream> file = OpenArchiveFileForReading(Name);
     if (!file) return nullptr;
     try {
-        return ReadClientArchive(*file, Name, Block);
+        return ReadClientArchive(*file, Name, Block, Progress);
     } catch (const std::bad_alloc&) {
         Block.reset();
         ShowArchiveTooLarge(Name);

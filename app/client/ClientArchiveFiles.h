@@ -5,6 +5,7 @@
 // file and a block of memory are read alike; the file-name forms open the file and
 // report what fails in a message box.
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "app/client/Zuvclient_work.h"
@@ -68,9 +69,13 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
 // can use (a header its length or its block belies, a record time outside the
 // calendar, more than the memory takes); a damaged record part or a read that fails
 // part-way still gives the archive, with a warning.
+// Progress, when given, is told the records read of all after each piece of the file.
+using TArchiveReadProgress = std::function<void(Int64 Done, Int64 Total)>;
 std::unique_ptr<TClientArchive> ReadClientArchive(TStream& Stream, const String& Name,
-                                                  std::unique_ptr<TZUVClientSettings>& Block);
-std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block);
+                                                  std::unique_ptr<TZUVClientSettings>& Block,
+                                                  const TArchiveReadProgress& Progress = nullptr);
+std::unique_ptr<TClientArchive> ReadClientArchive(const String& Name, std::unique_ptr<TZUVClientSettings>& Block,
+                                                  const TArchiveReadProgress& Progress = nullptr);
 
 // ---- instrument archive images ----
 // What the image reader takes of the configurator's connection: an image names no

@@ -10,6 +10,7 @@
 #include "grid/VerAvur.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/sys/MemoryStatus.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/TimerComponent.h"
@@ -177,6 +178,9 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
         return false;
     ResetClientTable();
     ClientArchive.reset();
+    // A day's table, points and records free a lot of memory: the system gets it back
+    // now, not when another archive happens to reuse it.
+    ReleaseFreedMemory();
     UpdateClientStatistics();
     EnableArchiveButtons(false);
     ResetClientChartScales();

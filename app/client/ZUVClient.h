@@ -266,6 +266,10 @@ public:
     // An entry per polled device, in its colour; at least one stays ticked.
     void VisibleWrkLst_CheckListBoxClickCheck(TObject* Sender);
     void VisibleWrkLst_CheckListBoxDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    // Whether the window shows an archive's records: drawing them anew may take a while.
+    bool ChartsHoldRecords() const;
+    // The list's hint: the whole name of the entry at X, Y (client coordinates).
+    void ShowDeviceNameHint(int X, int Y);
     void ZUVClient_PageControlChange(TObject* Sender);
     TPageControl* ZUVClient_PageControl = nullptr;
 

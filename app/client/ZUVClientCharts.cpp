@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Main.h"
+#include "app/WaitProgress.h"
 #include "app/client/ClientControls.h"
 #include "app/client/ZUVClient.h"
 #include "charts/Chart.h"
@@ -394,9 +395,16 @@ void TZUVClient_Form::EndTime_VivIdovEditChange(TObject*) {
 
 // ---- marks
 
+bool TZUVClient_Form::ChartsHoldRecords() const {
+    return Visible() && ClientArchive != nullptr && ClientArchive->RecordCount > 0;
+}
+
 void TZUVClient_Form::Marks_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
     static const TSeriesMarksStyle styles[] = {smsValue, smsValue, smsXValue, smsLabel};
     const Integer index = std::clamp(ButtonIndex, 0, 3);
+    // The marks of a long archive take a while to draw.
+    std::optional<TWaitProgress> wait;
+    if (index != 0 && ChartsHoldRecords()) wait.emplace();
     for (TClientPollSlot& slot : PollSlots) {
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries}) {
             series->Marks()->SetVisible(index != 0);
@@ -503,6 +511,9 @@ void TZUVClient_Form::DrawSetpointLines(TChart* Chart, TChartSeries* Series, con
 
 void TZUVClient_Form::Visible3D_CheckBoxClick(TObject*) {
     const bool on = Visible3D_CheckBox->Checked();
+    // Many series take a while to draw in 3-D: they are drawn here, behind the wait box.
+    std::optional<TWaitProgress> wait;
+    if (ChartsHoldRecords()) wait.emplace();
     for (TChart* chart : {RH_Chart, TC_Chart}) {
         chart->SetView3D(on);
         chart->View3DOptions()->SetOrthogonal(false);
@@ -510,6 +521,8 @@ void TZUVClient_Form::Visible3D_CheckBoxClick(TObject*) {
     for (TClientPollSlot& slot : PollSlots)
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries})
             static_cast<TCustomSeries*>(series)->LinePen()->SetSmallDots(on);
+    RH_Chart->Repaint();
+    TC_Chart->Repaint();
 }
 
 void TZUVClient_Form::LegendView_ZEVCheckBoxChange(TObject*) {

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/WaitProgress.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 // The chart headers go before the grid's and the control library's, whose names would
 // otherwise make the charts' ambiguous when sources are compiled together.
 #include "charts/Chart.h"
+#include "app/client/ClientExportProgress.h"
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurOffice.h"
 #include "grid/editors/VerAvurTextFiles.h"
@@ -144,6 +146,7 @@ void TZUVClient_Form::SaveClientChartBitmaps() {
               : MayWriteClientExport({rhName, tName}, BitmapExportCaption)))
         return;
     try {
+        TWaitProgress wait;
         if (kvr)
             SaveChartPictures({{TC_Chart, tName}});
         else
@@ -166,6 +169,7 @@ void TZUVClient_Form::SaveClientTableText() {
     const String name = base + ".TXT";
     if (!MayWriteClientExport({name}, TextExportCaption)) return;
     try {
+        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv);
         TClientExportHeader header(*this);
         SaveToASCII(*ZUVPoll_RedIzevozUvuv, name);
     } catch (const std::exception& e) {
@@ -183,6 +187,7 @@ void TZUVClient_Form::ExportClientTableXls() {
     if (!MayWriteClientExport({xls, xlsx}, XlsExportCaption)) return;
     const bool replacesXls = FileExists(xls);
     try {
+        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv);
         TClientExportHeader header(*this);
         SaveToXLS(*ZUVPoll_RedIzevozUvuv, base, true);
     } catch (const std::exception& e) {

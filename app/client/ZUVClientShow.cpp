@@ -34,6 +34,11 @@ void TZUVClient_Form::HookWindowEvents() {
                                                     TOwnerDrawState State) {
         VisibleWrkLst_CheckListBoxDrawItem(Control, Index, Rect, State);
     };
+    // The list is narrower than most names: the one under the mouse shows whole as a hint.
+    VisibleWrkLst_CheckListBox->SetShowHint(true);
+    VisibleWrkLst_CheckListBox->OnMouseMove = [this](TObject*, TShiftState, int X, int Y) {
+        ShowDeviceNameHint(X, Y);
+    };
     // The chart page gets its size only when the pages are laid out on screen; its
     // division follows every size it takes.
     if (ChartPage_Panel != nullptr) ChartPage_Panel->OnResize = [this](TObject* Sender) { FormResize(Sender); };
@@ -85,6 +90,16 @@ void TZUVClient_Form::VisibleWrkLst_CheckListBoxDrawItem(TWinControl*, int Index
     canvas->Brush()->SetColor(static_cast<TColor>(colour));
     canvas->FillRect(Rect);
     canvas->TextOut(Rect.Left + VisibleListTextIndent, Rect.Top, VisibleWrkLst_CheckListBox->Items()->Strings(Index));
+}
+
+void TZUVClient_Form::ShowDeviceNameHint(int X, int Y) {
+    TCheckListBox* list = VisibleWrkLst_CheckListBox;
+    const int index = list->ItemAtPos(TPoint{X, Y}, true);
+    const String name = index >= 0 ? list->Items()->Strings(index) : String();
+    if (name == list->Hint()) return;
+    // The hint of another entry: the one shown goes, and the new one comes after the pause.
+    list->SetHint(name);
+    Application->CancelHint();
 }
 
 void TZUVClient_Form::VisibleWrkLst_CheckListBoxClickCheck(TObject*) {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/Main.h"
-#include "app/WaitMsg.h"
+#include "app/WaitProgress.h"
 #include "app/client/ZUVClient.h"
 #include "charts/DiaSeries.h"
 #include "controls/ZEVCheckBox.h"
@@ -27,6 +27,7 @@ constexpr Integer ClientColumnWidth = 50;
 constexpr Cardinal DarkenedColourMask = 0xC0C0C0;
 constexpr TColor NoCellColour = TColor(0x1FFFFFFF);
 const char* const ClientLinkErrorText = "Ошибка связи";
+const char* const ReplayProgressText = "Показано записей";
 
 // Status bits of a sample.
 constexpr Cardinal HeatingBit = 1 << 0, SensorErrorBit = 1 << 2, RHRegulationBit = 1 << 3, RHRelayBit = 1 << 4,
@@ -171,20 +172,16 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
     } updateEnd{grid};
     ResetClientTable();
     Screen->SetCursor(crHourGlass);
-    if (WaitMsg_Form != nullptr) {
-        WaitMsg_Form->Msg_Label->SetCaption("Пожалуйста ждите...");
-        WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->ClientWidth());
-        WaitMsg_Form->Ok_Button->SetVisible(false);
-        WaitMsg_Form->Show();
-    }
+    const std::size_t records = std::min(static_cast<std::size_t>(std::max(Archive.RecordCount, 0)), Archive.Records.size());
+    TWaitProgress wait(ReplayProgressText, static_cast<Int64>(records));
     Application->ProcessMessages();
     SetEnabled(false);
 
     // A file's device count matches its poll list; one that does not is shown as far as both go.
     const Integer devices = std::min(Archive.DeviceCount, PollListCount);
     for (Integer j = 0; j < devices; ++j) AnnotateColumnHints(j, *PollList[static_cast<std::size_t>(j)]);
-    const std::size_t records = std::min(static_cast<std::size_t>(std::max(Archive.RecordCount, 0)), Archive.Records.size());
     for (std::size_t r = 0; r < records; ++r) {
+        wait.Step(static_cast<Int64>(r));
         const TClientArchiveRecord& record = Archive.Records[r];
         const Integer samples = std::min(devices, static_cast<Integer>(record.Samples.size()));
         for (Integer j = 0; j < samples; ++j) {
@@ -193,10 +190,12 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
         }
     }
 
+    wait.Step(static_cast<Int64>(records));
     SetEnabled(true);
-    if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
     Screen->SetCursor(crDefault);
     ScrollClientTableToLast();
+    // The range edits show the range the charts now show, not what they showed before.
+    ShowPolledTimeRange();
 }
 
 void TZUVClient_Form::UpdateClientStatistics() {

@@ -160,6 +160,7 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
         // Stored texts are read in place while no hook runs between a read and the next.
         const bool Stored = Grid.SavesStoredText();
         String Text;
+        int Reported = -1;
         for (int First = DR; First < Grid.RowCount(); First += BlockRows) {
             const int Last = std::min(Grid.RowCount(), First + BlockRows) - 1;
             for (int r = First; r <= Last; ++r) {
@@ -173,6 +174,7 @@ void SaveXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
             const int Top = StartRow + First - DR;
             Sheet.Call("Range", "A" + IntToStr(Top) + ":" + XLSColumnLetters(Cols) + IntToStr(Top + Last - First))
                 .Set("Value", Values);
+            ReportProgress(Grid, Reported, Last, Grid.RowCount() - 1);
         }
         Grid.ExportNotification(esExportDone, -1);
     }

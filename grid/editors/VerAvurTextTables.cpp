@@ -169,6 +169,7 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
         TTableExport Run(Grid);
         String Line;
         std::vector<String> More;
+        int Reported = -1;
         for (int r = 0; r < Grid.RowCount(); ++r) {
             Grid.ExportNotification(esExportNewRow, r);
             Line.assign(RowWidth, ' ');
@@ -202,6 +203,7 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
             }
             WriteLn(F, Line);
             for (const String& Extra : More) WriteLn(F, Extra);
+            ReportProgress(Grid, Reported, r, Grid.RowCount() - 1);
         }
     }
     CloseFile(F);

@@ -1,5 +1,6 @@
 #include "platform/sys/MemoryStatus.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,3 +136,5 @@ UInt64 ReadTimeStampCounter() {
     const UInt64 ticks = Clock().PerformanceTicks();
     return ticks / 10 * mhz + ticks % 10 * mhz / 10;
 }
+
+void ReleaseFreedMemory() { malloc_trim(0); }

@@ -48,6 +48,10 @@ struct SYSTEM_INFO {
 };
 void GetSystemInfo(SYSTEM_INFO* Info);
 
+// Hands the heap's free pages back to the system: memory freed after a large job (an
+// archive cleared) otherwise stays with the process until the heap reuses it.
+void ReleaseFreedMemory();
+
 // The processor's time-stamp counter: cycles since an arbitrary start, counted at the
 // processor's rate (the first processor's frequency, or the facts' ProcessorMHz) on the
 // layer's clock, so that a test's manual clock moves it as it moves the tick count.

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/ui/DeviceContexts.h"
@@ -133,6 +134,19 @@ int TApplication::ProcessPass() {
 }
 
 void TApplication::ProcessMessages() { ProcessPass(); }
+
+void TApplication::ProcessPaintMessages(HWND Window) {
+    // A window whose painting leaves it to be painted again waits for the loop.
+    std::vector<HWND> painted;
+    MSG msg;
+    // (A paint message stands for the window's invalid region: taking one removes nothing.)
+    while (PeekMessage(&msg, Window, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        if (std::find(painted.begin(), painted.end(), msg.hwnd) != painted.end()) break;
+        painted.push_back(msg.hwnd);
+        Handle(msg);
+    }
+    if (TDisplayBackend* b = DisplayBackend()) b->Flush();
+}
 
 void TApplication::Idle() {
     bool done = true;

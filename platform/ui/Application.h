@@ -45,6 +45,11 @@ public:
     void ProcessMessages();
     // The same pass, answering how many messages it handled.
     int ProcessPass();
+    // Paints the windows waiting to be painted (only Window, when one is given), each
+    // once, and sends what was drawn to the display; input and every other message wait
+    // for the loop. A long job calls it now and then, so that its windows stay painted
+    // while it runs.
+    void ProcessPaintMessages(HWND Window = nullptr);
     // Handles one message, or when there is none lets the program idle and waits.
     void HandleMessage();
     // Takes and handles one message; false when none was waiting.

@@ -430,3 +430,45 @@ TEST(ClientLastPage, ThePolledRecordBringsTheLastPageAndRowIntoView) {
     EXPECT_EQ(d.client->TC_Chart->Pages()->Current(), 3);
     EXPECT_GE(d.grid->TopRow() + d.grid->VisibleRowCount(), 61);
 }
+
+// The range edits show the range the charts show: that of an archive just opened (not
+// today, not the range the user panned the previous archive to), and that of a pan.
+TEST(ClientTimeRange, TheEditsShowTheOpenedArchivesRangeAndThePannedRange) {
+    ClientCharts c;
+    TZUVClient_Form* f = c.client;
+    auto shown = [f](bool Begin) {
+        TVivIdovEdit* date = Begin ? f->BeginDate_VivIdovEdit : f->EndDate_VivIdovEdit;
+        TVivIdovEdit* time = Begin ? f->BeginTime_VivIdovEdit : f->EndTime_VivIdovEdit;
+        return Trunc(date->GetDateValue()) + (time->GetTimeValue() - Trunc(time->GetTimeValue()));
+    };
+    // The user drags the temperature chart's plot to the left with the right button.
+    auto pan = [&] {
+        TBitmap image;
+        c.Render(f->TC_Chart, image);
+        const TRect plot = f->TC_Chart->ChartRect;
+        const TPoint from{(plot.Left + plot.Right) / 2, (plot.Top + plot.Bottom) / 2};
+        c.app.MouseDown(f->TC_Chart->Handle(), from, TDriverButton::Right);
+        c.app.MouseMove(f->TC_Chart->Handle(), {from.X - 40, from.Y});
+        c.app.MouseUp(f->TC_Chart->Handle(), {from.X - 40, from.Y}, TDriverButton::Right);
+        EXPECT_EQ(f->HorizAxisAutomatic, 0) << "the pan moved the time axis";
+    };
+    EXPECT_NEAR(shown(true), Noon, 1.0 / 86400);
+    EXPECT_NEAR(shown(false), Noon + 59 * ClientMinute, 1.0 / 86400);
+    pan();
+    EXPECT_GT(shown(true), Noon) << "panned towards later times";
+    EXPECT_GT(shown(false), Noon + 59 * ClientMinute);
+
+    // The next archive, two days later, opened as the open command does it.
+    const TDateTime later = Noon + 2;
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 60; ++r) records.push_back({later + r * ClientMinute, {{50, 25, 0}, {60, 22, 0}}});
+    ASSERT_TRUE(f->ClearClientArchive(false));
+    c.Open(records);
+    EXPECT_NEAR(shown(true), later, 1.0 / 86400);
+    EXPECT_NEAR(shown(false), later + 59 * ClientMinute, 1.0 / 86400);
+    pan();
+    EXPECT_GT(shown(true), later);
+    EXPECT_LT(shown(true), later + 59 * ClientMinute);
+    EXPECT_GT(shown(false), later + 59 * ClientMinute);
+    EXPECT_LT(shown(false), later + 1);
+}

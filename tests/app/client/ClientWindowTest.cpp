@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Panels.h"
 #include "platform/win/MessageBoxes.h"
 #include "grid/VerAvur.h"
+#include "platform/ui/Hints.h"
 #include "platform/ui/controls/PageControl.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/Snapshots.h"
@@ -199,6 +200,45 @@ TEST(ClientWindow, TheVisibilityListShowsAndHidesDevicesButKeepsOneShown) {
     s.app.RunUntilIdle();
     EXPECT_EQ(c->ZUVPoll_RedIzevozUvuv->TopRow(), 1);
     s.app.SaveToPNG(c, SnapshotPath("client-window-table.png"));
+}
+
+// The list is narrower than the names it holds: resting the mouse on an entry shows its
+// whole name as a hint, and the hint follows the mouse from entry to entry.
+TEST(ClientWindow, TheVisibilityListShowsTheWholeNameUnderTheMouse) {
+    StartedClient s;
+    TZUVClient_Form* c = s.client;
+    auto block = s.EmptyBlock();
+    PollShownDevice(*block, 5, 0x00FF00, true);
+    PollShownDevice(*block, 9, 0x0000FF, true);
+    SetFieldText(block->Device(9).Description, "Цех 2");
+    ASSERT_TRUE(c->ApplyClientSettings(*block, false));
+    c->Show();
+    s.app.RunUntilIdle();
+    TCheckListBox* list = c->VisibleWrkLst_CheckListBox;
+    const String longName = list->Items()->Strings(0);
+    ASSERT_GT(list->Canvas()->TextWidth(longName), list->ClientWidth()) << "the entry is cut off";
+
+    struct Rest {
+        int entry;  // -1: below the entries
+        const char* hint;  // nullptr: none shows
+    };
+    const Rest rests[] = {{0, longName.c_str()}, {1, "Цех 2"}, {0, longName.c_str()}, {-1, nullptr}};
+    for (const Rest& rest : rests) {
+        SCOPED_TRACE(rest.entry);
+        const TRect r = rest.entry >= 0 ? list->ItemRect(rest.entry) : list->ItemRect(1);
+        const int y = rest.entry >= 0 ? r.Top + r.Height() / 2 : r.Bottom + 20;
+        // A hand on the mouse moves it by a pixel or two before it rests.
+        s.app.MouseMove(list->Handle(), {40, y});
+        s.app.MouseMove(list->Handle(), {41, y});
+        s.app.Advance(HintTimes().Pause + 10);
+        THintWindow* hint = ShownHintWindow();
+        if (rest.hint == nullptr) {
+            EXPECT_EQ(hint, nullptr);
+        } else {
+            ASSERT_NE(hint, nullptr);
+            EXPECT_EQ(hint->Caption(), rest.hint);
+        }
+    }
 }
 
 TEST(ClientWindow, TheHumidityPanelTakesHalfThePageOutsideTheKvrMode) {

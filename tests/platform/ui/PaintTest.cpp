@@ -2,7 +2,10 @@
 // their parent's background, transparency, and a snapshot of a form for a person.
 #include <filesystem>
 
+#include "platform/ui/Application.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/platform/ui/ControlProbes.h"
 #include "tests/support/Snapshots.h"
 
@@ -275,4 +278,31 @@ TEST(Paint, APanelSwitchedOffTellsItsChildrenOnlyWhileItShows) {
     EXPECT_GT(f.a->Paints, 0);
     EXPECT_EQ(f.app.Pixel(f.panel->Handle(), 20, 70), Pixel(clAqua));
     EXPECT_FALSE(IsWindowEnabled(f.panel->Handle()));
+}
+
+// A long job keeps its windows painted with paint passes: they paint what waits (only the
+// window asked for, when one is), and leave input and other messages to the loop.
+TEST(Paint, APaintPassPaintsWhatWaitsAndLeavesTheRestToTheLoop) {
+    PaintFixture f;
+    f.other->Fill = clFuchsia;
+    f.panel->Fill = clNavy;
+    f.ResetCounts();
+    f.other->Invalidate();
+    f.panel->Invalidate();
+    constexpr UINT Mark = WM_USER + 7;
+    PostMessage(f.form->Handle(), Mark, 0, 0);
+    PostMessage(f.form->Handle(), WM_KEYDOWN, VK_SPACE, 0);  // a key the user pressed meanwhile
+
+    Application->ProcessPaintMessages(f.other->Handle());
+    EXPECT_EQ(f.other->Paints, 1);
+    EXPECT_EQ(f.panel->Paints, 0) << "only the window asked for";
+    EXPECT_EQ(f.app.Pixel(f.other->Handle(), 5, 5), Pixel(clFuchsia));
+
+    Application->ProcessPaintMessages();
+    EXPECT_EQ(f.other->Paints, 1);
+    EXPECT_EQ(f.panel->Paints, 1);
+    EXPECT_EQ(f.app.Pixel(f.panel->Handle(), 150, 100), Pixel(clNavy));
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, Mark, Mark, PM_NOREMOVE)) << "posted messages wait";
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) << "input waits";
 }

@@ -1,0 +1,85 @@
+#include "app/WaitProgress.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/WaitMsg.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Convert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/controls/Buttons.h"
+#include "platform/ui/controls/Labels.h"
+
+namespace {
+
+const char* const WaitText = "Пожалуйста ждите...";
+constexpr DWORD PaintInterval = 200;  // ms between repaints of the job's windows at least
+constexpr DWORD PaintShare = 9;       // and at least nine times what the last repaint took
+constexpr Int64 CountSteps = 100;     // counts the box shows over a whole job at most
+
+TWaitProgressHook& ProgressHook() {
+    static TWaitProgressHook hook;
+    return hook;
+}
+
+// Whether the tick count Tick has come (tick counts wrap).
+bool TickCame(DWORD Tick) { return static_cast<Integer>(GetTickCount() - Tick) >= 0; }
+
+}  // namespace
+
+String WaitProgressText(const String& What, Int64 Done, Int64 Total) {
+    if (What.empty() || Total <= 0 || Done <= 0) return WaitText;
+    return String(WaitText) + "\r\n" + What + ": " + IntToStr(Done) + " из " + IntToStr(Total);
+}
+
+TWaitProgressHook SetWaitProgressHook(TWaitProgressHook Hook) { return std::exchange(ProgressHook(), std::move(Hook)); }
+
+TWaitProgress::TWaitProgress(const String& What, Int64 Total) : FWhat(What), FTotal(Total) {
+    if (WaitMsg_Form != nullptr && !WaitMsg_Form->Visible()) {
+        WaitMsg_Form->Msg_Label->SetCaption(WaitProgressText(FWhat, 0, FTotal));
+        WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->ClientWidth());
+        WaitMsg_Form->Ok_Button->SetVisible(false);
+        WaitMsg_Form->Show();
+        FShowedBox = true;
+    }
+    ShowCount(0);
+    PaintWindows();
+}
+
+TWaitProgress::~TWaitProgress() {
+    if (FShowedBox && WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
+    // What the box covered is painted again at once.
+    Application->ProcessPaintMessages();
+}
+
+void TWaitProgress::Restart(const String& What, Int64 Total) {
+    FWhat = What;
+    FTotal = Total;
+    ShowCount(0);
+}
+
+void TWaitProgress::Step(Int64 Done) {
+    if (Done == FShown) return;
+    const bool paintDue = TickCame(FNextPaint);
+    if (!paintDue && Done < FNextCount && Done < FTotal) return;
+    ShowCount(Done);
+    if (paintDue) PaintWindows();
+}
+
+void TWaitProgress::ShowCount(Int64 Done) {
+    FShown = Done;
+    FNextCount = Done + std::max<Int64>(1, FTotal / CountSteps);
+    if (WaitMsg_Form == nullptr) return;
+    WaitMsg_Form->Msg_Label->SetCaption(WaitProgressText(FWhat, Done, FTotal));
+    if (ProgressHook()) ProgressHook()(Done, FTotal);
+    // The box is small and painted at every count; the windows below, which may take a
+    // while to paint (charts of a whole day), only at intervals.
+    Application->ProcessPaintMessages(WaitMsg_Form->Handle());
+}
+
+void TWaitProgress::PaintWindows() {
+    const DWORD start = GetTickCount();
+    Application->ProcessPaintMessages();
+    const DWORD took = GetTickCount() - start;
+    FNextPaint = GetTickCount() + std::max(PaintInterval, PaintShare * took);
+}

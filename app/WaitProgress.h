@@ -1,0 +1,44 @@
+#pragma once
+// The wait box over a long job (an archive read and shown, a table exported, the charts
+// redrawn in 3-D): "Пожалуйста ждите..." with how far the job is, and the windows kept
+// painted while it runs. Input waits until the job is over.
+#include <functional>
+
+#include "platform/rtl/Types.h"
+
+class TWaitProgress {
+public:
+    // Shows the wait box and paints the windows at once, so that a dialog closed just
+    // before leaves no trace. A job with a count names what it counts (What) and how
+    // many there are (Total); a box already shown by an enclosing job is taken over.
+    explicit TWaitProgress(const String& What = String(), Int64 Total = 0);
+    // Hides the box, unless an enclosing job showed it.
+    ~TWaitProgress();
+    TWaitProgress(const TWaitProgress&) = delete;
+    TWaitProgress& operator=(const TWaitProgress&) = delete;
+
+    // Done of the total are through: the box shows it, and the windows are painted, each
+    // time the count has gone on by a hundredth of the total or a fifth of a second has
+    // passed since the box was last painted.
+    void Step(Int64 Done);
+    // The job goes on with another count.
+    void Restart(const String& What, Int64 Total);
+    Int64 Total() const { return FTotal; }
+
+private:
+    void ShowCount(Int64 Done);
+    void PaintWindows();
+
+    String FWhat;
+    Int64 FTotal = 0, FShown = -1, FNextCount = 0;
+    DWORD FNextPaint = 0;
+    bool FShowedBox = false;
+};
+
+// The text the box shows for Done of Total of What: the count once the job is under way.
+String WaitProgressText(const String& What, Int64 Done, Int64 Total);
+
+// Called each time the wait box shows a new count, with that count (for tests).
+using TWaitProgressHook = std::function<void(Int64 Done, Int64 Total)>;
+// Sets the hook, answering the one it replaces.
+TWaitProgressHook SetWaitProgressHook(TWaitProgressHook Hook);

@@ -1,0 +1,1 @@
+target_link_libraries(bench_client_memory PRIVATE client_bench)

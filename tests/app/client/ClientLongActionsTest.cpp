@@ -1,0 +1,152 @@
+// The client's long actions behind the wait box: an archive opened, the table exported,
+// the charts switched to 3-D or given value marks. The box is up while each runs, counts
+// on as the work goes, and is gone when it ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/WaitMsg.h"
+#include "app/WaitProgress.h"
+#include "tests/app/client/ClientCommandFixture.h"  // brings the chart headers first
+#include "charts/Series.h"
+#include "controls/ZEVRadioGroup.h"
+#include "platform/ui/controls/CheckBoxes.h"
+#include "platform/ui/controls/Labels.h"
+
+namespace {
+
+// What the wait box showed, each time it showed a new count.
+struct TShownCount {
+    Int64 Done, Total;
+    bool Visible;
+    String Text;
+};
+
+struct WaitBoxWatch {
+    WaitBoxWatch() {
+        previous = SetWaitProgressHook([this](Int64 Done, Int64 Total) {
+            seen.push_back({Done, Total, WaitMsg_Form->Visible(), WaitMsg_Form->Msg_Label->Caption()});
+        });
+    }
+    ~WaitBoxWatch() { SetWaitProgressHook(previous); }
+
+    // The counts shown against Total, in the order shown.
+    std::vector<Int64> CountsOf(Int64 Total) const {
+        std::vector<Int64> counts;
+        for (const TShownCount& s : seen)
+            if (s.Total == Total) counts.push_back(s.Done);
+        return counts;
+    }
+    bool AllVisible() const {
+        for (const TShownCount& s : seen)
+            if (!s.Visible) return false;
+        return !seen.empty();
+    }
+
+    std::vector<TShownCount> seen;
+    TWaitProgressHook previous;
+};
+
+// Counts that only grow and end at Total, in at least Steps steps.
+void ExpectAdvancing(const std::vector<Int64>& Counts, Int64 Total, std::size_t Steps) {
+    ASSERT_GE(Counts.size(), Steps);
+    for (std::size_t i = 1; i < Counts.size(); ++i) EXPECT_LT(Counts[i - 1], Counts[i]) << "count " << i;
+    EXPECT_EQ(Counts.back(), Total);
+}
+
+// Opens a file of Records records of two devices in the shown client, as the user does.
+void OpenArchiveOfTwoDevices(StartedClient& S, const std::string& Folder, Integer Records) {
+    const std::string file = Folder + "/two.zuv";
+    TZUVClientSettings block = ArchiveTestBlock({4, 5});
+    SetFieldText(block.ArcPathName, Folder);
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(Records, 2), block, file));
+    S.client->Show();
+    S.app.RunUntilIdle();
+    S.app.AnswerNextDialog(file, "open");
+    S.client->OpenClientArchiveDialog();
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+
+TEST(ClientLongActions, AnOpenedArchiveCountsTheRecordsReadAndThenShown) {
+    StartedClient s;
+    // More records than one piece of the file holds, so that the reading counts on too.
+    constexpr Integer records = 10000;
+    WaitBoxWatch watch;
+    OpenArchiveOfTwoDevices(s, ClientCommandFolder("wait-open"), records);
+
+    ASSERT_NE(s.client->ClientArchive, nullptr);
+    EXPECT_EQ(s.client->NextClientRow, records + 1);
+    EXPECT_TRUE(watch.AllVisible()) << "the box is up for every count";
+    EXPECT_FALSE(WaitMsg_Form->Visible()) << "and gone at the end";
+    EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...") << "the box comes before the file is read";
+    std::vector<Int64> read, shown;
+    for (const TShownCount& c : watch.seen) {
+        if (c.Text.find("Прочитано записей") != String::npos) read.push_back(c.Done);
+        if (c.Text.find("Показано записей") != String::npos) shown.push_back(c.Done);
+    }
+    ExpectAdvancing(read, records, 2);
+    ExpectAdvancing(shown, records, 50);
+    EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nПоказано записей: 10000 из 10000");
+}
+
+struct ExportCase {
+    const char* name;
+    TClientButton button;
+};
+
+class ClientLongExport : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(ClientLongExport, CountsTheRowsWrittenBehindTheWaitBox) {
+    StartedClient s;
+    const std::string folder = ClientCommandFolder(std::string("wait-") + GetParam().name);
+    // Rows enough for the workbook to be written in several blocks.
+    OpenArchiveOfTwoDevices(s, folder, 3000);
+    const Int64 rows = s.client->ZUVPoll_RedIzevozUvuv->RowCount();
+    ASSERT_EQ(rows, 3001);
+    s.app.ClearBoxes();
+    WaitBoxWatch watch;
+    s.app.AnswerNextDialog(folder, "folder");
+    s.app.AnswerNextBox(IDOK);
+    auto* item = dynamic_cast<TZEVSpecialButton*>(s.client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(GetParam().button));
+    ASSERT_NE(item, nullptr);
+    s.app.Click(item->Btn());
+
+    ASSERT_EQ(s.app.Boxes().size(), 1u);
+    EXPECT_NE(s.app.Boxes()[0].Text.find("успешно сохранен"), String::npos) << s.app.Boxes()[0].Text;
+    EXPECT_TRUE(watch.AllVisible());
+    EXPECT_FALSE(WaitMsg_Form->Visible());
+    ExpectAdvancing(watch.CountsOf(rows), rows, 5);
+    EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nЗаписано строк: " + std::to_string(rows) + " из " +
+                                          std::to_string(rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
+                         ::testing::Values(ExportCase{"text", SaveTextButton}, ExportCase{"workbook", ExportXlsButton}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
+    ClientWithArchive s("wait-view");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"3-D on", [&] { s.app.Click(s.client->Visible3D_CheckBox); }},
+        {"3-D off", [&] { s.app.Click(s.client->Visible3D_CheckBox); }},
+        {"value marks", [&] { s.app.Click(s.client->Marks_ZEVRadioGroup->Buttons(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaitBoxWatch watch;
+        c.act();
+        ASSERT_FALSE(watch.seen.empty());
+        EXPECT_TRUE(watch.AllVisible());
+        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+        EXPECT_FALSE(WaitMsg_Form->Visible());
+    }
+    EXPECT_FALSE(s.client->Visible3D_CheckBox->Checked());
+    EXPECT_TRUE(s.client->PollList[0]->RHSeries->Marks()->Visible());
+}
