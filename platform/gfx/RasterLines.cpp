@@ -152,6 +152,25 @@ void ThinLine(HDC DC, TPoint a, TPoint b, const TInk& Pen, const TInk& Gap, Dash
         }
         return;
     }
+    if (rectClip && Pen.Type == TInk::Solid && Pen.Rop == R2_COPYPEN &&
+        (Gap.Type == TInk::Nothing || (Gap.Type == TInk::Solid && Gap.Rop == R2_COPYPEN))) {
+        // A styled line in one colour, its gaps left as they are or in one colour, every
+        // pixel inside.
+        const std::uint32_t px = Pen.Color | 0xFF000000u, gapPx = Gap.Color | 0xFF000000u;
+        const bool paintGaps = Gap.Type != TInk::Nothing;
+        std::uint32_t* p = surface->Row(y) + x;
+        const std::ptrdiff_t stepY = sy * static_cast<std::ptrdiff_t>(surface->Width);
+        for (std::int64_t k = from; k < to; ++k) {
+            if (Dash.Dash()) *p = px;
+            else if (paintGaps) *p = gapPx;
+            Dash.Step();
+            const std::int64_t e2 = 2 * err;
+            if (e2 > -dy) { err -= dy; p += sx; }
+            if (e2 < dx) { err += dx; p += stepY; }
+        }
+        Dash.Skip(steps - to);
+        return;
+    }
     TClipCursor cursor(clip);
     for (std::int64_t k = from; k < to; ++k) {
         if (rectClip || cursor.Contains(x, y)) Put(*surface, x, y, Dash.Dash() ? Pen : Gap);
