@@ -1,21 +1,25 @@
 // The polling client's replay of an archive into its table and charts, at its designed
-// scale of 246 transmitters: an hour of records (720) and, with BENCH_CLIENT_DAY=1, a
-// day (17,280). Aimed at: an hour within 2 s and 150 MB resident for the whole program,
-// a day within 30 s and 2.5 GB. Last, the client closed after the hour's replay.
+// scale of 246 transmitters: an hour of records (720) and a day (17,280). Aimed at: an
+// hour within 2 s and 150 MB resident for the whole program, a day within 30 s and
+// 2.5 GB, each at most one and a half times its floor; and a record at the end of a day
+// costing at most 1.2 times a record in the first hour ("ms/hour": an hour of records
+// through the client's row routine, on an empty table after the hour's replay and
+// appended to the full table after the day's). Last, the client closed after the hour's
+// replay.
 //
 // The floor of the time is the table's plainest form: the same cell texts formatted
 // into one plain array of strings, with a colour and a hint number beside each. The
 // memory of the table's cell store (the heap the replay keeps per table cell: the
 // chart series it fills too are measured apart, by emptying them after the replay, and
-// left out) is measured beside the heap of that plain array. The program's resident
-// memory at the end of the replay ("MB") is printed beside the program's with the plain
-// array in it.
+// left out) is measured beside the heap of that plain array, aimed at one and a half
+// times it. The program's resident memory at the end of the replay ("MB") is printed
+// beside the program's with the plain array in it.
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -60,10 +64,37 @@ void EmptyClient(TZUVClient_Form& Client) {
     malloc_trim(0);
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The CPU seconds an hour of records takes through the client's row routine, added to
+// the table as it stands, as the replay adds them (the table not drawn meanwhile).
+double HourThroughRowRoutine(TZUVClient_Form& Client) {
+    const TClientArchive& hour = ArchiveOf(ClientHourRecords);
+    TRedIzevozUvuv& grid = *Client.ZUVPoll_RedIzevozUvuv;
+    grid.BeginUpdate();
+    // Both hours start from memory given back, as the first hour's emptied client does.
+    malloc_trim(0);
+    const double start = CpuSeconds();
+    for (const TClientArchiveRecord& record : hour.Records) {
+        const Integer samples = std::min(Client.PollListCount, static_cast<Integer>(record.Samples.size()));
+        for (Integer j = 0; j < samples; ++j) {
+            const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
+            Client.ClientAddMeasurement(j, sample, record.Time, sample.Status & 0x80 ? "Ошибка связи" : "");
+        }
+    }
+    const double spent = CpuSeconds() - start;
+    grid.EndUpdate();
+    return spent;
+}
+
 void Replay(benchmark::State& state, Integer Records) {
     TZUVClient_Form& client = StartedBenchClient();
     const TClientArchive& archive = ArchiveOf(Records);
-    double heap = 0, series = 0, resident = 0;
+    double heap = 0, series = 0, resident = 0, hour = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The table of an earlier replay (another benchmark's) goes: every cell is made anew.
@@ -80,11 +111,16 @@ void Replay(benchmark::State& state, Integer Records) {
         }
         series = static_cast<double>(after - std::min(after, HeapInUse()));
         heap = static_cast<double>(after - before) - series;
+        // An hour of records more: after the day, at its end; after the hour, on the
+        // emptied table, as the first hour.
+        if (Records == ClientHourRecords) EmptyClient(client);
+        hour = HourThroughRowRoutine(client);
         state.ResumeTiming();
     }
     state.counters["B/cell"] = heap / CellsOf(Records);
     state.counters["series MB"] = series / 1e6;
     state.counters["MB"] = resident / 1e6;
+    state.counters["ms/hour"] = hour * 1e3;
 }
 
 // The cells of one record as plain strings, each with its colour and hint number.
@@ -143,9 +179,10 @@ void BM_ClientReplayHour(benchmark::State& state) { Replay(state, ClientHourReco
 void BM_PlainCellsHour(benchmark::State& state) { PlainCells(state, ClientHourRecords); }
 BENCHMARK(BM_ClientReplayHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_PlainCellsHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour");
-BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 0, "B/cell");
-BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 0, "MB");
+BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 1.5);
+BENCHMARK_FLOOR_WITHIN("BM_ClientReplayHour", "BM_PlainCellsHour", 2.0);
+BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 1.5, "B/cell");
+BENCHMARK_FLOOR_WITHIN("BM_ClientReplayHour", "BM_PlainCellsHour", 150, "MB");
 
 // Scrolling the hour's table a page at a time, each step painted in full. Its floor is
 // the plainest drawing of the same cells (below); aimed at: at most twice that. A memset
@@ -335,18 +372,13 @@ BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_ClientTableSurfaceMemset");
 
 void BM_ClientReplayDay(benchmark::State& state) { Replay(state, ClientDayRecords); }
 void BM_PlainCellsDay(benchmark::State& state) { PlainCells(state, ClientDayRecords); }
-[[maybe_unused]] const bool dayRegistered = [] {
-    const char* day = std::getenv("BENCH_CLIENT_DAY");
-    if (day == nullptr || *day != '1') return false;
-    benchmark::RegisterBenchmark("BM_ClientReplayDay", BM_ClientReplayDay)
-        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-    benchmark::RegisterBenchmark("BM_PlainCellsDay", BM_PlainCellsDay)
-        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-    return true;
-}();
-BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay");
-BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "B/cell");
-BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 0, "MB");
+BENCHMARK(BM_ClientReplayDay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_PlainCellsDay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 1.5);
+BENCHMARK_FLOOR_WITHIN("BM_ClientReplayDay", "BM_PlainCellsDay", 30.0);
+BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 1.5, "B/cell");
+BENCHMARK_FLOOR_WITHIN("BM_ClientReplayDay", "BM_PlainCellsDay", 2500, "MB");
+BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_ClientReplayHour", 1.2, "ms/hour");
 
 // Closing the client after it replayed the hour: the form freed with its table and charts,
 // as the program frees it on exit. The floor is freeing the plain array of the same cells;

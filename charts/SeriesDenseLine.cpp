@@ -235,13 +235,12 @@ void TCustomSeries::DrawDottedSteps(TCanvas3D* Canvas, const std::vector<TDenseS
     // point starts them; the segments of one colour go in one call, in their order.
     std::vector<TPoint> lines;
     lines.reserve(2 * Steps.size());
-    std::vector<DWORD> counts;
+    const std::vector<DWORD> counts(Steps.size(), 2);
     TColor current = clNone;
     auto drawLines = [&] {
         if (!lines.empty()) {
             LinePrepareCanvas(Canvas, current);
-            counts.assign(lines.size() / 2, 2);
-            PolyPolyline(Canvas->Handle(), lines.data(), counts.data(), DWORD(counts.size()));
+            PolyPolyline(Canvas->Handle(), lines.data(), counts.data(), DWORD(lines.size() / 2));
         }
         lines.clear();
     };

@@ -548,6 +548,17 @@ BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polyl
     else gap.Type = TInk::Nothing;
     DashWalker dash;
     dash.Pattern = DashPattern(pen, 1);
+    // Lines wholly inside a rectangular clip, in one copied colour with their gaps left or
+    // in one colour, are walked straight into the surface.
+    TPixelSurface* surface = DC->Surface();
+    const TRegion& clip = DC->ClipInSurface();
+    const bool plain = surface != nullptr && clip.Bands().size() == 1 && clip.Bands()[0].Spans.size() == 1 &&
+                       ink.Type == TInk::Solid && ink.Rop == R2_COPYPEN &&
+                       (gap.Type == TInk::Nothing || (gap.Type == TInk::Solid && gap.Rop == R2_COPYPEN));
+    const TRect box = plain ? clip.Box() : TRect{};
+    const std::uint32_t pixel = ink.Color | 0xFF000000u, gapPixel = gap.Color | 0xFF000000u;
+    const std::uint32_t* gapInk = gap.Type == TInk::Nothing ? nullptr : &gapPixel;
+    auto inside = [&box](TPoint p) { return p.X >= box.Left && p.X < box.Right && p.Y >= box.Top && p.Y < box.Bottom; };
     for (DWORD i = 0; i < Polylines; ++i) {
         const DWORD n = Counts[i];
         if (n >= 2) {
@@ -555,7 +566,8 @@ BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polyl
             TPoint from = DC->PixelToSurface(Points[0]);
             for (DWORD k = 1; k < n; ++k) {
                 const TPoint to = DC->PixelToSurface(Points[k]);
-                ThinLine(DC, from, to, ink, gap, dash);
+                if (plain && inside(from) && inside(to)) ThinLineInside(*surface, from, to, pixel, gapInk, dash);
+                else ThinLine(DC, from, to, ink, gap, dash);
                 from = to;
             }
         }

@@ -80,6 +80,10 @@ struct DashWalker {
 // The one-pixel line from a to b without b, in surface pixels, as a Bresenham walk
 // draws it: dashes with Pen, gaps with Gap. Only the part inside the clip is walked.
 void ThinLine(HDC DC, TPoint a, TPoint b, const TInk& Pen, const TInk& Gap, DashWalker& Dash);
+// The same walk for a line every pixel of which lies in the surface and the clip, styled
+// in one colour copied (Pixel), its gaps left as they are (Gap null) or in one colour.
+void ThinLineInside(TPixelSurface& S, TPoint a, TPoint b, std::uint32_t Pixel, const std::uint32_t* Gap,
+                    DashWalker& Dash);
 
 // The widest pen StrokeWideSolid takes.
 constexpr int kWideSpanPenMax = 8;

@@ -88,6 +88,22 @@ private:
     size_t FIndex = 0;
 };
 
+// Count steps of a styled line's walk from (x, y) with error term err, straight into the
+// surface: dashes in Pixel, gaps in *Gap or left as they are.
+void StyledSteps(TPixelSurface& S, int x, int y, int sx, int sy, std::int64_t dx, std::int64_t dy, std::int64_t err,
+                 std::int64_t Count, std::uint32_t Pixel, const std::uint32_t* Gap, DashWalker& Dash) {
+    std::uint32_t* p = S.Row(y) + x;
+    const std::ptrdiff_t stepY = sy * static_cast<std::ptrdiff_t>(S.Width);
+    for (std::int64_t k = 0; k < Count; ++k) {
+        if (Dash.Dash()) *p = Pixel;
+        else if (Gap != nullptr) *p = *Gap;
+        Dash.Step();
+        const std::int64_t e2 = 2 * err;
+        if (e2 > -dy) { err -= dy; p += sx; }
+        if (e2 < dx) { err += dx; p += stepY; }
+    }
+}
+
 void Put(TPixelSurface& S, int x, int y, const TInk& Ink) {
     std::uint32_t c;
     std::uint32_t& d = S.At(x, y);
@@ -152,6 +168,16 @@ void ThinLine(HDC DC, TPoint a, TPoint b, const TInk& Pen, const TInk& Gap, Dash
         }
         return;
     }
+    if (rectClip && Pen.Type == TInk::Solid && Pen.Rop == R2_COPYPEN &&
+        (Gap.Type == TInk::Nothing || (Gap.Type == TInk::Solid && Gap.Rop == R2_COPYPEN))) {
+        // A styled line in one colour, its gaps left as they are or in one colour, every
+        // pixel inside.
+        const std::uint32_t gapPx = Gap.Color | 0xFF000000u;
+        StyledSteps(*surface, x, y, sx, sy, dx, dy, err, to - from, Pen.Color | 0xFF000000u,
+                    Gap.Type != TInk::Nothing ? &gapPx : nullptr, Dash);
+        Dash.Skip(steps - to);
+        return;
+    }
     TClipCursor cursor(clip);
     for (std::int64_t k = from; k < to; ++k) {
         if (rectClip || cursor.Contains(x, y)) Put(*surface, x, y, Dash.Dash() ? Pen : Gap);
@@ -161,6 +187,13 @@ void ThinLine(HDC DC, TPoint a, TPoint b, const TInk& Pen, const TInk& Gap, Dash
         if (e2 < dx) { err += dx; y += sy; }
     }
     Dash.Skip(steps - to);
+}
+
+void ThinLineInside(TPixelSurface& S, TPoint a, TPoint b, std::uint32_t Pixel, const std::uint32_t* Gap,
+                    DashWalker& Dash) {
+    const std::int64_t dx = std::abs(std::int64_t(b.X) - a.X), dy = std::abs(std::int64_t(b.Y) - a.Y);
+    StyledSteps(S, a.X, a.Y, a.X < b.X ? 1 : -1, a.Y < b.Y ? 1 : -1, dx, dy, dx - dy, std::max(dx, dy), Pixel, Gap,
+                Dash);
 }
 
 }  // namespace raster
