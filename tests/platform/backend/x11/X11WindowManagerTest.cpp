@@ -318,30 +318,36 @@ TEST_F(X11WindowManager, ABoxOfAModalWindowBelongsToItAndTheWindowStaysModal) {
 // off the screen before the box comes, and a window of the program the user brings up
 // meanwhile hands the activation back to the box, which comes above it.
 TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCoversTheBox) {
+    // As the program starts: the main window (the application's main form) hidden, the
+    // connection window up, and another window of the program beside it.
     TBoxesOnScreen boxes;
-    auto* mainForm = App->CreateForm<TForm>();
+    TForm* mainForm = Caller;
     mainForm->SetCaption("Конфигуратор КВР - ЗУВ - Ярен-М");
-    mainForm->SetBounds(20, 20, 700, 500);
+    mainForm->Hide();
+    auto* closing = App->CreateForm<TForm>();
+    closing->SetCaption("Настройки связи");
+    closing->SetBounds(60, 60, 500, 400);
+    closing->Show();
     auto* other = App->CreateForm<TForm>();
     other->SetCaption("Клиент");
     other->SetBounds(420, 320, 400, 300);
     other->Show();
     ThroughManager({"sleep", "0"});
-    ClickCaption(Caller);
-    ASSERT_EQ(GetActiveWindow(), Caller->Handle());
+    ClickCaption(closing);
+    ASSERT_EQ(GetActiveWindow(), closing->Handle());
 
     bool closedMapped = true, closedListed = true, boxActive = false, boxAbove = false;
     unsigned long box = 0, boxOwner = 0;
     int answer = 0;
-    Caller->OnClose = [&](TObject*, TCloseAction&) {
+    closing->OnClose = [&](TObject*, TCloseAction&) {
         mainForm->Show();
         Later(mainForm, 20, [&] {
             ThroughManager({"sleep", "0"});
             box = Backend->NativeWindow(GetActiveWindow());
             boxOwner = TransientFor(Dpy, box);
             XWindowAttributes a;
-            closedMapped = XGetWindowAttributes(Dpy, X(Caller), &a) && a.map_state != IsUnmapped;
-            closedListed = ClientIndex(Dpy, X(Caller), "_NET_CLIENT_LIST") >= 0;
+            closedMapped = XGetWindowAttributes(Dpy, X(closing), &a) && a.map_state != IsUnmapped;
+            closedListed = ClientIndex(Dpy, X(closing), "_NET_CLIENT_LIST") >= 0;
             AskManagerToActivate(X(other));
             boxActive = Backend->NativeWindow(GetActiveWindow()) == box;
             boxAbove = ClientAbove(Dpy, box, X(other));
@@ -351,7 +357,7 @@ TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCo
         answer = Application->MessageBox("Выйти из программы?", "Конфигуратор КВР - ЗУВ - Ярен-М",
                                          MB_YESNO | MB_ICONWARNING);
     };
-    SendCloseRequest(X(Caller));
+    SendCloseRequest(X(closing));
     ThroughManager({"sleep", "0"});
     ASSERT_NE(box, 0u) << "the box came";
     EXPECT_FALSE(closedMapped) << "the closed window is unmapped while the box is up";
@@ -360,7 +366,7 @@ TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCo
     EXPECT_TRUE(boxActive) << "the other window hands the activation back to the box";
     EXPECT_TRUE(boxAbove) << "the box comes above the window the user brought up";
     EXPECT_EQ(answer, IDYES);
-    EXPECT_FALSE(Caller->Visible());
+    EXPECT_FALSE(closing->Visible());
 }
 
 TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
