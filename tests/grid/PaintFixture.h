@@ -4,6 +4,8 @@
 // cell painting tests; and helpers that read what was painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "grid/VerAvur.h"
@@ -62,4 +64,16 @@ struct PaintGrid {
 inline bool IsDarkInk(std::uint32_t Pixel) {
     const int R = (Pixel >> 16) & 0xFF, G = (Pixel >> 8) & 0xFF, B = Pixel & 0xFF;
     return R + G + B < 3 * 128;
+}
+
+// The box round the dark ink a painting fixture shows inside R; empty when there is none.
+template <class TFixture>
+TRect InkBox(TFixture& F, const TRect& R) {
+    TRect Box{R.Right, R.Bottom, R.Left, R.Top};
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X)
+            if (IsDarkInk(F.At(X, Y)))
+                Box = {std::min(Box.Left, X), std::min(Box.Top, Y), std::max(Box.Right, X + 1),
+                       std::max(Box.Bottom, Y + 1)};
+    return Box.Left < Box.Right ? Box : TRect{};
 }

@@ -12,17 +12,6 @@ namespace {
 
 using DataFixture = PaintGrid<>;
 
-// The box round the dark ink inside R; empty when there is none.
-TRect TextInkBox(DataFixture& F, const TRect& R) {
-    TRect Box{R.Right, R.Bottom, R.Left, R.Top};
-    for (int Y = R.Top; Y < R.Bottom; ++Y)
-        for (int X = R.Left; X < R.Right; ++X)
-            if (IsDarkInk(F.At(X, Y)))
-                Box = {std::min(Box.Left, X), std::min(Box.Top, Y), std::max(Box.Right, X + 1),
-                       std::max(Box.Bottom, Y + 1)};
-    return Box.Left < Box.Right ? Box : TRect{};
-}
-
 // How wide Text inks in the grid's font, drawn as plain characters.
 int PlainInkWidth(DataFixture& F, const String& Text) {
     TBitmap B;
@@ -57,7 +46,7 @@ TEST(PlainTextColumn, DataShowsEditsAndExportsAsItsCharacters) {
             G->SetCellEx(2, 1, text);
             G->SetRow(3);
         });
-        const TRect Data = TextInkBox(F, F.Cell(1, 1)), Ordinary = TextInkBox(F, F.Cell(2, 1));
+        const TRect Data = InkBox(F, F.Cell(1, 1)), Ordinary = InkBox(F, F.Cell(2, 1));
         ASSERT_FALSE(IsRectEmpty(Data));
         const int Width = PlainInkWidth(F, text);
         EXPECT_EQ(Data.Width(), Width);

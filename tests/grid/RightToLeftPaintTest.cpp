@@ -17,17 +17,6 @@ void LayOutRightToLeft(Fixture& F) {
     F.app.RunUntilIdle();
 }
 
-// The box round the dark ink inside R; empty when there is none.
-TRect InkBox(Fixture& F, const TRect& R) {
-    TRect Box{R.Right, R.Bottom, R.Left, R.Top};
-    for (int Y = R.Top; Y < R.Bottom; ++Y)
-        for (int X = R.Left; X < R.Right; ++X)
-            if (IsDarkInk(F.At(X, Y)))
-                Box = {std::min(Box.Left, X), std::min(Box.Top, Y), std::max(Box.Right, X + 1),
-                       std::max(Box.Bottom, Y + 1)};
-    return Box.Left < Box.Right ? Box : TRect{};
-}
-
 TRect Inside(TRect R) {
     InflateRect(&R, -2, -2);
     return R;
