@@ -2,6 +2,7 @@
 // the four walls before (and, in rotated views, after) the series, and titles and legend.
 #include "charts/Chart.h"
 #include <cmath>
+#include <utility>
 
 #include "charts/DiaEngine.h"
 #include "charts/canvas/DiaBlend.h"
@@ -197,9 +198,16 @@ void TCustomChart::DrawWalls() {
     }
 }
 
+// Each title inside a canvas entity of its name, for canvases that export them.
 void TCustomChart::DrawTitles(bool Custom) {
-    for (TChartTitle* title : {FTitle.get(), FSubTitle.get(), FFoot.get(), FSubFoot.get()})
-        if (title->CustomPosition() == Custom) title->DrawTitle();
+    const std::pair<TChartTitle*, const char*> titles[] = {
+        {FTitle.get(), "title"}, {FSubTitle.get(), "subtitle"}, {FFoot.get(), "foot"}, {FSubFoot.get(), "subfoot"}};
+    for (const auto& [title, entity] : titles) {
+        if (title->CustomPosition() != Custom) continue;
+        Canvas()->BeginEntity(entity);
+        title->DrawTitle();
+        Canvas()->EndEntity();
+    }
 }
 
 void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
@@ -240,5 +248,14 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
             LeftAxis()->HideBackGrid = false;
         }
     }
-    if (DrawBackWallAfter(Width3D) && BackWall()->ShouldDraw()) DrawBackWall();
+    if (DrawBackWallAfter(Width3D)) {
+        // The top and bottom grids again on the back plane, without their depth lines.
+        for (TChartAxis* axis : {TopAxis(), BottomAxis()}) {
+            if (!IsAxisVisible(axis)) continue;
+            axis->HideSideGrid = true;
+            axis->DrawGrids(Integer(axis->TickPositions.size()));
+            axis->HideSideGrid = false;
+        }
+        if (BackWall()->ShouldDraw()) DrawBackWall();
+    }
 }

@@ -4,6 +4,7 @@
 #include "controls/ZEVButtonItems.h"
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
+#include "controls/ZEVDockButton.h"
 #include "controls/ZEVLabel.h"
 #include "controls/ZEVMMButton.h"
 #include "controls/ZEVRadioButton.h"
@@ -49,7 +50,8 @@ TPublisher<T> PublishButtonControl(const TPropList& Base) {
         .Boolean("MultiLine", &T::MultiLine, &T::SetMultiLine, true)
         .Boolean("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false)
         .Boolean("UseBitmap", &T::UseBitmap, &T::SetUseBitmap, false)
-        .Boolean("UseFocusColor", &T::UseFocusColor, &T::SetUseFocusColor, false);
+        .Boolean("UseFocusColor", &T::UseFocusColor, &T::SetUseFocusColor, false)
+        .Object("Font3D", &T::Font3D, &T::SetFont3D);
     return p;
 }
 }  // namespace
@@ -118,6 +120,34 @@ const TPropList& TZEVCustomButton::PublishedProperties() const {
             .Integer("RepeatingInterval", &P::RepeatingInterval, &P::SetRepeatingInterval, 100)
             .Integer("RepeatingDelay", &P::RepeatingDelay, &P::SetRepeatingDelay, 500)
             .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .Boolean("Cancel", &P::Cancel, &P::SetCancel, false)
+            .Boolean("Default", &P::Default, &P::SetDefault, false)
+            .Integer("ModalResult", &P::ModalResult, &P::SetModalResult, mrNone)
+            .List();
+    return list;
+}
+
+namespace {
+const TTypeInfo* DockPositionTypeInfo() {
+    return EnumTypeInfo("TZEVDockPosition", {"dpBottom", "dpLeft", "dpRight", "dpTop"});
+}
+const TTypeInfo* GlyphKindTypeInfo() {
+    return EnumTypeInfo("TZEVGlyphKind", {"gkCustom", "gkEllipsis", "gkFile", "gkFolder", "gkCalculator",
+                                          "gkCalender", "gkSearch", "gkColor", "gkFont"});
+}
+}  // namespace
+
+const TPropList& TZEVDockButton::PublishedProperties() const {
+    using P = TZEVDockButton;
+    static const TPropList list =
+        TPublisher<P>(TZEVCustomButton::PublishedProperties())
+            .Object("Control", &P::Control, &P::SetControl)
+            .Boolean("Docked", &P::Docked, &P::SetDocked, true)
+            .Ordinal("Position", DockPositionTypeInfo(), &P::Position, &P::SetPosition, dpRight)
+            .Integer("Margin", &P::Margin, &P::SetMargin, 1)
+            .Boolean("AdjustDockedSize", &P::AdjustDockedSize, &P::SetAdjustDockedSize, true)
+            .Boolean("ReflectOwnChanges", &P::ReflectOwnChanges, &P::SetReflectOwnChanges, true)
+            .Ordinal("GlyphKind", GlyphKindTypeInfo(), &P::GlyphKind, &P::SetGlyphKind, gkEllipsis)
             .List();
     return list;
 }

@@ -28,6 +28,7 @@ public:
     bool ReflectOwnChanges() const { return FReflectOwnChanges; }
     void SetReflectOwnChanges(bool Value);
     bool Hooked() const { return FHooked; }
+    const TPropList& PublishedProperties() const override;
 
 protected:
     void CreateWnd() override;

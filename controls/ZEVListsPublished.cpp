@@ -6,8 +6,24 @@
 #include "controls/ZEVTrackBar.h"
 #include "controls/base/ZEVIniCtrl.h"
 #include "controls/base/ZEVPublished.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
 
 namespace {
+const TTypeInfo* PenStyleTypeInfo() {
+    return EnumTypeInfo("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
+                                      "psInsideFrame", "psUserStyle", "psAlternate"});
+}
+const TTypeInfo* FontStyleTypeInfo() { return EnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}); }
+const TTypeInfo* ListBoxStyleTypeInfo() {
+    return EnumTypeInfo("TListBoxStyle",
+                        {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"});
+}
+const TTypeInfo* IniUseTypeInfo() { return EnumTypeInfo("TZEVIniUse", {"ioUseLink", "ioUseGlobal", "ioNone"}); }
+const TTypeInfo* LabelOptionTypeInfo() {
+    return EnumTypeInfo("TZEVLabelOption", {"loPathEllipsis", "loEndEllipsis", "loEditControl"});
+}
+const TTypeInfo* ThumbStyleTypeInfo() { return EnumTypeInfo("TZEVThumbStyle", {"tsStandard", "tsCustom"}); }
 const TTypeInfo* GridLinesTypeInfo() {
     return EnumTypeInfo("TZEVLBGridLines", {"glNone", "glHorizontal", "glVertical", "glBoth"});
 }
@@ -97,7 +113,18 @@ TPropList ListBoxProperties(const TPropList& Base) {
         .Integer("VirtualWidth", &P::VirtualWidth, &P::SetVirtualWidth, 0)
         .Object("IniLink", &P::IniLink, &P::SetIniLink)
         .Str("Section", &P::Section, &P::SetSection)
-        .Str("IniKey", &P::IniKey, &P::SetIniKey);
+        .Str("IniKey", &P::IniKey, &P::SetIniKey)
+        .Ordinal("IniUse", IniUseTypeInfo(), &P::IniUse, &P::SetIniUse, ioNone)
+        .Ordinal("Style", ListBoxStyleTypeInfo(), &P::Style, &P::SetListBoxStyle, lbStandard)
+        .Set("ColumnOptions", LabelOptionTypeInfo(), &P::ColumnOptions, &P::SetColumnOptions, 0)
+        .Ordinal("GridHorzStyle", PenStyleTypeInfo(), &P::GridHorzStyle, [](P* c, TPenStyle v) { c->SetPenStyle(0, v); })
+        .Ordinal("GridVertStyle", PenStyleTypeInfo(), &P::GridVertStyle, [](P* c, TPenStyle v) { c->SetPenStyle(1, v); })
+        .Set("SelectedFontStyle", FontStyleTypeInfo(), &P::SelectedFontStyle, &P::SetSelectedFontStyle)
+        // Always off: the inner list scrolls, not the box.
+        .Boolean("AutoScroll", [](P* c) { return c->GetBool(21); })
+        // The fonts are the header's and the inner list's.
+        .Object("HeaderFont", [](P* c) { return c->GetFont(0); }, [](P* c, TFont* v) { c->SetFont(0, v); })
+        .Object("Font", [](P* c) { return c->GetFont(1); }, [](P* c, TFont* v) { c->SetFont(1, v); });
     return p.List();
 }
 }  // namespace
@@ -130,16 +157,17 @@ const TPropList& TZEVTrackBar::PublishedProperties() const {
             .Ordinal("TickMarks", TickMarksTypeInfo(), &P::TickMarks, &P::SetTickMarks)
             .Ordinal("FocusStyle", FocusStyleTypeInfo(), &P::FocusStyle, &P::SetFocusStyle)
             .Ordinal("TrackBorderStyle", ZEVBorderStyleTypeInfo(), &P::TrackBorderStyle, &P::SetTrackBorderStyle)
+            .Boolean("TrackTransparent", &P::TrackTransparent, &P::SetTrackTransparent, false)
+            .Boolean("UseFocusColor", &P::UseFocusColor, &P::SetUseFocusColor, false)
+            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
+            .Ordinal("ThumbStyle", ThumbStyleTypeInfo(), &P::ThumbStyle, &P::SetThumbStyle, tsStandard)
+            .Object("Thumb", [](P* c) { return c->Thumb(); }, &P::SetThumb)
+            .Object("TrackFillObject", &P::TrackFillObject, &P::SetTrackFillObject)
             .List();
     return list;
 }
 
 namespace {
-const TTypeInfo* PenStyleTypeInfo() {
-    return EnumTypeInfo("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                                      "psInsideFrame", "psUserStyle", "psAlternate"});
-}
-const TTypeInfo* FontStyleTypeInfo() { return EnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}); }
 const TTypeInfo* BorderStyleTypeInfo() { return EnumTypeInfo("TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}); }
 const TTypeInfo* ListBoxEditOptionTypeInfo() {
     return EnumTypeInfo("TZEVListBoxEditOption",

@@ -165,6 +165,7 @@ const TPropList& TZEVFormDisplay::PublishedProperties() const {
     using P = TZEVFormDisplay;
     static const TPropList list =
         TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
+            .Str("FormName", &P::FormName, &P::SetFormName)
             .Ordinal("Position", FormDisplayPositionTypeInfo(), &P::Position, &P::SetPosition, fdpClient)
             .Boolean("HookWindowProc", &P::HookWindowProc, &P::SetHookWindowProc, false)
             .Boolean("SaveResources", &P::SaveResources, &P::SetSaveResources, false)

@@ -187,7 +187,11 @@ TEST(CalibrationWindow, TheSensorsPageAsksToResetTheCoefficientsAndOutsideServic
     b.c.app.AnswerNextBox(IDYES, CalibrationResetQuestion);  // the device page asked for: the sensors page
     b.c.app.AnswerNextBox(IDNO, CalibrationResetQuestion);   // type 0 chosen: type 1
     bool waitVisible = true;
-    Later(b.w, 20000, [&] {  // after the reset's two writes
+    // Once the reset's two writes are answered and the window is free again.
+    WhenReady(b.w, [&] {
+        b.sim.ReadWritten();
+        return b.Frames().size() >= 2 && !WaitMsg_Form->Visible();
+    }, [&] {
         EXPECT_EQ(b.w->Adjustment_PageControl->ActivePage(), b.w->SensAdj_TabSheet);
         waitVisible = WaitMsg_Form->Visible();
         b.w->SensorType_ComboBox->SetItemIndex(0);

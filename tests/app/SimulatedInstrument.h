@@ -118,10 +118,16 @@ public:
         return CountLines(Text);
     }
 
+    // Takes in the lines the simulator has written so far, without waiting for more.
+    void ReadWritten() {
+        while (ReadMore(0)) {
+        }
+    }
+
 private:
-    bool ReadMore() {
+    bool ReadMore(int TimeoutMs = kLimitMs) {
         pollfd p{FOut, POLLIN, 0};
-        if (FOut < 0 || poll(&p, 1, kLimitMs) <= 0) return false;
+        if (FOut < 0 || poll(&p, 1, TimeoutMs) <= 0) return false;
         char buffer[4096];
         const ssize_t n = read(FOut, buffer, sizeof buffer);
         if (n <= 0) return false;

@@ -2,7 +2,12 @@
 // the walls rectangle, and how walls and titles look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "charts/Chart.h"
+#include "charts/canvas/DiaCanvas.h"
 #include "platform/gfx/CodecPng.h"
 #include "tests/charts/LegendChartFixtures.h"
 #include "tests/support/Snapshots.h"
@@ -199,6 +204,121 @@ TEST(ChartWalls, LeftWallInOrthogonalThreeD) {
     const TRect r = chart.ChartRect;
     EXPECT_EQ(PixelColor(bmp, r.Left + 3, r.Top + (r.Bottom - r.Top) / 4 - 3), TColor(0x80FFFF))
         << "(255, 255, 128) inside the left wall";
+}
+
+namespace {
+// A chart canvas that notes the named entities, the 3-D grid lines and the back-plane
+// rectangles and boxes it is asked for, in order.
+class TRecordingCanvas : public TDiaCanvas3D {
+public:
+    std::vector<std::string> Calls;
+    void BeginEntity(const String& Entity) override {
+        Calls.push_back("begin " + Entity);
+        TDiaCanvas3D::BeginEntity(Entity);
+    }
+    void EndEntity() override {
+        Calls.push_back("end");
+        TDiaCanvas3D::EndEntity();
+    }
+    void FrontPlaneEnd() override {
+        Calls.push_back("front plane end");
+        TDiaCanvas3D::FrontPlaneEnd();
+    }
+    void VertLine3D(Integer X, Integer Top, Integer Bottom, Integer Z) override {
+        Calls.push_back("vline " + std::to_string(X) + " z " + std::to_string(Z));
+        TDiaCanvas3D::VertLine3D(X, Top, Bottom, Z);
+    }
+    void ZLine3D(Integer X, Integer Y, Integer Z0, Integer Z1) override {
+        Calls.push_back("zline " + std::to_string(X));
+        TDiaCanvas3D::ZLine3D(X, Y, Z0, Z1);
+    }
+    void RectangleWithZ(const TRect& Rect, Integer Z) override {
+        Calls.push_back("plane z " + std::to_string(Z));
+        TDiaCanvas3D::RectangleWithZ(Rect, Z);
+    }
+    using TCanvas3D::Cube;
+    void Cube(Integer Left, Integer Right, Integer Top, Integer Bottom, Integer Z0, Integer Z1,
+              bool DarkSides) override {
+        Calls.push_back("box z " + std::to_string(Z0));
+        TDiaCanvas3D::Cube(Left, Right, Top, Bottom, Z0, Z1, DarkSides);
+    }
+};
+
+TRecordingCanvas* RecordOn(TCustomChart& Chart) {
+    auto* canvas = new TRecordingCanvas;
+    Chart.SetInternalCanvas(canvas);
+    return canvas;
+}
+}  // namespace
+
+// Every title is drawn inside a canvas entity of its name, custom-placed ones too (after the series).
+TEST(ChartTitles, EachIsDrawnInsideItsNamedEntity) {
+    WallsChart chart;
+    chart.SetAxisVisible(false);
+    TRecordingCanvas* canvas = RecordOn(chart);
+    chart.Title()->SetCaption("A");
+    chart.SubTitle()->SetCaption("B");
+    chart.Foot()->SetCaption("C");
+    chart.SubFoot()->SetCaption("D");
+    chart.SubTitle()->SetCustomPosition(true);
+    chart.SubTitle()->SetLeft(30);
+    chart.SubTitle()->SetTop(30);
+    TBitmap bmp;
+    RenderChart(chart, bmp);
+    std::vector<std::string> entities;
+    for (const std::string& c : canvas->Calls)
+        if (c.rfind("begin", 0) == 0 || c == "end") entities.push_back(c);
+    EXPECT_EQ(entities, (std::vector<std::string>{"begin title", "end", "begin foot", "end", "begin subfoot", "end",
+                                                  "begin subtitle", "end"}));
+}
+
+// In a view that puts the back wall in front of the series, the bottom axis' grid is
+// drawn again on the back plane, without its depth lines, before the wall.
+TEST(ChartWalls, BackWallAfterTheSeriesRedrawsTheBottomGridWithoutItsSideLines) {
+    WallsChart chart;
+    AddTitledSeries(chart, "Канал 1", clRed, 8);
+    chart.SetView3D(true);
+    chart.View3DOptions()->SetOrthogonal(false);
+    chart.View3DOptions()->SetElevation(345);
+    chart.BottomAxis()->Grid()->SetZ(50);
+    TRecordingCanvas* canvas = RecordOn(chart);
+    // A turn that shows the back wall's face from behind: it comes after the series.
+    bool after = false;
+    TBitmap bmp;
+    for (Integer rotation = 100; rotation <= 260 && !after; rotation += 20) {
+        chart.View3DOptions()->SetRotation(rotation);
+        canvas->Calls.clear();
+        RenderChart(chart, bmp);
+        chart.DrawWith([&] { after = chart.DrawBackWallAfter(chart.Width3D); });
+    }
+    ASSERT_TRUE(after) << "no turn puts the back wall after the series";
+    ASSERT_TRUE(chart.BottomAxis()->Grid()->Visible());
+
+    const auto& calls = canvas->Calls;
+    const auto last = std::find(calls.rbegin(), calls.rend(), "front plane end");
+    ASSERT_NE(last, calls.rend());
+    const std::vector<std::string> tail(last.base(), calls.end());
+    std::vector<std::string> expected;
+    for (Integer p : chart.BottomAxis()->TickPositions)
+        if (p > chart.BottomAxis()->StartPos && p < chart.BottomAxis()->EndPos)
+            expected.push_back("vline " + std::to_string(p) + " z " + std::to_string(chart.Width3D));
+    ASSERT_FALSE(expected.empty());
+    // The side axes drawn again in front are entities of their own; the grids are not.
+    std::vector<std::string> grid;
+    int depth = 0;
+    for (const std::string& c : tail) {
+        if (c.rfind("begin", 0) == 0) ++depth;
+        if (c == "end") --depth;
+        if (depth == 0 && (c.rfind("vline", 0) == 0 || c.rfind("zline", 0) == 0)) grid.push_back(c);
+    }
+    EXPECT_EQ(grid, expected) << "the back grid lines, and no depth lines";
+    const auto wall = std::find_if(tail.begin(), tail.end(), [&](const std::string& c) {
+        return c == "plane z " + std::to_string(chart.Width3D) || c == "box z " + std::to_string(chart.Width3D);
+    });
+    ASSERT_NE(wall, tail.end()) << "the back wall";
+    EXPECT_EQ(std::find_if(wall, tail.end(), [](const std::string& c) { return c.rfind("vline", 0) == 0; }),
+              tail.end())
+        << "the grid comes before the wall";
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/ZEVButton.h"
 #include "controls/ZEVDockButton.h"
@@ -81,6 +83,11 @@ TEST_F(ControlsSnapshot, EveryButtonStyleInEveryState) {
     TForm* form = ShownForm(300, 120);
     auto* other = Place<TZEVButton>(form, 150, 60, 75, 25);
     auto glyph = DiskGlyph(clRed);
+    struct Face {
+        std::vector<std::uint32_t> pixels;
+        int red = 0, ink = 0;
+    };
+    Face faces[ubsWin40Ext + 1][LookCount];
     auto sheet = std::make_unique<TBitmap>();
     sheet->SetSize(14 * Cell, LookCount * 30);
     sheet->Canvas()->Brush()->SetColor(clWhite);
@@ -98,15 +105,34 @@ TEST_F(ControlsSnapshot, EveryButtonStyleInEveryState) {
             if (look == Disabled) b->SetEnabled(false);
             if (look == Focused) app.Focus(b);
             app.RunUntilIdle();
+            Face& face = faces[s][look];
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
-                    const std::uint32_t p = app.Pixel(b->Handle(), x, y);
-                    sheet->Canvas()->SetPixels(s * Cell + 2 + x, look * 30 + 2 + y,
-                                               static_cast<TColor>(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)));
+                    const std::uint32_t p = app.Pixel(b->Handle(), x, y) & 0xFFFFFF;
+                    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+                    face.pixels.push_back(p);
+                    face.red += r > 0xC0 && g < 0x40 && bl < 0x40;
+                    // The caption's place, clear of the frame and the glyph.
+                    if (x >= 26 && x < W - 4 && y >= 5 && y < H - 5) face.ink += r < 0x60 && g < 0x60 && bl < 0x60;
+                    sheet->Canvas()->SetPixels(s * Cell + 2 + x, look * 30 + 2 + y, static_cast<TColor>(RGB(r, g, bl)));
                 }
             delete b;
         }
     SaveSurfaceToPNG(sheet->Surface(), SnapshotPath("button-styles.png"));
+    // The combo style shows only its arrow. Every other style shows its caption in dark
+    // ink and its red glyph when hot or pressed, neither when disabled; pressing changes
+    // every face.
+    for (int s = ubsWin31; s <= ubsWin40Ext; ++s) {
+        SCOPED_TRACE("style " + std::to_string(s));
+        const Face* f = faces[s];
+        EXPECT_NE(f[Pressed].pixels, f[Normal].pixels);
+        EXPECT_EQ(f[Disabled].red, 0);
+        if (s == ubsCombo) continue;
+        EXPECT_NE(f[Disabled].pixels, f[Normal].pixels);
+        for (int look : {Normal, Hot, Pressed, Focused}) EXPECT_GT(f[look].ink, 20) << "look " << look;
+        EXPECT_LT(f[Disabled].ink, f[Normal].ink / 4);
+        for (int look : {Hot, Pressed}) EXPECT_GT(f[look].red, 30) << "look " << look;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVCheckGroup.h"
+#include "controls/ZEVDockButton.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVExtListBox.h"
 #include "controls/ZEVFormDisplay.h"
@@ -34,6 +35,9 @@
 #include "controls/base/ZEVFillObjects.h"
 #include "controls/base/ZEVGlyphTextLayout.h"
 #include "controls/base/ZEVIniCtrl.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Pens.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
@@ -71,7 +75,8 @@ std::vector<Kind> Kinds() {
           "AlternateColors", "AltLineColor", "AltFontColor", "BeveledFocus", "BevelFocusShadowColor",
           "BevelFocusLightColor", "VirtualAutoWidth", "ItemAutoHeight", "SelectedFontColor", "Bevel", "CtlXP",
           "Transparent", "Align", "Anchors", "Constraints", "BiDiMode", "ParentBiDiMode", "TabOrder", "Visible",
-          "DragKind"}},
+          "DragKind", "AutoScroll", "HeaderFont", "PopupMenu", "Style", "IniUse", "ColumnOptions", "GridHorzStyle",
+          "GridVertStyle", "SelectedFontStyle", "About"}},
         {"TZEVExtListBox", [] { return new TZEVExtListBox(nullptr); },
          {"About", "Font3D", "Transparent", "CtlXP", "HideSelection", "Margin", "HorzGridColor", "HorzGridStyle",
           "HorzGridLine", "VerticalScrollBar", "Flat", "SelectedColor", "DisabledColor", "SelectedFontColor",
@@ -83,7 +88,10 @@ std::vector<Kind> Kinds() {
         {"TZEVTrackBar", [] { return new TZEVTrackBar(nullptr); },
          {"MaxValue", "MinValue", "Position", "LineSize", "PageSize", "TickGap", "ThumbColor", "TrackColor",
           "TickColor", "Orientation", "TickStyle", "TickMarks", "FocusStyle", "TrackBorderStyle", "CtlXP",
-          "Transparent", "Enabled", "Visible"}},
+          "Transparent", "Enabled", "Visible", "TrackBorder", "TrackWidth", "TickLength", "Margin", "FocusColor",
+          "TrackTransparent", "UseFocusColor", "UseGlobalTimer", "ThumbStyle", "Thumb", "TrackFillObject", "About",
+          "Align", "Anchors", "Color", "Constraints", "Font", "ImageList", "ImageIndex", "ListIndex", "ParentColor",
+          "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop"}},
         {"TZEVLabel", [] { return new TZEVLabel(nullptr); },
          {"Alignment", "AutoSize", "Bevel", "Caption", "FontFX", "FontSmoothing", "MultiLine", "ShowAccelChar",
           "Transparent", "Twinkle", "TwinkleColor", "TwinkleVisible", "TwinkleInVisible", "ImageList", "ImageIndex",
@@ -92,22 +100,33 @@ std::vector<Kind> Kinds() {
          {"Alignment", "AllowGrayed", "AutoSize", "Checked", "State", "Color", "Flat", "FocusColor", "FocusStyle",
           "GlyphTransparent", "GlyphTransparentColor", "GlyphFlat", "GlyphNumber", "GlyphSize", "ImageList",
           "ImageIndex", "ListIndex", "MultiLine", "ReadOnly", "TabStop", "Transparent", "UseBitmap",
-          "UseFocusColor", "DownGlyph", "CtlXP", "Caption", "Ctl3D", "Cursor", "DragCursor", "DragKind", "DragMode",
+          "UseFocusColor", "DownGlyph", "CtlXP", "Font3D", "About", "Anchors", "BiDiMode", "Constraints", "PopupMenu",
+          "Caption", "Ctl3D", "Cursor", "DragCursor", "DragKind", "DragMode",
           "Enabled", "Font", "Height", "Hint", "Left", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
           "ParentShowHint", "ShowHint", "TabOrder", "Tag", "Top", "Visible", "Width"}},
         {"TZEVRadioButton", [] { return new TZEVRadioButton(nullptr); },
-         {"Checked", "GlyphTransparent", "GlyphSize", "MultiLine", "TabStop", "Caption", "FocusStyle"}},
+         {"Checked", "GlyphTransparent", "GlyphSize", "MultiLine", "TabStop", "Caption", "FocusStyle", "Font3D",
+          "Alignment", "AutoSize", "Color", "Flat", "FocusColor", "GlyphTransparentColor", "GlyphFlat", "ImageList",
+          "ImageIndex", "ListIndex", "ReadOnly", "Transparent", "UseBitmap", "UseFocusColor", "DownGlyph", "CtlXP"}},
         {"TZEVButton", [] { return new TZEVButton(nullptr); },
          {"About", "CtlXP", "ButtonLayout", "ButtonStyle", "FontFX", "Glyph", "HideHint", "UseCaption", "ImageList",
           "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "RepeatedClick", "RepeatingInterval", "RepeatingDelay",
           "UseGlobalTimer", "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
-          "ShowHint", "TabOrder", "TabStop", "Visible", "DropDownMenu", "DropDownIndent", "DropDownRight"}},
+          "ShowHint", "TabOrder", "TabStop", "Visible", "DropDownMenu", "DropDownIndent", "DropDownRight", "Cancel",
+          "Default", "ModalResult"}},
+        {"TZEVDockButton", [] { return new TZEVDockButton(nullptr); },
+         {"About", "CtlXP", "ButtonLayout", "ButtonStyle", "FontFX", "Glyph", "HideHint", "UseCaption", "ImageList",
+          "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "RepeatedClick", "RepeatingInterval", "RepeatingDelay",
+          "UseGlobalTimer", "Cancel", "Caption", "Color", "Default", "Enabled", "Font", "ModalResult", "ParentColor",
+          "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "Control", "Docked",
+          "Position", "Margin", "AdjustDockedSize", "ReflectOwnChanges", "GlyphKind"}},
         {"TZEVSpeedButton", [] { return new TZEVSpeedButton(nullptr); },
          {"AllowAllUp", "ButtonLayout", "ButtonStyle", "CtlXP", "DropDownCombo", "DropDownComboWidth", "DropDownMenu",
           "DropDownIndent", "DropDownRight", "EnterColor", "EnterColorChange", "FontFX", "Glyph", "GroupIndex",
           "HideHint", "ImageList", "ImageIndex", "ListIndex", "MultiLine", "NumGlyphs", "Pressed", "RepeatedClick",
           "RepeatingInterval", "RepeatingDelay", "UseCaption", "UseGlobalTimer", "Caption", "Color", "Enabled",
-          "Font", "Visible"}},
+          "Font", "Visible", "About", "Align", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode",
+          "ParentFont", "ParentShowHint", "ShowHint"}},
         {"TZEVProgress", [] { return new TZEVProgress(nullptr); },
          {"Position", "Step", "UserValue", "About", "Align", "Alignment", "Anchors", "BarColor", "Bar3D", "Bevel",
           "BiDiMode", "Caption", "Color", "Constraints", "CtlXP", "Delta", "Direction", "DragCursor", "DragKind",
@@ -120,9 +139,15 @@ std::vector<Kind> Kinds() {
         {"TZEVRadioGroup", [] { return new TZEVRadioGroup(nullptr); },
          {"Caption", "Alignment", "CaptionFont", "Items", "ItemIndex", "Columns", "ItemHeight", "ItemOffset",
           "MultiLine", "BtnAlignment", "GlyphSize", "GlyphTransparent", "FocusStyle", "FocusColor", "ReadOnly",
-          "Bevel", "Color", "Enabled", "Font", "TabStop", "Visible"}},
+          "Bevel", "Color", "Enabled", "Font", "TabStop", "Visible", "FlatGlyphs", "UseFocusColor", "Font3D",
+          "GlyphImageList", "GlyphImageIndex", "GlyphListIndex", "GlyphFlat", "GlyphTransparentColor",
+          "HelpContextBtn", "UseBitmap", "About", "Align", "Anchors", "AutoSize", "BiDiMode", "CaptionFont3D",
+          "CaptionOffset", "CaptionParentFont", "Constraints", "DragCursor", "DragKind", "DragMode", "ImageList",
+          "ImageIndex", "ListIndex", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+          "ShowAccelChar", "ShowHint", "TabOrder", "Transparent"}},
         {"TZEVFormDisplay", [] { return new TZEVFormDisplay(nullptr); },
-         {"Position", "HookWindowProc", "SaveResources", "UseResForms", "AssignColor", "Bevel", "Color", "TabStop"}},
+         {"FormName", "Position", "HookWindowProc", "SaveResources", "UseResForms", "AssignColor", "Bevel", "Color",
+          "TabStop"}},
         {"TZEVScrollBar", [] { return new TZEVScrollBar(nullptr); },
          {"Kind", "Min", "Max", "Position", "SmallChange", "LargeChange", "ButtonWidth", "ThumbLength", "ThumbMode",
           "BarWidth", "ThumbFlat", "ThumbColor", "ThumbBevel", "ThumbCursor", "Back", "BackStyle", "AllowMousePos",
@@ -329,6 +354,111 @@ TEST_F(Published, AFreshControlStartsAtEveryDeclaredDefault) {
         std::unique_ptr<TPersistent> fresh(k.make());
         ExpectEveryDeclaredDefault(fresh.get(), String(k.name) + ".");
     }
+}
+
+// The list box keeps its fonts, its column settings and its storage use; the track bar its
+// own thumb and track fill; the push buttons their dialog roles; the check box its 3-D text;
+// the dock button where it sits.
+template <typename T>
+void StreamInto(T& From, T& Into) {
+    TMemoryStream stream;
+    stream.WriteComponent(&From);
+    stream.SetPosition(0);
+    stream.ReadComponent(&Into);
+}
+
+TEST_F(Published, TheListBoxKeepsItsFontsStyleAndColumnSettings) {
+    TZEVListBox box(nullptr), copy(nullptr);
+    box.GetFont(0)->SetName("Arial");
+    box.GetFont(0)->SetStyle(TFontStyles{fsBold});
+    box.GetFont(1)->SetName("Courier New");
+    box.GetFont(1)->SetHeight(-17);
+    box.SetListBoxStyle(lbOwnerDrawFixed);
+    box.SetIniUse(ioUseGlobal);
+    box.SetColumnOptions(TZEVLabelOptions{loEndEllipsis});
+    box.SetPenStyle(0, psDot);
+    box.SetPenStyle(1, psDash);
+    box.SetSelectedFontStyle(TFontStyles{fsItalic});
+    StreamInto(box, copy);
+    EXPECT_EQ(copy.GetFont(0)->Name(), "Arial");
+    EXPECT_EQ(copy.GetFont(0)->Style(), TFontStyles{fsBold});
+    EXPECT_EQ(copy.GetFont(1)->Name(), "Courier New");
+    EXPECT_EQ(copy.GetFont(1)->Height(), -17);
+    EXPECT_EQ(copy.Style(), lbOwnerDrawFixed);
+    EXPECT_EQ(copy.IniUse(), ioUseGlobal);
+    EXPECT_EQ(copy.ColumnOptions(), TZEVLabelOptions{loEndEllipsis});
+    EXPECT_EQ(copy.GridHorzStyle(), psDot);
+    EXPECT_EQ(copy.GridVertStyle(), psDash);
+    EXPECT_EQ(copy.SelectedFontStyle(), TFontStyles{fsItalic});
+    EXPECT_FALSE(copy.GetBool(21));
+}
+
+TEST_F(Published, TheTrackBarKeepsItsThumbAndTrackFill) {
+    TZEVTrackBar bar(nullptr), copy(nullptr);
+    TBitmap thumb;
+    thumb.SetSize(10, 6);
+    thumb.Canvas()->SetPixels(7, 2, static_cast<TColor>(0x0000FF));
+    bar.SetThumb(&thumb);
+    bar.TrackFillObject()->SetStyle(sfGradient);
+    bar.SetTrackTransparent(true);
+    bar.SetUseFocusColor(true);
+    bar.SetUseGlobalTimer(true);
+    StreamInto(bar, copy);
+    EXPECT_EQ(copy.ThumbStyle(), tsCustom);
+    ASSERT_NE(copy.GetThumb(), nullptr);
+    ASSERT_EQ(copy.GetThumb()->Width(), 10);
+    EXPECT_EQ(copy.GetThumb()->Canvas()->Pixels(7, 2), static_cast<TColor>(0x0000FF));
+    EXPECT_EQ(copy.TrackFillObject()->Style(), sfGradient);
+    EXPECT_TRUE(copy.TrackTransparent());
+    EXPECT_TRUE(copy.UseFocusColor());
+    EXPECT_TRUE(copy.UseGlobalTimer());
+}
+
+TEST_F(Published, ButtonsKeepTheirDialogRolesAndTheCheckBoxItsRaisedText) {
+    TZEVButton button(nullptr), buttonCopy(nullptr);
+    button.SetCancel(true);
+    button.SetDefault(true);
+    button.SetModalResult(mrRetry);
+    StreamInto(button, buttonCopy);
+    EXPECT_TRUE(buttonCopy.Cancel());
+    EXPECT_TRUE(buttonCopy.Default());
+    EXPECT_EQ(buttonCopy.ModalResult(), mrRetry);
+
+    TZEVCheckBox box(nullptr), boxCopy(nullptr);
+    box.Font3D()->SetLightDepth(3);
+    box.Font3D()->SetLightColor(static_cast<TColor>(0x00FF00));
+    StreamInto(box, boxCopy);
+    EXPECT_EQ(boxCopy.Font3D()->LightDepth(), 3);
+    EXPECT_EQ(boxCopy.Font3D()->LightColor(), static_cast<TColor>(0x00FF00));
+}
+
+TEST_F(Published, ADockButtonKeepsItsControlAndPlace) {
+    TForm* form = ShownForm();
+    auto* edit = Place<TZEVEdit>(form, 10, 10, 120, 21);
+    edit->SetName("Edit1");
+    auto* button = new TZEVDockButton(form);
+    button->SetParent(form);
+    button->SetPosition(dpLeft);
+    button->SetMargin(4);
+    button->SetAdjustDockedSize(false);
+    button->SetReflectOwnChanges(false);
+    button->SetGlyphKind(gkFolder);
+    button->SetControl(edit);
+    button->SetModalResult(mrOk);
+    auto* copy = new TZEVDockButton(form);
+    copy->SetParent(form);
+    TMemoryStream stream;
+    stream.WriteComponent(button);
+    button->SetControl(nullptr);  // a control takes one dock button
+    stream.SetPosition(0);
+    stream.ReadComponent(copy);
+    EXPECT_EQ(copy->Control(), edit);
+    EXPECT_EQ(copy->Position(), dpLeft);
+    EXPECT_EQ(copy->Margin(), 4);
+    EXPECT_FALSE(copy->AdjustDockedSize());
+    EXPECT_FALSE(copy->ReflectOwnChanges());
+    EXPECT_EQ(copy->GlyphKind(), gkFolder);
+    EXPECT_EQ(copy->ModalResult(), mrOk);
 }
 
 // A control's own font and size limits travel with it as nested values.

@@ -3,6 +3,7 @@
 // a snapshot of groups and boxes for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -230,8 +231,10 @@ TEST_F(RadioGroup, SnapshotOfGroupsAndBoxes) {
     SetLines(checks, {"Первый", "Второй", "Третий"});
     checks->SetValue(5);
     const char* captions[] = {"Снят", "Отмечен", "Неопределён", "Недоступен", "С фокусом"};
+    std::vector<TZEVButtonControl*> boxes;
     for (int i = 0; i < 5; ++i) {
         auto* box = Place<TZEVCheckBox>(form, 280, 120 + 28 * i, 170, 20);
+        boxes.push_back(box);
         box->SetCaption(captions[i]);
         box->SetState(i == 1 || i == 3 ? cbChecked : i == 2 ? cbGrayed : cbUnchecked);
         if (i == 3) box->SetEnabled(false);
@@ -239,6 +242,35 @@ TEST_F(RadioGroup, SnapshotOfGroupsAndBoxes) {
     }
     app.RunUntilIdle();
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("check-boxes-and-groups.png")));
+    // What each button shows: the mark in the middle of its glyph (black, grey when
+    // disabled or grayed, none) and its caption in black ink or, disabled, without.
+    enum Mark { None, Black, Grey };
+    const auto look = [&](TZEVButtonControl* b, Mark mark, bool enabled) {
+        SCOPED_TRACE(b->Caption());
+        const TRect g = b->LayoutResult().GlyphRect, t = b->LayoutResult().TextRect;
+        const TPoint c{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
+        int black = 0, grey = 0, ink = 0;
+        for (int y = c.Y - 3; y <= c.Y + 3; ++y)
+            for (int x = c.X - 3; x <= c.X + 3; ++x) {
+                const std::uint32_t p = Rgb(b, x, y);
+                const int r = (p >> 16) & 0xFF, gr = (p >> 8) & 0xFF, bl = p & 0xFF;
+                black += r < 0x40 && gr < 0x40 && bl < 0x40;
+                grey += r >= 0x40 && r < 0xB0 && std::abs(r - gr) < 0x10 && std::abs(r - bl) < 0x10;
+            }
+        for (int y = t.Top; y < t.Bottom; ++y)
+            for (int x = t.Left; x < t.Right; ++x) ink += (Rgb(b, x, y) & 0xC0C0C0) == 0;
+        EXPECT_EQ(black > 0, mark == Black) << black;
+        if (mark == Grey) EXPECT_GT(grey, 2);
+        if (mark == None) EXPECT_EQ(grey, 0);
+        EXPECT_EQ(ink > 10, enabled) << ink;
+    };
+    for (int i = 0; i < 3; ++i) {
+        look(mode->Buttons(i), i == 1 ? Black : None, true);
+        look(two->Buttons(i), i == 2 ? Grey : None, false);
+        look(checks->Buttons(i), i != 1 ? Black : None, true);
+    }
+    const Mark marks[] = {None, Black, Grey, Grey, None};
+    for (int i = 0; i < 5; ++i) look(boxes[size_t(i)], marks[i], i != 3);
 }
 
 }  // namespace

@@ -323,6 +323,12 @@ TEST_F(TrackBar, WithAThemeTheTrackAndThumbAreTheThemesParts) {
 
 TEST_F(TrackBar, Snapshot) {
     TForm* form = ShownForm(480, 260);
+    struct Shown {
+        TZEVTrackBar* bar;
+        TZEVTickMarks marks;
+        int position;
+    };
+    std::vector<Shown> bars;
     struct Setup {
         TZEVOrientation orientation;
         TZEVTickMarks marks;
@@ -338,6 +344,7 @@ TEST_F(TrackBar, Snapshot) {
         bar->SetOrientation(s.orientation);
         bar->SetTickMarks(s.marks);
         bar->SetPosition(s.position);
+        bars.push_back({bar, s.marks, s.position});
     }
     auto* filter = Place<TZEVTrackBar>(form, 10, 150, 220, 20);  // as the client's filter holds it
     filter->SetInteger(0, 100);
@@ -346,6 +353,31 @@ TEST_F(TrackBar, Snapshot) {
     filter->SetInteger(8, 10);
     app.RunUntilIdle();
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("trackbars.png")));
+    // Each thumb sits where its position puts it along the track, and the tick marks are
+    // dark dashes on the sides the bar asks for (looked for away from the thumb).
+    for (const Shown& s : bars) {
+        TZEVTrackBar* bar = s.bar;
+        SCOPED_TRACE(std::to_string(bar->Left()) + "," + std::to_string(bar->Top()));
+        const bool horizontal = bar->Orientation() == toHorizontal;
+        const TRect track = bar->TrackRect(), thumb = bar->ThumbRect();
+        const int along = horizontal ? (thumb.Left + thumb.Right) / 2 : (thumb.Top + thumb.Bottom) / 2;
+        const int from = horizontal ? track.Left : track.Top, length = horizontal ? track.Width() : track.Height();
+        const int expected = horizontal ? from + length * s.position / 10 : from + length * (10 - s.position) / 10;
+        EXPECT_NEAR(along, expected, (horizontal ? thumb.Width() : thumb.Height()) / 2 + 2);
+        int before = 0, after = 0;  // dark pixels above (left of) and below (right of) the track
+        for (int y = 0; y < bar->Height(); ++y)
+            for (int x = 0; x < bar->Width(); ++x) {
+                const int a = horizontal ? x : y, across = horizontal ? y : x;
+                if (a >= (horizontal ? thumb.Left : thumb.Top) - 2 && a <= (horizontal ? thumb.Right : thumb.Bottom) + 2)
+                    continue;
+                const std::uint32_t p = Rgb(bar, x, y);
+                if (((p >> 16) & 0xFF) >= 0x60 || ((p >> 8) & 0xFF) >= 0x60 || (p & 0xFF) >= 0x60) continue;
+                if (across < (horizontal ? track.Top : track.Left) - 1) ++before;
+                if (across > (horizontal ? track.Bottom : track.Right)) ++after;
+            }
+        EXPECT_EQ(before > 0, s.marks != zev_trackbar::tmBottomRight) << before;
+        EXPECT_EQ(after > 0, s.marks != zev_trackbar::tmTopLeft) << after;
+    }
 }
 
 }  // namespace

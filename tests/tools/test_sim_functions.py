@@ -6,7 +6,6 @@ follow their set points. Frames go over TCP, both as Modbus TCP and as RTU."""
 import math
 import socket
 import struct
-import time
 import unittest
 
 from sim_peer import (Simulator, modbus_tcp, read_request, single_bytes, tcp_exchange,
@@ -50,7 +49,8 @@ class FramingTest(unittest.TestCase):
             request = bytes.fromhex("F7 03 00 10 00 01 91 59")
             connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             connection.sendall(request[:3])
-            time.sleep(0.05)          # lets the first piece arrive on its own
+            # The simulator took the first piece on its own and waits for the rest.
+            self.sim.wait_for_log(f"tcp 127.0.0.1:{connection.getsockname()[1]} holds 3 bytes of a frame")
             connection.sendall(request[3:])
             self.assertEqual(connection.recv(64), bytes.fromhex("F7 03 02 00 F7 31 D7"))
 

@@ -379,6 +379,8 @@ class TcpPort(threading.Thread):
                     return
                 buffer += data
                 buffer = self._take_frames(sim, channel, buffer, connection.sendall)
+                if buffer:
+                    sim.log.note(channel, f"holds {len(buffer)} bytes of a frame")
 
     def _take_frames(self, sim, channel, buffer, send):
         while buffer:

@@ -378,6 +378,26 @@ TEST(ClientTableSnapshot, ShowsTheHeaderHintsAndTheColouredRows) {
     d.ShowTablePage();
     d.app.App().ProcessMessages();
     EXPECT_TRUE(d.app.SaveToPNG(d.client, SnapshotPath("client-table.png")));
+    // Each device's cells in its own colour, row after row (the current cell aside), and
+    // the header's hints in dark ink over the first device's columns.
+    auto painted = [](Cardinal Colour) { return ColorRefToPixel(ColorToRGB(static_cast<TColor>(Colour))) & 0xFFFFFF; };
+    const Integer perDevice = (d.grid->ColCount() - 1) / 2;
+    int checked = 0;
+    for (Integer row = 1; row < d.grid->RowCount(); ++row)
+        for (Integer entry : {0, 1}) {
+            const TRect r = d.grid->CellRect(perDevice * entry + 1, row);
+            if (IsRectEmpty(r) || row == d.grid->Row() || row > d.client->NextClientRow - 1) continue;
+            ++checked;
+            EXPECT_EQ(d.app.Pixel(d.grid->Handle(), r.Left + 3, r.Bottom - 4) & 0xFFFFFF, painted(entry == 0 ? Blue : Red))
+                << "row " << row << ", device " << entry;
+        }
+    EXPECT_GE(checked, 8);
+    const TRect header = d.grid->CellRect(1, 0);
+    int ink = 0;
+    for (Integer y = header.Top; y < header.Bottom; ++y)
+        for (Integer x = header.Left + 2; x < header.Right - 2; ++x)
+            ink += (d.app.Pixel(d.grid->Handle(), x, y) & 0xC0C0C0) == 0;
+    EXPECT_GT(ink, 20) << "the header's hint";
 }
 
 // The header's hints are broken into lines once and drawn from those lines after: a hint

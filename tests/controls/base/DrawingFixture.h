@@ -1,7 +1,9 @@
 #pragma once
 // Drawing tests: white bitmaps to draw on, their pixels as RGB values, and a sheet that
 // collects small pictures side by side for one snapshot a person can look at.
+#include <functional>
 #include <memory>
+#include <set>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
@@ -34,6 +36,20 @@ public:
         return {x, y, x + FCellWidth, y + FCellHeight};
     }
     void Save(const std::string& Name) { SaveSurfaceToPNG(FSheet->Surface(), SnapshotPath(Name)); }
+    COLORREF Pixel(int X, int Y) { return PixelAt(*FSheet, X, Y); }
+    // How many pixels of Area (sheet coordinates) Test accepts, and how many colours Area holds.
+    int Count(const TRect& Area, const std::function<bool(COLORREF)>& Test) {
+        int n = 0;
+        for (int y = Area.Top; y < Area.Bottom; ++y)
+            for (int x = Area.Left; x < Area.Right; ++x) n += Test(Pixel(x, y));
+        return n;
+    }
+    int Colours(const TRect& Area) {
+        std::set<COLORREF> seen;
+        for (int y = Area.Top; y < Area.Bottom; ++y)
+            for (int x = Area.Left; x < Area.Right; ++x) seen.insert(Pixel(x, y));
+        return static_cast<int>(seen.size());
+    }
 
 private:
     std::unique_ptr<TBitmap> FSheet;

@@ -2,6 +2,8 @@
 // and filled one in the connection window, diagonals, and standard frames.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "controls/base/ZEVDrawEdge.h"
 #include "platform/ui/Forms.h"
 #include "tests/controls/base/LibraryFixture.h"
@@ -116,6 +118,34 @@ TEST_F(DrawEdge, Snapshot) {
     standard->SetStandardStyle(lsDoubleLowered);
     app.RunUntilIdle();
     EXPECT_TRUE(app.SaveToPNG(form, SnapshotPath("draw_edges.png")));
+    // Every edge draws on the bottom and right sides of its box (the etched, raised and
+    // standard ones on all four) and leaves its middle to the form; the diagonal runs
+    // from the bottom left to the top right corner only.
+    constexpr std::uint32_t face = 0xD4D0C8;
+    const auto side = [&](TZEVDrawEdge* e, int X, int Y, int Dx, int Dy) {
+        for (int k = 0; k < 3; ++k)
+            if (At(e, X + k * Dx, Y + k * Dy) != face) return true;
+        return false;
+    };
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        auto* e = dynamic_cast<TZEVDrawEdge*>(form->Controls(i));
+        if (e == nullptr) continue;
+        SCOPED_TRACE(std::to_string(e->Left()) + "," + std::to_string(e->Top()));
+        const int w = e->Width(), h = e->Height();
+        EXPECT_EQ(At(e, w / 2 + 3, h / 2 - 7), face);
+        if (e == diagonal) {
+            EXPECT_TRUE(side(e, w / 2, h / 2 - 1, 0, 1)) << "through the middle";
+            EXPECT_EQ(At(e, 3, 3), face);
+            EXPECT_EQ(At(e, w - 4, h - 4), face);
+            continue;
+        }
+        EXPECT_TRUE(side(e, w / 2, h - 1, 0, -1)) << "bottom";
+        EXPECT_TRUE(side(e, w - 1, h / 2, -1, 0)) << "right";
+        if (e->Style() == esStandard || !e->Soft()) {
+            EXPECT_TRUE(side(e, w / 2, 0, 0, 1)) << "top";
+            EXPECT_TRUE(side(e, 0, h / 2, 1, 0)) << "left";
+        }
+    }
 }
 
 }  // namespace

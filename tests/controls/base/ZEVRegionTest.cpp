@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/base/ZEVRegion.h"
@@ -353,6 +354,19 @@ TEST_F(Regions, ShapesSnapshot) {
             }
             region.PaintRegionShape(b->Canvas(), r);
             sheet.Canvas()->CopyRect(sheet.Cell(row * columns + col), b->Canvas(), {0, 0, 110, 90});
+            // Each shape is filled in the middle and not at the far corner; the single
+            // border is navy, and the shadow row has its grey shadow.
+            SCOPED_TRACE("shape " + std::to_string(col) + ", row " + std::to_string(row));
+            EXPECT_EQ(PixelAt(*b, 55, 45), COLORREF(ColorToRGB(clBtnFace)));
+            EXPECT_EQ(PixelAt(*b, 108, 88), COLORREF(clWhite));
+            int navy = 0, grey = 0;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 110; ++x) {
+                    navy += PixelAt(*b, x, y) == COLORREF(clNavy);
+                    grey += PixelAt(*b, x, y) == COLORREF(clGray);
+                }
+            if (row == 0) EXPECT_GT(navy, 40);
+            if (row == 1) EXPECT_GT(grey, 40);
         }
     sheet.Save("region-shapes.png");
 }

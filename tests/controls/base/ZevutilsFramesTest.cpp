@@ -90,6 +90,27 @@ TEST_F(Frames, EveryFrameStyleForAPersonToLookAt) {
     ZEVDrawTriangle(sheet.Canvas(), arrows.Left + 24, arrows.Top + 8, 5, clBlack, true, false);
     ZEVDrawTriangle(sheet.Canvas(), arrows.Left + 10, arrows.Top + 22, 5, clBlack, false, true);
     sheet.Save("zev-frames.png");
+    // Each frame lies on its rectangle's edge and leaves the inside as it was; no frame,
+    // nothing at all.
+    const COLORREF face = ColorToRGB(clBtnFace);
+    const auto other = [face](COLORREF c) { return c != face; };
+    for (int i = 0; i < cell; ++i) {
+        SCOPED_TRACE(i);
+        TRect r = sheet.Cell(i);
+        if (i == cell - 1) {
+            EXPECT_GT(sheet.Count(r, [](COLORREF c) { return c == 0; }), 20) << "the black arrows";
+            continue;
+        }
+        InflateRect(&r, -6, -6);
+        TRect inside = r;
+        InflateRect(&inside, -5, -5);
+        EXPECT_EQ(sheet.Count(inside, other), 0);
+        if (i == lsNone) EXPECT_EQ(sheet.Count(sheet.Cell(i), other), 0);
+        else EXPECT_GT(sheet.Count(r, other), r.Width()) << "drawn on the edge";
+    }
+    const TRect twoColours = sheet.Cell(cell - 2);
+    EXPECT_GT(sheet.Count(twoColours, [](COLORREF c) { return c == RGB(0xFF, 0, 0); }), 10);
+    EXPECT_GT(sheet.Count(twoColours, [](COLORREF c) { return c == RGB(0, 0, 0x80); }), 10);
 }
 
 TEST_F(Frames, TriangleRowsAndTheDisabledEmboss) {

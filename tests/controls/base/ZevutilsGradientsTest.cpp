@@ -85,6 +85,17 @@ TEST_F(Gradients, EveryStyleForAPersonToLookAt) {
         ZEVGradientPaint(sheet.Canvas(), r, clNavy, clAqua, 32, static_cast<TZEVGradientStyle>(s), BDF_CLIP, 0);
     }
     sheet.Save("zev-gradients.png");
+    // Every style fills its rectangle with many steps between navy and aqua (no red, blue
+    // at least navy's), and leaves the rest of its cell alone.
+    for (int s = gstHorizontal; s <= gstTopRightDiagonal; ++s) {
+        SCOPED_TRACE(s);
+        const TRect cell = sheet.Cell(s);
+        TRect r = cell;
+        InflateRect(&r, -4, -4);
+        EXPECT_GE(sheet.Colours(r), 16);
+        EXPECT_EQ(sheet.Count(r, [](COLORREF c) { return GetRValue(c) == 0 && GetBValue(c) >= 0x7F; }), r.Width() * r.Height());
+        EXPECT_EQ(sheet.Pixel(cell.Left + 1, cell.Top + 1), COLORREF(ColorToRGB(clBtnFace)));
+    }
 }
 
 } // namespace

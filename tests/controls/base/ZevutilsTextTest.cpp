@@ -1,6 +1,9 @@
 // Captions drawn with their 3-D effects, measured, and laid out with a glyph.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include "controls/base/ZEV3DCaption.h"
 #include "controls/base/ZEVGlyphTextLayout.h"
 #include "controls/base/Zevutils.h"
@@ -179,6 +182,27 @@ TEST_F(CaptionDrawing, EveryEffectForAPersonToLookAt) {
     InflateRect(&r, -6, -6);
     ZEVDrawTextExt(sheet.Canvas(), "Disabled", &disabled, r, DT_SINGLELINE, {dt3DDisabled}, nullptr);
     sheet.Save("zev-3d-captions.png");
+    // The navy text in every effect but the two drawn in the face's own shades; grey or
+    // white light and shadow beside it in the effects that have them; the outline (hollow)
+    // and the extrusions (thicker) not as much ink as the plain text; the disabled text
+    // embossed without navy.
+    const COLORREF face = ColorToRGB(clBtnFace);
+    const auto navy = [](COLORREF c) { return GetBValue(c) >= 0x60 && GetRValue(c) < 0x40 && GetGValue(c) < 0x40; };
+    const auto light = [](COLORREF c) { return c == RGB(0x80, 0x80, 0x80) || c == RGB(0xFF, 0xFF, 0xFF); };
+    const auto drawn = [face](COLORREF c) { return c != face; };
+    const int plain = sheet.Count(sheet.Cell(tdNone), drawn);
+    for (int s = tdNone; s <= tdExtrudeEnh; ++s) {
+        SCOPED_TRACE(s);
+        const TRect cell = sheet.Cell(s);
+        const bool faceShades = s == tdPColorSunken || s == tdPColorRaised;
+        EXPECT_EQ(sheet.Count(cell, navy) > 30, !faceShades);
+        if (s == tdNone) EXPECT_EQ(sheet.Count(cell, light), 0);
+        else if (s == tdOutline || s == tdExtrude || s == tdExtrudeEnh)
+            EXPECT_GT(std::abs(sheet.Count(cell, drawn) - plain), plain / 5);
+        else EXPECT_GT(sheet.Count(cell, light), 8);
+    }
+    EXPECT_EQ(sheet.Count(sheet.Cell(11), navy), 0);
+    EXPECT_GT(sheet.Count(sheet.Cell(11), light), 30);
 }
 
 // ---- glyph and text layout ----

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "GfxTestSupport.h"
 #include "tests/platform/gfx/TextTestHelpers.h"
@@ -293,6 +295,44 @@ TEST(CanvasText, SnapshotOfTextOnACanvas) {
     k.C.Font()->SetOrientation(900);
     k.C.TextOut(180, 190, "Вверх по оси");
     SaveSurfaceToPNG(k.S.Pixels, SnapshotPath("gfx-canvas-text.png"));
+    // Each line in its colour on its own row, the underline as long as its text; the
+    // opaque cell white behind its text; the wrapped text on several rows inside its
+    // frame; the turned text upright, rising from where it starts.
+    const auto box = [&](TRect Area, const std::function<bool(std::uint32_t)>& Test) {
+        TRect r{Area.Right, Area.Bottom, Area.Left, Area.Top};
+        int n = 0;
+        for (int y = Area.Top; y < Area.Bottom; ++y)
+            for (int x = Area.Left; x < Area.Right; ++x)
+                if (Test(k.S.At(x, y) & 0xFFFFFF)) {
+                    ++n;
+                    r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+                }
+        return n > 0 ? r : TRect{};
+    };
+    const auto dark = [](std::uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+    const TRect title = box(Rect(0, 0, 320, 22), dark);
+    EXPECT_GT(title.Width(), 150);
+    const TRect navy = box(Rect(0, 22, 320, 46), [](std::uint32_t p) { return p == 0x000080; });
+    EXPECT_GT(navy.Width(), 80);
+    EXPECT_GE(navy.Top, 24);
+    // The underline: a full row of navy under the letters.
+    int underline = 0;
+    for (int y = navy.Top; y < navy.Bottom; ++y) {
+        int run = 0;
+        for (int x = navy.Left; x < navy.Right; ++x) run += k.S.At(x, y) == k.S.At(navy.Left, y) && (k.S.At(x, y) & 0xFFFFFF) == 0x000080;
+        underline = std::max(underline, run);
+    }
+    EXPECT_GE(underline, navy.Width() - 2);
+    const TRect maroon = box(Rect(0, 46, 320, 72), [](std::uint32_t p) { return p == 0x800000; });
+    EXPECT_GT(maroon.Width(), 80);
+    EXPECT_EQ(box(Rect(0, 0, 320, 200), [](std::uint32_t p) { return p == 0x800000; }), maroon) << "maroon only there";
+    EXPECT_EQ(k.S.At(190, 80) & 0xFFFFFF, 0xFFFFFFu) << "the opaque cell";
+    EXPECT_TRUE(dark(k.S.At(8, 150))) << "the frame";
+    const TRect wrapped = box(Rect(11, 99, 147, 193), dark);
+    EXPECT_GT(wrapped.Height(), 3 * 13) << "several rows";
+    const TRect turned = box(Rect(160, 60, 320, 195), dark);
+    EXPECT_GT(turned.Height(), 2 * turned.Width());
+    EXPECT_LE(turned.Bottom, 191);
 }
 
 // Each pixel of a text is the text colour over what lay there, by the glyph's coverage

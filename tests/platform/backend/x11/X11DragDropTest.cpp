@@ -1,6 +1,10 @@
 // Drag and drop with the real pointer (driven by xdotool): between two windows of the
 // program, and never onto a window of the program that another program's window covers.
+#include <functional>
+
 #include "platform/ole/DragDrop.h"
+#include "platform/win/Input.h"
+#include "platform/win/Windows.h"
 #include "tests/platform/backend/x11/X11Fixture.h"
 #include "tests/platform/ole/DragDropFixtures.h"
 #include "tests/platform/win/TestWindows.h"
@@ -9,6 +13,19 @@
 #include <X11/Xlib.h>
 
 using namespace dragtest;
+
+namespace {
+// A source that lets the test act on each feedback it gives, inside the drag's loop.
+class TSteppingSource : public TTestSource {
+public:
+    std::function<void()> OnFeedback;
+    HRESULT GiveFeedback(DWORD Effect) override {
+        const HRESULT result = TTestSource::GiveFeedback(Effect);
+        if (OnFeedback) OnFeedback();
+        return result;
+    }
+};
+}  // namespace
 
 class X11DragDrop : public X11Test {
 protected:
@@ -31,17 +48,38 @@ protected:
         X11Test::TearDown();
     }
     std::string Id(HWND h) { return std::to_string(Backend->NativeWindow(h)); }
-    // Presses on the source, moves onto the target twice and lets go there. The pause
-    // after the press lets the source take the capture before the pointer moves.
+    // Presses on the source, moves onto the target twice and lets go there. The move
+    // that starts the drag waits until the source holds the capture; the drag then runs
+    // its own loop, so each later step is sent from the source's feedback once the
+    // pointer is where the step before put it.
     void Drag() {
-        XdotoolWhilePumping({"mousemove", "--window", Id(Source), "20", "20", "mousedown", "1", "sleep", "0.2", "mousemove", "--window",
-                             Id(Target), "30", "30", "sleep", "0.2", "mousemove", "--window", Id(Target), "50", "40",
-                             "sleep", "0.2", "mouseup", "1"});
+        XdotoolWhilePumping({"mousemove", "--window", Id(Source), "20", "20", "mousedown", "1"});
+        for (int i = 0; i < 50 && GetCapture() != Source; ++i) Pump();
+        ASSERT_EQ(GetCapture(), Source);
+        TPoint first{30, 30}, second{50, 40};
+        ClientToScreen(Target, &first);
+        ClientToScreen(Target, &second);
+        int step = 0;
+        DropSource->OnFeedback = [&] {
+            TPoint at;
+            GetCursorPos(&at);
+            if (step == 0 && at == first) {
+                ++step;
+                StartXdotool({"mousemove", "--window", Id(Target), "50", "40"});
+            } else if (step == 1 && at == second) {
+                ++step;
+                StartXdotool({"mouseup", "1"});
+            }
+        };
+        XdotoolWhilePumping({"mousemove", "--window", Id(Target), "30", "30"});
+        FinishXdotools();
+        DropSource->OnFeedback = nullptr;
+        EXPECT_EQ(step, 2) << "the drag saw both moves";
     }
 
     HWND Source = nullptr, Target = nullptr;
     TInterfaceRef<TTestData> Data{new TTestData};
-    TInterfaceRef<TTestSource> DropSource{new TTestSource};
+    TInterfaceRef<TSteppingSource> DropSource{new TSteppingSource};
     TInterfaceRef<TTestTarget> DropTarget{new TTestTarget};
     HRESULT Result = E_FAIL;
     DWORD Effect = 12345;

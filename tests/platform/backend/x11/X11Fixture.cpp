@@ -189,6 +189,7 @@ void X11Test::Restart(bool SharedMemory) {
 }
 
 void X11Test::TearDown() {
+    FinishXdotools();
     App.reset();  // its windows go while the backend still shows them
     SetDisplayBackend(nullptr);
     Backend.reset();
@@ -238,6 +239,23 @@ void X11Test::XdotoolWhilePumping(const std::vector<std::string>& Args) {
     waiter.join();
     Pump();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
+}
+
+void X11Test::StartXdotool(const std::vector<std::string>& Args) {
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), Args.begin(), Args.end());
+    const pid_t pid = Spawn(all, nullptr);
+    ASSERT_GT(pid, 0) << "xdotool could not be started";
+    FStartedTools.push_back(pid);
+}
+
+void X11Test::FinishXdotools() {
+    for (int pid : FStartedTools) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
+    }
+    FStartedTools.clear();
 }
 
 void X11Test::SendCloseRequest(unsigned long Window) {

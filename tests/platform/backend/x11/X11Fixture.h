@@ -101,6 +101,11 @@ protected:
     // tool works (a symbol it puts on a spare key is gone from the key once the tool
     // ends); then pumps.
     void XdotoolWhilePumping(const std::vector<std::string>& Args);
+    // Starts xdotool with these arguments and returns at once: input sent from inside a
+    // loop the test does not run itself (a drag's own). FinishXdotools waits for every
+    // one started and checks that each succeeded.
+    void StartXdotool(const std::vector<std::string>& Args);
+    void FinishXdotools();
     // Sends what a window manager sends for a window's close button, and waits until the
     // server has handed it on.
     void SendCloseRequest(unsigned long Window);
@@ -112,4 +117,7 @@ protected:
     _XDisplay* Dpy = nullptr;  // the test's own connection
     std::unique_ptr<HeadlessApp> App;
     std::unique_ptr<TX11Backend> Backend;
+
+private:
+    std::vector<int> FStartedTools;
 };
