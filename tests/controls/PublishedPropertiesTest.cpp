@@ -11,6 +11,8 @@
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVCheckGroup.h"
+#include "controls/ZEVCurrencySettings.h"
+#include "controls/ZEVDateFormat.h"
 #include "controls/ZEVDockButton.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVExtListBox.h"
@@ -115,6 +117,9 @@ std::vector<Kind> Kinds() {
          {"EditLabel", "LabelPosition", "LabelSpacing", "LabelSync"}},
         {"TZEVLabeledMaskEdit", [] { return new TZEVLabeledMaskEdit(nullptr); },
          {"EditLabel", "LabelPosition", "LabelSpacing", "LabelSync"}},
+        {"TZEVDateFormat", [] { return new TZEVDateFormat(); }, {"Format", "FormatStr", "YearDelta"}},
+        {"TZEVCurrencySettings", [] { return new TZEVCurrencySettings(); },
+         {"SystemDefaults", "PositiveFormatStr", "NegativeFormatStr", "Symbol"}},
         {"TZEVCheckBox", [] { return new TZEVCheckBox(nullptr); },
          {"Alignment", "AllowGrayed", "AutoSize", "Checked", "State", "Color", "Flat", "FocusColor", "FocusStyle",
           "GlyphTransparent", "GlyphTransparentColor", "GlyphFlat", "GlyphNumber", "GlyphSize", "ImageList",
@@ -742,4 +747,18 @@ TEST_F(Published, ABoundLabelStoresOnlyAFocusControlOtherThanItsEdit) {
     label->SetFocusControl(&other);
     EXPECT_TRUE(IsStoredProp(label, focus));
     label->SetFocusControl(nullptr);
+}
+
+// Currency layouts taken from the system are not stored: the system's are read where the
+// form is opened.
+TEST_F(Published, CurrencyLayoutsAreStoredOnlyWhenTheUsersOwn) {
+    TZEVCurrencySettings currency;
+    for (const char* name : {"PositiveFormatStr", "NegativeFormatStr", "Symbol"}) {
+        const TPropInfo* p = GetPropInfo(&currency, name);
+        ASSERT_NE(p, nullptr) << name;
+        currency.SetSystemDefaults(cmSystem);
+        EXPECT_FALSE(IsStoredProp(&currency, p)) << name;
+        currency.SetSystemDefaults(cmUser);
+        EXPECT_TRUE(IsStoredProp(&currency, p)) << name;
+    }
 }
