@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "controls/ZEVAboutDlg.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
@@ -34,7 +35,10 @@
 #include "controls/base/ZEV3DCaption.h"
 #include "controls/base/ZEVBevel.h"
 #include "controls/base/ZEVDrawEdge.h"
+#include "controls/base/ZEVEffects.h"
 #include "controls/base/ZEVFillObjects.h"
+#include "controls/base/ZEVFormFill.h"
+#include "controls/base/ZEVFormStyler.h"
 #include "controls/base/ZEVGlyphTextLayout.h"
 #include "controls/base/ZEVIniCtrl.h"
 #include "platform/gfx/Bitmap.h"
@@ -215,6 +219,15 @@ std::vector<Kind> Kinds() {
          {"About", "Align", "Anchors", "Constraints", "DiagonalStyle", "EdgeStyle", "Enabled", "Filled",
           "FrameSides", "ParentShowHint", "ShowHint", "Soft", "StandardStyle", "Style", "Visible"}},
         {"TZEVMouseFencer", [] { return new TZEVMouseFencer(nullptr); }, {"About", "AutoActive", "Control", "Style"}},
+        {"TZEVBack", [] { return new TZEVBack(nullptr); },
+         {"About", "DefaultFill", "Enabled", "ImageList", "ImageIndex", "ListIndex", "PaintMode"}},
+        {"TZEVFormStyler", [] { return new TZEVFormStyler(nullptr); },
+         {"About", "Alignment", "Colors", "Enabled", "Font", "Font3D", "PaintMode", "Options"}},
+        {"TZEVAboutDlg", [] { return new TZEVAboutDlg(nullptr); },
+         {"CaptionTitle", "CustomButton", "Effect", "Hints", "CtlXP", "ShowHints", "CaptionFill", "Colors", "Position",
+          "RelatePos", "Appname", "Copyright", "Jump", "EMail", "Description", "UseDefault", "IconStyle",
+          "AppNameSize", "Style", "Version", "UseResInfo", "UseResVersionInfoStyle", "About", "ImageList",
+          "ImageIndex", "ListIndex"}},
         {"TZEVBevel", [] { return new TZEVBevel(); },
          {"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor", "BorderSides", "BorderWidth",
           "BorderInnerWidth", "EdgeStyle", "LightColor", "Mode", "ShadowColor", "StandardStyle"}},
@@ -231,6 +244,7 @@ std::vector<Kind> Kinds() {
           "ArrowPosition", "ArrowSize"}},
         {"TZEVGradient", [] { return new TZEVGradient(); },
          {"Color", "EndColor", "ColorCount", "Style", "PaletteRealize", "TwoColors"}},
+        {"TZEVShadow", [] { return new TZEVShadow(); }, {"Color", "Depth", "Style"}},
         {"TZEVFillObject", [] { return new TZEVFillObject(); },
          {"Style", "Bitmap", "Gradient", "TileMode", "Brush", "Alignment", "OffsetX", "OffsetY", "Options"}},
     };
@@ -316,6 +330,26 @@ TEST_F(Published, EveryListedPropertyIsPublished) {
         std::unique_ptr<TPersistent> o(k.make());
         for (const char* name : k.listed) EXPECT_NE(GetPropInfo(o.get(), name), nullptr) << k.name << "." << name;
     }
+}
+
+// The background effects are off in this system: their values are published, so that a form
+// holding them reads, and stay neutral whatever is read.
+TEST_F(Published, TheBackgroundEffectsPublishTheirValuesAndKeepThemOff) {
+    const Kind effects[] = {
+        {"TZEVBitmapEffectObject", [] { return new TZEVBitmapEffectObject(); },
+         {"AlphaBlend", "FlipVertical", "FlipHorizontal", "GrayScale", "Invert", "Buffered", "Brightness"}},
+        {"TZEVAlphaObject", [] { return new TZEVAlphaObject(); },
+         {"FillObject", "Strength", "ImageList", "ImageIndex", "ListIndex"}},
+    };
+    for (const Kind& k : effects) {
+        std::unique_ptr<TPersistent> o(k.make());
+        for (const char* name : k.listed) EXPECT_NE(GetPropInfo(o.get(), name), nullptr) << k.name << "." << name;
+    }
+    TZEVBitmapEffectObject fx;
+    SetOrdProp(&fx, "GrayScale", 1);
+    SetOrdProp(&fx, "Brightness", 40);
+    EXPECT_FALSE(fx.GrayScale());
+    EXPECT_EQ(fx.Brightness(), 0);
 }
 
 TEST_F(Published, EveryValueComesBackFromTheSettingsStorage) {
