@@ -25,17 +25,19 @@ const TPropList& TZEVBaseDialog::PublishedProperties() const {
             .Boolean("CaptionFill", &P::CaptionFill, &P::SetCaptionFill, false)
             .Integer("Colors", &P::Colors, &P::SetColors, 32)
             .Ordinal("Position",
-                     EnumTypeInfo("TZEVDlgPosition", {"bpCustom", "bpTopLeft", "bpTopCenter", "bpTopRight",
-                                                      "bpCenterLeft", "bpCenter", "bpCenterRight", "bpBottomLeft",
-                                                      "bpBottomCenter", "bpBottomRight"}),
+                     EnumTypeInfo("TZEVDlgPosition",
+                                  {"bpCustom", "bpTopLeft", "bpTopCenter", "bpTopRight", "bpCenterLeft", "bpCenter",
+                                   "bpCenterRight", "bpBottomLeft", "bpBottomCenter", "bpBottomRight"}),
                      &P::Position, &P::SetPosition, bpCenter)
             .Ordinal("RelatePos",
                      EnumTypeInfo("TZEVDlgPosRel", {"brScreen", "brScreenWorkArea", "brMainForm", "brActiveWindow"}),
                      &P::RelatePos, &P::SetRelatePos, brScreen)
             .Object("ImageList", &P::ImageList, &P::SetImageList)
             .Stored([](P* c) { return !ZEVIsGlobalIdent(c->ImageList()); })
-            .Integer("ImageIndex", &P::ImageIndex, [](P* c, Integer v) { c->SetIndex(0, v); }, 0)
-            .Integer("ListIndex", &P::ListIndex, [](P* c, Integer v) { c->SetIndex(1, v); }, 0)
+            .Integer(
+                "ImageIndex", &P::ImageIndex, [](P* c, Integer v) { c->SetIndex(0, v); }, 0)
+            .Integer(
+                "ListIndex", &P::ListIndex, [](P* c, Integer v) { c->SetIndex(1, v); }, 0)
             .List();
     return list;
 }
