@@ -41,6 +41,7 @@
 #include "controls/base/ZEVFormStyler.h"
 #include "controls/base/ZEVGlyphTextLayout.h"
 #include "controls/base/ZEVIniCtrl.h"
+#include "controls/base/ZEVTimer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Pens.h"
@@ -795,4 +796,16 @@ TEST_F(Published, CurrencyLayoutsAreStoredOnlyWhenTheUsersOwn) {
         currency.SetSystemDefaults(cmUser);
         EXPECT_TRUE(IsStoredProp(&currency, p)) << name;
     }
+}
+
+// A timer pool's tick is set where the pool is made or read, and comes back from a stream.
+TEST_F(Published, ATimerPoolReadsItsTickBack) {
+    TZEVTimerPool pool(nullptr, 250), copy(nullptr);
+    ASSERT_NE(GetPropInfo(&copy, "MinInterval"), nullptr);
+    ASSERT_NE(GetPropInfo(&copy, "About"), nullptr);
+    TMemoryStream stream;
+    stream.WriteComponent(&pool);
+    stream.SetPosition(0);
+    stream.ReadComponent(&copy);
+    EXPECT_EQ(copy.MinInterval(), 250);
 }
