@@ -18,6 +18,7 @@ class TZEVAboutDlg : public TZEVBaseDialog {
 public:
     explicit TZEVAboutDlg(TComponent* AOwner);
     ~TZEVAboutDlg() override;
+    const TPropList& PublishedProperties() const override;
 
     // Empty: the product name of the version information (with UseResInfo) or the title.
     const String& Appname() const { return FAppname; }

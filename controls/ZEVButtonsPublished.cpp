@@ -1,11 +1,10 @@
-// What the labels, the check box, the radio button, the push buttons, the speed button, the
+// What the check box, the radio button, the push buttons, the speed button, the
 // image-faced button and the button panel with its buttons publish.
 #include "controls/ZEVButton.h"
 #include "controls/ZEVButtonItems.h"
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVDockButton.h"
-#include "controls/ZEVLabel.h"
 #include "controls/ZEVMMButton.h"
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVSpeedButton.h"
@@ -55,27 +54,6 @@ TPublisher<T> PublishButtonControl(const TPropList& Base) {
     return p;
 }
 }  // namespace
-
-const TPropList& TZEVLabel::PublishedProperties() const {
-    using P = TZEVLabel;
-    static const TPropList list =
-        TPublisher<P>(TZEVBaseGraphicControl::PublishedProperties())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
-            .Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment)
-            .Boolean("AutoSize", &P::AutoSize, &P::SetAutoSize)
-            .Object("Bevel", &P::Bevel, &P::SetBevel)
-            .Boolean("FontSmoothing", &P::FontSmoothing, &P::SetFontSmoothing)
-            .Object("FontFX", &P::FontFX, &P::SetFontFx)
-            .Boolean("MultiLine", &P::MultiLine, &P::SetMultiLine)
-            .Boolean("ShowAccelChar", &P::ShowAccelChar, &P::SetShowAccelChar)
-            .Boolean("Twinkle", &P::Twinkle, &P::SetTwinkle)
-            .Ordinal("TwinkleColor", ZEVColorTypeInfo(), &P::TwinkleColor, &P::SetTwinkleColor)
-            .Integer("TwinkleVisible", &P::TwinkleVisible, &P::SetTwinkleVisible)
-            .Integer("TwinkleInVisible", &P::TwinkleInVisible, &P::SetTwinkleInVisible)
-            .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
-            .List();
-    return list;
-}
 
 const TPropList& TZEVCheckBox::PublishedProperties() const {
     using P = TZEVCheckBox;

@@ -19,12 +19,16 @@ public:
 
     TZEVCurrencyMode SystemDefaults() const { return FMode; }
     void SetSystemDefaults(TZEVCurrencyMode Value);
+    const TPropList& PublishedProperties() const override;
     // 0 PositiveFormatStr, 1 NegativeFormatStr, 2 Symbol.
     const String& GetString(int Index) const;
     void SetString(int Index, const String& Value);
     const String& PositiveFormatStr() const { return FPositive; }
     const String& NegativeFormatStr() const { return FNegative; }
     const String& Symbol() const { return FSymbol; }
+    void SetPositiveFormatStr(const String& Value) { SetString(0, Value); }
+    void SetNegativeFormatStr(const String& Value) { SetString(1, Value); }
+    void SetSymbol(const String& Value) { SetString(2, Value); }
     Byte GroupSize() const { return FGroupSize; }
     void SetGroupSize(Byte Value) { FGroupSize = Value; }
     Byte Decimals() const { return FDecimals; }

@@ -19,6 +19,7 @@ public:
     std::int8_t YearDelta() const { return FYearDelta; }
     void SetYearDelta(std::int8_t Value) { FYearDelta = Value; }
     void Assign(TPersistent* Source) override;
+    const TPropList& PublishedProperties() const override;
 
     // The layout in force; a custom layout's '/' is the date separator.
     String GetFormatStr() const;

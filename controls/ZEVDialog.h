@@ -23,6 +23,7 @@ class TZEVBaseDialog : public TZEVContainerComponent, public IZEVThemes {
 public:
     explicit TZEVBaseDialog(TComponent* AOwner);
     ~TZEVBaseDialog() override;
+    const TPropList& PublishedProperties() const override;
 
     // The interfaces are offered without counting: the owner frees the dialog.
     HRESULT QueryInterface(const TGUID& IID, void** Obj) override;

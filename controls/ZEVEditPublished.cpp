@@ -1,5 +1,7 @@
 // What the edit controls publish: the edit engine's settings, the caret, the custom
-// buttons, the masked edit's value settings and the bound label's placement.
+// buttons, the masked edit's value settings with its date layout and currency, and the bound label's placement.
+#include "controls/ZEVCurrencySettings.h"
+#include "controls/ZEVDateFormat.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVEditAutoComplete.h"
 #include "controls/ZEVLabel.h"
@@ -19,6 +21,10 @@ const TTypeInfo* UserButtonStyleTypeInfo() {
 const TTypeInfo* LabelPositionTypeInfo() {
     return EnumTypeInfo("TLabelPosition", {"lpAbove", "lpBelow", "lpLeft", "lpRight"});
 }
+const TTypeInfo* DateFormatsTypeInfo() {
+    return EnumTypeInfo("TZEVDateFormats", {"dfShortSystem", "dfLongSystem", "dfCustom"});
+}
+const TTypeInfo* CurrencyModeTypeInfo() { return EnumTypeInfo("TZEVCurrencyMode", {"cmSystem", "cmUser"}); }
 const TTypeInfo* MaskTypeTypeInfo() {
     return EnumTypeInfo("TZEVMaskType", {"meInteger", "meWord", "meFloat", "meFloatFixed", "meFloatNumber",
                                          "meCurrency", "meDate", "meTime", "meMask", "meNone"});
@@ -125,5 +131,33 @@ const TPropList& TZEVMaskEdit::PublishedProperties() const {
 
 const TPropList& TZEVLabeledMaskEdit::PublishedProperties() const {
     static const TPropList list = PublishBoundLabel<TZEVLabeledMaskEdit>(TZEVMaskEdit::PublishedProperties()).List();
+    return list;
+}
+
+const TPropList& TZEVDateFormat::PublishedProperties() const {
+    using P = TZEVDateFormat;
+    static const TPropList list = TPublisher<P>(TZEVObject::PublishedProperties())
+                                      .Ordinal("Format", DateFormatsTypeInfo(), &P::Format, &P::SetFormat, dfShortSystem)
+                                      .Str("FormatStr", &P::FormatStr, &P::SetFormatStr)
+                                      .Integer("YearDelta", &P::YearDelta, &P::SetYearDelta, -1)
+                                      .List();
+    return list;
+}
+
+// The layouts and the symbol are the user's only when not taken from the system: the system's
+// are read again where the form is opened.
+const TPropList& TZEVCurrencySettings::PublishedProperties() const {
+    using P = TZEVCurrencySettings;
+    const auto user = [](P* c) { return c->SystemDefaults() == cmUser; };
+    static const TPropList list =
+        TPublisher<P>(TZEVObject::PublishedProperties())
+            .Ordinal("SystemDefaults", CurrencyModeTypeInfo(), &P::SystemDefaults, &P::SetSystemDefaults, cmSystem)
+            .Str("PositiveFormatStr", &P::PositiveFormatStr, &P::SetPositiveFormatStr)
+            .Stored(user)
+            .Str("NegativeFormatStr", &P::NegativeFormatStr, &P::SetNegativeFormatStr)
+            .Stored(user)
+            .Str("Symbol", &P::Symbol, &P::SetSymbol)
+            .Stored(user)
+            .List();
     return list;
 }

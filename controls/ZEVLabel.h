@@ -17,9 +17,11 @@
 
 class TZEVTimer;
 class TReader;
+struct TTypeInfo;
 
 enum TZEVLabelOption : Byte { loPathEllipsis, loEndEllipsis, loEditControl };
 using TZEVLabelOptions = TSet<TZEVLabelOption>;
+const TTypeInfo* ZEVLabelOptionTypeInfo();
 enum TZEVJumpModes : Byte { jmInternet, jmApplication, jmNone, jmCustom };
 // Where a control's bound label sits beside it.
 enum TLabelPosition : int { lpAbove, lpBelow, lpLeft, lpRight };
@@ -197,11 +199,13 @@ private:
 class TZEVSimpleLabel : public TZEVCustomSimpleLabel {
 public:
     explicit TZEVSimpleLabel(TComponent* AOwner) : TZEVCustomSimpleLabel(AOwner) {}
+    const TPropList& PublishedProperties() const override;
 };
 
 class TZEVBoundLabel : public TZEVCustomSimpleLabel {
 public:
     explicit TZEVBoundLabel(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
 
     void SetWidth(int Value);
     void SetHeight(int Value);

@@ -20,9 +20,6 @@ const TTypeInfo* ListBoxStyleTypeInfo() {
                         {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"});
 }
 const TTypeInfo* IniUseTypeInfo() { return EnumTypeInfo("TZEVIniUse", {"ioUseLink", "ioUseGlobal", "ioNone"}); }
-const TTypeInfo* LabelOptionTypeInfo() {
-    return EnumTypeInfo("TZEVLabelOption", {"loPathEllipsis", "loEndEllipsis", "loEditControl"});
-}
 const TTypeInfo* ThumbStyleTypeInfo() { return EnumTypeInfo("TZEVThumbStyle", {"tsStandard", "tsCustom"}); }
 const TTypeInfo* GridLinesTypeInfo() {
     return EnumTypeInfo("TZEVLBGridLines", {"glNone", "glHorizontal", "glVertical", "glBoth"});
@@ -116,7 +113,7 @@ TPropList ListBoxProperties(const TPropList& Base) {
         .Str("IniKey", &P::IniKey, &P::SetIniKey)
         .Ordinal("IniUse", IniUseTypeInfo(), &P::IniUse, &P::SetIniUse, ioNone)
         .Ordinal("Style", ListBoxStyleTypeInfo(), &P::Style, &P::SetListBoxStyle, lbStandard)
-        .Set("ColumnOptions", LabelOptionTypeInfo(), &P::ColumnOptions, &P::SetColumnOptions, 0)
+        .Set("ColumnOptions", ZEVLabelOptionTypeInfo(), &P::ColumnOptions, &P::SetColumnOptions, 0)
         .Ordinal("GridHorzStyle", PenStyleTypeInfo(), &P::GridHorzStyle, [](P* c, TPenStyle v) { c->SetPenStyle(0, v); })
         .Ordinal("GridVertStyle", PenStyleTypeInfo(), &P::GridVertStyle, [](P* c, TPenStyle v) { c->SetPenStyle(1, v); })
         .Set("SelectedFontStyle", FontStyleTypeInfo(), &P::SelectedFontStyle, &P::SetSelectedFontStyle)

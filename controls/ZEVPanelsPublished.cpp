@@ -87,7 +87,9 @@ TPublisher<T> PublishGroupBox(const TPropList& Base) {
         .Integer("CaptionOffset", &T::CaptionOffset, &T::SetCaptionOffset, 8)
         .Boolean("CaptionParentFont", &T::CaptionParentFont, &T::SetCaptionParentFont)
         .Boolean("CtlXPCaptionColor", &T::CtlXPCaptionColor, &T::SetCtlXPCaptionColor)
-        .Boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar);
+        .Boolean("ShowAccelChar", &T::ShowAccelChar, &T::SetShowAccelChar)
+        .Boolean("DockSite", &T::DockSite, &T::SetDockSite, false)
+        .Boolean("UseDockManager", &T::UseDockManager, &T::SetUseDockManager, false);
     return p;
 }
 const TTypeInfo* GroupFocusStyleTypeInfo() {
@@ -157,6 +159,8 @@ const TPropList& TZEVSimplePanel::PublishedProperties() const {
     using P = TZEVSimplePanel;
     static const TPropList list = TPublisher<P>(TZEVCustomBevelPanel::PublishedProperties())
                                       .Boolean("Locked", &P::Locked, &P::SetLocked, false)
+                                      .Boolean("DockSite", &P::DockSite, &P::SetDockSite, false)
+                                      .Boolean("UseDockManager", &P::UseDockManager, &P::SetUseDockManager, false)
                                       .List();
     return list;
 }
@@ -226,6 +230,7 @@ const TPropList& TZEVScrollBar::PublishedProperties() const {
             .Boolean("AllowMousePos", &P::AllowMousePos, &P::SetAllowMousePos, true)
             .Boolean("UseGlobalTimer", &P::UseGlobalTimer, &P::SetUseGlobalTimer, false)
             .Boolean("HideFocus", &P::HideFocus, &P::SetHideFocus, false)
+            .Integer("HelpContext", &P::HelpContext, &P::SetHelpContext, 0)
             .List();
     return list;
 }

@@ -96,6 +96,9 @@ public:
     void SetUseGlobalTimer(bool Value) { FUseGlobalTimer = Value; }
     bool HideFocus() const { return FHideFocus; }
     void SetHideFocus(bool Value);
+    // The help topic of the bar, kept for the application's help.
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int Value) { FHelpContext = Value; }
     bool CanBeFocused() const { return FCanBeFocused; }
     // Also the tab stop of the bar and the thumb.
     void SetCanBeFocused(bool Value);
@@ -164,6 +167,7 @@ private:
     bool FAllowMousePos = true;
     bool FUseGlobalTimer = false;
     bool FHideFocus = false;
+    int FHelpContext = 0;
     bool FCanBeFocused = true;
     TZEVSpinButton* FUpButton = nullptr;
     TZEVSpinButton* FDownButton = nullptr;

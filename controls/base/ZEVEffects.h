@@ -23,6 +23,7 @@ public:
 
     void Assign(TPersistent* Source) override;
     String GetSetStr() override;
+    const TPropList& PublishedProperties() const override;
     // "Internal": the image list as a global identifier.
     void DefineProperties(TFiler* Filer) override;
 
@@ -67,6 +68,7 @@ public:
 
     void Assign(TPersistent* Source) override;
     String GetSetStr() override;
+    const TPropList& PublishedProperties() const override;
     // A change of a sub-object (the alpha part) makes the buffer invalid.
     void GetChange(TObject* Sender) override;
 

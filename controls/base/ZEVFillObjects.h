@@ -179,6 +179,7 @@ public:
 
     void Assign(TPersistent* Source) override;
     String GetSetStr() override;
+    const TPropList& PublishedProperties() const override;
 
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { Store(FColor, Value); }

@@ -20,6 +20,7 @@ class TZEVCustomFormFill : public TZEVWndProcComponent, public IZEVBackground {
 public:
     explicit TZEVCustomFormFill(TComponent* AOwner);
     ~TZEVCustomFormFill() override;
+    const TPropList& PublishedProperties() const override;
 
     // The interfaces are offered without counting: the owner frees the component.
     HRESULT QueryInterface(const TGUID& IID, void** Obj) override;

@@ -24,6 +24,7 @@ using TZEVFormStyleOptions = TSet<TZEVFormStyleOption>;
 class TZEVFormStyler : public TZEVWndProcComponent {
 public:
     explicit TZEVFormStyler(TComponent* AOwner);
+    const TPropList& PublishedProperties() const override;
     ~TZEVFormStyler() override;
 
     TAlignment Alignment() const { return FAlignment; }

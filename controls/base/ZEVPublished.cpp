@@ -2,6 +2,7 @@
 
 #include "controls/base/ZEV3DCaption.h"
 #include "controls/base/ZEVBevel.h"
+#include "controls/base/ZEVCont.h"
 #include "controls/base/ZEVControl.h"
 #include "controls/base/ZEVCustomControl.h"
 #include "controls/base/ZEVCustomImageList.h"
@@ -296,5 +297,48 @@ const TPropList& TZEVFillObject::PublishedProperties() const {
             .Set("Options", EnumTypeInfo("TZEVFillOption", {"foFillInner", "foQuickDraw", "foGrUseBitmap"}),
                  &P::Options, &P::SetOptions, static_cast<Int64>(TZEVFillOptions{foFillInner, foGrUseBitmap}.bits()))
             .List();
+    return list;
+}
+
+const TPropList& TZEVShadow::PublishedProperties() const {
+    using P = TZEVShadow;
+    static const TPropList list =
+        TPublisher<P>(TZEVObject::PublishedProperties())
+            .Ordinal("Color", ZEVColorTypeInfo(), &P::Color, &P::SetColor, clBtnShadow)
+            .Integer("Depth", &P::Depth, &P::SetDepth, 6)
+            .Ordinal("Style", EnumTypeInfo("TZEVShadowStyle", {"hssNone", "hssSolid", "hssTracing"}), &P::Style,
+                     &P::SetStyle, hssSolid)
+            .List();
+    return list;
+}
+
+// The strength is stored when it is not 0.6 to six places; an image list of the global
+// container is stored under its own identifier instead.
+const TPropList& TZEVAlphaObject::PublishedProperties() const {
+    using P = TZEVAlphaObject;
+    static const TPropList list =
+        TPublisher<P>(TZEVObject::PublishedProperties())
+            .Object("FillObject", &P::FillObject, &P::SetFillObject)
+            .Float("Strength", &P::Strength, &P::SetStrength)
+            .Stored([](P* c) { return static_cast<Int64>(static_cast<double>(c->Strength()) * 1000000) != 600000; })
+            .Object("ImageList", &P::ImageList, &P::SetImageList)
+            .Stored([](P* c) { return !ZEVIsGlobalIdent(c->ImageList()); })
+            .Integer("ImageIndex", &P::ImageIndex, &P::SetImageIndex, 0)
+            .Integer("ListIndex", &P::ListIndex, &P::SetListIndex, 0)
+            .List();
+    return list;
+}
+
+const TPropList& TZEVBitmapEffectObject::PublishedProperties() const {
+    using P = TZEVBitmapEffectObject;
+    static const TPropList list = TPublisher<P>(TZEVObject::PublishedProperties())
+                                      .Object("AlphaBlend", &P::AlphaBlend, &P::SetAlphaBlend)
+                                      .Boolean("FlipVertical", &P::FlipVertical, &P::SetFlipVertical, false)
+                                      .Boolean("FlipHorizontal", &P::FlipHorizontal, &P::SetFlipHorizontal, false)
+                                      .Boolean("GrayScale", &P::GrayScale, &P::SetGrayScale, false)
+                                      .Boolean("Invert", &P::Invert, &P::SetInvert, false)
+                                      .Boolean("Buffered", &P::Buffered, &P::SetBuffered, false)
+                                      .Integer("Brightness", &P::Brightness, &P::SetBrightness, 0)
+                                      .List();
     return list;
 }

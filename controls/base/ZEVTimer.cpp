@@ -5,6 +5,7 @@
 
 #include "controls/base/ZEVClass.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/Timers.h"
@@ -82,6 +83,16 @@ TZEVTimerPool::TZEVTimerPool(TComponent* AOwner, TZEVTimerInterval MinInterval)
 TZEVTimerPool::~TZEVTimerPool() {
     ClearTimers();
     if (FWindow != nullptr) DeallocateHWnd(FWindow);
+}
+
+const TPropList& TZEVTimerPool::PublishedProperties() const {
+    using P = TZEVTimerPool;
+    static const TPropList list = TPublisher<P>(TZEVCustomComponent::PublishedProperties())
+                                      .Str("About", &P::About, &P::SetAbout)
+                                      .Stored(false)
+                                      .Integer("MinInterval", &P::MinInterval, &P::SetMinInterval, 1000)
+                                      .List();
+    return list;
 }
 
 void TZEVTimerPool::SetMinInterval(TZEVTimerInterval Value) {

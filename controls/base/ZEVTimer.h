@@ -55,6 +55,7 @@ public:
     explicit TZEVTimerPool(TComponent* AOwner);
     TZEVTimerPool(TComponent* AOwner, TZEVTimerInterval MinInterval);
     ~TZEVTimerPool() override;
+    const TPropList& PublishedProperties() const override;
 
     TZEVTimerInterval MinInterval() const { return FMinInterval; }
     // Changes only while the pool is being loaded.

@@ -7,10 +7,13 @@
 #include <memory>
 #include <set>
 
+#include "controls/ZEVAboutDlg.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVButtonPanel.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVCheckGroup.h"
+#include "controls/ZEVCurrencySettings.h"
+#include "controls/ZEVDateFormat.h"
 #include "controls/ZEVDockButton.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVExtListBox.h"
@@ -32,15 +35,20 @@
 #include "controls/base/ZEV3DCaption.h"
 #include "controls/base/ZEVBevel.h"
 #include "controls/base/ZEVDrawEdge.h"
+#include "controls/base/ZEVEffects.h"
 #include "controls/base/ZEVFillObjects.h"
+#include "controls/base/ZEVFormFill.h"
+#include "controls/base/ZEVFormStyler.h"
 #include "controls/base/ZEVGlyphTextLayout.h"
 #include "controls/base/ZEVIniCtrl.h"
+#include "controls/base/ZEVTimer.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Pens.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/ui/Actions.h"
 #include "tests/controls/ControlsFixture.h"
 
 namespace {
@@ -56,17 +64,22 @@ struct Kind {
 std::vector<Kind> Kinds() {
     return {
         {"TZEVEdit", [] { return new TZEVEdit(nullptr); },
-         {"About", "AutoComplete", "AutoSelect", "AutoSize", "Bevel", "Caret", "CharCase", "Alignment",
-          "CustomButtons", "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "Flat",
-          "FocusOnMouseAbove", "Font", "Font3D", "HideSelection", "HighlightBack", "HighlightText", "ImageIndex",
-          "ImageList", "ListIndex", "MaxLength", "OEMConvert", "Options", "PasswordChar", "ReadOnly", "TabOnEnter",
-          "Text", "Transparent", "ParentFont", "Color", "Cursor", "TabStop", "CtlXP", "UseGlobalTimer", "BackFX",
-          "FaceController", "Ctl3D", "DragCursor", "DragMode", "Enabled", "Hint", "ParentColor", "ParentCtl3D",
-          "ParentShowHint", "ShowHint", "TabOrder", "Tag", "Visible", "Anchors", "Constraints", "DragKind",
-          "BiDiMode", "ParentBiDiMode"}},
+         {"About", "AutoComplete", "AutoSelect", "AutoSize", "Bevel", "Caret", "CharCase", "Alignment", "CustomButtons",
+          "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "Flat", "FocusOnMouseAbove", "Font",
+          "Font3D", "HideSelection", "HighlightBack", "HighlightText", "ImageIndex", "ImageList", "ListIndex",
+          "MaxLength", "OEMConvert", "Options", "PasswordChar", "ReadOnly", "TabOnEnter", "Text", "Transparent",
+          "ParentFont", "UseGlobalTimer", "Color", "Cursor", "TabStop", "CtlXP", "BackFX", "FaceController", "Ctl3D",
+          "DragCursor", "DragMode", "Enabled", "Hint", "ParentColor", "ParentCtl3D", "ParentShowHint", "PopupMenu",
+          "ShowHint", "TabOrder", "Tag", "Visible", "Anchors", "Constraints", "DragKind", "BiDiMode", "ParentBiDiMode"}},
         {"TZEVMaskEdit", [] { return new TZEVMaskEdit(nullptr); },
-         {"BlankChar", "CurrencySettings", "CustomButtonParentCtlXP", "DateSettings", "Decimals", "ForceMaskCheck",
-          "Mask", "MaskType", "MaxLength", "NumberBase", "Suffix", "Text"}},
+         {"About", "Alignment", "AutoSelect", "Bevel", "BlankChar", "Caret", "CharCase", "CurrencySettings",
+          "CustomButtons", "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "DateSettings",
+          "Decimals", "Flat", "FocusOnMouseAbove", "Font", "Font3D", "ForceMaskCheck", "ImageIndex", "ImageList",
+          "ListIndex", "Mask", "MaskType", "MaxLength", "NumberBase", "OEMConvert", "Options", "ReadOnly", "Suffix",
+          "TabOnEnter", "Text", "Transparent", "HideSelection", "HighlightBack", "HighlightText", "UseGlobalTimer",
+          "Color", "Cursor", "TabStop", "CtlXP", "BackFX", "FaceController", "Ctl3D", "DragCursor", "DragMode",
+          "Enabled", "Hint", "ParentColor", "ParentCtl3D", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "Tag",
+          "Visible", "Anchors", "Constraints", "DragKind", "BiDiMode", "ParentBiDiMode"}},
         {"TZEVListBox", [] { return new TZEVListBox(nullptr); },
          {"AllowResize", "Color", "Cursor", "Delimiter", "DragCursor", "DragMode", "Enabled", "ExtendedSelect", "Font",
           "GridHorzColor", "GridLines", "GridVertColor", "HeaderHeight", "HeaderSections", "HeaderVisible",
@@ -93,9 +106,25 @@ std::vector<Kind> Kinds() {
           "Align", "Anchors", "Color", "Constraints", "Font", "ImageList", "ImageIndex", "ListIndex", "ParentColor",
           "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop"}},
         {"TZEVLabel", [] { return new TZEVLabel(nullptr); },
-         {"Alignment", "AutoSize", "Bevel", "Caption", "FontFX", "FontSmoothing", "MultiLine", "ShowAccelChar",
-          "Transparent", "Twinkle", "TwinkleColor", "TwinkleVisible", "TwinkleInVisible", "ImageList", "ImageIndex",
-          "ListIndex", "CtlXP", "Color", "Font", "ParentFont", "Enabled", "Visible", "Hint", "ShowHint"}},
+         {"About", "Align", "Alignment", "AutoSize", "Bevel", "Caption", "Color", "Font", "FontFX", "MultiLine",
+          "Options", "ShowAccelChar", "Transparent", "Twinkle", "TwinkleVisible", "TwinkleInVisible", "TwinkleColor",
+          "Enabled", "FocusControl", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible",
+          "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode"}},
+        {"TZEVSimpleLabel", [] { return new TZEVSimpleLabel(nullptr); },
+         {"About", "Action", "Align", "FontSmoothing", "Caption", "Font", "Font3D", "Jump", "ActiveColor",
+          "InActiveColor", "JumpUnderline", "JumpMode", "Options", "Alignment", "AutoSize", "Color", "Enabled",
+          "FocusControl", "MultiLine", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowAccelChar",
+          "ShowHint", "Transparent", "Twinkle", "TwinkleColor", "TwinkleVisible", "TwinkleInVisible", "UseGlobalTimer",
+          "Visible", "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode"}},
+        {"TZEVBoundLabel", [] { return new TZEVBoundLabel(nullptr); },
+         {"Alignment", "Caption", "FocusControl", "Width", "Height", "Left", "Top", "Anchors", "Constraints"}},
+        {"TZEVLabeledEdit", [] { return new TZEVLabeledEdit(nullptr); },
+         {"EditLabel", "LabelPosition", "LabelSpacing", "LabelSync"}},
+        {"TZEVLabeledMaskEdit", [] { return new TZEVLabeledMaskEdit(nullptr); },
+         {"EditLabel", "LabelPosition", "LabelSpacing", "LabelSync"}},
+        {"TZEVDateFormat", [] { return new TZEVDateFormat(); }, {"Format", "FormatStr", "YearDelta"}},
+        {"TZEVCurrencySettings", [] { return new TZEVCurrencySettings(); },
+         {"SystemDefaults", "PositiveFormatStr", "NegativeFormatStr", "Symbol"}},
         {"TZEVCheckBox", [] { return new TZEVCheckBox(nullptr); },
          {"Alignment", "AllowGrayed", "AutoSize", "Checked", "State", "Color", "Flat", "FocusColor", "FocusStyle",
           "GlyphTransparent", "GlyphTransparentColor", "GlyphFlat", "GlyphNumber", "GlyphSize", "ImageList",
@@ -134,8 +163,11 @@ std::vector<Kind> Kinds() {
           "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "SmallBar", "Style", "UseFontColor",
           "Visible"}},
         {"TZEVGroupBox", [] { return new TZEVGroupBox(nullptr); },
-         {"Alignment", "Caption", "CaptionFont", "CaptionFont3D", "CaptionOffset", "CaptionParentFont", "Bevel",
-          "ShowAccelChar", "Transparent", "ImageList", "ImageIndex", "ListIndex"}},
+         {"Alignment", "Caption", "CaptionFont", "CaptionFont3D", "CaptionOffset", "CaptionParentFont", "ShowAccelChar",
+          "CtlXP", "CtlXPCaptionColor", "Bevel", "Transparent", "BackFX", "ImageList", "ImageIndex", "ListIndex",
+          "About", "Align", "Anchors", "Color", "Constraints", "Ctl3D", "Enabled", "Font", "ParentColor", "ParentCtl3D",
+          "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "DockSite",
+          "UseDockManager", "DragCursor", "DragKind", "DragMode"}},
         {"TZEVRadioGroup", [] { return new TZEVRadioGroup(nullptr); },
          {"Caption", "Alignment", "CaptionFont", "Items", "ItemIndex", "Columns", "ItemHeight", "ItemOffset",
           "MultiLine", "BtnAlignment", "GlyphSize", "GlyphTransparent", "FocusStyle", "FocusColor", "ReadOnly",
@@ -151,7 +183,10 @@ std::vector<Kind> Kinds() {
         {"TZEVScrollBar", [] { return new TZEVScrollBar(nullptr); },
          {"Kind", "Min", "Max", "Position", "SmallChange", "LargeChange", "ButtonWidth", "ThumbLength", "ThumbMode",
           "BarWidth", "ThumbFlat", "ThumbColor", "ThumbBevel", "ThumbCursor", "Back", "BackStyle", "AllowMousePos",
-          "UseGlobalTimer", "HideFocus", "Bevel", "CtlXP", "TabStop", "Flat", "Transparent"}},
+          "UseGlobalTimer", "HideFocus", "About", "Align", "Anchors", "Bevel", "BiDiMode", "Color", "Constraints",
+          "Ctl3D", "CtlXP", "Cursor", "DragCursor", "DragKind", "DragMode", "Enabled", "Flat", "HelpContext", "Hint",
+          "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
+          "TabStop", "Transparent", "Visible"}},
         {"TZEVCheckGroup", [] { return new TZEVCheckGroup(nullptr); },
          {"BtnAlignment", "Columns", "FlatGlyphs", "FocusStyle", "FocusColor", "UseFocusColor", "Font3D",
           "GlyphImageList", "GlyphImageIndex", "GlyphListIndex", "GlyphFlat", "GlyphSize", "GlyphTransparent",
@@ -160,7 +195,7 @@ std::vector<Kind> Kinds() {
           "BiDiMode", "Caption", "CaptionFont", "CaptionFont3D", "CaptionOffset", "CaptionParentFont", "Color",
           "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ImageList", "ImageIndex",
           "ListIndex", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowAccelChar",
-          "ShowHint", "TabOrder", "Transparent", "Visible"}},
+          "ShowHint", "TabOrder", "Transparent", "Visible", "CtlXP", "CtlXPCaptionColor", "BackFX"}},
         {"TZEVButtonPanel", [] { return new TZEVButtonPanel(nullptr); },
          {"Buttons", "ButtonHeight", "ButtonWidth", "ButtonStyle", "ButtonParentCtlXP", "CtlXP", "About", "Align",
           "Anchors", "AutoSize", "Bevel", "BiDiMode", "Color", "Constraints", "DockSite", "DragCursor", "DragKind",
@@ -169,9 +204,9 @@ std::vector<Kind> Kinds() {
           "UseDockManager", "Visible"}},
         {"TZEVSimplePanel", [] { return new TZEVSimplePanel(nullptr); },
          {"Bevel", "Locked", "NoHandleUpdate", "AllowMoving", "AllowSizing", "ControlLocked", "SizeGrip", "CtlXP",
-          "Transparent", "About", "Align", "Anchors", "Color", "Constraints", "Ctl3D", "Enabled", "Font",
-          "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
-          "TabStop", "Visible", "DragKind", "DragMode"}},
+          "Transparent", "About", "Align", "Anchors", "Color", "Constraints", "Ctl3D", "Enabled", "Font", "ParentColor",
+          "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
+          "DockSite", "UseDockManager", "DragCursor", "DragKind", "DragMode"}},
         {"TZEVCustomScrollBox", [] { return new TZEVCustomScrollBox(nullptr); },
          {"About", "BorderStyle", "Ctl3D", "ParentCtl3D", "FullRepaint", "SaveResources", "Align", "Color",
           "Enabled", "Font", "Visible"}},
@@ -185,6 +220,15 @@ std::vector<Kind> Kinds() {
          {"About", "Align", "Anchors", "Constraints", "DiagonalStyle", "EdgeStyle", "Enabled", "Filled",
           "FrameSides", "ParentShowHint", "ShowHint", "Soft", "StandardStyle", "Style", "Visible"}},
         {"TZEVMouseFencer", [] { return new TZEVMouseFencer(nullptr); }, {"About", "AutoActive", "Control", "Style"}},
+        {"TZEVBack", [] { return new TZEVBack(nullptr); },
+         {"About", "DefaultFill", "Enabled", "ImageList", "ImageIndex", "ListIndex", "PaintMode"}},
+        {"TZEVFormStyler", [] { return new TZEVFormStyler(nullptr); },
+         {"About", "Alignment", "Colors", "Enabled", "Font", "Font3D", "PaintMode", "Options"}},
+        {"TZEVAboutDlg", [] { return new TZEVAboutDlg(nullptr); },
+         {"CaptionTitle", "CustomButton", "Effect", "Hints", "CtlXP", "ShowHints", "CaptionFill", "Colors", "Position",
+          "RelatePos", "Appname", "Copyright", "Jump", "EMail", "Description", "UseDefault", "IconStyle",
+          "AppNameSize", "Style", "Version", "UseResInfo", "UseResVersionInfoStyle", "About", "ImageList",
+          "ImageIndex", "ListIndex"}},
         {"TZEVBevel", [] { return new TZEVBevel(); },
          {"StyleInner", "StyleOuter", "WidthInner", "WidthOuter", "BorderColor", "BorderSides", "BorderWidth",
           "BorderInnerWidth", "EdgeStyle", "LightColor", "Mode", "ShadowColor", "StandardStyle"}},
@@ -201,6 +245,7 @@ std::vector<Kind> Kinds() {
           "ArrowPosition", "ArrowSize"}},
         {"TZEVGradient", [] { return new TZEVGradient(); },
          {"Color", "EndColor", "ColorCount", "Style", "PaletteRealize", "TwoColors"}},
+        {"TZEVShadow", [] { return new TZEVShadow(); }, {"Color", "Depth", "Style"}},
         {"TZEVFillObject", [] { return new TZEVFillObject(); },
          {"Style", "Bitmap", "Gradient", "TileMode", "Brush", "Alignment", "OffsetX", "OffsetY", "Options"}},
     };
@@ -286,6 +331,26 @@ TEST_F(Published, EveryListedPropertyIsPublished) {
         std::unique_ptr<TPersistent> o(k.make());
         for (const char* name : k.listed) EXPECT_NE(GetPropInfo(o.get(), name), nullptr) << k.name << "." << name;
     }
+}
+
+// The background effects are off in this system: their values are published, so that a form
+// holding them reads, and stay neutral whatever is read.
+TEST_F(Published, TheBackgroundEffectsPublishTheirValuesAndKeepThemOff) {
+    const Kind effects[] = {
+        {"TZEVBitmapEffectObject", [] { return new TZEVBitmapEffectObject(); },
+         {"AlphaBlend", "FlipVertical", "FlipHorizontal", "GrayScale", "Invert", "Buffered", "Brightness"}},
+        {"TZEVAlphaObject", [] { return new TZEVAlphaObject(); },
+         {"FillObject", "Strength", "ImageList", "ImageIndex", "ListIndex"}},
+    };
+    for (const Kind& k : effects) {
+        std::unique_ptr<TPersistent> o(k.make());
+        for (const char* name : k.listed) EXPECT_NE(GetPropInfo(o.get(), name), nullptr) << k.name << "." << name;
+    }
+    TZEVBitmapEffectObject fx;
+    SetOrdProp(&fx, "GrayScale", 1);
+    SetOrdProp(&fx, "Brightness", 40);
+    EXPECT_FALSE(fx.GrayScale());
+    EXPECT_EQ(fx.Brightness(), 0);
 }
 
 TEST_F(Published, EveryValueComesBackFromTheSettingsStorage) {
@@ -603,4 +668,144 @@ TEST_F(Published, AScrollBoxTakesAStoredBorderStyleAndKeepsNone) {
     TZEVCustomScrollBox box(nullptr);
     EXPECT_NO_THROW(stream.ReadComponent(&box));
     EXPECT_EQ(box.BorderStyle(), bsNone);
+}
+
+namespace {
+// One control's added values: set on a control of the form, then checked on a second one
+// read from the first's stream.
+struct RoundTrip {
+    const char* name;
+    std::function<TControl*(TForm*)> make;
+    std::function<void(TControl*)> set, check;
+};
+template <class T>
+RoundTrip Trip(const char* Name, std::function<void(T*)> Set, std::function<void(T*)> Check) {
+    return {Name,
+            [](TForm* Form) -> TControl* {
+                auto* c = new T(Form);
+                c->SetParent(Form);
+                return c;
+            },
+            [Set](TControl* c) { Set(static_cast<T*>(c)); }, [Check](TControl* c) { Check(static_cast<T*>(c)); }};
+}
+}  // namespace
+
+// The labels keep their text options, focus control, action and link; the group box and the
+// panel their docking; the scroll bar its help topic.
+TEST_F(Published, LabelsPanelsAndTheScrollBarKeepWhatTheyAdd) {
+    TForm* form = ShownForm();
+    auto* target = Place<TZEVEdit>(form, 10, 10, 120, 21);
+    target->SetName("Edit1");
+    auto* action = new TAction(form);
+    action->SetName("Action1");
+    const RoundTrip cases[] = {
+        Trip<TZEVLabel>(
+            "label",
+            [&](TZEVLabel* c) {
+                c->SetOptions(TZEVLabelOptions{loEndEllipsis});
+                c->SetFocusControl(target);
+            },
+            [&](TZEVLabel* c) {
+                EXPECT_EQ(c->Options(), TZEVLabelOptions{loEndEllipsis});
+                EXPECT_EQ(c->FocusControl(), target);
+            }),
+        Trip<TZEVSimpleLabel>(
+            "simple label",
+            [&](TZEVSimpleLabel* c) {
+                c->SetAction(action);
+                c->SetJump("http://127.0.0.1/");
+                c->SetJumpMode(jmInternet);
+                c->SetJumpUnderLine(false);
+                c->SetActiveColor(static_cast<TColor>(0x00FF00));
+                c->SetInActiveColor(static_cast<TColor>(0x0000FF));
+                c->Font3D()->SetLightDepth(2);
+                c->SetOptions(TZEVLabelOptions{loPathEllipsis});
+                c->SetFocusControl(target);
+            },
+            [&](TZEVSimpleLabel* c) {
+                EXPECT_EQ(c->Action(), action);
+                EXPECT_EQ(c->Jump(), "http://127.0.0.1/");
+                EXPECT_EQ(c->JumpMode(), jmInternet);
+                EXPECT_FALSE(c->JumpUnderline());
+                EXPECT_EQ(c->ActiveColor(), static_cast<TColor>(0x00FF00));
+                EXPECT_EQ(c->InActiveColor(), static_cast<TColor>(0x0000FF));
+                EXPECT_EQ(c->Font3D()->LightDepth(), 2);
+                EXPECT_EQ(c->Options(), TZEVLabelOptions{loPathEllipsis});
+                EXPECT_EQ(c->FocusControl(), target);
+            }),
+        Trip<TZEVGroupBox>(
+            "group box",
+            [](TZEVGroupBox* c) {
+                c->SetDockSite(true);
+                c->SetUseDockManager(true);
+            },
+            [](TZEVGroupBox* c) {
+                EXPECT_TRUE(c->DockSite());
+                EXPECT_TRUE(c->UseDockManager());
+            }),
+        Trip<TZEVSimplePanel>(
+            "simple panel",
+            [](TZEVSimplePanel* c) {
+                c->SetDockSite(true);
+                c->SetUseDockManager(true);
+            },
+            [](TZEVSimplePanel* c) {
+                EXPECT_TRUE(c->DockSite());
+                EXPECT_TRUE(c->UseDockManager());
+            }),
+        Trip<TZEVScrollBar>(
+            "scroll bar", [](TZEVScrollBar* c) { c->SetHelpContext(17); },
+            [](TZEVScrollBar* c) { EXPECT_EQ(c->HelpContext(), 17); }),
+    };
+    for (const RoundTrip& t : cases) {
+        SCOPED_TRACE(t.name);
+        TControl* original = t.make(form);
+        TControl* copy = t.make(form);
+        t.set(original);
+        TMemoryStream stream;
+        stream.WriteComponent(original);
+        stream.SetPosition(0);
+        stream.ReadComponent(copy);
+        t.check(copy);
+    }
+}
+
+// The label an edit holds names the edit as its focus control without storing it; another
+// focus control is stored.
+TEST_F(Published, ABoundLabelStoresOnlyAFocusControlOtherThanItsEdit) {
+    TZEVEdit edit(nullptr), other(nullptr);
+    auto* label = new TZEVBoundLabel(&edit);
+    const TPropInfo* focus = GetPropInfo(label, "FocusControl");
+    ASSERT_NE(focus, nullptr);
+    label->SetFocusControl(&edit);
+    EXPECT_FALSE(IsStoredProp(label, focus));
+    label->SetFocusControl(&other);
+    EXPECT_TRUE(IsStoredProp(label, focus));
+    label->SetFocusControl(nullptr);
+}
+
+// Currency layouts taken from the system are not stored: the system's are read where the
+// form is opened.
+TEST_F(Published, CurrencyLayoutsAreStoredOnlyWhenTheUsersOwn) {
+    TZEVCurrencySettings currency;
+    for (const char* name : {"PositiveFormatStr", "NegativeFormatStr", "Symbol"}) {
+        const TPropInfo* p = GetPropInfo(&currency, name);
+        ASSERT_NE(p, nullptr) << name;
+        currency.SetSystemDefaults(cmSystem);
+        EXPECT_FALSE(IsStoredProp(&currency, p)) << name;
+        currency.SetSystemDefaults(cmUser);
+        EXPECT_TRUE(IsStoredProp(&currency, p)) << name;
+    }
+}
+
+// A timer pool's tick is set where the pool is made or read, and comes back from a stream.
+TEST_F(Published, ATimerPoolReadsItsTickBack) {
+    TZEVTimerPool pool(nullptr, 250), copy(nullptr);
+    ASSERT_NE(GetPropInfo(&copy, "MinInterval"), nullptr);
+    ASSERT_NE(GetPropInfo(&copy, "About"), nullptr);
+    TMemoryStream stream;
+    stream.WriteComponent(&pool);
+    stream.SetPosition(0);
+    stream.ReadComponent(&copy);
+    EXPECT_EQ(copy.MinInterval(), 250);
 }
