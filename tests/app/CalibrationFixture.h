@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/SerialDrv.h"
+#include "grid/editors/VivIdov.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Menus.h"
@@ -59,21 +60,14 @@ struct CalibrationBench {
                                         "\r\nMBTCPIP_RTU=0\r\nRetries=1\r\n")) {
         TMain_Form* m = c.main;
         if (Serial) {
-            m->ConnMode = SerialMode;
-            m->CommPortTable = {static_cast<SerialDrv::TComPortNumber>(CalibrationComPort - 1)};
-            m->CommPort_index = 0;
-            m->BoudRate_index = 3;  // 9600
-            m->NetAddr = 247;
+            c.OnSerialLine(CalibrationComPort);
             clock.Line = m->Main_SerialPortDriver;
         } else {
-            m->ConnMode = ModbusTCPMode;
-            m->DevIP = "127.000.000.001";
-            m->DevPort = std::to_string(sim.TcpPort());
-            m->MBTCPIP_RTU = false;
+            c.OnTCP(sim.TcpPort(), false);
         }
-        m->Retries = 1;
+        c.OneSendingEach();
         m->SetConfiguratorMode(Model);
-        m->ConnectionWindowVisible = false;  // the instrument is used from the main window
+        c.UsedFromMainWindow();
         c.app.ClearBoxes();
         clock.Advance(c.app.TestClock().Milliseconds());
         SetClock(&clock);

@@ -10,7 +10,6 @@
 #include "app/Adjustment.h"
 #include "app/ModeSelect.h"
 #include "app/PortSettings.h"
-#include "app/program/ConfiguratorWindows.h"
 #include "platform/rtl/Files.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -36,12 +35,8 @@ inline std::string SettingsText(const std::string& Lines = "") {
     return "[Settings]\r\nDevIP=127.0.0.1\r\n" + Lines;
 }
 
-struct StartedConfigurator {
-    HeadlessApp app;
-    // The program's windows in its order, the main window one that tests can drive.
-    TTestMain_Form* main = (ExpectNoPortNote(app), app.CreateForm<TTestMain_Form>());
-    bool made = (CreateWindowsAfterMain(app.App()), true);
-    TRedIzevozUvuv* grid = main->Pars_RedIzevozUvuv;
-
-    const ParameterGroup& Group(Integer Number) const { return main->ParameterGroups[main->CatalogueGroups[Number]]; }
+// Every window made in the program's order after the main window, which tests drive.
+struct StartedConfigurator : MainWindow {
+    StartedConfigurator() : MainWindow(MadeWindows::All) {}
+    TTestMain_Form* main = form;
 };

@@ -97,7 +97,7 @@ TEST(ConfiguratorMode, WithReadingOnOpeningAGroupOpensClosedAndReadsWhenOpened) 
     EXPECT_TRUE(readings.Visible);
     EXPECT_FALSE(readings.Open);
     EXPECT_FALSE(c.Group(GroupSerialNetwork).Open);
-    c.main->RequestQueueCount = 0;
+    c.DropQueuedRequests();
     c.main->Pars_RedIzevozUvuvExpandNode(c.grid, readings.NodeRow, readings.FirstRow);
     EXPECT_TRUE(readings.Open);
     EXPECT_EQ(c.main->RequestQueueCount, 7);
@@ -124,7 +124,7 @@ TEST(ConfiguratorMode, TheInstrumentsModelIdentifierSelectsTheModel) {
     const TNamedRow& name = c.main->CatalogueRows.ModelName;
     c.main->ParameterSlots[name.Slot].Int->Value = 263;
     c.grid->SetCells(6, name.Row, "OK [ Val = 0x0107 ]");
-    c.main->RequestQueueCount = 0;
+    c.DropQueuedRequests();
     c.main->SelectModeFromDeviceModel();
     EXPECT_EQ(c.main->ModelIndex, 7);
     EXPECT_EQ(c.main->Caption(), "Конфигуратор - Ярен-М.RS.Р");
@@ -150,7 +150,7 @@ TEST(ConfiguratorMode, CommandsAreGreyedWhileRequestsRun) {
         for (TMenuItem* item : waiting) EXPECT_FALSE(item->Enabled()) << item->Name();
         EXPECT_FALSE(Adjustment_Form->Enabled());
 
-        f->RequestQueueCount = 0;  // as a reply would leave it
+        c.DropQueuedRequests();  // as a reply would leave it
         f->Sender_TimerTimer(nullptr);
         for (TMenuItem* item : waiting) EXPECT_TRUE(item->Enabled()) << item->Name();
         EXPECT_TRUE(Adjustment_Form->Enabled());

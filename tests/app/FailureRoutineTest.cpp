@@ -155,7 +155,7 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
         TTestMain_Form* f = w.form;
         TPie* pie = w.app.CreateForm<TPortSettings_Form>()->NetScanProgress_Pie;
         f->ConnMode = UDPMode;
-        f->Retries = 1;
+        w.OneSendingEach();
         f->NetScanActive = scan;
         Byte status = 0;
         String text;

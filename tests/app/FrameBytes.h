@@ -75,14 +75,14 @@ private:
 class FrameLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MBTCPIPArgs = TMBTCPIPArgs{};
+        w.NoTransactionOpen();
         MBTCPIPArgs.SlaveAddr = 247;
         FrameLinks.PasswordText = [this] { return password; };
     }
     void TearDown() override { FrameLinks = TFrameLinks{}; }
 
-    HeadlessApp app;
-    TReplyRecordingForm* form = (ExpectNoPortNote(app), app.CreateForm<TReplyRecordingForm>());
+    MainWindow w;
+    TTestMain_Form* form = w.form;
     String password;
     FailureLog failures{form};
     // Good replies applied so far.

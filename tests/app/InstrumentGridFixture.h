@@ -20,27 +20,12 @@ constexpr int SimulatedComPort = 5;
 
 struct InstrumentGrid : ParameterGridWindow {
     InstrumentGrid() {
-        MBTCPIPArgs = TMBTCPIPArgs{};
-        form->Retries = 1;
+        w.NoTransactionOpen();
+        w.OneSendingEach();
     }
-    void OnSerialLine(Byte Address = 247) {
-        form->ConnMode = SerialMode;
-        form->CommPortTable = {static_cast<SerialDrv::TComPortNumber>(SimulatedComPort - 1)};
-        form->CommPort_index = 0;
-        form->BoudRate_index = 3;  // 9600
-        form->NetAddr = Address;
-    }
-    void OnTCP(int Port, bool ModbusTCPFraming) {
-        form->ConnMode = ModbusTCPMode;
-        form->DevIP = "127.000.000.001";
-        form->DevPort = IntToStr(Port);
-        form->MBTCPIP_RTU = ModbusTCPFraming;
-    }
-    void OnUDP(Word Serial) {
-        form->ConnMode = UDPMode;
-        form->DevIP = "127.000.000.001";
-        form->SerNum = Serial;
-    }
+    void OnSerialLine(Byte Address = 247) { w.OnSerialLine(SimulatedComPort, Address); }
+    void OnTCP(int Port, bool ModbusTCPFraming) { w.OnTCP(Port, ModbusTCPFraming); }
+    void OnUDP(Word Serial) { w.OnUDP(Serial); }
 
     // Runs the dispatcher until Done holds (or a generous limit), waiting for real for
     // each reply to reach the port or the listener before the clock moves on.

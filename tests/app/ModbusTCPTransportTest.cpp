@@ -71,8 +71,7 @@ TEST(ModbusTCPTransport, BothFramingsCarryTheRequestAndTakeTheReplyWholeEvenInTw
         SimulatedInstrument sim(args);
         NetworkWindow w(ModbusTCPMode);
         TMain_Form* f = w.form;
-        f->DevPort = IntToStr(sim.TcpPort());
-        f->MBTCPIP_RTU = c.modbusTCP;
+        w.OnTCP(sim.TcpPort(), c.modbusTCP);
         f->SenderTimerInterval_TCPIP_MODE = 250;
         Byte status = 0;
         String text;
@@ -92,7 +91,7 @@ TEST(ModbusTCPTransport, BothFramingsCarryTheRequestAndTakeTheReplyWholeEvenInTw
 TEST(ModbusTCPTransport, EachTransactionOpensItsOwnConnectionAndAdvancesTheCounter) {
     SimulatedInstrument sim({"--tcp", "127.0.0.1:0", "--still"});
     NetworkWindow w(ModbusTCPMode);
-    w.form->DevPort = IntToStr(sim.TcpPort());
+    w.OnTCP(sim.TcpPort());
     MBTCPIPArgs.TransactionId = 0x01FF;
     w.Read("Сетевой адрес");
     w.Read("Сетевой адрес");
@@ -131,20 +130,17 @@ TEST(ModbusTCPTransport, FailuresReachTheFailureRoutineWithTheirTextsInTime) {
         NetworkWindow w(ModbusTCPMode);
         TMain_Form* f = w.form;
         f->WinsockTimeout = 10;
-        f->DevPort = IntToStr(ClosedLoopbackPort());
+        w.OnTCP(ClosedLoopbackPort());
         if (!c.sim.empty()) {
             std::vector<std::string> args{"--tcp", "127.0.0.1:0"};
             args.insert(args.end(), c.sim.begin(), c.sim.end());
             sim = std::make_unique<SimulatedInstrument>(args);
-            f->DevPort = IntToStr(sim->TcpPort());
+            w.OnTCP(sim->TcpPort());
         }
-        if (String(c.what) == "unknown host") {
-            f->Domen_IP_Mode = true;
-            f->DomenName = "no-such-instrument.invalid";
-        }
+        if (String(c.what) == "unknown host") w.ByHostName("no-such-instrument.invalid");
         if (String(c.what) == "dropped") {
             dropping = std::make_unique<DroppingListener>();
-            f->DevPort = IntToStr(dropping->Port());
+            w.OnTCP(dropping->Port());
         }
         Byte status = 0;
         String text;
@@ -164,15 +160,14 @@ TEST(ModbusTCPTransport, ZeroPaddedAddressesAndHostNamesReachTheirListener) {
     SimulatedInstrument first({"--tcp", "127.0.0.1:0", "--still"});
     NetworkWindow w(ModbusTCPMode);
     TMain_Form* f = w.form;
+    w.OnTCP(tenth.TcpPort());
     f->DevIP = "127.000.000.010";
-    f->DevPort = IntToStr(tenth.TcpPort());
     w.Read("Сетевой адрес");
     EXPECT_EQ(w.replies.size(), 1u);
     EXPECT_NE(tenth.WaitForLine("<- 01 00"), "");
 
-    f->Domen_IP_Mode = true;
-    f->DomenName = "localhost";
-    f->DevPort = IntToStr(first.TcpPort());
+    w.OnTCP(first.TcpPort());
+    w.ByHostName("localhost");
     w.Read("Сетевой адрес");
     EXPECT_EQ(w.replies.size(), 2u);
     EXPECT_EQ(MBTCPIPArgs.IPText, "127.0.0.1");

@@ -38,11 +38,7 @@ struct ScanConfigurator : StartedConfigurator {
     TPortSettings_Form* w = PortSettings_Form;
     TZEVListBox* list = w->NetList_ZEVListBox;
 
-    ScanConfigurator() {
-        app.RunUntilIdle();
-        main->RequestQueueCount = 0;  // the reads of the group the window opened, if any
-        app.ClearBoxes();
-    }
+    ScanConfigurator() { Settle(); }
 
     std::vector<std::vector<String>> Rows(int Columns = 5) {
         std::vector<std::vector<String>> rows;

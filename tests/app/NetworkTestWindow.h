@@ -20,20 +20,10 @@
 inline const bool kLoopbackGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
 
 struct NetworkWindow : MainWindow {
-    std::vector<Bytes>& replies = recorder->Replies;
-    std::vector<Word>& replySerials = recorder->ReplySerials;
-
     explicit NetworkWindow(Integer Mode) {
-        MBTCPIPArgs = TMBTCPIPArgs{};
-        form->ConnMode = Mode;
-        form->DevIP = "127.000.000.001";
-        form->Retries = 1;
-    }
-
-    // Queues a read of the captioned row and lets the dispatcher send it at once.
-    void Read(const String& Caption, Byte* Status = nullptr, String* Text = nullptr) {
-        ASSERT_TRUE(form->QueueModbusRequest(SlotOf(Caption), true, Status, 0, Text)) << Caption;
-        form->Sender_TimerTimer(form->Sender_Timer);
+        NoTransactionOpen();
+        OnLoopback(Mode);
+        OneSendingEach();
     }
 
     // Runs the work handed to the main thread (datagrams from the listener) until Done

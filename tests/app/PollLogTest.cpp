@@ -83,9 +83,9 @@ TEST(PollLog, EachPolledReplyAppendsALineWhileLoggingIsOn) {
     std::remove(PollLogFile::Path().c_str());
     f->Log_MenuItemClick(f->Log_MenuItem);
     ASSERT_FALSE(f->Log);
-    const size_t replies = p.w.recorder->Replies.size();
+    const size_t replies = p.w.replies.size();
     f->SetPolling(true);
-    ASSERT_TRUE(p.RunUntil([&] { return p.w.recorder->Replies.size() >= replies + 2; }));
+    ASSERT_TRUE(p.RunUntil([&] { return p.w.replies.size() >= replies + 2; }));
     EXPECT_EQ(f->PollLogLines->Count(), 0);
     p.Stop();
     EXPECT_FALSE(FileExists(ProgramDir() + "DATA_LOG.TXT"));

@@ -455,7 +455,7 @@ TEST(PortSettings, ConnectingOverTCPClosesTheWindowAndRemembersTheAddress) {
             c.app.RunUntilIdle();
         }
         c.app.AnswerNextBox(IDOK, "успешно");
-        c.main->RequestQueueCount = 0;  // the reads of the group the window opened
+        c.DropQueuedRequests();  // the reads of the group the window opened
         w->ClosePortSettings_ZEVButtonClick(nullptr);
         ASSERT_EQ(c.main->RequestQueueCount, 1);
         c.main->Sender_TimerTimer(c.main->Sender_Timer);
@@ -468,7 +468,7 @@ TEST(PortSettings, ConnectingOverTCPClosesTheWindowAndRemembersTheAddress) {
         EXPECT_EQ(Row(w->AddrHistory_ZEVListBox, 0),
                   (std::vector<String>{"КВР-01.E", "33", "127.000.000.001", IntToStr(sim.TcpPort()), "0"}));
     }
-    c.main->RequestQueueCount = 0;
+    c.DropQueuedRequests();
     c.main->Close();
     EXPECT_NE(ini.Read().find("Name_AddrHis0=КВР-01.E\r\n"), std::string::npos);
 }
@@ -508,10 +508,8 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
     int way = 0;
     for (const auto& connect : ways) {
         SCOPED_TRACE(way++);
-        c.app.RunUntilIdle();
-        m->RequestQueueCount = 0;
+        c.Settle();
         m->NetAddr = 247;
-        c.app.ClearBoxes();
         c.app.AnswerNextBox(IDNO, "Нет связи");
         HoldEnter(true);  // the question is answered with Enter
         connect();
@@ -545,7 +543,7 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
     Word key = VK_RETURN;
     w->ComboBoxKeyUp(w->KVR_NetAddr_VivIdovEdit, key, {});
     EXPECT_EQ(m->RequestQueueCount, 1);
-    m->RequestQueueCount = 0;
+    c.DropQueuedRequests();
 
     // No chosen with Enter whose release never reaches the window: the next press of
     // Enter in a field is a new one, and its release connects.
@@ -562,7 +560,7 @@ TEST(PortSettings, EachWayOfConnectingToASilentInstrumentAsksOnce) {
     c.app.RunUntilIdle();
     EXPECT_FALSE(m->NoConnDeclined);
     EXPECT_EQ(m->RequestQueueCount, 1);
-    m->RequestQueueCount = 0;
+    c.DropQueuedRequests();
 
 }
 
@@ -576,10 +574,8 @@ TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheUnknownModelBoxDoesNotConnec
     StartedConfigurator c;
     TPortSettings_Form* w = PortSettings_Form;
     TMain_Form* m = c.main;
-    c.app.RunUntilIdle();
+    c.Settle();
     ASSERT_TRUE(w->Visible());
-    c.app.ClearBoxes();
-    m->RequestQueueCount = 0;  // the reads of the group the window opened
 
     c.app.KeyPress(w->KVR_NetAddr_VivIdovEdit, VK_RETURN);
     ASSERT_EQ(m->RequestQueueCount, 1);
@@ -602,7 +598,7 @@ TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheUnknownModelBoxDoesNotConnec
     // A new press of Enter connects again.
     c.app.KeyPress(w->KVR_NetAddr_VivIdovEdit, VK_RETURN);
     EXPECT_EQ(m->RequestQueueCount, 1);
-    m->RequestQueueCount = 0;
+    c.DropQueuedRequests();
 }
 
 TEST(PortSettings, ClosingTheWindowAsksWhetherToQuit) {

@@ -10,9 +10,7 @@
 #include "tests/support/FuzzCorpus.h"
 
 TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
-    HeadlessApp app;
-    ExpectNoPortNote(app);
-    app.CreateForm<TMain_Form>();  // its failure routine takes the faults
+    MainWindow w;  // its failure routine takes the faults
     const struct {
         const char* folder;
         Integer framing;
@@ -33,17 +31,16 @@ TEST(ReplyCorpus, EveryInputEndsInOneOutcome) {
 // The reply application's corpus: data of any length, for any row, read or write, is
 // applied without an error escaping, and every request ends answered.
 TEST(ReplyCorpus, AnyReplyDataIsAppliedToItsRow) {
-    HeadlessApp app;
-    ExpectNoPortNote(app);
-    TMain_Form* form = app.CreateForm<TMain_Form>();
+    MainWindow w;
+    TMain_Form* form = w.form;
     int inputs = 0;
     for (const TCorpusInput& corpusInput : CorpusInputs("reply_apply")) {
         SCOPED_TRACE(corpusInput.Name);
         const std::vector<std::uint8_t>& input = corpusInput.Bytes;
         EXPECT_NO_THROW(EXPECT_EQ(fuzzing::RunReplyApplyInput(*form, input.data(), input.size()), 1));
         EXPECT_EQ(form->RequestQueueCount, 0);
-        form->RequestQueueCount = 0;
-        app.ClearBoxes();
+        w.DropQueuedRequests();
+        w.app.ClearBoxes();
         ++inputs;
     }
     EXPECT_GE(inputs, 20);

@@ -36,7 +36,7 @@ TEST(ReplyDecoding, ReadsOfASimulatedKvr01EShowTheValueAndTheStatus) {
                              "--pin", "D42=0", "--pin", "D43=0", "--pin", "D44=0", "--pin", "D45=0"});
     NetworkWindow w(ModbusTCPMode);
     TMain_Form* f = w.form;
-    f->DevPort = IntToStr(sim.TcpPort());
+    w.OnTCP(sim.TcpPort());
     // The out-of-list answer must bring the default back.
     w.Int("Четность").Value = 2;
     w.grid->SetCells(3, w.RowOf("Четность"), "Нечет");

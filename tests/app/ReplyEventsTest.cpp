@@ -31,7 +31,7 @@ TEST(ReplyRouting, TheClientTheCalibrationWindowAndAnEmptyQueueTakeTheirReplies)
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Скорость"), true, nullptr, 0, nullptr));
         f->ClientPolling = owner == Client;
         calibration->AccessLogWait = owner == AccessLog;
-        if (owner == EmptyQueue) f->RequestQueueCount = 0;
+        if (owner == EmptyQueue) w.DropQueuedRequests();
         if (owner == HiddenGroup) f->SetParameterGroupVisible(w.GroupIndexOf(w.SlotOf("Сетевой адрес")), false);
         f->Sender_Timer->SetEnabled(false);
 

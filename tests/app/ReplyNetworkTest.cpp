@@ -40,12 +40,9 @@ struct NetChangeWindow : MainWindow {
     std::vector<LineSettings> lines;  // of each transaction, in order
 
     explicit NetChangeWindow(int Number) {
-        MBTCPIPArgs = TMBTCPIPArgs{};
-        form->ConnMode = SerialMode;
-        form->CommPortTable = {static_cast<SerialDrv::TComPortNumber>(Number - 1)};
-        form->CommPort_index = 0;
-        form->BoudRate_index = 3;  // 9600
-        form->Retries = 1;
+        NoTransactionOpen();
+        OnSerialLine(Number);
+        OneSendingEach();
     }
 
     void Start(const String& Caption, Integer NewIndex) {
@@ -80,8 +77,6 @@ struct NetChangeWindow : MainWindow {
             app.Advance(10);
         }
     }
-
-    void WaitForInput(DWORD Count) { WaitForLineInput(form->Main_SerialPortDriver, Count); }
 };
 
 // The requests the simulator logged, in order.

@@ -95,7 +95,7 @@ TEST(RequestComposer, CustomFunctionsCarryTheSessionAndWriteNoStatusCell) {
                  {GetArchiveInfo, "F7 51 EF BE AF C1"},
                  {SelectArchiveBlock, "F7 52 EF BE 02 01 38 C0"}};
     for (const auto& c : cases) {
-        f->RequestQueueCount = 0;
+        w.DropQueuedRequests();
         w.frames.clear();
         Byte status = 0;
         ASSERT_TRUE(f->QueueModbusRequest(0, false, &status, c.code, nullptr));

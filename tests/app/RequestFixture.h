@@ -12,7 +12,7 @@ struct EngineWindow : MainWindow {
     std::vector<Integer> modes;  // the connection mode each request was started in
 
     EngineWindow() {
-        MBTCPIPArgs = TMBTCPIPArgs{};
+        NoTransactionOpen();
         form->TransportStartHook = [this](Integer Mode) {
             modes.push_back(Mode);
             frames.push_back(BuildModbusFrame(RTUFrame) ? SentFrame() : Bytes{});
@@ -24,7 +24,7 @@ struct EngineWindow : MainWindow {
 
     // Queues one request for the captioned row and sends it; the frame it made.
     Bytes Send(const String& Caption, bool Read, int Nth = 0) {
-        form->RequestQueueCount = 0;
+        DropQueuedRequests();
         frames.clear();
         EXPECT_TRUE(form->QueueModbusRequest(SlotOf(Caption, Nth), Read, nullptr, 0, nullptr)) << Caption;
         Tick();

@@ -97,8 +97,7 @@ TEST(Dispatcher, TheHeadGoesOutWithTheConnectionSettings) {
     f->SerNum = 4321;
     f->BoudRate_index = 5;
     f->Parity_index = 2;
-    ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Сетевой адрес"), true, nullptr, 0, nullptr));
-    w.Tick();
+    w.Read("Сетевой адрес");
     const TMBTCPIPArgs& a = MBTCPIPArgs;
     EXPECT_EQ(a.SlaveAddr, 12);
     EXPECT_EQ(a.IPText, "127.0.0.5");

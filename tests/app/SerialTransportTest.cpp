@@ -21,30 +21,19 @@ const char* const SerialTimeoutText = "Modbus RTU: Таймаут данных";
 
 // The main window in serial mode on COM Number, recording the data of good replies.
 struct SerialWindow : MainWindow {
-    std::vector<Bytes>& replies = recorder->Replies;
-
     explicit SerialWindow(int Number) {
-        MBTCPIPArgs = TMBTCPIPArgs{};
-        form->ConnMode = SerialMode;
-        form->CommPortTable = {static_cast<SerialDrv::TComPortNumber>(Number - 1)};
-        form->CommPort_index = 0;
+        NoTransactionOpen();
+        OnComPort(Number);
     }
 
     SerialDrv::TSerialPortDriver* Driver() const { return form->Main_SerialPortDriver; }
 
-    // Queues a read of the captioned row and lets the dispatcher send it at once.
-    void Read(const String& Caption, Byte* Status = nullptr, String* Text = nullptr) {
-        ASSERT_TRUE(form->QueueModbusRequest(SlotOf(Caption), true, Status, 0, Text)) << Caption;
-        form->Sender_TimerTimer(form->Sender_Timer);
-    }
-
-    bool WaitForInput(DWORD Count) { return WaitForLineInput(Driver(), Count); }
     // Ends an open transaction as if its reply had come, without one.
     void Close() {
         form->MBTimeout_Timer->SetEnabled(false);
         Driver()->Disconnect();
         form->SerialBusy = false;
-        form->RequestQueueCount = 0;
+        DropQueuedRequests();
     }
 };
 
@@ -92,7 +81,7 @@ TEST(SerialTransport, ASilentLineTimesOutAfterTheExtraTimeAndTheDelayInTicks) {
         SocatPorts ports({{3, true}});
         SerialWindow w(3);
         TMain_Form* f = w.form;
-        f->Retries = 1;
+        w.OneSendingEach();
         f->BoudRate_index = c.baud;
         f->ModbusRTUTimeout = c.extra;
         Byte status = 0;
@@ -123,7 +112,7 @@ TEST(SerialTransport, ARoundTripWithASimulatedInstrumentAt38400BaudOddParity) {
     f->NetAddr = 33;
     f->BoudRate_index = 5;
     f->Parity_index = 2;
-    f->Retries = 1;
+    w.OneSendingEach();
 
     // A plain reply.
     w.Read("Сетевой адрес");
@@ -180,7 +169,7 @@ TEST(SerialTransport, AReplySentTwiceIsTakenOnce) {
     SocatPorts ports({{3, true}});
     SerialWindow w(3);
     TMain_Form* f = w.form;
-    f->Retries = 1;
+    w.OneSendingEach();
     Bytes reply = Hex("F7 03 02 00 21");
     const Word crc = ModbusCRC16(reply.data(), static_cast<Integer>(reply.size()));
     reply.push_back(static_cast<Byte>(crc & 0xFF));
@@ -219,7 +208,7 @@ TEST(SerialTransport, AReplySentTwiceIsTakenOnce) {
             EXPECT_EQ(text, c.failure);
             EXPECT_EQ(w.replies.size(), taken);
         }
-        f->RequestQueueCount = 0;
+        w.DropQueuedRequests();
     }
 }
 
@@ -299,7 +288,7 @@ TEST(SerialTransport, APortThatCannotBeUsedFailsTheRequest) {
         SCOPED_TRACE(c.text);
         SerialWindow w(c.number);
         TMain_Form* f = w.form;
-        f->Retries = 1;
+        w.OneSendingEach();
         Byte status = 0;
         String text;
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Сетевой адрес"), true, &status, 0, &text));

@@ -1,9 +1,12 @@
 #pragma once
-// The main window as tests drive it: what it hands the polling client is counted, and a
-// test may take the composed requests over before they reach a transport.
+// The main window as tests drive it: what it hands the polling client is counted, the
+// data of every good reply it applies is kept, and a test may take the composed
+// requests over before they reach a transport.
 #include <functional>
+#include <vector>
 
 #include "app/Main.h"
+#include "app/Work.h"
 
 class TTestMain_Form : public TMain_Form {
 public:
@@ -13,6 +16,8 @@ public:
     std::function<void(Integer ConnMode)> TransportStartHook;
     String ClientPollErrorText;           // the text the client's error handler got last
     Integer ClientPollResponseCount = 0;  // replies the client's handler has had
+    std::vector<std::vector<Byte>> Replies;
+    std::vector<Word> ReplySerials;  // the serial number each UDP reply came from
 
     void StartTransport() override {
         if (TransportStartHook) TransportStartHook(ConnMode);
@@ -25,5 +30,10 @@ public:
     void ClientPollResponse() override {
         ++ClientPollResponseCount;
         TMain_Form::ClientPollResponse();
+    }
+    void ApplyReply() override {
+        Replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
+        ReplySerials.push_back(MBTCPIPArgs.ReplySerNum);
+        TMain_Form::ApplyReply();
     }
 };

@@ -54,7 +54,7 @@ TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClock
     SimulatedInstrument sim(TwoInstruments());
     UDPWindow w;
     TMain_Form* f = w.form;
-    f->SerNum = 2002;
+    w.OnUDP(2002);
     f->SenderTimerInterval_TCPIP_MODE = 150;
     w.app.TestClock().Advance(12345678);
     const Word id = static_cast<Word>(DateTimeToUnixSeconds(Now()));
@@ -78,7 +78,7 @@ TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClock
 TEST(UDPTransport, AReplyFromAnotherSerialNumberFails) {
     SimulatedInstrument sim(TwoInstruments({"--fault", "address"}));
     UDPWindow w;
-    w.form->SerNum = 2002;
+    w.OnUDP(2002);
     Byte status = 0;
     String text;
     w.Read("Сетевой адрес", &status, &text);
@@ -93,7 +93,7 @@ TEST(UDPTransport, OutsideAScanTheFirstReplyEndsTheTransactionDuringAScanEveryRe
         SimulatedInstrument sim(TwoInstruments());
         UDPWindow w;
         TMain_Form* f = w.form;
-        f->SerNum = 0;  // both answer
+        w.OnUDP(0);  // both answer
         f->NetScanActive = scan;
         w.Read("Сетевой адрес");
         ASSERT_TRUE(w.PumpUntil([&] { return w.datagrams == 2; }));
@@ -108,7 +108,7 @@ TEST(UDPTransport, OutsideAScanTheFirstReplyEndsTheTransactionDuringAScanEveryRe
 TEST(UDPTransport, EmptyAndOverlongDatagramsAreIgnoredAndTheTimeOutRunsOn) {
     UDPWindow w;  // no instrument answers
     TMain_Form* f = w.form;
-    f->SerNum = 2002;
+    w.OnUDP(2002);
     Byte status = 0;
     String text;
     w.Read("Сетевой адрес", &status, &text);

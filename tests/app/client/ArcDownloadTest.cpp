@@ -110,7 +110,7 @@ struct DownloadBench {
 
     explicit DownloadBench(const std::vector<std::string>& SimArgs) : sim(SimArgs) {
         m->SessionId = 0x2A4D;
-        m->ConnectionWindowVisible = false;  // the instrument is used from the main window
+        s.c.UsedFromMainWindow();
         if (PortSettings_Form != nullptr) PortSettings_Form->Hide();
         s.app.ClearBoxes();
     }
@@ -531,7 +531,7 @@ TEST(ArcDownload, OverRtuTheRingGivesTheRecordsItsImageGives) {
     SimulatedInstrument sim(7, {"--instrument", "zuv-03.e", "--archive", "blocks=12,first=10,last=2,interval=120",
                                 "--archive-image", image});
     StartedClient s(SettingsText("ConnMode=0\r\nParity_index=0\r\nRetries=1\r\nModbusRTUTimeout=300\r\n"));
-    s.main->ConnectionWindowVisible = false;
+    s.c.UsedFromMainWindow();
     if (PortSettings_Form != nullptr) PortSettings_Form->Hide();
     s.app.ClearBoxes();
     SerialPacedClock paced(sim, s.main->Main_SerialPortDriver);

@@ -54,8 +54,7 @@ TEST(ClientDefaults, FollowTheMainWindowsConnection) {
     }
 
     // Addressed by host name, the records carry the name and no address.
-    s.main->Domen_IP_Mode = true;
-    s.main->DomenName = "instrument.local";
+    s.c.ByHostName("instrument.local");
     s.main->MBTCPIP_RTU = false;
     SetDefaultClientSettings(*block);
     EXPECT_EQ(block->MBTCPIP_RTU, 0);

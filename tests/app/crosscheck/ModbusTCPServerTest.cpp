@@ -4,7 +4,6 @@
 // The platform's headers first: the other implementation's header defines TRUE and
 // FALSE only where they are not defined yet.
 #include "platform/net/NetTCPClient.h"
-#include "platform/rtl/Convert.h"
 #include "platform/ui/TimerComponent.h"
 #include "tests/app/FrameBytes.h"
 #include "tests/app/MainWindowFixture.h"
@@ -93,17 +92,12 @@ TEST(IndependentModbusServer, AReadGoesOutOnAConnectionOfItsOwnAfterAnEmptyCheck
     IndependentServer server;
     MainWindow w;
     TMain_Form* f = w.form;
-    MBTCPIPArgs = TMBTCPIPArgs{};
+    w.NoTransactionOpen();
     MBTCPIPArgs.TransactionId = 0x01FF;
-    const std::vector<Bytes>& replies = w.recorder->Replies;
-    f->ConnMode = ModbusTCPMode;
-    f->DevIP = "127.000.000.001";
-    f->DevPort = IntToStr(server.Port());
+    const std::vector<Bytes>& replies = w.replies;
+    w.OnTCP(server.Port());
     f->SenderTimerInterval_TCPIP_MODE = 120;
-    for (int transaction = 1; transaction <= 2; ++transaction) {
-        ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Сетевой адрес"), true, nullptr, 0, nullptr));
-        f->Sender_TimerTimer(f->Sender_Timer);
-    }
+    for (int transaction = 1; transaction <= 2; ++transaction) w.Read("Сетевой адрес");
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0], (Bytes{0x01, 0xF7}));
     EXPECT_EQ(f->Sender_Timer->Interval(), 120u);
