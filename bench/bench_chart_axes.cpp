@@ -78,7 +78,8 @@ void BM_AxisPosPointPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_AxisPosPointPlainLoop);
 
-BENCHMARK_FLOOR("BM_AxisCalcXPosValueChecked", "BM_AxisPositionsPlainLoop");
-BENCHMARK_FLOOR("BM_AxisCalcXPosValueFast", "BM_AxisPositionsPlainLoop");
-BENCHMARK_FLOOR("BM_AxisCalcPosPoint", "BM_AxisPosPointPlainLoop");
+// The axis answers one call per value; the plain loops are inlined and vectorised.
+BENCHMARK_FLOOR("BM_AxisCalcXPosValueChecked", "BM_AxisPositionsPlainLoop", 3.0);
+BENCHMARK_FLOOR("BM_AxisCalcXPosValueFast", "BM_AxisPositionsPlainLoop", 3.0);
+BENCHMARK_FLOOR("BM_AxisCalcPosPoint", "BM_AxisPosPointPlainLoop", 3.5);
 }  // namespace

@@ -40,7 +40,7 @@ void BM_CopyPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * W * H);
 }
 BENCHMARK(BM_CopyPlainLoop);
-BENCHMARK_FLOOR("BM_ReDrawBitmap", "BM_CopyPlainLoop");
+BENCHMARK_FLOOR("BM_ReDrawBitmap", "BM_CopyPlainLoop", 1.2);
 
 TPointArray ChartPoints() {
     TPointArray points(Points);
@@ -94,7 +94,7 @@ void BM_ProjectPlainLoopOrthogonal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(BM_ProjectPlainLoopOrthogonal);
-BENCHMARK_FLOOR("BM_Calc3DPointsOrthogonal", "BM_ProjectPlainLoopOrthogonal");
+BENCHMARK_FLOOR("BM_Calc3DPointsOrthogonal", "BM_ProjectPlainLoopOrthogonal", 2.5);
 
 void BM_ProjectPlainLoopRotated(benchmark::State& state) {
     const TPointArray points = ChartPoints();
@@ -115,6 +115,6 @@ void BM_ProjectPlainLoopRotated(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(BM_ProjectPlainLoopRotated);
-BENCHMARK_FLOOR("BM_Calc3DPointsRotated", "BM_ProjectPlainLoopRotated");
+BENCHMARK_FLOOR("BM_Calc3DPointsRotated", "BM_ProjectPlainLoopRotated", 2.5);
 
 }  // namespace

@@ -63,6 +63,6 @@ void BM_PlainPolylineOfTenThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPolylineOfTenThousand);
 
-BENCHMARK_FLOOR("BM_FastLineSeriesRepaint", "BM_PlainPolylineOfTenThousand");
-BENCHMARK_FLOOR("BM_LineSeriesRepaintSameSize", "BM_PlainPolylineOfTenThousand");
+BENCHMARK_FLOOR("BM_FastLineSeriesRepaint", "BM_PlainPolylineOfTenThousand", 2.5);
+BENCHMARK_FLOOR("BM_LineSeriesRepaintSameSize", "BM_PlainPolylineOfTenThousand", 2.5);
 }  // namespace

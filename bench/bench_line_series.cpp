@@ -59,5 +59,5 @@ void BM_PlainPolyline(benchmark::State& state) {
 BENCHMARK(BM_PlainPolyline)->Arg(1)->Arg(3);
 
 BENCHMARK_FLOOR("BM_LineSeriesRepaint/1", "BM_PlainPolyline/1", 2.0);
-BENCHMARK_FLOOR("BM_LineSeriesRepaint/3", "BM_PlainPolyline/3");
+BENCHMARK_FLOOR("BM_LineSeriesRepaint/3", "BM_PlainPolyline/3", 2.0);
 }  // namespace

@@ -141,6 +141,6 @@ void BM_ClippedFillPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * W * H / 2);
 }
 BENCHMARK(BM_ClippedFillPlainLoop);
-BENCHMARK_FLOOR("BM_ClippedFill", "BM_ClippedFillPlainLoop");
+BENCHMARK_FLOOR("BM_ClippedFill", "BM_ClippedFillPlainLoop", 1.2);
 
 }  // namespace

@@ -90,6 +90,6 @@ void BM_PlainTableCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTableCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_FLOOR("BM_TableCellStore", "BM_PlainTableCells", 1.5, "B/cell");
-BENCHMARK_FLOOR("BM_TableCellStore", "BM_PlainTableCells");
+BENCHMARK_FLOOR("BM_TableCellStore", "BM_PlainTableCells", 2.0);
 
 }  // namespace

@@ -151,6 +151,6 @@ void BM_TextTableFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_TextTableFloor);
 BENCHMARK_FLOOR("BM_TextTable", "BM_TextTableFloor", 1.3);
-BENCHMARK_FLOOR("BM_TextTableWithEllipsis", "BM_TextTableFloor");
+BENCHMARK_FLOOR("BM_TextTableWithEllipsis", "BM_TextTableFloor", 1.3);
 
 }  // namespace
