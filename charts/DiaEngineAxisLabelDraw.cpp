@@ -6,6 +6,7 @@
 
 #include "charts/DiaAxisPanel.h"
 #include "platform/gfx/TextFlags.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -241,24 +242,19 @@ void TChartAxis::DrawExponentLabel(Integer X, Integer Y, Integer Z, const String
     TFont* font = canvas->Font();
     const Integer size = font->Size();
     const Integer smaller = size - size / 4;
-    try {
-        if (align == TA_LEFT) {
-            canvas->TextOut3D(X, Y, Z, mantissa);
-            const Integer shift = canvas->TextWidth(mantissa) + 1;
-            font->SetSize(smaller);
-            canvas->TextOut3D(X + shift, raisedY, Z, exponent);
-        } else {
-            font->SetSize(smaller);
-            const Integer width = canvas->TextWidth(exponent);
-            canvas->TextOut3D((align & TA_CENTER) == TA_CENTER ? X + width / 2 + 1 : X, raisedY, Z, exponent);
-            font->SetSize(size);
-            canvas->TextOut3D(X - (width + 1), Y, Z, mantissa);
-        }
-    } catch (...) {
+    TScopeExit restoreFontSize([&] { font->SetSize(size); });
+    if (align == TA_LEFT) {
+        canvas->TextOut3D(X, Y, Z, mantissa);
+        const Integer shift = canvas->TextWidth(mantissa) + 1;
+        font->SetSize(smaller);
+        canvas->TextOut3D(X + shift, raisedY, Z, exponent);
+    } else {
+        font->SetSize(smaller);
+        const Integer width = canvas->TextWidth(exponent);
+        canvas->TextOut3D((align & TA_CENTER) == TA_CENTER ? X + width / 2 + 1 : X, raisedY, Z, exponent);
         font->SetSize(size);
-        throw;
+        canvas->TextOut3D(X - (width + 1), Y, Z, mantissa);
     }
-    font->SetSize(size);
 }
 
 void TChartAxis::DrawTitle(Integer X, Integer Y) {
@@ -272,13 +268,8 @@ void TChartAxis::DrawTitle(Integer X, Integer Y) {
     } else {
         const bool exponent = FLabelsExponent;
         FLabelsExponent = false;
-        try {
-            DrawAxisLabel(X, Y, 0, FTitle->Caption(), FTitle.get(), FTitle->Angle());
-        } catch (...) {
-            FLabelsExponent = exponent;
-            throw;
-        }
-        FLabelsExponent = exponent;
+        TScopeExit restoreLabelsExponent([&] { FLabelsExponent = exponent; });
+        DrawAxisLabel(X, Y, 0, FTitle->Caption(), FTitle.get(), FTitle->Angle());
     }
     canvas->EndEntity();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "charts/DiaAxisPanel.h"
+#include "platform/rtl/ScopeExit.h"
 
 // ---- sizes
 
@@ -40,7 +41,8 @@ Integer TChartAxis::MaxValueLabelsWidth() {
     FParentChart->OnGetAxisLabel = nullptr;
     Integer widest = 0, lines = 0;
     auto measure = [&](double V) { widest = std::max(widest, FParentChart->MultiLineTextWidth(LabelValue(V), lines)); };
-    try {
+    {
+        TScopeExit restoreOnGetAxisLabel([&] { FParentChart->OnGetAxisLabel = std::move(saved); });
         if (increment != 0) {
             double v = hi;
             for (Integer n = 0; v >= lo && n < 5000; ++n, v -= increment) measure(v);
@@ -48,11 +50,7 @@ Integer TChartAxis::MaxValueLabelsWidth() {
             measure(hi);
             measure(lo);
         }
-    } catch (...) {
-        FParentChart->OnGetAxisLabel = std::move(saved);
-        throw;
     }
-    FParentChart->OnGetAxisLabel = std::move(saved);
     return widest + FParentChart->Canvas()->TextWidth(" ");
 }
 
@@ -172,13 +170,8 @@ void TChartAxis::CustomDrawStartEnd(Integer APosLabels, Integer APosTitle, Integ
     };
     const bool oldGrid = FGrid->Visible();
     setGrid(GridVisible);
-    try {
-        Draw(false);
-    } catch (...) {
-        setGrid(oldGrid);
-        throw;
-    }
-    setGrid(oldGrid);
+    TScopeExit restoreGrid([&] { setGrid(oldGrid); });
+    Draw(false);
 }
 
 void TChartAxis::CustomDraw(Integer APosLabels, Integer APosTitle, Integer APosAxis, bool GridVisible) {
@@ -205,13 +198,8 @@ void TChartAxis::CustomDrawMinMaxStartEnd(Integer APosLabels, Integer APosTitle,
     FIncrement = AIncrement;
     WorkMinimum = AMinimum;
     WorkMaximum = AMaximum;
-    try {
-        CustomDrawStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, AStartPos, AEndPos);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    TScopeExit restoreOnExit([&] { restore(); });
+    CustomDrawStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, AStartPos, AEndPos);
 }
 
 void TChartAxis::CustomDrawMinMax(Integer APosLabels, Integer APosTitle, Integer APosAxis, bool GridVisible,

@@ -4,17 +4,13 @@
 #include <algorithm>
 
 #include "charts/DiaAxisPanel.h"
+#include "platform/rtl/ScopeExit.h"
 
 void TCustomAxisPanel::InternalDraw(const TRect& UserRectangle) {
     const bool oldRepaint = AllowRepaint;
     AllowRepaint = false;
-    try {
-        DrawChart(UserRectangle);
-    } catch (...) {
-        AllowRepaint = oldRepaint;
-        throw;
-    }
-    AllowRepaint = oldRepaint;
+    TScopeExit restoreAllowRepaint([&] { AllowRepaint = oldRepaint; });
+    DrawChart(UserRectangle);
 }
 
 void TCustomAxisPanel::DrawChart(const TRect& Rect) {
@@ -156,13 +152,8 @@ void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* Series) {
     if (Series->Count() == 0 || !Series->Marks()->Visible()) return;
     const bool clip = Series->Marks()->Clip();
     if (clip) ClipSeries();
-    try {
-        Series->DrawMarks();
-    } catch (...) {
-        if (clip) UnClipSeries();
-        throw;
-    }
-    if (clip) UnClipSeries();
+    TScopeExit unClipSeries([&] { if (clip) UnClipSeries(); });
+    Series->DrawMarks();
 }
 
 TRect TCustomAxisPanel::MarksArea() {
@@ -186,16 +177,11 @@ void TCustomAxisPanel::DrawAllSeries() {
     // Kept apart, marks are placed as they come, each only where no earlier mark and no
     // axis is.
     if (FMarksApart) FMarksRoom.Open(MarksArea(), View3D());
-    try {
-        for (Integer n = 0; n < count; ++n) {
-            TChartSeries* series = GetSeries(backwards ? count - 1 - n : n);
-            if (series->Active()) DrawSeries(series);
-        }
-    } catch (...) {
-        FMarksRoom.Close();
-        throw;
+    TScopeExit closeMarksRoom([&] { FMarksRoom.Close(); });
+    for (Integer n = 0; n < count; ++n) {
+        TChartSeries* series = GetSeries(backwards ? count - 1 - n : n);
+        if (series->Active()) DrawSeries(series);
     }
-    FMarksRoom.Close();
 }
 
 void TCustomAxisPanel::DrawSeries(TChartSeries* Series) {
@@ -210,13 +196,10 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* Series) {
     Series->DoBeforeDrawValues();
     const bool clip = Series->UseAxis() && FClipPoints;
     if (clip) ClipSeries();
-    try {
+    {
+        TScopeExit unClipSeries([&] { UnClipSeries(); });
         Series->DrawAllValues();
-    } catch (...) {
-        UnClipSeries();
-        throw;
     }
-    UnClipSeries();
     DrawSeriesMarks(Series);
     Series->DoAfterDrawValues();
     canvas->EndEntity();
@@ -249,7 +232,8 @@ void TCustomAxisPanel::DrawSameZOrder(TChartSeries* Series) {
             for (Integer t = SeriesCount() - 1; t >= from; --t) visit(GetSeries(t));
         }
     };
-    try {
+    {
+        TScopeExit unClipSeries([&] { UnClipSeries(); });
         if (!taking.empty()) {
             if (Series->DrawValuesForward()) {
                 for (Integer v = first; v <= last; ++v) drawValue(v);
@@ -257,11 +241,7 @@ void TCustomAxisPanel::DrawSameZOrder(TChartSeries* Series) {
                 for (Integer v = last; v >= first; --v) drawValue(v);
             }
         }
-    } catch (...) {
-        UnClipSeries();
-        throw;
     }
-    UnClipSeries();
     for (TChartSeries* other : taking) {
         DrawSeriesMarks(other);
         other->DoAfterDrawValues();
@@ -279,17 +259,14 @@ void TCustomAxisPanel::PrintPages(Integer FromPage, Integer ToPage) {
         if (ToPage == 0) ToPage = FPages->Count();
         if (FromPage == 0) FromPage = 1;
         const TRect r = ChartPrintRect();
-        try {
+        {
+            TScopeExit restorePage([&] { FPages->SetCurrent(oldPage); });
             for (Integer page = FromPage; page <= ToPage; ++page) {
                 FPages->SetCurrent(page);
                 PrintPartial(r);
                 if (page < ToPage) printer->NewPage();
             }
-        } catch (...) {
-            FPages->SetCurrent(oldPage);
-            throw;
         }
-        FPages->SetCurrent(oldPage);
         printer->EndDoc();
     } catch (...) {
         printer->Abort();

@@ -5,6 +5,7 @@
 #include "charts/DiaAxisPanel.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
 
 double NextStep(double Value) {
     if (std::isinf(Value)) return 1;
@@ -260,13 +261,8 @@ double TChartAxis::CalcIncrement() {
     double r = CalcXYIncrement(s);
     if (!FLabelsAlternate && FIncrement == 0 && r >= 2) {
         SetDesiredIncrement(1);
-        try {
-            r = CalcIncrement();
-        } catch (...) {
-            FIncrement = 0;
-            throw;
-        }
-        FIncrement = 0;
+        TScopeExit restoreIncrement([&] { FIncrement = 0; });
+        r = CalcIncrement();
     }
     if (FLabelsAlternate) return FLogarithmic ? r / FLogarithmicBase : r * 0.5;
     return r;

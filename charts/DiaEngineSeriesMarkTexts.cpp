@@ -11,6 +11,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -157,10 +158,8 @@ void TChartSeries::DrawMarks() {
     // measured at all.
     TCustomAxisPanel* chart = Chart();
     TMarksRoom* room = chart != nullptr && UseAxis() && chart->MarksRoom().IsOpen() ? &chart->MarksRoom() : nullptr;
-    struct TRoomScope {
-        TSeriesMarks* Marks;
-        ~TRoomScope() { Marks->SetRoom(nullptr); }
-    } scope{FMarks.get()};
+    TSeriesMarks* marks = FMarks.get();
+    TScopeExit leaveRoom([marks] { marks->SetRoom(nullptr); });
     FMarks->SetRoom(room);
     for (Integer t = FFirstVisibleIndex; t >= 0 && t <= FLastVisibleIndex; ++t) {
         if (t % every != 0 || IsNull(t)) continue;

@@ -5,6 +5,7 @@
 
 #include "charts/DiaAxisPanel.h"
 #include "charts/canvas/DiaCanvasUnit.h"
+#include "platform/rtl/ScopeExit.h"
 
 // ---- pens and brushes
 
@@ -84,14 +85,9 @@ void TCustomBarSeries::DrawBarBlended(Integer ValueIndex, TDiaTransparency Blend
         }
         blend = canvas->BeginBlending(area, Blend);
     }
-    try {
-        if (YMandatory()) DrawBar(ValueIndex, std::min(R.Top, R.Bottom), std::max(R.Top, R.Bottom));
-        else DrawBar(ValueIndex, std::min(R.Left, R.Right), std::max(R.Left, R.Right));
-    } catch (...) {
-        if (blend != nullptr) canvas->EndBlending(blend);
-        throw;
-    }
-    if (blend != nullptr) canvas->EndBlending(blend);
+    TScopeExit endBlending([&] { if (blend != nullptr) canvas->EndBlending(blend); });
+    if (YMandatory()) DrawBar(ValueIndex, std::min(R.Top, R.Bottom), std::max(R.Top, R.Bottom));
+    else DrawBar(ValueIndex, std::min(R.Left, R.Right), std::max(R.Left, R.Right));
 }
 
 void TCustomBarSeries::DrawShadowOf(Integer ValueIndex) {
@@ -136,13 +132,8 @@ void TCustomBarSeries::DrawShadowOf(Integer ValueIndex) {
     BarColor = FShadow->Color();
     BarPen()->SetColor(FShadow->Color());
     CurrentBarRect = shifted;
-    try {
-        DrawBarBlended(ValueIndex, FShadow->Transparency());
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    TScopeExit restoreOnExit([&] { restore(); });
+    DrawBarBlended(ValueIndex, FShadow->Transparency());
 }
 
 // ---- shapes
@@ -150,13 +141,8 @@ void TCustomBarSeries::DrawShadowOf(Integer ValueIndex) {
 void TCustomBarSeries::DrawSlantCube(bool Vertical, Integer Left, Integer Top, Integer Right, Integer Bottom) {
     const Integer sides = DiaNumCylinderSides;
     DiaNumCylinderSides = 4;
-    try {
-        FParentChart->Canvas()->Cylinder(Vertical, Left, Top, Right, Bottom, StartZ(), EndZ(), Dark3D());
-    } catch (...) {
-        DiaNumCylinderSides = sides;
-        throw;
-    }
-    DiaNumCylinderSides = sides;
+    TScopeExit restoreCylinderSides([&] { DiaNumCylinderSides = sides; });
+    FParentChart->Canvas()->Cylinder(Vertical, Left, Top, Right, Bottom, StartZ(), EndZ(), Dark3D());
 }
 
 void TBarSeries::DrawBar(Integer ValueIndex, Integer StartPos, Integer EndPos) {

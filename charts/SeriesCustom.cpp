@@ -4,6 +4,7 @@
 #include "charts/DiaAxisPanel.h"
 #include "charts/Series.h"
 #include "charts/canvas/Diaconst.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <typeinfo>
 
@@ -152,66 +153,56 @@ void TCustomSeries::DrawAllValues() {
     }
     const bool oldRepaint = chart->AllowRepaint;
     chart->AllowRepaint = false;
-    const bool stored = IsColorStored();
-    const TColor saved = SeriesColor();
-    auto restoreColour = [&] {
-        if (stored) SetSeriesColor(saved);
-        else ChangeInternalColor(saved);
-    };
-    if (FShadow->Visible() && FShadow->Size() != 0) {
-        const bool pointerVisible = FPointer->Visible();
-        SwapSeriesColor(FShadow->Color());
-        FPointer->SetVisible(false);
-        TChartAxis* h = GetHorizAxis();
-        TChartAxis* v = GetVertAxis();
-        auto shift = [&](Integer Sign) {
-            if (h != nullptr) {
-                h->StartPos += Sign * FShadow->HorizSize();
-                h->EndPos += Sign * FShadow->HorizSize();
-            }
-            if (v != nullptr) {
-                v->StartPos += Sign * FShadow->VertSize();
-                v->EndPos += Sign * FShadow->VertSize();
-            }
+    {
+        TScopeExit restoreRepaint([&] { chart->AllowRepaint = oldRepaint; });
+        const bool stored = IsColorStored();
+        const TColor saved = SeriesColor();
+        auto restoreColour = [&] {
+            if (stored) SetSeriesColor(saved);
+            else ChangeInternalColor(saved);
         };
-        shift(1);
-        try {
+        if (FShadow->Visible() && FShadow->Size() != 0) {
+            const bool pointerVisible = FPointer->Visible();
+            SwapSeriesColor(FShadow->Color());
+            FPointer->SetVisible(false);
+            TChartAxis* h = GetHorizAxis();
+            TChartAxis* v = GetVertAxis();
+            auto shift = [&](Integer Sign) {
+                if (h != nullptr) {
+                    h->StartPos += Sign * FShadow->HorizSize();
+                    h->EndPos += Sign * FShadow->HorizSize();
+                }
+                if (v != nullptr) {
+                    v->StartPos += Sign * FShadow->VertSize();
+                    v->EndPos += Sign * FShadow->VertSize();
+                }
+            };
+            shift(1);
+            TScopeExit unshift([&] {
+                shift(-1);
+                FPointer->SetVisible(pointerVisible);
+                restoreColour();
+            });
             DrawOwnValues();
-        } catch (...) {
-            shift(-1);
-            FPointer->SetVisible(pointerVisible);
-            restoreColour();
-            chart->AllowRepaint = oldRepaint;
-            throw;
         }
-        shift(-1);
-        FPointer->SetVisible(pointerVisible);
-        restoreColour();
-    }
-    if (FOutLine->Visible()) {
-        TChartPen savedLine;
-        savedLine.Assign(LinePen());
-        TChartPen savedOutline;
-        savedOutline.Assign(FOutLine.get());
-        SwapSeriesColor(FOutLine->Color());
-        SetPen(FOutLine.get());
-        LinePen()->SetWidth(2 * savedOutline.Width() + savedLine.Width());
-        auto restore = [&] {
-            SetPen(&savedLine);
-            FOutLine->Assign(&savedOutline);
-            // The series keeps its own colour in 2-D too: the line pen's colour is not the series'.
-            restoreColour();
-        };
-        try {
+        if (FOutLine->Visible()) {
+            TChartPen savedLine;
+            savedLine.Assign(LinePen());
+            TChartPen savedOutline;
+            savedOutline.Assign(FOutLine.get());
+            SwapSeriesColor(FOutLine->Color());
+            SetPen(FOutLine.get());
+            LinePen()->SetWidth(2 * savedOutline.Width() + savedLine.Width());
+            auto restore = [&] {
+                SetPen(&savedLine);
+                FOutLine->Assign(&savedOutline);
+                // The series keeps its own colour in 2-D too: the line pen's colour is not the series'.
+                restoreColour();
+            };
+            TScopeExit restoreOnExit([&] { restore(); });
             DrawOwnValues();
-        } catch (...) {
-            restore();
-            chart->AllowRepaint = oldRepaint;
-            throw;
         }
-        restore();
     }
-    chart->AllowRepaint = oldRepaint;
     DrawOwnValues();
 }
 

@@ -8,6 +8,7 @@
 #include "charts/canvas/DiaCanvasProcs.h"
 #include "charts/canvas/DiaHitTests.h"
 #include "charts/canvas/DiaTextProcs.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -127,13 +128,8 @@ void TPieSeries::DrawOtherSliceLegend() {
     if (!legend->Visible()) return;
     if (legend->ParentChart() != FParentChart) legend->SetParent(FParentChart);
     FCurrentLegend = legend;
-    try {
-        legend->DrawLegend();
-    } catch (...) {
-        FCurrentLegend = nullptr;
-        throw;
-    }
-    FCurrentLegend = nullptr;
+    TScopeExit restoreCurrentLegend([&] { FCurrentLegend = nullptr; });
+    legend->DrawLegend();
 }
 
 TBrushStyle TPieSeries::SliceBrushStyle(Integer ValueIndex) {

@@ -5,6 +5,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/Pens.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Actions.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
@@ -23,13 +24,8 @@ bool TZEVButtonActionLink::IsCheckedLinked() {
 void TZEVButtonActionLink::SetChecked(bool Value) {
     if (!IsCheckedLinked()) return;
     FButton->SetFocusing(true);
-    try {
-        FButton->SetChecked(Value);
-    } catch (...) {
-        FButton->SetFocusing(false);
-        throw;
-    }
-    FButton->SetFocusing(false);
+    TScopeExit restoreFocusing([&] { FButton->SetFocusing(false); });
+    FButton->SetChecked(Value);
 }
 
 // ---- the control ----

@@ -6,6 +6,7 @@
 #include "controls/base/ZEVCustomContainer.h"
 #include "controls/base/ZEVCustomImageList.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
@@ -268,13 +269,8 @@ void TZEVCustomButtonGroup::DefineProperties(TFiler* Filer) {
 
 void TZEVCustomButtonGroup::ReadState(TReader* Reader) {
     FReading = true;
-    try {
-        TZEVCustomGroupBox::ReadState(Reader);
-    } catch (...) {
-        FReading = false;
-        throw;
-    }
-    FReading = false;
+    TScopeExit restoreReading([&] { FReading = false; });
+    TZEVCustomGroupBox::ReadState(Reader);
 }
 
 void TZEVCustomButtonGroup::WndProc(TMessage& Message) {

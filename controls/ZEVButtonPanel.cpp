@@ -1,4 +1,5 @@
 #include "controls/ZEVButtonPanel.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <algorithm>
 
@@ -93,13 +94,10 @@ void TZEVButtonPanel::InitBtnStyle() {
 int TZEVButtonPanel::AddButton() {
     FButtons->OnChange = nullptr;
     TZEVSpecialButton* item = nullptr;
-    try {
+    {
+        TScopeExit restoreOnChange([&] { FButtons->OnChange = [this](TObject* Sender) { GetBtnsChange(Sender); }; });
         item = FButtons->Add();
-    } catch (...) {
-        FButtons->OnChange = [this](TObject* Sender) { GetBtnsChange(Sender); };
-        throw;
     }
-    FButtons->OnChange = [this](TObject* Sender) { GetBtnsChange(Sender); };
     GetBtnsChange(FButtons.get());
     SetBorders();
     return item->Index();
@@ -107,13 +105,10 @@ int TZEVButtonPanel::AddButton() {
 
 void TZEVButtonPanel::InsertButton(int Index) {
     FButtons->OnChange = nullptr;
-    try {
+    {
+        TScopeExit restoreOnChange([&] { FButtons->OnChange = [this](TObject* Sender) { GetBtnsChange(Sender); }; });
         FButtons->Insert(Index);
-    } catch (...) {
-        FButtons->OnChange = [this](TObject* Sender) { GetBtnsChange(Sender); };
-        throw;
     }
-    FButtons->OnChange = [this](TObject* Sender) { GetBtnsChange(Sender); };
     GetBtnsChange(FButtons.get());
     SetBorders();
 }

@@ -3,6 +3,7 @@
 #include "controls/ZEVGroupButtonParts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
@@ -57,7 +58,8 @@ void TZEVCustomCheckGroup::SetButtonCount(Integer Count) {
 void TZEVCustomCheckGroup::UpdateButtons() {
     SetButtonCount(Items()->Count());
     FUpdating = true;
-    try {
+    {
+        TScopeExit restoreUpdating([&] { FUpdating = false; });
         for (Integer i = 0; i < ButtonCount(); ++i) {
             auto* b = static_cast<TZEVCheckGroupButton*>(Buttons(i));
             b->UpDateNow(true);
@@ -67,11 +69,7 @@ void TZEVCustomCheckGroup::UpdateButtons() {
             b->SetTabStop(TabStop());
             b->UpDateNow(false);
         }
-    } catch (...) {
-        FUpdating = false;
-        throw;
     }
-    FUpdating = false;
     UpdateValue();
     ArrangeButtons();
 }

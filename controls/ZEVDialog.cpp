@@ -3,6 +3,7 @@
 #include "controls/ZEVButton.h"
 #include "controls/base/ZEVFormFill.h"
 #include "controls/base/ZEVFormStyler.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Forms.h"
 
@@ -40,48 +41,42 @@ void TZEVBaseDialog::DoCustomize(TObject* Sender) {
 int TZEVBaseDialog::BaseExecute(TCustomForm* Form, TCustomForm* Relative, const String& DefaultCaption,
                                 TZEVCustomFormFill* Background, TZEVFormStyler* Styler, TZEVButton* Extra) {
     FDialogForm = Form;
-    try {
-        Form->SetCaption(FCaptionTitle.empty() ? DefaultCaption : FCaptionTitle);
-        if (Extra != nullptr) {
-            if (!FCustomButton.empty()) {
-                Extra->SetCaption(FCustomButton);
-                Extra->SetVisible(true);
-                if (OnCustomClick) Extra->OnClick = OnCustomClick;
-            } else {
-                Extra->SetVisible(false);
-            }
+    TScopeExit forgetForm([&] { FDialogForm = nullptr; });
+    Form->SetCaption(FCaptionTitle.empty() ? DefaultCaption : FCaptionTitle);
+    if (Extra != nullptr) {
+        if (!FCustomButton.empty()) {
+            Extra->SetCaption(FCustomButton);
+            Extra->SetVisible(true);
+            if (OnCustomClick) Extra->OnClick = OnCustomClick;
+        } else {
+            Extra->SetVisible(false);
         }
-        TRect target;
-        if (ComponentState().contains(csDesigning))
-            target = ZEVDlgGetTargetRect(brScreenWorkArea);
-        else if (Relative != nullptr)
-            target = Relative->BoundsRect();
-        else
-            target = ZEVDlgGetTargetRect(FRelatePos);
-        if (auto* form = dynamic_cast<TForm*>(Form)) form->SetPosition(poDesigned);
-        ZEVPositionWindow(Form->Handle(), target, FPosition);
-        if (FEffect == deExplode)
-            ZEVExplodeForm(Form);
-        else if (FEffect == deExplodeExt)
-            ZEVExplodeForm2(Form);
-        if (Styler != nullptr) {
-            Styler->SetColors(FColors);
-            Styler->SetOptions(Styler->Options() + TZEVFormStyleOptions{fsCheckSystemGradient});
-            Styler->SetEnabled(FCaptionFill);
-        }
-        if (Background != nullptr && ImageList() != nullptr) {
-            Background->SetImageList(ImageList());
-            Background->SetIndex(1, ListIndex());
-            Background->SetIndex(0, ImageIndex());
-            Background->SetEnabled(true);
-        }
-        ZEVSetCtlXP(Form, CtlXP());
-        DoCustomize(Form);
-        const int result = Form->ShowModal();
-        FDialogForm = nullptr;
-        return result;
-    } catch (...) {
-        FDialogForm = nullptr;
-        throw;
     }
+    TRect target;
+    if (ComponentState().contains(csDesigning))
+        target = ZEVDlgGetTargetRect(brScreenWorkArea);
+    else if (Relative != nullptr)
+        target = Relative->BoundsRect();
+    else
+        target = ZEVDlgGetTargetRect(FRelatePos);
+    if (auto* form = dynamic_cast<TForm*>(Form)) form->SetPosition(poDesigned);
+    ZEVPositionWindow(Form->Handle(), target, FPosition);
+    if (FEffect == deExplode)
+        ZEVExplodeForm(Form);
+    else if (FEffect == deExplodeExt)
+        ZEVExplodeForm2(Form);
+    if (Styler != nullptr) {
+        Styler->SetColors(FColors);
+        Styler->SetOptions(Styler->Options() + TZEVFormStyleOptions{fsCheckSystemGradient});
+        Styler->SetEnabled(FCaptionFill);
+    }
+    if (Background != nullptr && ImageList() != nullptr) {
+        Background->SetImageList(ImageList());
+        Background->SetIndex(1, ListIndex());
+        Background->SetIndex(0, ImageIndex());
+        Background->SetEnabled(true);
+    }
+    ZEVSetCtlXP(Form, CtlXP());
+    DoCustomize(Form);
+    return Form->ShowModal();
 }

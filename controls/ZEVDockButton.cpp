@@ -2,6 +2,7 @@
 
 #include "controls/base/Zevbase.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Windows.h"
 
@@ -180,13 +181,8 @@ void TZEVDockButton::PlaceButton() {
     case dpTop: top = T - h - FMargin; break;
     }
     FAdjusting = true;
-    try {
-        SetBounds(left, top, w, h);
-    } catch (...) {
-        FAdjusting = false;
-        throw;
-    }
-    FAdjusting = false;
+    TScopeExit restoreAdjusting([&] { FAdjusting = false; });
+    SetBounds(left, top, w, h);
 }
 
 void TZEVDockButton::PlaceControl() {
@@ -206,13 +202,8 @@ void TZEVDockButton::PlaceControl() {
     case dpTop: top = b.Bottom + FMargin; break;
     }
     FAdjusting = true;
-    try {
-        FControl->SetBounds(left, top, w, h);
-    } catch (...) {
-        FAdjusting = false;
-        throw;
-    }
-    FAdjusting = false;
+    TScopeExit restoreAdjusting([&] { FAdjusting = false; });
+    FControl->SetBounds(left, top, w, h);
 }
 
 void TZEVDockButton::BoundsChange(TZEVBoundsChangeStates) {

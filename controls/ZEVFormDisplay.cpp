@@ -5,6 +5,7 @@
 #include "controls/base/ZEVResWinControl.h"
 #include "controls/base/ZEVStrings.h"
 #include "controls/base/Zevutils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Screen.h"
 #include "platform/win/Windows.h"
 
@@ -43,7 +44,11 @@ bool TZEVFormDisplay::Execute(TForm* Form) {
     if (Form == nullptr) throw Exception("TZEVFormDisplay: Form not instanced!");
     if (Form == FForm) return false;
     bool result = false;
-    try {
+    {
+        TScopeExit showForm([&] {
+            Form->Show();
+            FocusForm(Form);
+        });
         UnLoad();
         if (!ComponentState().contains(csDestroying)) {
             if (!FUseResForms) Form->SetParent(this);
@@ -56,13 +61,7 @@ bool TZEVFormDisplay::Execute(TForm* Form) {
             Form->FreeNotification(this);
             result = true;
         }
-    } catch (...) {
-        Form->Show();
-        FocusForm(Form);
-        throw;
     }
-    Form->Show();
-    FocusForm(Form);
     return result;
 }
 
@@ -163,26 +162,20 @@ void TZEVFormDisplay::SetActiveFormIndex(Integer Index) {
     FActiveFormIndex = Index;
     if (Index == -1) return;
     TCustomForm* form = Forms(Index);
-    auto reveal = [&] {
+    TScopeExit reveal([&] {
         form->Show();
         FocusForm(form);
         if (form->OnActivate) form->OnActivate(form);
         if (OnChange) OnChange(this);
-    };
-    try {
-        MakeChildWindow(form);
-        PlaceActiveForm(form);
-        if (FAssignColor) form->SetColor(Color());
-        if (FHookWindowProc) {
-            FSavedWndProc = form->WindowProc;
-            form->WindowProc = [this](TMessage& Message) { NewWndProc(Message); };
-        }
-        form->BringToFront();
-    } catch (...) {
-        reveal();
-        throw;
+    });
+    MakeChildWindow(form);
+    PlaceActiveForm(form);
+    if (FAssignColor) form->SetColor(Color());
+    if (FHookWindowProc) {
+        FSavedWndProc = form->WindowProc;
+        form->WindowProc = [this](TMessage& Message) { NewWndProc(Message); };
     }
-    reveal();
+    form->BringToFront();
 }
 
 void TZEVFormDisplay::SetActiveForm(TCustomForm* Form) {
@@ -279,14 +272,9 @@ void TZEVFormDisplay::AlignControls(TControl* AControl, TRect& Rect) {
     TCustomForm* active = ActiveForm();
     if (Designing() || active == nullptr || FPosition == fdpClient) return;
     DisableAlign();
-    try {
-        PlaceActiveForm(active);
-        active->NotifyControls(CM_ZEVBACKCHANGED);
-    } catch (...) {
-        EnableAlign();
-        throw;
-    }
-    EnableAlign();
+    TScopeExit enableAlign([&] { EnableAlign(); });
+    PlaceActiveForm(active);
+    active->NotifyControls(CM_ZEVBACKCHANGED);
 }
 
 void TZEVFormDisplay::Resize() {

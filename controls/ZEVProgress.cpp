@@ -11,6 +11,7 @@
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 
 // ---- TZEVSmallBar ----
 
@@ -153,63 +154,57 @@ void TZEVBaseMeter::Draw(bool Force) {
     const bool due = std::abs(d - last) >= FDelta || (d != last && (d == 0 || d == 100));
     if (!Force && !due) return;
     FDrawing = true;
-    auto finish = [&] {
+    TScopeExit finish([&] {
         FLastDrawn = d;
         FDrawing = false;
-    };
-    try {
-        const bool canPaint = Visible() && Parent() != nullptr && Parent()->HandleAllocated() && Width() > 0 &&
-                              Height() > 0;
-        if (canPaint) {
-            TBitmap surface;
-            surface.SetSize(Width(), Height());
-            TCanvas* c = surface.Canvas();
-            const TRect client{0, 0, Width(), Height()};
-            c->Brush()->SetColor(Color());
-            c->Brush()->SetStyle(bsSolid);
-            c->FillRect(client);
-            TRect inner = client;
-            HTHEME theme = ThemedBackground() ? ThemeHandle() : nullptr;
-            const bool vertical = FDirection == mdVertical || FDirection == mdVerticalReverse;
-            if (theme != nullptr && ZEVUxTheme().DrawThemeBackground != nullptr) {
-                const int part = vertical ? 2 : 1;
-                ZEVUxTheme().DrawThemeBackground(theme, c->Handle(), part, 0, &client, nullptr);
-                if (ZEVUxTheme().GetThemeBackgroundContentRect != nullptr)
-                    ZEVUxTheme().GetThemeBackgroundContentRect(theme, c->Handle(), part, 0, &client, &inner);
-            } else {
-                inner = Bevel()->PaintBevel(c, client, false);
-            }
-            const Integer w = inner.Width(), h = inner.Height();
-            auto extent = [d](Integer size) {
-                return std::min<Integer>(static_cast<Integer>(Trunc(d * 0.01 * size)), size);
-            };
-            TRect bar = inner, rest = inner;
-            switch (FDirection) {
-            case mdHorizontal:
-                bar.Right = inner.Left + extent(w);
-                rest.Left = bar.Right;
-                break;
-            case mdVertical:
-                bar.Bottom = inner.Top + extent(h);
-                rest.Top = bar.Bottom;
-                break;
-            case mdHorizontalReverse:
-                bar.Left = inner.Right - extent(w);
-                rest.Right = bar.Left;
-                break;
-            case mdVerticalReverse:
-                bar.Top = inner.Bottom - extent(h);
-                rest.Bottom = bar.Top;
-                break;
-            }
-            DrawBar(c, bar, inner, rest);
-            Canvas()->Draw(0, 0, &surface);
+    });
+    const bool canPaint = Visible() && Parent() != nullptr && Parent()->HandleAllocated() && Width() > 0 &&
+                          Height() > 0;
+    if (canPaint) {
+        TBitmap surface;
+        surface.SetSize(Width(), Height());
+        TCanvas* c = surface.Canvas();
+        const TRect client{0, 0, Width(), Height()};
+        c->Brush()->SetColor(Color());
+        c->Brush()->SetStyle(bsSolid);
+        c->FillRect(client);
+        TRect inner = client;
+        HTHEME theme = ThemedBackground() ? ThemeHandle() : nullptr;
+        const bool vertical = FDirection == mdVertical || FDirection == mdVerticalReverse;
+        if (theme != nullptr && ZEVUxTheme().DrawThemeBackground != nullptr) {
+            const int part = vertical ? 2 : 1;
+            ZEVUxTheme().DrawThemeBackground(theme, c->Handle(), part, 0, &client, nullptr);
+            if (ZEVUxTheme().GetThemeBackgroundContentRect != nullptr)
+                ZEVUxTheme().GetThemeBackgroundContentRect(theme, c->Handle(), part, 0, &client, &inner);
+        } else {
+            inner = Bevel()->PaintBevel(c, client, false);
         }
-    } catch (...) {
-        finish();
-        throw;
+        const Integer w = inner.Width(), h = inner.Height();
+        auto extent = [d](Integer size) {
+            return std::min<Integer>(static_cast<Integer>(Trunc(d * 0.01 * size)), size);
+        };
+        TRect bar = inner, rest = inner;
+        switch (FDirection) {
+        case mdHorizontal:
+            bar.Right = inner.Left + extent(w);
+            rest.Left = bar.Right;
+            break;
+        case mdVertical:
+            bar.Bottom = inner.Top + extent(h);
+            rest.Top = bar.Bottom;
+            break;
+        case mdHorizontalReverse:
+            bar.Left = inner.Right - extent(w);
+            rest.Right = bar.Left;
+            break;
+        case mdVerticalReverse:
+            bar.Top = inner.Bottom - extent(h);
+            rest.Bottom = bar.Top;
+            break;
+        }
+        DrawBar(c, bar, inner, rest);
+        Canvas()->Draw(0, 0, &surface);
     }
-    finish();
 }
 
 void TZEVBaseMeter::DrawCaption(TCanvas* C, const TRect& Bar, TColor BarColor, const TRect& Inner, const TRect& Rest) {

@@ -4,6 +4,7 @@
 
 #include "controls/ZEVGroupButtonParts.h"
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Hotkeys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
@@ -74,7 +75,8 @@ void TZEVCustomRadioGroup::SetButtonCount(Integer Count) {
 void TZEVCustomRadioGroup::UpdateButtons() {
     SetButtonCount(Items()->Count());
     FUpdating = true;
-    try {
+    {
+        TScopeExit restoreUpdating([&] { FUpdating = false; });
         for (Integer i = 0; i < ButtonCount(); ++i) {
             TZEVButtonControl* b = Buttons(i);
             b->UpDateNow(true);
@@ -83,11 +85,7 @@ void TZEVCustomRadioGroup::UpdateButtons() {
             b->UpDateNow(false);
         }
         if (FValue >= 0 && FValue < ButtonCount()) Buttons(FValue)->SetChecked(true);
-    } catch (...) {
-        FUpdating = false;
-        throw;
     }
-    FUpdating = false;
     ArrangeButtons();
 }
 

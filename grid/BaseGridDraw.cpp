@@ -7,6 +7,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ void TBaseGrid::Paint() {
     if (dc != nullptr && dc->HasSurface() && !dc->State().Path.Recording && dc->Recorder == nullptr &&
         dc->TakePendingFill(OnSurface(dc, {0, 0, ClientWidth(), ClientHeight()}), underlay))
         FUnderlay = underlay;
-    struct TUnderlayScope {
-        std::optional<std::uint32_t>& Underlay;
-        ~TUnderlayScope() { Underlay.reset(); }
-    } scope{FUnderlay};
+    TScopeExit dropUnderlay([&] { FUnderlay.reset(); });
     TStringGrid::Paint();
     ++FPaintPass;
 }
@@ -91,10 +89,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     }
 
     FFixedAnswer = {true, ACol, ARow, IsFixed(ACol, ARow)};
-    struct TFixedAnswerScope {
-        TFixedAnswer& Answer;
-        ~TFixedAnswerScope() { Answer.Known = false; }
-    } fixedScope{FFixedAnswer};
+    TScopeExit forgetFixedAnswer([&] { FFixedAnswer.Known = false; });
     if (FFixedAnswer.Fixed) {
         AState.include(gdFixed);
         AState.exclude(gdSelected);
@@ -131,10 +126,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 
     // Laid out right to left, the cell is drawn as it would stand left to right, on the
     // canvas mirrored.
-    struct TMirrorScope {
-        TBaseGrid* Grid;
-        ~TMirrorScope() { Grid->SetCanvasMirrored(false); }
-    } mirrorScope{this};
+    TScopeExit unmirror([&] { SetCanvasMirrored(false); });
     if (mirrored) {
         R = MirroredRect(R);
         SetCanvasMirrored(true);
@@ -189,10 +181,7 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     const int inset = fixed ? 1 : FGridLineWidth;
     InflateRect(&R, -inset, -inset);
     FCellLooks = TCellLooks{keepLooks, false, ACol, ARow, AState, ha, va};
-    struct TLooksScope {
-        TCellLooks& Looks;
-        ~TLooksScope() { Looks.Kept = false; }
-    } looksScope{FCellLooks};
+    TScopeExit forgetLooks([&] { FCellLooks.Kept = false; });
     DrawGridCell(C, ACol, ARow, R, AState);
     SetCanvasMirrored(false);
 

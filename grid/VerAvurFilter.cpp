@@ -3,6 +3,7 @@
 #include "grid/VerUtilText.h"
 #include "grid/Zozuzori.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 
 bool TRedIzevozUvuv::MatchFilter(int ARow) {
@@ -61,13 +62,10 @@ void TRedIzevozUvuv::SetFilterActive(bool Value) {
         if (Value) {
             FFilterFixedRows = FixedRows();
             BeginUpdate();
-            try {
+            {
+                TScopeExit endUpdate([&] { EndUpdate(); });
                 ApplyFilter();
-            } catch (...) {
-                EndUpdate();
-                throw;
             }
-            EndUpdate();
             SetSelectionHidden(false);
         } else {
             UnHideRowList();

@@ -13,6 +13,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -468,20 +469,14 @@ void TRedIzevozUvuv::QUnSort() {
         for (int r = 0; r < RowCount(); ++r) Col0.push_back(GetGridCell(0, r));
     const int OldUpdate = FUpdateCount;
     BeginUpdate();
-    auto Restore = [&] {
+    TScopeExit Restore([&] {
         for (int r = 0; r < int(Col0.size()) && r < RowCount(); ++r)
             if (GetGridCell(0, r) != Col0[size_t(r)]) SetGridCell(0, r, Col0[size_t(r)]);
         if (FUpdateCount > OldUpdate) FUpdateCount = OldUpdate + 1;
         if (FUpdateCount == OldUpdate + 1) EndUpdate();
         FUpdateCount = OldUpdate;
-    };
-    try {
-        if (Last > 1) QuickSortRowsRef(1, Last);
-    } catch (...) {
-        Restore();
-        throw;
-    }
-    Restore();
+    });
+    if (Last > 1) QuickSortRowsRef(1, Last);
 }
 
 void TRedIzevozUvuv::QuickSort(int ACol, int FromRow, int ToRow) {
@@ -578,25 +573,19 @@ void TRedIzevozUvuv::HeaderClickSort(int RC, TShiftState Shift) {
         const bool KeepLeft = FNavigation->KeepHorizScroll() && Options().contains(goRowSelect);
         const int OldLeft = LeftCol();
         if (KeepLeft) BeginUpdate();
-        auto KeepLeftEnd = [&] {
+        TScopeExit KeepLeftEnd([&] {
             if (!KeepLeft) return;
             SetLeftCol(OldLeft);
             EndUpdate();
-        };
-        try {
-            if (HasNodes()) {
-                QSortGroup();
-            } else if (Unsort) {
-                QUnSort();
-                FSortSettings->SetColumn(-1);
-            } else {
-                QSort();
-            }
-        } catch (...) {
-            KeepLeftEnd();
-            throw;
+        });
+        if (HasNodes()) {
+            QSortGroup();
+        } else if (Unsort) {
+            QUnSort();
+            FSortSettings->SetColumn(-1);
+        } else {
+            QSort();
         }
-        KeepLeftEnd();
     }
     if (FSortSettings->AutoColumnMerge()) ApplyColumnMerge();
     if (OnClickSort) OnClickSort(this, FSortSettings->Column());

@@ -11,6 +11,7 @@
 #include "controls/ZEVProgress.h"
 #include "grid/VerAvur.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -89,15 +90,13 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
             ArcDlProgress_ZEVProgress->SetPosition(0);
             FRunning = true;
             SetClientDownloading(true);
-            try {
+            {
+                TScopeExit stopRunning([&] {
+                    FRunning = false;
+                    SetClientDownloading(false);
+                });
                 complete = DownloadArchiveBlocks();
-            } catch (...) {
-                FRunning = false;
-                SetClientDownloading(false);
-                throw;
             }
-            FRunning = false;
-            SetClientDownloading(false);
             if (ZUVClient_Form != nullptr) {
                 TRedIzevozUvuv* table = ZUVClient_Form->ZUVPoll_RedIzevozUvuv;
                 if (table->RowCount() > 1) table->SetTopRow(1);

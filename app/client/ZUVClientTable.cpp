@@ -14,6 +14,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/Buttons.h"
@@ -166,10 +167,7 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
     // repainting one by one.
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     grid.BeginUpdate();
-    struct TUpdateEnd {
-        TRedIzevozUvuv& Grid;
-        ~TUpdateEnd() { Grid.EndUpdate(); }
-    } updateEnd{grid};
+    TScopeExit updateEnd([&] { grid.EndUpdate(); });
     ResetClientTable();
     Screen->SetCursor(crHourGlass);
     const std::size_t records = std::min(static_cast<std::size_t>(std::max(Archive.RecordCount, 0)), Archive.Records.size());

@@ -7,6 +7,7 @@
 #include "charts/canvas/Diaconst.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TypInfo.h"
 
 // ---- the region
@@ -225,14 +226,9 @@ void TFilterItems::Assign(TPersistent* Source) {
     if (source == this) return;
     Clear();
     BeginUpdate();
-    try {
-        for (int i = 0; i < source->Count(); ++i)
-            Add(FindClass(source->Items(i)->ClassName()))->Assign(source->Items(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    for (int i = 0; i < source->Count(); ++i)
+        Add(FindClass(source->Items(i)->ClassName()))->Assign(source->Items(i));
 }
 
 void TFilterItems::WriteItems(TWriter* Writer) {
@@ -244,22 +240,17 @@ void TFilterItems::WriteItems(TWriter* Writer) {
 
 void TFilterItems::ReadItems(TReader* Reader) {
     BeginUpdate();
-    try {
-        if (Reader->NextValue() != vaNull) Clear();
-        if (Reader->ReadValue() != vaCollection) throw EReadError("Invalid property value");
-        while (!Reader->EndOfList()) {
-            const TValueType next = Reader->NextValue();
-            if (next == vaInt8 || next == vaInt16 || next == vaInt32) Reader->ReadInteger();   // the item's order
-            Reader->ReadListBegin();
-            Reader->ReadStr();   // "ItemClass"
-            TDiaFilter* item = Add(FindClass(Reader->ReadString()));
-            while (!Reader->EndOfList()) Reader->ReadProperty(item);
-            Reader->ReadListEnd();
-        }
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    if (Reader->NextValue() != vaNull) Clear();
+    if (Reader->ReadValue() != vaCollection) throw EReadError("Invalid property value");
+    while (!Reader->EndOfList()) {
+        const TValueType next = Reader->NextValue();
+        if (next == vaInt8 || next == vaInt16 || next == vaInt32) Reader->ReadInteger();   // the item's order
+        Reader->ReadListBegin();
+        Reader->ReadStr();   // "ItemClass"
+        TDiaFilter* item = Add(FindClass(Reader->ReadString()));
+        while (!Reader->EndOfList()) Reader->ReadProperty(item);
         Reader->ReadListEnd();
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
+    Reader->ReadListEnd();
 }

@@ -9,6 +9,7 @@
 #include "charts/canvas/DiaChartPen.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TypInfo.h"
 
 namespace {
@@ -174,14 +175,9 @@ void TCustomDiaGradient::Draw(TCanvas3D* ACanvas, TPointArray& Points, Integer Z
 void TCustomDiaGradient::DrawSubGradient(TDiaCanvas* ACanvas, const TRect& R, Integer RoundSize) {
     TSubGradient* sub = SubGradient();
     TDiaBlend* blend = ACanvas->BeginBlending(R, sub->Transparency());
-    try {
-        if (sub->Direction() == gdRadial) sub->DrawRadial(ACanvas, R);
-        else sub->Draw(ACanvas, R, RoundSize);
-    } catch (...) {
-        ACanvas->EndBlending(blend);
-        throw;
-    }
-    ACanvas->EndBlending(blend);
+    TScopeExit endBlending([&] { ACanvas->EndBlending(blend); });
+    if (sub->Direction() == gdRadial) sub->DrawRadial(ACanvas, R);
+    else sub->Draw(ACanvas, R, RoundSize);
 }
 
 namespace {

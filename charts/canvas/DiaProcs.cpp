@@ -4,6 +4,7 @@
 #include "charts/canvas/DiaProcsUnit.h"
 
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -309,31 +310,20 @@ void TCustomDiaPanel::NonBufferDraw(TCanvas* ACanvas, const TRect& R) {
     auto* gdi = dynamic_cast<TDiaCanvas3D*>(FCanvas);
     if (gdi != nullptr) gdi->KeepBitmap = true;
     SetBufferedDisplay(false);
-    auto restore = [&] {
+    TScopeExit restore([&] {
         SetBufferedDisplay(oldBuffered);
         if (gdi != nullptr) {
             gdi->KeepBitmap = false;
             Invalidate();
         }
-    };
-    try {
-        Draw(ACanvas, R);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    });
+    Draw(ACanvas, R);
 }
 
 void TCustomDiaPanel::DrawToMetaCanvas(TCanvas* ACanvas, const TRect& R) {
     FCanvas->Metafiling = true;
-    try {
-        NonBufferDraw(ACanvas, R);
-    } catch (...) {
-        FCanvas->Metafiling = false;
-        throw;
-    }
-    FCanvas->Metafiling = false;
+    TScopeExit restoreMetafiling([&] { FCanvas->Metafiling = false; });
+    NonBufferDraw(ACanvas, R);
 }
 
 // ---- frame and bevels

@@ -5,6 +5,7 @@
 #include "charts/canvas/DiaProcs.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Screen.h"
 #include "platform/win/Clipboard.h"
@@ -105,16 +106,13 @@ void TCustomDiaPanel::PrintPartialCanvas(TCanvas* PrintCanvas, const TRect& Prin
     SetViewportOrgEx(dc, 0, 0, nullptr);
 
     Printing = true;
-    try {
+    {
+        TScopeExit restorePrinting([&] { Printing = false; });
         if (CanClip()) ClipCanvas(PrintCanvas, r);
         if (OnBeforePrint) OnBeforePrint(this, PrintCanvas, r);
         DrawToMetaCanvas(PrintCanvas, r);
         UnClipCanvas(PrintCanvas);
-    } catch (...) {
-        Printing = false;
-        throw;
     }
-    Printing = false;
     SetMapMode(dc, oldMode);
 }
 
@@ -144,13 +142,8 @@ void TCustomDiaPanel::Print() { PrintRect(ChartPrintRect()); }
 void TCustomDiaPanel::PrintOrientation(TPrinterOrientation AOrientation) {
     const TPrinterOrientation old = Printer()->Orientation();
     Printer()->SetOrientation(AOrientation);
-    try {
-        Print();
-    } catch (...) {
-        Printer()->SetOrientation(old);
-        throw;
-    }
-    Printer()->SetOrientation(old);
+    TScopeExit restoreOrientation([&] { Printer()->SetOrientation(old); });
+    Print();
 }
 
 void TCustomDiaPanel::PrintPortrait() { PrintOrientation(poPortrait); }

@@ -6,6 +6,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeExit.h"
 
 // ---- TZEVBitmapListItem ----
 
@@ -18,13 +19,8 @@ TBitmap* TZEVBitmapListItem::GetBitmap() {
     const TComponentState state = ComponentState();
     if (!state.contains(csDesigning) && !state.contains(csLoading) && FBitmap->Empty() && Container() != nullptr) {
         BeginUpdate();
-        try {
-            FetchFromSource();
-        } catch (...) {
-            EndUpdate(false);
-            throw;
-        }
-        EndUpdate(false);
+        TScopeExit endUpdate([&] { EndUpdate(false); });
+        FetchFromSource();
     }
     return FBitmap.get();
 }

@@ -1,6 +1,7 @@
 #include "controls/base/ZEVCustomImageList.h"
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TypInfo.h"
 
 void TZEVCustomImageList::SetIndex(Integer Value) {
@@ -40,13 +41,10 @@ bool ZEVBmpLoadFromFile(const String& FileName, Integer Ident, TBitmap* Bitmap) 
     HMODULE module = LoadLibrary(FileName.c_str());
     if (reinterpret_cast<std::uintptr_t>(module) < 32) return false;
     bool loaded = false;
-    try {
+    {
+        TScopeExit freeLibrary([&] { FreeLibrary(module); });
         loaded = ZEVBmpLoad(module, Ident, Bitmap);
-    } catch (...) {
-        FreeLibrary(module);
-        throw;
     }
-    FreeLibrary(module);
     return loaded;
 }
 

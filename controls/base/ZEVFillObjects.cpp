@@ -6,6 +6,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/ScopeExit.h"
 
 // ---- TZEVGradient ----
 
@@ -280,13 +281,10 @@ bool TZEVFillObject::ClipFill(TCanvas* Canvas, const TRect& R, Integer ClipOffse
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
     bool painted = false;
-    try {
+    {
+        TScopeExit restoreDC([&] { RestoreDC(dc, saved); });
         painted = FillCanvas(Canvas, R, BackColor);
-    } catch (...) {
-        RestoreDC(dc, saved);
-        throw;
     }
-    RestoreDC(dc, saved);
     return painted;
 }
 

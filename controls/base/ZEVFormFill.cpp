@@ -8,6 +8,7 @@
 #include "controls/base/intfZEVBackGround.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Painting.h"
 
@@ -153,7 +154,8 @@ bool TZEVCustomFormFill::PaintClientArea(HDC DC) {
     if (form == nullptr) return false;
     TCanvas canvas;
     canvas.SetHandle(DC);
-    try {
+    {
+        TScopeExit releaseCanvas([&] { canvas.SetHandle(nullptr); });
         const TRect client{0, 0, form->ClientWidth(), form->ClientHeight()};
         if (FDefaultFill) {
             canvas.Brush()->SetColor(form->Color());
@@ -161,11 +163,7 @@ bool TZEVCustomFormFill::PaintClientArea(HDC DC) {
             canvas.FillRect(client);
         }
         OnPaint(this, &canvas, client);
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        throw;
     }
-    canvas.SetHandle(nullptr);
     return true;
 }
 
@@ -178,13 +176,10 @@ bool TZEVBack::PaintClientArea(HDC DC) {
     const bool fewColours = ZEVApplication->Options().contains(aoAutoRealizePalette) && ZEVSIColorDepth() <= 8;
     TCanvas canvas;
     canvas.SetHandle(DC);
-    try {
+    {
+        TScopeExit releaseCanvas([&] { canvas.SetHandle(nullptr); });
         ImageList()->ClipDraw(&canvas, {0, 0, form->ClientWidth(), form->ClientHeight()}, fewColours ? 0x20 : 0x1020,
                               0, 0, ListIndex(), ImageIndex());
-    } catch (...) {
-        canvas.SetHandle(nullptr);
-        throw;
     }
-    canvas.SetHandle(nullptr);
     return true;
 }

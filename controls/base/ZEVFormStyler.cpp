@@ -13,6 +13,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/TextOut.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowDC.h"
@@ -217,41 +218,35 @@ void TZEVFormStyler::PaintTitleBar(bool SaveIcon) {
     HDC dc = GetWindowDC(window);
     FCanvas->SetHandle(dc);
     FBusy = true;
-    auto finish = [&] {
+    TScopeExit finish([&] {
         FCanvas->SetHandle(nullptr);
         ReleaseDC(window, dc);
         FBusy = false;
-    };
-    try {
-        const bool iconArea = (flags & 8) != 0;
-        if (FPaintMode == pcControl) {
-            if (iconArea && SaveIcon) {
-                FIconBitmap->SetSize(text.Left - bar.Left, bar.Height());
-                BitBlt(FIconBitmap->Canvas()->Handle(), 0, 0, FIconBitmap->Width(), FIconBitmap->Height(), dc,
-                       bar.Left, bar.Top, SRCCOPY);
-            }
-            if (FActive || FOptions.contains(fsInactiveGradient)) {
-                const TColor start = FActive ? clActiveCaption : clInactiveCaption;
-                const TColor end = FActive ? clGradientActiveCaption : clGradientInactiveCaption;
-                ZEVGradientPaint(FCanvas.get(), bar, start, end, FColors, gstHorizontal, 0, 0);
-                if (NewStyleControls && iconArea && !FIconBitmap->Empty())
-                    ZEVBmpDraw(FCanvas.get(), {bar.Left, bar.Top, bar.Left + FIconBitmap->Width(),
-                                               bar.Top + FIconBitmap->Height()},
-                               FIconBitmap.get(), BDF_TRANSPARENT, FIconBitmap->TransparentColor());
-            }
-        } else if (FPaintMode == pcOwnerDraw && OnPaint) {
-            HRGN clip = CreateRectRgnIndirect(&bar);
-            SelectClipRgn(dc, clip);
-            OnPaint(this, FCanvas.get(), bar);
-            SelectClipRgn(dc, nullptr);
-            DeleteObject(clip);
+    });
+    const bool iconArea = (flags & 8) != 0;
+    if (FPaintMode == pcControl) {
+        if (iconArea && SaveIcon) {
+            FIconBitmap->SetSize(text.Left - bar.Left, bar.Height());
+            BitBlt(FIconBitmap->Canvas()->Handle(), 0, 0, FIconBitmap->Width(), FIconBitmap->Height(), dc,
+                   bar.Left, bar.Top, SRCCOPY);
         }
-        PaintCaptionText(text);
-    } catch (...) {
-        finish();
-        throw;
+        if (FActive || FOptions.contains(fsInactiveGradient)) {
+            const TColor start = FActive ? clActiveCaption : clInactiveCaption;
+            const TColor end = FActive ? clGradientActiveCaption : clGradientInactiveCaption;
+            ZEVGradientPaint(FCanvas.get(), bar, start, end, FColors, gstHorizontal, 0, 0);
+            if (NewStyleControls && iconArea && !FIconBitmap->Empty())
+                ZEVBmpDraw(FCanvas.get(), {bar.Left, bar.Top, bar.Left + FIconBitmap->Width(),
+                                           bar.Top + FIconBitmap->Height()},
+                           FIconBitmap.get(), BDF_TRANSPARENT, FIconBitmap->TransparentColor());
+        }
+    } else if (FPaintMode == pcOwnerDraw && OnPaint) {
+        HRGN clip = CreateRectRgnIndirect(&bar);
+        SelectClipRgn(dc, clip);
+        OnPaint(this, FCanvas.get(), bar);
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(clip);
     }
-    finish();
+    PaintCaptionText(text);
 }
 
 void TZEVFormStyler::PaintCaptionText(const TRect& Text) {

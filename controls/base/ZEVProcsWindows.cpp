@@ -7,6 +7,7 @@
 #include "controls/base/ZEVProcs.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/sys/Shell.h"
 #include "platform/ui/Application.h"
@@ -161,13 +162,10 @@ void ZEVCenterWindow(HWND Window, bool UpperThird) {
 Integer ZEVShowModal(const TZEVFormClass& FormClass, TComponent* Owner) {
     TCustomForm* form = FormClass(Owner);
     Integer result = 0;
-    try {
+    {
+        TScopeExit deleteForm([&] { delete form; });
         result = form->ShowModal();
-    } catch (...) {
-        delete form;
-        throw;
     }
-    delete form;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Controls.h"
 
@@ -117,18 +118,15 @@ void TZEVRegion::DefineProperties(TFiler* Filer) {
         [this](TReader* Reader) {
             Reader->ReadListBegin();
             FPoints->BeginUpdate();
-            try {
+            {
+                TScopeExit endUpdate([&] { FPoints->EndUpdate(true); });
                 while (!Reader->EndOfList()) {
                     const Integer x = Reader->ReadInteger();
                     // A list cut after an X ends without a point.
                     if (Reader->EndOfList()) break;
                     FPoints->AddPoint(x, Reader->ReadInteger());
                 }
-            } catch (...) {
-                FPoints->EndUpdate(true);
-                throw;
             }
-            FPoints->EndUpdate(true);
             Reader->ReadListEnd();
         },
         [this](TWriter* Writer) {

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
@@ -189,14 +190,11 @@ String ZEVStreamToString(TStream* Stream, Integer Count) {
 bool RemoveEmptyLines(TStrings* List) {
     if (List == nullptr) return false;
     List->BeginUpdate();
-    try {
+    {
+        TScopeExit endUpdate([&] { List->EndUpdate(); });
         for (int i = List->Count() - 1; i >= 0; --i)
             if (Trim(List->Strings(i)).empty()) List->Delete(i);
-    } catch (...) {
-        List->EndUpdate();
-        throw;
     }
-    List->EndUpdate();
     return true;
 }
 

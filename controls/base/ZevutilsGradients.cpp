@@ -6,6 +6,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -122,35 +123,29 @@ void ZEVGradientPaintExt(TCanvas* Canvas, const TRect& R, TZEVGradientStyle Styl
         clip = CreateRectRgnIndirect(&area);
         SelectClipRgn(paint->Handle(), clip);
     }
-    auto finish = [&] {
+    TScopeExit finish([&] {
         if (clip != nullptr && DeleteObject(clip)) SelectClipRgn(paint->Handle(), nullptr);
+    });
+    paint->Brush()->SetStyle(bsSolid);
+    paint->Pen()->SetStyle(psClear);
+    const TRect start = StartRect(Style, w, h);
+    const int dx = buffered ? 0 : R.Left, dy = buffered ? 0 : R.Top;
+    auto colour = [&](int i) {
+        const TColor c = (*List)[i];
+        return palette ? static_cast<TColor>(ColorToRGB(c) | 0x02000000u) : c;
     };
-    try {
-        paint->Brush()->SetStyle(bsSolid);
-        paint->Pen()->SetStyle(psClear);
-        const TRect start = StartRect(Style, w, h);
-        const int dx = buffered ? 0 : R.Left, dy = buffered ? 0 : R.Top;
-        auto colour = [&](int i) {
-            const TColor c = (*List)[i];
-            return palette ? static_cast<TColor>(ColorToRGB(c) | 0x02000000u) : c;
-        };
-        auto shape = [&](int i) {
-            TRect s = start;  // copied afresh for every colour
-            OffsetRect(&s, dx, dy);
-            paint->Brush()->SetColor(colour(i));
-            PaintShape(paint, Style, s, i, n, w, h);
-        };
-        if (Style == gstHorizontal)
-            for (int i = 0; i < n; ++i) shape(i);
-        else
-            for (int i = n - 1; i >= 0; --i) shape(i);  // the largest first: colour 0 ends up on top
-        if (buffered) Canvas->Draw(R.Left, R.Top, buffer.get());
-        if (palette) SelectPalette(Canvas->Handle(), Palette, FALSE);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    auto shape = [&](int i) {
+        TRect s = start;  // copied afresh for every colour
+        OffsetRect(&s, dx, dy);
+        paint->Brush()->SetColor(colour(i));
+        PaintShape(paint, Style, s, i, n, w, h);
+    };
+    if (Style == gstHorizontal)
+        for (int i = 0; i < n; ++i) shape(i);
+    else
+        for (int i = n - 1; i >= 0; --i) shape(i);  // the largest first: colour 0 ends up on top
+    if (buffered) Canvas->Draw(R.Left, R.Top, buffer.get());
+    if (palette) SelectPalette(Canvas->Handle(), Palette, FALSE);
 }
 
 void ZEVGradientPaint(TCanvas* Canvas, const TRect& R, TColor StartColor, TColor EndColor, Byte ColorCount,
@@ -158,13 +153,8 @@ void ZEVGradientPaint(TCanvas* Canvas, const TRect& R, TColor StartColor, TColor
     TZEVColorList colors;
     ZEVGradientCreateColorList(StartColor, EndColor, ColorCount, true, &colors);
     HPALETTE palette = (Flags & BDF_PALETTE) ? ZEVGradientCreatePalette(&colors) : nullptr;
-    try {
-        ZEVGradientPaintExt(Canvas, R, Style, &colors, palette, Flags, ClipOffset);
-    } catch (...) {
-        if (palette != nullptr) DeleteObject(palette);
-        throw;
-    }
-    if (palette != nullptr) DeleteObject(palette);
+    TScopeExit deletePalette([&] { if (palette != nullptr) DeleteObject(palette); });
+    ZEVGradientPaintExt(Canvas, R, Style, &colors, palette, Flags, ClipOffset);
 }
 
 void ZEVSuperGradientPaint(TCanvas* Canvas, const TRect& R, std::span<const TColor> Colors, Byte ColorCount,

@@ -10,6 +10,7 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/WindowDC.h"
 
 namespace {
@@ -141,92 +142,86 @@ void ZEVDrawTextExt(TCanvas* Canvas, const String& Text, TZEV3DCaption* Caption,
             DrawTextEx(dc, Text.data(), count, &t, Format, nullptr);
         }
     };
-    auto finish = [&] {
+    TScopeExit finish([&] {
         if (tracing) SetTextCharacterExtra(dc, 0);
         if (rotated != nullptr) {
             SelectObject(dc, oldFont);
             DeleteObject(rotated);
         }
         if (clip != nullptr && DeleteObject(clip)) SelectClipRgn(dc, nullptr);
-    };
-    try {
-        const int L = Caption->LightDepth(), S = Caption->ShadowDepth(), LS = L + S;
-        const TColor light = Caption->LightColor(), shadow = Caption->ShadowColor();
-        switch (style) {
-        case tdNone: draw(0, 0, K); break;
-        case tdSunken:
-            r.Right -= L;
-            draw(L, L, light);
-            draw(-L, -L, K);
-            break;
-        case tdRaised:
-            r.Right -= L;
-            draw(0, 0, light);
-            draw(L, L, K);
-            break;
-        case tdSunkenShadow:
-        case tdPColorSunken:
-            r.Right -= LS;
-            draw(0, 0, shadow);
-            draw(LS, LS, light);
-            draw(-L, -L, K);
-            break;
-        case tdRaisedShadow:
-        case tdPColorRaised:
-            r.Right -= LS;
-            draw(LS, LS, shadow);
-            draw(-LS, -LS, light);
-            draw(L, L, K);
-            break;
-        case tdShadow:
-            r.Right -= S;
-            draw(S, S, shadow);
-            draw(-S, -S, K);
-            break;
-        case tdOutline: {
-            // The glyphs' outlines only: the text becomes a path that a pen of S strokes.
-            TPen saved;
-            saved.Assign(Canvas->Pen());
-            BeginPath(dc);
-            draw(S / 2, S / 2, K);
-            EndPath(dc);
-            Canvas->Pen()->SetStyle(psSolid);
-            Canvas->Pen()->SetColor(K);
-            Canvas->Pen()->SetWidth(S);
-            StrokePath(Canvas->Handle());
-            Canvas->Pen()->Assign(&saved);
-            break;
-        }
-        case tdExtrude:
-        case tdExtrudeEnh: {
-            const int n = S;
-            int sx = 1, sy = 1;
-            switch (Caption->Orientation()) {
-            case toBottomLeft:
-                OffsetRect(&r, 0, S + 1);
-                sx = 1, sy = -1;
-                break;
-            case toBottomRight:
-                OffsetRect(&r, S + 1, S + 1);
-                sx = -1, sy = -1;
-                break;
-            case toTopLeft: break;
-            case toTopRight:
-                OffsetRect(&r, S + 1, 0);
-                sx = -1, sy = 1;
-                break;
-            }
-            for (int i = 0; i < n; ++i)
-                draw(sx, sy, style == tdExtrude ? shadow : ZEVGradientGetColor(shadow, light, n - i - 1, n));
-            draw(0, 0, K);
-            break;
-        }
-        }
-    } catch (...) {
-        finish();
-        throw;
+    });
+    const int L = Caption->LightDepth(), S = Caption->ShadowDepth(), LS = L + S;
+    const TColor light = Caption->LightColor(), shadow = Caption->ShadowColor();
+    switch (style) {
+    case tdNone: draw(0, 0, K); break;
+    case tdSunken:
+        r.Right -= L;
+        draw(L, L, light);
+        draw(-L, -L, K);
+        break;
+    case tdRaised:
+        r.Right -= L;
+        draw(0, 0, light);
+        draw(L, L, K);
+        break;
+    case tdSunkenShadow:
+    case tdPColorSunken:
+        r.Right -= LS;
+        draw(0, 0, shadow);
+        draw(LS, LS, light);
+        draw(-L, -L, K);
+        break;
+    case tdRaisedShadow:
+    case tdPColorRaised:
+        r.Right -= LS;
+        draw(LS, LS, shadow);
+        draw(-LS, -LS, light);
+        draw(L, L, K);
+        break;
+    case tdShadow:
+        r.Right -= S;
+        draw(S, S, shadow);
+        draw(-S, -S, K);
+        break;
+    case tdOutline: {
+        // The glyphs' outlines only: the text becomes a path that a pen of S strokes.
+        TPen saved;
+        saved.Assign(Canvas->Pen());
+        BeginPath(dc);
+        draw(S / 2, S / 2, K);
+        EndPath(dc);
+        Canvas->Pen()->SetStyle(psSolid);
+        Canvas->Pen()->SetColor(K);
+        Canvas->Pen()->SetWidth(S);
+        StrokePath(Canvas->Handle());
+        Canvas->Pen()->Assign(&saved);
+        break;
     }
-    finish();
+    case tdExtrude:
+    case tdExtrudeEnh: {
+        const int n = S;
+        int sx = 1, sy = 1;
+        switch (Caption->Orientation()) {
+        case toBottomLeft:
+            OffsetRect(&r, 0, S + 1);
+            sx = 1, sy = -1;
+            break;
+        case toBottomRight:
+            OffsetRect(&r, S + 1, S + 1);
+            sx = -1, sy = -1;
+            break;
+        case toTopLeft: break;
+        case toTopRight:
+            OffsetRect(&r, S + 1, 0);
+            sx = -1, sy = 1;
+            break;
+        }
+        for (int i = 0; i < n; ++i)
+            draw(sx, sy, style == tdExtrude ? shadow : ZEVGradientGetColor(shadow, light, n - i - 1, n));
+        draw(0, 0, K);
+        break;
+    }
+    }
 }
 
 void ZEVDrawText(TCanvas* Canvas, const String& Text, TZEV3DCaption* Caption, const TRect& R, Word Format) {
@@ -241,65 +236,59 @@ void ZEVDrawTextCalcExt(TCanvas* Canvas, const String& Text, TZEV3DCaption* Capt
     TFont savedFont;
     savedFont.Assign(Canvas->Font());
     HDC screen = GetDC(nullptr);
-    auto release = [&] {
+    TScopeExit release([&] {
         Canvas->SetHandle(previous);
         Canvas->Font()->Assign(&savedFont);
         ReleaseDC(nullptr, screen);
-    };
-    try {
-        Canvas->SetHandle(screen);
-        if (Font != nullptr) Canvas->Font()->Assign(Font);
-        HDC dc = Canvas->Handle();
-        const int tracing = Caption != nullptr ? Caption->Tracing() : 0;
-        const int oldExtra = SetTextCharacterExtra(dc, tracing);
-        const int extent = Caption != nullptr ? MeasuredExtent(Caption) : 0;
-        if (RotationKind(Caption) == 2) {
-            auto* fx = static_cast<TZEVFxCaption*>(Caption);
-            TSize size{0, 0};
-            GetTextExtentPoint32(dc, Text.data(), static_cast<int>(Text.size()), &size);
-            const int w = size.cx, h = size.cy;
-            TRect turned{0, 0, w + extent, h + extent};
-            ZEVCalcRotRect(turned, fx->Angle());
-            int q = 0;
-            const int L = Caption->LightDepth(), S = Caption->ShadowDepth();
-            switch (Caption->Style()) {
-            case tdSunken:
-            case tdRaised: q = L / 2 - 1; break;
-            case tdSunkenShadow:
-            case tdRaisedShadow:
-            case tdPColorSunken:
-            case tdPColorRaised: q = (L + S) / 2 - 1; break;
-            case tdShadow:
-            case tdExtrude:
-            case tdExtrudeEnh: q = S / 2 - 1; break;
-            default: break;
-            }
-            q = std::max(q, 0);
-            const double a = fx->Angle() * std::numbers::pi / 180.0;
-            const double cx = (turned.Left + turned.Right) / 2.0, cy = (turned.Top + turned.Bottom) / 2.0;
-            const Int64 posX = Round(cx - (w / 2) * std::cos(a) - (h / 2) * std::sin(a)) - q;
-            const Int64 posY = Round((w / 2) * std::sin(a) + cy - (h / 2) * std::cos(a)) - q;
-            fx->SetPosXY(static_cast<Word>(posX), static_cast<Word>(posY));
-            R.Right = R.Left + turned.Width();
-            R.Bottom = R.Top + turned.Height();
-        } else {
-            if (auto* fx = dynamic_cast<TZEVFxCaption*>(Caption)) fx->SetPosXY(0, 0);
-            unsigned format = Format | DT_CALCRECT | DT_EXPANDTABS;
-            if (WordWrap) format |= DT_WORDBREAK;
-            if (!ShowAccel) format |= DT_NOPREFIX;
-            const String text = Text.empty() || (ShowAccel && Text == "&") ? String(" ") : Text;
-            DrawTextEx(dc, text.data(), static_cast<int>(text.size()), &R, format, nullptr);
-            R.Right += extent;
-            R.Bottom += extent;
+    });
+    Canvas->SetHandle(screen);
+    if (Font != nullptr) Canvas->Font()->Assign(Font);
+    HDC dc = Canvas->Handle();
+    const int tracing = Caption != nullptr ? Caption->Tracing() : 0;
+    const int oldExtra = SetTextCharacterExtra(dc, tracing);
+    const int extent = Caption != nullptr ? MeasuredExtent(Caption) : 0;
+    if (RotationKind(Caption) == 2) {
+        auto* fx = static_cast<TZEVFxCaption*>(Caption);
+        TSize size{0, 0};
+        GetTextExtentPoint32(dc, Text.data(), static_cast<int>(Text.size()), &size);
+        const int w = size.cx, h = size.cy;
+        TRect turned{0, 0, w + extent, h + extent};
+        ZEVCalcRotRect(turned, fx->Angle());
+        int q = 0;
+        const int L = Caption->LightDepth(), S = Caption->ShadowDepth();
+        switch (Caption->Style()) {
+        case tdSunken:
+        case tdRaised: q = L / 2 - 1; break;
+        case tdSunkenShadow:
+        case tdRaisedShadow:
+        case tdPColorSunken:
+        case tdPColorRaised: q = (L + S) / 2 - 1; break;
+        case tdShadow:
+        case tdExtrude:
+        case tdExtrudeEnh: q = S / 2 - 1; break;
+        default: break;
         }
-        SetTextCharacterExtra(dc, oldExtra);
-        R.Right += 2 * (Margin + 1);
-        R.Bottom += 2 * (Margin + 1);
-    } catch (...) {
-        release();
-        throw;
+        q = std::max(q, 0);
+        const double a = fx->Angle() * std::numbers::pi / 180.0;
+        const double cx = (turned.Left + turned.Right) / 2.0, cy = (turned.Top + turned.Bottom) / 2.0;
+        const Int64 posX = Round(cx - (w / 2) * std::cos(a) - (h / 2) * std::sin(a)) - q;
+        const Int64 posY = Round((w / 2) * std::sin(a) + cy - (h / 2) * std::cos(a)) - q;
+        fx->SetPosXY(static_cast<Word>(posX), static_cast<Word>(posY));
+        R.Right = R.Left + turned.Width();
+        R.Bottom = R.Top + turned.Height();
+    } else {
+        if (auto* fx = dynamic_cast<TZEVFxCaption*>(Caption)) fx->SetPosXY(0, 0);
+        unsigned format = Format | DT_CALCRECT | DT_EXPANDTABS;
+        if (WordWrap) format |= DT_WORDBREAK;
+        if (!ShowAccel) format |= DT_NOPREFIX;
+        const String text = Text.empty() || (ShowAccel && Text == "&") ? String(" ") : Text;
+        DrawTextEx(dc, text.data(), static_cast<int>(text.size()), &R, format, nullptr);
+        R.Right += extent;
+        R.Bottom += extent;
     }
-    release();
+    SetTextCharacterExtra(dc, oldExtra);
+    R.Right += 2 * (Margin + 1);
+    R.Bottom += 2 * (Margin + 1);
 }
 
 void ZEVDrawTextCalc(const String& Text, TZEV3DCaption* Caption, TRect& R, TFont* Font, bool WordWrap, bool ShowAccel,

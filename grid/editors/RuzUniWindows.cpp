@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SystemMessages.h"
 #include "platform/win/Atoms.h"
@@ -75,10 +76,7 @@ void FreeRetiredTraps() {
 
 void TWinControlTrap::WindowProcedure(TMessage& M) {
     ++Depth;
-    struct TLeave {
-        int& D;
-        ~TLeave() { --D; }
-    } Leave{Depth};
+    TScopeExit Leave([&] { --Depth; });
     if (M.Msg == WM_DESTROY) {
         // The trap goes before the window's own destroy processing.
         const WNDPROC Proc = PrevWndProc;

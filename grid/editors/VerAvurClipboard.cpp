@@ -9,6 +9,7 @@
 #include "grid/editors/VerAvurBinary.h"
 #include "grid/editors/VerAvurDragDrop.h"
 #include "grid/editors/VerAvurFileSupport.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/controls/RichEdit.h"
@@ -25,17 +26,14 @@ UINT ClipRTFFormat() { return RegisterClipboardFormat("Rich Text Format"); }
 String ClipRichPlain(TRedIzevozUvuv& Grid, const String& Text) {
     TRichEdit* Rich = new TRichEdit(&Grid);
     String Plain;
-    try {
+    {
+        TScopeExit deleteRich([&] { delete Rich; });
         Rich->SetVisible(false);
         Rich->SetParent(&Grid);
         TStringStream Source(Text);
         Rich->Lines()->LoadFromStream(&Source);
         Plain = Rich->Text();
-    } catch (...) {
-        delete Rich;
-        throw;
     }
-    delete Rich;
     return Plain;
 }
 

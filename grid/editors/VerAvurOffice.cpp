@@ -13,6 +13,7 @@
 #include "platform/ole/Variants.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Screen.h"
 
@@ -203,13 +204,10 @@ void LoadXLS(TRedIzevozUvuv& Grid, const String& FileName, const String& SheetNa
         Screen->SetCursor(Saved);
         throw;
     }
-    struct TLoadEnd {
-        TRedIzevozUvuv& Grid;
-        ~TLoadEnd() {
-            Grid.CellsChanged(TRect(0, 0, Grid.ColCount(), Grid.RowCount()));
-            Grid.CellsLoaded();
-        }
-    } End{Grid};
+    TScopeExit End([&] {
+        Grid.CellsChanged(TRect(0, 0, Grid.ColCount(), Grid.RowCount()));
+        Grid.CellsLoaded();
+    });
     TServerRun Run(Server, Saved);
     Variant Book = Server.App.Call("WorkBooks").Call("Open", FileName);
     Variant Sheet;

@@ -22,6 +22,7 @@
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -327,14 +328,11 @@ std::string WriteWorkbook(const TWorkbookData& Book) {
     if (fd < 0) ServerError("Не удается создать временный файл");
     close(fd);
     std::string bytes;
-    try {
+    {
+        TScopeExit removeTemporary([&] { unlink(path.c_str()); });
         WriteXlsx(Book, path, String(path));
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (...) {
-        unlink(path.c_str());
-        throw;
     }
-    unlink(path.c_str());
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 [[noreturn]] void IndexError(int Index) {
@@ -80,13 +81,8 @@ void TCollection::Delete(int Index) {
 void TCollection::Clear() {
     if (FItems.empty()) return;
     BeginUpdate();
-    try {
-        while (!FItems.empty()) delete FItems.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    while (!FItems.empty()) delete FItems.back();
 }
 
 void TCollection::BeginUpdate() { ++FUpdateCount; }
@@ -116,14 +112,9 @@ void TCollection::Assign(TPersistent* Source) {
     }
     if (source == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : source->FItems) Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : source->FItems) Add()->Assign(item);
 }
 
 void TCollection::Update(TCollectionItem* Item) { (void)Item; }

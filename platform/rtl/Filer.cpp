@@ -6,6 +6,7 @@
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -281,22 +282,17 @@ void TReader::ReadData(TComponent* Instance) {
     if (owner == nullptr) owner = FRoot;
     TComponent* const parent = FParent;
     FParent = Instance;
-    try {
-        while (!EndOfList()) {
-            TPersistent* object = FindClass(ReadStr())->Create(owner);
-            auto* child = dynamic_cast<TComponent*>(object);
-            if (child == nullptr) {
-                delete object;
-                Invalid("Invalid stream format");
-            }
-            ReadComponentInto(child);
+    TScopeExit restoreParent([&] { FParent = parent; });
+    while (!EndOfList()) {
+        TPersistent* object = FindClass(ReadStr())->Create(owner);
+        auto* child = dynamic_cast<TComponent*>(object);
+        if (child == nullptr) {
+            delete object;
+            Invalid("Invalid stream format");
         }
-        ReadListEnd();
-    } catch (...) {
-        FParent = parent;
-        throw;
+        ReadComponentInto(child);
     }
-    FParent = parent;
+    ReadListEnd();
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {
@@ -517,7 +513,8 @@ void TReader::ReadCollection(TCollection* Collection) {
     if (ReadValue() != vaCollection) Invalid("Invalid property value");
     Enter();
     Collection->BeginUpdate();
-    try {
+    {
+        TScopeExit endUpdate([&] { Collection->EndUpdate(); });
         Collection->Clear();
         while (!EndOfList()) {
             const TValueType next = NextValue();
@@ -528,11 +525,7 @@ void TReader::ReadCollection(TCollection* Collection) {
             ReadListEnd();
         }
         ReadListEnd();
-    } catch (...) {
-        Collection->EndUpdate();
-        throw;
     }
-    Collection->EndUpdate();
     Leave();
 }
 

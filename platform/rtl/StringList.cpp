@@ -6,6 +6,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Collation.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/FileReplacement.h"
@@ -58,13 +59,8 @@ int TStrings::AddObject(const String& S, TObject* AObject) {
 
 void TStrings::AddStrings(TStrings* Strings) {
     BeginUpdate();
-    try {
-        for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
@@ -103,16 +99,11 @@ void TStrings::Exchange(int Index1, int Index2) {
 void TStrings::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
     BeginUpdate();
-    try {
-        String s = Get(CurIndex);
-        TObject* object = GetObject(CurIndex);
-        Delete(CurIndex);
-        InsertObject(NewIndex, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    String s = Get(CurIndex);
+    TObject* object = GetObject(CurIndex);
+    Delete(CurIndex);
+    InsertObject(NewIndex, s, object);
 }
 
 int TStrings::IndexOf(const String& S) const {
@@ -147,16 +138,13 @@ void TStrings::Assign(TPersistent* Source) {
     if (auto* source = dynamic_cast<TStrings*>(Source)) {
         if (source == this) return;
         BeginUpdate();
-        try {
+        {
+            TScopeExit endUpdate([&] { EndUpdate(); });
             Clear();
             FDelimiter = source->FDelimiter;
             FQuoteChar = source->FQuoteChar;
             AddStrings(source);
-        } catch (...) {
-            EndUpdate();
-            throw;
         }
-        EndUpdate();
         return;
     }
     TPersistent::Assign(Source);
@@ -173,21 +161,16 @@ String TStrings::Text() const {
 
 void TStrings::SetText(const String& Value) {
     BeginUpdate();
-    try {
-        Clear();
-        size_t p = 0;
-        while (p < Value.size()) {
-            size_t start = p;
-            while (p < Value.size() && Value[p] != '\r' && Value[p] != '\n') ++p;
-            Add(Value.substr(start, p - start));
-            if (p < Value.size() && Value[p] == '\r') ++p;
-            if (p < Value.size() && Value[p] == '\n') ++p;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    size_t p = 0;
+    while (p < Value.size()) {
+        size_t start = p;
+        while (p < Value.size() && Value[p] != '\r' && Value[p] != '\n') ++p;
+        Add(Value.substr(start, p - start));
+        if (p < Value.size() && Value[p] == '\r') ++p;
+        if (p < Value.size() && Value[p] == '\n') ++p;
     }
-    EndUpdate();
 }
 
 String TStrings::DelimitedText() const { return JoinDelimited(FDelimiter, FQuoteChar); }
@@ -218,49 +201,44 @@ String TStrings::JoinDelimited(char Delim, char Quote) const {
 
 void TStrings::SplitDelimited(const String& Value, char Delim, char Quote) {
     BeginUpdate();
-    try {
-        Clear();
-        const size_t n = Value.size();
-        size_t p = 0;
-        auto skipBlanks = [&] {
-            while (p < n && IsBlankOrControl(static_cast<unsigned char>(Value[p]))) ++p;
-        };
-        skipBlanks();
-        while (p < n) {
-            String s;
-            if (Value[p] == Quote) {
-                // A quoted item: doubled quotes stand for one; an unclosed one runs to the end.
-                ++p;
-                while (p < n) {
-                    if (Value[p] == Quote) {
-                        if (p + 1 < n && Value[p + 1] == Quote) {
-                            s += Quote;
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
+    TScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    const size_t n = Value.size();
+    size_t p = 0;
+    auto skipBlanks = [&] {
+        while (p < n && IsBlankOrControl(static_cast<unsigned char>(Value[p]))) ++p;
+    };
+    skipBlanks();
+    while (p < n) {
+        String s;
+        if (Value[p] == Quote) {
+            // A quoted item: doubled quotes stand for one; an unclosed one runs to the end.
+            ++p;
+            while (p < n) {
+                if (Value[p] == Quote) {
+                    if (p + 1 < n && Value[p + 1] == Quote) {
+                        s += Quote;
+                        p += 2;
+                        continue;
                     }
-                    s += Value[p++];
+                    ++p;
+                    break;
                 }
-            } else {
-                size_t start = p;
-                while (p < n && static_cast<unsigned char>(Value[p]) > ' ' && Value[p] != Delim) ++p;
-                s = Value.substr(start, p - start);
+                s += Value[p++];
             }
-            Add(s);
-            skipBlanks();
-            if (p < n && Value[p] == Delim) {
-                if (p + 1 == n) Add(String());  // a trailing delimiter ends with an empty item
-                ++p;
-                skipBlanks();
-            }
+        } else {
+            size_t start = p;
+            while (p < n && static_cast<unsigned char>(Value[p]) > ' ' && Value[p] != Delim) ++p;
+            s = Value.substr(start, p - start);
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(s);
+        skipBlanks();
+        if (p < n && Value[p] == Delim) {
+            if (p + 1 == n) Add(String());  // a trailing delimiter ends with an empty item
+            ++p;
+            skipBlanks();
+        }
     }
-    EndUpdate();
 }
 
 String TStrings::Names(int Index) const {

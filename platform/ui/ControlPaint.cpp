@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gfx/Gdi.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/Caret.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ControlCursors.h"
@@ -180,15 +181,13 @@ void TGraphicControl::WndProc(TMessage& Message) {
         FCanvas->Lock();
         FCanvas->FreeHandle();
         FCanvas->SetHandle(reinterpret_cast<HDC>(Message.WParam));
-        try {
+        {
+            TScopeExit releaseCanvas([&] {
+                FCanvas->SetHandle(nullptr);
+                FCanvas->Unlock();
+            });
             Paint();
-        } catch (...) {
-            FCanvas->SetHandle(nullptr);
-            FCanvas->Unlock();
-            throw;
         }
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
         return;
     }
     TControl::WndProc(Message);
@@ -209,15 +208,11 @@ void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->Lock();
     FCanvas->FreeHandle();
     FCanvas->SetHandle(DC);
-    try {
-        Paint();
-    } catch (...) {
+    TScopeExit releaseCanvas([&] {
         FCanvas->SetHandle(nullptr);
         FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    });
+    Paint();
 }
 
 void TCustomControl::DestroyWnd() {

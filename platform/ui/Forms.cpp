@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/win/Input.h"
@@ -458,7 +459,8 @@ int TCustomForm::ShowModal() {
             SetActiveWindow(activeBefore);
         FFormState.exclude(fsModal);
     };
-    try {
+    {
+        TScopeExit restoreOnExit([&] { restore(); });
         Show();
         FModalResult = mrNone;
         Application->ModalLoop([this] {
@@ -470,11 +472,7 @@ int TCustomForm::ShowModal() {
         // back to the one it belongs to, which takes its focus back.
         enableOthers();
         if (FVisible) Hide();
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
     return FModalResult;
 }
 
@@ -602,15 +600,11 @@ void TCustomForm::PaintWindow(HDC DC) {
     c->Lock();
     FCanvas->FreeHandle();
     c->SetHandle(DC);
-    try {
-        Paint();
-    } catch (...) {
+    TScopeExit releaseCanvas([&] {
         c->SetHandle(nullptr);
         c->Unlock();
-        throw;
-    }
-    c->SetHandle(nullptr);
-    c->Unlock();
+    });
+    Paint();
 }
 
 void TCustomForm::WndProc(TMessage& Message) {

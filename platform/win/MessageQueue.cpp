@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 #include "platform/win/PaintInternals.h"
@@ -118,16 +119,13 @@ bool HandleSentMessages(TMessageQueue& q) {
         }
         any = true;
         ++q.InSend;
-        try {
-            s->Result = CallWindow(s->Window, s->Msg, s->WParam, s->LParam, s->Wide);
-        } catch (...) {
-            // The sender is released before the error goes on through this thread.
+        // The sender is released also when the call raises, before the error goes on
+        // through this thread.
+        TScopeExit releaseSender([&] {
             --q.InSend;
             Complete(*s);
-            throw;
-        }
-        --q.InSend;
-        Complete(*s);
+        });
+        s->Result = CallWindow(s->Window, s->Msg, s->WParam, s->LParam, s->Wide);
     }
     return any;
 }
