@@ -68,6 +68,19 @@ constexpr Integer CatalogueGroupCount = 13;
 // Modes of the setting ConnMode.
 enum TConnectionMode : Integer { SerialMode = 0, ModbusTCPMode = 1, UDPMode = 2 };
 
+// Steps of a change of the serial settings, each named for the reply it awaits: the two
+// other settings and the serial number are read, the change is written, and the serial
+// number and then the address are read back under the new settings.
+enum TNetChangeStep : Integer {
+    NetChangeIdle = 0,  // no change runs
+    NetChangeFirstRead = 1,
+    NetChangeSecondRead = 2,
+    NetChangeSerialRead = 3,
+    NetChangeWrite = 4,
+    NetChangeSerialReadBack = 5,
+    NetChangeAddressReadBack = 6
+};
+
 class TMain_Form : public TForm {
 public:
     explicit TMain_Form(TComponent* AOwner);
@@ -154,7 +167,7 @@ public:
     bool NetScanActive = false;
     bool PollingActive = false;
     bool ServiceMode = false;
-    Integer NetChangeStep = 0;     // 0, or the step (1..6) of a change of the serial settings
+    TNetChangeStep NetChangeStep = NetChangeIdle;  // the step of a change of the serial settings
     Integer RTUPollingDelay = 0;   // ms between the serial driver's polls in this transaction
     bool ConnForArcDownload = false;    // the connection window was opened for the archive download
     bool ScanForClient = false;         // the scan runs for the polling client

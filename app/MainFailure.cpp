@@ -96,8 +96,8 @@ void TMain_Form::TransactionFailed(const String& Text) {
 // refused, a scan stops or moves on, and the connection window asks whether to go on
 // without an instrument.
 void TMain_Form::GiveUpWaitingWork(const String& Text) {
-    if (NetChangeStep != 0) {
-        NetChangeStep = 0;
+    if (NetChangeStep != NetChangeIdle) {
+        NetChangeStep = NetChangeIdle;
         Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.",
                                 "Изменение сетевых параметров", MB_ICONERROR);
         Pars_RedIzevozUvuv->SetEnabled(true);

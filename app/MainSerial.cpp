@@ -62,7 +62,7 @@ void TMain_Form::ModbusRTUSend() {
     driver->SetComPort(port);
     driver->SetComPortSpeed(baud.Rate);
     driver->SetComPortParity(TableEntry(SerialParityTable, a.ParityIndex));
-    RTUPollingDelay = NetChangeStep != 0 || CalibrationAwaitsAccessLog()
+    RTUPollingDelay = NetChangeStep != NetChangeIdle || CalibrationAwaitsAccessLog()
                           ? SlowPollingDelay
                           : PollingDelayBits / static_cast<Integer>(baud.BitsPerSecond) + PollingDelayBase;
     driver->SetComPortPollingDelay(static_cast<Word>(RTUPollingDelay));
