@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ConnectionMode.h"
 #include "app/ParameterTree.h"
 #include "app/Work.h"
 #include "platform/ui/Forms.h"
@@ -64,9 +65,6 @@ enum TCatalogueGroup : Integer {
     GroupInternalCoefficients, GroupSensorCoefficients, GroupRegulator
 };
 constexpr Integer CatalogueGroupCount = 13;
-
-// Modes of the setting ConnMode.
-enum TConnectionMode : Integer { SerialMode = 0, ModbusTCPMode = 1, UDPMode = 2 };
 
 // Steps of a change of the serial settings, each named for the reply it awaits: the two
 // other settings and the serial number are read, the change is written, and the serial
