@@ -1,7 +1,23 @@
 #pragma once
-// The configurator's main window: the parameter tree grid with every register of every
-// model the configurator knows, grouped by topic, with the enumeration lists the rows
-// show their values from.
+// The configurator's main window, which is also its Modbus engine. It holds, in this
+// order, with the files its methods are in:
+//   components (Main.cpp: construction and layout)
+//   connection settings and the settings file (MainSettings.cpp), the decimal separator
+//     (Main.cpp)
+//   engine state: transaction flags, the change of the serial settings (TNetChangeStep),
+//     scan and archive download state
+//   enumeration lists and the parameter catalogue: rows and groups of every register of
+//     every model (MainCatalogue*.cpp, MainParameterRows.cpp, MainParameterGroups.cpp)
+//   the request queue and dispatcher (MainRequests.cpp), the composer (MainComposer.cpp)
+//     and the failure routine with the reply time-out (MainFailure.cpp)
+//   the reply application (MainReply.cpp, MainReplyDecode.cpp, MainReplyEvents.cpp)
+//   the transports (MainSerial.cpp, MainTCP.cpp, MainUDP.cpp) and the scan (MainScan.cpp)
+//   models (MainModels.cpp; the models themselves in InstrumentModels.h), polling of
+//     checked rows (MainPolling.cpp, MainPollLog.cpp)
+//   menus (MainMenus.cpp), the hand-offs to the other windows (MainHandOffs.cpp) and the
+//     parameter grid's events (MainGridEvents.cpp, MainGridCommands.cpp)
+// The transaction record and the frame layer are in Work.h; ARCHITECTURE.md at the top
+// of the tree follows one request through them.
 #include <array>
 #include <deque>
 #include <functional>
