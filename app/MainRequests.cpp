@@ -4,11 +4,7 @@
 #include "app/Main.h"
 #include "app/SerialDrv.h"
 #include "platform/net/NetTCPClient.h"
-#include "platform/rtl/Clock.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
-#include "platform/win/Input.h"
-#include "platform/win/MessageBoxes.h"
 
 namespace {
 
