@@ -1,13 +1,30 @@
 #pragma once
-// The configurator's main window: the parameter tree grid with every register of every
-// model the configurator knows, grouped by topic, with the enumeration lists the rows
-// show their values from.
+// The configurator's main window, which is also its Modbus engine. It holds, in this
+// order, with the files its methods are in:
+//   components (Main.cpp: construction and layout)
+//   connection settings and the settings file (MainSettings.cpp), the decimal separator
+//     (Main.cpp)
+//   engine state: transaction flags, the change of the serial settings (TNetChangeStep),
+//     scan and archive download state
+//   enumeration lists and the parameter catalogue: rows and groups of every register of
+//     every model (MainCatalogue*.cpp, MainParameterRows.cpp, MainParameterGroups.cpp)
+//   the request queue and dispatcher (MainRequests.cpp), the composer (MainComposer.cpp)
+//     and the failure routine with the reply time-out (MainFailure.cpp)
+//   the reply application (MainReply.cpp, MainReplyDecode.cpp, MainReplyEvents.cpp)
+//   the transports (MainSerial.cpp, MainTCP.cpp, MainUDP.cpp) and the scan (MainScan.cpp)
+//   models (MainModels.cpp; the models themselves in InstrumentModels.h), polling of
+//     checked rows (MainPolling.cpp, MainPollLog.cpp)
+//   menus (MainMenus.cpp), the hand-offs to the other windows (MainHandOffs.cpp) and the
+//     parameter grid's events (MainGridEvents.cpp, MainGridCommands.cpp)
+// The transaction record and the frame layer are in Work.h; ARCHITECTURE.md at the top
+// of the tree follows one request through them.
 #include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/ConnectionMode.h"
 #include "app/ParameterTree.h"
 #include "app/Work.h"
 #include "platform/ui/Forms.h"
@@ -65,8 +82,18 @@ enum TCatalogueGroup : Integer {
 };
 constexpr Integer CatalogueGroupCount = 13;
 
-// Modes of the setting ConnMode.
-enum TConnectionMode : Integer { SerialMode = 0, ModbusTCPMode = 1, UDPMode = 2 };
+// Steps of a change of the serial settings, each named for the reply it awaits: the two
+// other settings and the serial number are read, the change is written, and the serial
+// number and then the address are read back under the new settings.
+enum TNetChangeStep : Integer {
+    NetChangeIdle = 0,  // no change runs
+    NetChangeFirstRead = 1,
+    NetChangeSecondRead = 2,
+    NetChangeSerialRead = 3,
+    NetChangeWrite = 4,
+    NetChangeSerialReadBack = 5,
+    NetChangeAddressReadBack = 6
+};
 
 class TMain_Form : public TForm {
 public:
@@ -154,7 +181,7 @@ public:
     bool NetScanActive = false;
     bool PollingActive = false;
     bool ServiceMode = false;
-    Integer NetChangeStep = 0;     // 0, or the step (1..6) of a change of the serial settings
+    TNetChangeStep NetChangeStep = NetChangeIdle;  // the step of a change of the serial settings
     Integer RTUPollingDelay = 0;   // ms between the serial driver's polls in this transaction
     bool ConnForArcDownload = false;    // the connection window was opened for the archive download
     bool ScanForClient = false;         // the scan runs for the polling client

@@ -1,8 +1,10 @@
 // The enumeration lists the parameter rows take their value texts from, and the model
 // list.
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
+#include "app/InstrumentModels.h"
 #include "app/Main.h"
 #include "platform/rtl/StringList.h"
 
@@ -65,8 +67,8 @@ const std::pair<Integer, const char*> ResponseCodeTexts[] = {
 }  // namespace
 
 void TMain_Form::BuildEnumerationLists() {
-    ModelList = EnumerationListOf({"КВР-01.RS", "ЗУВ-03.RS", "ТЛН", "ЗУВ-03.RS.Р", "КВР-01.E", "ЗУВ-03.E", "Ярен-М.RS",
-                        "Ярен-М.RS.Р", "Ярен-М.E"});
+    ModelList = std::make_unique<TStringList>();
+    for (const char* name : ModelNames) ModelList->Add(name);
     BaudList = EnumerationListOf({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
     ParityList = EnumerationListOf({"Нет", "Чет", "Нечет"});
     SensorTypeList = EnumerationListOf({"Измерение сопротивления", "ТС 50M W100 = 1,4260", "ТС 50M W100 = 1,4280",

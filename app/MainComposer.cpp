@@ -83,7 +83,8 @@ void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
 void TMain_Form::SelectSerialSettings(const RequestQueueEntry* Entry, Byte SlaveAddress, Integer Slot, bool Read) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     const TCatalogueRows& n = CatalogueRows;
-    const bool readBack = Read && (NetChangeStep == 5 || NetChangeStep == 6) &&
+    const bool readBack = Read &&
+                          (NetChangeStep == NetChangeSerialReadBack || NetChangeStep == NetChangeAddressReadBack) &&
                           (Slot == n.SerialNumber.Slot || Slot == n.NetAddress.Slot);
     if (readBack && n.BaudRate.Slot >= 0 && n.Parity.Slot >= 0 && n.NetAddress.Slot >= 0) {
         a.BaudIndex = ParameterSlots[n.BaudRate.Slot].Int->Value;

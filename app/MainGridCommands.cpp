@@ -28,7 +28,7 @@ bool TMain_Form::StartNetworkChange(int ARow) {
     else return false;
     SetPolling(false);
     Pars_RedIzevozUvuv->SetEnabled(false);
-    NetChangeStep = 1;
+    NetChangeStep = NetChangeFirstRead;
     QueueModbusRequest(first->Slot, true, nullptr, 0, nullptr);
     QueueModbusRequest(second->Slot, true, nullptr, 0, nullptr);
     QueueModbusRequest(n.SerialNumber.Slot, true, nullptr, 0, nullptr);

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 
 #include "app/Adjustment.h"
+#include "app/InstrumentModels.h"
 #include "app/ModeSelect.h"
 #include "app/PortSettings.h"
 #include "controls/ZEVEdit.h"
@@ -56,7 +57,7 @@ void TMain_Form::EnableDevAdjMenuItem() { DevAdj_MenuItem->SetEnabled(true); }
 void TMain_Form::EnableDeviceCalibrationPage() {
     if (Adjustment_Form == nullptr) return;
     Adjustment_Form->DevAdj_TabSheet->SetEnabled(true);
-    Adjustment_Form->DevAdj_TabSheet->SetTabVisible(ModelIndex == 0 || ModelIndex == 4);
+    Adjustment_Form->DevAdj_TabSheet->SetTabVisible(IsKvrModel(ModelIndex));
 }
 
 // No instrument answered the connection window and the user goes on without one: the

@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/Adjustment.h"
+#include "app/InstrumentModels.h"
 #include "app/PortSettings.h"
 
 #include "controls/ZEVAboutDlg.h"
@@ -79,7 +80,7 @@ void TMain_Form::CreateMainMenu() {
 // One item per model the menu offers: every model but the third.
 void TMain_Form::AddModeMenuItems() {
     for (int model = 0; model < ModelList->Count(); ++model) {
-        if (model == 2) continue;
+        if (model == UnofferedModel) continue;
         auto* item = new TMenuItem(this);
         item->SetCaption(ModelList->Strings(model));
         item->SetEnabled(true);

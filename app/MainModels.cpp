@@ -1,6 +1,7 @@
 // The configurator mode: which instrument model the window serves, and so which
 // parameter groups, calibration menu items and calibration pages are there.
 #include "app/Adjustment.h"
+#include "app/InstrumentModels.h"
 #include "app/Main.h"
 #include "app/ModeSelect.h"
 #include "platform/rtl/StringList.h"
@@ -8,19 +9,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/Panels.h"
-
-namespace {
-
-// The model never offered by the menu and the dialog: item i stands for model i below
-// it and for model i + 1 from it on.
-constexpr Integer UnofferedModel = 2;
-constexpr Integer ModelIdentifierBase = 256;
-
-Integer ModelOfMenuItem(Integer Item) { return Item < UnofferedModel ? Item : Item + 1; }
-Integer MenuItemOfModel(Integer Model) { return Model > UnofferedModel ? Model - 1 : Model; }
-
-
-}  // namespace
 
 void TMain_Form::SetConfiguratorMode(Integer Model) {
     ModelIndex = Model;
@@ -75,24 +63,24 @@ void TMain_Form::SetConfiguratorMode(Integer Model) {
         show(GroupMailAlerts, true);
     };
     switch (Model) {
-    case 0:
+    case ModelKvrRS:
         show(GroupAnalogSettings, true);
         kvrSet();
         break;
-    case 3: case 7:
+    case ModelZuvRSRegulator: case ModelJarenRSRegulator:
         show(GroupRegulator, readOnOpen);
         zuvSet();
         break;
-    case 1: case 6:
+    case ModelZuvRS: case ModelJarenRS:
         zuvSet();
         break;
-    case 4:
+    case ModelKvrE:
         networkGroups();
         show(GroupAnalogSettings, true);
         kvrSet();
         show(GroupRegulator, readOnOpen);
         break;
-    case 5: case 8:
+    case ModelZuvE: case ModelJarenE:
         networkGroups();
         show(GroupRegulator, readOnOpen);
         zuvSet();

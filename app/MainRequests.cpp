@@ -1,25 +1,13 @@
-// The request queue of the main window, its dispatch timer and the failure routine
-// that retries the head or gives the queue up.
+// The request queue of the main window and its dispatch timer, which sends the head
+// when the transport is idle or feeds an empty queue (MainFailure.cpp ends a transaction
+// that failed).
 #include "app/Main.h"
 #include "app/SerialDrv.h"
 #include "platform/net/NetTCPClient.h"
-#include "platform/rtl/Clock.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
-#include "platform/win/Input.h"
-#include "platform/win/MessageBoxes.h"
 
 namespace {
 
-// The pause before a failed request goes out again: this many 10 ms waits, the message
-// loop served after each.
-constexpr int RetryPauseSteps = 30;
-constexpr DWORD RetryPauseStepMs = 10;
-// The socket error of a connection time-out: such a request is not sent again.
-const char* const ConnectTimeoutCode = "10060";
-// Grid column of a row's status text.
-constexpr int StatusColumn = 6;
-const char* const ApplicationCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 // Grid column of the poll check boxes.
 constexpr int PollCheckColumn = 1;
 
@@ -90,76 +78,5 @@ void TMain_Form::FeedIdleQueue() {
         bool ticked = false;
         if (Pars_RedIzevozUvuv->GetCheckBoxState(PollCheckColumn, poll.Row, ticked) && ticked)
             QueueModbusRequest(poll.Slot, true, nullptr, 0, nullptr);
-    }
-}
-
-void TMain_Form::TransactionFailed(const String& Text) {
-    EnableScanControls(true);
-    EnableConnectionSettings(!NetScanActive);
-    EndAccessLogWait();
-    // The client's requests are its own: it is told, and nothing is retried.
-    if (ClientPolling) {
-        ClientPollError(Text);
-        return;
-    }
-    if (RequestQueueCount == 0) {
-        Sender_Timer->SetEnabled(true);
-        Pars_RedIzevozUvuv->Repaint();
-        return;
-    }
-    RequestQueueEntry& head = RequestQueue[0];
-    if (head.CustomCode == 0 && head.GroupOpen && *head.GroupOpen)
-        Pars_RedIzevozUvuv->SetCells(StatusColumn, *head.Row, Text);
-
-    if (!NetScanActive && head.Attempts < Retries - 1 && Text.find(ConnectTimeoutCode) == String::npos) {
-        for (int i = 0; i < RetryPauseSteps; ++i) {
-            Sleep(RetryPauseStepMs);
-            Application->ProcessMessages();
-        }
-        // The pause served the message loop: the queue may have been given up meanwhile.
-        if (RequestQueueCount > 0) ++RequestQueue[0].Attempts;
-        Sender_Timer->SetEnabled(true);
-        return;
-    }
-
-    if (head.Text) *head.Text = Text;
-    if (head.Status) *head.Status = RequestFailed;
-    RequestQueueCount = 0;
-    Sender_Timer->SetEnabled(true);
-    Pars_RedIzevozUvuv->Repaint();
-    GiveUpWaitingWork(Text);
-}
-
-// What was waiting on the request given up: a change of the serial settings is
-// refused, a scan stops or moves on, and the connection window asks whether to go on
-// without an instrument.
-void TMain_Form::GiveUpWaitingWork(const String& Text) {
-    if (NetChangeStep != 0) {
-        NetChangeStep = 0;
-        Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.",
-                                "Изменение сетевых параметров", MB_ICONERROR);
-        Pars_RedIzevozUvuv->SetEnabled(true);
-    } else if (NetScanActive) {
-        if (Text.find("Winsock") != String::npos) {
-            Application->MessageBox(Text.c_str(), ApplicationCaption, MB_ICONERROR);
-            StartStopNetworkScan(false);
-        } else {
-            NetworkScanStep();
-        }
-    } else if (ConnectionWindowVisible) {
-        const int answer =
-            Application->MessageBox("       Нет связи с устройством.\n\rПерейти в режим конфигурации?",
-                                    ApplicationCaption, MB_YESNO | MB_ICONEXCLAMATION);
-        if (answer != IDYES) {
-            // Only an Enter still held has a release to come, which must not connect
-            // again; after a click on No the next Enter connects as ever.
-            NoConnDeclined = (GetKeyState(VK_RETURN) & 0x8000) != 0;
-        } else if (!ConnForArcDownload) {
-            ConnClosedByDecision = true;
-            ChooseModelByHand();
-        } else {
-            ConnForArcDownload = false;
-            ResumeArchiveDownload();
-        }
     }
 }

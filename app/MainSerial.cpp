@@ -1,5 +1,5 @@
-// The serial transport: one port opened per Modbus RTU transaction, its reply gathered
-// from the driver's polls, and the reply time-out of the serial and UDP transports.
+// The serial transport: one port opened per Modbus RTU transaction and its reply
+// gathered from the driver's polls (the reply time-out is in MainFailure.cpp).
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -35,9 +35,6 @@ constexpr Cardinal DispatchMargin = 300;
 // Loop passes the transport waits for the port to close or to open.
 constexpr int PortWaitPasses = 1000;
 constexpr Cardinal TimeoutTickMs = 10;
-// Reply time-outs of UDP requests in ticks: a search, any other request.
-constexpr Integer ScanTimeoutTicks = 1000;
-constexpr Integer UDPTimeoutTicks = 300;
 
 template <class T, std::size_t N>
 const T& TableEntry(const T (&table)[N], Integer index) {
@@ -65,7 +62,7 @@ void TMain_Form::ModbusRTUSend() {
     driver->SetComPort(port);
     driver->SetComPortSpeed(baud.Rate);
     driver->SetComPortParity(TableEntry(SerialParityTable, a.ParityIndex));
-    RTUPollingDelay = NetChangeStep != 0 || CalibrationAwaitsAccessLog()
+    RTUPollingDelay = NetChangeStep != NetChangeIdle || CalibrationAwaitsAccessLog()
                           ? SlowPollingDelay
                           : PollingDelayBits / static_cast<Integer>(baud.BitsPerSecond) + PollingDelayBase;
     driver->SetComPortPollingDelay(static_cast<Word>(RTUPollingDelay));
@@ -117,31 +114,4 @@ void TMain_Form::Main_SerialPortDriverReceiveData(TObject*, const Byte* Data, DW
     Main_SerialPortDriver->Disconnect();
     SerialBusy = false;
     ParseModbusReply(RTUFrame);
-}
-
-void TMain_Form::MBTimeout_TimerTimer(TObject*) {
-    TMBTCPIPArgs& a = MBTCPIPArgs;
-    if (ConnMode == SerialMode) {
-        ++a.TimeoutTicks;
-        // The delay's milliseconds count as ticks.
-        if (a.TimeoutTicks <= ModbusRTUTimeout + RTUPollingDelay) return;
-        MBTimeout_Timer->SetEnabled(false);
-        Main_SerialPortDriver->Disconnect();
-        SerialBusy = false;
-        a.RxLen = 0;
-        TransactionFailed("Modbus RTU: Таймаут данных");
-        return;
-    }
-    const Integer limit = NetScanActive ? ScanTimeoutTicks : UDPTimeoutTicks;
-    if (NetScanActive) ShowScanProgress(89 - a.TimeoutTicks * 359 / ScanTimeoutTicks);
-    ++a.TimeoutTicks;
-    if (a.TimeoutTicks <= limit) return;
-    MBTimeout_Timer->SetEnabled(false);
-    UDPReplyPending = false;
-    if (NetScanActive) {
-        StartStopNetworkScan(false);
-    } else {
-        a.RxLen = 0;
-        TransactionFailed("UDPSearch: Таймаут данных");
-    }
 }

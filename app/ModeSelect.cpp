@@ -1,5 +1,6 @@
 #include "app/ModeSelect.h"
 
+#include "app/InstrumentModels.h"
 #include "app/Main.h"
 #include "app/PortSettings.h"
 #include "controls/ZEVButton.h"
@@ -37,10 +38,10 @@ TModeSelect_Form::TModeSelect_Form(TComponent* AOwner) : TForm(AOwner) {
     ConfMode_RadioGroup->SetCaption("Режим");
     if (Main_Form != nullptr) {
         ConfMode_RadioGroup->Items()->Assign(Main_Form->ModelList.get());
-        ConfMode_RadioGroup->Items()->Delete(2);
+        ConfMode_RadioGroup->Items()->Delete(UnofferedModel);
     }
     ConfMode_RadioGroup->SetItemIndex(0);
-    if (Main_Form != nullptr) Main_Form->SetConfiguratorMode(0);
+    if (Main_Form != nullptr) Main_Form->SetConfiguratorMode(ModelKvrRS);
     DeleteMenu(GetSystemMenu(Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
     if (Main_Form != nullptr) Main_Form->Sender_Timer->SetEnabled(true);
     if (PortSettings_Form != nullptr) PortSettings_Form->Show();
@@ -56,7 +57,7 @@ void TModeSelect_Form::FormShow(TObject*) {
 
 void TModeSelect_Form::ApplySelectedEntry() {
     const int entry = ConfMode_RadioGroup->ItemIndex();
-    if (Main_Form != nullptr && entry >= 0) Main_Form->SetConfiguratorMode(entry > 1 ? entry + 1 : entry);
+    if (Main_Form != nullptr && entry >= 0) Main_Form->SetConfiguratorMode(ModelOfMenuItem(entry));
 }
 
 // Its system menu has no Close, so a frame that honours that shows no close button; a

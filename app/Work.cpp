@@ -6,10 +6,10 @@ TMBTCPIPArgs MBTCPIPArgs;
 TFrameLinks FrameLinks;
 TMain_Form* Main_Form = nullptr;
 
-void ApplyReply() {
+void DeliverReply() {
     if (Main_Form) Main_Form->ApplyReply();
 }
 
-void TransactionFailed(const String& Text) {
+void DeliverFailure(const String& Text) {
     if (Main_Form) Main_Form->TransactionFailed(Text);
 }

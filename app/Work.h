@@ -57,14 +57,13 @@ struct TFrameLinks {
 
 extern TFrameLinks FrameLinks;
 
-// The main window once it is built. Every good reply goes to its reply application,
-// TMain_Form::ApplyReply, and every fault of the frame layer and the transports to its
-// failure routine, TMain_Form::TransactionFailed; before the window exists both are
-// dropped.
+// The main window once it is built. The frame layer delivers every good reply to its
+// reply application, TMain_Form::ApplyReply, and every fault to its failure routine,
+// TMain_Form::TransactionFailed; before the window exists both are dropped.
 class TMain_Form;
 extern TMain_Form* Main_Form;
-void ApplyReply();
-void TransactionFailed(const String& Text);
+void DeliverReply();
+void DeliverFailure(const String& Text);
 
 // How long a serial reply is, as far as its first bytes tell: an exception reply 5
 // bytes, a read of inputs or registers 5 plus its byte count, a write 8, the archive
@@ -76,12 +75,12 @@ bool IsWholeRTUFrame(const Byte* Frame, Integer Length);
 
 // Frames the request held in MBTCPIPArgs into TxBuf and TxLen (advancing TransactionId
 // for Modbus TCP). A request that cannot be framed (an unknown function code, or a
-// frame longer than the buffer) is reported to TransactionFailed, leaves TxLen 0 and
+// frame longer than the buffer) is reported to DeliverFailure, leaves TxLen 0 and
 // returns false: it must not be sent.
 bool BuildModbusFrame(Integer Framing);
 
 // Checks the RxLen bytes of RxBuf against the request and either unpacks the data into
-// RxData (and RxDataLen, for reads) and calls ApplyReply, or calls TransactionFailed
+// RxData (and RxDataLen, for reads) and calls DeliverReply, or calls DeliverFailure
 // with the reason.
 void ParseModbusReply(Integer Framing);
 // The texts of the instruments' Modbus exceptions and of a reply of the wrong content,

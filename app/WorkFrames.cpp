@@ -27,7 +27,7 @@ String PasswordText() {
     return text;
 }
 
-void Fail(const String& text) { TransactionFailed(text); }
+void Fail(const String& text) { DeliverFailure(text); }
 
 void PutWordHighFirst(std::vector<Byte>& out, Cardinal value) {
     out.push_back(static_cast<Byte>(value >> 8));
@@ -255,7 +255,7 @@ void ParseModbusReply(Integer Framing) {
     if (fault != nullptr) {
         Fail(fault);
     } else {
-        ApplyReply();
+        DeliverReply();
     }
 }
 

@@ -7,7 +7,7 @@ TZUVClientSettings ClientScaleBlock(Integer Devices) {
     TZUVClientSettings b;
     b.PollPeriod = 5;
     b.DaysPerFile = 1;
-    b.ConnMode = 1;
+    b.ConnMode = ModbusTCPMode;
     b.MBTCPIP_RTU = 1;
     b.TableFilterMax = 100;
     b.TableFilterUpBound = 100;

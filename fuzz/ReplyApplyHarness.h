@@ -33,7 +33,7 @@ inline int RunReplyApplyInput(TMain_Form& Form, const std::uint8_t* Data, std::s
     const std::size_t n = std::min<std::size_t>(Size - ReplyApplyInputHeader, 255);
     a.RxDataLen = read ? static_cast<Byte>(n) : 0;
     std::copy_n(Data + ReplyApplyInputHeader, a.RxDataLen, a.RxData);
-    ApplyReply();
+    DeliverReply();
     return 1;
 }
 

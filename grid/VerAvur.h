@@ -1,11 +1,34 @@
 #pragma once
 // The grid control: a table of text cells with fixed rows and columns, per-cell
 // properties and objects, tree rows, sorting, filtering and in-place editing, on the
-// cell store. This header holds the class; its sources are split by topic
-// (VerAvur.cpp: construction and life cycle; VerAvurDims.cpp: dimensions;
-// VerAvurQueries.cpp: the per-cell queries that ask the owner; VerAvurOperations.cpp:
-// general operations and the column order; VerAvurDisplay.cpp: keeping the display in
-// step).
+// cell store. This header holds the class; its sources are split by topic:
+//   life and size: VerAvur.cpp (construction, life as a window), VerAvurWindow.cpp
+//     (messages beyond keys and clicks), VerAvurFocus.cpp, VerAvurDims.cpp,
+//     VerAvurStretch.cpp, VerAvurAutoSize.cpp, VerAvurScrollBars.cpp,
+//     VerAvurOperations.cpp (change notification, column order, list setters),
+//     VerAvurDisplay.cpp (footer and gradients kept in step)
+//   cells: VerAvurQueries.cpp (per-cell queries that ask the owner),
+//     VerAvurAppearance.cpp (a cell's looks), VerAvurCellValues.cpp (typed cell values),
+//     VerAvurCellObjects.cpp, VerAvurRealRows.cpp (access by real row),
+//     VerAvurSharedCells.cpp, VerAvurMergeRuns.cpp, VerAvurMarkCells.cpp,
+//     VerAvurMarkupControls.cpp, VerAvurCellHint.cpp
+//   painting: VerAvurPaint.cpp (the cell's layers, the grid's Paint),
+//     VerAvurPaintText.cpp (the text stage), VerAvurCellControls.cpp (the graphic stage)
+//   rows and columns: VerAvurRowOps.cpp, VerAvurHidden.cpp, VerAvurNodes.cpp (tree rows),
+//     VerAvurGrouping.cpp, VerAvurMoving.cpp, VerAvurSort.cpp, VerAvurFilter.cpp,
+//     VerAvurFind.cpp, VerAvurStatistics.cpp
+//   selection: VerAvurSelection.cpp, VerAvurSelectionSets.cpp
+//   input: VerAvurKeys.cpp, VerAvurMouse.cpp, VerAvurMouseMove.cpp, VerAvurAdvance.cpp
+//     (moving on between edited cells)
+//   editing: VerAvurEditing.cpp (which editor a cell gets, values written back),
+//     VerAvurEditLink.cpp, VerAvurComboItems.cpp; the editors themselves come through
+//     VerAvurEditors.h
+//   the rest: VerAvurFooterCalc.cpp (footer totals), VerAvurExchange.cpp (the clipboard
+//     and drag-and-drop hooks of VerAvurExchange.h), VerAvurSettingsStore.cpp,
+//     VerAvurPrintState.cpp
+// Classes the grid holds have headers and sources of their own: VerAvurCellGraphic,
+// VerAvurFooter, VerAvurHint, VerAvurUnit (what the unit keeps for all grids), and the
+// settings objects VerObj*.
 #include <array>
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "app/ConnectionMode.h"
 #include "app/ModbusCrc.h"
 #include "app/Work.h"
 
@@ -49,7 +50,7 @@ Integer ArchiveSlaveAddress(Integer Address) {
 void BuildArchiveSettings(const TArchiveBlock& First, const TImageConnection& Connection,
                           TZUVClientSettings& Settings) {
     Settings = TZUVClientSettings{};
-    Settings.ConnMode = Connection.TCP ? 1 : 0;
+    Settings.ConnMode = Connection.TCP ? ModbusTCPMode : SerialMode;
     Settings.ClientMode = (First.Flags & ArchiveHumidityRecordFlag) ? 0 : 1;
     Settings.MBTCPIP_RTU = Connection.MBTCPIP_RTU ? 1 : 0;
     Settings.PollPeriod = First.Interval == 0 ? ArchiveDefaultPollPeriod : First.Interval;

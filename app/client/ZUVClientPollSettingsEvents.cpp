@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/InstrumentModels.h"
 #include "app/IpInput.h"
 #include "app/Main.h"
 #include "app/PortSettings.h"
@@ -33,9 +34,6 @@ String PaddedIPv4Text(const std::array<Byte, 4>& Octets) {
     return text;
 }
 
-// A КВР instrument model of the configurator's list.
-bool IsKvrModel(Integer Model) { return Model == 0 || Model == 4; }
-
 }  // namespace
 
 // ---- showing
@@ -45,7 +43,7 @@ void TZUVClient_PollSettings_Form::FormShow(TObject*) {
     // Without an archive to keep consistent with, the dialog starts from how the
     // configurator is connected now.
     if (Main_Form != nullptr && (ZUVClient_Form == nullptr || ZUVClient_Form->ClientArchive == nullptr)) {
-        ZUVClientSettings.ConnMode = Main_Form->ConnMode == ModbusTCPMode ? 1 : 0;
+        ZUVClientSettings.ConnMode = Main_Form->ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode;
         ZUVClientSettings.ClientMode = IsKvrModel(Main_Form->ModelIndex) ? 1 : 0;
         ZUVClientSettings.MBTCPIP_RTU = Main_Form->MBTCPIP_RTU ? 1 : 0;
     }
@@ -115,10 +113,10 @@ void TZUVClient_PollSettings_Form::RebuildDeviceNames() {
     const TZUVClientSettings& b = ZUVClientSettings;
     ShowDeviceNames(b);
     ZUVClientMode_ZEVRadioGroup->SetItemIndex(b.ClientMode == 1 ? 1 : 0);
-    ZUVClientConnMode_ZEVRadioGroup->SetItemIndex(b.ConnMode == 1 ? 1 : 0);
+    ZUVClientConnMode_ZEVRadioGroup->SetItemIndex(b.ConnMode == ModbusTCPMode ? 1 : 0);
     MBTCPIP_RTU_ZEVRadioGroup->SetItemIndex(b.MBTCPIP_RTU != 0 ? 0 : 1);
-    MBTCPIP_RTU_ZEVRadioGroup->SetEnabled(b.ConnMode == 1);
-    SetIP_MenuItem->SetEnabled(b.ConnMode == 1);
+    MBTCPIP_RTU_ZEVRadioGroup->SetEnabled(b.ConnMode == ModbusTCPMode);
+    SetIP_MenuItem->SetEnabled(b.ConnMode == ModbusTCPMode);
 }
 
 void TZUVClient_PollSettings_Form::ZUVDevsList_CheckListBoxDrawItem(TWinControl*, int Index, TRect Rect,
@@ -161,7 +159,7 @@ void TZUVClient_PollSettings_Form::ZUVDevsList_CheckListBoxDblClick(TObject*) {
 // description; a cancelled question leaves it unpolled.
 void TZUVClient_PollSettings_Form::TickDevice(Integer Index, bool Ticked) {
     bool polled = Ticked;
-    if (polled && ZUVClientSettings.ConnMode == 1) polled = EditDeviceAddress(Index);
+    if (polled && ZUVClientSettings.ConnMode == ModbusTCPMode) polled = EditDeviceAddress(Index);
     if (polled) polled = PickDeviceColour(Index);
     if (polled) polled = EditDeviceDescription(Index);
     TZUVDeviceSettings& device = ZUVClientSettings.Devices[Index];
@@ -187,7 +185,7 @@ void TZUVClient_PollSettings_Form::SetDesc_MenuItemClick(TObject*) {
     RunPopupCommand(&TZUVClient_PollSettings_Form::EditDeviceDescription);
 }
 void TZUVClient_PollSettings_Form::SetIP_MenuItemClick(TObject*) {
-    if (ZUVClientSettings.ConnMode == 1) RunPopupCommand(&TZUVClient_PollSettings_Form::EditDeviceAddress);
+    if (ZUVClientSettings.ConnMode == ModbusTCPMode) RunPopupCommand(&TZUVClient_PollSettings_Form::EditDeviceAddress);
 }
 
 bool TZUVClient_PollSettings_Form::PickDeviceColour(Integer Index) {
@@ -242,7 +240,7 @@ void TZUVClient_PollSettings_Form::ZUVClientMode_ZEVRadioGroupChange(TObject*, I
 void TZUVClient_PollSettings_Form::ZUVClientConnMode_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
     const bool noSerialPort =
         Main_Form == nullptr || Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0;
-    ZUVClientSettings.ConnMode = ButtonIndex == 1 || noSerialPort ? 1 : 0;
+    ZUVClientSettings.ConnMode = ButtonIndex == 1 || noSerialPort ? ModbusTCPMode : SerialMode;
     RebuildDeviceNames();
 }
 

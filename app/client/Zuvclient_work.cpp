@@ -143,7 +143,7 @@ void SetDefaultClientSettings(TZUVClientSettings& Block) {
     Block.PollPeriod = 1;
     Block.DaysPerFile = 1;
     SetFieldText(Block.ArcPathName, ProgramDir());
-    Block.ConnMode = m.ConnMode == ModbusTCPMode ? 1 : 0;
+    Block.ConnMode = m.ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode;
     Block.ClientMode = 0;
     Block.MBTCPIP_RTU = m.MBTCPIP_RTU ? 1 : 0;
 
@@ -165,7 +165,7 @@ std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool
     for (Integer a = FirstClientAddress; a < FirstClientAddress + ClientDeviceCount; ++a) {
         const TZUVDeviceSettings& device = Block.Device(a);
         String name = family + " ID=" + IntToStr(a);
-        if (Block.ConnMode == 1) {
+        if (Block.ConnMode == ModbusTCPMode) {
             const String where = device.ReachedByName() ? " " + FieldText(device.DomainName) : " IP=" + DeviceIPText(device);
             name += where + ":" + IntToStr(device.Port);
         }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ConnectionMode.h"
 #include "platform/rtl/Classes.h"
 #include "platform/sys/BulkMemory.h"
 
@@ -53,7 +54,7 @@ struct TZUVClientSettings {
     Integer DaysPerFile = 0;  // days of measurements per archive file
     std::array<char, ArcPathNameSize> ArcPathName{};
     Byte Reserved1008 = 0;
-    Byte ConnMode = 0;     // 0 serial port, 1 TCP/IP
+    Byte ConnMode = SerialMode;  // SerialMode, or ModbusTCPMode for TCP/IP (TConnectionMode)
     Byte ClientMode = 0;   // 0 transmitters and meters, 1 КВР instruments
     Byte MBTCPIP_RTU = 0;  // 1 Modbus TCP framing, 0 RTU frames over TCP
     Byte TableFilterParSel = 0, TableFilterDevsLogic = 0, TableFilterLogic = 0, TableFilterOn = 0;

@@ -79,7 +79,7 @@ bool TZUVClient_Form::ApplyClientSettings(const TZUVClientSettings& Source, bool
         ClientCatalogueRowName(block->ClientMode == 1 ? rows.MeasuredValue : rows.Temperature));
     ShowDeviceLegends(PollListCount);
     ZUVPoll_RedIzevozUvuv->SetRowHeights(0, TableHeaderHeight);
-    if (Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0) block->ConnMode = 1;
+    if (Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0) block->ConnMode = ModbusTCPMode;
 
     ZUVClientSettings = *block;
     for (TClientPollSlot* slot : PollList) slot->Shown = &ZUVClientSettings.Device(slot->Address).Shown;
@@ -174,7 +174,7 @@ void TZUVClient_Form::SetChartPaging(const TZUVClientSettings& Block) {
 }
 
 void TZUVClient_Form::TakeConnectionSettings(const TZUVClientSettings& Block) {
-    SetConnectionMode(Block.ConnMode == 1 ? ModbusTCPMode : SerialMode);
+    SetConnectionMode(Block.ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode);
     Main_Form->MBTCPIP_RTU = Block.MBTCPIP_RTU != 0;
     if (PortSettings_Form != nullptr) PortSettings_Form->MBTCPIP_ZEVCheckBox->SetChecked(Main_Form->MBTCPIP_RTU);
 }

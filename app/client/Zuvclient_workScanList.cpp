@@ -1,6 +1,7 @@
 // The connection window's scan list handed to the client as its device list.
 #include <memory>
 
+#include "app/InstrumentModels.h"
 #include "app/Main.h"
 #include "app/PortSettings.h"
 #include "app/client/ZUVClient.h"
@@ -45,7 +46,7 @@ void ScanListToClient() {
     const bool serial = m.ConnMode == SerialMode, udp = m.ConnMode == UDPMode;
 
     auto block = std::make_unique<TZUVClientSettings>(ZUVClient_Form->ZUVClientSettings);
-    block->ConnMode = serial ? 0 : 1;
+    block->ConnMode = serial ? SerialMode : ModbusTCPMode;
     block->ClientMode = 0;
     block->MBTCPIP_RTU = m.MBTCPIP_RTU ? 1 : 0;
     block->Devices.fill(TZUVDeviceSettings{});
@@ -97,7 +98,7 @@ void ScanListToClient() {
     if (filled == 0) return;
     m.ConnClosedByDecision = true;
     m.CloseConnectionWindow();
-    if (kvrFound > 0 && zuvFound == 0) m.SetConfiguratorMode(0);
-    if (zuvFound > 0 && kvrFound == 0) m.SetConfiguratorMode(1);
+    if (kvrFound > 0 && zuvFound == 0) m.SetConfiguratorMode(ModelKvrRS);
+    if (zuvFound > 0 && kvrFound == 0) m.SetConfiguratorMode(ModelZuvRS);
     ZUVClient_Form->ShowWithPollSettings();
 }

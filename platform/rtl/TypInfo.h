@@ -4,16 +4,28 @@
 // code that walks an object's properties and for component streaming (Filer.h).
 //
 // A class publishes by overriding TPersistent::PublishedProperties with a list built from
-// its base class's:
+// its base class's, each property read and written through a getter and a setter (member
+// functions or lambdas), as the grid's binary file does for one cell
+// (grid/editors/VerAvurBinary.cpp):
 //
-//   const TPropList& TGridCellIO::PublishedProperties() const {
-//       static const TPropList list = TPublisher<TGridCellIO>(TComponent::PublishedProperties())
-//           .Integer("Col", &TGridCellIO::Col, &TGridCellIO::SetCol)
-//           .Str("Cell", &TGridCellIO::Cell, &TGridCellIO::SetCell)
-//           .Boolean("HasProp", &TGridCellIO::HasProp, &TGridCellIO::SetHasProp, false)
-//           .List();
-//       return list;
-//   }
+//   class TGridCellIO : public TComponent {
+//   public:
+//       using TComponent::TComponent;
+//       SmallInt Col = 0, Row = 0;
+//       String Cell;
+//       bool HasProp = false;
+//       const TPropList& PublishedProperties() const override {
+//           using T = TGridCellIO;
+//           static const TPropList List =
+//               TPublisher<T>(TComponent::PublishedProperties())
+//                   .Integer("Col", [](T* o) { return o->Col; }, [](T* o, SmallInt v) { o->Col = v; })
+//                   .Integer("Row", [](T* o) { return o->Row; }, [](T* o, SmallInt v) { o->Row = v; })
+//                   .Str("Cell", [](T* o) { return o->Cell; }, [](T* o, const String& v) { o->Cell = v; })
+//                   .Boolean("HasProp", [](T* o) { return o->HasProp; }, [](T* o, bool v) { o->HasProp = v; })
+//                   .List();
+//           return List;
+//       }
+//   };
 #include <cctype>
 #include <functional>
 #include <initializer_list>

@@ -83,7 +83,7 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
         TTestMain_Form* f = w.form;
         f->Retries = 3;
         f->NetAddr = 2;
-        f->NetChangeStep = c.setting == NetChange ? 4 : 0;
+        f->NetChangeStep = c.setting == NetChange ? NetChangeWrite : NetChangeIdle;
         f->NetScanActive = c.setting == Scan;
         f->ConnectionWindowVisible = c.setting == ConnectionWindow;
         f->ClientPolling = c.setting == ClientPolls;

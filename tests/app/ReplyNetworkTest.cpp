@@ -56,7 +56,7 @@ struct NetChangeWindow : MainWindow {
         }
         ASSERT_TRUE(f->QueueModbusRequest(SlotOf("Серийный номер"), true, nullptr, 0, nullptr));
         ASSERT_TRUE(f->QueueModbusRequest(SlotOf(Caption), false, nullptr, 0, nullptr));
-        f->NetChangeStep = 1;
+        f->NetChangeStep = NetChangeFirstRead;
         grid->SetEnabled(false);
         f->Sender_Timer->SetEnabled(true);
     }

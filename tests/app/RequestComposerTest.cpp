@@ -178,15 +178,15 @@ TEST(RequestComposer, ReadingBackAChangeOfSerialSettingsUsesTheValuesJustWritten
     f->ParameterSlots[w.SlotOf("Скорость")].Int->Value = 6;
     f->ParameterSlots[w.SlotOf("Четность")].Int->Value = 0;
     const struct {
-        Integer step;
+        TNetChangeStep step;
         const char* caption;
         Byte address;
         Integer baud, parity;
     } cases[] = {
-        {5, "Серийный номер", 17, 6, 0},
-        {6, "Сетевой адрес", 17, 6, 0},
-        {4, "Серийный номер", 247, 3, 1},  // not yet reading back: the settings apply
-        {6, "Скорость", 247, 3, 1},
+        {NetChangeSerialReadBack, "Серийный номер", 17, 6, 0},
+        {NetChangeAddressReadBack, "Сетевой адрес", 17, 6, 0},
+        {NetChangeWrite, "Серийный номер", 247, 3, 1},  // not yet reading back: the settings apply
+        {NetChangeAddressReadBack, "Скорость", 247, 3, 1},
     };
     for (const auto& c : cases) {
         f->NetChangeStep = c.step;

@@ -58,7 +58,7 @@ TEST(SerialTransport, ThePollingDelayAndTheDispatchIntervalFollowTheLineSpeed) {
     auto* calibration = w.app.CreateForm<TAdjustment_Form>();
     f->BoudRate_index = 3;
     for (int slow = 0; slow < 2; ++slow) {
-        f->NetChangeStep = slow == 0 ? 1 : 0;
+        f->NetChangeStep = slow == 0 ? NetChangeFirstRead : NetChangeIdle;
         calibration->AccessLogWait = slow == 1;
         w.Read("Сетевой адрес");
         EXPECT_EQ(f->RTUPollingDelay, 500);

@@ -119,7 +119,7 @@ TEST(ClientTCPPoll, EachDeviceIsReachedAtItsOwnAddressInEitherFraming) {
         StartedClient s;
         s.main->SenderTimerInterval_TCPIP_MODE = 120;
         auto block = s.EmptyBlock();
-        block->ConnMode = 1;
+        block->ConnMode = ModbusTCPMode;
         block->MBTCPIP_RTU = framing;
         // The independent server speaks Modbus TCP framing only.
         if (framing == 1) PollOverTCP(*block, 12, {127, 0, 0, 12}, peer.Port());

@@ -1,5 +1,6 @@
 // What some replies set going: the model read of a connection, a fault of the
 // measuring circuit while polling, and service mode.
+#include "app/InstrumentModels.h"
 #include "app/Main.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -19,8 +20,8 @@ constexpr int EventButtonWidth = 80;
 constexpr int EventButtonHeight = 20;
 const char* const EventAppCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 // An instrument reports 256 plus its model's index; the third model is never offered.
-constexpr Cardinal FirstModelCode = 256;
-constexpr Cardinal HiddenModelCode = 258;
+constexpr Cardinal FirstModelCode = ModelIdentifierBase;
+constexpr Cardinal HiddenModelCode = ModelIdentifierBase + UnofferedModel;
 
 }  // namespace
 

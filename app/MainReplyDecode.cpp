@@ -75,7 +75,7 @@ bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, S
     case KindModel: return CheckDeviceModel(Row, Raw);
     case KindFirmware: grid->SetCells(DecodedValueColumn, Row.Row, FirmwareText(Raw)); break;
     case KindNetAddress:
-        if (NetChangeStep == 6) CompleteNetworkChange();
+        if (NetChangeStep == NetChangeAddressReadBack) CompleteNetworkChange();
         grid->SetInts(DecodedValueColumn, Row.Row, Row.Value);
         break;
     case KindBaudRate:

@@ -104,38 +104,37 @@ void TMain_Form::FinishReply(const RequestQueueEntry& Head) {
     // A UDP search keeps its one request at the head until the scan ends.
     if (!(NetScanActive && ConnMode == UDPMode)) RemoveQueueHead();
     Sender_Timer->SetEnabled(true);
-    if (NetChangeStep != 0) AdvanceNetworkChange();
+    if (NetChangeStep != NetChangeIdle) AdvanceNetworkChange();
     if (NetScanActive) AddScanResult();
 }
 
-// The steps of a change of the serial settings: the two other settings and the serial
-// number are read, the change is written, and the serial number and then the address
-// are read back under the new settings.
+// The steps of a change of the serial settings (TNetChangeStep), moved on by the reply
+// each awaits.
 void TMain_Form::AdvanceNetworkChange() {
     const TCatalogueRows& n = CatalogueRows;
     switch (NetChangeStep) {
-    case 1: NetChangeStep = 2; break;
-    case 2: NetChangeStep = 3; break;
-    case 3:
+    case NetChangeFirstRead: NetChangeStep = NetChangeSecondRead; break;
+    case NetChangeSecondRead: NetChangeStep = NetChangeSerialRead; break;
+    case NetChangeSerialRead:
         SerNum = static_cast<Word>(ParameterSlots[n.SerialNumber.Slot].Int->Value);
-        NetChangeStep = 4;
+        NetChangeStep = NetChangeWrite;
         break;
-    case 4:
-        NetChangeStep = 5;
+    case NetChangeWrite:
+        NetChangeStep = NetChangeSerialReadBack;
         QueueModbusRequest(n.SerialNumber.Slot, true, nullptr, 0, nullptr);
         break;
-    case 5:
+    case NetChangeSerialReadBack:
         if (ParameterSlots[n.SerialNumber.Slot].Int->Value == SerNum) {
-            NetChangeStep = 6;
+            NetChangeStep = NetChangeAddressReadBack;
             QueueModbusRequest(n.NetAddress.Slot, true, nullptr, 0, nullptr);
         } else {
-            NetChangeStep = 0;
+            NetChangeStep = NetChangeIdle;
             Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.", NetChangeCaption,
                                     MB_ICONERROR);
             Pars_RedIzevozUvuv->SetEnabled(true);
         }
         break;
-    default: break;  // step 6 ends in the decoding of the address
+    default: break;  // the address read back ends the change in its decoding
     }
 }
 
@@ -145,7 +144,7 @@ void TMain_Form::CompleteNetworkChange() {
     Parity_index = ParameterSlots[n.Parity.Slot].Int->Value;
     NetAddr = ParameterSlots[n.NetAddress.Slot].Int->Value;
     ShowSerialSettingsInConnectionWindow();
-    NetChangeStep = 0;
+    NetChangeStep = NetChangeIdle;
     Application->MessageBox("Новые сетевые параметры успешно установлены", NetChangeCaption, MB_ICONINFORMATION);
     Pars_RedIzevozUvuv->SetEnabled(true);
 }
