@@ -2,6 +2,7 @@
 // that retries the head or gives the queue up.
 #include "app/Main.h"
 #include "app/SerialDrv.h"
+#include "app/SharedTexts.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
@@ -19,7 +20,6 @@ constexpr DWORD RetryPauseStepMs = 10;
 const char* const ConnectTimeoutCode = "10060";
 // Grid column of a row's status text.
 constexpr int StatusColumn = 6;
-const char* const ApplicationCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 // Grid column of the poll check boxes.
 constexpr int PollCheckColumn = 1;
 
@@ -136,8 +136,7 @@ void TMain_Form::TransactionFailed(const String& Text) {
 void TMain_Form::GiveUpWaitingWork(const String& Text) {
     if (NetChangeStep != 0) {
         NetChangeStep = 0;
-        Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.",
-                                "Изменение сетевых параметров", MB_ICONERROR);
+        Application->MessageBox(NetChangeRejectedText, NetChangeCaption, MB_ICONERROR);
         Pars_RedIzevozUvuv->SetEnabled(true);
     } else if (NetScanActive) {
         if (Text.find("Winsock") != String::npos) {
