@@ -60,6 +60,12 @@ struct TDibPlace {
     std::uint32_t InfoAt = 0, InfoBytes = 0, BitsAt = 0, BitsBytes = 0;
 };
 
+// A rectangle as the bitmap records keep it: a corner and a size, not always side by side.
+struct TCornerSize {
+    std::int32_t X = 0, Y = 0, Cx = 0, Cy = 0;
+    explicit TCornerSize(const TRect& R) : X(R.Left), Y(R.Top), Cx(R.Width()), Cy(R.Height()) {}
+};
+
 // The size of a packed bitmap's info header and colour table (the rest is its pixels).
 inline std::size_t DibInfoBytes(const TBytes& Dib) {
     TByteReader R(Dib.data(), Dib.size());
@@ -109,6 +115,7 @@ public:
     // What the reader works out from fields read; the writer has it already.
     template <class T, class V>
     void Store(const T&, const V&) {}
+    void Place(const TRect&, const TCornerSize&) {}
     void Require(bool) {}
     void Within(std::uint64_t) {}
 
@@ -189,6 +196,14 @@ public:
 
     template <class T, class V>
     void Store(T& Field, const V& Value) { Field = static_cast<T>(Value); }
+    // The rectangle at a corner with a size; a damaged size can put its far edges past
+    // the largest coordinate, and the record with it is refused.
+    void Place(TRect& Rect, const TCornerSize& At) {
+        const std::int64_t right = std::int64_t{At.X} + At.Cx;
+        const std::int64_t bottom = std::int64_t{At.Y} + At.Cy;
+        Require(right >= INT_MIN && right <= INT_MAX && bottom >= INT_MIN && bottom <= INT_MAX);
+        Rect = {At.X, At.Y, static_cast<int>(right), static_cast<int>(bottom)};
+    }
     void Require(bool Holds) {
         if (!Holds) R.Fail();
     }

@@ -54,13 +54,6 @@ std::uint64_t Sum(const std::vector<std::uint32_t>& Values) {
     return total;
 }
 
-// A rectangle as the bitmap records keep it: a corner and a size, not always side by side.
-struct TCornerSize {
-    std::int32_t X = 0, Y = 0, Cx = 0, Cy = 0;
-    explicit TCornerSize(const TRect& R) : X(R.Left), Y(R.Top), Cx(R.Width()), Cy(R.Height()) {}
-    TRect Rect() const { return Bounds(X, Y, Cx, Cy); }
-};
-
 bool IsSmallPointType(std::uint32_t Type) {
     return Type == EMR_POLYGON16 || Type == EMR_POLYLINE16 || Type == EMR_POLYBEZIER16 || Type == EMR_POLYPOLYGON16;
 }
@@ -213,8 +206,8 @@ void StretchDibFields(auto& io, auto& C) {
     io.I32(C.Value);
     io.I32(dest.Cx);
     io.I32(dest.Cy);
-    io.Store(C.Box, dest.Rect());
-    io.Store(C.Source, source.Rect());
+    io.Place(C.Box, dest);
+    io.Place(C.Source, source);
     io.DibBytes(C.Dib, dib);
 }
 
@@ -227,7 +220,7 @@ void BitBltFields(auto& io, auto& C) {
     io.I32(dest.Cx);
     io.I32(dest.Cy);
     io.I32(C.Value);
-    io.Store(C.Box, dest.Rect());
+    io.Place(C.Box, dest);
     io.ZeroTail(8 + 24 + 4 + 4 + 16);   // no source: position, transform, colour, usage, bitmap
 }
 
@@ -251,8 +244,8 @@ void BlendFields(auto& io, auto& C, bool Transparent) {
     io.I32(source.Cy);
     if (Transparent) io.Store(C.Color, blend);
     else io.Store(C.Value, static_cast<std::int32_t>(blend));
-    io.Store(C.Box, dest.Rect());
-    io.Store(C.Source, source.Rect());
+    io.Place(C.Box, dest);
+    io.Place(C.Source, source);
     io.DibBytes(C.Dib, dib);
 }
 
