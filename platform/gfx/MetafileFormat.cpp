@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "platform/gfx/MetafileFields.h"
 #include "platform/rtl/Geometry.h"
@@ -54,29 +55,26 @@ std::uint64_t Sum(const std::vector<std::uint32_t>& Values) {
     return total;
 }
 
+// The point-list records, each with its twin that keeps the points in 16 bits.
+struct TPointRecordTwins {
+    std::uint32_t Wide, Small;
+};
+constexpr TPointRecordTwins PointRecordTwins[] = {{EMR_POLYGON, EMR_POLYGON16},
+                                                  {EMR_POLYLINE, EMR_POLYLINE16},
+                                                  {EMR_POLYBEZIER, EMR_POLYBEZIER16},
+                                                  {EMR_POLYPOLYGON, EMR_POLYPOLYGON16}};
+
 bool IsSmallPointType(std::uint32_t Type) {
-    return Type == EMR_POLYGON16 || Type == EMR_POLYLINE16 || Type == EMR_POLYBEZIER16 || Type == EMR_POLYPOLYGON16;
+    return std::any_of(std::begin(PointRecordTwins), std::end(PointRecordTwins),
+                       [Type](const TPointRecordTwins& t) { return t.Small == Type; });
 }
 
 // The record type a command is written as: the point lists take the 16-bit records when
 // every point fits them.
 std::uint32_t RecordTypeOf(const TEmfCommand& C) {
-    switch (C.Type) {
-    case EMR_POLYGON:
-    case EMR_POLYGON16:
-        return FitsIn16Bits(C.Points) ? EMR_POLYGON16 : EMR_POLYGON;
-    case EMR_POLYLINE:
-    case EMR_POLYLINE16:
-        return FitsIn16Bits(C.Points) ? EMR_POLYLINE16 : EMR_POLYLINE;
-    case EMR_POLYBEZIER:
-    case EMR_POLYBEZIER16:
-        return FitsIn16Bits(C.Points) ? EMR_POLYBEZIER16 : EMR_POLYBEZIER;
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYGON16:
-        return FitsIn16Bits(C.Points) ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON;
-    default:
-        return C.Type;
-    }
+    for (const TPointRecordTwins& t : PointRecordTwins)
+        if (C.Type == t.Wide || C.Type == t.Small) return FitsIn16Bits(C.Points) ? t.Small : t.Wide;
+    return C.Type;
 }
 
 // The field lists. Each takes a field walker (TFieldWriter or TFieldReader) and a
