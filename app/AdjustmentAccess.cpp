@@ -5,6 +5,7 @@
 
 #include "app/Adjustment.h"
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVListBox.h"
 #include "platform/rtl/Clock.h"
@@ -27,8 +28,6 @@ constexpr Integer AccessPasswordLength = 6;
 constexpr Integer AccessModeOpen = 1;
 // The reply: count and index (16 bits each), then 20 times of 32 bits; 84 bytes.
 constexpr Integer AccessLogWords = 21;
-const char* const AccessBoxCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
-const char* const AccessBadReplyText = "Ошибка Modbus: Неверное содержимое ответа";
 
 Cardinal AccessLogNumber(const Byte* At, Integer Bytes) {
     Cardinal value = 0;
@@ -77,10 +76,10 @@ void TAdjustment_Form::AdjAccessLogEnter_ButtonClick(TObject*) {
     if (!CalibrationRequest(modeSlot, true)) return;
     EndBusy();
     if (mode.Value != 0)
-        Application->MessageBox(" Пароль верен! Доступ к поправочным коэффициентам открыт. ", AccessBoxCaption,
+        Application->MessageBox(" Пароль верен! Доступ к поправочным коэффициентам открыт. ", ApplicationCaption,
                                 MB_ICONINFORMATION);
     else
-        Application->MessageBox(" Ошибка доступа. Неверный пароль. ", AccessBoxCaption, MB_ICONEXCLAMATION);
+        Application->MessageBox(" Ошибка доступа. Неверный пароль. ", ApplicationCaption, MB_ICONEXCLAMATION);
 }
 
 void TAdjustment_Form::AdjAccessPassword_ZEVEditChange(TObject*) {
@@ -101,7 +100,7 @@ void TAdjustment_Form::AdjAccessLogRefresh_ButtonClick(TObject*) {
     if (!done) return;
     if (AccessCount == 0) {
         EndBusy();
-        Application->MessageBox("Устройство не юстировано!", AccessBoxCaption, MB_ICONEXCLAMATION);
+        Application->MessageBox("Устройство не юстировано!", ApplicationCaption, MB_ICONEXCLAMATION);
         return;
     }
     // Newest first: back from the ring position of the last access.
@@ -136,7 +135,7 @@ void TMain_Form::ParseAccessLogReply() {
     const RequestQueueEntry head = RequestQueue[0];
     const bool taken = Adjustment_Form != nullptr && Adjustment_Form->ParseAccessLogReply(a.RxData, a.RxDataLen);
     EndAccessLogWait();
-    if (!taken && head.Text) *head.Text = AccessBadReplyText;
+    if (!taken && head.Text) *head.Text = BadReplyContentText;
     if (head.Status) *head.Status = taken ? RequestDone : RequestFailed;
     RemoveQueueHead();
     Sender_Timer->SetEnabled(true);

@@ -3,6 +3,7 @@
 // and the error box of a failed request.
 #include "app/Adjustment.h"
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "app/WaitMsg.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
@@ -19,8 +20,6 @@ constexpr DWORD AdjWaitStepMs = 10;
 // The instrument settles on a new sensor type this long; the loop is not served.
 constexpr DWORD SensorSettleMs = 5000;
 constexpr int AdjValueColumn = 3;
-const char* const PleaseWaitText = "Пожалуйста ждите...";
-const char* const NotQueuedText = "Запрос не поставлен в очередь";
 
 void AdjustmentPause() {
     for (int i = 0; i < AdjWaitSteps; ++i) {
@@ -54,7 +53,7 @@ bool TAdjustment_Form::CalibrationRequest(Integer Slot, bool Read) {
 void TAdjustment_Form::ShowAdjustmentError(const String& Text) {
     SetEnabled(true);
     if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
-    const String message = "Ошибка при работе с устройством:\n\r" + Text;
+    const String message = DeviceErrorPrefix + Text;
     Application->MessageBox(message.c_str(), "Ошибка", MB_ICONERROR);
 }
 
@@ -87,7 +86,7 @@ void TAdjustment_Form::EndBusy() {
 
 void TAdjustment_Form::RefuseResult(const String& Text) {
     EndBusy();
-    Application->MessageBox(Text.c_str(), "Конфигуратор КВР - ЗУВ - Ярен-М", MB_ICONEXCLAMATION);
+    Application->MessageBox(Text.c_str(), ApplicationCaption, MB_ICONEXCLAMATION);
 }
 
 bool TAdjustment_Form::WriteFloatRow(Integer Slot, Single Value) {

@@ -3,6 +3,7 @@
 // instrument's internal one) and their reset.
 #include "app/Adjustment.h"
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/ui/Application.h"
 #include "platform/win/MessageBoxes.h"
@@ -19,7 +20,6 @@ constexpr Integer SHTInternalPointsOffset = 15;
 // Points: humidity 1 and 2, temperature 1 and 2; a reset puts these values in both rows.
 enum TSHTPoint : Integer { HumidityPoint1, HumidityPoint2, TemperaturePoint1, TemperaturePoint2, SHTPointCount };
 constexpr Single SHTResetValues[SHTPointCount] = {0.0f, 100.0f, 0.0f, 100.0f};
-const char* const SHTBoxCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 
 }  // namespace
 
@@ -93,5 +93,5 @@ void TAdjustment_Form::ResetAdjCoefs_ButtonClick(TObject*) {
         if (!WriteCoefficientPair(SHTTrueSlot(point), SHTMeasuredSlot(point), SHTResetValues[point])) return;
     const char* text = Main_Form->ServiceMode ? " Поправочные коэффициенты (сервисный режим) успешно сброшены. "
                                               : " Поправочные коэффициенты успешно сброшены. ";
-    Application->MessageBox(text, SHTBoxCaption, MB_ICONINFORMATION);
+    Application->MessageBox(text, ApplicationCaption, MB_ICONINFORMATION);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SharedTexts.h"
 #include "platform/comm/CommPorts.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
@@ -39,5 +40,5 @@ void FillCommPortList(TStrings& Names, std::vector<SerialDrv::TComPortNumber>& T
     if (Table.empty())
         Application->MessageBox(
             "На вашем ПК доступных последовательных портов не обнаружено.\n\rДанный вид соединения будет не возможен.",
-            "Конфигуратор КВР - ЗУВ - Ярен-М", MB_ICONWARNING);
+            ApplicationCaption, MB_ICONWARNING);
 }

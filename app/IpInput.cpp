@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/SharedTexts.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVRadioButton.h"
@@ -14,7 +15,6 @@ TIpInput_Form* IpInput_Form = nullptr;
 
 namespace {
 
-constexpr const char* DevIPMask = "!999.999.999.999;1;0";
 constexpr Integer DomenNameMaxLength = 32;
 constexpr Integer PortMax = 65535;
 
@@ -93,7 +93,7 @@ TIpInput_Form::TIpInput_Form(TComponent* AOwner) : TForm(AOwner) {
     Cancel_ZEVButton->SetParent(this);
     Cancel_ZEVButton->SetBounds(cancelLeft, buttonTop, IpInputButtonWidth, IpInputButtonHeight);
 
-    DevIP_MaskEdit->SetEditMask(DevIPMask);
+    DevIP_MaskEdit->SetEditMask(IPAddressEditMask);
     DevIP_MaskEdit->SetText(DevIP);
     DomenName_ZEVEdit->SetInteger(0, DomenNameMaxLength);
     if (!IpInput_Form) IpInput_Form = this;

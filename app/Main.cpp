@@ -6,6 +6,7 @@
 
 #include "app/CommPortList.h"
 #include "app/SerialDrv.h"
+#include "app/SharedTexts.h"
 #include "app/Work.h"
 #include "controls/ZEVAboutDlg.h"
 #include "grid/editors/VerAvurClipboard.h"
@@ -86,12 +87,12 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     TableFolder = ProgramDir();
     ReadSettings();
     FindDecimalSeparator();
-    ZEVAboutDlg1->SetAppname("Конфигуратор КВР - ЗУВ - Ярен-М");
+    ZEVAboutDlg1->SetAppname(ApplicationCaption);
     Adj_MenuItem->SetCaption("Изменение поправочных коэффициентов");
     SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
     if (!StartUDPListener())
         Application->MessageBox("Ошибка при инициализации UDP-сервера.\r\nВозможно, другая копия программы уже запущена.",
-                                "Конфигуратор КВР - ЗУВ - Ярен-М", MB_ICONWARNING);
+                                ApplicationCaption, MB_ICONWARNING);
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
     if (!Main_Form) Main_Form = this;

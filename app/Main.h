@@ -26,6 +26,7 @@
 
 #include "app/ConnectionMode.h"
 #include "app/ParameterTree.h"
+#include "app/SharedTexts.h"
 #include "app/Work.h"
 #include "platform/ui/Forms.h"
 
@@ -141,7 +142,7 @@ public:
     Integer NetAddr = 247;
     Integer Retries = 3;         // sendings of a request before it is given up
     Integer ConnMode = SerialMode;
-    String DevIP = "192.168.000.254";
+    String DevIP = DefaultDeviceIP;
     String DevPort = "502";
     String DomenName;
     bool Domen_IP_Mode = false;  // the instrument is addressed by host name

@@ -3,6 +3,7 @@
 // up, with what was waiting on it.
 #include "app/Main.h"
 #include "app/SerialDrv.h"
+#include "app/SharedTexts.h"
 #include "app/Work.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
@@ -24,7 +25,6 @@ constexpr DWORD RetryPauseStepMs = 10;
 const char* const ConnectTimeoutCode = "10060";
 // Grid column of a row's status text.
 constexpr int StatusColumn = 6;
-const char* const ApplicationCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 
 }  // namespace
 
@@ -98,8 +98,7 @@ void TMain_Form::TransactionFailed(const String& Text) {
 void TMain_Form::GiveUpWaitingWork(const String& Text) {
     if (NetChangeStep != NetChangeIdle) {
         NetChangeStep = NetChangeIdle;
-        Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.",
-                                "Изменение сетевых параметров", MB_ICONERROR);
+        Application->MessageBox(NetChangeRejectedText, NetChangeCaption, MB_ICONERROR);
         Pars_RedIzevozUvuv->SetEnabled(true);
     } else if (NetScanActive) {
         if (Text.find("Winsock") != String::npos) {

@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/NumInput.h"
+#include "app/SharedTexts.h"
 #include "grid/editors/VerAvurEditorSet.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
@@ -18,7 +19,6 @@ constexpr int GridPollColumn = 1;
 constexpr int GridValueColumn = 3;
 constexpr int GridReadColumn = 4;
 constexpr int GridWriteColumn = 5;
-const char* const AddressEditMask = "!999.999.999.999;1;0";
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void TMain_Form::Pars_RedIzevozUvuvGetEditMask(TObject*, int ACol, int ARow, Str
     Value.clear();
     if (ACol != GridValueColumn) return;
     const Integer s = SlotDrawnAt(ARow);
-    if (s >= 0 && ParameterSlots[s].IPAddr) Value = AddressEditMask;
+    if (s >= 0 && ParameterSlots[s].IPAddr) Value = IPAddressEditMask;
 }
 
 // Float cells keep ten decimals; with the display formats on, each row shows its own.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int ReplyStatusColumn = 6;
 constexpr int ReplyValueColumn = 3;
 const char* const ReplyOK = "OK";
-const char* const NetChangeCaption = "Изменение сетевых параметров";
 
 Word TakeWord(const Byte* At) { return static_cast<Word>(At[0] | At[1] << 8); }
 
@@ -129,8 +129,7 @@ void TMain_Form::AdvanceNetworkChange() {
             QueueModbusRequest(n.NetAddress.Slot, true, nullptr, 0, nullptr);
         } else {
             NetChangeStep = NetChangeIdle;
-            Application->MessageBox("Ошибка применения. Новые сетевые параметры отклонены.", NetChangeCaption,
-                                    MB_ICONERROR);
+            Application->MessageBox(NetChangeRejectedText, NetChangeCaption, MB_ICONERROR);
             Pars_RedIzevozUvuv->SetEnabled(true);
         }
         break;

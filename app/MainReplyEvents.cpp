@@ -2,6 +2,7 @@
 // measuring circuit while polling, and service mode.
 #include "app/InstrumentModels.h"
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
@@ -18,7 +19,6 @@ constexpr int EventNameColumn = 1;
 constexpr int EventWriteColumn = 4 + 1;
 constexpr int EventButtonWidth = 80;
 constexpr int EventButtonHeight = 20;
-const char* const EventAppCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";
 // An instrument reports 256 plus its model's index; the third model is never offered.
 constexpr Cardinal FirstModelCode = ModelIdentifierBase;
 constexpr Cardinal HiddenModelCode = ModelIdentifierBase + UnofferedModel;
@@ -30,7 +30,7 @@ bool TMain_Form::CheckDeviceModel(IntParameter& Row, Cardinal Raw) {
     const bool known = Raw >= FirstModelCode && Raw < FirstModelCode + models && Raw != HiddenModelCode;
     if (!known) {
         if (!NetScanActive && ConnectionWindowVisible) {
-            Application->MessageBox("Устройство не опознано!", EventAppCaption, MB_ICONEXCLAMATION);
+            Application->MessageBox("Устройство не опознано!", ApplicationCaption, MB_ICONEXCLAMATION);
             // An Enter still held closed the box: its release comes to the connection
             // window and must not connect again, as after the "no connection" question.
             NoConnDeclined = (GetKeyState(VK_RETURN) & 0x8000) != 0;
@@ -50,7 +50,7 @@ bool TMain_Form::CheckDeviceModel(IntParameter& Row, Cardinal Raw) {
         ConnClosedByDecision = true;
         CloseConnectionWindow();
         const String text = "Связь с устройством " + name + " успешно установлена.";
-        Application->MessageBox(text.c_str(), EventAppCaption, MB_ICONEXCLAMATION);
+        Application->MessageBox(text.c_str(), ApplicationCaption, MB_ICONEXCLAMATION);
         SelectModeFromDeviceModel();
     } else {
         ConnForArcDownload = false;
@@ -87,5 +87,5 @@ void TMain_Form::EnterServiceMode() {
     EnableDeviceCalibrationPage();
     ServiceMode = true;
     Pars_RedIzevozUvuv->Repaint();
-    Application->MessageBox("Активирован сервисный режим программы.", EventAppCaption, MB_ICONEXCLAMATION);
+    Application->MessageBox("Активирован сервисный режим программы.", ApplicationCaption, MB_ICONEXCLAMATION);
 }

@@ -2,6 +2,7 @@
 // address history, read once at start and written once when the main window closes.
 #include "app/Main.h"
 #include "app/PortSettings.h"
+#include "app/SharedTexts.h"
 #include "controls/ZEVListBox.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/FileReplacement.h"
@@ -44,7 +45,7 @@ void TMain_Form::SetDefaultNetworkSettings() {
     BoudRate_index = 3;
     Parity_index = 1;
     NetAddr = 247;
-    DevIP = "192.168.000.254";
+    DevIP = DefaultDeviceIP;
     DevPort = "502";
     MBTCPIP_RTU = true;
     if (PortSettings_Form != nullptr) PortSettings_Form->ShowSettings();
@@ -74,7 +75,7 @@ void TMain_Form::ReadSettings() {
     Log_MenuItem->SetChecked(Log);
     FltFmtEna = ini.ReadBool(Section, "FltFmtEna", true);
     ConnMode = ReadInRange(ini, "ConnMode", SerialMode, SerialMode, UDPMode);
-    DevIP = ini.ReadString(Section, "DevIP", "192.168.000.254");
+    DevIP = ini.ReadString(Section, "DevIP", DefaultDeviceIP);
     DevPort = ini.ReadString(Section, "DevPort", "502");
     DomenName = ini.ReadString(Section, "DomenName", "").substr(0, DomainNameLength);
     Domen_IP_Mode = ini.ReadBool(Section, "Domen_IP_Mode", false);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "platform/net/Address.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/Resolver.h"
@@ -17,7 +18,6 @@ namespace {
 
 // How long a reply may take to arrive whole once the request is written.
 constexpr Integer TCPReplyTimeoutMs = 1000;
-const char* const WinsockErrorPrefix = "Ошибка Winsock: ";
 
 // True when the Length bytes at Reply hold the whole reply the request expects: the
 // length its Modbus TCP header gives, or the RTU frame's expected length.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "platform/net/NetUDPClient.h"
 #include "platform/net/NetUDPServer.h"
 #include "platform/rtl/Clock.h"
@@ -49,7 +50,7 @@ void TMain_Form::UDPSearchSend() {
         MBTimeout_Timer->SetEnabled(true);
         return;
     } catch (const Exception& e) {
-        failure = "Ошибка Winsock: " + e.Message();
+        failure = WinsockErrorPrefix + e.Message();
     }
     a.RxLen = 0;
     TransactionFailed(failure);

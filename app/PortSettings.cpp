@@ -3,6 +3,7 @@
 #include "app/PortSettings.h"
 
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "app/Work.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
@@ -28,7 +29,6 @@ TPortSettings_Form* PortSettings_Form = nullptr;
 
 namespace {
 
-constexpr const char* PortSettingsIPMask = "!999.999.999.999;1;0";
 constexpr Integer PortSettingsHostLength = 32;
 constexpr Integer PortSettingsPasswordLength = 6;
 
@@ -334,7 +334,7 @@ void TPortSettings_Form::ShowSettings() {
         box->SetItemIndex(source.second);
     }
     KVR_NetAddr_VivIdovEdit->SetValue(m.NetAddr);
-    DevIP_MaskEdit->SetEditMask(PortSettingsIPMask);
+    DevIP_MaskEdit->SetEditMask(IPAddressEditMask);
     DevIP_MaskEdit->SetText(m.DevIP);
     DomenName_ZEVEdit->SetInteger(0, PortSettingsHostLength);
     DomenName_ZEVEdit->pSetText(m.DomenName.substr(0, PortSettingsHostLength));

@@ -8,6 +8,7 @@
 #include "app/MainCatalogueRows.h"
 #include "app/ModeSelect.h"
 #include "app/PortSettings.h"
+#include "app/SharedTexts.h"
 #include "app/Work.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
@@ -74,7 +75,7 @@ void TPortSettings_Form::FormClose(TObject*, TCloseAction&) {
         m.Show();
         if (m.ConnClosedByDecision) {
             m.ConnClosedByDecision = false;
-        } else if (Application->MessageBox("Выйти из программы?", "Конфигуратор КВР - ЗУВ - Ярен-М",
+        } else if (Application->MessageBox("Выйти из программы?", ApplicationCaption,
                                            MB_YESNO | MB_ICONWARNING) == IDYES) {
             m.Close();
         } else if (ModeSelect_Form != nullptr) {

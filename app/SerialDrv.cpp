@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/comm/LineSetup.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
@@ -133,31 +134,17 @@ void TSerialPortDriver::ToggleRTS(bool OnOff) {
 
 void TSerialPortDriver::ApplyCOMSettings() {
     if (!Connected()) return;
-    DCB dcb;
-    dcb.DCBlength = 28;
-    dcb.BaudRate = BaudRateOf(FComPortSpeed);
-    // Parity is generated on sending, but received parity errors are not checked.
-    dcb.fBinary = 1;
-    dcb.fParity = 0;
-    if (FEnableDTROnOpen) dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    if (FComPortHwHandshaking == hhRTSCTS) {
-        dcb.fOutxCtsFlow = 1;
-        dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-    }
-    if (FComPortSwHandshaking == shXONXOFF) {
-        dcb.fOutX = 1;
-        dcb.fInX = 1;
-    }
-    dcb.XonLim = static_cast<Word>(FComPortInBufSize / 4);
-    dcb.XoffLim = 1;
-    dcb.ByteSize = static_cast<Byte>(FComPortDataBits + 5);
-    dcb.Parity = FComPortParity;
-    dcb.StopBits = FComPortStopBits;
-    dcb.XonChar = 17;
-    dcb.XoffChar = 19;
-    SetCommState(FHandle, &dcb);
-    PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_RXCLEAR);
-    SetupComm(FHandle, FComPortInBufSize, FComPortOutBufSize);
+    TLineSetup setup;
+    setup.BaudRate = BaudRateOf(FComPortSpeed);
+    setup.DataBits = static_cast<Byte>(FComPortDataBits + 5);
+    setup.Parity = FComPortParity;
+    setup.StopBits = FComPortStopBits;
+    setup.RtsCtsHandshaking = FComPortHwHandshaking == hhRTSCTS;
+    setup.XonXoffHandshaking = FComPortSwHandshaking == shXONXOFF;
+    setup.DTROnOpen = FEnableDTROnOpen;
+    setup.InQueueSize = FComPortInBufSize;
+    setup.OutQueueSize = FComPortOutBufSize;
+    ApplyLineSetup(FHandle, setup);
 }
 
 void TSerialPortDriver::SetComHandle(HANDLE Value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/SharedTexts.h"
 #include "app/WaitMsg.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const char* const WaitText = "Пожалуйста ждите...";
 constexpr DWORD PaintInterval = 200;  // ms between repaints of the job's windows at least
 constexpr DWORD PaintShare = 9;       // and at least nine times what the last repaint took
 constexpr Int64 CountSteps = 100;     // counts the box shows over a whole job at most
@@ -28,8 +28,8 @@ bool TickCame(DWORD Tick) { return static_cast<Integer>(GetTickCount() - Tick) >
 }  // namespace
 
 String WaitProgressText(const String& What, Int64 Done, Int64 Total) {
-    if (What.empty() || Total <= 0 || Done <= 0) return WaitText;
-    return String(WaitText) + "\r\n" + What + ": " + IntToStr(Done) + " из " + IntToStr(Total);
+    if (What.empty() || Total <= 0 || Done <= 0) return PleaseWaitText;
+    return String(PleaseWaitText) + "\r\n" + What + ": " + IntToStr(Done) + " из " + IntToStr(Total);
 }
 
 TWaitProgressHook SetWaitProgressHook(TWaitProgressHook Hook) { return std::exchange(ProgressHook(), std::move(Hook)); }

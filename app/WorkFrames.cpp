@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SharedTexts.h"
 #include "app/Work.h"
 
 namespace {
@@ -19,7 +20,6 @@ constexpr int UDPHeaderSize = 10;
 
 const char* const TextRequestTooLong = "Ошибка: слишком длинный запрос";
 const char* const TextUnknownFunction = "Неверная функция ???";
-const char* const TextBadContent = "Ошибка Modbus: Неверное содержимое ответа";
 
 String PasswordText() {
     String text = FrameLinks.PasswordText ? FrameLinks.PasswordText() : String();
@@ -159,14 +159,14 @@ const char* ExceptionText(Byte code) {
 const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part) {
     const Byte* p = a.RxBuf + part.Start;
     const int m = part.Length;
-    if (m < 2) return TextBadContent;  // not even an address and a function code
-    if (p[1] & 0x80) return m < 3 ? TextBadContent : ExceptionText(p[2]);
+    if (m < 2) return BadReplyContentText;  // not even an address and a function code
+    if (p[1] & 0x80) return m < 3 ? BadReplyContentText : ExceptionText(p[2]);
 
     switch (a.FuncCode) {
     case 2: case 3: case 4: {
-        if (m < 3) return TextBadContent;
+        if (m < 3) return BadReplyContentText;
         a.RxDataLen = p[2];
-        if (a.RxDataLen != m - 3) return TextBadContent;
+        if (a.RxDataLen != m - 3) return BadReplyContentText;
         std::memcpy(a.RxData, p + 3, a.RxDataLen);
         return nullptr;
     }
@@ -176,7 +176,7 @@ const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part) {
     case 0x51: case 0x53: {
         // Archive information is 16 bytes; an archive block arrives as 128.
         const int count = m - 2;
-        if (a.FuncCode == 0x51 ? count < 16 : count != 128) return TextBadContent;
+        if (a.FuncCode == 0x51 ? count < 16 : count != 128) return BadReplyContentText;
         std::memcpy(a.RxData, p + 2, count);
         return nullptr;
     }
@@ -188,7 +188,7 @@ const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part) {
 }  // namespace
 
 std::vector<String> ModbusErrorTexts() {
-    std::vector<String> texts{TextBadContent};
+    std::vector<String> texts{BadReplyContentText};
     for (const Byte code : {1, 2, 3, 4, 5, 6, 8, 10, 11}) texts.push_back(ExceptionText(code));
     return texts;
 }

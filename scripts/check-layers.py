@@ -1,93 +1,112 @@
 #!/usr/bin/env python3
 """Checks that no layer of the tree includes a header of a layer above it.
 
-Each source folder is a layer; LAYERS lists, for each, the layers it stands on
-directly (what its library links). A file may include headers of its own layer and of
-every layer below it, directly or through others. Tests, benchmarks and fuzz targets
-may include anything. Prints each wrong include and exits 1 when there is one.
+Each source folder the top CMakeLists.txt builds (SOURCE_FOLDERS) is a layer, and the
+layers it stands on directly are the project libraries its own CMakeLists.txt links
+(project_library's DEPS, target_link_libraries). The build's link lists are thus the one
+statement of the layering, and this check holds the includes to them: a file may include
+headers of its own layer and of every layer below it, directly or through others. Tests,
+benchmarks and fuzz targets may include anything. Prints each wrong include and exits 1
+when there is one. An argument names another tree to check (the tests use it).
 """
 import os
 import re
 import sys
 
-LAYERS = {
-    "platform/rtl": [],
-    "platform/sys": ["platform/rtl"],
-    "platform/gfx": ["platform/rtl", "platform/sys"],
-    "platform/win": ["platform/gfx"],
-    "platform/ui": ["platform/win"],
-    "platform/ui/controls": ["platform/ui"],
-    "platform/ui/dialogs": ["platform/ui/controls"],
-    "platform/ui/grids": ["platform/ui/controls"],
-    "platform/comm": ["platform/rtl"],
-    "platform/net": ["platform/win"],
-    "platform/ole": ["platform/ui/controls"],
-    "platform/print": ["platform/ui/dialogs"],
-    "platform/backend/headless": ["platform/ui/dialogs"],
-    "platform/backend/x11": ["platform/ui/dialogs"],
-    "grid": ["platform/ui/grids", "platform/ui/dialogs", "platform/ole", "platform/print"],
-    "grid/editors": ["grid"],
-    "controls/base": ["platform/ui/dialogs", "platform/ole", "platform/print"],
-    "controls": ["controls/base"],
-    "serial": ["platform/ui/controls", "platform/comm", "platform/net"],
-    "app": ["grid/editors", "controls", "serial", "platform/comm", "platform/net"],
-    "charts/canvas": ["platform/ui/dialogs", "platform/ole", "platform/print"],
-    "charts": ["charts/canvas"],
-    "app/client": ["app", "charts"],
-    "app/program": ["app/client", "platform/backend/x11"],
-    "tools": ["app/client"],
-}
 UNCHECKED = ("tests/", "bench/", "fuzz/")
+TOPS = ("platform", "grid", "controls", "serial", "app", "charts", "tools")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+COMMAND = re.compile(r"\b(\w+)\s*\(([^()]*)\)")
+LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "DEPS", "SOURCES", "STATIC", "SHARED", "OBJECT"}
 
 
-def below(layer, seen=None):
+def cmake_commands(path):
+    """Each command of a CMake file as its name and its arguments, comments left out."""
+    with open(path, encoding="utf-8") as f:
+        text = "\n".join(line.split("#", 1)[0] for line in f)
+    for m in COMMAND.finditer(text):
+        yield m.group(1).lower(), m.group(2).split()
+
+
+def source_folders(root):
+    """The folders the top CMakeLists.txt builds, in its order, that have a CMakeLists.txt."""
+    for name, args in cmake_commands(os.path.join(root, "CMakeLists.txt")):
+        if name == "set" and args and args[0] == "SOURCE_FOLDERS":
+            return [d for d in args[1:] if os.path.exists(os.path.join(root, d, "CMakeLists.txt"))]
+    raise SystemExit("CMakeLists.txt sets no SOURCE_FOLDERS")
+
+
+def read_layers(root):
+    """Each layer folder and the layer folders whose libraries it links."""
+    owner, links = {}, {}
+    for folder in source_folders(root):
+        links[folder] = []
+        for name, args in cmake_commands(os.path.join(root, folder, "CMakeLists.txt")):
+            if name in ("project_library", "add_library", "add_executable") and args:
+                owner[args[0]] = folder
+            if name == "project_library" and "DEPS" in args:
+                links[folder] += args[args.index("DEPS") + 1:]
+            elif name == "target_link_libraries" and args:
+                links[folder] += args[1:]
+    layers = {}
+    for folder, libraries in links.items():
+        lower = (owner.get(lib) for lib in libraries if lib not in LINK_KEYWORDS)
+        layers[folder] = sorted({f for f in lower if f is not None and f != folder})
+    return layers
+
+
+def below(layers, layer, seen=None):
     """The layers a layer may include: itself and everything under it."""
     seen = set() if seen is None else seen
     if layer in seen:
         return seen
     seen.add(layer)
-    for lower in LAYERS[layer]:
-        below(lower, seen)
+    for lower in layers[layer]:
+        below(layers, lower, seen)
     return seen
 
 
-def layer_of(path):
+def layer_of(layers, path):
     """The deepest layer folder holding a path; None outside every layer."""
     folder = os.path.dirname(path)
     while folder:
-        if folder in LAYERS:
+        if folder in layers:
             return folder
         folder = os.path.dirname(folder)
     return None
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    os.chdir(root)
+def wrong_includes(root):
+    layers = read_layers(root)
     wrong = []
-    for top in ("platform", "grid", "controls", "serial", "app", "charts", "tools"):
-        for folder, _, files in os.walk(top):
-            for name in files:
+    for top in TOPS:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
                 if not name.endswith((".cpp", ".h")):
                     continue
-                path = os.path.join(folder, name)
-                own = layer_of(path)
+                path = os.path.relpath(os.path.join(folder, name), root)
+                own = layer_of(layers, path)
                 if own is None or path.startswith(UNCHECKED):
                     continue
-                allowed = below(own)
-                with open(path, encoding="utf-8", errors="replace") as f:
+                allowed = below(layers, own)
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = layer_of(m.group(1))
+                        target = layer_of(layers, m.group(1))
                         if target is not None and target not in allowed:
-                            wrong.append(f"{path}:{number}: {own} includes {m.group(1)} ({target} is above it)")
+                            wrong.append(f"{path}:{number}: {own} includes {m.group(1)} ({target} is not linked by it)")
+    return wrong
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    wrong = wrong_includes(root)
     for w in wrong:
         print(w)
     if wrong:
-        print(f"{len(wrong)} include(s) reach a layer above their own.", file=sys.stderr)
+        print(f"{len(wrong)} include(s) reach a layer their own does not link.", file=sys.stderr)
         return 1
     return 0
 

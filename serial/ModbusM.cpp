@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/comm/LineSetup.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/win/Timers.h"
@@ -111,29 +112,17 @@ void TModbusM::StopPolling() {
 
 void TModbusM::ApplyCOMSettings() {
     if (!Connected()) return;
-    DCB dcb;
-    dcb.DCBlength = 28;
-    dcb.BaudRate = kBaudRates[FComPortSpeed];
-    dcb.fBinary = 1;
-    if (FDTROnOpen) dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    if (FComPortHwHandshaking == hhRTSCTS) {
-        dcb.fOutxCtsFlow = 1;
-        dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-    }
-    if (FComPortSwHandshaking == shXONXOFF) {
-        dcb.fOutX = 1;
-        dcb.fInX = 1;
-    }
-    dcb.XonLim = static_cast<Word>(FInQueueSize / 4);
-    dcb.XoffLim = 1;
-    dcb.ByteSize = static_cast<Byte>(5 + FComPortDataBits);
-    dcb.Parity = FComPortParity;
-    dcb.StopBits = FComPortStopBits;
-    dcb.XonChar = 17;
-    dcb.XoffChar = 19;
-    SetCommState(FComHandle, &dcb);
-    FlushBuffers(true, true);
-    SetupComm(FComHandle, FInQueueSize, FOutQueueSize);
+    TLineSetup setup;
+    setup.BaudRate = kBaudRates[FComPortSpeed];
+    setup.DataBits = static_cast<Byte>(5 + FComPortDataBits);
+    setup.Parity = FComPortParity;
+    setup.StopBits = FComPortStopBits;
+    setup.RtsCtsHandshaking = FComPortHwHandshaking == hhRTSCTS;
+    setup.XonXoffHandshaking = FComPortSwHandshaking == shXONXOFF;
+    setup.DTROnOpen = FDTROnOpen;
+    setup.InQueueSize = FInQueueSize;
+    setup.OutQueueSize = FOutQueueSize;
+    ApplyLineSetup(FComHandle, setup);
 }
 
 void TModbusM::FlushBuffers(bool Input, bool Output) {

@@ -4,6 +4,7 @@
 #include "charts/Chart.h"  // before the control library, whose bevel names clash with the charts'
 
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "app/client/ArcDownload.h"
 #include "app/client/ArchiveBlocks.h"
 #include "app/client/ClientArchiveFiles.h"
@@ -24,8 +25,6 @@ constexpr DWORD ArcDownloadStepMs = 10;
 constexpr int RangeRequestSteps = 200;  // the instrument searches its archive meanwhile
 constexpr int BlockRequestSteps = 10;
 const char* const ArcDownloadCaption = "Загрузка данных";
-const char* const ArcDeviceErrorText = "Ошибка при работе с устройством:\n\r";
-const char* const ArcNotQueuedText = "Запрос не поставлен в очередь";
 
 // The record of the configurator's own instrument.
 Integer ArcSlaveAddress() { return ArchiveSlaveAddress(Main_Form->NetAddr); }
@@ -41,7 +40,7 @@ bool TArcDownload_Form::ArchiveRequest(Integer Code, int FixedSteps) {
     RequestErrorText.clear();
     if (!Main_Form->QueueModbusRequest(0, true, &RequestStatus, Code, &RequestErrorText)) {
         RequestStatus = RequestFailed;
-        RequestErrorText = ArcNotQueuedText;
+        RequestErrorText = NotQueuedText;
         return false;
     }
     for (int i = 0; i < FixedSteps; ++i) {
@@ -67,7 +66,7 @@ bool TArcDownload_Form::SearchDeviceArchive() {
         m.ArchiveRangeBegin = m.ArchiveInfo.RangeBegin;
         m.ArchiveRangeEnd = m.ArchiveInfo.RangeEnd;
     } else {
-        const String text = ArcDeviceErrorText + RequestErrorText;
+        const String text = DeviceErrorPrefix + RequestErrorText;
         Application->MessageBox(text.c_str(), "Ошибка", MB_ICONERROR);
     }
     ShowArchiveSearchInfo();
@@ -128,7 +127,7 @@ bool TArcDownload_Form::DownloadArchiveBlocks() {
         m.ArchiveBlockNumber = static_cast<Word>(block);
         while (!(ArchiveRequest(SelectArchiveBlock, BlockRequestSteps) &&
                  ArchiveRequest(GetArchiveBlock, BlockRequestSteps))) {
-            const String text = ArcDeviceErrorText + RequestErrorText + "\n\r\n\r           Остановить загрузку?";
+            const String text = DeviceErrorPrefix + RequestErrorText + "\n\r\n\r           Остановить загрузку?";
             if (Application->MessageBox(text.c_str(), "Ошибка", MB_YESNO | MB_ICONERROR) == IDYES) return false;
         }
         const Byte* data = m.ArchiveBlock.data();

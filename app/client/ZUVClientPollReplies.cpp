@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "app/Main.h"
+#include "app/SharedTexts.h"
 #include "app/client/ZUVClient.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Convert.h"
@@ -14,7 +15,6 @@ namespace {
 // Data bytes each step's reply carries: two registers a reading, 10 inputs in two
 // bytes, 8 registers of set points, 22 of the characteristic, the sensor type, the range.
 constexpr Integer PollStepReplyBytes[] = {4, 4, 4, 2, 16, 44, 2, 8};
-const char* const MalformedPollReplyText = "Ошибка Modbus: Неверное содержимое ответа";
 
 Cardinal PollReplyWord(const Byte* Data, Integer Index) {
     const Byte* at = Data + 4 * Index;
@@ -52,7 +52,7 @@ void TZUVClient_Form::ClientPollResponse() {
     // A reply of another length than the step asked for would decode bytes of an
     // earlier transaction: it counts as a failed request.
     if (a.RxDataLen != PollStepReplyBytes[ClientPollStep]) {
-        ClientPollError(MalformedPollReplyText);
+        ClientPollError(BadReplyContentText);
         return;
     }
     TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];

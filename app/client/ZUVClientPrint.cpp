@@ -1,6 +1,7 @@
 // Printing the client's charts: per copy one landscape document, the humidity chart on
 // its first page and the temperature chart on its second, each across the page's width
 // with a tenth of its height left free above and below.
+#include "app/SharedTexts.h"
 #include "app/client/ZUVClient.h"
 // The chart headers go before the control library's and the platform's, whose names
 // would otherwise make the charts' ambiguous when sources are compiled together.
@@ -15,7 +16,7 @@ void TZUVClient_Form::PrintClientCharts() {
     TPrinter* printer = Printer();
     printer->SetOrientation(poLandscape);
     if (printer->Printers()->Count() == 0) {
-        Application->MessageBox("Принтер не найден.\rПечать не доступна.", "Конфигуратор КВР - ЗУВ - Ярен-М",
+        Application->MessageBox("Принтер не найден.\rПечать не доступна.", ApplicationCaption,
                                 MB_OK | MB_ICONWARNING);
         return;
     }

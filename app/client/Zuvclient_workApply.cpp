@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/PortSettings.h"
+#include "app/SharedTexts.h"
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
 #include "charts/Chart.h"
@@ -30,7 +31,6 @@ const char* const KvrColumnHints[ClientColumnsPerDevice] = {
 
 constexpr Word UnpolledDefaultPort = 502;
 // Where an unpolled record points until someone edits it; never a poll target.
-const char* const UnpolledDefaultIP = "192.168.000.254";
 constexpr Integer TableHeaderHeight = 250;
 
 // The limits the poll settings dialog keeps: a block from a file or another program may
@@ -56,7 +56,7 @@ bool TZUVClient_Form::ApplyClientSettings(const TZUVClientSettings& Source, bool
     for (TZUVDeviceSettings& device : block->Devices) {
         if (device.Polled) continue;
         if (device.Port == 0) device.Port = UnpolledDefaultPort;
-        if (device.ReachedByName()) ParseIPv4Text(UnpolledDefaultIP, device.IPAddress.data());
+        if (device.ReachedByName()) ParseIPv4Text(DefaultDeviceIP, device.IPAddress.data());
     }
     SwitchDeviceSeries(*block);
 

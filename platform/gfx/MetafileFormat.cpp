@@ -4,9 +4,10 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
-#include "platform/gfx/CodecBmp.h"
-#include "platform/rtl/CodePages.h"
+#include "platform/gfx/MetafileFields.h"
+#include "platform/rtl/Geometry.h"
 
 namespace {
 
@@ -18,43 +19,6 @@ constexpr std::uint32_t BlendRecordFixedBytes = 108;     // ALPHABLEND, TRANSPAR
 constexpr std::uint32_t PatternBrushFixedBytes = 32;
 constexpr std::uint32_t RegionHeaderBytes = 32;
 constexpr std::size_t LogFontBytes = 92;
-
-class TParams : public TByteWriter {
-public:
-    explicit TParams(TBytes& Out) : TByteWriter(Out) {}
-    void Point(TPoint P) { I32(P.X); I32(P.Y); }
-    // A rectangle with its right and bottom edges inside, as the records keep them (an
-    // edge at the largest coordinate as the reader leaves it).
-    void InclusiveRect(const TRect& R) {
-        I32(R.Left);
-        I32(R.Top);
-        I32(R.Right == INT_MAX || R.Right == INT_MIN ? R.Right : R.Right - 1);
-        I32(R.Bottom == INT_MAX || R.Bottom == INT_MIN ? R.Bottom : R.Bottom - 1);
-    }
-    void PlainRect(const TRect& R) { I32(R.Left); I32(R.Top); I32(R.Right); I32(R.Bottom); }
-};
-
-class TParamReader : public TByteReader {
-public:
-    using TByteReader::TByteReader;
-    TPoint Point() { int x = I32(); return {x, I32()}; }
-    // The edges past an inclusive right and bottom; an edge already at the largest
-    // coordinate stays there, as there is none past it.
-    TRect InclusiveRect() {
-        TRect r = PlainRect();
-        if (r.Right < INT_MAX) r.Right += 1;
-        if (r.Bottom < INT_MAX) r.Bottom += 1;
-        return r;
-    }
-    TRect PlainRect() {
-        TRect r;
-        r.Left = I32();
-        r.Top = I32();
-        r.Right = I32();
-        r.Bottom = I32();
-        return r;
-    }
-};
 
 TRect PointBounds(const std::vector<TPoint>& Points) {
     if (Points.empty()) return {};
@@ -74,112 +38,6 @@ bool FitsIn16Bits(const std::vector<TPoint>& Points) {
     });
 }
 
-void WriteLogFont(TParams& W, const LOGFONT& F) {
-    W.I32(F.lfHeight);
-    W.I32(F.lfWidth);
-    W.I32(F.lfEscapement);
-    W.I32(F.lfOrientation);
-    W.I32(F.lfWeight);
-    for (Byte b : {F.lfItalic, F.lfUnderline, F.lfStrikeOut, F.lfCharSet, F.lfOutPrecision, F.lfClipPrecision,
-                   F.lfQuality, F.lfPitchAndFamily})
-        W.U8(b);
-    WideString face = AnsiToWide(String(F.lfFaceName, strnlen(F.lfFaceName, LF_FACESIZE)));
-    for (int i = 0; i < LF_FACESIZE; ++i) W.U16(i < static_cast<int>(face.size()) && i < LF_FACESIZE - 1 ? face[i] : 0);
-}
-
-LOGFONT ReadLogFont(TParamReader& R) {
-    LOGFONT F;
-    F.lfHeight = R.I32();
-    F.lfWidth = R.I32();
-    F.lfEscapement = R.I32();
-    F.lfOrientation = R.I32();
-    F.lfWeight = R.I32();
-    F.lfItalic = R.U8();
-    F.lfUnderline = R.U8();
-    F.lfStrikeOut = R.U8();
-    F.lfCharSet = R.U8();
-    F.lfOutPrecision = R.U8();
-    F.lfClipPrecision = R.U8();
-    F.lfQuality = R.U8();
-    F.lfPitchAndFamily = R.U8();
-    WideString face;
-    for (int i = 0; i < LF_FACESIZE; ++i) {
-        char16_t c = R.U16();
-        if (c == 0) {
-            R.Skip(2u * (LF_FACESIZE - 1 - i));
-            break;
-        }
-        face.push_back(c);
-    }
-    String ansi = WideToAnsi(face).substr(0, LF_FACESIZE - 1);
-    std::memcpy(F.lfFaceName, ansi.data(), ansi.size());
-    F.lfFaceName[ansi.size()] = 0;
-    return F;
-}
-
-// The size of a packed bitmap's info header and colour table (the rest is its pixels).
-std::size_t DibInfoBytes(const TBytes& Dib) {
-    TByteReader R(Dib.data(), Dib.size());
-    ReadDibHeader(R);
-    return R.Pos();
-}
-
-void WritePoints(TParams& W, const std::vector<TPoint>& Points, bool Small) {
-    for (TPoint p : Points) {
-        if (Small) {
-            W.U16(static_cast<std::uint16_t>(p.X));
-            W.U16(static_cast<std::uint16_t>(p.Y));
-        } else {
-            W.Point(p);
-        }
-    }
-}
-
-void ReadPoints(TParamReader& R, std::uint32_t Count, bool Small, std::vector<TPoint>& Points) {
-    if (Count > R.Remaining() / (Small ? 4 : 8)) R.Fail();
-    for (std::uint32_t i = 0; i < Count; ++i) {
-        if (Small) {
-            int x = R.I16();
-            Points.push_back({x, R.I16()});
-        } else {
-            Points.push_back(R.Point());
-        }
-    }
-}
-
-// A packed bitmap as a record keeps it: its info block and its pixels, each at an
-// offset from the record's start. Writes the offsets and sizes at the writer's place.
-void WriteDibOffsets(TParams& W, const TBytes& Dib, std::uint32_t FixedBytes) {
-    const std::uint32_t info = static_cast<std::uint32_t>(DibInfoBytes(Dib));
-    W.U32(FixedBytes);
-    W.U32(info);
-    W.U32(FixedBytes + info);
-    W.U32(static_cast<std::uint32_t>(Dib.size()) - info);
-}
-
-void WriteDibBytes(TParams& W, const TBytes& Dib) {
-    W.Bytes(Dib.data(), Dib.size());
-    W.Zeros((4 - Dib.size() % 4) % 4);
-}
-
-// Reads a block of Count bytes at record offset Offset (offsets count the 8-byte
-// type and size too).
-TBytes Block(const TEmfRecord& Record, std::uint32_t Offset, std::uint32_t Count) {
-    if (Count == 0) return {};
-    if (Offset < 8 || Offset - 8 > Record.Params.size() || Count > Record.Params.size() - (Offset - 8))
-        RaiseInvalidGraphic();
-    auto begin = Record.Params.begin() + (Offset - 8);
-    return TBytes(begin, begin + Count);
-}
-
-TBytes ReadDib(const TEmfRecord& Record, std::uint32_t OffInfo, std::uint32_t InfoBytes, std::uint32_t OffBits,
-               std::uint32_t BitsBytes) {
-    TBytes dib = Block(Record, OffInfo, InfoBytes);
-    TBytes bits = Block(Record, OffBits, BitsBytes);
-    dib.insert(dib.end(), bits.begin(), bits.end());
-    return dib;
-}
-
 // A region as records keep it: a header and its rectangles.
 std::uint32_t RegionBytes(const std::vector<TRect>& Rects) { return RegionHeaderBytes + 16 * static_cast<std::uint32_t>(Rects.size()); }
 
@@ -189,60 +47,254 @@ TRect RegionBound(const std::vector<TRect>& Rects) {
     return bound;
 }
 
-void WriteRegion(TParams& W, const std::vector<TRect>& Rects) {
-    W.U32(RegionHeaderBytes);
-    W.U32(1);   // rectangles
-    W.U32(static_cast<std::uint32_t>(Rects.size()));
-    W.U32(16 * static_cast<std::uint32_t>(Rects.size()));
-    W.PlainRect(RegionBound(Rects));
-    for (const TRect& r : Rects) W.PlainRect(r);
-}
-
-void ReadRegion(TParamReader& R, std::uint32_t Bytes, std::vector<TRect>& Rects) {
-    if (Bytes < RegionHeaderBytes || Bytes > R.Remaining()) R.Fail();
-    R.U32();
-    R.U32();
-    const std::uint32_t count = R.U32();
-    R.U32();
-    R.PlainRect();
-    if (count > (Bytes - RegionHeaderBytes) / 16) R.Fail();
-    for (std::uint32_t i = 0; i < count; ++i) Rects.push_back(R.PlainRect());
-}
-
 std::uint32_t MeshWidth(std::uint32_t Mode) { return Mode == 2 ? 3 : 2; }   // triangles, else rectangles
 
-} // namespace
+std::uint64_t Sum(const std::vector<std::uint32_t>& Values) {
+    std::uint64_t total = 0;
+    for (std::uint32_t v : Values) total += v;
+    return total;
+}
 
-TEmfRecord EncodeEmfCommand(const TEmfCommand& C) {
-    TEmfRecord record;
-    record.Type = C.Type;
-    TParams W(record.Params);
-    switch (C.Type) {
-    case EMR_CREATEPEN:
-        W.U32(C.Index);
-        W.U32(C.Style);
-        W.I32(C.Width);
-        W.I32(0);
-        W.U32(C.Color);
-        break;
-    case EMR_CREATEBRUSHINDIRECT:
-        W.U32(C.Index);
-        W.U32(C.Style);
-        W.U32(C.Color);
-        W.U32(C.Hatch);
-        break;
+// The point-list records, each with its twin that keeps the points in 16 bits.
+struct TPointRecordTwins {
+    std::uint32_t Wide, Small;
+};
+constexpr TPointRecordTwins PointRecordTwins[] = {{EMR_POLYGON, EMR_POLYGON16},
+                                                  {EMR_POLYLINE, EMR_POLYLINE16},
+                                                  {EMR_POLYBEZIER, EMR_POLYBEZIER16},
+                                                  {EMR_POLYPOLYGON, EMR_POLYPOLYGON16}};
+
+bool IsSmallPointType(std::uint32_t Type) {
+    return std::any_of(std::begin(PointRecordTwins), std::end(PointRecordTwins),
+                       [Type](const TPointRecordTwins& t) { return t.Small == Type; });
+}
+
+// The record type a command is written as: the point lists take the 16-bit records when
+// every point fits them.
+std::uint32_t RecordTypeOf(const TEmfCommand& C) {
+    for (const TPointRecordTwins& t : PointRecordTwins)
+        if (C.Type == t.Wide || C.Type == t.Small) return FitsIn16Bits(C.Points) ? t.Small : t.Wide;
+    return C.Type;
+}
+
+// The field lists. Each takes a field walker (TFieldWriter or TFieldReader) and a
+// command (const when written) and names the record's fields in their order.
+
+// The items of the records' lists.
+constexpr auto U32Item = [](auto& io, auto& V) { io.U32(V); };
+constexpr auto RectItem = [](auto& io, auto& R) { io.PlainRect(R); };
+constexpr auto PointItem = [](auto& io, auto& P) { io.Point(P); };
+constexpr auto SmallPointItem = [](auto& io, auto& P) { io.SmallPoint(P); };
+constexpr auto VertexItem = [](auto& io, auto& V) {
+    io.I32(V.X);
+    io.I32(V.Y);
+    for (auto* c : {&V.Red, &V.Green, &V.Blue, &V.Alpha}) io.U16(*c);
+};
+
+void PointItems(auto& io, auto& Points, std::uint32_t Count, bool Small) {
+    if (Small) io.Items(Points, Count, 4, SmallPointItem);
+    else io.Items(Points, Count, 8, PointItem);
+}
+
+void RegionFields(auto& io, auto& Rects, std::uint32_t Bytes) {
+    io.Require(Bytes >= RegionHeaderBytes);
+    io.Within(Bytes);
+    io.Fixed32(RegionHeaderBytes);
+    io.Fixed32(1);   // rectangles
+    std::uint32_t count = static_cast<std::uint32_t>(Rects.size());
+    io.U32(count);
+    io.Fixed32(16 * static_cast<std::uint32_t>(Rects.size()));
+    io.FixedPlainRect(RegionBound(Rects));
+    io.Require(count <= (Bytes - RegionHeaderBytes) / 16);
+    io.Items(Rects, count, 16, RectItem);
+}
+
+void LogFontFields(auto& io, auto& F) {
+    io.Within(LogFontBytes);
+    for (auto* v : {&F.lfHeight, &F.lfWidth, &F.lfEscapement, &F.lfOrientation, &F.lfWeight}) io.I32(*v);
+    for (auto* b : {&F.lfItalic, &F.lfUnderline, &F.lfStrikeOut, &F.lfCharSet, &F.lfOutPrecision, &F.lfClipPrecision,
+                    &F.lfQuality, &F.lfPitchAndFamily})
+        io.U8(*b);
+    io.FaceName(F.lfFaceName);
+}
+
+void CreatePenFields(auto& io, auto& C) {
+    io.U32(C.Index);
+    io.U32(C.Style);
+    io.I32(C.Width);
+    io.Fixed32(0);
+    io.U32(C.Color);
+}
+
+void CreateBrushFields(auto& io, auto& C) {
+    io.U32(C.Index);
+    io.U32(C.Style);
+    io.U32(C.Color);
+    io.U32(C.Hatch);
+}
+
+void ExtCreatePenFields(auto& io, auto& C) {
+    io.U32(C.Index);
+    io.Reserved(16);   // no brush bitmap
+    io.U32(C.Style);
+    io.I32(C.Width);
+    io.I32(C.Value);
+    io.U32(C.Color);
+    io.U32(C.Hatch);
+    const std::uint32_t entries = io.Count(C.Counts);
+    io.Items(C.Counts, entries, 4, U32Item);
+}
+
+void PatternBrushFields(auto& io, auto& C) {
+    io.U32(C.Index);
+    io.Fixed32(0);   // colours are RGB values
+    const TDibPlace dib = io.DibPlace(C.Dib, PatternBrushFixedBytes);
+    io.DibBytes(C.Dib, dib);
+}
+
+void PolyFields(auto& io, auto& C, bool Small) {
+    io.FixedInclusiveRect(PointBounds(C.Points));
+    const std::uint32_t count = io.Count(C.Points);
+    PointItems(io, C.Points, count, Small);
+}
+
+void PolyPolygonFields(auto& io, auto& C, bool Small) {
+    io.FixedInclusiveRect(PointBounds(C.Points));
+    const std::uint32_t polygons = io.Count(C.Counts);
+    const std::uint32_t count = io.Count(C.Points);
+    io.Items(C.Counts, polygons, 4, U32Item);
+    io.Require(Sum(C.Counts) == count);
+    PointItems(io, C.Points, count, Small);
+}
+
+void ArcFields(auto& io, auto& C) {
+    io.InclusiveRect(C.Box);
+    io.PointAt(C.Points, 0);
+    io.PointAt(C.Points, 1);
+}
+
+void TextOutFields(auto& io, auto& C) {
+    io.FixedPlainRect({});   // bounds: not computed
+    io.Fixed32(1);           // compatible graphics mode
+    io.Fixed32(0);           // scales (unused in that mode)
+    io.Fixed32(0);
+    io.PointAt(C.Points, 0);
+    const std::uint32_t chars = io.Count(C.Text);
+    std::uint32_t textAt = TextRecordFixedBytes;
+    io.U32(textAt);
+    io.U32(C.Options);
+    io.PlainRect(C.Box);
+    std::uint32_t advancesAt = C.Dx.empty() ? 0 : TextRecordFixedBytes + (chars * 2 + 3) / 4 * 4;
+    io.U32(advancesAt);
+    io.Chars(C.Text, chars, textAt);
+    io.Advances(C.Dx, chars, advancesAt);
+}
+
+void StretchDibFields(auto& io, auto& C) {
+    io.FixedInclusiveRect(C.Box);
+    TCornerSize dest(C.Box), source(C.Source);
+    io.I32(dest.X);
+    io.I32(dest.Y);
+    io.I32(source.X);
+    io.I32(source.Y);
+    io.I32(source.Cx);
+    io.I32(source.Cy);
+    const TDibPlace dib = io.DibPlace(C.Dib, StretchRecordFixedBytes);
+    io.Fixed32(0);   // colours are RGB values
+    io.I32(C.Value);
+    io.I32(dest.Cx);
+    io.I32(dest.Cy);
+    io.Place(C.Box, dest);
+    io.Place(C.Source, source);
+    io.DibBytes(C.Dib, dib);
+}
+
+// A pattern fill without a source.
+void BitBltFields(auto& io, auto& C) {
+    io.FixedInclusiveRect(C.Box);
+    TCornerSize dest(C.Box);
+    io.I32(dest.X);
+    io.I32(dest.Y);
+    io.I32(dest.Cx);
+    io.I32(dest.Cy);
+    io.I32(C.Value);
+    io.Place(C.Box, dest);
+    io.ZeroTail(8 + 24 + 4 + 4 + 16);   // no source: position, transform, colour, usage, bitmap
+}
+
+// ALPHABLEND keeps its blend function where TRANSPARENTBLT keeps its transparent colour.
+void BlendFields(auto& io, auto& C, bool Transparent) {
+    io.FixedInclusiveRect(C.Box);
+    TCornerSize dest(C.Box), source(C.Source);
+    io.I32(dest.X);
+    io.I32(dest.Y);
+    io.I32(dest.Cx);
+    io.I32(dest.Cy);
+    std::uint32_t blend = Transparent ? C.Color : static_cast<std::uint32_t>(C.Value);
+    io.U32(blend);
+    io.I32(source.X);
+    io.I32(source.Y);
+    for (std::uint32_t f : {0x3F800000u, 0u, 0u, 0x3F800000u, 0u, 0u}) io.Fixed32(f);   // identity transform
+    io.Fixed32(0);   // background colour of the source
+    io.Fixed32(0);   // colours are RGB values
+    const TDibPlace dib = io.DibPlace(C.Dib, BlendRecordFixedBytes);
+    io.I32(source.Cx);
+    io.I32(source.Cy);
+    if (Transparent) io.Store(C.Color, blend);
+    else io.Store(C.Value, static_cast<std::int32_t>(blend));
+    io.Place(C.Box, dest);
+    io.Place(C.Source, source);
+    io.DibBytes(C.Dib, dib);
+}
+
+void ClipRegionFields(auto& io, auto& C) {
+    std::uint32_t bytes = C.HasRegion ? RegionBytes(C.Rects) : 0;
+    io.U32(bytes);
+    io.I32(C.Value);
+    io.Store(C.HasRegion, bytes != 0);
+    if (bytes != 0) RegionFields(io, C.Rects, bytes);
+}
+
+// FILLRGN names the brush it fills with; INVERTRGN and PAINTRGN have none.
+void RegionPaintFields(auto& io, auto& C, bool WithBrush) {
+    io.FixedInclusiveRect(RegionBound(C.Rects));
+    std::uint32_t bytes = RegionBytes(C.Rects);
+    io.U32(bytes);
+    if (WithBrush) io.U32(C.Index);
+    io.Store(C.HasRegion, true);
+    RegionFields(io, C.Rects, bytes);
+}
+
+void GradientFields(auto& io, auto& C) {
+    io.FixedPlainRect({});   // bounds: not computed
+    const std::uint32_t vertices = io.Count(C.Vertices);
+    std::uint32_t pieces = static_cast<std::uint32_t>(C.Mesh.size() / MeshWidth(static_cast<std::uint32_t>(C.Value)));
+    io.U32(pieces);
+    io.I32(C.Value);
+    const std::uint32_t width = MeshWidth(static_cast<std::uint32_t>(C.Value));
+    io.Items(C.Vertices, vertices, 16, VertexItem);
+    io.Items(C.Mesh, std::uint64_t{pieces} * width, 4, U32Item);
+}
+
+// Walks the fields of a record of the given type; false for a type not known here.
+bool RecordFields(auto& io, auto& C, std::uint32_t Type) {
+    switch (Type) {
+    case EMR_CREATEPEN: CreatePenFields(io, C); return true;
+    case EMR_CREATEBRUSHINDIRECT: CreateBrushFields(io, C); return true;
+    case EMR_EXTCREATEPEN: ExtCreatePenFields(io, C); return true;
+    case EMR_CREATEDIBPATTERNBRUSHPT: PatternBrushFields(io, C); return true;
     case EMR_EXTCREATEFONTINDIRECTW:
-        W.U32(C.Index);
-        WriteLogFont(W, C.Font);
-        break;
+        io.U32(C.Index);
+        LogFontFields(io, C.Font);
+        return true;
     case EMR_SELECTOBJECT:
     case EMR_DELETEOBJECT:
-        W.U32(C.Index);
-        break;
+        io.U32(C.Index);
+        return true;
     case EMR_SETTEXTCOLOR:
     case EMR_SETBKCOLOR:
-        W.U32(C.Color);
-        break;
+        io.U32(C.Color);
+        return true;
     case EMR_SETMAPMODE:
     case EMR_SETBKMODE:
     case EMR_SETPOLYFILLMODE:
@@ -250,427 +302,90 @@ TEmfRecord EncodeEmfCommand(const TEmfCommand& C) {
     case EMR_SETSTRETCHBLTMODE:
     case EMR_SETTEXTALIGN:
     case EMR_RESTOREDC:
-        W.I32(C.Value);
-        break;
-    case EMR_SAVEDC:
-        break;
+    case EMR_SETARCDIRECTION:
+    case EMR_SELECTCLIPPATH:
+        io.I32(C.Value);
+        return true;
     case EMR_MOVETOEX:
     case EMR_LINETO:
-        W.Point(C.Points.at(0));
-        break;
+    case EMR_SETBRUSHORGEX:
+        io.PointAt(C.Points, 0);
+        return true;
     case EMR_SETPIXELV:
-        W.Point(C.Points.at(0));
-        W.U32(C.Color);
-        break;
+        io.PointAt(C.Points, 0);
+        io.U32(C.Color);
+        return true;
+    case EMR_EXTFLOODFILL:
+        io.PointAt(C.Points, 0);
+        io.U32(C.Color);
+        io.I32(C.Value);
+        return true;
     case EMR_POLYGON:
     case EMR_POLYLINE:
     case EMR_POLYBEZIER:
     case EMR_POLYGON16:
     case EMR_POLYLINE16:
-    case EMR_POLYBEZIER16: {
-        const bool small = FitsIn16Bits(C.Points);
-        if (C.Type == EMR_POLYGON || C.Type == EMR_POLYGON16) record.Type = small ? EMR_POLYGON16 : EMR_POLYGON;
-        else if (C.Type == EMR_POLYLINE || C.Type == EMR_POLYLINE16) record.Type = small ? EMR_POLYLINE16 : EMR_POLYLINE;
-        else record.Type = small ? EMR_POLYBEZIER16 : EMR_POLYBEZIER;
-        W.InclusiveRect(PointBounds(C.Points));
-        W.U32(static_cast<std::uint32_t>(C.Points.size()));
-        WritePoints(W, C.Points, small);
-        break;
-    }
+    case EMR_POLYBEZIER16: PolyFields(io, C, IsSmallPointType(Type)); return true;
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYGON16: PolyPolygonFields(io, C, IsSmallPointType(Type)); return true;
     case EMR_RECTANGLE:
     case EMR_ELLIPSE:
-        W.InclusiveRect(C.Box);
-        break;
+        io.InclusiveRect(C.Box);
+        return true;
     case EMR_INTERSECTCLIPRECT:
     case EMR_EXCLUDECLIPRECT:
-        W.PlainRect(C.Box);
-        break;
+        io.PlainRect(C.Box);
+        return true;
     case EMR_ROUNDRECT:
-        W.InclusiveRect(C.Box);
-        W.I32(C.Corner.cx);
-        W.I32(C.Corner.cy);
-        break;
+        io.InclusiveRect(C.Box);
+        io.I32(C.Corner.cx);
+        io.I32(C.Corner.cy);
+        return true;
     case EMR_ARC:
     case EMR_CHORD:
-    case EMR_PIE:
-        W.InclusiveRect(C.Box);
-        W.Point(C.Points.at(0));
-        W.Point(C.Points.at(1));
-        break;
-    case EMR_EXTTEXTOUTW: {
-        const std::uint32_t chars = static_cast<std::uint32_t>(C.Text.size());
-        const std::uint32_t textBytes = (chars * 2 + 3) / 4 * 4;
-        W.PlainRect({});   // bounds: not computed
-        W.U32(1);          // compatible graphics mode
-        W.U32(0);          // scales (unused in that mode)
-        W.U32(0);
-        W.Point(C.Points.at(0));
-        W.U32(chars);
-        W.U32(TextRecordFixedBytes);
-        W.U32(C.Options);
-        W.PlainRect(C.Box);
-        W.U32(C.Dx.empty() ? 0 : TextRecordFixedBytes + textBytes);
-        for (char16_t c : C.Text) W.U16(c);
-        W.Zeros(textBytes - chars * 2);
-        if (!C.Dx.empty())
-            for (std::uint32_t i = 0; i < chars; ++i) W.I32(i < C.Dx.size() ? C.Dx[i] : 0);
-        break;
-    }
-    case EMR_STRETCHDIBITS: {
-        const std::uint32_t info = static_cast<std::uint32_t>(DibInfoBytes(C.Dib));
-        const std::uint32_t bits = static_cast<std::uint32_t>(C.Dib.size()) - info;
-        W.InclusiveRect(C.Box);
-        W.I32(C.Box.Left);
-        W.I32(C.Box.Top);
-        W.I32(C.Source.Left);
-        W.I32(C.Source.Top);
-        W.I32(C.Source.Width());
-        W.I32(C.Source.Height());
-        W.U32(StretchRecordFixedBytes);
-        W.U32(info);
-        W.U32(StretchRecordFixedBytes + info);
-        W.U32(bits);
-        W.U32(0);   // colours are RGB values
-        W.U32(static_cast<std::uint32_t>(C.Value));
-        W.I32(C.Box.Width());
-        W.I32(C.Box.Height());
-        W.Bytes(C.Dib.data(), C.Dib.size());
-        W.Zeros((4 - C.Dib.size() % 4) % 4);
-        break;
-    }
-    case EMR_BITBLT:
-        W.InclusiveRect(C.Box);
-        W.I32(C.Box.Left);
-        W.I32(C.Box.Top);
-        W.I32(C.Box.Width());
-        W.I32(C.Box.Height());
-        W.U32(static_cast<std::uint32_t>(C.Value));
-        W.Zeros(8 + 24 + 4 + 4 + 16);   // no source: position, transform, colour, usage, bitmap
-        break;
-    case EMR_EXTCREATEPEN:
-        W.U32(C.Index);
-        W.Zeros(16);   // no brush bitmap
-        W.U32(C.Style);
-        W.I32(C.Width);
-        W.U32(static_cast<std::uint32_t>(C.Value));
-        W.U32(C.Color);
-        W.U32(C.Hatch);
-        W.U32(static_cast<std::uint32_t>(C.Counts.size()));
-        for (std::uint32_t v : C.Counts) W.U32(v);
-        break;
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-        W.U32(C.Index);
-        W.U32(0);   // colours are RGB values
-        WriteDibOffsets(W, C.Dib, PatternBrushFixedBytes);
-        WriteDibBytes(W, C.Dib);
-        break;
-    case EMR_SETARCDIRECTION:
-    case EMR_SELECTCLIPPATH:
-        W.I32(C.Value);
-        break;
-    case EMR_SETBRUSHORGEX:
-        W.Point(C.Points.at(0));
-        break;
-    case EMR_EXTFLOODFILL:
-        W.Point(C.Points.at(0));
-        W.U32(C.Color);
-        W.U32(static_cast<std::uint32_t>(C.Value));
-        break;
+    case EMR_PIE: ArcFields(io, C); return true;
+    case EMR_EXTTEXTOUTW: TextOutFields(io, C); return true;
+    case EMR_STRETCHDIBITS: StretchDibFields(io, C); return true;
+    case EMR_BITBLT: BitBltFields(io, C); return true;
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT: BlendFields(io, C, Type == EMR_TRANSPARENTBLT); return true;
+    case EMR_EXTSELECTCLIPRGN: ClipRegionFields(io, C); return true;
+    case EMR_FILLRGN:
+    case EMR_INVERTRGN:
+    case EMR_PAINTRGN: RegionPaintFields(io, C, Type == EMR_FILLRGN); return true;
+    case EMR_GRADIENTFILL: GradientFields(io, C); return true;
+    case EMR_FILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_STROKEANDFILLPATH:
+        io.ZeroTail(16);   // bounds: not computed
+        return true;
+    case EMR_SAVEDC:
     case EMR_BEGINPATH:
     case EMR_ENDPATH:
     case EMR_CLOSEFIGURE:
     case EMR_FLATTENPATH:
     case EMR_ABORTPATH:
-        break;
-    case EMR_FILLPATH:
-    case EMR_STROKEPATH:
-    case EMR_STROKEANDFILLPATH:
-        W.PlainRect({});   // bounds: not computed
-        break;
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYGON16: {
-        const bool small = FitsIn16Bits(C.Points);
-        record.Type = small ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON;
-        W.InclusiveRect(PointBounds(C.Points));
-        W.U32(static_cast<std::uint32_t>(C.Counts.size()));
-        W.U32(static_cast<std::uint32_t>(C.Points.size()));
-        for (std::uint32_t n : C.Counts) W.U32(n);
-        WritePoints(W, C.Points, small);
-        break;
-    }
-    case EMR_EXTSELECTCLIPRGN:
-        W.U32(C.HasRegion ? RegionBytes(C.Rects) : 0);
-        W.I32(C.Value);
-        if (C.HasRegion) WriteRegion(W, C.Rects);
-        break;
-    case EMR_FILLRGN:
-    case EMR_INVERTRGN:
-    case EMR_PAINTRGN:
-        W.InclusiveRect(RegionBound(C.Rects));
-        W.U32(RegionBytes(C.Rects));
-        if (C.Type == EMR_FILLRGN) W.U32(C.Index);
-        WriteRegion(W, C.Rects);
-        break;
-    case EMR_ALPHABLEND:
-    case EMR_TRANSPARENTBLT:
-        W.InclusiveRect(C.Box);
-        W.I32(C.Box.Left);
-        W.I32(C.Box.Top);
-        W.I32(C.Box.Width());
-        W.I32(C.Box.Height());
-        W.U32(C.Type == EMR_TRANSPARENTBLT ? C.Color : static_cast<std::uint32_t>(C.Value));
-        W.I32(C.Source.Left);
-        W.I32(C.Source.Top);
-        for (std::uint32_t f : {0x3F800000u, 0u, 0u, 0x3F800000u, 0u, 0u}) W.U32(f);   // identity transform
-        W.U32(0);   // background colour of the source
-        W.U32(0);   // colours are RGB values
-        WriteDibOffsets(W, C.Dib, BlendRecordFixedBytes);
-        W.I32(C.Source.Width());
-        W.I32(C.Source.Height());
-        WriteDibBytes(W, C.Dib);
-        break;
-    case EMR_GRADIENTFILL: {
-        const std::uint32_t width = MeshWidth(static_cast<std::uint32_t>(C.Value));
-        W.PlainRect({});   // bounds: not computed
-        W.U32(static_cast<std::uint32_t>(C.Vertices.size()));
-        W.U32(static_cast<std::uint32_t>(C.Mesh.size() / width));
-        W.U32(static_cast<std::uint32_t>(C.Value));
-        for (const TEmfVertex& v : C.Vertices) {
-            W.I32(v.X);
-            W.I32(v.Y);
-            for (std::uint16_t c : {v.Red, v.Green, v.Blue, v.Alpha}) W.U16(c);
-        }
-        for (std::size_t i = 0; i < C.Mesh.size() / width * width; ++i) W.U32(C.Mesh[i]);
-        break;
-    }
+        return true;
     default:
-        RaiseInvalidGraphic();
+        return false;
     }
+}
+
+} // namespace
+
+TEmfRecord EncodeEmfCommand(const TEmfCommand& C) {
+    TEmfRecord record;
+    record.Type = RecordTypeOf(C);
+    TFieldWriter io(record.Params);
+    if (!RecordFields(io, C, record.Type)) RaiseInvalidGraphic();
     return record;
 }
 
 TEmfCommand DecodeEmfCommand(const TEmfRecord& Record) {
     TEmfCommand C;
     C.Type = Record.Type;
-    TParamReader R(Record.Params.data(), Record.Params.size());
-    switch (Record.Type) {
-    case EMR_CREATEPEN:
-        C.Index = R.U32();
-        C.Style = R.U32();
-        C.Width = R.I32();
-        R.I32();
-        C.Color = R.U32();
-        break;
-    case EMR_CREATEBRUSHINDIRECT:
-        C.Index = R.U32();
-        C.Style = R.U32();
-        C.Color = R.U32();
-        C.Hatch = R.U32();
-        break;
-    case EMR_EXTCREATEFONTINDIRECTW:
-        C.Index = R.U32();
-        if (R.Remaining() < LogFontBytes) R.Fail();
-        C.Font = ReadLogFont(R);
-        break;
-    case EMR_SELECTOBJECT:
-    case EMR_DELETEOBJECT:
-        C.Index = R.U32();
-        break;
-    case EMR_SETTEXTCOLOR:
-    case EMR_SETBKCOLOR:
-        C.Color = R.U32();
-        break;
-    case EMR_SETMAPMODE:
-    case EMR_SETBKMODE:
-    case EMR_SETPOLYFILLMODE:
-    case EMR_SETROP2:
-    case EMR_SETSTRETCHBLTMODE:
-    case EMR_SETTEXTALIGN:
-    case EMR_RESTOREDC:
-        C.Value = R.I32();
-        break;
-    case EMR_MOVETOEX:
-    case EMR_LINETO:
-        C.Points.push_back(R.Point());
-        break;
-    case EMR_SETPIXELV:
-        C.Points.push_back(R.Point());
-        C.Color = R.U32();
-        break;
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIER16: {
-        const bool small = Record.Type == EMR_POLYGON16 || Record.Type == EMR_POLYLINE16 || Record.Type == EMR_POLYBEZIER16;
-        R.PlainRect();
-        const std::uint32_t count = R.U32();
-        ReadPoints(R, count, small, C.Points);
-        break;
-    }
-    case EMR_RECTANGLE:
-    case EMR_ELLIPSE:
-        C.Box = R.InclusiveRect();
-        break;
-    case EMR_INTERSECTCLIPRECT:
-    case EMR_EXCLUDECLIPRECT:
-        C.Box = R.PlainRect();
-        break;
-    case EMR_ROUNDRECT:
-        C.Box = R.InclusiveRect();
-        C.Corner.cx = R.I32();
-        C.Corner.cy = R.I32();
-        break;
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-        C.Box = R.InclusiveRect();
-        C.Points.push_back(R.Point());
-        C.Points.push_back(R.Point());
-        break;
-    case EMR_EXTTEXTOUTW: {
-        R.Skip(16 + 12);   // bounds, graphics mode, scales
-        C.Points.push_back(R.Point());
-        const std::uint32_t chars = R.U32();
-        const std::uint32_t offString = R.U32();
-        C.Options = R.U32();
-        C.Box = R.PlainRect();
-        const std::uint32_t offDx = R.U32();
-        if (chars > Record.Params.size()) R.Fail();
-        TBytes text = Block(Record, offString, chars * 2);
-        for (std::uint32_t i = 0; i < chars; ++i) C.Text.push_back(static_cast<char16_t>(text[i * 2] | (text[i * 2 + 1] << 8)));
-        if (offDx != 0) {
-            TBytes dx = Block(Record, offDx, chars * 4);
-            for (std::uint32_t i = 0; i < chars; ++i) {
-                std::uint32_t v = dx[i * 4] | (dx[i * 4 + 1] << 8) | (dx[i * 4 + 2] << 16) | (std::uint32_t(dx[i * 4 + 3]) << 24);
-                C.Dx.push_back(static_cast<std::int32_t>(v));
-            }
-        }
-        break;
-    }
-    case EMR_STRETCHDIBITS: {
-        R.PlainRect();
-        const int xDest = R.I32(), yDest = R.I32();
-        const int xSrc = R.I32(), ySrc = R.I32(), cxSrc = R.I32(), cySrc = R.I32();
-        const std::uint32_t offInfo = R.U32(), cbInfo = R.U32(), offBits = R.U32(), cbBits = R.U32();
-        R.U32();   // colour usage
-        C.Value = R.I32();
-        const int cxDest = R.I32(), cyDest = R.I32();
-        C.Box = Bounds(xDest, yDest, cxDest, cyDest);
-        C.Source = Bounds(xSrc, ySrc, cxSrc, cySrc);
-        C.Dib = ReadDib(Record, offInfo, cbInfo, offBits, cbBits);
-        break;
-    }
-    case EMR_BITBLT: {
-        R.PlainRect();
-        const int x = R.I32(), y = R.I32(), cx = R.I32(), cy = R.I32();
-        C.Box = Bounds(x, y, cx, cy);
-        C.Value = R.I32();
-        break;
-    }
-    case EMR_EXTCREATEPEN: {
-        C.Index = R.U32();
-        R.Skip(16);
-        C.Style = R.U32();
-        C.Width = R.I32();
-        C.Value = R.I32();
-        C.Color = R.U32();
-        C.Hatch = R.U32();
-        const std::uint32_t entries = R.U32();
-        if (entries > R.Remaining() / 4) R.Fail();
-        for (std::uint32_t i = 0; i < entries; ++i) C.Counts.push_back(R.U32());
-        break;
-    }
-    case EMR_CREATEDIBPATTERNBRUSHPT: {
-        C.Index = R.U32();
-        R.U32();
-        const std::uint32_t offInfo = R.U32(), cbInfo = R.U32(), offBits = R.U32(), cbBits = R.U32();
-        C.Dib = ReadDib(Record, offInfo, cbInfo, offBits, cbBits);
-        break;
-    }
-    case EMR_SETARCDIRECTION:
-    case EMR_SELECTCLIPPATH:
-        C.Value = R.I32();
-        break;
-    case EMR_SETBRUSHORGEX:
-        C.Points.push_back(R.Point());
-        break;
-    case EMR_EXTFLOODFILL:
-        C.Points.push_back(R.Point());
-        C.Color = R.U32();
-        C.Value = R.I32();
-        break;
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYGON16: {
-        R.PlainRect();
-        const std::uint32_t polygons = R.U32(), count = R.U32();
-        if (polygons > R.Remaining() / 4) R.Fail();
-        std::uint64_t total = 0;
-        for (std::uint32_t i = 0; i < polygons; ++i) {
-            C.Counts.push_back(R.U32());
-            total += C.Counts.back();
-        }
-        if (total != count) R.Fail();
-        ReadPoints(R, count, Record.Type == EMR_POLYPOLYGON16, C.Points);
-        break;
-    }
-    case EMR_EXTSELECTCLIPRGN: {
-        const std::uint32_t bytes = R.U32();
-        C.Value = R.I32();
-        C.HasRegion = bytes != 0;
-        if (C.HasRegion) ReadRegion(R, bytes, C.Rects);
-        break;
-    }
-    case EMR_FILLRGN:
-    case EMR_INVERTRGN:
-    case EMR_PAINTRGN: {
-        R.PlainRect();
-        const std::uint32_t bytes = R.U32();
-        if (Record.Type == EMR_FILLRGN) C.Index = R.U32();
-        C.HasRegion = true;
-        ReadRegion(R, bytes, C.Rects);
-        break;
-    }
-    case EMR_ALPHABLEND:
-    case EMR_TRANSPARENTBLT: {
-        R.PlainRect();
-        const int xDest = R.I32(), yDest = R.I32(), cxDest = R.I32(), cyDest = R.I32();
-        const std::uint32_t rop = R.U32();
-        const int xSrc = R.I32(), ySrc = R.I32();
-        R.Skip(24 + 4 + 4);   // transform, background colour, colour usage
-        const std::uint32_t offInfo = R.U32(), cbInfo = R.U32(), offBits = R.U32(), cbBits = R.U32();
-        const int cxSrc = R.I32(), cySrc = R.I32();
-        if (Record.Type == EMR_TRANSPARENTBLT) C.Color = rop;
-        else C.Value = static_cast<std::int32_t>(rop);
-        C.Box = Bounds(xDest, yDest, cxDest, cyDest);
-        C.Source = Bounds(xSrc, ySrc, cxSrc, cySrc);
-        C.Dib = ReadDib(Record, offInfo, cbInfo, offBits, cbBits);
-        break;
-    }
-    case EMR_GRADIENTFILL: {
-        R.PlainRect();
-        const std::uint32_t vertices = R.U32(), pieces = R.U32();
-        C.Value = R.I32();
-        const std::uint32_t width = MeshWidth(static_cast<std::uint32_t>(C.Value));
-        if (vertices > R.Remaining() / 16) R.Fail();
-        for (std::uint32_t i = 0; i < vertices; ++i) {
-            TEmfVertex v;
-            v.X = R.I32();
-            v.Y = R.I32();
-            v.Red = R.U16();
-            v.Green = R.U16();
-            v.Blue = R.U16();
-            v.Alpha = R.U16();
-            C.Vertices.push_back(v);
-        }
-        if (pieces > R.Remaining() / (4 * width)) R.Fail();
-        for (std::uint32_t i = 0; i < pieces * width; ++i) C.Mesh.push_back(R.U32());
-        break;
-    }
-    default:
-        break;
-    }
+    TFieldReader io(Record);
+    RecordFields(io, C, Record.Type);
     return C;
 }
 

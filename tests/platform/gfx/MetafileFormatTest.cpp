@@ -136,3 +136,29 @@ TEST(MetafileFormat, HeaderBoundsAtTheLargestCoordinateReadAndWriteBack) {
     EXPECT_EQ(back.Header.Bounds.Right, 11);
     EXPECT_EQ(back.Header.Bounds.Bottom, INT_MAX);
 }
+
+TEST(MetafileFormat, BitmapPlacesReachingPastTheLargestCoordinateAreRejected) {
+    TCodecImage image;
+    image.Pixels = Gradient(3, 2);
+    image.BitsPerPixel = 24;
+    struct Case {
+        std::uint32_t Type;
+        std::size_t Corner, Size;   // parameter offsets of an x and its width
+    };
+    for (const Case c : {Case{EMR_BITBLT, 16, 24}, Case{EMR_STRETCHDIBITS, 16, 64}, Case{EMR_STRETCHDIBITS, 24, 32},
+                         Case{EMR_ALPHABLEND, 16, 24}, Case{EMR_TRANSPARENTBLT, 36, 92}}) {
+        SCOPED_TRACE(c.Type);
+        TEmfCommand blt = Command(c.Type);
+        blt.Box = {0, 0, 3, 2};
+        blt.Source = {0, 0, 3, 2};
+        if (c.Type != EMR_BITBLT) blt.Dib = EncodeDib(image);
+        TEmfRecord r = EncodeEmfCommand(blt);
+        ASSERT_NO_THROW(DecodeEmfCommand(r));
+        auto put = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) r.Params[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put(c.Corner, INT_MAX - 1);
+        put(c.Size, 100);
+        EXPECT_THROW(DecodeEmfCommand(r), EInvalidGraphic);
+    }
+}
