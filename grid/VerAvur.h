@@ -1061,8 +1061,9 @@ private:
     TCellProperties* SharedRecordOf(const TSharedCellView& Key, int ACol = -1);
     using TSharedCellEntry = std::pair<const TSharedCellKey, TCellProperties*>;
     std::unordered_map<TSharedCellKey, TCellProperties*, TSharedCellHash, TSharedCellEqual> FSharedCells;
-    // Per column, the entries of FSharedCells it took last (entries stay as long as the grid).
-    std::vector<std::array<const TSharedCellEntry*, 2>> FSharedByColumn;
+    // Per column, the entries of FSharedCells it took last, the latest first (entries stay
+    // as long as the grid).
+    std::vector<std::array<TSharedColumnRecent<TSharedCellEntry>, 2>> FSharedByColumn;
 
     // The region of the fills, the highlight variants and finding: all cells with Fixed,
     // else the normal ones.

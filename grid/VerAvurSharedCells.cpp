@@ -24,16 +24,19 @@ bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) 
 }
 
 TCellProperties* TRedIzevozUvuv::SharedRecordOf(const TSharedCellView& Key, int ACol) {
-    std::array<const TSharedCellEntry*, 2>* recent = nullptr;
+    std::array<TSharedColumnRecent<TSharedCellEntry>, 2>* recent = nullptr;
     if (ACol >= 0 && ACol < ColCount()) {
-        if (FSharedByColumn.size() <= std::size_t(ACol)) FSharedByColumn.resize(std::size_t(ColCount()), {nullptr, nullptr});
+        if (FSharedByColumn.size() <= std::size_t(ACol)) FSharedByColumn.resize(std::size_t(ColCount()));
         recent = &FSharedByColumn[std::size_t(ACol)];
-        for (const TSharedCellEntry* e : *recent)
-            if (e != nullptr && e->first.View() == Key) return e->second;
+        for (const TSharedColumnRecent<TSharedCellEntry>& r : *recent)
+            if (r.Holds(Key)) return r.Record;
     }
     // The latest goes first; the other one it had stays second.
     auto remember = [recent](const TSharedCellEntry& E) {
-        if (recent != nullptr) *recent = {&E, (*recent)[0]};
+        if (recent != nullptr) {
+            (*recent)[1] = (*recent)[0];
+            (*recent)[0].Take(E);
+        }
         return E.second;
     };
     if (auto it = FSharedCells.find(Key); it != FSharedCells.end()) return remember(*it);

@@ -3,6 +3,8 @@
 // Tables that colour and annotate every cell alike (a column per measured quantity, a
 // row per measurement) keep one record for each such pair instead of one per cell.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -46,6 +48,40 @@ struct TSharedCellEqual {
     static TSharedCellView ViewOf(const TSharedCellKey& K) { return K.View(); }
     template <class A, class B>
     bool operator()(const A& X, const B& Y) const { return ViewOf(X) == ViewOf(Y); }
+};
+
+// A column's shared record taken last, with the settings it was taken for held beside it
+// (a short comment in place): a cell is checked against it without reading the record or
+// its key, which lie apart in memory, column after column of a row.
+template <class TEntry>
+struct TSharedColumnRecent {
+    static constexpr std::size_t InlineComment = 40;
+    const TEntry* Entry = nullptr;  // null while the column has taken none
+    typename TEntry::second_type Record = nullptr;
+    TColor Brush = clNone;
+    TColor CommentColor = 0;
+    std::uint32_t CommentSize = 0;
+    bool HasComment = false;
+    char Comment[InlineComment] = {};
+
+    void Take(const TEntry& E) {
+        const TSharedCellView V = E.first.View();
+        Entry = &E;
+        Record = E.second;
+        Brush = V.Brush;
+        CommentColor = V.CommentColor;
+        HasComment = V.HasComment;
+        CommentSize = static_cast<std::uint32_t>(V.Comment.size());
+        if (!V.Comment.empty() && V.Comment.size() <= InlineComment) std::memcpy(Comment, V.Comment.data(), V.Comment.size());
+    }
+    bool Holds(const TSharedCellView& V) const {
+        if (Entry == nullptr || Brush != V.Brush || HasComment != V.HasComment || CommentColor != V.CommentColor ||
+            CommentSize != V.Comment.size())
+            return false;
+        if (V.Comment.size() <= InlineComment)
+            return V.Comment.empty() || std::memcmp(Comment, V.Comment.data(), V.Comment.size()) == 0;
+        return Entry->first.View().Comment == V.Comment;
+    }
 };
 
 // Beyond this many distinct settings a grid gives cells records of their own again, so

@@ -219,3 +219,40 @@ TEST(SharedCellSettings, CellsBeyondALoweredRowCountAreFreedOnRequest) {
     G.SetColors(1, 5, Blue);
     EXPECT_EQ(G.CellSettings(1, 5), G.CellSettings(1, 1));
 }
+
+// A column whose cells take a comment and a colour in one call, the settings changing
+// from row to row: each cell reads back its own pair, whether the comments differ in
+// length, in one byte only (short or long, in place or past the first forty bytes), or
+// not at all while the colour does; cells set alike share one record.
+TEST(SharedCellSettings, CommentAndColourSetTogetherKeepEachCellsOwnPair) {
+    SharedCellsGrid F;
+    TRedIzevozUvuv& G = *F.grid;
+    const String longer(60, 'x');
+    struct Pair {
+        String Comment;
+        TColor Colour;
+    };
+    const Pair pairs[] = {
+        {"hint a", Blue},        {"hint b", Blue},          {"hint a", Red},
+        {"hint", Blue},          {"", Blue},                {longer + "1", Blue},
+        {longer + "2", Blue},    {"x" + longer, Blue},      {String(40, 'y'), Blue},
+        {String(39, 'y') + "z", Blue},
+    };
+    constexpr int count = sizeof(pairs) / sizeof(pairs[0]);
+    G.SetRowCount(3 * count + 1);
+    // Each pair twice running and once more after the others, all through one buffer.
+    String comment;
+    auto pairOf = [&](int r) -> const Pair& { return pairs[r <= 2 * count ? (r - 1) / 2 : r - 1 - 2 * count]; };
+    for (int r = 1; r <= 3 * count; ++r) {
+        comment = pairOf(r).Comment;
+        G.SetCommentAndColor(1, r, comment, pairOf(r).Colour);
+    }
+    for (int r = 1; r <= 3 * count; ++r) {
+        const Pair& p = pairOf(r);
+        EXPECT_EQ(G.Colors(1, r), p.Colour) << r;
+        EXPECT_EQ(CommentOf(G, 1, r), p.Comment) << r;
+        const int first = 2 * ((r <= 2 * count ? (r - 1) / 2 : r - 1 - 2 * count)) + 1;
+        EXPECT_EQ(G.CellSettings(1, r), G.CellSettings(1, first)) << r;
+    }
+    for (int i = 1; i < count; ++i) EXPECT_NE(G.CellSettings(1, 2 * i + 1), G.CellSettings(1, 2 * i - 1)) << i;
+}
