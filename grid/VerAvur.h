@@ -1633,11 +1633,9 @@ public:
     // at the press point; the editor forgets the request once it has done so.
     bool CaretClickPending() const { return FCaretClickPending; }
     void SetCaretClickPending(bool Value) { FCaretClickPending = Value; }
-    // What the pointer last moved over: 0 nothing of the grid's own, 1 a header that
-    // selects its column, 2 a fixed cell that selects its row, 3 the corner that selects
-    // all, 5 the fill handle of the selection. The list-view look's hot cell ((-1, -1)
-    // none), and whether a fixed column's right border is under the pointer.
-    int CursorState() const { return FCursorState; }
+    // What the pointer last moved over (TGridCursorState). The list-view look's hot cell
+    // ((-1, -1) none), and whether a fixed column's right border is under the pointer.
+    TGridCursorState CursorState() const { return FCursorState; }
     TPoint HotCell() const { return FHotCell; }
     bool InFixedColSizeZone() const { return FFixedSizeZone; }
     // A markup BUTTON control held down, and its cell (real column).
@@ -1725,7 +1723,7 @@ private:
     bool FSelectionResizing = false;
     TGridRect FDragSource{};
     int FHeaderAnchor = -1;
-    int FCursorState = 0;
+    TGridCursorState FCursorState = gcNone;
     bool FCursorByGrid = false;
     bool FFixedSizeZone = false;
     int FSizedFixedCol = -1;

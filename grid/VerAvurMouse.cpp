@@ -230,7 +230,7 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
     const int X = P.X, Y = P.Y;
     FLeftDown = true;
     FPressedInside = true;
-    if (FCursorState == 5) {
+    if (FCursorState == gcFillHandle) {
         PressFillHandle(Message);
         return;
     }
@@ -454,12 +454,12 @@ void TRedIzevozUvuv::PressHeaderSelection(int ACol, int ARow) {
         if (FActiveCellShow) UpdateActiveCells(Old.Left, Old.Top, ARow, ACol);
     };
     const bool InRows = ARow < FixedRows(), InCols = ACol < FixedCols();
-    if (InCols && InRows && FMouseActions->AllSelect() && FCursorState == 3) {
+    if (InCols && InRows && FMouseActions->AllSelect() && FCursorState == gcAllSelect) {
         Select(TGridRect{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1}, true);
-    } else if (InCols && !InRows && FMouseActions->RowSelect() && FCursorState == 2) {
+    } else if (InCols && !InRows && FMouseActions->RowSelect() && FCursorState == gcRowSelect) {
         Select(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow}, EditActive());
         FHeaderAnchor = ARow;
-    } else if (!InCols && InRows && FMouseActions->ColSelect() && FCursorState == 1) {
+    } else if (!InCols && InRows && FMouseActions->ColSelect() && FCursorState == gcColSelect) {
         Select(TGridRect{ACol, FixedRows(), ACol, RowCount() - 1}, true);
         FHeaderAnchor = ACol;
     }
@@ -482,7 +482,7 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
     FLineMoved = false;
     FColumnResized = false;
     FPressedInside = false;
-    FCursorState = 0;
+    FCursorState = gcNone;
     if (FMarkupButtonPressed) {
         FMarkupButtonPressed = false;
         const int C = RemapColInv(FMarkupButtonCell.X);
