@@ -1686,7 +1686,17 @@ private:
     void PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit);
     void OpenAnchor(int ARow, int ACol, const String& Anchor);
     void FireSelectionChanged(const TGridRect& Before);
+    // Key-down steps (VerAvurKeys.cpp).
     bool SkipFixedCells(Word& Key);
+    void OperateStaticEdit(Word Key, int RC);
+    bool KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter);
+    void AppendRowOnDown(bool HasFooter);
+    void KeyAfterPlatform(Word Key, TShiftState Shift, int RC, bool HasFooter, bool RowSelectMode);
+    bool ClipboardKey(Word Key, TShiftState Shift);
+    bool InsertRowKey();
+    void SelectAllKey();
+    void KeepDisjunctSelections(Word Key, TShiftState Shift);
+    bool DeleteRowKey(bool HasFooter);
     TGridRect FLastSelection{};
     bool FLeftDown = false;
     TPoint FPressPoint{};
