@@ -1716,9 +1716,17 @@ private:
     void ShowSizingHint(int X, int Y);
     void HideSizingHint();
     void EndFixedColSizing(int X);
-    // Press steps: the fill handle, the header selections, a fixed cell drawn as a button.
+    // Press steps (VerAvurMouse.cpp), in the order a press tries them.
     void PressFillHandle(TMessage& Message);
+    void NotePress(TPoint P, int ACol, int ARow);
+    void PressFixedAsButton(int ACol, int ARow, const TRect& R);
+    bool PressNodeRadioOrDrag(int ACol, int ARow, int RC, const TRect& R, int X, int Y);
+    bool PressNodeGlyph(int ARow);
+    void PressCellButton(int ACol, int ARow, TPoint P);
+    void PressDisjunctSelections(int ACol, int ARow, TShiftState Live);
     void PressHeaderSelection(int ACol, int ARow);
+    bool PressCheckBox(int ACol, int ARow, int RC, TPoint P, TShiftState Live);
+    void PressPlainCell(TMessage& Message, int ACol, int ARow, int RC, const TRect& R, bool Direct);
     void DrawFixedButtonEdge(bool Down);
     bool FPressedInside = false;
     int FPressLeftCol = 0;
