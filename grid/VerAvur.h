@@ -1227,6 +1227,12 @@ private:
     void DrawNodeMark(TCellPaint& P);
     void DrawProgressBar(TCellPaint& P);
     void DrawCellButton(TCellPaint& P, TRect GR);
+    // The graphic stage's steps by object kind; GR is where the object stands.
+    void DrawCellBitmap(TCellPaint& P, const TRect& GR);
+    void DrawCellCheckBox(TCellPaint& P, const TRect& GR, int TextRoom);
+    void DrawRotatedText(TCellPaint& P);
+    void DrawImageRow(TCellPaint& P, const TRect& GR);
+    void DrawCellComment(TCellPaint& P);
     // The cell reserves room for a sort mark; MarkShown: the mark itself is drawn.
     bool IsSortIndicatorCell(int RC, int ARow, bool& MarkShown);
     // The cell's integer value for painting: a text that is no integer paints as 0.
