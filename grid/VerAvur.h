@@ -1695,7 +1695,7 @@ private:
     // Key-down steps (VerAvurKeys.cpp).
     bool SkipFixedCells(Word& Key);
     void OperateStaticEdit(Word Key, int RC);
-    bool KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter);
+    bool KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter, bool RowSelectMode);
     void AppendRowOnDown(bool HasFooter);
     void KeyAfterPlatform(Word Key, TShiftState Shift, int RC, bool HasFooter, bool RowSelectMode);
     bool ClipboardKey(Word Key, TShiftState Shift);

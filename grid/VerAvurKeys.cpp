@@ -85,7 +85,7 @@ void TRedIzevozUvuv::KeyDown(Word& Key, TShiftState Shift) {
         IsEditable(Col(), Row()))
         SetOptions(Options() + TGridOptions{goEditing});
     if ((Key == VK_RETURN || Key == VK_SPACE) && HasStaticEdit(RC, Row())) OperateStaticEdit(Key, RC);
-    if (KeyHandledAlone(Key, Shift, HasFooter)) return;
+    if (KeyHandledAlone(Key, Shift, HasFooter, RowSelectMode)) return;
     if (FNavigation->SkipFixedCells()) SkipFixedCells(Key);
     if (Key == VK_DOWN && FNavigation->AppendOnArrowDown()) AppendRowOnDown(HasFooter);
     if (SelectionRectangle() && !(Selection() == FLastSelection)) {
@@ -126,7 +126,7 @@ void TRedIzevozUvuv::OperateStaticEdit(Word Key, int RC) {
 // Home, End and Tab where the grid handles them alone, without the platform's handling:
 // Home and End go to the first or last row, or in row-select mode to the first or last
 // column, and fire OnKeyDown themselves; Tab moves the editor. True when handled.
-bool TRedIzevozUvuv::KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter) {
+bool TRedIzevozUvuv::KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter, bool RowSelectMode) {
     if (Key == VK_TAB && Options().contains(goTabs)) {
         TabEdit(Shift.contains(ssShift));
         return true;
@@ -134,7 +134,7 @@ bool TRedIzevozUvuv::KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFoote
     if (Key != VK_HOME && Key != VK_END) return false;
     const THomeEndAction HomeEnd = FNavigation->HomeEndKey();
     const bool OnlyHeader = FixedRowAlways() && RowCount() == 1;
-    if (OnlyHeader || (HomeEnd != heFirstLastRow && !Options().contains(goRowSelect))) return false;
+    if (OnlyHeader || (HomeEnd != heFirstLastRow && !RowSelectMode)) return false;
     const bool Home = Key == VK_HOME;
     if (HomeEnd == heFirstLastRow) {
         if (Home) {
