@@ -1251,6 +1251,12 @@ private:
     void DrawNodeMark(TCellPaint& P);
     void DrawProgressBar(TCellPaint& P);
     void DrawCellButton(TCellPaint& P, TRect GR);
+    // The graphic stage's steps by object kind; GR is where the object stands.
+    void DrawCellBitmap(TCellPaint& P, const TRect& GR);
+    void DrawCellCheckBox(TCellPaint& P, const TRect& GR, int TextRoom);
+    void DrawRotatedText(TCellPaint& P);
+    void DrawImageRow(TCellPaint& P, const TRect& GR);
+    void DrawCellComment(TCellPaint& P);
     // The cell reserves room for a sort mark; MarkShown: the mark itself is drawn.
     bool IsSortIndicatorCell(int RC, int ARow, bool& MarkShown);
     // The cell's integer value for painting: a text that is no integer paints as 0.
@@ -1657,11 +1663,9 @@ public:
     // at the press point; the editor forgets the request once it has done so.
     bool CaretClickPending() const { return FCaretClickPending; }
     void SetCaretClickPending(bool Value) { FCaretClickPending = Value; }
-    // What the pointer last moved over: 0 nothing of the grid's own, 1 a header that
-    // selects its column, 2 a fixed cell that selects its row, 3 the corner that selects
-    // all, 5 the fill handle of the selection. The list-view look's hot cell ((-1, -1)
-    // none), and whether a fixed column's right border is under the pointer.
-    int CursorState() const { return FCursorState; }
+    // What the pointer last moved over (TGridCursorState). The list-view look's hot cell
+    // ((-1, -1) none), and whether a fixed column's right border is under the pointer.
+    TGridCursorState CursorState() const { return FCursorState; }
     TPoint HotCell() const { return FHotCell; }
     bool InFixedColSizeZone() const { return FFixedSizeZone; }
     // A markup BUTTON control held down, and its cell (real column).
@@ -1712,7 +1716,17 @@ private:
     void PressAnchorOrControl(int ACol, int ARow, int RC, const TRect& R, int X, int Y, bool& Hit);
     void OpenAnchor(int ARow, int ACol, const String& Anchor);
     void FireSelectionChanged(const TGridRect& Before);
+    // Key-down steps (VerAvurKeys.cpp).
     bool SkipFixedCells(Word& Key);
+    void OperateStaticEdit(Word Key, int RC);
+    bool KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter, bool RowSelectMode);
+    void AppendRowOnDown(bool HasFooter);
+    void KeyAfterPlatform(Word Key, TShiftState Shift, int RC, bool HasFooter, bool RowSelectMode);
+    bool ClipboardKey(Word Key, TShiftState Shift);
+    bool InsertRowKey();
+    void SelectAllKey();
+    void KeepDisjunctSelections(Word Key, TShiftState Shift);
+    bool DeleteRowKey(bool HasFooter);
     TGridRect FLastSelection{};
     bool FLeftDown = false;
     TPoint FPressPoint{};
@@ -1732,9 +1746,17 @@ private:
     void ShowSizingHint(int X, int Y);
     void HideSizingHint();
     void EndFixedColSizing(int X);
-    // Press steps: the fill handle, the header selections, a fixed cell drawn as a button.
+    // Press steps (VerAvurMouse.cpp), in the order a press tries them.
     void PressFillHandle(TMessage& Message);
+    void NotePress(TPoint P, int ACol, int ARow);
+    void PressFixedAsButton(int ACol, int ARow, const TRect& R);
+    bool PressNodeRadioOrDrag(int ACol, int ARow, int RC, const TRect& R, int X, int Y);
+    bool PressNodeGlyph(int ARow);
+    void PressCellButton(int ACol, int ARow, TPoint P);
+    void PressDisjunctSelections(int ACol, int ARow, TShiftState Live);
     void PressHeaderSelection(int ACol, int ARow);
+    bool PressCheckBox(int ACol, int ARow, int RC, TPoint P, TShiftState Live);
+    void PressPlainCell(TMessage& Message, int ACol, int ARow, int RC, const TRect& R, bool Direct);
     void DrawFixedButtonEdge(bool Down);
     bool FPressedInside = false;
     int FPressLeftCol = 0;
@@ -1749,7 +1771,7 @@ private:
     bool FSelectionResizing = false;
     TGridRect FDragSource{};
     int FHeaderAnchor = -1;
-    int FCursorState = 0;
+    TGridCursorState FCursorState = gcNone;
     bool FCursorByGrid = false;
     bool FFixedSizeZone = false;
     int FSizedFixedCol = -1;

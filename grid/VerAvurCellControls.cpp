@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid/VerAvurGraphicPlace.h"
 #include "grid/VerAvurPaint.h"
 #include "grid/VerObjFilePicture.h"
 #include "grid/VerUtilDraw.h"
@@ -41,6 +42,14 @@ void DrawResourceGlyph(TCanvas* C, const char* Name, int X, int Y) {
         Found = Loaded.emplace(Name, std::move(Glyph)).first;
     }
     C->Draw(X, Y, Found->second.get());
+}
+
+// A glyph of the control look, its corner colour see-through; an empty one draws nothing.
+void DrawLookGlyph(TCanvas* C, TBitmap* Glyph, int X, int Y) {
+    if (Glyph->Empty()) return;
+    Glyph->SetTransparent(true);
+    Glyph->SetTransparentMode(tmAuto);
+    C->Draw(X, Y, Glyph);
 }
 
 // One background part of the visual styles, its theme opened on Window for this drawing.
@@ -155,90 +164,13 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
     TCanvas* C = P.Canvas;
     const TRect& R = P.R;
     const int RC = P.RC, ARow = P.ARow;
-    const int GW = P.GW, GH = P.GH;
-    int TW = P.TextWidth;
-    if (TW > 0) TW += 2;
+    const int TextRoom = P.TextWidth > 0 ? P.TextWidth + 2 : P.TextWidth;
+    const TRect GR = PlaceCellGraphic(R, P.GW, P.GH, TextRoom, P.GHA, P.HA, P.GVA);
 
-    TRect GR;
-    switch (P.GHA) {
-    case haLeft:
-        GR.Left = R.Left + 1;
-        GR.Right = GR.Left + GW;
-        break;
-    case haRight:
-        GR.Right = R.Right - 1;
-        GR.Left = GR.Right - GW;
-        break;
-    case haCenter:
-        GR.Left = GW < R.Right - R.Left ? R.Left + (R.Right - R.Left - GW) / 2 : R.Left + 1;
-        GR.Right = GR.Left + GW;
-        break;
-    case haBeforeText:
-        if (P.HA == taLeftJustify) {
-            GR.Left = R.Left + 1;
-        } else {
-            GR.Left = R.Right - TW - GW;
-            if (GR.Left < R.Left) GR.Left = R.Left + 1;
-        }
-        GR.Right = GR.Left + GW;
-        break;
-    case haAfterText:
-        if (P.HA == taRightJustify) {
-            GR.Right = R.Right - 1;
-            GR.Left = GR.Right - GW;
-        } else {
-            GR.Left = R.Left + TW;
-            GR.Right = GR.Left + GW;
-        }
-        break;
-    case haFull:
-        GR.Left = R.Left;
-        GR.Right = R.Right;
-        break;
-    }
-    switch (P.GVA) {
-    case vaTop:
-    case vaAboveText:
-        GR.Top = R.Top + 1;
-        GR.Bottom = GR.Top + GH;
-        break;
-    case vaBottom:
-        GR.Bottom = R.Bottom - 1;
-        GR.Top = GR.Bottom - GH;
-        break;
-    case vaCenter:
-        GR.Top = GH < R.Bottom - R.Top ? R.Top + (R.Bottom - R.Top - GH) / 2 : R.Top + 1;
-        GR.Bottom = GR.Top + GH;
-        break;
-    case vaUnderText:
-        GR.Top = R.Bottom - GH;
-        GR.Bottom = R.Bottom;
-        break;
-    case vaFull:
-        GR.Top = R.Top;
-        GR.Bottom = R.Bottom;
-        break;
-    }
-
-    const bool Selected = P.S.contains(gdSelected) ||
-                          (Options().contains(goRowSelect) && RC >= GetFixedColsEx() && RowInSelectSet(ARow));
     switch (G->CellType()) {
-    case ctBitmap: {
-        TBitmap* B = G->Bitmap();
-        if (B == nullptr || B->Empty()) break;
-        if (!G->CellTransparent()) {
-            C->Draw(GR.Left, GR.Top, B);
-            break;
-        }
-        TBitmap Work;
-        Work.SetSize(GW, GH);
-        const TColor Back = Selected && !P.S.contains(gdFocused) ? FSelectionColor : C->Brush()->Color();
-        Work.Canvas()->Brush()->SetColor(Back);
-        const TRect Whole{0, 0, GW, GH};
-        Work.Canvas()->BrushCopy(Whole, B->Canvas(), Whole, B->Canvas()->Pixels(0, 0));
-        C->CopyRect(GR, Work.Canvas(), Whole);
+    case ctBitmap:
+        DrawCellBitmap(P, GR);
         break;
-    }
     case ctIcon:
         if (TIcon* I = G->Icon()) C->Draw(GR.Left, GR.Top, I);
         break;
@@ -247,53 +179,12 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
         break;
     case ctCheckBox:
     case ctDataCheckBox:
-    case ctVirtCheckBox: {
-        const bool Data = G->CellType() != ctCheckBox;
-        switch (P.HA) {
-        case taLeftJustify:
-            GR.Left = R.Left + 1;
-            break;
-        case taRightJustify:
-            GR.Left = Data ? R.Right - GW - 1 : R.Right - TW - GW - 1;
-            break;
-        case taCenter:
-            if (Data || TW == 0)
-                GR.Left = R.Left + std::max(0, R.Right - GW - R.Left) / 2;
-            else
-                GR.Left = R.Left - GW + std::max(0, R.Right - TW - R.Left) / 2;
-            break;
-        }
-        if (GR.Left < R.Left) GR.Left = R.Left + 1;
-        GR.Right = GR.Left + GW;
-        bool CanEdit = true;
-        GetCellReadOnly(RC, ARow, CanEdit);
-        const bool Checked = Data ? GetCellEx(RC, ARow) == GetCheckTrue(RC, ARow) : G->CellBoolean();
-        DrawCheckGlyph(C, GR, Checked, CanEdit, FControlLook->ControlStyle());
+    case ctVirtCheckBox:
+        DrawCellCheckBox(P, GR, TextRoom);
         break;
-    }
-    case ctRotated: {
-        const String Text = GetCellEx(RC, ARow);
-        // Turned text is placed in the cell as it shows, on the plain canvas, so that it
-        // reads the right way round in a grid laid out right to left.
-        TRect Shown = R;
-        TPlainTextScope Plain(this, Shown);
-        TRect Origin = Shown;
-        CalcTextPos(C, Origin, G->CellAngle(), Text, Plain.Alignment(P.HA), P.VA);
-        HDC DC = C->Handle();  // the canvas's font and colours realised first
-        LOGFONT Description;
-        GetFontObject(C->Font()->Handle(), sizeof Description, &Description);
-        Description.lfEscapement = Description.lfOrientation = G->CellAngle() * 10;
-        HFONT Rotated = CreateFontIndirect(&Description);
-        HGDIOBJ Previous = SelectObject(DC, Rotated);
-        SetTextAlign(DC, TA_LEFT | TA_TOP);
-        TRect Clip = Shown;
-        InflateRect(&Clip, -2, -2);
-        SetBkMode(DC, TRANSPARENT);
-        ExtTextOut(DC, Origin.Left, Origin.Top, ETO_CLIPPED, &Clip, Text.c_str(), unsigned(Text.size()), nullptr);
-        SelectObject(DC, Previous);
-        DeleteObject(Rotated);
+    case ctRotated:
+        DrawRotatedText(P);
         break;
-    }
     case ctDataImage:
         if (FGridImages != nullptr) {
             const int Index = PaintInts(RC, ARow) + G->CellIndex();
@@ -312,17 +203,7 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
         break;
     }
     case ctImages:
-        if (FGridImages != nullptr && G->Images() != nullptr) {
-            TIntList* List = G->Images();
-            int X = GR.Left, Y = GR.Top;
-            for (int k = 0; k < List->Count(); ++k) {
-                FGridImages->Draw(C, X, Y, List->GetInteger(k), true);
-                if (G->CellBoolean())
-                    X += FGridImages->Width();
-                else
-                    Y += FGridImages->Height();
-            }
-        }
+        DrawImageRow(P, GR);
         break;
     case ctPicture:
         if (TPicture* Pic = G->Picture(); Pic != nullptr && Pic->Graphic() != nullptr) {
@@ -338,15 +219,9 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
     case ctProgress:
         DrawProgressBar(P);
         break;
-    case ctComment: {
-        const TColor Look = FControlLook->CommentColor();
-        if (Look == clNone) break;
-        const TColor Own = TColor(G->CellAngle());
-        const TColor Mark = Own != clNone ? Own : Look;
-        DrawCommentMark(C, R, Mark);
-        C->Brush()->SetColor(Color());
+    case ctComment:
+        DrawCellComment(P);
         break;
-    }
     case ctButton:
     case ctBitButton:
         DrawCellButton(P, GR);
@@ -358,6 +233,90 @@ void TRedIzevozUvuv::DrawCellGraphicPart(TCellPaint& P) {
     default:
         break;
     }
+}
+
+// A bitmap at the object's place; a transparent one has its bottom-left colour replaced
+// by the cell's background, the selection colour in a selected cell without the focus.
+void TRedIzevozUvuv::DrawCellBitmap(TCellPaint& P, const TRect& GR) {
+    TCanvas* C = P.Canvas;
+    TBitmap* B = P.G->Bitmap();
+    if (B == nullptr || B->Empty()) return;
+    if (!P.G->CellTransparent()) {
+        C->Draw(GR.Left, GR.Top, B);
+        return;
+    }
+    const bool Selected = P.S.contains(gdSelected) ||
+                          (Options().contains(goRowSelect) && P.RC >= GetFixedColsEx() && RowInSelectSet(P.ARow));
+    TBitmap Work;
+    Work.SetSize(P.GW, P.GH);
+    const TColor Back = Selected && !P.S.contains(gdFocused) ? FSelectionColor : C->Brush()->Color();
+    Work.Canvas()->Brush()->SetColor(Back);
+    const TRect Whole{0, 0, P.GW, P.GH};
+    Work.Canvas()->BrushCopy(Whole, B->Canvas(), Whole, B->Canvas()->Pixels(0, 0));
+    C->CopyRect(GR, Work.Canvas(), Whole);
+}
+
+// A check box placed by the text's alignment; a data check box shows the cell text's
+// state, the others the object's.
+void TRedIzevozUvuv::DrawCellCheckBox(TCellPaint& P, const TRect& GR, int TextRoom) {
+    TCellGraphic* G = P.G;
+    const int RC = P.RC, ARow = P.ARow;
+    const bool Data = G->CellType() != ctCheckBox;
+    const TRect Box = PlaceCheckGlyph(P.R, GR, P.GW, TextRoom, P.HA, !Data);
+    bool CanEdit = true;
+    GetCellReadOnly(RC, ARow, CanEdit);
+    const bool Checked = Data ? GetCellEx(RC, ARow) == GetCheckTrue(RC, ARow) : G->CellBoolean();
+    DrawCheckGlyph(P.Canvas, Box, Checked, CanEdit, FControlLook->ControlStyle());
+}
+
+// The cell text turned by the object's angle.
+void TRedIzevozUvuv::DrawRotatedText(TCellPaint& P) {
+    TCanvas* C = P.Canvas;
+    const int Angle = P.G->CellAngle();
+    const String Text = GetCellEx(P.RC, P.ARow);
+    // Turned text is placed in the cell as it shows, on the plain canvas, so that it
+    // reads the right way round in a grid laid out right to left.
+    TRect Shown = P.R;
+    TPlainTextScope Plain(this, Shown);
+    TRect Origin = Shown;
+    CalcTextPos(C, Origin, Angle, Text, Plain.Alignment(P.HA), P.VA);
+    HDC DC = C->Handle();  // the canvas's font and colours realised first
+    LOGFONT Description;
+    GetFontObject(C->Font()->Handle(), sizeof Description, &Description);
+    Description.lfEscapement = Description.lfOrientation = Angle * 10;
+    HFONT Rotated = CreateFontIndirect(&Description);
+    HGDIOBJ Previous = SelectObject(DC, Rotated);
+    SetTextAlign(DC, TA_LEFT | TA_TOP);
+    TRect Clip = Shown;
+    InflateRect(&Clip, -2, -2);
+    SetBkMode(DC, TRANSPARENT);
+    ExtTextOut(DC, Origin.Left, Origin.Top, ETO_CLIPPED, &Clip, Text.c_str(), unsigned(Text.size()), nullptr);
+    SelectObject(DC, Previous);
+    DeleteObject(Rotated);
+}
+
+// The grid images the object lists, side by side or one under the other.
+void TRedIzevozUvuv::DrawImageRow(TCellPaint& P, const TRect& GR) {
+    TIntList* List = P.G->Images();
+    if (FGridImages == nullptr || List == nullptr) return;
+    const bool SideBySide = P.G->CellBoolean();
+    int X = GR.Left, Y = GR.Top;
+    for (int k = 0; k < List->Count(); ++k) {
+        FGridImages->Draw(P.Canvas, X, Y, List->GetInteger(k), true);
+        if (SideBySide)
+            X += FGridImages->Width();
+        else
+            Y += FGridImages->Height();
+    }
+}
+
+// The comment mark in the cell's corner, in the object's own colour or the look's.
+void TRedIzevozUvuv::DrawCellComment(TCellPaint& P) {
+    const TColor Look = FControlLook->CommentColor();
+    if (Look == clNone) return;
+    const TColor Own = TColor(P.G->CellAngle());
+    DrawCommentMark(P.Canvas, P.R, Own != clNone ? Own : Look);
+    P.Canvas->Brush()->SetColor(Color());
 }
 
 void TRedIzevozUvuv::DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, bool Checked, bool Enabled,
@@ -410,14 +369,9 @@ void TRedIzevozUvuv::DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, bool Che
         }
         break;
     }
-    case csGlyph: {
-        TBitmap* Glyph = Checked ? FControlLook->CheckedGlyph() : FControlLook->UnCheckedGlyph();
-        if (Glyph->Empty()) break;
-        Glyph->SetTransparent(true);
-        Glyph->SetTransparentMode(tmAuto);
-        C->Draw(Rect.Left, Rect.Top, Glyph);
+    case csGlyph:
+        DrawLookGlyph(C, Checked ? FControlLook->CheckedGlyph() : FControlLook->UnCheckedGlyph(), Rect.Left, Rect.Top);
         break;
-    }
     case csTheme:
         if (FIsWinXP) {
             const int State = Checked ? (Enabled ? 5 : 8) : (Enabled ? 1 : 4);
@@ -488,14 +442,9 @@ void TRedIzevozUvuv::DrawRadioGlyph(TCellPaint& P, const TRect& Rect, int Count,
             DrawResourceGlyph(C, Checked ? (Disabled ? "RUZRAD03" : "RUZRAD01") : (Disabled ? "RUZRAD04" : "RUZRAD02"),
                               X, Y);
             break;
-        case csGlyph: {
-            TBitmap* Glyph = Checked ? FControlLook->RadioOnGlyph() : FControlLook->RadioOffGlyph();
-            if (Glyph->Empty()) break;
-            Glyph->SetTransparent(true);
-            Glyph->SetTransparentMode(tmAuto);
-            C->Draw(X, Y, Glyph);
+        case csGlyph:
+            DrawLookGlyph(C, Checked ? FControlLook->RadioOnGlyph() : FControlLook->RadioOffGlyph(), X, Y);
             break;
-        }
         case csGrey3D: {
             const TColor Saved = C->Brush()->Color();
             C->Brush()->SetColor(clBtnFace);

@@ -75,110 +75,19 @@ bool TRedIzevozUvuv::SkipFixedCells(Word& Key) {
 }
 
 void TRedIzevozUvuv::KeyDown(Word& Key, TShiftState Shift) {
-    const bool Ctrl = Shift.contains(ssCtrl), ShiftDown = Shift.contains(ssShift), Alt = Shift.contains(ssAlt);
     const int EntryLeftCol = LeftCol();
     const int RC = RemapCol(Col());
-    const TGridRect EntrySelection = Selection();
     const bool HasFooter = FloatingFooter() != nullptr && FloatingFooter()->Visible();
+    const bool RowSelectMode = Options().contains(goRowSelect);
 
     // F2 opens an editor in a range-select-and-edit grid.
     if (Key == VK_F2 && FMouseActions->RangeSelectAndEdit() && !Options().contains(goEditing) &&
         IsEditable(Col(), Row()))
         SetOptions(Options() + TGridOptions{goEditing});
-
-    // Enter and Space operate the cell's check box, radio group or button.
-    if ((Key == VK_RETURN || Key == VK_SPACE) && HasStaticEdit(RC, Row())) {
-        bool CanEdit = Options().contains(goEditing) || FMouseActions->RangeSelectAndEdit();
-        GetCellReadOnly(RC, Row(), CanEdit);
-        if (CanEdit) {
-            if (Key == VK_SPACE && HasCheckBox(RC, Row())) {
-                ToggleCheck(RC, Row(), true);
-                bool State = false;
-                GetCheckBoxState(RC, Row(), State);
-                if (OnCheckBoxClick) OnCheckBoxClick(this, RC, Row(), State);
-            } else if (Key == VK_SPACE && GetCellType(RC, Row()) == ctRadio) {
-                ToggleRadio(RC, Row(), true);
-                int Index = -1;
-                GetRadioIdx(RC, Row(), Index);
-                if (OnRadioClick) OnRadioClick(this, RC, Row(), Index);
-            } else if (HasButton(RC, Row())) {
-                if (OnButtonClick) OnButtonClick(this, RC, Row());
-            }
-            InvalidateCell(Col(), Row());
-        }
-    }
-
-    // Keys the grid handles alone, firing OnKeyDown itself.
-    auto Alone = [&] {
-        if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    };
-    const bool OnlyHeader = FixedRowAlways() && RowCount() == 1;
-    const THomeEndAction HomeEnd = FNavigation->HomeEndKey();
-    const bool RowSelectMode = Options().contains(goRowSelect);
-    if (Key == VK_HOME && !OnlyHeader && (HomeEnd == heFirstLastRow || RowSelectMode)) {
-        if (HomeEnd == heFirstLastRow) {
-            SetRow(FixedRows());
-            SelectBaseCell();
-            if (FMouseActions->DisjunctRowSelect()) {
-                ClearRowSelect();
-                SelectToRowSelect(false);
-            }
-        } else {
-            SetCol(FixedColsVis());
-            SelectBaseCell();
-            SetLeftCol(FixedColsVis());
-        }
-        Alone();
-        return;
-    }
-    if (Key == VK_END && !OnlyHeader && (HomeEnd == heFirstLastRow || RowSelectMode)) {
-        if (HomeEnd == heFirstLastRow) {
-            SetRow(HasFooter && RowCount() > 2 ? RowCount() - 2 : RowCount() - FixedFooters() - 1);
-            if (FixedFooters() > 0 && !HasFooter) SetTopRow(std::max(FixedRows(), RowCount() - VisibleRowCount()));
-            SelectBaseCell();
-            if (FMouseActions->DisjunctRowSelect()) {
-                ClearRowSelect();
-                SelectToRowSelect(false);
-            }
-            if (HasFooter) SetTopRow(std::max(FixedRows(), RowCount() - VisibleRowCount()));
-        } else {
-            SetCol(ColCount() - 1);
-            SelectBaseCell();
-            SetLeftCol(std::max(FixedCols(), ColCount() - VisibleColCount()));
-        }
-        Alone();
-        return;
-    }
-    if (Key == VK_TAB && Options().contains(goTabs)) {
-        TabEdit(ShiftDown);
-        return;
-    }
-
+    if ((Key == VK_RETURN || Key == VK_SPACE) && HasStaticEdit(RC, Row())) OperateStaticEdit(Key, RC);
+    if (KeyHandledAlone(Key, Shift, HasFooter, RowSelectMode)) return;
     if (FNavigation->SkipFixedCells()) SkipFixedCells(Key);
-
-    // Down on the last normal row appends a row.
-    const int LastNormal = HasFooter ? RowCount() - 2 : RowCount() - FixedFooters() - 1;
-    if (Key == VK_DOWN && FNavigation->AppendOnArrowDown() && Row() == LastNormal) {
-        bool CanAdd = true;
-        QueryAddRow(CanAdd);
-        if (CanAdd) {
-            if (HasFooter) {
-                std::vector<String> Footer;
-                for (int C = 0; C < ColCount(); ++C) Footer.push_back(Cells(C, RowCount() - 1));
-                DoAppendRow();
-                for (int C = 0; C < ColCount(); ++C) {
-                    SetCells(C, RowCount() - 2, "");
-                    SetObjects(C, RowCount() - 2, nullptr);
-                    SetCells(C, RowCount() - 1, Footer[C]);
-                }
-            } else {
-                DoAppendRow();
-            }
-            if (HasFooter || FixedFooters() > 0) SetRow(Row() + 1);
-            if (OnAutoAddRow) OnAutoAddRow(this, Row());
-        }
-    }
-
+    if (Key == VK_DOWN && FNavigation->AppendOnArrowDown()) AppendRowOnDown(HasFooter);
     if (SelectionRectangle() && !(Selection() == FLastSelection)) {
         InvalidateGridRect(Selection());
         FLastSelection = Selection();
@@ -190,46 +99,156 @@ void TRedIzevozUvuv::KeyDown(Word& Key, TShiftState Shift) {
     if ((Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) && RowSelectMode &&
         FNavigation->KeepHorizScroll())
         SetLeftCol(EntryLeftCol);
+    KeyAfterPlatform(Key, Shift, RC, HasFooter, RowSelectMode);
+}
 
-    const bool ClipKeys = FNavigation->AllowClipboardShortCuts();
+// Enter and Space operate the check box, radio group or button of the cell.
+void TRedIzevozUvuv::OperateStaticEdit(Word Key, int RC) {
+    bool CanEdit = Options().contains(goEditing) || FMouseActions->RangeSelectAndEdit();
+    GetCellReadOnly(RC, Row(), CanEdit);
+    if (!CanEdit) return;
+    if (Key == VK_SPACE && HasCheckBox(RC, Row())) {
+        ToggleCheck(RC, Row(), true);
+        bool State = false;
+        GetCheckBoxState(RC, Row(), State);
+        if (OnCheckBoxClick) OnCheckBoxClick(this, RC, Row(), State);
+    } else if (Key == VK_SPACE && GetCellType(RC, Row()) == ctRadio) {
+        ToggleRadio(RC, Row(), true);
+        int Index = -1;
+        GetRadioIdx(RC, Row(), Index);
+        if (OnRadioClick) OnRadioClick(this, RC, Row(), Index);
+    } else if (HasButton(RC, Row())) {
+        if (OnButtonClick) OnButtonClick(this, RC, Row());
+    }
+    InvalidateCell(Col(), Row());
+}
+
+// Home, End and Tab where the grid handles them alone, without the platform's handling:
+// Home and End go to the first or last row, or in row-select mode to the first or last
+// column, and fire OnKeyDown themselves; Tab moves the editor. True when handled.
+bool TRedIzevozUvuv::KeyHandledAlone(Word& Key, TShiftState Shift, bool HasFooter, bool RowSelectMode) {
+    if (Key == VK_TAB && Options().contains(goTabs)) {
+        TabEdit(Shift.contains(ssShift));
+        return true;
+    }
+    if (Key != VK_HOME && Key != VK_END) return false;
+    const THomeEndAction HomeEnd = FNavigation->HomeEndKey();
+    const bool OnlyHeader = FixedRowAlways() && RowCount() == 1;
+    if (OnlyHeader || (HomeEnd != heFirstLastRow && !RowSelectMode)) return false;
+    const bool Home = Key == VK_HOME;
+    if (HomeEnd == heFirstLastRow) {
+        if (Home) {
+            SetRow(FixedRows());
+        } else {
+            SetRow(HasFooter && RowCount() > 2 ? RowCount() - 2 : RowCount() - FixedFooters() - 1);
+            if (FixedFooters() > 0 && !HasFooter) SetTopRow(std::max(FixedRows(), RowCount() - VisibleRowCount()));
+        }
+        SelectBaseCell();
+        if (FMouseActions->DisjunctRowSelect()) {
+            ClearRowSelect();
+            SelectToRowSelect(false);
+        }
+        if (!Home && HasFooter) SetTopRow(std::max(FixedRows(), RowCount() - VisibleRowCount()));
+    } else {
+        SetCol(Home ? FixedColsVis() : ColCount() - 1);
+        SelectBaseCell();
+        SetLeftCol(Home ? FixedColsVis() : std::max(FixedCols(), ColCount() - VisibleColCount()));
+    }
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    return true;
+}
+
+// Down on the last normal row appends a row, above the floating footer while it shows.
+void TRedIzevozUvuv::AppendRowOnDown(bool HasFooter) {
+    const int LastNormal = HasFooter ? RowCount() - 2 : RowCount() - FixedFooters() - 1;
+    if (Row() != LastNormal) return;
+    bool CanAdd = true;
+    QueryAddRow(CanAdd);
+    if (!CanAdd) return;
+    if (HasFooter) {
+        std::vector<String> Footer;
+        for (int C = 0; C < ColCount(); ++C) Footer.push_back(Cells(C, RowCount() - 1));
+        DoAppendRow();
+        for (int C = 0; C < ColCount(); ++C) {
+            SetCells(C, RowCount() - 2, "");
+            SetObjects(C, RowCount() - 2, nullptr);
+            SetCells(C, RowCount() - 1, Footer[C]);
+        }
+    } else {
+        DoAppendRow();
+    }
+    if (HasFooter || FixedFooters() > 0) SetRow(Row() + 1);
+    if (OnAutoAddRow) OnAutoAddRow(this, Row());
+}
+
+// The keys the grid acts on after the platform has moved the cursor: the clipboard keys
+// and Ctrl+A end the handling; Insert, the disjunct selections, Space, Delete and F2
+// each act in turn.
+void TRedIzevozUvuv::KeyAfterPlatform(Word Key, TShiftState Shift, int RC, bool HasFooter, bool RowSelectMode) {
+    const bool Ctrl = Shift.contains(ssCtrl), ShiftDown = Shift.contains(ssShift), Alt = Shift.contains(ssAlt);
+    if (FNavigation->AllowClipboardShortCuts() && ClipboardKey(Key, Shift)) return;
+    if (Key == VK_INSERT && FNavigation->AllowInsertRow() && !Ctrl && !ShiftDown && !Alt && !InsertRowKey()) return;
+    if (Ctrl && Key == 'A') {
+        if (RowSelectMode || Options().contains(goRangeSelect)) SelectAllKey();
+        return;
+    }
+    KeepDisjunctSelections(Key, Shift);
+    if (Key == VK_DELETE && FNavigation->AllowDeleteRow() && !Alt && RowCount() - FixedRows() - FixedFooters() > 0 &&
+        !DeleteRowKey(HasFooter))
+        return;
+    // F2 on a cell with form controls in its markup enters its first control.
+    if (Key == VK_F2 && HasHTMLControl(Cells(RC, Row()))) AdvanceHTMLEdit(Col(), Row(), "");
+}
+
+// Cut, paste and copy, each when its event allows it. True for a clipboard key.
+bool TRedIzevozUvuv::ClipboardKey(Word Key, TShiftState Shift) {
+    const bool Ctrl = Shift.contains(ssCtrl), ShiftDown = Shift.contains(ssShift);
     auto Clip = [&](TAllowEvent& Event, void (TRedIzevozUvuv::*Action)()) {
         bool Allow = true;
         if (Event) Event(this, Allow);
         if (Allow) (this->*Action)();
+        return true;
     };
-    if (ClipKeys) {
-        if ((Ctrl && Key == 'X') || (ShiftDown && Key == VK_DELETE))
-            return Clip(OnClipboardCut, &TRedIzevozUvuv::CutSelectionToClipboard);
-        if ((Ctrl && Key == 'V') || (ShiftDown && Key == VK_INSERT))
-            return Clip(OnClipboardPaste, &TRedIzevozUvuv::PasteSelectionFromClipboard);
-        if (Ctrl && (Key == VK_INSERT || Key == 'C'))
-            return Clip(OnClipboardCopy, &TRedIzevozUvuv::CopySelectionToClipboard);
-    }
-    if (Key == VK_INSERT && FNavigation->AllowInsertRow() && !Ctrl && !ShiftDown && !Alt) {
-        bool CanInsert = true;
-        QueryInsertRow(Row(), CanInsert);
-        if (!CanInsert) return;
-        if (FNavigation->InsertPosition() == pInsertAfter) {
-            if (FixedRowAlways() && FixedRows() == RowCount()) {
-                DoInsertRow(Row());
-                if (RowCount() > 1) SetRow(1);
-            } else {
-                DoInsertRow(Row() + 1);
-                if (Row() + 1 < RowCount()) SetRow(Row() + 1);
-            }
-        } else {
+    if ((Ctrl && Key == 'X') || (ShiftDown && Key == VK_DELETE))
+        return Clip(OnClipboardCut, &TRedIzevozUvuv::CutSelectionToClipboard);
+    if ((Ctrl && Key == 'V') || (ShiftDown && Key == VK_INSERT))
+        return Clip(OnClipboardPaste, &TRedIzevozUvuv::PasteSelectionFromClipboard);
+    if (Ctrl && (Key == VK_INSERT || Key == 'C')) return Clip(OnClipboardCopy, &TRedIzevozUvuv::CopySelectionToClipboard);
+    return false;
+}
+
+// Insert puts a row after or before the cursor's. False when the owner refused it.
+bool TRedIzevozUvuv::InsertRowKey() {
+    bool CanInsert = true;
+    QueryInsertRow(Row(), CanInsert);
+    if (!CanInsert) return false;
+    if (FNavigation->InsertPosition() == pInsertAfter) {
+        if (FixedRowAlways() && FixedRows() == RowCount()) {
             DoInsertRow(Row());
+            if (RowCount() > 1) SetRow(1);
+        } else {
+            DoInsertRow(Row() + 1);
+            if (Row() + 1 < RowCount()) SetRow(Row() + 1);
         }
+    } else {
+        DoInsertRow(Row());
     }
-    if (Ctrl && Key == 'A') {
-        if (!RowSelectMode && !Options().contains(goRangeSelect)) return;
-        const TGridRect All{FixedColsVis(), FixedRows(), ColCount() - FixedRightCols() - 1,
-                            RowCount() - FixedFooters() - 1};
-        if (FMouseActions->DisjunctRowSelect())
-            for (int R = All.Top; R <= All.Bottom; ++R) SetRowSelect(R, true);
-        SetSelection(All);
-        return;
-    }
+    return true;
+}
+
+// Ctrl+A selects all normal cells, every row into the disjunct row selection too.
+void TRedIzevozUvuv::SelectAllKey() {
+    const TGridRect All{FixedColsVis(), FixedRows(), ColCount() - FixedRightCols() - 1,
+                        RowCount() - FixedFooters() - 1};
+    if (FMouseActions->DisjunctRowSelect())
+        for (int R = All.Top; R <= All.Bottom; ++R) SetRowSelect(R, true);
+    SetSelection(All);
+}
+
+// The disjunct row and column selections follow the cursor keys (Shift extends them,
+// Ctrl adds to them) and Space toggles the cursor's row or column.
+void TRedIzevozUvuv::KeepDisjunctSelections(Word Key, TShiftState Shift) {
+    const bool Ctrl = Shift.contains(ssCtrl), ShiftDown = Shift.contains(ssShift);
     const int SelRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent()
                            ? RemapRowInv(Row())
                            : Row();
@@ -249,18 +268,17 @@ void TRedIzevozUvuv::KeyDown(Word& Key, TShiftState Shift) {
         if (FMouseActions->DisjunctRowSelect()) SetRowSelect(SelRow, !GetRowSelect(SelRow));
         if (FMouseActions->DisjunctColSelect()) SetColSelect(Col(), !GetColSelect(Col()));
     }
-    if (Key == VK_DELETE && FNavigation->AllowDeleteRow() && !Alt &&
-        RowCount() - FixedRows() - FixedFooters() > 0) {
-        bool CanDelete = true;
-        if (OnCanDeleteRow) OnCanDeleteRow(this, Row(), CanDelete);
-        if (!CanDelete) return;
-        DoDeleteRow(Row());
-        if (HasFooter && Row() == RowCount() - 1 && RowCount() > 1) SetRow(RowCount() - 2);
-        InitValidate(Col(), Row());
-    }
-    // F2 on a cell with form controls in its markup enters its first control.
-    if (Key == VK_F2 && HasHTMLControl(Cells(RC, Row()))) AdvanceHTMLEdit(Col(), Row(), "");
-    (void)EntrySelection;
+}
+
+// Delete removes the cursor's row (or clears the last one). False when the owner refused it.
+bool TRedIzevozUvuv::DeleteRowKey(bool HasFooter) {
+    bool CanDelete = true;
+    if (OnCanDeleteRow) OnCanDeleteRow(this, Row(), CanDelete);
+    if (!CanDelete) return false;
+    DoDeleteRow(Row());
+    if (HasFooter && Row() == RowCount() - 1 && RowCount() > 1) SetRow(RowCount() - 2);
+    InitValidate(Col(), Row());
+    return true;
 }
 
 // ---- key up ----

@@ -49,6 +49,10 @@ bool OpenableAddress(const String& A) {
     return StartsWithNoCase(A, "http://") || StartsWithNoCase(A, "https://") || StartsWithNoCase(A, "mailto:");
 }
 
+// A press at X lies at least 4 pixels inside R's left and right borders, away from
+// where a column sizing starts.
+bool InsideSideBorders(const TRect& R, int X) { return X >= R.Left + 4 && X <= R.Right - 4; }
+
 }  // namespace
 
 bool TRedIzevozUvuv::MouseMessage(TMessage& Message) {
@@ -230,31 +234,13 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
     const int X = P.X, Y = P.Y;
     FLeftDown = true;
     FPressedInside = true;
-    if (FCursorState == 5) {
+    if (FCursorState == gcFillHandle) {
         PressFillHandle(Message);
         return;
     }
-    FTypedSearch.clear();
-    FMovingIndex = -1;
-    FLastMoveTarget = TPoint{-1, -1};
-    FOleDragArmed = false;
-    FPressedCell = TPoint{-1, -1};
-    FPressLeftCol = LeftCol();
     int ACol = -1, ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
-    // The cell whose right or bottom border a sizing press may hold.
-    FSizingCell = TPoint{-1, -1};
-    if (ARow == 0) MouseToCell(X - 5, Y, FSizingCell.X, FSizingCell.Y);
-    else if (ACol == 0) MouseToCell(X, Y - 4, FSizingCell.X, FSizingCell.Y);
-    else MouseToCell(X - 5, Y - 4, FSizingCell.X, FSizingCell.Y);
-    if (FLook == glListView && FHotCell.X >= 0 && FHotCell.Y >= 0 && FHotCell.X < ColCount() &&
-        FHotCell.Y < RowCount() && (FHotCell.X < FixedCols() || FHotCell.Y < FixedRows()))
-        InvalidateCell(FHotCell.X, FHotCell.Y);
-    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
-        FSizingCellWidth = ColWidths(FSizingCell.X);
-        FSizingCellHeight = RowHeights(FSizingCell.Y);
-    }
-    FPressPoint = P;
+    NotePress(P, ACol, ARow);
     if (ACol < 0 || ARow < 0) {
         HideInplaceEdit();
         if (!FixedRowAlways()) TBaseGrid::WMLButtonDown(Message);
@@ -273,71 +259,14 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         return;
     }
     if (F0 || IsFixed(ACol, ARow)) HideInplaceEdit();
+    // A cell outside the fixed rows and columns that reports itself fixed.
     const bool F = IsFixed(ACol, ARow) && !F0;
-    // Fixed cells drawn as buttons go down while held.
-    if ((ARow < FixedRows() || ACol < FixedCols() || F) && FFixedAsButtons && Options().contains(goFixedVertLine) &&
-        Options().contains(goFixedHorzLine) && Ctl3D()) {
-        FPressedCell = TPoint{ACol, ARow};
-        FPressedRect = R;
-        FFixedPressed = true;
-        DrawFixedButtonEdge(true);
-    }
+    if (ARow < FixedRows() || ACol < FixedCols() || F) PressFixedAsButton(ACol, ARow, R);
     const int RC = RemapCol(ACol);
-    const bool Designing = ComponentState().contains(csDesigning);
-    if (!Designing) {
-        // Node glyphs: in a fixed row they expand or contract all, in a normal row one node.
-        if (ACol == 0 && IsNode(ARow) && InNodeRect(ARow, X)) {
-            if (ARow < FixedRows() && FMouseActions->NodeAllExpandContract()) {
-                const bool Contracted = GetNodeState(ARow);
-                if (Contracted) ExpandAll();
-                else ContractAll();
-                SetNodeState(ARow, !Contracted);
-            } else if (ARow >= FixedRows()) {
-                bool Allow = true;
-                const int Real = RemapRowInv(ARow);
-                if (GetNodeState(ARow)) {
-                    if (OnBeforeExpandNode) OnBeforeExpandNode(this, ARow, Real, Allow);
-                    if (Allow) {
-                        SetNodeState(ARow, false);
-                        if (OnExpandNode) OnExpandNode(this, ARow, Real);
-                    }
-                } else {
-                    if (OnBeforeContractNode) OnBeforeContractNode(this, ARow, Real, Allow);
-                    if (Allow) {
-                        SetNodeState(ARow, true);
-                        if (OnContractNode) OnContractNode(this, ARow, Real);
-                    }
-                }
-                if (FMouseActions->MoveRowOnNodeClick()) SetRow(ARow);
-                return;
-            }
-        }
-        if (ARow >= FixedRows() && ACol >= FixedCols() && GetCellType(RC, ARow) == ctRadio && IsEditable(RC, ARow)) {
-            HideInplaceEdit();
-            // Laid out right to left the group is drawn mirrored: offsets run from the right.
-            HandleRadioClick(RC, ARow, RightToLeftOrientation() ? R.Right - 1 - X : X - R.Left, Y - R.Top);
-            return;
-        }
-        if (ACol == 0 && ARow >= FixedRows() && HasNodes() && !FMouseActions->RowSelect()) return;
-        const bool Inside4 = X >= R.Left + 4 && X <= R.Right - 4;
-        if ((IsSelected(ACol, ARow) || (ARow < FixedRows() && !FEnhRowColMove)) && !Options().contains(goEditing) &&
-            FDragDropSettings->OleDropSource() && !FMouseActions->ColSelect() && !FMouseActions->AllSelect() &&
-            (Inside4 || !Options().contains(goColSizing))) {
-            FOleDragArmed = true;
-            if (OnClickCell) OnClickCell(this, ARow, ACol);
-            return;
-        }
-    }
+    if (!ComponentState().contains(csDesigning) && PressNodeRadioOrDrag(ACol, ARow, RC, R, X, Y)) return;
     // Cell buttons are pressed here and clicked at the release.
     if (HasButton(RC, ARow)) {
-        HideInplaceEdit();
-        SelectCell(ACol, ARow);
-        if (PtInRect(ButtonRect(ACol, ARow), P)) {
-            PushButton(ACol, ARow, true);
-            FPressedCell = TPoint{ACol, ARow};
-            SetCapture(Handle());
-            if (OnClickCell) OnClickCell(this, ARow, ACol);
-        }
+        PressCellButton(ACol, ARow, P);
         return;
     }
     {
@@ -346,15 +275,7 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         FSizingCellOffset = TPoint{X - SR.Right, Y - SR.Bottom};
     }
     const TShiftState Live = LiveShift();
-    if (FMouseActions->DisjunctRowSelect() && ARow >= FixedRows()) {
-        if (!Live.contains(ssCtrl)) ClearRowSelect();
-        else
-            FAlreadySelected = GetRowSelect(FMouseActions->RowSelectPersistent() ? RemapRowInv(ARow) : ARow);
-    }
-    if (FMouseActions->DisjunctColSelect() && ACol >= FixedCols()) {
-        if (!Live.contains(ssCtrl)) ClearColSelect();
-        else FAlreadySelected = GetColSelect(ACol);
-    }
+    PressDisjunctSelections(ACol, ARow, Live);
     bool Hit = false;
     PressAnchorOrControl(ACol, ARow, RC, R, X, Y, Hit);
     if (Hit) return;
@@ -366,24 +287,7 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
 
     bool CanEdit = Options().contains(goEditing) || FMouseActions->RangeSelectAndEdit();
     GetCellReadOnly(RC, ARow, CanEdit);
-    if (ACol >= FixedCols() && (ARow >= FixedRows() || FMouseActions->CheckAllCheck()) && CanEdit &&
-        HasCheckBox(RC, ARow) && IsInCheckBox(RC, ARow, X, Y)) {
-        HideInplaceEdit();
-        if (CanFocus()) SetFocus();
-        ToggleCheck(RC, ARow, true);
-        bool State = false;
-        GetCheckBoxState(RC, ARow, State);
-        if (!FNavigation->AlwaysEdit() && ARow >= FixedRows()) MoveColRow(ACol, ARow, true, true);
-        if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARow, State);
-        InvalidateCell(ACol, ARow);
-        if (ARow < FixedRows() && FMouseActions->CheckAllCheck()) {
-            if (State) CheckAll(RC);
-            else UnCheckAll(RC);
-        }
-        if (OnMouseDown) OnMouseDown(this, mbLeft, Live, X, Y);
-        Click();
-        return;
-    }
+    if (CanEdit && PressCheckBox(ACol, ARow, RC, P, Live)) return;
     const bool Direct = ACol >= FixedCols() && ARow >= FixedRows() && CanEdit && FMouseActions->DirectEdit();
     if (Direct) {
         if (CanFocus()) SetFocus();
@@ -395,17 +299,7 @@ void TRedIzevozUvuv::WMLButtonDown(TMessage& Message) {
         if (!FooterRow && OnClickCell) OnClickCell(this, ARow, ACol);
         return;
     }
-    const int PressLeftCol = LeftCol();
-    const bool Always = FNavigation->AlwaysEdit();
-    FNavigation->SetAlwaysEdit(false);
-    TBaseGrid::WMLButtonDown(Message);
-    FNavigation->SetAlwaysEdit(Always);
-    if (FGridState == gsSelecting) FMouseRangeSelecting = Options().contains(goRangeSelect);
-    if (Options().contains(goRowSelect) && FNavigation->KeepHorizScroll()) SetLeftCol(PressLeftCol);
-    const bool Inside4 = X >= R.Left + 4 && X <= R.Right - 4;
-    if ((Inside4 || !Options().contains(goColSizing)) && OnClickCell) OnClickCell(this, ARow, ACol);
-    if (OnCellValidate) InitValidate(Col(), Row());
-    if (Direct && Inside4 && !HasStaticEdit(RC, ARow) && Col() == ACol && Row() == ARow) ShowEditor();
+    PressPlainCell(Message, ACol, ARow, RC, R, Direct);
 }
 
 void TRedIzevozUvuv::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -454,15 +348,170 @@ void TRedIzevozUvuv::PressHeaderSelection(int ACol, int ARow) {
         if (FActiveCellShow) UpdateActiveCells(Old.Left, Old.Top, ARow, ACol);
     };
     const bool InRows = ARow < FixedRows(), InCols = ACol < FixedCols();
-    if (InCols && InRows && FMouseActions->AllSelect() && FCursorState == 3) {
+    if (InCols && InRows && FMouseActions->AllSelect() && FCursorState == gcAllSelect) {
         Select(TGridRect{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1}, true);
-    } else if (InCols && !InRows && FMouseActions->RowSelect() && FCursorState == 2) {
+    } else if (InCols && !InRows && FMouseActions->RowSelect() && FCursorState == gcRowSelect) {
         Select(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow}, EditActive());
         FHeaderAnchor = ARow;
-    } else if (!InCols && InRows && FMouseActions->ColSelect() && FCursorState == 1) {
+    } else if (!InCols && InRows && FMouseActions->ColSelect() && FCursorState == gcColSelect) {
         Select(TGridRect{ACol, FixedRows(), ACol, RowCount() - 1}, true);
         FHeaderAnchor = ACol;
     }
+}
+
+// Forgets what the last press left and notes this one: its point, and the cell whose
+// right or bottom border a sizing press may hold with that cell's size.
+void TRedIzevozUvuv::NotePress(TPoint P, int ACol, int ARow) {
+    const int X = P.X, Y = P.Y;
+    FTypedSearch.clear();
+    FMovingIndex = -1;
+    FLastMoveTarget = TPoint{-1, -1};
+    FOleDragArmed = false;
+    FPressedCell = TPoint{-1, -1};
+    FPressLeftCol = LeftCol();
+    FSizingCell = TPoint{-1, -1};
+    if (ARow == 0) MouseToCell(X - 5, Y, FSizingCell.X, FSizingCell.Y);
+    else if (ACol == 0) MouseToCell(X, Y - 4, FSizingCell.X, FSizingCell.Y);
+    else MouseToCell(X - 5, Y - 4, FSizingCell.X, FSizingCell.Y);
+    if (FLook == glListView && FHotCell.X >= 0 && FHotCell.Y >= 0 && FHotCell.X < ColCount() &&
+        FHotCell.Y < RowCount() && (FHotCell.X < FixedCols() || FHotCell.Y < FixedRows()))
+        InvalidateCell(FHotCell.X, FHotCell.Y);
+    if (FSizingCell.X >= 0 && FSizingCell.Y >= 0) {
+        FSizingCellWidth = ColWidths(FSizingCell.X);
+        FSizingCellHeight = RowHeights(FSizingCell.Y);
+    }
+    FPressPoint = P;
+}
+
+// A fixed cell drawn as a button goes down while held.
+void TRedIzevozUvuv::PressFixedAsButton(int ACol, int ARow, const TRect& R) {
+    if (!FFixedAsButtons || !Options().contains(goFixedVertLine) || !Options().contains(goFixedHorzLine) || !Ctl3D())
+        return;
+    FPressedCell = TPoint{ACol, ARow};
+    FPressedRect = R;
+    FFixedPressed = true;
+    DrawFixedButtonEdge(true);
+}
+
+// What a press hits before cell buttons outside design mode: a node glyph, a radio group,
+// the node column, or a selected cell where an OLE drag may start. True when the press
+// ends there.
+bool TRedIzevozUvuv::PressNodeRadioOrDrag(int ACol, int ARow, int RC, const TRect& R, int X, int Y) {
+    if (ACol == 0 && IsNode(ARow) && InNodeRect(ARow, X) && PressNodeGlyph(ARow)) return true;
+    if (ARow >= FixedRows() && ACol >= FixedCols() && GetCellType(RC, ARow) == ctRadio && IsEditable(RC, ARow)) {
+        HideInplaceEdit();
+        // Laid out right to left the group is drawn mirrored: offsets run from the right.
+        HandleRadioClick(RC, ARow, RightToLeftOrientation() ? R.Right - 1 - X : X - R.Left, Y - R.Top);
+        return true;
+    }
+    if (ACol == 0 && ARow >= FixedRows() && HasNodes() && !FMouseActions->RowSelect()) return true;
+    if ((IsSelected(ACol, ARow) || (ARow < FixedRows() && !FEnhRowColMove)) && !Options().contains(goEditing) &&
+        FDragDropSettings->OleDropSource() && !FMouseActions->ColSelect() && !FMouseActions->AllSelect() &&
+        (InsideSideBorders(R, X) || !Options().contains(goColSizing))) {
+        FOleDragArmed = true;
+        if (OnClickCell) OnClickCell(this, ARow, ACol);
+        return true;
+    }
+    return false;
+}
+
+// A node glyph: in a fixed row it expands or contracts all and the press goes on; in a
+// normal row it toggles its node, as the before-events allow, and the press ends there
+// (True).
+bool TRedIzevozUvuv::PressNodeGlyph(int ARow) {
+    if (ARow < FixedRows()) {
+        if (FMouseActions->NodeAllExpandContract()) {
+            const bool Contracted = GetNodeState(ARow);
+            if (Contracted) ExpandAll();
+            else ContractAll();
+            SetNodeState(ARow, !Contracted);
+        }
+        return false;
+    }
+    bool Allow = true;
+    const int Real = RemapRowInv(ARow);
+    if (GetNodeState(ARow)) {
+        if (OnBeforeExpandNode) OnBeforeExpandNode(this, ARow, Real, Allow);
+        if (Allow) {
+            SetNodeState(ARow, false);
+            if (OnExpandNode) OnExpandNode(this, ARow, Real);
+        }
+    } else {
+        if (OnBeforeContractNode) OnBeforeContractNode(this, ARow, Real, Allow);
+        if (Allow) {
+            SetNodeState(ARow, true);
+            if (OnContractNode) OnContractNode(this, ARow, Real);
+        }
+    }
+    if (FMouseActions->MoveRowOnNodeClick()) SetRow(ARow);
+    return true;
+}
+
+// A press on a cell's button pushes it and captures the mouse; the release clicks it.
+void TRedIzevozUvuv::PressCellButton(int ACol, int ARow, TPoint P) {
+    HideInplaceEdit();
+    SelectCell(ACol, ARow);
+    if (!PtInRect(ButtonRect(ACol, ARow), P)) return;
+    PushButton(ACol, ARow, true);
+    FPressedCell = TPoint{ACol, ARow};
+    SetCapture(Handle());
+    if (OnClickCell) OnClickCell(this, ARow, ACol);
+}
+
+// Without Ctrl a press clears the disjunct row and column selections; with Ctrl it notes
+// whether the pressed row or column was selected already, for the release to toggle it.
+void TRedIzevozUvuv::PressDisjunctSelections(int ACol, int ARow, TShiftState Live) {
+    if (FMouseActions->DisjunctRowSelect() && ARow >= FixedRows()) {
+        if (!Live.contains(ssCtrl)) ClearRowSelect();
+        else
+            FAlreadySelected = GetRowSelect(FMouseActions->RowSelectPersistent() ? RemapRowInv(ARow) : ARow);
+    }
+    if (FMouseActions->DisjunctColSelect() && ACol >= FixedCols()) {
+        if (!Live.contains(ssCtrl)) ClearColSelect();
+        else FAlreadySelected = GetColSelect(ACol);
+    }
+}
+
+// A press on the check box of an editable cell toggles it (a fixed row's check box, with
+// CheckAllCheck, checks or unchecks the whole column). True when the press hit one.
+bool TRedIzevozUvuv::PressCheckBox(int ACol, int ARow, int RC, TPoint P, TShiftState Live) {
+    const int X = P.X, Y = P.Y;
+    if (ACol < FixedCols() || (ARow < FixedRows() && !FMouseActions->CheckAllCheck()) || !HasCheckBox(RC, ARow) ||
+        !IsInCheckBox(RC, ARow, X, Y))
+        return false;
+    HideInplaceEdit();
+    if (CanFocus()) SetFocus();
+    ToggleCheck(RC, ARow, true);
+    bool State = false;
+    GetCheckBoxState(RC, ARow, State);
+    if (!FNavigation->AlwaysEdit() && ARow >= FixedRows()) MoveColRow(ACol, ARow, true, true);
+    if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARow, State);
+    InvalidateCell(ACol, ARow);
+    if (ARow < FixedRows() && FMouseActions->CheckAllCheck()) {
+        if (State) CheckAll(RC);
+        else UnCheckAll(RC);
+    }
+    if (OnMouseDown) OnMouseDown(this, mbLeft, Live, X, Y);
+    Click();
+    return true;
+}
+
+// The plain press: the platform moves the cursor or starts a range selection, sizing or
+// moving, with the always-edit navigation held off meanwhile; then the cell is clicked
+// and a direct edit opens its editor.
+void TRedIzevozUvuv::PressPlainCell(TMessage& Message, int ACol, int ARow, int RC, const TRect& R, bool Direct) {
+    const int X = MessagePoint(Message).X;
+    const int PressLeftCol = LeftCol();
+    const bool Always = FNavigation->AlwaysEdit();
+    FNavigation->SetAlwaysEdit(false);
+    TBaseGrid::WMLButtonDown(Message);
+    FNavigation->SetAlwaysEdit(Always);
+    if (FGridState == gsSelecting) FMouseRangeSelecting = Options().contains(goRangeSelect);
+    if (Options().contains(goRowSelect) && FNavigation->KeepHorizScroll()) SetLeftCol(PressLeftCol);
+    const bool Inside = InsideSideBorders(R, X);
+    if ((Inside || !Options().contains(goColSizing)) && OnClickCell) OnClickCell(this, ARow, ACol);
+    if (OnCellValidate) InitValidate(Col(), Row());
+    if (Direct && Inside && !HasStaticEdit(RC, ARow) && Col() == ACol && Row() == ARow) ShowEditor();
 }
 
 // The inner edge of a fixed cell held as a button: sunken while held, raised again after.
@@ -482,7 +531,7 @@ void TRedIzevozUvuv::WMLButtonUp(TMessage& Message) {
     FLineMoved = false;
     FColumnResized = false;
     FPressedInside = false;
-    FCursorState = 0;
+    FCursorState = gcNone;
     if (FMarkupButtonPressed) {
         FMarkupButtonPressed = false;
         const int C = RemapColInv(FMarkupButtonCell.X);

@@ -22,6 +22,15 @@ bool InFixedPart(const TRedIzevozUvuv* G, TPoint C) {
            (C.X < G->FixedCols() || C.Y < G->FixedRows());
 }
 
+// The program's cursor resource each of the grid's own cursor states shows.
+int CursorResource(TGridCursorState State) {
+    switch (State) {
+    case gcColSelect: return 8011;
+    case gcRowSelect: return 8010;
+    default: return 8012;  // select all and the fill handle
+    }
+}
+
 }  // namespace
 
 // ---- movement ----
@@ -88,7 +97,7 @@ void TRedIzevozUvuv::TrackHotCell(int ACol, int ARow) {
 // when the pointer reaches the top or bottom edge.
 void TRedIzevozUvuv::DragHeaderSelection(int ACol, int ARow, int Y, bool& ScrolledUp) {
     if (FHeaderAnchor < 0) return;
-    if (FMouseActions->RowSelect() && FCursorState == 2) {
+    if (FMouseActions->RowSelect() && FCursorState == gcRowSelect) {
         if (ARow >= FixedRows() && ARow <= RowCount() - FixedFooters())
             SetSelection(TGridRect{FixedCols(), FHeaderAnchor, ColCount() - 1, std::max(FixedRows(), ARow)});
         if (Y > Height() - 4) SetTopRow(std::min(TopRow() + 1, std::max(FixedRows(), RowCount() - VisibleRowCount())));
@@ -98,7 +107,7 @@ void TRedIzevozUvuv::DragHeaderSelection(int ACol, int ARow, int Y, bool& Scroll
         }
     }
     // A pointer past the last column leaves the selection as it is.
-    if (FMouseActions->ColSelect() && FCursorState == 1 && ACol >= 0)
+    if (FMouseActions->ColSelect() && FCursorState == gcColSelect && ACol >= 0)
         SetSelection(TGridRect{FHeaderAnchor, FixedRows(), std::max(FixedCols(), ACol), RowCount() - 1});
 }
 
@@ -143,16 +152,16 @@ bool TRedIzevozUvuv::InSizeZone(int X, int Y) {
 // and the grid's normal cursor everywhere else.
 void TRedIzevozUvuv::ChooseCursor(int X, int Y, int ACol, int ARow, bool ScrolledUp) {
     const bool Valid = ACol >= 0 && ARow >= 0;
-    FCursorState = OnFillHandle(X, Y) ? 5 : 0;
+    FCursorState = OnFillHandle(X, Y) ? gcFillHandle : gcNone;
     bool GridChosen = false;
     if (Valid) {
         const bool InRows = ARow < FixedRows(), InCols = ACol < FixedCols();
-        if (InRows && InCols && FMouseActions->AllSelect()) FCursorState = 3;
-        else if (InRows && !InCols && FMouseActions->ColSelect() && !InSizeZone(X, Y)) FCursorState = 1;
+        if (InRows && InCols && FMouseActions->AllSelect()) FCursorState = gcAllSelect;
+        else if (InRows && !InCols && FMouseActions->ColSelect() && !InSizeZone(X, Y)) FCursorState = gcColSelect;
         else if (InCols && (!InRows || ScrolledUp) && FMouseActions->RowSelect() && !InSizeZone(X, Y) &&
                  !InNodeRect(ARow, X))
-            FCursorState = 2;
-        GridChosen = FCursorState >= 1 && FCursorState <= 3;
+            FCursorState = gcRowSelect;
+        GridChosen = FCursorState != gcNone && FCursorState != gcFillHandle;
     }
     // The grid changes its own cursor property; a change by anybody else ends the
     // select cursors (CMCursorChanged).
@@ -195,9 +204,8 @@ void TRedIzevozUvuv::ChooseCursor(int X, int Y, int ACol, int ARow, bool Scrolle
 // ---- cursor messages ----
 
 void TRedIzevozUvuv::WMSetCursor(TMessage& Message) {
-    if (FCursorState != 0 && FGridState != gsColSizing && FGridState != gsRowSizing) {
-        const int Id = FCursorState == 1 ? 8011 : FCursorState == 2 ? 8010 : 8012;
-        ::SetCursor(GridCursor(Id));
+    if (FCursorState != gcNone && FGridState != gsColSizing && FGridState != gsRowSizing) {
+        ::SetCursor(GridCursor(CursorResource(FCursorState)));
         Message.Result = 1;
     } else {
         TBaseGrid::WMSetCursor(Message);
@@ -210,7 +218,7 @@ void TRedIzevozUvuv::WMSetCursor(TMessage& Message) {
 
 void TRedIzevozUvuv::CMCursorChanged(TMessage& Message) {
     TBaseGrid::WndProc(Message);
-    if (!FCursorByGrid) FCursorState = 0;
+    if (!FCursorByGrid) FCursorState = gcNone;
     FCursorByGrid = false;
 }
 

@@ -38,6 +38,12 @@ enum TSortStyle : int {
 enum TCellBorder : int { cbTop, cbLeft, cbRight, cbBottom };
 using TCellBorders = TSet<TCellBorder>;
 
+// What the pointer last moved over, and so which cursor the grid shows and what a press
+// there selects: nothing of the grid's own, a header that selects its column, a fixed
+// cell that selects its row, the corner that selects all, or the fill handle of the
+// selection. The values are those the grid has always reported (4 is not used).
+enum TGridCursorState : int { gcNone = 0, gcColSelect = 1, gcRowSelect = 2, gcAllSelect = 3, gcFillHandle = 5 };
+
 // ---- events: cell queries and painting ----
 using TGetCellColorEvent = std::function<void(TObject* Sender, int ARow, int ACol, TGridDrawState AState,
                                               TBrush* ABrush, TFont* AFont)>;
