@@ -13,7 +13,8 @@
 //     VerAvurSharedCells.cpp, VerAvurMergeRuns.cpp, VerAvurMarkCells.cpp,
 //     VerAvurMarkupControls.cpp, VerAvurCellHint.cpp
 //   painting: VerAvurPaint.cpp (the cell's layers, the grid's Paint),
-//     VerAvurPaintText.cpp (the text stage), VerAvurCellControls.cpp (the graphic stage)
+//     VerAvurPaintText.cpp (the text stage), VerAvurCellControls.cpp (the graphic stage),
+//     VerAvurGraphicPlace.cpp (where a cell's object and check box sit in the cell)
 //   rows and columns: VerAvurRowOps.cpp, VerAvurHidden.cpp, VerAvurNodes.cpp (tree rows),
 //     VerAvurGrouping.cpp, VerAvurMoving.cpp, VerAvurSort.cpp, VerAvurFilter.cpp,
 //     VerAvurFind.cpp, VerAvurStatistics.cpp
