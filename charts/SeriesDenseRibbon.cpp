@@ -42,7 +42,7 @@ bool TCustomSeries::DrawDenseRibbons() {
     for (Integer t = F; t <= L; ++t)
         if (ValueColor(t) == clNone) return false;
 
-    TCanvas3D* canvas = FParentChart->Canvas();
+    auto* canvas = static_cast<TDiaCanvas3D*>(FParentChart->Canvas());
     DrawValue(F);  // with its lead-in from the chart's edge
 
     const Integer front = StartZ(), back = EndZ();
@@ -71,6 +71,7 @@ bool TCustomSeries::DrawDenseRibbons() {
     const double* yValues = YValues()->Values();
     Integer xs[Block], ys[Block];
     TColor colours[Block];
+    TPoint fronts[Block], backs[Block];
     TColor areaOf = clNone, area = clNone;
     for (Integer first = F + 1; first < L; first += Block) {
         const Integer n = std::min(Block, L - first);
@@ -87,6 +88,8 @@ bool TCustomSeries::DrawDenseRibbons() {
                 ys[i] = CalcYPos(first + i);
             }
         }
+        canvas->Calculate3DPositions(xs, ys, n, front, fronts);
+        canvas->Calculate3DPositions(xs, ys, n, back, backs);
         for (Integer i = 0; i < n; ++i) {
             const Integer X = xs[i], Y = ys[i];
             if (X == PrevX && Y == PrevY) continue;  // no segment
@@ -99,8 +102,7 @@ bool TCustomSeries::DrawDenseRibbons() {
                 S = area;
             }
             if (dark && X != PrevX && double(PrevY - Y) / (X - PrevX) > DarkSlope) S = ApplyDark(S, DarkColorQuantity);
-            const TPoint atFront = canvas->Calculate3DPosition(X, Y, front);
-            const TPoint atBack = canvas->Calculate3DPosition(X, Y, back);
+            const TPoint atFront = fronts[i], atBack = backs[i];
             quads.push_back({{atFront, prevFront, prevBack, atBack}, COLORREF(ColorToRGB(S))});
             lastFill = S;
             if (Integer(quads.size()) == Block) drawQuads();

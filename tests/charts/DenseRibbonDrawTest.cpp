@@ -140,3 +140,24 @@ TEST(DenseRibbonDraw, BandsThatFillOrBlendInTheirOwnWayAreDrawnOneByOne) {
     RenderChart(flat, image);
     EXPECT_FALSE(series->DenseRibbonDrawable());
 }
+
+TEST(DenseRibbonDraw, AChartDrawnAgainAtAnotherSizeClipsItsSeriesToItsNewBox) {
+    // Each series is clipped to the projected box, its region kept from one series (and
+    // one drawing) to the next while the box stays the same.
+    const TRibbonCase c{"", true, 300, false, false, false};
+    TChart resized, fresh;
+    FillRibbons<TLineSeries>(resized, c);
+    FillRibbons<TLineSeries>(fresh, c);
+    TBitmap first, again, reference;
+    RenderChart(resized, first);
+    for (TChart* chart : {&resized, &fresh}) {
+        chart->SetWidth(300);
+        chart->SetHeight(330);
+    }
+    RenderChart(resized, again);
+    RenderChart(fresh, reference);
+    Integer differing = 0;
+    for (Integer y = 0; y < fresh.Height(); ++y)
+        for (Integer x = 0; x < fresh.Width(); ++x) differing += PixelColor(again, x, y) != PixelColor(reference, x, y);
+    EXPECT_EQ(differing, 0);
+}
