@@ -786,9 +786,15 @@ int PolygonsInOrder(HDC DC, const TColorQuad* Quads, int Count) {
     auto inside = [&box](TPoint p) { return p.X >= box.Left && p.X < box.Right && p.Y >= box.Top && p.Y < box.Bottom; };
     COLORREF inked = Quads[0].Color;
     TInk fill = SolidInk(ColorRefToPixel(inked), rop);
+    // The plain mapping moves every corner by the same offset.
+    const bool plainMapping = DC->State().MapMode == MM_TEXT;
+    const TPoint offset = DC->ToSurface({0, 0});
     for (int i = 0; i < Count; ++i) {
         TPoint p[4];
-        for (int k = 0; k < 4; ++k) p[k] = DC->ToSurface(Quads[i].Corners[k]);
+        for (int k = 0; k < 4; ++k) {
+            const TPoint c = Quads[i].Corners[k];
+            p[k] = plainMapping ? TPoint{c.X + offset.X, c.Y + offset.Y} : DC->ToSurface(c);
+        }
         if (Quads[i].Color != inked) {
             inked = Quads[i].Color;
             fill = SolidInk(ColorRefToPixel(inked), rop);
