@@ -73,6 +73,9 @@ public:
     // Whether the visible points are drawn per pixel column (first, lowest, highest and
     // last point of each), which covers the same pixels as the segment by segment way.
     bool DenseLineDrawable();
+    // Whether the 3-D line's bands between its first and last visible point go to the
+    // raster together, filled and outlined as they would be one by one.
+    bool DenseRibbonDrawable();
     virtual Integer CalcMarkLength();
     // The smallest (or largest) mandatory value, nulls left out unless tnIgnore; 0 when none counts.
     virtual double CalcMinMaxValue(bool IsMin);
@@ -171,6 +174,10 @@ private:
     // as its first, lowest, highest and last point. False, having drawn nothing, when the
     // series' pen, kind or points ask for the point-by-point drawing.
     bool DrawDenseLine();
+    // A 3-D line's bands handed over in order a block at a time, the pen set once. False,
+    // having drawn nothing, when the series' kind, brush or points ask for the
+    // point-by-point drawing.
+    bool DrawDenseRibbons();
     // Feeds the points from From up to (not with) To to the dense line; false at a gap.
     bool ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer);
     // Draws the dense line's steps from the pen's place (PrevX, PrevY), which follows them.

@@ -292,5 +292,5 @@ void TCustomSeries::DrawDenseSteps(TCanvas3D* Canvas, const std::vector<TDenseSt
 }
 
 void TCustomSeries::DrawOwnValues() {
-    if (!DrawDenseLine()) TChartSeries::DrawAllValues();
+    if (!DrawDenseLine() && !DrawDenseRibbons()) TChartSeries::DrawAllValues();
 }

@@ -202,6 +202,18 @@ void UnClipCanvas(TCanvas* Canvas);
 void ClipEllipse(TCanvas* Canvas, const TRect& Rect);
 void ClipRoundRectangle(TCanvas* Canvas, const TRect& Rect, Integer RoundSize);
 void ClipPolygon(TCanvas* Canvas, const TPoint* Points, Integer High, Integer NumPoints);
+// A polygon's clip region kept for the same polygon again (its device corners alike).
+struct TKeptClipRegion {
+    TPointArray Corners;
+    HRGN Region = nullptr;
+    TKeptClipRegion() = default;
+    TKeptClipRegion(const TKeptClipRegion&) = delete;
+    TKeptClipRegion& operator=(const TKeptClipRegion&) = delete;
+    ~TKeptClipRegion();
+};
+// ClipPolygon through Kept: the region is made anew only for another polygon. A 3-D
+// chart clips each series to the same projected box, far larger than the chart.
+void ClipPolygonKept(TCanvas* Canvas, const TPoint* Points, Integer NumPoints, TKeptClipRegion& Kept);
 
 class TCanvas3D : public TDiaCanvas, public virtual IInterface {
 public:
@@ -406,6 +418,8 @@ public:
     using TCanvas3D::Calculate3DPosition;
     void Calculate2DPosition(Integer& X, Integer& Y, Integer Z) override;
     TPoint Calculate3DPosition(Integer X, Integer Y, Integer Z) override;
+    // Calculate3DPosition of Count points at depth Z, with no call per point.
+    void Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out);
     TRect InitWindow(TCanvas* DestCanvas, TView3DOptions* A3DOptions, TColor ABackColor, bool AIs3D,
                      const TRect& UserRect) override;
     void Projection(Integer MaxDepth, const TRect& ABounds, const TRect& ARect) override;
@@ -532,4 +546,5 @@ private:
     bool FMonochrome = false;
     Integer FTextAlign = 0;
     bool FBufferedDisplay = true;
+    TKeptClipRegion FCubeClip;  // the last projected box ClipCube clipped to
 };

@@ -65,6 +65,25 @@ void ClipPolygon(TCanvas* Canvas, const TPoint* Points, Integer /*High*/, Intege
     ClipToPolygon(Canvas, Points, NumPoints, RGN_AND);
 }
 
+TKeptClipRegion::~TKeptClipRegion() {
+    if (Region != nullptr) DeleteObject(Region);
+}
+
+void ClipPolygonKept(TCanvas* Canvas, const TPoint* Points, Integer NumPoints, TKeptClipRegion& Kept) {
+    if (NumPoints <= 0) return;
+    HDC dc = Canvas->Handle();
+    TPointArray device(Points, Points + NumPoints);
+    if (GetMapMode(dc) != MM_TEXT) LPtoDP(dc, device.data(), NumPoints);
+    if (Kept.Region == nullptr || Kept.Corners != device) {
+        if (Kept.Region != nullptr) DeleteObject(Kept.Region);
+        Kept.Region = CreatePolygonRgn(device.data(), NumPoints, ALTERNATE);
+        Kept.Corners = device;
+    }
+    if (Kept.Region == nullptr) return;
+    SaveClip(dc);
+    ExtSelectClipRgn(dc, Kept.Region, RGN_AND);
+}
+
 void TDiaCanvas::ClipPolygon(const TPoint* Points, Integer High, Integer NumPoints, bool Inverted) {
     if (Inverted) ClipToPolygon(FCanvas, Points, NumPoints, RGN_DIFF);
     else ::ClipPolygon(FCanvas, Points, High, NumPoints);

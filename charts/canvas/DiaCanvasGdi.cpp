@@ -263,5 +263,5 @@ void TDiaCanvas3D::ClipCube(const TRect& Rect, Integer MinZ, Integer MaxZ) {
         for (Integer y : {Rect.Top, Rect.Bottom})
             for (Integer x : {Rect.Left, Rect.Right}) corners.push_back(Calculate3DPosition(x, y, z));
     ConvexHull(corners);
-    ::ClipPolygon(FCanvas, corners.data(), Integer(corners.size()) - 1, Integer(corners.size()));
+    ClipPolygonKept(FCanvas, corners.data(), Integer(corners.size()), FCubeClip);
 }

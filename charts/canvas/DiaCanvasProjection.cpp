@@ -107,6 +107,14 @@ TPoint TDiaCanvas3D::Calc3DTPoint3D(const TPoint3D& P) {
     return result;
 }
 
+void TDiaCanvas3D::Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out) {
+    for (Integer i = 0; i < Count; ++i) {
+        Integer x = Xs[i], y = Ys[i];
+        Calc3DPos(x, y, Z);
+        Out[i] = {x, y};
+    }
+}
+
 TPoint TDiaCanvas3D::Calculate3DPosition(Integer X, Integer Y, Integer Z) {
     Calc3DPos(X, Y, Z);
     return {X, Y};

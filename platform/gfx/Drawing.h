@@ -10,6 +10,17 @@ BOOL PolylineTo(HDC DC, const TPoint* Points, int Count);
 BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polylines);
 BOOL Polygon(HDC DC, const TPoint* Points, int Count);
 BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons);
+// A quadrilateral and the solid colour it is filled in.
+struct TColorQuad {
+    TPoint Corners[4];
+    COLORREF Color = 0;
+};
+// Polygon of each quadrilateral in a solid brush of its colour (the context's ROP2) and
+// the selected pen, one after another in the order given: the bands of a 3-D line at the
+// cost of one call. As a canvas selecting a solid brush does, the background colour is
+// set to the brush's for each, so an opaque styled outline has its gaps in the fill's
+// colour. The brush and background colour stay as they were.
+int PolygonsInOrder(HDC DC, const TColorQuad* Quads, int Count);
 BOOL PolyBezier(HDC DC, const TPoint* Points, DWORD Count);
 BOOL PolyBezierTo(HDC DC, const TPoint* Points, DWORD Count);
 BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom);

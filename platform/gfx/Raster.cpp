@@ -640,6 +640,184 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int* Counts, int Polygons) 
     return 1;
 }
 
+namespace {
+
+// A clip of one span a row (a rectangle, or the convex figure a 3-D chart clips its
+// series to), row by row from Top: an empty span where a row has none.
+struct TRowClip {
+    int Top = 0;
+    std::vector<TSpan> Rows;
+    TRect Box;
+
+    bool Contains(int x, int y) const {
+        const unsigned row = unsigned(y - Top);
+        return row < Rows.size() && x >= Rows[row].X0 && x < Rows[row].X1;
+    }
+};
+
+bool ClipRowByRow(const TRegion& Clip, TRowClip& Out) {
+    const auto& bands = Clip.Bands();
+    if (bands.empty()) return false;
+    for (const TRegion::Band& b : bands)
+        if (b.Spans.size() != 1) return false;
+    Out.Top = bands.front().Top;
+    Out.Box = Clip.Box();
+    Out.Rows.assign(size_t(bands.back().Bottom - Out.Top), TSpan{});
+    for (const TRegion::Band& b : bands)
+        std::fill(Out.Rows.begin() + (b.Top - Out.Top), Out.Rows.begin() + (b.Bottom - Out.Top), b.Spans[0]);
+    return true;
+}
+
+// The row spans of a polygon of up to four corners (surface pixels), as PolygonShape
+// makes them, cut to the clip and painted straight into the surface: the same crossings
+// of the pixel centres' rows, no region.
+void FillSmallPolygon(TPixelSurface& S, const TPoint* P, int N, int FillMode, const TRowClip& Clip, const TInk& Ink) {
+    struct Edge {
+        double x0, y0, x1, y1;
+        int dir;
+    };
+    Edge edges[4];
+    int count = 0;
+    double ymin = 1e18, ymax = -1e18;
+    for (int i = 0; i < N; ++i) {
+        const TPointF p{double(P[i].X), double(P[i].Y)}, q{double(P[(i + 1) % N].X), double(P[(i + 1) % N].Y)};
+        ymin = std::min(ymin, p.Y);
+        ymax = std::max(ymax, p.Y);
+        if (p.Y == q.Y) continue;
+        if (p.Y < q.Y) edges[count++] = {p.X, p.Y, q.X, q.Y, 1};
+        else edges[count++] = {q.X, q.Y, p.X, p.Y, -1};
+    }
+    if (count == 0) return;
+    const int top = std::max(int(std::ceil(ymin - 0.5)), Clip.Top);
+    const int bottom = std::min(int(std::ceil(ymax - 0.5)), Clip.Top + int(Clip.Rows.size()));
+    const bool copy = Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN;
+    std::pair<double, int> xs[4];
+    for (int y = top; y < bottom; ++y) {
+        const TSpan& row = Clip.Rows[size_t(y - Clip.Top)];
+        if (row.X1 <= row.X0) continue;
+        const double yc = y + 0.5;
+        int n = 0;
+        for (int e = 0; e < count; ++e) {
+            const Edge& g = edges[e];
+            if (yc < g.y0 || yc >= g.y1) continue;
+            // Put in order as they come: the crossings PolygonShape sorts.
+            const std::pair<double, int> c{g.x0 + (yc - g.y0) * (g.x1 - g.x0) / (g.y1 - g.y0), g.dir};
+            int k = n++;
+            for (; k > 0 && c < xs[k - 1]; --k) xs[k] = xs[k - 1];
+            xs[k] = c;
+        }
+        int wind = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            wind += xs[i].second;
+            const bool inside = FillMode == WINDING ? wind != 0 : (i % 2) == 0;
+            if (!inside) continue;
+            const int x0 = std::max(int(std::ceil(xs[i].first - 0.5)), row.X0);
+            const int x1 = std::min(int(std::ceil(xs[i + 1].first - 0.5)), row.X1);
+            if (x1 <= x0) continue;
+            if (copy) std::fill(S.Row(y) + x0, S.Row(y) + x1, Ink.Color);
+            else PaintSpan(S, y, x0, x1, Ink);
+        }
+    }
+}
+
+// The one-pixel line from a to b without b, styled in one colour copied (Pixel), its gaps
+// left as they are (Gap null) or in one colour: the walk ThinLine makes, each pixel
+// painted where the clip holds it.
+void ClippedThinLine(TPixelSurface& S, TPoint a, TPoint b, std::uint32_t Pixel, const std::uint32_t* Gap,
+                     DashWalker& Dash, const TRowClip& Clip) {
+    const int dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
+    const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    int x = a.X, y = a.Y, err = dx - dy;
+    for (int k = 0; k < steps; ++k) {
+        if (Clip.Contains(x, y)) {
+            if (Dash.Dash()) S.At(x, y) = Pixel;
+            else if (Gap != nullptr) S.At(x, y) = *Gap;
+        }
+        Dash.Step();
+        const int e2 = 2 * err;
+        if (e2 > -dy) { err -= dy; x += sx; }
+        if (e2 < dx) { err += dx; y += sy; }
+    }
+}
+
+}  // namespace
+
+int PolygonsInOrder(HDC DC, const TColorQuad* Quads, int Count) {
+    if (!DC || Count < 0 || (Quads == nullptr && Count > 0)) return 0;
+    if (Count == 0) return 1;
+    const bool thin = PenIsNull(DC) || PenWidth(DC) <= 1;
+    TRowClip clip;
+    if (RecorderOf(DC) != nullptr || Recording(DC) || !DC->HasSurface() || !thin ||
+        !ClipRowByRow(DC->ClipInSurface(), clip)) {
+        // Recorded or drawn as the polygons they are, each in the context's own brush.
+        const COLORREF saved = GetDCBrushColor(DC), back = GetBkColor(DC);
+        HGDIOBJ brush = SelectObject(DC, GetStockObject(DC_BRUSH));
+        for (int i = 0; i < Count; ++i) {
+            SetDCBrushColor(DC, Quads[i].Color);
+            SetBkColor(DC, Quads[i].Color);
+            Polygon(DC, Quads[i].Corners, 4);
+        }
+        SelectObject(DC, brush);
+        SetDCBrushColor(DC, saved);
+        SetBkColor(DC, back);
+        return 1;
+    }
+    TPixelSurface& surface = *DC->Surface();
+    const int rop = DC->State().ROP2, fillMode = DC->State().PolyFillMode;
+    // The pen's ink and pattern are made once; each outline starts the pattern anew, as
+    // a Polygon call of its own does.
+    const bool outlined = !PenIsNull(DC);
+    TInk ink, gap;
+    DashWalker dash;
+    if (outlined) {
+        ink = PenInk(DC);
+        gap = ink;
+        // An opaque background takes each polygon's colour below.
+        if (DC->State().BkMode != OPAQUE) gap.Type = TInk::Nothing;
+        dash.Pattern = DashPattern(*DC->State().Pen, 1);
+    }
+    const bool plainPen = ink.Type == TInk::Solid && ink.Rop == R2_COPYPEN &&
+                          (gap.Type == TInk::Nothing || (gap.Type == TInk::Solid && gap.Rop == R2_COPYPEN));
+    const std::uint32_t pixel = ink.Color | 0xFF000000u;
+    std::uint32_t gapPixel = 0;
+    const std::uint32_t* gapInk = gap.Type == TInk::Nothing ? nullptr : &gapPixel;
+    const TRect& box = clip.Box;
+    auto inside = [&box](TPoint p) { return p.X >= box.Left && p.X < box.Right && p.Y >= box.Top && p.Y < box.Bottom; };
+    COLORREF inked = Quads[0].Color;
+    TInk fill = SolidInk(ColorRefToPixel(inked), rop);
+    // The plain mapping moves every corner by the same offset.
+    const bool plainMapping = DC->State().MapMode == MM_TEXT;
+    const TPoint offset = DC->ToSurface({0, 0});
+    for (int i = 0; i < Count; ++i) {
+        TPoint p[4];
+        for (int k = 0; k < 4; ++k) {
+            const TPoint c = Quads[i].Corners[k];
+            p[k] = plainMapping ? TPoint{c.X + offset.X, c.Y + offset.Y} : DC->ToSurface(c);
+        }
+        if (Quads[i].Color != inked) {
+            inked = Quads[i].Color;
+            fill = SolidInk(ColorRefToPixel(inked), rop);
+        }
+        gap.Color = ColorRefToPixel(inked);
+        gapPixel = gap.Color | 0xFF000000u;
+        // A band wholly outside the clip's box leaves every pixel as it is.
+        const int left = std::min({p[0].X, p[1].X, p[2].X, p[3].X}), right = std::max({p[0].X, p[1].X, p[2].X, p[3].X});
+        const int top = std::min({p[0].Y, p[1].Y, p[2].Y, p[3].Y}), bottom = std::max({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
+        if (right < box.Left || left >= box.Right || bottom < box.Top || top >= box.Bottom) continue;
+        FillSmallPolygon(surface, p, 4, fillMode, clip, fill);
+        if (!outlined) continue;
+        dash.Start();
+        for (int k = 0; k < 4; ++k) {
+            // A line reaching out of the clip's box is walked only where it is inside.
+            const TPoint from = p[k], to = p[(k + 1) % 4];
+            if (plainPen && inside(from) && inside(to)) ClippedThinLine(surface, from, to, pixel, gapInk, dash, clip);
+            else ThinLine(DC, from, to, ink, gap, dash);
+        }
+    }
+    return 1;
+}
+
 BOOL Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
     if (!DC) return 0;
     if (auto* rec = RecorderOf(DC)) rec->Box(EMR_RECTANGLE, Left, Top, Right, Bottom);

@@ -62,7 +62,7 @@ struct DashWalker {
         if (--Left <= 0) {
             // zero-length entries are skipped for one-pixel lines
             for (size_t n = 0; n < Pattern.size(); ++n) {
-                Index = (Index + 1) % Pattern.size();
+                if (++Index == Pattern.size()) Index = 0;
                 Left = Pattern[Index];
                 if (Left > 0) break;
             }

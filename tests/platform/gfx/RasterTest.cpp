@@ -504,3 +504,76 @@ TEST(Raster, PolyPolylineDrawsEachLineAsAPolylineOfItsOwn) {
         }
     }
 }
+
+TEST(Raster, PolygonsInOrderIsPolygonForEachInTurn) {
+    // Thin bands, slanted and upright, crossing over each other, a figure-eight, a flat
+    // one, some running out of the clip: in their own colours and the selected pen, the
+    // same pixels as a Polygon call for each in a solid brush of its colour with the
+    // background in that colour (an opaque styled outline's gaps), whatever the pen, fill
+    // mode and clip.
+    const std::vector<TColorQuad> quads = {
+        {{{3, 2}, {3, 12}, {5, 11}, {5, 1}}, RGB(200, 10, 30)},
+        {{{2, 10}, {14, 4}, {16, 3}, {4, 9}}, RGB(10, 200, 30)},
+        {{{6, 0}, {6, 0}, {8, 15}, {8, 15}}, RGB(10, 20, 230)},
+        {{{1, 1}, {12, 13}, {12, 1}, {1, 13}}, RGB(120, 120, 0)},  // crossing itself
+        {{{5, 7}, {11, 7}, {12, 7}, {6, 7}}, RGB(0, 120, 120)},    // no height
+        {{{18, 3}, {27, 14}, {29, 13}, {20, 2}}, RGB(90, 0, 90)},  // out of the clip
+        {{{-3, 12}, {9, 17}, {10, 16}, {-2, 11}}, RGB(250, 150, 0)},
+        {{{14, 8}, {15, 9}, {15, 9}, {14, 8}}, RGB(250, 150, 0)},
+    };
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD dots[2] = {0, 2};
+    struct TSetup {
+        const char* Name;
+        void (*Prepare)(HDC, const LOGBRUSH&, const DWORD*);
+    } setups[] = {
+        {"small dots", [](HDC dc, const LOGBRUSH& b, const DWORD*) {
+             SelectTemp(dc, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &b, 0, nullptr));
+         }},
+        {"round dots, winding, clipped", [](HDC dc, const LOGBRUSH& b, const DWORD* d) {
+             SelectTemp(dc, ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_ROUND, 1, &b, 2, d));
+             SetPolyFillMode(dc, WINDING);
+             IntersectClipRect(dc, 2, 1, 22, 14);
+         }},
+        {"dotted, moved origin", [](HDC dc, const LOGBRUSH&, const DWORD*) {
+             SelectTemp(dc, CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+             SetWindowOrgEx(dc, -2, 1, nullptr);
+         }},
+        {"small dots, transparent", [](HDC dc, const LOGBRUSH& b, const DWORD*) {
+             SelectTemp(dc, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &b, 0, nullptr));
+             SetBkMode(dc, TRANSPARENT);
+         }},
+        {"solid", [](HDC dc, const LOGBRUSH&, const DWORD*) { SelectTemp(dc, CreatePen(PS_SOLID, 1, RGB(0, 90, 0))); }},
+        {"no pen, xor", [](HDC dc, const LOGBRUSH&, const DWORD*) {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             SetROP2(dc, R2_XORPEN);
+         }},
+        {"wide pen", [](HDC dc, const LOGBRUSH&, const DWORD*) { SelectTemp(dc, CreatePen(PS_SOLID, 3, RGB(0, 0, 0))); }},
+        {"clip with a hole", [](HDC dc, const LOGBRUSH& b, const DWORD*) {
+             SelectTemp(dc, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &b, 0, nullptr));
+             ClipWithHole(dc, Rect(0, 0, 25, 16), Rect(4, 5, 9, 10));
+         }},
+    };
+    for (const TSetup& setup : setups) {
+        TestSurface all(30, 16), each(30, 16);
+        for (HDC dc : {all.DC, each.DC}) setup.Prepare(dc, black, dots);
+        HBRUSH kept = CreateSolidBrush(RGB(1, 2, 3));
+        SelectObject(all.DC, kept);
+        SetBkColor(all.DC, RGB(4, 5, 6));
+        PolygonsInOrder(all.DC, quads.data(), int(quads.size()));
+        EXPECT_EQ(GetCurrentObject(all.DC, OBJ_BRUSH), kept) << setup.Name;
+        EXPECT_EQ(GetBkColor(all.DC), RGB(4, 5, 6)) << setup.Name;
+        for (const TColorQuad& q : quads) {
+            HBRUSH brush = CreateSolidBrush(q.Color);
+            HGDIOBJ old = SelectObject(each.DC, brush);
+            SetBkColor(each.DC, q.Color);
+            Polygon(each.DC, q.Corners, 4);
+            SelectObject(each.DC, old);
+            DeleteObject(brush);
+        }
+        EXPECT_EQ(all.Pixels.Pixels, each.Pixels.Pixels) << setup.Name << "\n" << each.Picture() << "\n" << all.Picture();
+        EXPECT_GT(each.CountNot(), 60) << setup.Name;
+        SelectObject(all.DC, GetStockObject(WHITE_BRUSH));
+        DeleteObject(kept);
+    }
+}
