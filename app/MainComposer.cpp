@@ -112,6 +112,9 @@ void TMain_Form::SendParameterRequest(const RequestQueueEntry* Entry, Byte Slave
     } else {
         return;
     }
+    // A transaction over TCP runs to its end within this call: the window closed, it is
+    // not switched off and on again around it.
+    const TConnectionSwitchHold hold;
     EnableScanControls(false);
     EnableConnectionSettings(false);
     SelectSerialSettings(Entry, SlaveAddress, slot, read);

@@ -6,6 +6,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 
 namespace {
@@ -23,6 +24,12 @@ String FirmwareText(Cardinal Raw) {
     return IntToHex(Raw >> 12 & 0xF, 1) + "." + IntToHex(Raw >> 8 & 0xF, 1) + "." + IntToHex(Raw & 0xFF, 2);
 }
 
+// Writes a value cell only when its text changes: a polled value that holds steady is
+// not painted again with every reply.
+void ShowValueText(TRedIzevozUvuv* Grid, Integer Row, const String& Text) {
+    if (Grid->CellText(DecodedValueColumn, Row) != Text) Grid->SetCells(DecodedValueColumn, Row, Text);
+}
+
 }  // namespace
 
 // Two characters a register, its low byte first.
@@ -33,7 +40,7 @@ void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
         if (2 * i + 1 < length) Row.Buffer[2 * i + 1] = static_cast<char>(DataByte(2 * i));
     }
     const String text = Row.Text();
-    Pars_RedIzevozUvuv->SetCells(DecodedValueColumn, Row.Row, text);
+    ShowValueText(Pars_RedIzevozUvuv, Row.Row, text);
     Status += Row.Password ? String(" [ ********** ]") : " [ " + text + " ]";
 }
 
@@ -42,7 +49,7 @@ void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
 void TMain_Form::DecodeIPAddrReply(IPAddrParameter& Row) {
     const Integer order[4] = {1, 0, 3, 2};
     for (Integer i = 0; i < 4 && i < MBTCPIPArgs.RxDataLen; ++i) Row.Octets[i] = DataByte(order[i]);
-    Pars_RedIzevozUvuv->SetCells(DecodedValueColumn, Row.Row, Row.Text());
+    ShowValueText(Pars_RedIzevozUvuv, Row.Row, Row.Text());
 }
 
 bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, String& Status) {
@@ -55,7 +62,7 @@ bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, S
         const Integer count = Row.List->Count();
         if (value < static_cast<Cardinal>(count)) {
             const String item = Row.List->Strings(static_cast<Integer>(value));
-            grid->SetCells(DecodedValueColumn, Row.Row, item);
+            ShowValueText(grid, Row.Row, item);
             if (Slot == n.LastResponseCode.Slot) grid->AddComment(DecodedValueColumn, Row.Row, item);
             if (Slot == n.ErrorRegister.Slot && PollingActive && value > 1)
                 ReportCircuitError(Row, static_cast<Integer>(value));
@@ -63,24 +70,24 @@ bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, S
         } else {
             Row.Value = Row.Default;
             if (Row.Default >= 0 && Row.Default < count)
-                grid->SetCells(DecodedValueColumn, Row.Row, Row.List->Strings(Row.Default));
+                ShowValueText(grid, Row.Row, Row.List->Strings(Row.Default));
             Status += OutOfListText;
         }
         return true;
     }
     switch (Row.Kind) {
     case KindDateTime:
-        grid->SetCells(DecodedValueColumn, Row.Row, DateTimeToStr(UnixSecondsToDateTime(static_cast<Integer>(Raw))));
+        ShowValueText(grid, Row.Row, DateTimeToStr(UnixSecondsToDateTime(static_cast<Integer>(Raw))));
         break;
     case KindModel: return CheckDeviceModel(Row, Raw);
-    case KindFirmware: grid->SetCells(DecodedValueColumn, Row.Row, FirmwareText(Raw)); break;
+    case KindFirmware: ShowValueText(grid, Row.Row, FirmwareText(Raw)); break;
     case KindNetAddress:
         if (NetChangeStep == NetChangeAddressReadBack) CompleteNetworkChange();
-        grid->SetInts(DecodedValueColumn, Row.Row, Row.Value);
+        ShowValueText(grid, Row.Row, IntToStr(Row.Value));
         break;
     case KindBaudRate:
     case KindParity: break;  // these rows always have their lists
-    default: grid->SetInts(DecodedValueColumn, Row.Row, Row.Value); break;
+    default: ShowValueText(grid, Row.Row, IntToStr(Row.Value)); break;
     }
     return true;
 }
@@ -92,7 +99,7 @@ void TMain_Form::DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Ra
     } else {
         Row.Value = std::bit_cast<Single>(static_cast<std::uint32_t>(Raw));
     }
-    Pars_RedIzevozUvuv->SetFloats(DecodedValueColumn, Row.Row, Row.Value);
+    ShowValueText(Pars_RedIzevozUvuv, Row.Row, Format(Pars_RedIzevozUvuv->FloatFormat(), static_cast<double>(Row.Value)));
     if (Slot == CatalogueRows.MeasuredValue.Slot) LastMeasuredValue = Row.Value;
     if (Slot == CatalogueRows.ServiceInput.Slot) LastServiceInputValue = Row.Value;
 }

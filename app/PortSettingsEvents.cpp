@@ -47,6 +47,7 @@ String OctetsText(const Byte Octets[4]) {
 
 void TPortSettings_Form::FormShow(TObject*) {
     if (Main_Form == nullptr) return;
+    ApplyHeldConnectionSwitches();
     TMain_Form& m = *Main_Form;
     m.ConnectionWindowVisible = true;
     m.Hide();

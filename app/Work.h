@@ -290,6 +290,19 @@ bool ParseIPv4Text(const String& Text, Byte Octets[4]);
 extern bool ConnectionSettingsEnabled;
 void EnableConnectionSettings(bool On);
 void EnableScanControls(bool On);
+// Holds the two switches above back while the window is out of sight, from its making
+// to the end of the scope: a transaction that ends within the scope greys the window
+// and enables it again before anything is painted or any input is handled, and only
+// the state it leaves is applied to the controls. One left in flight leaves them greyed.
+class TConnectionSwitchHold {
+public:
+    TConnectionSwitchHold();
+    ~TConnectionSwitchHold();
+    TConnectionSwitchHold(const TConnectionSwitchHold&) = delete;
+    TConnectionSwitchHold& operator=(const TConnectionSwitchHold&) = delete;
+};
+// Applies the switches held back now (the window is about to show).
+void ApplyHeldConnectionSwitches();
 // Addresses the instrument by host name (ByName) or by IP address.
 void SetHostAddressMode(bool ByName);
 // Switches the window to connection mode 0 (serial), 1 (Modbus TCP) or 2 (UDP); serial

@@ -1,4 +1,6 @@
 // The connection window's modes and its busy and idle states as the engine switches them.
+#include <utility>
+
 #include "app/Main.h"
 #include "app/PortSettings.h"
 #include "app/Work.h"
@@ -20,6 +22,18 @@
 bool ConnectionSettingsEnabled = true;
 
 namespace {
+
+// Switches held back by TConnectionSwitchHold, and the last state given to the scan's.
+int SwitchHolds = 0;
+bool SettingsSwitchHeld = false, ScanSwitchHeld = false;
+bool ScanControlsOn = true;
+
+// True when the switch is to be held back: a hold is on and the window is out of sight.
+bool HoldSwitch(bool& Held) {
+    if (SwitchHolds == 0 || PortSettings_Form == nullptr || PortSettings_Form->Showing()) return false;
+    Held = true;
+    return true;
+}
 
 // Widths of the scan list's columns (address, model, IP address, port, serial number)
 // in each connection mode; 0 hides a column.
@@ -101,6 +115,7 @@ void SetConnectionMode(Integer Mode) {
 
 void EnableConnectionSettings(bool On) {
     ConnectionSettingsEnabled = On;
+    if (HoldSwitch(SettingsSwitchHeld)) return;
     TPortSettings_Form* w = PortSettings_Form;
     if (w == nullptr || Main_Form == nullptr) return;
     const TMain_Form& m = *Main_Form;
@@ -126,10 +141,27 @@ void EnableConnectionSettings(bool On) {
 }
 
 void EnableScanControls(bool On) {
+    ScanControlsOn = On;
+    if (HoldSwitch(ScanSwitchHeld)) return;
     TPortSettings_Form* w = PortSettings_Form;
     if (w == nullptr || Main_Form == nullptr) return;
     const bool scanning = Main_Form->NetScanActive;
     w->StopScan_ZEVButton->SetEnabled(scanning);
     w->NetScan_ZEVGroupBox->SetEnabled(On || scanning);
     w->NetList_ZEVListBox->SetBool(0, On);
+}
+
+TConnectionSwitchHold::TConnectionSwitchHold() { ++SwitchHolds; }
+
+TConnectionSwitchHold::~TConnectionSwitchHold() {
+    if (--SwitchHolds == 0) ApplyHeldConnectionSwitches();
+}
+
+// Controls already in the state given are left alone, so a switch off and on again
+// costs nothing.
+void ApplyHeldConnectionSwitches() {
+    const int holds = std::exchange(SwitchHolds, 0);
+    if (std::exchange(ScanSwitchHeld, false)) EnableScanControls(ScanControlsOn);
+    if (std::exchange(SettingsSwitchHeld, false)) EnableConnectionSettings(ConnectionSettingsEnabled);
+    SwitchHolds = holds;
 }

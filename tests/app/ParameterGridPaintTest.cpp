@@ -252,6 +252,48 @@ TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPa
     EXPECT_EQ(CellPixels(w, status, row), statusInFlight);
 }
 
+// A polled value that holds steady is not painted again with each reply; one that
+// changes is, and the status cell with every reply.
+TEST(ParameterGridPaint, AReplyPaintsTheValueCellOnlyWhenItsTextChanges) {
+    ReplyWindow w;
+    TTestMain_Form* f = w.form;
+    f->PollingActive = true;
+    f->SetBounds(0, 0, 1200, 700);
+    f->Show();
+    w.app.RunUntilIdle();
+    std::set<std::pair<int, int>> drawn;
+    w.grid->OnGetCellColor = [&, chained = w.grid->OnGetCellColor](TObject* S, int ARow, int ACol, TGridDrawState St,
+                                                                    TBrush* B, TFont* F) {
+        drawn.insert({ARow, ACol});
+        if (chained) chained(S, ARow, ACol, St, B, F);
+    };
+    const int status = 6, value = 3;
+    const struct {
+        const char* caption;
+        const char* data;
+        const char* text;
+        bool valueDrawn;
+    } replies[] = {
+        {"Сетевой адрес", "00 11", "17", true},  {"Сетевой адрес", "00 11", "17", false},
+        {"Сетевой адрес", "00 12", "18", true},  {"Четность", "00 01", "Чет", true},
+        {"Четность", "00 01", "Чет", false},     {"Четность", "00 00", "Нет", true},
+    };
+    for (const auto& r : replies) {
+        SCOPED_TRACE(std::string(r.caption) + " " + r.data);
+        const int row = w.RowOf(r.caption);
+        ASSERT_GE(row, w.grid->TopRow());
+        ASSERT_LT(row, w.grid->TopRow() + w.grid->VisibleRowCount());
+        w.Send(r.caption, true);
+        w.app.RunUntilIdle();
+        drawn.clear();
+        w.Reply(Hex(r.data));
+        w.app.RunUntilIdle();
+        EXPECT_EQ(w.ValueCell(r.caption), r.text);
+        EXPECT_EQ(drawn.count({row, value}) > 0, r.valueDrawn);
+        EXPECT_EQ(drawn.count({row, status}), 1u);
+    }
+}
+
 // A text register is data: markup in it (a picture tag naming a local file here) shows
 // as its characters in the value cell and in the status text, and the file it names
 // is never opened.

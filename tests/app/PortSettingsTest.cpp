@@ -212,6 +212,83 @@ TEST(PortSettings, GreyedWhileClosedTheWindowOpensAsGreyedInSight) {
     EXPECT_TRUE(idle == picture());
 }
 
+// The engine greys the window around every exchange. In sight it shows greyed while the
+// exchange runs; closed, an exchange that ends within the dispatch leaves its controls
+// as they were, and one still running when the dispatch returns leaves them greyed.
+TEST(PortSettings, AnExchangeGreysTheWindowWhileItRunsAndSwitchesAClosedOneOnlyWhenItOutlastsTheDispatch) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    TPortSettings_Form* w = PortSettings_Form;
+    TTestMain_Form& m = *c.main;
+    std::vector<TControl*> watched{w->Scan_ZEVButton, w->DevPort_VivIdovEdit, w->ConnMode_ZEVRadioGroup,
+                                   w->NetScan_ZEVGroupBox};
+    // Changes of a control's state as its own message tells them (a parent in sight also
+    // passes its own change on to its children).
+    int switches = 0;
+    for (TControl* control : watched)
+        control->WindowProc = [&switches, control, was = control->Enabled(),
+                               inner = control->WindowProc](TMessage& Message) mutable {
+            if (Message.Msg == CM_ENABLEDCHANGED && control->Enabled() != was) {
+                was = control->Enabled();
+                ++switches;
+            }
+            inner(Message);
+        };
+    auto allEnabled = [&] {
+        return std::all_of(watched.begin(), watched.end(), [](TControl* control) { return control->Enabled(); });
+    };
+    auto noneEnabled = [&] {
+        return std::none_of(watched.begin(), watched.end(), [](TControl* control) { return control->Enabled(); });
+    };
+    // The instrument answers the read of its address.
+    auto answer = [&] {
+        MBTCPIPArgs.RxData[0] = 0;
+        MBTCPIPArgs.RxData[1] = 247;
+        MBTCPIPArgs.RxDataLen = 2;
+        m.ApplyReply();
+    };
+    const struct {
+        bool inSight, endsInDispatch;
+        int switches;  // enabling changes of each watched control through the exchange
+    } cases[] = {{true, true, 2}, {true, false, 2}, {false, true, 0}, {false, false, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.inSight ? "in sight" : "closed") + (k.endsInDispatch ? ", ends" : ", runs on"));
+        if (k.inSight) w->Show();
+        else w->Hide();
+        c.app.RunUntilIdle();
+        ASSERT_TRUE(allEnabled());
+        switches = 0;
+        bool greyedWhileRunning = false;
+        m.TransportStartHook = [&](Integer) {
+            greyedWhileRunning = !ConnectionSettingsEnabled && (!k.inSight || noneEnabled());
+            if (k.endsInDispatch) answer();
+        };
+        ASSERT_TRUE(m.QueueModbusRequest(m.CatalogueRows.NetAddress.Slot, true, nullptr, 0, nullptr));
+        m.Sender_TimerTimer(m.Sender_Timer);
+        EXPECT_TRUE(greyedWhileRunning);
+        if (!k.endsInDispatch) {
+            EXPECT_FALSE(ConnectionSettingsEnabled);
+            EXPECT_TRUE(noneEnabled());
+            answer();
+        }
+        EXPECT_TRUE(ConnectionSettingsEnabled);
+        EXPECT_TRUE(allEnabled());
+        EXPECT_EQ(switches, k.switches * static_cast<int>(watched.size()));
+        m.TransportStartHook = nullptr;
+    }
+    // Opened while an exchange runs, the window shows it greyed.
+    w->Hide();
+    c.app.RunUntilIdle();
+    m.TransportStartHook = [&](Integer) {
+        w->Show();
+        EXPECT_TRUE(noneEnabled());
+        answer();
+    };
+    ASSERT_TRUE(m.QueueModbusRequest(m.CatalogueRows.NetAddress.Slot, true, nullptr, 0, nullptr));
+    m.Sender_TimerTimer(m.Sender_Timer);
+    EXPECT_TRUE(allEnabled());
+}
+
 TEST(PortSettings, FieldRules) {
     struct Case {
         const char* what;
