@@ -901,11 +901,19 @@ int PolygonsInOrder(HDC DC, const TColorQuad* Quads, int Count) {
         if (right < box.Left || left >= box.Right || bottom < box.Top || top >= box.Bottom) continue;
         FillSmallPolygon(surface, p, 4, fillMode, clip, fill);
         if (!outlined) continue;
+        // A band whose every row lies inside the clip's span of that row is outlined
+        // without a test a pixel.
+        bool inClip = plainPen && top >= clip.Top && bottom < clip.Top + int(clip.Rows.size());
+        for (int y = top; inClip && y <= bottom; ++y) {
+            const TSpan& row = clip.Rows[size_t(y - clip.Top)];
+            inClip = row.X0 <= left && right < row.X1;
+        }
         dash.Start();
         for (int k = 0; k < 4; ++k) {
             // A line reaching out of the clip's box is walked only where it is inside.
             const TPoint from = p[k], to = p[(k + 1) % 4];
-            if (plainPen && inside(from) && inside(to)) ClippedThinLine(surface, from, to, pixel, gapInk, dash, clip);
+            if (inClip) ThinLineInside(surface, from, to, pixel, gapInk, dash);
+            else if (plainPen && inside(from) && inside(to)) ClippedThinLine(surface, from, to, pixel, gapInk, dash, clip);
             else ThinLine(DC, from, to, ink, gap, dash);
         }
     }
