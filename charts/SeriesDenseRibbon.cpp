@@ -111,7 +111,6 @@ bool TCustomSeries::DrawDenseRibbons() {
         if (plain) {
             // Placed straight from the value lists through the axes, as CalcXPos and
             // CalcYPos place them.
-            OwnValueColors(first, n, colours);
             horizontal->CalcXPosValues(xValues + first, n, xs);
             vertical->CalcYPosValues(yValues + first, n, ys);
         } else {
@@ -126,7 +125,26 @@ bool TCustomSeries::DrawDenseRibbons() {
             canvas->Calculate3DPositions(xs, ys, n, front, fronts);
             canvas->Calculate3DPositions(xs, ys, n, back, backs);
         }
-        for (Integer i = 0; i < n; ++i) {
+        // Of a block left out only its last segment matters: the brush of the last band,
+        // and where the next band starts. A point repeating the one before it is no segment.
+        Integer start = 0;
+        if (leftOut) {
+            start = n;
+            for (Integer i = n - 1; i >= 0 && start == n; --i) {
+                const Integer x = i > 0 ? xs[i - 1] : PrevX, y = i > 0 ? ys[i - 1] : PrevY;
+                if (xs[i] != x || ys[i] != y) {
+                    start = i;
+                    PrevX = x;
+                    PrevY = y;
+                }
+            }
+        }
+        if (plain) {
+            // The colours of the points whose bands are drawn.
+            if (!leftOut) OwnValueColors(first, n, colours);
+            else if (start < n) OwnValueColors(first + start, 1, colours + start);
+        }
+        for (Integer i = start; i < n; ++i) {
             const Integer X = xs[i], Y = ys[i];
             if (X == PrevX && Y == PrevY) continue;  // no segment
             TColor S = SeriesColor();
