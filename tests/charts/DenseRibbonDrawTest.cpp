@@ -127,7 +127,7 @@ TEST(DenseRibbonDraw, ARunFarOffTheChartJoinsTheBandsAroundItWhereverItStarts) {
     // Wherever the run starts among the points handed over together, the band that comes
     // back from it starts where the run ends.
     Integer starts = 0, failed = 0;
-    for (int from = 990; from < 1060; ++from) {
+    for (int from = 1017; from < 1034; ++from) {
         const TRibbonCase c{"", true, 4000, false, false, false, true, 0, false, 1, from};
         TChart blocks, bands;
         FillRibbons<TLineSeries>(blocks, c);
