@@ -7,6 +7,7 @@
 // as the polygons one by one would be: the same pixels in the same order. Each point's
 // corners are projected once, as the back end of one band and the front end of the next.
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "charts/canvas/DiaCanvasProcs.h"
 #include "charts/canvas/DiaCanvasUnit.h"
 #include "platform/gfx/Colors.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Drawing.h"
 
 bool TCustomSeries::DenseRibbonDrawable() {
@@ -73,12 +75,42 @@ bool TCustomSeries::DrawDenseRibbons() {
     TColor colours[Block];
     TPoint fronts[Block], backs[Block];
     TColor areaOf = clNone, area = clNone;
+    // A block of bands lying wholly outside the clip's box changes no pixel: its points
+    // are not projected. The projection being linear, every corner of its bands lies
+    // within the block's box of points projected at its eight corners, give or take the
+    // rounding, a pixel at most.
+    HDC dc = canvas->Handle();
+    TRect clipBox{};
+    const bool mayLeaveOut =
+        canvas->ProjectsLinearly() && GetMapMode(dc) == MM_TEXT && GetClipBox(dc, &clipBox) != RGN_ERROR;
+    auto outsideClip = [&](const Integer* Xs, const Integer* Ys, Integer Count) {
+        Integer x0 = PrevX, x1 = PrevX, y0 = PrevY, y1 = PrevY;
+        for (Integer i = 0; i < Count; ++i) {
+            x0 = std::min(x0, Xs[i]);
+            x1 = std::max(x1, Xs[i]);
+            y0 = std::min(y0, Ys[i]);
+            y1 = std::max(y1, Ys[i]);
+        }
+        constexpr Int64 Margin = 2;
+        Int64 left = std::numeric_limits<Int64>::max(), top = left, right = std::numeric_limits<Int64>::min(),
+              bottom = right;
+        for (const Integer x : {x0, x1})
+            for (const Integer y : {y0, y1})
+                for (const Integer z : {front, back}) {
+                    const TPoint p = canvas->Calculate3DPosition(x, y, z);
+                    left = std::min(left, Int64(p.X));
+                    right = std::max(right, Int64(p.X));
+                    top = std::min(top, Int64(p.Y));
+                    bottom = std::max(bottom, Int64(p.Y));
+                }
+        return right + Margin < clipBox.Left || left - Margin >= clipBox.Right || bottom + Margin < clipBox.Top ||
+               top - Margin >= clipBox.Bottom;
+    };
     for (Integer first = F + 1; first < L; first += Block) {
         const Integer n = std::min(Block, L - first);
         if (plain) {
             // Placed straight from the value lists through the axes, as CalcXPos and
             // CalcYPos place them.
-            OwnValueColors(first, n, colours);
             horizontal->CalcXPosValues(xValues + first, n, xs);
             vertical->CalcYPosValues(yValues + first, n, ys);
         } else {
@@ -88,9 +120,31 @@ bool TCustomSeries::DrawDenseRibbons() {
                 ys[i] = CalcYPos(first + i);
             }
         }
-        canvas->Calculate3DPositions(xs, ys, n, front, fronts);
-        canvas->Calculate3DPositions(xs, ys, n, back, backs);
-        for (Integer i = 0; i < n; ++i) {
+        const bool leftOut = mayLeaveOut && outsideClip(xs, ys, n);
+        if (!leftOut) {
+            canvas->Calculate3DPositions(xs, ys, n, front, fronts);
+            canvas->Calculate3DPositions(xs, ys, n, back, backs);
+        }
+        // Of a block left out only its last segment matters: the brush of the last band,
+        // and where the next band starts. A point repeating the one before it is no segment.
+        Integer start = 0;
+        if (leftOut) {
+            start = n;
+            for (Integer i = n - 1; i >= 0 && start == n; --i) {
+                const Integer x = i > 0 ? xs[i - 1] : PrevX, y = i > 0 ? ys[i - 1] : PrevY;
+                if (xs[i] != x || ys[i] != y) {
+                    start = i;
+                    PrevX = x;
+                    PrevY = y;
+                }
+            }
+        }
+        if (plain) {
+            // The colours of the points whose bands are drawn.
+            if (!leftOut) OwnValueColors(first, n, colours);
+            else if (start < n) OwnValueColors(first + start, 1, colours + start);
+        }
+        for (Integer i = start; i < n; ++i) {
             const Integer X = xs[i], Y = ys[i];
             if (X == PrevX && Y == PrevY) continue;  // no segment
             TColor S = SeriesColor();
@@ -102,17 +156,24 @@ bool TCustomSeries::DrawDenseRibbons() {
                 S = area;
             }
             if (dark && X != PrevX && double(PrevY - Y) / (X - PrevX) > DarkSlope) S = ApplyDark(S, DarkColorQuantity);
+            lastFill = S;
+            PrevX = X;
+            PrevY = Y;
+            if (leftOut) continue;
             const TPoint atFront = fronts[i], atBack = backs[i];
             quads.push_back({{atFront, prevFront, prevBack, atBack}, COLORREF(ColorToRGB(S))});
-            lastFill = S;
             if (Integer(quads.size()) == Block) drawQuads();
             prevFront = atFront;
             prevBack = atBack;
-            PrevX = X;
-            PrevY = Y;
+        }
+        if (leftOut) {
+            prevFront = canvas->Calculate3DPosition(PrevX, PrevY, front);
+            prevBack = canvas->Calculate3DPosition(PrevX, PrevY, back);
         }
     }
     drawQuads();
+    // The pen as the bands would leave it.
+    if (!penSet && lastFill != clNone) canvas->AssignVisiblePen(LinePen());
     // The brush as the last band leaves it.
     if (lastFill != clNone) SetCanvasBrushColor(canvas, FColorEachLine ? area : SeriesColor(), LineBrush());
     // The last visible point continues from the point before it.

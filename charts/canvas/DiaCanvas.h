@@ -420,6 +420,8 @@ public:
     TPoint Calculate3DPosition(Integer X, Integer Y, Integer Z) override;
     // Calculate3DPosition of Count points at depth Z, with no call per point.
     void Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out);
+    // Whether Calculate3DPosition is linear in X, Y and Z before its rounding (no perspective).
+    bool ProjectsLinearly() const { return IsOrthogonal || !Is3D || !HasPerspective; }
     TRect InitWindow(TCanvas* DestCanvas, TView3DOptions* A3DOptions, TColor ABackColor, bool AIs3D,
                      const TRect& UserRect) override;
     void Projection(Integer MaxDepth, const TRect& ABounds, const TRect& ARect) override;

@@ -108,6 +108,26 @@ TPoint TDiaCanvas3D::Calc3DTPoint3D(const TPoint3D& P) {
 }
 
 void TDiaCanvas3D::Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out) {
+    if (!IsOrthogonal && Is3D && !HasPerspective) {
+        // Calc3DPos's rotated view without perspective, its rounding inlined: adding and
+        // taking away 1.5 * 2^52 rounds halves to the even integer as Round does, for every
+        // value well within the 32-bit range; the rest go the careful way.
+        constexpr double Shift = 6755399441055744.0, Quick = 1073741824.0;
+        const double z = Z - ZCenter, k = ZoomFactor;
+        for (Integer i = 0; i < Count; ++i) {
+            const double x = Xs[i] - XCenter, y = Ys[i] - YCenter;
+            const double t = z * c2 - x * s2, u = x * c2 + z * s2, v = y * c1 - s1 * t;
+            const double a = HasTilt ? (c3 * u - s3 * v) * k : u * k, b = HasTilt ? (c3 * v + s3 * u) * k : v * k;
+            if (std::fabs(a) < Quick && std::fabs(b) < Quick) {
+                Out[i] = {Integer((a + Shift) - Shift) + XCenterOffset, Integer((b + Shift) - Shift) + YCenterOffset};
+            } else {
+                Integer px = Xs[i], py = Ys[i];
+                Calc3DPos(px, py, Z);
+                Out[i] = {px, py};
+            }
+        }
+        return;
+    }
     for (Integer i = 0; i < Count; ++i) {
         Integer x = Xs[i], y = Ys[i];
         Calc3DPos(x, y, Z);

@@ -668,10 +668,104 @@ bool ClipRowByRow(const TRegion& Clip, TRowClip& Out) {
     return true;
 }
 
+// A span of a row [X0, X1) inside a polygon, cut to the clip, painted.
+inline void FillClippedSpan(TPixelSurface& S, int y, int x0, int x1, const TSpan& Row, bool Copy, const TInk& Ink) {
+    x0 = std::max(x0, Row.X0);
+    x1 = std::min(x1, Row.X1);
+    if (x1 <= x0) return;
+    if (Copy) std::fill(S.Row(y) + x0, S.Row(y) + x1, Ink.Color);
+    else PaintSpan(S, y, x0, x1, Ink);
+}
+
+// Where an edge between whole pixel corners crosses the centres' rows, as the first pixel
+// whose centre lies right of it: ceil(x - 0.5), stepped row by row in whole numbers. An
+// edge from (X0, Y0) down to (X1, Y1) crosses row y at x - 0.5 = N / D with
+// N = (2 X0 - 1) DY + (2 (y - Y0) + 1) DX and D = 2 DY, N growing by 2 DX a row; the
+// pixel is Q = ceil(N / D), kept with R = Q D - N in [0, D).
+struct TEdgeStep {
+    int Top, Bottom, Dir;
+    std::int64_t Q, R, StepQ, StepR, D;
+
+    static std::int64_t CeilDiv(std::int64_t N, std::int64_t D) { return N >= 0 ? (N + D - 1) / D : -((-N) / D); }
+    void Start(TPoint A, TPoint B, int Direction) {
+        Top = A.Y;
+        Bottom = B.Y;
+        Dir = Direction;
+        const std::int64_t dx = std::int64_t(B.X) - A.X, dy = std::int64_t(B.Y) - A.Y;
+        D = 2 * dy;
+        const std::int64_t n = (2 * std::int64_t(A.X) - 1) * dy + dx;
+        Q = CeilDiv(n, D);
+        R = Q * D - n;
+        StepQ = CeilDiv(2 * dx, D);
+        StepR = StepQ * D - 2 * dx;
+    }
+    void Next() {
+        Q += StepQ;
+        R += StepR;
+        if (R >= D) {
+            R -= D;
+            --Q;
+        }
+    }
+};
+
+// FillSmallPolygon for corners well within the 32-bit range: the crossings found in whole
+// numbers, the same pixels. A crossing's x - 0.5 is a fraction of denominator 2 DY, so
+// one that is not a whole number lies at least 1 / (2 DY) from one, far beyond the
+// rounding of the crossings in doubles; the spans between crossings that share their
+// first pixel are empty in either order.
+void FillSmallPolygonStepped(TPixelSurface& S, const TPoint* P, int N, int FillMode, const TRowClip& Clip,
+                             const TInk& Ink) {
+    TEdgeStep edges[4];
+    int count = 0, top = P[0].Y, bottom = P[0].Y;
+    for (int i = 0; i < N; ++i) {
+        const TPoint p = P[i], q = P[(i + 1) % N];
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+        if (p.Y == q.Y) continue;
+        if (p.Y < q.Y) edges[count++].Start(p, q, 1);
+        else edges[count++].Start(q, p, -1);
+    }
+    if (count == 0) return;
+    // The rows whose centres lie inside: from the top corner's row to the one above the bottom's.
+    const int first = std::max(top, Clip.Top), last = std::min(bottom, Clip.Top + int(Clip.Rows.size()));
+    for (int e = 0; e < count; ++e)
+        for (int y = edges[e].Top; y < std::min(first, edges[e].Bottom); ++y) edges[e].Next();
+    const bool copy = Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN;
+    std::pair<std::int64_t, int> xs[4];
+    for (int y = first; y < last; ++y) {
+        const TSpan& row = Clip.Rows[size_t(y - Clip.Top)];
+        int n = 0;
+        for (int e = 0; e < count; ++e) {
+            TEdgeStep& g = edges[e];
+            if (y < g.Top || y >= g.Bottom) continue;
+            const std::pair<std::int64_t, int> c{g.Q, g.Dir};
+            g.Next();
+            int k = n++;
+            for (; k > 0 && c < xs[k - 1]; --k) xs[k] = xs[k - 1];
+            xs[k] = c;
+        }
+        if (row.X1 <= row.X0) continue;
+        int wind = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            wind += xs[i].second;
+            const bool inside = FillMode == WINDING ? wind != 0 : (i % 2) == 0;
+            if (inside) FillClippedSpan(S, y, int(xs[i].first), int(xs[i + 1].first), row, copy, Ink);
+        }
+    }
+}
+
 // The row spans of a polygon of up to four corners (surface pixels), as PolygonShape
 // makes them, cut to the clip and painted straight into the surface: the same crossings
 // of the pixel centres' rows, no region.
 void FillSmallPolygon(TPixelSurface& S, const TPoint* P, int N, int FillMode, const TRowClip& Clip, const TInk& Ink) {
+    constexpr int Near = 1 << 24;
+    bool near = true;
+    for (int i = 0; i < N; ++i) near = near && std::abs(P[i].X) < Near && std::abs(P[i].Y) < Near;
+    if (near) {
+        FillSmallPolygonStepped(S, P, N, FillMode, Clip, Ink);
+        return;
+    }
     struct Edge {
         double x0, y0, x1, y1;
         int dir;
@@ -807,11 +901,19 @@ int PolygonsInOrder(HDC DC, const TColorQuad* Quads, int Count) {
         if (right < box.Left || left >= box.Right || bottom < box.Top || top >= box.Bottom) continue;
         FillSmallPolygon(surface, p, 4, fillMode, clip, fill);
         if (!outlined) continue;
+        // A band whose every row lies inside the clip's span of that row is outlined
+        // without a test a pixel.
+        bool inClip = plainPen && top >= clip.Top && bottom < clip.Top + int(clip.Rows.size());
+        for (int y = top; inClip && y <= bottom; ++y) {
+            const TSpan& row = clip.Rows[size_t(y - clip.Top)];
+            inClip = row.X0 <= left && right < row.X1;
+        }
         dash.Start();
         for (int k = 0; k < 4; ++k) {
             // A line reaching out of the clip's box is walked only where it is inside.
             const TPoint from = p[k], to = p[(k + 1) % 4];
-            if (plainPen && inside(from) && inside(to)) ClippedThinLine(surface, from, to, pixel, gapInk, dash, clip);
+            if (inClip) ThinLineInside(surface, from, to, pixel, gapInk, dash);
+            else if (plainPen && inside(from) && inside(to)) ClippedThinLine(surface, from, to, pixel, gapInk, dash, clip);
             else ThinLine(DC, from, to, ink, gap, dash);
         }
     }

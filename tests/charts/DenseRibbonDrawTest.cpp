@@ -2,7 +2,8 @@
 // the band by band drawing, for several series one behind another in the client's view
 // (rotated, small-dot pens) and in the orthogonal one, points of several colours, dark
 // slopes, a zoomed axis with lead-ins from the chart's edges, flat runs, few points with
-// wide bands, and points without a value (drawn band by band).
+// wide bands, runs of points far off the chart or just beyond its edge, and points
+// without a value (drawn band by band).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,12 +30,18 @@ struct TRibbonCase {
     bool Gap;         // a run of points without a value
     bool EachLine = true;
     Integer Perspective = 0;
+    bool Away = false;  // a long run far above or below the chart, and one that stays near it
+    int Series = 4;     // many: the slab reaches beyond the chart's corner
+    int FarFrom = -1;   // from this point on, a run of 1500 points far below the chart
 };
 
 const TColor kColours[] = {TColor(0x0000C8), TColor(0x00A000), TColor(0xC86400), TColor(0x808000)};
 const TColor kOther = TColor(0x4040F0);
 
 double RibbonValueAt(const TRibbonCase& C, int Series, int I) {
+    if (C.FarFrom >= 0 && I >= C.FarFrom && I < C.FarFrom + 1500) return -350 + I % 17;
+    if (C.Away && I >= C.Points / 4 && I < C.Points / 2) return (Series % 2 ? 450 : -350) + I % 17;
+    if (C.Away && I >= C.Points * 3 / 4 && I < C.Points * 3 / 4 + 700) return 103 + I % 5;  // just over the top
     if (C.Steps) return (I / 97 + Series) % 5 * 20 + (I % 53 == 0 ? 7 : 0);
     return 50 + 35 * std::sin(I * 0.013 + Series) + ((I * 7919 + Series * 13) % 23) - 11;
 }
@@ -55,9 +62,9 @@ std::vector<TLineSeries*> FillRibbons(TChart& Chart, const TRibbonCase& C) {
     Chart.LeftAxis()->SetMinMax(0, 100);
     if (C.Zoomed) Chart.BottomAxis()->SetMinMax(C.Points * 0.3, C.Points * 0.7);
     std::vector<TLineSeries*> all;
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < C.Series; ++s) {
         auto* series = new Series(&Chart);
-        series->SetSeriesColor(kColours[s]);
+        series->SetSeriesColor(kColours[s % 4]);
         series->SetColorEachLine(C.EachLine);
         series->LinePen()->SetWidth(C.Rotated ? 3 : 1);
         series->LinePen()->SetSmallDots(C.Rotated);
@@ -87,6 +94,11 @@ TEST(DenseRibbonDraw, BandsInBlocksCoverTheSamePixelsAsBandByBand) {
         {"orthogonal few points", false, 25, false, false, false},
         {"orthogonal zoomed steps", false, 6000, true, true, false},
         {"perspective", true, 500, false, false, false, true, 40},
+        {"client's view leaving the chart", true, 4000, false, false, false, true, 0, true},
+        {"orthogonal leaving the chart", false, 4000, false, false, false, true, 0, true},
+        {"perspective leaving the chart", true, 4000, false, false, false, true, 30, true},
+        {"client's view a slab of series", true, 1500, false, false, false, true, 0, false, 60},
+        {"orthogonal slab of series", false, 1500, false, false, false, true, 0, false, 60},
     };
     for (const TRibbonCase& c : cases) {
         TChart blocks, bands;
@@ -109,6 +121,30 @@ TEST(DenseRibbonDraw, BandsInBlocksCoverTheSamePixelsAsBandByBand) {
         EXPECT_EQ(differing, 0) << c.Name;
         EXPECT_GT(filled, 1500) << c.Name;  // the bands are there
     }
+}
+
+TEST(DenseRibbonDraw, ARunFarOffTheChartJoinsTheBandsAroundItWhereverItStarts) {
+    // Wherever the run starts among the points handed over together, the band that comes
+    // back from it starts where the run ends.
+    Integer starts = 0, failed = 0;
+    for (int from = 1017; from < 1034; ++from) {
+        const TRibbonCase c{"", true, 4000, false, false, false, true, 0, false, 1, from};
+        TChart blocks, bands;
+        FillRibbons<TLineSeries>(blocks, c);
+        FillRibbons<TBandByBandLine>(bands, c);
+        TBitmap a, b;
+        RenderChart(blocks, a);
+        RenderChart(bands, b);
+        Integer differing = 0;
+        for (Integer y = 0; y < blocks.Height(); ++y)
+            for (Integer x = 0; x < blocks.Width(); ++x) differing += PixelColor(a, x, y) != PixelColor(b, x, y);
+        ++starts;
+        if (differing != 0) {
+            ++failed;
+            ADD_FAILURE() << "run from point " << from << ": " << differing << " pixels differ";
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << starts;
 }
 
 TEST(DenseRibbonDraw, BandsThatFillOrBlendInTheirOwnWayAreDrawnOneByOne) {
