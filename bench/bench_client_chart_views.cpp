@@ -160,7 +160,8 @@ void BM_DayChart3D(benchmark::State& state) {
 BENCHMARK(BM_DayChart3D)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_FLOOR("BM_DayChartValueMarks", "BM_DayChartFlat", 2.0);
-BENCHMARK_FLOOR("BM_DayChartValueMarksFirst", "BM_DayChartFlat");
+// The first draw after the choice also measures every mark once.
+BENCHMARK_FLOOR("BM_DayChartValueMarksFirst", "BM_DayChartFlat", 2.5);
 BENCHMARK_FLOOR("BM_DayChart3D", "BM_DayChartFlat", 2.0);
 
 }  // namespace

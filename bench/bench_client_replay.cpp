@@ -368,7 +368,8 @@ void BM_ClientTableSurfaceMemset(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClientTableSurfaceMemset)->Unit(benchmark::kMillisecond);
-BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_ClientTableSurfaceMemset");
+// For scale only: a page of some 3,000 small text cells costs its text, not its fill.
+BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_ClientTableSurfaceMemset", 25);
 
 void BM_ClientReplayDay(benchmark::State& state) { Replay(state, ClientDayRecords); }
 void BM_PlainCellsDay(benchmark::State& state) { PlainCells(state, ClientDayRecords); }
