@@ -178,6 +178,9 @@ private:
     // having drawn nothing, when the series' kind, brush or points ask for the
     // point-by-point drawing.
     bool DrawDenseRibbons();
+    // Both dense ways end with the last visible point drawn as ever: it continues from
+    // the point at Index, before it.
+    void ContinueFromPoint(Integer Index);
     // Feeds the points from From up to (not with) To to the dense line; false at a gap.
     bool ReduceDenseLine(Integer From, Integer To, TDenseReducer& Reducer);
     // Draws the dense line's steps from the pen's place (PrevX, PrevY), which follows them.

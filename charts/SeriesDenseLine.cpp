@@ -219,15 +219,16 @@ bool TCustomSeries::DrawDenseLine() {
     DrawValue(F);
     if (dotted) DrawDottedSteps(canvas, steps);
     else DrawDenseSteps(canvas, steps);
-    // The last visible point continues from the point before it.
-    if (L - 1 > F) {
-        PrevX = CalcXPos(L - 1);
-        PrevY = CalcYPos(L - 1);
-        PrevOrigin = GetOriginPos(L - 1);
-        PrevColor = ValueColor(L - 1);
-    }
+    if (L - 1 > F) ContinueFromPoint(L - 1);
     DrawValue(L);
     return true;
+}
+
+void TCustomSeries::ContinueFromPoint(Integer Index) {
+    PrevX = CalcXPos(Index);
+    PrevY = CalcYPos(Index);
+    PrevOrigin = GetOriginPos(Index);
+    PrevColor = ValueColor(Index);
 }
 
 void TCustomSeries::DrawDottedSteps(TCanvas3D* Canvas, const std::vector<TDenseStep>& Steps) {

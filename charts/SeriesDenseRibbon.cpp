@@ -176,11 +176,7 @@ bool TCustomSeries::DrawDenseRibbons() {
     if (!penSet && lastFill != clNone) canvas->AssignVisiblePen(LinePen());
     // The brush as the last band leaves it.
     if (lastFill != clNone) SetCanvasBrushColor(canvas, FColorEachLine ? area : SeriesColor(), LineBrush());
-    // The last visible point continues from the point before it.
-    PrevX = CalcXPos(L - 1);
-    PrevY = CalcYPos(L - 1);
-    PrevOrigin = GetOriginPos(L - 1);
-    PrevColor = ValueColor(L - 1);
+    ContinueFromPoint(L - 1);
     DrawValue(L);
     return true;
 }
