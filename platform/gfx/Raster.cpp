@@ -693,6 +693,13 @@ struct TEdgeStep {
         Dir = Direction;
         const std::int64_t dx = std::int64_t(B.X) - A.X, dy = std::int64_t(B.Y) - A.Y;
         D = 2 * dy;
+        if (dx == 0) {
+            // Upright: every row's crossing is the first pixel right of the edge, X.
+            Q = A.X;
+            R = dy;
+            StepQ = StepR = 0;
+            return;
+        }
         const std::int64_t n = (2 * std::int64_t(A.X) - 1) * dy + dx;
         Q = CeilDiv(n, D);
         R = Q * D - n;
@@ -708,6 +715,52 @@ struct TEdgeStep {
         }
     }
 };
+
+// A polygon whose two sides from its top corner down to its bottom one both run down
+// (every convex one, and so every band of a 3-D chart's ribbon) crosses each row once on
+// either side: the span between the two crossings, which either fill mode fills, with no
+// crossings to sort. False, with nothing painted, for one that turns back up.
+bool FillMonotonePolygonStepped(TPixelSurface& S, const TPoint* P, int N, const TRowClip& Clip, const TInk& Ink) {
+    int top = 0, bottom = 0;
+    for (int i = 1; i < N; ++i) {
+        if (P[i].Y < P[top].Y) top = i;
+        if (P[i].Y > P[bottom].Y) bottom = i;
+    }
+    TEdgeStep sides[2][4];
+    int edges[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        const int step = side == 0 ? 1 : N - 1;
+        for (int i = top; i != bottom; i = (i + step) % N) {
+            const TPoint p = P[i], q = P[(i + step) % N];
+            if (q.Y < p.Y) return false;
+            if (q.Y > p.Y) sides[side][edges[side]++].Start(p, q, 1);
+        }
+    }
+    const int first = std::max(P[top].Y, Clip.Top), last = std::min(P[bottom].Y, Clip.Top + int(Clip.Rows.size()));
+    for (int side = 0; side < 2; ++side)
+        for (int e = 0; e < edges[side]; ++e)
+            for (int y = sides[side][e].Top; y < std::min(first, sides[side][e].Bottom); ++y) sides[side][e].Next();
+    const bool copy = Ink.Type == TInk::Solid && Ink.Rop == R2_COPYPEN;
+    int at[2] = {0, 0};
+    for (int y = first; y < last;) {
+        // The sides' edges follow one another down: each row lies in one edge of each,
+        // walked together to where either ends.
+        while (sides[0][at[0]].Bottom <= y) ++at[0];
+        while (sides[1][at[1]].Bottom <= y) ++at[1];
+        TEdgeStep left = sides[0][at[0]], right = sides[1][at[1]];
+        const int until = std::min({left.Bottom, right.Bottom, last});
+        for (; y < until; ++y) {
+            const std::int64_t x0 = std::min(left.Q, right.Q), x1 = std::max(left.Q, right.Q);
+            left.Next();
+            right.Next();
+            const TSpan& span = Clip.Rows[size_t(y - Clip.Top)];
+            if (span.X1 > span.X0) FillClippedSpan(S, y, int(x0), int(x1), span, copy, Ink);
+        }
+        sides[0][at[0]] = left;
+        sides[1][at[1]] = right;
+    }
+    return true;
+}
 
 // FillSmallPolygon for corners well within the 32-bit range: the crossings found in whole
 // numbers, the same pixels. A crossing's x - 0.5 is a fraction of denominator 2 DY, so
@@ -763,7 +816,7 @@ void FillSmallPolygon(TPixelSurface& S, const TPoint* P, int N, int FillMode, co
     bool near = true;
     for (int i = 0; i < N; ++i) near = near && std::abs(P[i].X) < Near && std::abs(P[i].Y) < Near;
     if (near) {
-        FillSmallPolygonStepped(S, P, N, FillMode, Clip, Ink);
+        if (!FillMonotonePolygonStepped(S, P, N, Clip, Ink)) FillSmallPolygonStepped(S, P, N, FillMode, Clip, Ink);
         return;
     }
     struct Edge {

@@ -75,6 +75,14 @@ struct DashWalker {
     }
     // Count steps at once: the pattern repeats after the sum of its lengths.
     void Skip(std::int64_t Count);
+    // One pixel on, one off (an alternate pen): each step turns the pattern over.
+    bool Alternates() const { return Pattern.size() == 2 && Pattern[0] == 1 && Pattern[1] == 1 && Left <= 1; }
+    // Count steps of an alternating pattern at once.
+    void Flip(std::int64_t Count) {
+        if (Count <= 0) return;
+        Index = (Index + size_t(Count & 1)) % 2;
+        Left = 1;
+    }
 };
 
 // The one-pixel line from a to b without b, in surface pixels, as a Bresenham walk

@@ -94,6 +94,21 @@ void StyledSteps(TPixelSurface& S, int x, int y, int sx, int sy, std::int64_t dx
                  std::int64_t Count, std::uint32_t Pixel, const std::uint32_t* Gap, DashWalker& Dash) {
     std::uint32_t* p = S.Row(y) + x;
     const std::ptrdiff_t stepY = sy * static_cast<std::ptrdiff_t>(S.Width);
+    if (Dash.Alternates()) {
+        // One pixel on, one off: the pattern turns over every step, with no state to keep
+        // but where it started; it is left as as many Steps would leave it.
+        const bool startsOn = Dash.Dash();
+        const std::uint32_t off = Gap != nullptr ? *Gap : 0;
+        for (std::int64_t k = 0; k < Count; ++k) {
+            if (((k & 1) == 0) == startsOn) *p = Pixel;
+            else if (Gap != nullptr) *p = off;
+            const std::int64_t e2 = 2 * err;
+            if (e2 > -dy) { err -= dy; p += sx; }
+            if (e2 < dx) { err += dx; p += stepY; }
+        }
+        Dash.Flip(Count);
+        return;
+    }
     for (std::int64_t k = 0; k < Count; ++k) {
         if (Dash.Dash()) *p = Pixel;
         else if (Gap != nullptr) *p = *Gap;

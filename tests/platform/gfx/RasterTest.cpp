@@ -505,9 +505,46 @@ TEST(Raster, PolyPolylineDrawsEachLineAsAPolylineOfItsOwn) {
     }
 }
 
+TEST(Raster, AnAlternatePenDotsAsItsPatternSpeltOutLonger) {
+    // One pixel on, one off, running on from segment to segment of a line and round a
+    // polygon's outline whatever their lengths and directions: the same pixels as the
+    // style of four entries that says the same, whether the gaps are painted or not and
+    // whether the lines run out of the clip or not.
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD spelt[4] = {1, 1, 1, 1};
+    const std::vector<TPoint> line = {{1, 1}, {8, 1}, {8, 6}, {2, 2}, {27, 13}, {26, 3}, {3, 10}, {3, 11}, {40, 11}};
+    const std::vector<TColorQuad> bands = {{{{3, 2}, {3, 9}, {11, 1}, {11, -4}}, RGB(200, 10, 30)},
+                                           {{{12, 8}, {12, 5}, {20, 13}, {20, 15}}, RGB(10, 200, 30)}};
+    for (bool clipped : {false, true}) {
+        for (int mode : {TRANSPARENT, OPAQUE}) {
+            TestSurface alternate(32, 16), userStyle(32, 16);
+            SelectTemp(alternate.DC, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &black, 0, nullptr));
+            SelectTemp(userStyle.DC, ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &black, 4, spelt));
+            for (HDC dc : {alternate.DC, userStyle.DC}) {
+                SetBkMode(dc, mode);
+                SetBkColor(dc, RGB(0, 0, 255));
+                if (clipped) IntersectClipRect(dc, 0, 0, 24, 12);
+                Polyline(dc, line.data(), int(line.size()));
+                Polygon(dc, line.data() + 2, 5);
+                PolygonsInOrder(dc, bands.data(), int(bands.size()));
+            }
+            EXPECT_EQ(alternate.Pixels.Pixels, userStyle.Pixels.Pixels) << clipped << " " << mode << "\n"
+                                                                        << alternate.Picture() << "\n"
+                                                                        << userStyle.Picture();
+            EXPECT_GT(alternate.CountNot(), 80) << clipped << " " << mode;
+        }
+    }
+    TestSurface dots(12, 1);
+    SelectTemp(dots.DC, ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &black, 0, nullptr));
+    SetBkMode(dots.DC, TRANSPARENT);
+    const TPoint run[3] = {{0, 0}, {5, 0}, {12, 0}};
+    Polyline(dots.DC, run, 3);
+    EXPECT_EQ(dots.Picture(), "#.#.#.#.#.#.\n");
+}
+
 TEST(Raster, PolygonsInOrderIsPolygonForEachInTurn) {
     // Thin bands, slanted and upright, crossing over each other, a figure-eight, a flat
-    // one, some running out of the clip: in their own colours and the selected pen, the
+    // one, darts, some running out of the clip: in their own colours and the selected pen, the
     // same pixels as a Polygon call for each in a solid brush of its colour with the
     // background in that colour (an opaque styled outline's gaps), whatever the pen, fill
     // mode and clip.
@@ -520,6 +557,9 @@ TEST(Raster, PolygonsInOrderIsPolygonForEachInTurn) {
         {{{18, 3}, {27, 14}, {29, 13}, {20, 2}}, RGB(90, 0, 90)},  // out of the clip
         {{{-3, 12}, {9, 17}, {10, 16}, {-2, 11}}, RGB(250, 150, 0)},
         {{{14, 8}, {15, 9}, {15, 9}, {14, 8}}, RGB(250, 150, 0)},
+        {{{16, 1}, {24, 6}, {16, 14}, {19, 6}}, RGB(0, 90, 200)},    // a dart, each side running down
+        {{{2, 3}, {8, 15}, {14, 3}, {8, 9}}, RGB(200, 0, 150)},      // a dart whose side turns back up
+        {{{17, 10}, {23, 10}, {26, 15}, {15, 15}}, RGB(60, 60, 60)},  // a flat top
     };
     LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
     const DWORD dots[2] = {0, 2};
