@@ -557,8 +557,8 @@ TEST(Raster, PolygonsInOrderIsPolygonForEachInTurn) {
         {{{18, 3}, {27, 14}, {29, 13}, {20, 2}}, RGB(90, 0, 90)},  // out of the clip
         {{{-3, 12}, {9, 17}, {10, 16}, {-2, 11}}, RGB(250, 150, 0)},
         {{{14, 8}, {15, 9}, {15, 9}, {14, 8}}, RGB(250, 150, 0)},
-        {{{16, 1}, {24, 6}, {16, 14}, {19, 6}}, RGB(0, 90, 200)},    // a dart, each side running down
-        {{{2, 3}, {8, 15}, {14, 3}, {8, 9}}, RGB(200, 0, 150)},      // a dart whose side turns back up
+        {{{16, 1}, {24, 6}, {16, 14}, {19, 6}}, RGB(0, 90, 200)},  // a dart, each side running down
+        {{{2, 3}, {8, 15}, {14, 3}, {8, 9}}, RGB(200, 0, 150)},  // a dart whose side turns back up
         {{{17, 10}, {23, 10}, {26, 15}, {15, 15}}, RGB(60, 60, 60)},  // a flat top
     };
     LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
