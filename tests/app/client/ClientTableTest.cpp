@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // The fixture brings the chart headers, which go before the control library's.
@@ -16,7 +17,9 @@
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageQueue.h"
@@ -82,6 +85,36 @@ TEST(ClientTable, ARecordFillsItsRowAndTheDevicesPoints) {
     EXPECT_EQ(d.T(0)->XLabel(0), "Режим нагрева: Вкл.\rОшибка датчика: Нет");
     EXPECT_EQ(d.RH(1)->XLabel(0), "Режим нагрева: Выкл.\rОшибка датчика: Да");
     EXPECT_EQ(d.client->NextClientRow, 2);
+}
+
+// The texts of the set points are kept from row to row: a changed set point, or a
+// changed decimal separator, shows in the next row as it is formatted anew.
+TEST(ClientTable, SetPointTextsFollowTheSetPointsAndTheDecimalSeparator) {
+    ClientDisplay d;
+    d.Apply({{2, Blue, 1, 55.5f, 30.0f, 30.0f, 20.0f}});
+    d.client->ResetClientTable();
+    TClientPollSlot& slot = *d.client->PollList[0];
+    const char separator = DecimalSeparator;
+    const Single nan = std::numeric_limits<Single>::quiet_NaN();
+    struct Step {
+        Single rhUpper, tLower;
+        char separator;
+    };
+    const Step steps[] = {{55.5f, 20.0f, ','}, {55.5f, 20.0f, ','}, {56.0f, 20.0f, ','}, {56.0f, 20.0f, '.'},
+                          {0.0f, -0.0f, '.'},  {-0.0f, 0.0f, '.'},  {nan, nan, '.'},     {nan, 19.96f, ','}};
+    Integer row = 1;
+    for (const Step& step : steps) {
+        slot.RHUpper = step.rhUpper;
+        slot.TLower = step.tLower;
+        DecimalSeparator = step.separator;
+        d.client->ClientAddMeasurement(0, {40.0f, 20.0f, RHRegulation | TRegulation}, ClientDay + row * ClientMinute,
+                                       "");
+        EXPECT_EQ(d.Cell(0, 3, row), FloatToStrF(step.rhUpper, ffFixed, 5, 1)) << "row " << row;
+        EXPECT_EQ(d.Cell(0, 4, row), FloatToStrF(30.0f, ffFixed, 5, 1)) << "row " << row;
+        EXPECT_EQ(d.Cell(0, 9, row), FloatToStrF(step.tLower, ffFixed, 5, 1)) << "row " << row;
+        ++row;
+    }
+    DecimalSeparator = separator;
 }
 
 TEST(ClientTable, AFailedDeviceReadsLinkErrorInEveryCell) {
