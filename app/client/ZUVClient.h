@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/client/ClientFixedText.h"
+#include "app/client/ClientRecordTexts.h"
 #include "app/client/Zuvclient_work.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/ListBox.h"
@@ -178,6 +178,8 @@ public:
     TDateTime TimeCellTime = 0;
     // The texts of each poll-list entry's four set points, as its rows show them.
     std::vector<std::array<TClientFixedTextMemo, 4>> SetPointTexts;
+    // The labels of the points, by the heating and sensor-error states they tell.
+    std::array<TClientPointLabelMemo, 4> PointLabels;
     // Chart state: the horizontal axes follow the data; programmatic updates of the
     // date and time edits are under way.
     Byte HorizAxisAutomatic = 1;

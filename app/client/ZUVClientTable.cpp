@@ -42,9 +42,10 @@ String TwoStateText(const TStringList* List, bool On, const char* Off, const cha
 String OffOnText(bool On) { return TwoStateText(Main_Form ? Main_Form->OffOnList.get() : nullptr, On, "Выкл.", "Вкл."); }
 String NoYesText(bool On) { return TwoStateText(Main_Form ? Main_Form->NoYesList.get() : nullptr, On, "Нет", "Да"); }
 
-String CatalogueName(TNamedRow TCatalogueRows::*Row, const char* Fallback) {
-    const String name = Main_Form ? ClientCatalogueRowName(Main_Form->CatalogueRows.*Row) : String();
-    return name.empty() ? String(Fallback) : name;
+std::string_view CatalogueName(TNamedRow TCatalogueRows::*Row, const char* Fallback) {
+    const std::string_view name =
+        Main_Form ? ClientCatalogueRowNameView(Main_Form->CatalogueRows.*Row) : std::string_view();
+    return name.empty() ? std::string_view(Fallback) : name;
 }
 
 String FixedText(Single Value) { return ClientFixedText(Value); }
@@ -64,10 +65,12 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     const Cardinal status = Sample.Status;
     const TColor colour = static_cast<TColor>(slot.Colour);
 
-    String label = CatalogueName(&TCatalogueRows::Heating, "Режим нагрева") + ": " + OffOnText(status & HeatingBit) +
-                   "\r" + CatalogueName(&TCatalogueRows::SensorError, "Ошибка датчика") + ": " +
-                   NoYesText(status & SensorErrorBit);
-    if (!Text.empty()) label = Text;
+    const bool heating = status & HeatingBit, sensorError = status & SensorErrorBit;
+    const String& label =
+        !Text.empty() ? Text
+                      : PointLabels[std::size_t(heating) * 2 + std::size_t(sensorError)].Label(
+                            CatalogueName(&TCatalogueRows::Heating, "Режим нагрева"), OffOnText(heating),
+                            CatalogueName(&TCatalogueRows::SensorError, "Ошибка датчика"), NoYesText(sensorError));
 
     const bool tDark = OutOfBand(status, TRegulationBit, slot.TRelayMode, Sample.Temperature, slot.TUpper, slot.TLower);
     const TColor tColour = tDark ? static_cast<TColor>(slot.Colour & DarkenedColourMask) : colour;
