@@ -8,6 +8,7 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
 #include "charts/canvas/DiaTextProcs.h"
+#include <algorithm>
 #include <typeinfo>
 #include "platform/rtl/StrUtils.h"
 
@@ -202,11 +203,21 @@ Integer TChartSeries::AddXY(double X, double Y, const String& Label, TColor Colo
         FColors->insert(FColors->begin() + index, Color);
     } else if (Color != clDefault) {
         FColors = std::make_unique<std::vector<TColor>>(size_t(Count() - 1), clDefault);
+        // The colours take the room the values have.
+        FColors->reserve(size_t(std::max(FXValues->Capacity(), Count())));
         FColors->insert(FColors->begin() + index, Color);
     }
     if (!Label.empty() || FLabels.Count() > 0) FLabels.InsertLabel(index, Label);
     if (!Updating()) NotifyNewValue(this, index);
     return index;
+}
+
+void TChartSeries::ReservePoints(Integer Count) {
+    if (Count <= 0) return;
+    const Integer total = this->Count() + Count;
+    for (Integer t = 0; t < FValuesList.Count(); ++t) FValuesList.Get(t)->Reserve(total);
+    if (FColors != nullptr) FColors->reserve(size_t(total));
+    FLabels.Reserve(total);
 }
 
 Integer TChartSeries::Add(double Value, const String& Label, TColor Color) {

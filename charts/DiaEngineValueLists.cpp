@@ -80,6 +80,10 @@ void TChartValueList::SetCount(Integer Value) {
     FStatsOk = false;
 }
 
+void TChartValueList::Reserve(Integer Count) {
+    if (Count > Capacity()) FValue.resize(size_t(Count));
+}
+
 void TChartValueList::Grow() {
     // By a quarter of what is held (at least the default step), and exactly that: a long
     // series does not keep twice the slots it uses.

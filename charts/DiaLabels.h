@@ -1,6 +1,7 @@
 #pragma once
 // Small collections of the chart model: a series' point labels, an axis' grid pen and
 // custom labels, and named groups of series shown and hidden together.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     String GetLabel(Integer Index) const;
     void SetLabel(Integer Index, const String& Text);
     void InsertLabel(Integer Index, const String& Text);
+    // Room for Count labels in all.
+    void Reserve(Integer Count) { FItems.reserve(size_t(std::max<Integer>(Count, 0))); }
     void DeleteLabel(Integer Index);
     // The first label equal to Text (ignoring letter case unless CaseSensitive); -1.
     Integer IndexOfLabel(const String& Text, bool CaseSensitive = true) const;

@@ -199,6 +199,8 @@ public:
     virtual Integer AddNull(const String& Label = "");
     virtual Integer AddNullXY(double X, double Y, const String& Label = "");
     virtual Integer AddXY(double X, double Y, const String& Label = "", TColor Color = clDefault);
+    // Room for Count more points, so that adding them grows no list of the series.
+    void ReservePoints(Integer Count);
     virtual bool AssociatedToAxis(TChartAxis* Axis);
     virtual void Clear();
     virtual Integer CountLegendItems() { return Count(); }

@@ -29,6 +29,8 @@ public:
 
     Integer Count() const;
     void SetCount(Integer Value);
+    // Room for Count values in all, so that adding up to them grows nothing.
+    void Reserve(Integer Count);
     // The slots held, used or not.
     Integer Capacity() const { return Integer(FValue.size()); }
     double Value(Integer Index) const { return FValue[size_t(Index)]; }

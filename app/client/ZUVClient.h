@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/client/ClientRecordTexts.h"
 #include "app/client/Zuvclient_work.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/ListBox.h"
@@ -175,6 +176,10 @@ public:
     // the row's time cell is written once for them all (row 0: none written).
     Integer TimeCellRow = 0;
     TDateTime TimeCellTime = 0;
+    // The texts of each poll-list entry's four set points, as its rows show them.
+    std::vector<std::array<TClientFixedTextMemo, 4>> SetPointTexts;
+    // The labels of the points, by the heating and sensor-error states they tell.
+    std::array<TClientPointLabelMemo, 4> PointLabels;
     // Chart state: the horizontal axes follow the data; programmatic updates of the
     // date and time edits are under way.
     Byte HorizAxisAutomatic = 1;

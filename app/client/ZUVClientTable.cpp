@@ -42,12 +42,13 @@ String TwoStateText(const TStringList* List, bool On, const char* Off, const cha
 String OffOnText(bool On) { return TwoStateText(Main_Form ? Main_Form->OffOnList.get() : nullptr, On, "Выкл.", "Вкл."); }
 String NoYesText(bool On) { return TwoStateText(Main_Form ? Main_Form->NoYesList.get() : nullptr, On, "Нет", "Да"); }
 
-String CatalogueName(TNamedRow TCatalogueRows::*Row, const char* Fallback) {
-    const String name = Main_Form ? ClientCatalogueRowName(Main_Form->CatalogueRows.*Row) : String();
-    return name.empty() ? String(Fallback) : name;
+std::string_view CatalogueName(TNamedRow TCatalogueRows::*Row, const char* Fallback) {
+    const std::string_view name =
+        Main_Form ? ClientCatalogueRowNameView(Main_Form->CatalogueRows.*Row) : std::string_view();
+    return name.empty() ? std::string_view(Fallback) : name;
 }
 
-String FixedText(Single Value) { return FloatToStrF(Value, ffFixed, 5, 1); }
+String FixedText(Single Value) { return ClientFixedText(Value); }
 
 // A point out of its regulated band is darker.
 bool OutOfBand(Cardinal Status, Cardinal RegulationBit, Byte RelayMode, Single Value, Single Upper, Single Lower) {
@@ -64,10 +65,12 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     const Cardinal status = Sample.Status;
     const TColor colour = static_cast<TColor>(slot.Colour);
 
-    String label = CatalogueName(&TCatalogueRows::Heating, "Режим нагрева") + ": " + OffOnText(status & HeatingBit) +
-                   "\r" + CatalogueName(&TCatalogueRows::SensorError, "Ошибка датчика") + ": " +
-                   NoYesText(status & SensorErrorBit);
-    if (!Text.empty()) label = Text;
+    const bool heating = status & HeatingBit, sensorError = status & SensorErrorBit;
+    const String& label =
+        !Text.empty() ? Text
+                      : PointLabels[std::size_t(heating) * 2 + std::size_t(sensorError)].Label(
+                            CatalogueName(&TCatalogueRows::Heating, "Режим нагрева"), OffOnText(heating),
+                            CatalogueName(&TCatalogueRows::SensorError, "Ошибка датчика"), NoYesText(sensorError));
 
     const bool tDark = OutOfBand(status, TRegulationBit, slot.TRelayMode, Sample.Temperature, slot.TUpper, slot.TLower);
     const TColor tColour = tDark ? static_cast<TColor>(slot.Colour & DarkenedColourMask) : colour;
@@ -94,16 +97,19 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     if (Text.empty()) {
         const bool regulated = (status & (RHRegulationBit | TRegulationBit)) != 0;
         const String none = "----";
+        if (SetPointTexts.size() <= static_cast<std::size_t>(Entry))
+            SetPointTexts.resize(static_cast<std::size_t>(Entry) + 1);
+        std::array<TClientFixedTextMemo, 4>& setPoints = SetPointTexts[static_cast<std::size_t>(Entry)];
         cells[0] = FixedText(Sample.Humidity);
         cells[1] = OffOnText(status & RHRegulationBit);
         cells[2] = regulated ? OffOnText(status & RHRelayBit) : none;
-        cells[3] = regulated ? FixedText(slot.RHUpper) : none;
-        cells[4] = regulated ? FixedText(slot.RHLower) : none;
+        cells[3] = regulated ? setPoints[0].Text(slot.RHUpper) : none;
+        cells[4] = regulated ? setPoints[1].Text(slot.RHLower) : none;
         cells[5] = FixedText(Sample.Temperature);
         cells[6] = OffOnText(status & TRegulationBit);
         cells[7] = regulated ? OffOnText(status & TRelayBit) : none;
-        cells[8] = regulated ? FixedText(slot.TUpper) : none;
-        cells[9] = regulated ? FixedText(slot.TLower) : none;
+        cells[8] = regulated ? setPoints[2].Text(slot.TUpper) : none;
+        cells[9] = regulated ? setPoints[3].Text(slot.TLower) : none;
         cells[10] = OffOnText(status & HeatingBit);
         cells[11] = NoYesText(status & SensorErrorBit);
     } else {
@@ -177,7 +183,13 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
 
     // A file's device count matches its poll list; one that does not is shown as far as both go.
     const Integer devices = std::min(Archive.DeviceCount, PollListCount);
-    for (Integer j = 0; j < devices; ++j) AnnotateColumnHints(j, *PollList[static_cast<std::size_t>(j)]);
+    for (Integer j = 0; j < devices; ++j) {
+        const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(j)];
+        AnnotateColumnHints(j, slot);
+        // The series take room for the whole archive at once, not step by step.
+        for (TChartSeries* series : {slot.RHSeries, slot.TSeries})
+            if (series != nullptr) series->ReservePoints(static_cast<Integer>(records));
+    }
     for (std::size_t r = 0; r < records; ++r) {
         wait.Step(static_cast<Int64>(r));
         const TClientArchiveRecord& record = Archive.Records[r];

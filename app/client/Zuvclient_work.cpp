@@ -176,12 +176,14 @@ std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool
     return names;
 }
 
-String ClientCatalogueRowName(const TNamedRow& Row) {
-    if (Main_Form == nullptr || Row.Slot < 0) return "";
+String ClientCatalogueRowName(const TNamedRow& Row) { return String(ClientCatalogueRowNameView(Row)); }
+
+std::string_view ClientCatalogueRowNameView(const TNamedRow& Row) {
+    if (Main_Form == nullptr || Row.Slot < 0) return {};
     const TParameterSlot& slot = Main_Form->ParameterSlots[Row.Slot];
     if (slot.Float) return slot.Float->Name;
     if (slot.Int) return slot.Int->Name;
-    return "";
+    return {};
 }
 
 TClientSampleRow TClientSampleStore::Take(std::size_t Count) {

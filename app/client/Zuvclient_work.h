@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/ConnectionMode.h"
@@ -100,6 +101,8 @@ std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool
 
 // The caption of a row of the configurator's parameter catalogue ("" when it has none).
 String ClientCatalogueRowName(const TNamedRow& Row);
+// The same caption without a copy: valid while the catalogue stays as it is.
+std::string_view ClientCatalogueRowNameView(const TNamedRow& Row);
 
 // Builds a client settings block from the connection window's scan list and hands it to
 // the client; with nothing usable found, says so.

@@ -5,6 +5,7 @@
 #include "charts/DiaFunction.h"
 #include "charts/DiaSeries.h"
 #include "charts/canvas/DiaPalette.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 
@@ -57,6 +58,35 @@ TEST(ChartSeries, AddXYKeepsXOrderAndVetoes) {
     const Integer n = s.AddNullXY(9, 0);
     EXPECT_TRUE(s.IsNull(n));
     EXPECT_FALSE(s.IsNull(0));
+}
+
+// Room taken ahead for the points to come holds them as a series without it does, and
+// grows nothing while they come.
+TEST(ChartSeries, ReservedPointsGoInAsUnreservedOnes) {
+    TChartSeries plain(nullptr), reserved(nullptr);
+    const Integer more = 2500;
+    for (TChartSeries* s : {&plain, &reserved}) s->AddXY(-1, 0, "first", clDefault);
+    reserved.ReservePoints(more);
+    const Integer capacity = reserved.XValues()->Capacity();
+    EXPECT_GE(capacity, 1 + more);
+    for (Integer t = 0; t < more; ++t) {
+        // Now and then a point out of X order, a colour of its own and a label.
+        const double x = t % 7 == 3 ? t - 2.5 : t;
+        const TColor colour = t % 5 == 0 ? clRed : clDefault;
+        const String label = t % 3 == 0 ? "p" + IntToStr(t % 4) : "";
+        for (TChartSeries* s : {&plain, &reserved}) s->AddXY(x, t * 0.5, label, colour);
+    }
+    EXPECT_EQ(reserved.XValues()->Capacity(), capacity) << "no list grew";
+    ASSERT_EQ(reserved.Count(), plain.Count());
+    for (Integer t = 0; t < plain.Count(); ++t) {
+        EXPECT_EQ(reserved.XValue(t), plain.XValue(t)) << t;
+        EXPECT_EQ(reserved.YValue(t), plain.YValue(t)) << t;
+        EXPECT_EQ(reserved.InternalColor(t), plain.InternalColor(t)) << t;
+        EXPECT_EQ(reserved.XLabel(t), plain.XLabel(t)) << t;
+    }
+    reserved.ReservePoints(0);
+    reserved.ReservePoints(-5);
+    EXPECT_EQ(reserved.XValues()->Capacity(), capacity);
 }
 
 TEST(ChartSeries, ColoursAreMadeOnlyWhenNeeded) {

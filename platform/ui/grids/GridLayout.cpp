@@ -6,6 +6,7 @@
 #include "platform/ui/grids/Grids.h"
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/Windows.h"
 
 namespace {
 
@@ -355,7 +356,9 @@ void TCustomGrid::ChangeGridOrientation(bool RightToLeftOrientation) {
 // Invalidation
 
 void TCustomGrid::InvalidateRect(const TGridRect& ARect) {
-    if (!HandleAllocated()) return;
+    // A grid out of sight, or with its drawing held off, has nothing to mark: it paints
+    // whole when it shows or draws again.
+    if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
     TGridRect r{std::max(ARect.Left, 0), std::max(ARect.Top, 0), std::min(ARect.Right, FColCount - 1),
                 std::min(ARect.Bottom, FRowCount - 1)};
     if (r.Left > r.Right || r.Top > r.Bottom) return;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // The fixture brings the chart headers, which go before the control library's.
 #include "tests/app/client/ClientDisplayFixture.h"
 
+#include "app/Main.h"
 #include "app/WaitMsg.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
@@ -16,7 +18,9 @@
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageQueue.h"
@@ -82,6 +86,55 @@ TEST(ClientTable, ARecordFillsItsRowAndTheDevicesPoints) {
     EXPECT_EQ(d.T(0)->XLabel(0), "Режим нагрева: Вкл.\rОшибка датчика: Нет");
     EXPECT_EQ(d.RH(1)->XLabel(0), "Режим нагрева: Выкл.\rОшибка датчика: Да");
     EXPECT_EQ(d.client->NextClientRow, 2);
+}
+
+// The texts of the set points and the points' labels are kept from row to row: a
+// changed set point, decimal separator, state or word shows in the next row as it is
+// made anew.
+TEST(ClientTable, KeptTextsFollowWhatTheyAreMadeOf) {
+    ClientDisplay d;
+    d.Apply({{2, Blue, 1, 55.5f, 30.0f, 30.0f, 20.0f}});
+    d.client->ResetClientTable();
+    TClientPollSlot& slot = *d.client->PollList[0];
+    TStringList& offOn = *Main_Form->OffOnList;
+    const char separator = DecimalSeparator;
+    const String on = offOn.Strings(1);
+    const Single nan = std::numeric_limits<Single>::quiet_NaN();
+    struct Step {
+        Single rhUpper, tLower;
+        char separator;
+        Cardinal bits;
+        const char* on;
+    };
+    const Step steps[] = {
+        {55.5f, 20.0f, ',', 0, "Вкл."},
+        {55.5f, 20.0f, ',', 0, "Вкл."},
+        {56.0f, 20.0f, ',', Heating, "Вкл."},
+        {56.0f, 20.0f, '.', Heating, "Вкл."},
+        {0.0f, -0.0f, '.', Heating, "Да!"},
+        {-0.0f, 0.0f, '.', SensorError, "Да!"},
+        {nan, nan, '.', Heating | SensorError, "Вкл."},
+        {nan, 19.96f, ',', Heating | SensorError, "Вкл."},
+    };
+    Integer row = 1;
+    for (const Step& step : steps) {
+        slot.RHUpper = step.rhUpper;
+        slot.TLower = step.tLower;
+        DecimalSeparator = step.separator;
+        offOn.SetStrings(1, step.on);
+        const Cardinal status = RHRegulation | TRegulation | step.bits;
+        d.client->ClientAddMeasurement(0, {40.0f, 20.0f, status}, ClientDay + row * ClientMinute, "");
+        EXPECT_EQ(d.Cell(0, 3, row), FloatToStrF(step.rhUpper, ffFixed, 5, 1)) << "row " << row;
+        EXPECT_EQ(d.Cell(0, 4, row), FloatToStrF(30.0f, ffFixed, 5, 1)) << "row " << row;
+        EXPECT_EQ(d.Cell(0, 9, row), FloatToStrF(step.tLower, ffFixed, 5, 1)) << "row " << row;
+        const String label = String("Режим нагрева: ") + (step.bits & Heating ? step.on : "Выкл.") +
+                             "\rОшибка датчика: " + (step.bits & SensorError ? "Да" : "Нет");
+        EXPECT_EQ(d.T(0)->XLabel(row - 1), label) << "row " << row;
+        EXPECT_EQ(d.RH(0)->XLabel(row - 1), label) << "row " << row;
+        ++row;
+    }
+    offOn.SetStrings(1, on);
+    DecimalSeparator = separator;
 }
 
 TEST(ClientTable, AFailedDeviceReadsLinkErrorInEveryCell) {
