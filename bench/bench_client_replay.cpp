@@ -44,11 +44,23 @@ size_t HeapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
-const TClientArchive& ArchiveOf(Integer Records) {
+std::unique_ptr<TClientArchive>& StoredArchive(Integer Records) {
     static std::unique_ptr<TClientArchive> hour, day;
-    auto& a = Records == ClientHourRecords ? hour : day;
+    return Records == ClientHourRecords ? hour : day;
+}
+
+const TClientArchive& ArchiveOf(Integer Records) {
+    auto& a = StoredArchive(Records);
     if (a == nullptr) a = ClientScaleArchive(Records);
     return *a;
+}
+
+// The benchmarks run in random order: before an hour's figures the day's archive (about
+// 50 MB) is let go, so that the hour's resident memory does not hold it when the day's
+// benchmarks happened to run first.
+void LetGoOfDayArchive() {
+    StoredArchive(ClientDayRecords).reset();
+    malloc_trim(0);
 }
 
 double CellsOf(Integer Records) { return static_cast<double>(Records) * (ClientColumnsPerDevice * ClientDeviceCount + 1); }
@@ -93,6 +105,7 @@ double HourThroughRowRoutine(TZUVClient_Form& Client) {
 
 void Replay(benchmark::State& state, Integer Records) {
     TZUVClient_Form& client = StartedBenchClient();
+    if (Records == ClientHourRecords) LetGoOfDayArchive();
     const TClientArchive& archive = ArchiveOf(Records);
     double heap = 0, series = 0, resident = 0, hour = 0;
     for (auto _ : state) {
@@ -159,6 +172,7 @@ std::vector<TPlainCell> PlainCellsOf(const TClientArchive& archive, Integer Reco
 
 void PlainCells(benchmark::State& state, Integer Records) {
     TZUVClient_Form& client = StartedBenchClient();  // the same format settings as the replay's
+    if (Records == ClientHourRecords) LetGoOfDayArchive();
     const TClientArchive& archive = ArchiveOf(Records);
     double heap = 0, resident = 0;
     for (auto _ : state) {
