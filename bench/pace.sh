@@ -15,7 +15,8 @@
 #   and the program's CPU per transaction, beside that plain C client making the
 #   same probe, connection, request and reply with a 10 ms sleep after each, as the
 #   dispatch timer paces them (a process woken for each transaction pays more for it
-#   than one making them back to back; goal <= 1.5 x it). The CPU totals and counts
+#   than one making them back to back; goal <= 1.5 x it), run half right before the
+#   program's window and half right after it. The CPU totals and counts
 #   behind the idle and per-transaction figures are printed before them;
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
@@ -182,6 +183,11 @@ idle_floor=$("$work/idle_floor" 10 "$seconds" | awk '{print $1}')
 row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "< 1 %" \
     "$(awk -v a="$idle" 'BEGIN {print (a >= 1) ? 1 : 0}')"
 
+# The paced plain client runs about half as long as the program's window right before
+# it and half right after: the load of a shared machine, which moves a CPU figure by a
+# factor of two within minutes, weighs on both alike.
+floor_count=$((seconds * 45))
+read -r floor_before rate_before < <("$work/tcp_floor" "$port" "$floor_count" 10)
 start_polling
 sleep 1
 c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
@@ -196,8 +202,10 @@ per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1
 echo "pace: polling: $((c1 - c0)) ns of CPU for $count transactions in $((t1 - t0)) ms"
 stop_program
 read -r _ floor_rate < <("$work/tcp_floor" "$port" 500)
-read -r floor paced_rate < <("$work/tcp_floor" "$port" 300 10)
-floor=$(awk -v f="$floor" 'BEGIN {printf "%.3f", f}')
+read -r floor_after rate_after < <("$work/tcp_floor" "$port" "$floor_count" 10)
+echo "pace: plain client, $floor_count transactions each: $floor_before ms before, $floor_after ms after"
+floor=$(awk -v a="$floor_before" -v b="$floor_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
+paced_rate=$(awk -v a="$rate_before" -v b="$rate_after" 'BEGIN {printf "%.1f", (a + b) / 2}')
 with_replies=$(awk -v k="$rows" -v r="$floor_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * (10 + 1000 / r) + 10) : 0}')
 row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" ">= 0.95" \
     "$(awk -v a="$rate" -v b="$with_replies" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
