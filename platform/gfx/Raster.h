@@ -50,6 +50,12 @@ TInk BrushInk(HDC DC, HBRUSH Brush, int Rop);
 // The brush for an argument that may be a system colour index + 1.
 HBRUSH ResolveBrush(HBRUSH Brush);
 
+// Dash and gap lengths, in pixels, of a pen style; empty for solid lines.
+std::vector<int> DashPattern(const TPenObject& pen, int width);
+// The device width of the selected pen; 1 for cosmetic pens.
+int PenWidth(HDC DC);
+bool PenIsNull(HDC DC);
+
 // Walks a styled line pixel by pixel: which pixels are dashes and which are gaps, the
 // pattern running on from one segment to the next.
 struct DashWalker {
