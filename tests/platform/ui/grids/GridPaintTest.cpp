@@ -83,6 +83,31 @@ TEST_F(GridTest, CellsInvalidatedApartDrawOnlyThemselvesAndTheirNeighbours) {
     }
 }
 
+// Cells changed while the grid cannot be seen mark nothing then; they are drawn when the
+// grid shows again, whether the grid itself or its form was hidden.
+TEST_F(GridTest, CellsChangedOutOfSightAreDrawnWhenTheGridShows) {
+    const std::function<void(bool)> hide[] = {
+        [this](bool Hidden) { grid->SetVisible(!Hidden); },
+        [this](bool Hidden) { Hidden ? form->Hide() : form->Show(); },
+    };
+    for (size_t k = 0; k < std::size(hide); ++k) {
+        SCOPED_TRACE(k);
+        hide[k](true);
+        app.RunUntilIdle();
+        grid->Drawn.clear();
+        grid->SetCells(2, 3, "changed");
+        grid->SetCells(4, 6, "changed");
+        app.RunUntilIdle();
+        EXPECT_TRUE(grid->Drawn.empty());
+        hide[k](false);
+        app.RunUntilIdle();
+        std::set<std::pair<int, int>> seen;
+        for (auto& [cell, state] : grid->Drawn) seen.emplace(cell.X, cell.Y);
+        EXPECT_TRUE(seen.count({2, 3}));
+        EXPECT_TRUE(seen.count({4, 6}));
+    }
+}
+
 TEST_F(GridTest, DefaultDrawingShowsLinesSelectionAndTheFocusedCell) {
     grid->SetSelection({2, 3, 3, 4});
     app.RunUntilIdle();
