@@ -128,6 +128,26 @@ void TBaseGrid::PutSharedRecord(int ACol, int ARow, TCellProperties* Record) {
     SetGridObject(ACol, ARow, Record);
 }
 
+void TBaseGrid::SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
+                                 std::span<TCellProperties* const> Records) {
+    constexpr std::size_t MaxRun = 64;
+    if (FirstCol < 0 || ARow < 0 || Records.size() > MaxRun || !RowEmptyFrom(FirstCol, ARow) ||
+        (FLastRowIsFooter && ARow == RowCount() - 1)) {
+        for (std::size_t i = 0; i < Texts.size(); ++i)
+            SetCellEx(FirstCol + static_cast<int>(i), ARow, String(Texts[i]));
+        for (std::size_t i = 0; i < Records.size(); ++i)
+            PutSharedRecord(FirstCol + static_cast<int>(i), ARow, Records[i]);
+        return;
+    }
+    // Cells holding nothing have no record to lead their text to a base cell or to free.
+    TObject* objects[MaxRun];
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        objects[i] = Records[i];
+        if (Records[i] != nullptr) FRecordCols = std::max(FRecordCols, FirstCol + static_cast<int>(i) + 1);
+    }
+    SetCellRun(FirstCol, ARow, Texts, {objects, Records.size()});
+}
+
 void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
     TCellProperties* old = CellRecord(ACol, ARow);
     if (old == Value) return;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "grid/BaseGridCellProperties.h"
@@ -173,6 +174,11 @@ protected:
     TCellProperties* KeepSharedRecord(std::unique_ptr<TCellProperties> Record);
     // Puts a shared record in a plain cell or one that shares a record.
     void PutSharedRecord(int ACol, int ARow, TCellProperties* Record);
+    // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and the shared Records,
+    // as SetCellEx and PutSharedRecord column by column do; in one step where the row holds
+    // nothing from FirstCol on.
+    void SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
+                          std::span<TCellProperties* const> Records);
     // The cell's own copy of the shared record Shared, with the objects a descendant hangs
     // on shared records copied too.
     virtual TCellProperties* CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow);

@@ -33,6 +33,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -615,6 +617,11 @@ public:
     // The cell's comment (in the grid's comment colour) and then its background colour,
     // as AddComment and SetColors one after the other, in one step.
     void SetCommentAndColor(int ACol, int ARow, const String& Text, TColor Brush);
+    // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts, each with its comment and
+    // background, as SetCells and SetCommentAndColor column by column do: a table filled
+    // row by row writes each row's cells in runs.
+    void SetCellsWithCommentAndColor(int FirstCol, int ARow, std::span<const std::string_view> Texts,
+                                     std::span<const std::string_view> Comments, std::span<const TColor> Brushes);
     bool IsComment(int ACol, int ARow, String& Text);
     bool RemoveComment(int ACol, int ARow);
     void AddMarker(int ACol, int ARow, int From, int Length);
@@ -1059,7 +1066,15 @@ private:
     // The shared record of Key, made when new; null when the grid shares no more. ACol,
     // the column of the cell that takes it, keeps the column's last two records at hand:
     // a table's cells are set row by row, each column's alike.
-    TCellProperties* SharedRecordOf(const TSharedCellView& Key, int ACol = -1);
+    TCellProperties* SharedRecordOf(const TSharedCellView& Key, int ACol = -1) {
+        // Mostly the column's latest: checked here, before any call.
+        if (ACol >= 0 && static_cast<std::size_t>(ACol) < FSharedByColumn.size())
+            for (const TSharedColumnRecent<TSharedCellEntry>& r : FSharedByColumn[static_cast<std::size_t>(ACol)])
+                if (r.Holds(Key)) return r.Record;
+        return FindSharedRecord(Key, ACol);
+    }
+    // SharedRecordOf past the column's last two records.
+    TCellProperties* FindSharedRecord(const TSharedCellView& Key, int ACol);
     using TSharedCellEntry = std::pair<const TSharedCellKey, TCellProperties*>;
     std::unordered_map<TSharedCellKey, TCellProperties*, TSharedCellHash, TSharedCellEqual> FSharedCells;
     // Per column, the entries of FSharedCells it took last, the latest first (entries stay

@@ -353,6 +353,38 @@ void TRedIzevozUvuv::SetCommentAndColor(int ACol, int ARow, const String& Text, 
     SetColors(ACol, ARow, Brush);
 }
 
+void TRedIzevozUvuv::SetCellsWithCommentAndColor(int FirstCol, int ARow, std::span<const std::string_view> Texts,
+                                                 std::span<const std::string_view> Comments,
+                                                 std::span<const TColor> Brushes) {
+    constexpr std::size_t MaxRun = 64;
+    const std::size_t n = Texts.size();
+    // Cells holding nothing yet take a shared record each, with their texts, in one step.
+    TCellProperties* records[MaxRun];
+    bool empty = FirstCol >= 0 && ARow >= 0 && n <= MaxRun && Comments.size() == n && Brushes.size() == n &&
+                 RowEmptyFrom(FirstCol, ARow);
+    for (std::size_t i = 0; empty && i < n; ++i) {
+        const TSharedCellView key{Brushes[i], true, GridCommentColor, Comments[i]};
+        records[i] = SharedRecordOf(key, FirstCol + static_cast<int>(i));
+        empty = records[i] != nullptr;
+    }
+    if (!empty) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const int col = FirstCol + static_cast<int>(i);
+            SetCells(col, ARow, String(Texts[i]));
+            SetCommentAndColor(col, ARow, String(Comments[i]), Brushes[i]);
+        }
+        return;
+    }
+    SetSharedCellRun(FirstCol, ARow, Texts, {records, n});
+    if (!HandleAllocated() || !IsWindowVisible(Handle())) return;  // nothing is marked to repaint
+    for (std::size_t i = 0; i < n; ++i) {
+        const int col = FirstCol + static_cast<int>(i);
+        RepaintCell(col, ARow);
+        if (DisplColIndex(col) != col) RepaintCell(DisplColIndex(col), ARow);
+        if (RemapColInv(col) != col) RepaintCell(RemapColInv(col), ARow);
+    }
+}
+
 bool TRedIzevozUvuv::IsComment(int ACol, int ARow, String& Text) {
     TCellGraphic* G = GetCellGraphic(ACol, ARow);
     if (G == nullptr || G->CellType() != ctComment) return false;

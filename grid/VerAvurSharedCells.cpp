@@ -23,13 +23,11 @@ bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) 
     return true;
 }
 
-TCellProperties* TRedIzevozUvuv::SharedRecordOf(const TSharedCellView& Key, int ACol) {
+TCellProperties* TRedIzevozUvuv::FindSharedRecord(const TSharedCellView& Key, int ACol) {
     std::array<TSharedColumnRecent<TSharedCellEntry>, 2>* recent = nullptr;
     if (ACol >= 0 && ACol < ColCount()) {
         if (FSharedByColumn.size() <= std::size_t(ACol)) FSharedByColumn.resize(std::size_t(ColCount()));
         recent = &FSharedByColumn[std::size_t(ACol)];
-        for (const TSharedColumnRecent<TSharedCellEntry>& r : *recent)
-            if (r.Holds(Key)) return r.Record;
     }
     // The latest goes first; the other one it had stays second.
     auto remember = [recent](const TSharedCellEntry& E) {

@@ -35,12 +35,17 @@ constexpr Cardinal HeatingBit = 1 << 0, SensorErrorBit = 1 << 2, RHRegulationBit
                    TRegulationBit = 1 << 5, TRelayBit = 1 << 6, LinkErrorBit = 1 << 7;
 
 // An entry of one of the configurator's two-entry lists ("Выкл."/"Вкл.", "Нет"/"Да").
-String TwoStateText(const TStringList* List, bool On, const char* Off, const char* OnText) {
-    if (List != nullptr && List->Count() >= 2) return List->Strings(On ? 1 : 0);
+// The text as the list keeps it: valid while the list stays as it is.
+std::string_view TwoStateText(const TStringList* List, bool On, const char* Off, const char* OnText) {
+    if (List != nullptr && List->Count() >= 2) return List->StringRef(On ? 1 : 0);
     return On ? OnText : Off;
 }
-String OffOnText(bool On) { return TwoStateText(Main_Form ? Main_Form->OffOnList.get() : nullptr, On, "Выкл.", "Вкл."); }
-String NoYesText(bool On) { return TwoStateText(Main_Form ? Main_Form->NoYesList.get() : nullptr, On, "Нет", "Да"); }
+std::string_view OffOnText(bool On) {
+    return TwoStateText(Main_Form ? Main_Form->OffOnList.get() : nullptr, On, "Выкл.", "Вкл.");
+}
+std::string_view NoYesText(bool On) {
+    return TwoStateText(Main_Form ? Main_Form->NoYesList.get() : nullptr, On, "Нет", "Да");
+}
 
 std::string_view CatalogueName(TNamedRow TCatalogueRows::*Row, const char* Fallback) {
     const std::string_view name =
@@ -93,19 +98,24 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     const Integer row = NextClientRow;
     const Integer first = ClientColumnsPerDevice * Entry + 1;
-    String cells[ClientColumnsPerDevice];
+    // The cells' texts, each where it is kept: the numbers measured here, the rest in the
+    // catalogue's lists, the set points' texts and the constants.
+    std::string_view cells[ClientColumnsPerDevice];
+    String humidity, temperature;
     if (Text.empty()) {
         const bool regulated = (status & (RHRegulationBit | TRegulationBit)) != 0;
-        const String none = "----";
+        const std::string_view none = "----";
         if (SetPointTexts.size() <= static_cast<std::size_t>(Entry))
             SetPointTexts.resize(static_cast<std::size_t>(Entry) + 1);
         std::array<TClientFixedTextMemo, 4>& setPoints = SetPointTexts[static_cast<std::size_t>(Entry)];
-        cells[0] = FixedText(Sample.Humidity);
+        humidity = FixedText(Sample.Humidity);
+        cells[0] = humidity;
         cells[1] = OffOnText(status & RHRegulationBit);
         cells[2] = regulated ? OffOnText(status & RHRelayBit) : none;
         cells[3] = regulated ? setPoints[0].Text(slot.RHUpper) : none;
         cells[4] = regulated ? setPoints[1].Text(slot.RHLower) : none;
-        cells[5] = FixedText(Sample.Temperature);
+        temperature = FixedText(Sample.Temperature);
+        cells[5] = temperature;
         cells[6] = OffOnText(status & TRegulationBit);
         cells[7] = regulated ? OffOnText(status & TRelayBit) : none;
         cells[8] = regulated ? setPoints[2].Text(slot.TUpper) : none;
@@ -113,23 +123,24 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
         cells[10] = OffOnText(status & HeatingBit);
         cells[11] = NoYesText(status & SensorErrorBit);
     } else {
-        std::fill(std::begin(cells), std::end(cells), String(ClientLinkErrorText));
+        std::fill(std::begin(cells), std::end(cells), std::string_view(ClientLinkErrorText));
     }
     if (row != TimeCellRow || Time != TimeCellTime) {
         grid.SetCells(0, row, FormatDateTime(ShortDateFormat + " " + LongTimeFormat, Time));
         TimeCellRow = row;
         TimeCellTime = Time;
     }
-    static const String noHint;
+    std::string_view hints[ClientColumnsPerDevice];
+    TColor backgrounds[ClientColumnsPerDevice];
     for (Integer k = 0; k < ClientColumnsPerDevice; ++k) {
-        const Integer col = first + k;
-        grid.SetCells(col, row, cells[k]);
-        // The cell store keeps one record for the cells of a column alike in hint and colour.
         const std::size_t hint = static_cast<std::size_t>(first - 1 + k);
-        TColor background = colour;
-        if ((k == 2 && rhDark) || (k == 7 && tDark)) background = static_cast<TColor>(slot.Colour & DarkenedColourMask);
-        grid.SetCommentAndColor(col, row, hint < ColumnHints.size() ? ColumnHints[hint] : noHint, background);
+        if (hint < ColumnHints.size()) hints[k] = ColumnHints[hint];
+        backgrounds[k] = colour;
+        if ((k == 2 && rhDark) || (k == 7 && tDark))
+            backgrounds[k] = static_cast<TColor>(slot.Colour & DarkenedColourMask);
     }
+    // The cell store keeps one record for the cells of a column alike in hint and colour.
+    grid.SetCellsWithCommentAndColor(first, row, cells, hints, backgrounds);
 
     if (Entry != PollListCount - 1) return;
     if (block.TableFilterOn == 1 && RecordFilterState == 0) {

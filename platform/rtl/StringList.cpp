@@ -383,7 +383,9 @@ void TStringList::Exchange(int Index1, int Index2) {
     Changed();
 }
 
-String TStringList::Get(int Index) const {
+String TStringList::Get(int Index) const { return StringRef(Index); }
+
+const String& TStringList::StringRef(int Index) const {
     CheckIndex(Index);
     return FList[static_cast<size_t>(Index)].Text;
 }

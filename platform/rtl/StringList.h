@@ -104,6 +104,8 @@ public:
     ~TStringList() override;
 
     int Count() const override { return static_cast<int>(FList.size()); }
+    // The line at Index as the list keeps it, without a copy: valid until the list changes.
+    const String& StringRef(int Index) const;
     int Add(const String& S) override;
     int AddObject(const String& S, TObject* AObject) override;
     void Insert(int Index, const String& S) override;

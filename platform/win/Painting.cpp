@@ -98,6 +98,15 @@ void Accumulate(TWindow& w, const TRect& r, bool erase) {
     if (erase) w.NeedsErase = true;
 }
 
+// Whether rectangle r waits already, with the erasing asked for: adding it again would
+// leave w as it is.
+bool WaitsAlready(const TWindow& w, const TRect& r, bool erase) {
+    if (!w.NeedsPaint || (w.Queue && !w.PaintListed) || (erase && !w.NeedsErase) || w.UpdateParts.size() != 1)
+        return false;
+    const TRect& p = w.UpdateParts.front();
+    return p.Left <= r.Left && p.Top <= r.Top && r.Right <= p.Right && r.Bottom <= p.Bottom;
+}
+
 // A rectangle of the parent's client area (its coordinates) that reaches into the
 // child's frame, edges or scroll bars has them drawn again with the child's next paint.
 void InvalidateFrame(TWindow& child, const TRect& inParent) {
@@ -121,8 +130,11 @@ void InvalidateTree(TWindow& w, const TRect* rect, bool erase, bool allChildren,
     TRect r = client;
     if (rect != nullptr && !IntersectRect(r, *rect, client)) return;
     if (IsRectEmpty(r)) return;
-    Accumulate(w, r, erase);
     const bool clipsChildren = (w.Style & WS_CLIPCHILDREN) != 0;
+    // Marked again while it waits (a chart told of each point added to it), a window whose
+    // children it leaves alone has nothing to add.
+    if (((clipsChildren && !allChildren) || w.Children.empty()) && WaitsAlready(w, r, erase)) return;
+    Accumulate(w, r, erase);
     if (clipsChildren && !allChildren) return;
     // A window that does not clip its children paints under all of them, the children
     // of children too: every one of them paints again after it, frames too. One that

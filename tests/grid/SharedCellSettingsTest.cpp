@@ -2,7 +2,10 @@
 // cell sees stays the cell's own, and changing one cell leaves the others as they were.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "grid/VerAvur.h"
 #include "platform/rtl/Convert.h"
@@ -255,4 +258,103 @@ TEST(SharedCellSettings, CommentAndColourSetTogetherKeepEachCellsOwnPair) {
         EXPECT_EQ(G.CellSettings(1, r), G.CellSettings(1, first)) << r;
     }
     for (int i = 1; i < count; ++i) EXPECT_NE(G.CellSettings(1, 2 * i + 1), G.CellSettings(1, 2 * i - 1)) << i;
+}
+
+// A row's run of cells written in one call, each with a comment and a background, reads
+// and shows as the cells written one by one with SetCells and SetCommentAndColor,
+// whatever the row held before: nothing, cells left or right of the run (a text, or
+// settings only), cells of the run sharing settings or with a record of their own,
+// merged cells, or the row being the grid's footer. What shows after the run is what
+// the grid drawn whole shows, on screen and after its drawing was held off.
+TEST(SharedCellSettings, ARunOfCellsReadsAndShowsAsTheCellsOneByOne) {
+    struct Case {
+        const char* What;
+        std::function<void(TRedIzevozUvuv&)> Before;  // on row 3; the run is columns 2-4
+    };
+    const Case cases[] = {
+        {"empty row", [](TRedIzevozUvuv&) {}},
+        {"cells left of the run",
+         [](TRedIzevozUvuv& G) {
+             G.SetCells(0, 3, "time");
+             G.SetCommentAndColor(1, 3, "a", Red);
+         }},
+        {"a text right of the run", [](TRedIzevozUvuv& G) { G.SetCells(5, 3, "right"); }},
+        {"settings right of the run", [](TRedIzevozUvuv& G) { G.SetColors(5, 3, Red); }},
+        {"shared settings in the run",
+         [](TRedIzevozUvuv& G) {
+             G.SetCells(3, 3, "old");
+             G.SetCommentAndColor(3, 3, "old", Blue);
+         }},
+        {"own record in the run", [](TRedIzevozUvuv& G) { G.SetFontColors(4, 3, Red); }},
+        {"merged cells", [](TRedIzevozUvuv& G) { G.MergeCells(2, 3, 2, 1); }},
+        {"footer row",
+         [](TRedIzevozUvuv& G) {
+             G.SetRowCount(4);
+             G.SetLastRowIsFooter(true);
+         }},
+    };
+    const std::string_view texts[] = {"12.5", "", "Выкл."};
+    const std::string_view comments[] = {"a", "b", "a"};
+    const TColor brushes[] = {Blue, Red, Blue};
+    for (const bool held : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (held ? ", drawing held off" : ", on screen"));
+            SharedCellsGrid One, Two;
+            for (SharedCellsGrid* F : {&One, &Two}) {
+                c.Before(*F->grid);
+                F->app.RunUntilIdle();
+                if (held) F->grid->BeginUpdate();
+            }
+            TRedIzevozUvuv &A = *One.grid, &B = *Two.grid;
+            A.SetCellsWithCommentAndColor(2, 3, texts, comments, brushes);
+            for (int k = 0; k < 3; ++k) {
+                B.SetCells(2 + k, 3, String(texts[k]));
+                B.SetCommentAndColor(2 + k, 3, String(comments[k]), brushes[k]);
+            }
+            for (SharedCellsGrid* F : {&One, &Two}) {
+                if (held) F->grid->EndUpdate();
+                F->app.RunUntilIdle();
+            }
+            for (int r = 0; r < A.RowCount(); ++r)
+                for (int col = 0; col < A.ColCount(); ++col) {
+                    EXPECT_EQ(A.Cells(col, r), B.Cells(col, r)) << col << "," << r;
+                    EXPECT_EQ(A.Colors(col, r), B.Colors(col, r)) << col << "," << r;
+                    EXPECT_EQ(A.FontColors(col, r), B.FontColors(col, r)) << col << "," << r;
+                    EXPECT_EQ(CommentOf(A, col, r), CommentOf(B, col, r)) << col << "," << r;
+                    EXPECT_EQ(A.HasCellProperties(col, r), B.HasCellProperties(col, r)) << col << "," << r;
+                    if (A.HasCellProperties(col, r) && B.HasCellProperties(col, r))
+                        EXPECT_EQ(A.CellSettings(col, r)->Shared(), B.CellSettings(col, r)->Shared())
+                            << col << "," << r;
+                }
+            EXPECT_EQ(A.CellSettings(2, 3) == A.CellSettings(4, 3), B.CellSettings(2, 3) == B.CellSettings(4, 3));
+            EXPECT_EQ(A.CellStore().StoredCells(), B.CellStore().StoredCells());
+            // What shows after the run is what the grid drawn whole shows.
+            std::vector<std::uint32_t> shown;
+            for (int y = 0; y < A.Height(); ++y)
+                for (int x = 0; x < A.Width(); ++x) shown.push_back(One.app.Pixel(A.Handle(), x, y));
+            A.Invalidate();
+            One.app.RunUntilIdle();
+            int differing = 0;
+            for (int y = 0, i = 0; y < A.Height(); ++y)
+                for (int x = 0; x < A.Width(); ++x, ++i) differing += One.app.Pixel(A.Handle(), x, y) != shown[i];
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    // Cells written in runs row after row share one record per column and pair, as cell by
+    // cell; and the run's texts show, drawn.
+    SharedCellsGrid F;
+    TRedIzevozUvuv& G = *F.grid;
+    for (int r = 1; r <= 5; ++r) G.SetCellsWithCommentAndColor(2, r, texts, comments, brushes);
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(G.CellSettings(2, r), G.CellSettings(2, 1)) << r;
+        EXPECT_EQ(G.CellSettings(4, r), G.CellSettings(2, 1)) << r;
+        EXPECT_EQ(G.CellSettings(3, r), G.CellSettings(3, 1)) << r;
+        EXPECT_TRUE(G.CellSettings(3, r)->Shared()) << r;
+        EXPECT_EQ(G.Cells(4, r), "Выкл.") << r;
+        EXPECT_EQ(CommentOf(G, 3, r), "b") << r;
+    }
+    F.app.RunUntilIdle();
+    const TRect blue = G.CellRect(2, 4), red = G.CellRect(3, 4);
+    EXPECT_EQ(PixelToColorRef(F.app.Pixel(G.Handle(), blue.Right - 3, blue.Bottom - 3)), ColorToRGB(Blue));
+    EXPECT_EQ(PixelToColorRef(F.app.Pixel(G.Handle(), red.Right - 3, red.Bottom - 3)), ColorToRGB(Red));
 }

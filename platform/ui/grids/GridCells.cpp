@@ -7,7 +7,7 @@
 
 // ---- a cell's text ----
 
-TGridCellStore::TTextCell::TTextCell(int ACol, const String& Value) : Col(ACol) { Assign(Value); }
+TGridCellStore::TTextCell::TTextCell(int ACol, std::string_view Value) : Col(ACol) { Assign(Value); }
 
 TGridCellStore::TTextCell::TTextCell(TTextCell&& Other) noexcept : Col(Other.Col), FSize(Other.FSize) {
     std::memcpy(FInline, Other.FInline, kInline);  // the inline bytes or the heap pointer
@@ -30,7 +30,7 @@ void TGridCellStore::TTextCell::Release() {
     FSize = 0;
 }
 
-void TGridCellStore::TTextCell::Assign(const String& Value) {
+void TGridCellStore::TTextCell::Assign(std::string_view Value) {
     Release();
     const auto size = static_cast<std::uint32_t>(Value.size());
     char* to = FInline;
@@ -85,12 +85,19 @@ std::size_t TGridCellStore::TCellRun<TCell>::Erase(std::size_t I) {
 }
 
 template <class TCell>
-template <class... TArgs>
-std::size_t TGridCellStore::TCellRun<TCell>::Insert(std::size_t I, TArgs&&... Args) {
+std::size_t TGridCellStore::TCellRun<TCell>::RoomAtEnd(std::size_t N) {
     const std::size_t moved = CloseGap();
     // Room for a few more cells when the array is full: rows are mostly filled cell by
     // cell, and the usual doubling would leave up to half of each row's array unused.
-    if (FCells.size() == FCells.capacity()) FCells.reserve(FCells.size() + FCells.size() / 2 + 2);
+    const std::size_t size = FCells.size();
+    if (FCells.capacity() - size < N) FCells.reserve(std::max(size + N, size + size / 2 + 2));
+    return moved;
+}
+
+template <class TCell>
+template <class... TArgs>
+std::size_t TGridCellStore::TCellRun<TCell>::Insert(std::size_t I, TArgs&&... Args) {
+    const std::size_t moved = RoomAtEnd(1);
     FCells.emplace(FCells.begin() + static_cast<std::ptrdiff_t>(I), std::forward<TArgs>(Args)...);
     return moved + (FCells.size() - 1 - I);
 }
@@ -292,6 +299,32 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
     if (Value == nullptr) return;
     FShiftedCells += objects.Insert(at, TObjectCell{ACol, Value});
     NoteWrittenRow(ARow, *row);
+}
+
+bool TGridCellStore::RowEndsBefore(int ACol, int ARow) const {
+    const TRow* row = FindRow(ARow);
+    if (row == nullptr) return true;
+    return (row->Texts.empty() || row->Texts.back().Col < ACol) &&
+           (row->Objects.empty() || row->Objects.back().Col < ACol);
+}
+
+void TGridCellStore::SetRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
+                            std::span<TObject* const> Objects) {
+    const bool anything = std::any_of(Texts.begin(), Texts.end(), [](std::string_view t) { return !t.empty(); }) ||
+                          std::any_of(Objects.begin(), Objects.end(), [](const TObject* o) { return o != nullptr; });
+    if (!RowEndsBefore(FirstCol, ARow) || !anything) {
+        for (std::size_t i = 0; i < Texts.size(); ++i) SetText(FirstCol + static_cast<int>(i), ARow, String(Texts[i]));
+        for (std::size_t i = 0; i < Objects.size(); ++i) SetObject(FirstCol + static_cast<int>(i), ARow, Objects[i]);
+        return;
+    }
+    FFoundObject = {};
+    TRow& row = *RowToWrite(ARow, true);
+    FShiftedCells += row.Texts.RoomAtEnd(Texts.size()) + row.Objects.RoomAtEnd(Objects.size());
+    for (std::size_t i = 0; i < Texts.size(); ++i)
+        if (!Texts[i].empty()) row.Texts.Append(FirstCol + static_cast<int>(i), Texts[i]);
+    for (std::size_t i = 0; i < Objects.size(); ++i)
+        if (Objects[i] != nullptr) row.Objects.Append(TObjectCell{FirstCol + static_cast<int>(i), Objects[i]});
+    NoteWrittenRow(ARow, row);
 }
 
 void TGridCellStore::DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release) {

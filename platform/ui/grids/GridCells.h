@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
     TObject* Object(int ACol, int ARow) const;
     void SetText(int ACol, int ARow, const String& Value);
     void SetObject(int ACol, int ARow, TObject* Value);
+    // Whether row ARow holds nothing at column ACol or right of it.
+    bool RowEndsBefore(int ACol, int ARow) const;
+    // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and Objects, as SetText
+    // and SetObject column by column do. A row that holds nothing from FirstCol on (a table
+    // filled row by row, left to right) takes them at its end in one step.
+    void SetRun(int FirstCol, int ARow, std::span<const std::string_view> Texts, std::span<TObject* const> Objects);
 
     // Row ARow goes; every row below it (stored beyond the counts too) moves up one.
     void DeleteRow(int ARow);
@@ -51,7 +58,7 @@ private:
     // A column's text in 16 bytes: up to 8 bytes of it in place, a longer one on the heap.
     class TTextCell {
     public:
-        TTextCell(int ACol, const String& Value);
+        TTextCell(int ACol, std::string_view Value);
         TTextCell(TTextCell&& Other) noexcept;
         TTextCell& operator=(TTextCell&& Other) noexcept;
         ~TTextCell() { Release(); }
@@ -59,7 +66,7 @@ private:
         std::int32_t Col;
         const char* Data() const { return FSize <= kInline ? FInline : FHeap; }
         std::uint32_t Size() const { return FSize; }
-        void Assign(const String& Value);
+        void Assign(std::string_view Value);
 
     private:
         static constexpr std::uint32_t kInline = 8;
@@ -93,6 +100,13 @@ private:
         std::size_t Erase(std::size_t I);
         template <class... TArgs>
         std::size_t Insert(std::size_t I, TArgs&&... Args);
+        // Room for N cells more at the end, as Insert makes it, the gap closed first:
+        // answers the cells moved. Append then puts a cell there.
+        std::size_t RoomAtEnd(std::size_t N);
+        template <class... TArgs>
+        void Append(TArgs&&... Args) {
+            FCells.emplace_back(std::forward<TArgs>(Args)...);
+        }
         void Reserve(std::size_t N) { FCells.reserve(N + FGapSize); }
         // Every cell in order, with no gap between them; Shifted grows by the cells moved.
         std::vector<TCell>& Packed(std::size_t& Shifted) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -493,6 +494,11 @@ public:
     void SetCells(int ACol, int ARow, const String& Value);
     TObject* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, TObject* Value);
+    // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and Objects, as SetCells
+    // and SetObjects column by column do; in one step where the row holds nothing from
+    // FirstCol on (RowEmptyFrom).
+    void SetCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts, std::span<TObject* const> Objects);
+    bool RowEmptyFrom(int ACol, int ARow) const;
     TStrings* Cols(int Index);
     void SetCols(int Index, TStrings* Value) { Cols(Index)->Assign(Value); }
     TStrings* Rows(int Index);

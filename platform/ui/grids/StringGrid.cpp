@@ -31,6 +31,16 @@ void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) {
     FCells->SetObject(ACol, ARow, Value);
 }
 
+void TStringGrid::SetCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
+                             std::span<TObject* const> Objects) {
+    CheckIndex(FirstCol, ARow);
+    FCells->SetRun(FirstCol, ARow, Texts, Objects);
+    // The run's cells lie side by side: their rectangles make one.
+    if (!Texts.empty()) InvalidateRect({FirstCol, ARow, FirstCol + static_cast<int>(Texts.size()) - 1, ARow});
+}
+
+bool TStringGrid::RowEmptyFrom(int ACol, int ARow) const { return FCells->RowEndsBefore(ACol, ARow); }
+
 TStrings* TStringGrid::Cols(int Index) {
     CheckIndex(Index, 0);
     auto& line = FLines[{true, Index}];

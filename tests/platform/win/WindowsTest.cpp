@@ -638,3 +638,51 @@ TEST(Windows, WhatAShrinkingOrHiddenWindowCoveredPaintsAgainAtEveryDepth) {
     EXPECT_EQ(colourAt(5, 5), grey);
     EXPECT_EQ(colourAt(220, 100), grey);
 }
+
+// A rectangle marked again while it waits to be painted: the window paints once, and
+// erases when a later marking asks it to; a child under a parent that does not clip it,
+// painted meanwhile, paints again after its parent.
+TEST(Windows, ARectangleMarkedAgainWhileItWaitsPaintsWhatTheMarkingsAskFor) {
+    HeadlessApp app;
+    std::vector<String> painted;
+    TRect soloPaint;
+    bool erased = false;
+    auto paintAs = [&](const char* Name) {
+        return [&, Name](HWND h, TMessage& m) {
+            if (m.Msg == WM_ERASEBKGND) erased = true;
+            if (m.Msg != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            soloPaint = ps.rcPaint;
+            EndPaint(h, &ps);
+            painted.push_back(Name);
+            return true;
+        };
+    };
+    HWND solo = Make(WS_POPUP | WS_VISIBLE, Bounds(300, 0, 200, 200), nullptr, paintAs("solo"));
+    app.RunUntilIdle();
+    const TRect whole = Rect(0, 0, 200, 200), part = Rect(10, 10, 30, 30);
+    for (const bool eraseLast : {false, true}) {
+        SCOPED_TRACE(eraseLast);
+        painted.clear();
+        erased = false;
+        InvalidateRect(solo, &whole, FALSE);
+        InvalidateRect(solo, &part, FALSE);
+        InvalidateRect(solo, &part, eraseLast);
+        app.RunUntilIdle();
+        EXPECT_EQ(painted, (std::vector<String>{"solo"}));
+        EXPECT_EQ(soloPaint, whole);
+        EXPECT_EQ(erased, eraseLast);
+    }
+
+    HWND top = Make(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200), nullptr, paintAs("top"));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(50, 50, 20, 20), top, paintAs("child"));
+    app.RunUntilIdle();
+    painted.clear();
+    const TRect overChild = Rect(40, 40, 80, 80);
+    InvalidateRect(top, &overChild, FALSE);
+    UpdateWindow(child);  // the child paints alone; its parent still waits
+    InvalidateRect(top, &overChild, FALSE);
+    app.RunUntilIdle();
+    EXPECT_EQ(painted, (std::vector<String>{"child", "top", "child"}));
+}

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -169,7 +170,7 @@ TEST(GridCells, AnObjectReadAgainAfterEachChangeSeesTheChange) {
 
 // Writes in any order -- along a row, backwards, jumping between rows, emptying cells
 // and whole rows in between -- leave the store holding what a plain map of the same
-// writes holds.
+// writes holds; so do runs of cells written in one call among them.
 TEST(GridCells, WritesInAnyOrderKeepWhatAPlainMapKeeps) {
     TGridCellStore store;
     TObject objects[3];
@@ -210,7 +211,31 @@ TEST(GridCells, WritesInAnyOrderKeepWhatAPlainMapKeeps) {
     for (int c = 30; c >= 5; --c) write(c, 1, 3);  // a run emptied backwards...
     write(17, 1, 5);                               // ...with a cell put back in its middle
     write(4, 1, 3);
-    for (int i = 0; i < 4000; ++i) write(next(45), next(10), next(7));
+    // A run of cells in one call, each a text of any length or none and an object or none:
+    // at a row's end, or over cells already held.
+    auto run = [&](int c, int r, int n) {
+        std::vector<String> runTexts;
+        std::vector<TObject*> runObjects;
+        for (int i = 0; i < n; ++i) {
+            const int what = next(3);
+            runTexts.push_back(what == 0 ? String() : what == 1 ? "r" + std::to_string(i) : String(20, 'R'));
+            runObjects.push_back(next(2) == 0 ? nullptr : &objects[next(3)]);
+        }
+        const std::vector<std::string_view> views(runTexts.begin(), runTexts.end());
+        store.SetRun(c, r, views, runObjects);
+        for (int i = 0; i < n; ++i) {
+            if (runTexts[i].empty()) texts.erase({c + i, r});
+            else texts[{c + i, r}] = runTexts[i];
+            if (runObjects[i] == nullptr) held.erase({c + i, r});
+            else held[{c + i, r}] = runObjects[i];
+        }
+    };
+    for (int c = 0; c < 40; c += 5) run(c, 8, 5);  // a row filled run by run
+    run(3, 8, 0);
+    for (int i = 0; i < 4000; ++i) {
+        if (next(8) == 0) run(next(45), next(10), next(7));
+        else write(next(45), next(10), next(7));
+    }
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 45; ++c) {
             const auto t = texts.find({c, r});
@@ -371,4 +396,53 @@ TEST(GridCells, DeletingRowsOneByOneRenumbersTheRowsBelowOncePerGroup) {
         ASSERT_EQ(store.Text(2, static_cast<int>(r)), "2," + std::to_string(kept[r])) << r;
     }
     EXPECT_EQ(store.Text(0, static_cast<int>(kept.size())), "");
+}
+
+// A run of cells written in one call keeps what the same cells written one by one keep,
+// whatever the row held: nothing, cells left of the run, a text or an object only right
+// of it, or cells of its own; and cells written after it find their places as well.
+TEST(GridCells, ARunInOneCallKeepsWhatItsCellsOneByOneKeep) {
+    TObject objects[2];
+    struct Case {
+        const char* What;
+        std::function<void(TGridCellStore&)> Before;  // on row 4; the run is columns 3-6
+    };
+    const Case cases[] = {
+        {"empty row", [](TGridCellStore&) {}},
+        {"cells left",
+         [&](TGridCellStore& s) {
+             s.SetText(0, 4, "left");
+             s.SetObject(1, 4, &objects[0]);
+         }},
+        {"a text right", [](TGridCellStore& s) { s.SetText(9, 4, "right"); }},
+        {"an object right", [&](TGridCellStore& s) { s.SetObject(9, 4, &objects[1]); }},
+        {"cells of the run",
+         [&](TGridCellStore& s) {
+             s.SetText(4, 4, "old");
+             s.SetObject(5, 4, &objects[1]);
+         }},
+    };
+    const std::string_view texts[] = {"a", "", "a text longer than eight", "d"};
+    TObject* const runObjects[] = {&objects[0], &objects[1], nullptr, &objects[0]};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TGridCellStore run, single;
+        c.Before(run);
+        c.Before(single);
+        run.SetRun(3, 4, texts, runObjects);
+        for (int i = 0; i < 4; ++i) {
+            single.SetText(3 + i, 4, String(texts[i]));
+            single.SetObject(3 + i, 4, runObjects[i]);
+        }
+        for (TGridCellStore* s : {&run, &single}) {  // cells after the run, between and beyond
+            s->SetText(7, 4, "after");
+            s->SetObject(8, 4, &objects[1]);
+            s->SetText(2, 4, "before");
+        }
+        for (int col = 0; col < 12; ++col) {
+            EXPECT_EQ(run.Text(col, 4), single.Text(col, 4)) << col;
+            EXPECT_EQ(run.Object(col, 4), single.Object(col, 4)) << col;
+        }
+        EXPECT_EQ(run.StoredCells(), single.StoredCells());
+    }
 }
