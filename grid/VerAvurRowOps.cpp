@@ -312,6 +312,9 @@ void TRedIzevozUvuv::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
             if (TCellProperties* p = CellRecord(c, r)) {
                 if (FRowMoving) {
                     NilCell(c, r);
+                } else if (Destroying && p->Shared()) {
+                    // The slots go with the grid, and a shared record with the grid's
+                    // own list of them: nothing to let go of cell by cell.
                 } else {
                     // A shared record keeps its picture: the cell only lets go of it. The
                     // cell's own record stays the one found, its picture gone.
