@@ -9,6 +9,7 @@
 
 #include "grid/VerAvur.h"
 #include "platform/rtl/Convert.h"
+#include "platform/ui/grids/GridCells.h"
 #include "tests/grid/BaseGridFixture.h"
 
 namespace {
