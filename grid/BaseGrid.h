@@ -159,6 +159,9 @@ public:
     TGetDisplWideTextEvent OnGetDisplWideText;
 
 protected:
+    // Frees every record still in a slot, each once, also in cells beyond the counts; the
+    // slots are emptied.
+    void FreeAllRecords();
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -239,9 +242,6 @@ private:
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.
     void KeepUnderlay(TCanvas* C, const TRect& R);
-    // Frees every record still in a slot, each once, also in cells beyond the counts.
-    void FreeAllRecords();
-
     struct TFixedAnswer {
         bool Known = false;
         int Col = -1, Row = -1;

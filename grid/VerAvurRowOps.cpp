@@ -312,9 +312,6 @@ void TRedIzevozUvuv::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
             if (TCellProperties* p = CellRecord(c, r)) {
                 if (FRowMoving) {
                     NilCell(c, r);
-                } else if (Destroying && p->Shared()) {
-                    // The slots go with the grid, and a shared record with the grid's
-                    // own list of them: nothing to let go of cell by cell.
                 } else {
                     // A shared record keeps its picture: the cell only lets go of it. The
                     // cell's own record stays the one found, its picture gone.
@@ -355,8 +352,16 @@ void TRedIzevozUvuv::ClearNormalCells() {
 }
 
 void TRedIzevozUvuv::Clear() {
-    if (!ComponentState().contains(csDestroying) && HasNodes()) RemoveAllNodes();
-    if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+    const bool Destroying = ComponentState().contains(csDestroying);
+    if (!Destroying && HasNodes()) RemoveAllNodes();
+    if (Destroying && !FRowMoving) {
+        // The grid going: the cells held are walked once, not every cell of the table, and
+        // each record of a cell's own goes with its picture (a shared one stays with the
+        // grid's list of them).
+        FreeAllRecords();
+    } else if (RowCount() > 0 && ColCount() > 0) {
+        ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+    }
     // What was typed to find a row no longer matches anything.
     FTypedSearch.clear();
 }
