@@ -130,8 +130,7 @@ void TBaseGrid::PutSharedRecord(int ACol, int ARow, TCellProperties* Record) {
 
 void TBaseGrid::SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                                  std::span<TCellProperties* const> Records) {
-    constexpr std::size_t MaxRun = 64;
-    if (FirstCol < 0 || ARow < 0 || Records.size() > MaxRun || !RowEmptyFrom(FirstCol, ARow) ||
+    if (FirstCol < 0 || ARow < 0 || Records.size() > MaxCellRun || !RowEmptyFrom(FirstCol, ARow) ||
         (FLastRowIsFooter && ARow == RowCount() - 1)) {
         for (std::size_t i = 0; i < Texts.size(); ++i)
             SetCellEx(FirstCol + static_cast<int>(i), ARow, String(Texts[i]));
@@ -140,7 +139,7 @@ void TBaseGrid::SetSharedCellRun(int FirstCol, int ARow, std::span<const std::st
         return;
     }
     // Cells holding nothing have no record to lead their text to a base cell or to free.
-    TObject* objects[MaxRun];
+    TObject* objects[MaxCellRun];
     for (std::size_t i = 0; i < Records.size(); ++i) {
         objects[i] = Records[i];
         if (Records[i] != nullptr) FRecordCols = std::max(FRecordCols, FirstCol + static_cast<int>(i) + 1);

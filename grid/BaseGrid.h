@@ -10,6 +10,7 @@
 // Columns handed to the cell store are real (storage) columns, rows are rows as shown.
 // The grid control derived from this class answers the virtual hooks (fixed cells, tree
 // indents, visual properties, cell content, footer); here they have the plain behaviour.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -179,7 +180,8 @@ protected:
     void PutSharedRecord(int ACol, int ARow, TCellProperties* Record);
     // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and the shared Records,
     // as SetCellEx and PutSharedRecord column by column do; in one step where the row holds
-    // nothing from FirstCol on.
+    // nothing from FirstCol on and the run is at most MaxCellRun cells long.
+    static constexpr std::size_t MaxCellRun = 64;
     void SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                           std::span<TCellProperties* const> Records);
     // The cell's own copy of the shared record Shared, with the objects a descendant hangs

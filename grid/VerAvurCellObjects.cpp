@@ -356,11 +356,10 @@ void TRedIzevozUvuv::SetCommentAndColor(int ACol, int ARow, const String& Text, 
 void TRedIzevozUvuv::SetCellsWithCommentAndColor(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                                                  std::span<const std::string_view> Comments,
                                                  std::span<const TColor> Brushes) {
-    constexpr std::size_t MaxRun = 64;
     const std::size_t n = Texts.size();
     // Cells holding nothing yet take a shared record each, with their texts, in one step.
-    TCellProperties* records[MaxRun];
-    bool empty = FirstCol >= 0 && ARow >= 0 && n <= MaxRun && Comments.size() == n && Brushes.size() == n &&
+    TCellProperties* records[MaxCellRun];
+    bool empty = FirstCol >= 0 && ARow >= 0 && n <= MaxCellRun && Comments.size() == n && Brushes.size() == n &&
                  RowEmptyFrom(FirstCol, ARow);
     for (std::size_t i = 0; empty && i < n; ++i) {
         const TSharedCellView key{Brushes[i], true, GridCommentColor, Comments[i]};

@@ -310,13 +310,15 @@ bool TGridCellStore::RowEndsBefore(int ACol, int ARow) const {
 
 void TGridCellStore::SetRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                             std::span<TObject* const> Objects) {
-    const bool anything = std::any_of(Texts.begin(), Texts.end(), [](std::string_view t) { return !t.empty(); }) ||
-                          std::any_of(Objects.begin(), Objects.end(), [](const TObject* o) { return o != nullptr; });
-    if (!RowEndsBefore(FirstCol, ARow) || !anything) {
+    if (!RowEndsBefore(FirstCol, ARow)) {
         for (std::size_t i = 0; i < Texts.size(); ++i) SetText(FirstCol + static_cast<int>(i), ARow, String(Texts[i]));
         for (std::size_t i = 0; i < Objects.size(); ++i) SetObject(FirstCol + static_cast<int>(i), ARow, Objects[i]);
         return;
     }
+    // Cells that hold nothing and take nothing: no row is made for them.
+    const bool anything = std::any_of(Texts.begin(), Texts.end(), [](std::string_view t) { return !t.empty(); }) ||
+                          std::any_of(Objects.begin(), Objects.end(), [](const TObject* o) { return o != nullptr; });
+    if (!anything) return;
     FFoundObject = {};
     TRow& row = *RowToWrite(ARow, true);
     FShiftedCells += row.Texts.RoomAtEnd(Texts.size()) + row.Objects.RoomAtEnd(Objects.size());
