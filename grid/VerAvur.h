@@ -1063,6 +1063,8 @@ private:
     // The settings of a cell that has no record or shares one, as a key; false for a cell
     // with a record of its own.
     bool SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key);
+    // Repaints a cell whose settings changed, with the display cells it shows in.
+    void RepaintCellSettings(int ACol, int ARow);
     // The shared record of Key, made when new; null when the grid shares no more. ACol,
     // the column of the cell that takes it, keeps the column's last two records at hand:
     // a table's cells are set row by row, each column's alike.

@@ -343,9 +343,7 @@ void TRedIzevozUvuv::SetCommentAndColor(int ACol, int ARow, const String& Text, 
         Key.CommentColor = GridCommentColor;
         if (TCellProperties* Shared = SharedRecordOf(Key, ACol)) {
             if (CellSettings(ACol, ARow) != Shared) PutSharedRecord(ACol, ARow, Shared);
-            RepaintCell(ACol, ARow);
-            if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);
-            if (RemapColInv(ACol) != ACol) RepaintCell(RemapColInv(ACol), ARow);
+            RepaintCellSettings(ACol, ARow);
             return;
         }
     }
@@ -376,12 +374,13 @@ void TRedIzevozUvuv::SetCellsWithCommentAndColor(int FirstCol, int ARow, std::sp
     }
     SetSharedCellRun(FirstCol, ARow, Texts, {records, n});
     if (!HandleAllocated() || !IsWindowVisible(Handle())) return;  // nothing is marked to repaint
-    for (std::size_t i = 0; i < n; ++i) {
-        const int col = FirstCol + static_cast<int>(i);
-        RepaintCell(col, ARow);
-        if (DisplColIndex(col) != col) RepaintCell(DisplColIndex(col), ARow);
-        if (RemapColInv(col) != col) RepaintCell(RemapColInv(col), ARow);
-    }
+    for (std::size_t i = 0; i < n; ++i) RepaintCellSettings(FirstCol + static_cast<int>(i), ARow);
+}
+
+void TRedIzevozUvuv::RepaintCellSettings(int ACol, int ARow) {
+    RepaintCell(ACol, ARow);
+    if (DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);
+    if (RemapColInv(ACol) != ACol) RepaintCell(RemapColInv(ACol), ARow);
 }
 
 bool TRedIzevozUvuv::IsComment(int ACol, int ARow, String& Text) {
