@@ -82,12 +82,17 @@ Integer TSioCustomComPort::WaitForAny(const std::vector<String>& Texts, LongInt 
     std::vector<TMatch> matches;
     for (const String& t : Texts) matches.push_back({t, 0});
     TSioBaseDispatcher& d = ValidDispatcher();
+    // The handlers are kept from the bytes while the wait reads them. A wait that began
+    // while a notification was being delivered (not from inside its handler) reads only
+    // once that ends, and then keeps the handlers away itself.
+    const bool inHandler = d.InHandler();
     bool wasBusy = false;
     d.SetEventBusy(wasBusy, true);
     EventTimer timer;
     NewTimer(timer, Ticks);
     Integer found = 0;
     for (;;) {
+        if (wasBusy && !inHandler && !d.HandlerRunning()) d.SetEventBusy(wasBusy, true);
         bool took = false;
         char c = 0;
         if (d.CharReady() && d.GetChar(c) == 0) {

@@ -237,8 +237,10 @@ public:
     LongInt SetBreak(bool BreakOn);
 
     // ---- Input ring ---------------------------------------------------------------------------
-    // During a notification reads do not consume: they advance the handler's get count,
-    // and the notification moves the tail by the most any handler took.
+    // During a notification a handler's reads do not consume: they advance the handler's
+    // get count, and the notification moves the tail by the most any handler took. Reads
+    // from outside the handlers find nothing until the notification ends, so no byte is
+    // read both by a handler and by someone else.
     bool CharReady();
     LongInt PeekCharPrim(char& C, Cardinal Index);
     LongInt PeekChar(char& C, Cardinal Index);
@@ -384,6 +386,8 @@ public:
     LongInt PortListIndex() const { return FPortListIndex; }
     bool DispActive() const { return FDispActive; }
     bool HandlerRunning() const { return FHandlerRunning; }
+    // Whether the calling thread is inside one of this dispatcher's trigger handlers.
+    bool InHandler() const;
     Byte ThreadBoost() const { return FThreadBoost; }
     // The worker threads change the count as they start and end.
     LongInt ActiveThreads() const { return __atomic_load_n(&FActiveThreads, __ATOMIC_ACQUIRE); }
@@ -413,6 +417,11 @@ protected:
     Cardinal GetTriggerHandle();
     // Used bytes of the input ring from its indexes (under the input lock).
     Cardinal InUsedCount() const;
+    // How the calling thread reads the input ring now (under the input lock): plainly,
+    // counted as a handler of the notification being delivered, or not at all while
+    // that notification holds the bytes.
+    enum class TInputReader { Plain, Handler, HeldBack };
+    TInputReader InputReader() const;
     void ResetInput();
     void FreeDeletedHandlers();
     // The dispatch log's byte ring: bytes in at the write index, whole entries out at the
@@ -472,6 +481,8 @@ protected:
     bool FInBuffFull = false;
     bool FEventBusy = false;  // a receive notification is being delivered
     Cardinal FGetCount = 0, FMaxGetCount = 0;
+    // A notification is waiting on a window's procedure (on the window's own thread).
+    std::atomic<bool> FNotifyingWindow{false};
 
     // Triggers and handlers (state lock).
     Cardinal FLenTrigger = 0;

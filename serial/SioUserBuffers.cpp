@@ -49,23 +49,38 @@ void TSioBaseDispatcher::ExtractData() {
     }
 }
 
+TSioBaseDispatcher::TInputReader TSioBaseDispatcher::InputReader() const {
+    if (!FEventBusy) return TInputReader::Plain;
+    return InHandler() ? TInputReader::Handler : TInputReader::HeldBack;
+}
+
 Cardinal TSioBaseDispatcher::InBuffUsed() {
     TSioLockGuard input(FInputLock);
     const Cardinal used = InUsedCount();
-    return FEventBusy ? used - std::min(used, FGetCount) : used;
+    switch (InputReader()) {
+    case TInputReader::Plain: return used;
+    case TInputReader::Handler: return used - std::min(used, FGetCount);
+    case TInputReader::HeldBack: break;
+    }
+    return 0;
 }
 
 Cardinal TSioBaseDispatcher::InBuffFree() {
     TSioLockGuard input(FInputLock);
     Cardinal free = kSioInBuffSize - InUsedCount();
-    if (FEventBusy) free += FGetCount;
+    if (InputReader() == TInputReader::Handler) free += FGetCount;
     return free;
 }
 
 bool TSioBaseDispatcher::CharReady() {
     TSioLockGuard input(FInputLock);
-    if (!FEventBusy) return FInHead != FInTail || FInBuffFull;
-    return (FInTail + FGetCount) % kSioInBuffSize != FInHead || (FInBuffFull && FGetCount < kSioInBuffSize);
+    switch (InputReader()) {
+    case TInputReader::Plain: return FInHead != FInTail || FInBuffFull;
+    case TInputReader::Handler:
+        return (FInTail + FGetCount) % kSioInBuffSize != FInHead || (FInBuffFull && FGetCount < kSioInBuffSize);
+    case TInputReader::HeldBack: break;
+    }
+    return false;
 }
 
 LongInt TSioBaseDispatcher::PeekCharPrim(char& C, Cardinal Index) {
@@ -77,23 +92,32 @@ LongInt TSioBaseDispatcher::PeekCharPrim(char& C, Cardinal Index) {
 
 LongInt TSioBaseDispatcher::PeekChar(char& C, Cardinal Index) {
     TSioLockGuard input(FInputLock);
-    return PeekCharPrim(C, FEventBusy ? Index + FGetCount : Index);
+    switch (InputReader()) {
+    case TInputReader::Plain: return PeekCharPrim(C, Index);
+    case TInputReader::Handler: return PeekCharPrim(C, Index + FGetCount);
+    case TInputReader::HeldBack: break;
+    }
+    return ecBufferIsEmpty;
 }
 
 LongInt TSioBaseDispatcher::GetChar(char& C) {
-    LongInt result;
+    LongInt result = ecBufferIsEmpty;
     {
         TSioLockGuard input(FInputLock);
-        if (FEventBusy) {
-            ++FGetCount;
-            result = PeekCharPrim(C, FGetCount);
-            if (result != ecOK) --FGetCount;
-        } else {
+        switch (InputReader()) {
+        case TInputReader::Plain:
             result = PeekCharPrim(C, 1);
             if (result == ecOK) {
                 FInTail = (FInTail + 1) % kSioInBuffSize;
                 FInBuffFull = false;
             }
+            break;
+        case TInputReader::Handler:
+            ++FGetCount;
+            result = PeekCharPrim(C, FGetCount);
+            if (result != ecOK) --FGetCount;
+            break;
+        case TInputReader::HeldBack: break;
         }
     }
     if (result == ecOK) {
@@ -120,18 +144,22 @@ LongInt TSioBaseDispatcher::PeekBlockPrim(char* Block, Cardinal Offset, Cardinal
 
 LongInt TSioBaseDispatcher::PeekBlock(char* Block, Cardinal Len) {
     TSioLockGuard input(FInputLock);
+    const TInputReader reader = InputReader();
+    if (reader == TInputReader::HeldBack) return ecBufferIsEmpty;
     Cardinal end = 0;
-    return PeekBlockPrim(Block, FEventBusy ? FGetCount : 0, end, Len);
+    return PeekBlockPrim(Block, reader == TInputReader::Handler ? FGetCount : 0, end, Len);
 }
 
 LongInt TSioBaseDispatcher::GetBlock(char* Block, Cardinal Len) {
-    LongInt result;
+    LongInt result = ecBufferIsEmpty;
     {
         TSioLockGuard input(FInputLock);
+        const TInputReader reader = InputReader();
         Cardinal end = 0;
-        result = PeekBlockPrim(Block, FEventBusy ? FGetCount : 0, end, Len);
+        if (reader != TInputReader::HeldBack)
+            result = PeekBlockPrim(Block, reader == TInputReader::Handler ? FGetCount : 0, end, Len);
         if (result > 0) {
-            if (FEventBusy) {
+            if (reader == TInputReader::Handler) {
                 FGetCount += static_cast<Cardinal>(result);
             } else {
                 FInTail = end;

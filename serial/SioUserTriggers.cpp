@@ -10,6 +10,21 @@
 #include "serial/SioUser.h"
 
 namespace {
+// The dispatcher whose trigger handler this thread is running, if any.
+thread_local const TSioBaseDispatcher* tHandlerOf = nullptr;
+
+// Marks this thread as inside one of a dispatcher's handlers while it lasts.
+class THandlerScope {
+public:
+    explicit THandlerScope(const TSioBaseDispatcher* Dispatcher) : FOuter(tHandlerOf) { tHandlerOf = Dispatcher; }
+    ~THandlerScope() { tHandlerOf = FOuter; }
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
+
+private:
+    const TSioBaseDispatcher* FOuter;
+};
+
 template <class T>
 T* As(const std::unique_ptr<TSioListItem>& Item) {
     return static_cast<T*>(Item.get());
@@ -411,6 +426,12 @@ void TSioBaseDispatcher::FreeDeletedHandlers() {
 
 // ---- Notification -------------------------------------------------------------------------
 
+bool TSioBaseDispatcher::InHandler() const {
+    // A window's handler runs in its procedure on the window's thread, which is then
+    // answering the message the notification sent.
+    return tHandlerOf == this || (FNotifyingWindow && InSendMessage());
+}
+
 bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
     // The handlers as they are now. Their records stay where they are until the
     // notification ends: one deregistered meanwhile is only marked, and is skipped.
@@ -469,14 +490,21 @@ bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
             if (stopped) break;
             if (!live(h)) continue;
             const TTriggerMethod event = h->Event;
-            if (h->Sync) TThread::Synchronize([&] { event(Msg, TriggerHandle, second); });
-            else event(Msg, TriggerHandle, second);
+            auto call = [&] {
+                THandlerScope inside(this);
+                event(Msg, TriggerHandle, second);
+            };
+            if (h->Sync) TThread::Synchronize(call);
+            else call();
             afterHandler();
         }
         for (TProcTriggerHandler* h : procs) {
             if (stopped) break;
             if (!live(h) || h->Proc == nullptr) continue;
-            h->Proc(Msg, TriggerHandle, second);
+            {
+                THandlerScope inside(this);
+                h->Proc(Msg, TriggerHandle, second);
+            }
             afterHandler();
         }
         for (TWndTriggerHandler* h : windows) {
@@ -484,10 +512,13 @@ bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
             if (!live(h)) continue;
             UINT_PTR answer = 0;
             // A window that does not answer in time is skipped this once.
+            FNotifyingWindow = true;
             SendMessageTimeout(h->Window, Msg, TriggerHandle, second, SMTO_BLOCK, 3000, &answer);
+            FNotifyingWindow = false;
             afterHandler();
         }
     } catch (...) {
+        FNotifyingWindow = false;
         finish();
         throw;
     }

@@ -2,13 +2,18 @@
 // plays (the dispatch thread's work done on the test's thread).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Clock.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/serial/FakeDispatcher.h"
+#include "tests/serial/MainThreadWaits.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -233,6 +238,81 @@ TEST_F(FakeTriggers, AHandlerRemovedDuringItsNotificationGoesWhenTheNotification
     // No handler left: nothing needs a notification.
     EXPECT_TRUE(d.SendNotify(SioTriggerTimer, 8, 0));
     EXPECT_EQ(after.Notes.size(), 2u);
+}
+
+// What a reader outside the handlers sees while a notification holds the bytes.
+void ExpectNothingToRead(FakeDispatcher& D) {
+    char c = 0;
+    char block[4];
+    EXPECT_EQ(D.InBuffUsed(), 0u);
+    EXPECT_FALSE(D.CharReady());
+    EXPECT_NE(D.GetChar(c), 0);
+    EXPECT_NE(D.PeekChar(c, 1), 0);
+    EXPECT_LE(D.GetBlock(block, 1), 0);
+}
+
+// Reads what is left after the notification: each byte once, none a handler took.
+std::string Rest(FakeDispatcher& D) {
+    char block[16];
+    const Cardinal left = D.InBuffUsed();
+    if (left == 0 || left > sizeof block || D.GetBlock(block, left) != static_cast<LongInt>(left)) return "?";
+    return std::string(block, left);
+}
+
+TEST_F(FakeTriggers, WhileAHandlerOnAnotherThreadHoldsTheBytesOthersReadNothingAndThenTheRestOnce) {
+    d.ChangeLengthTrigger(4);
+    std::promise<void> entered, go;
+    std::shared_future<void> goOn = go.get_future().share();
+    std::string handlerRead;
+    recorder.During = [&] {
+        entered.set_value();
+        goOn.wait_for(std::chrono::seconds(60));
+        char block[2];
+        if (d.GetBlock(block, 2) == 2) handlerRead.assign(block, 2);
+    };
+    d.Receive("abcd");
+    d.ExtractData();
+    std::thread dispatch([&] { d.CheckReceiveTriggers(); });
+    const bool inside = entered.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (inside) ExpectNothingToRead(d);
+    go.set_value();
+    dispatch.join();
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(handlerRead, "ab");
+    EXPECT_EQ(Rest(d), "cd");
+}
+
+TEST(SioNotification, AWindowHandlerReadsAsAHandlerWhileTheSameThreadOutsideItReadsNothing) {
+    HeadlessApp app;
+    FakeDispatcher d;
+    ASSERT_EQ(d.Open(), 0);
+    std::string handlerRead;
+    std::atomic<bool> handled{false};
+    HWND window = testwin::Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != SioTriggerAvail) return false;
+        char block[2];
+        if (d.GetBlock(block, 2) == 2) handlerRead.assign(block, 2);
+        handled = true;
+        return true;
+    });
+    d.RegisterWndTriggerHandler(window);
+    d.UpdateHandlerFlags(1);
+    d.ChangeLengthTrigger(4);
+    d.Receive("abcd");
+    d.ExtractData();
+    std::atomic<bool> notified{false};
+    std::thread dispatch([&] {
+        d.CheckReceiveTriggers();
+        notified = true;
+    });
+    // The notification has begun once the bytes are held back from this thread.
+    ASSERT_TRUE(PumpUntil([&] { return handled || d.InBuffUsed() == 0; }));
+    if (!handled) ExpectNothingToRead(d);
+    ASSERT_TRUE(PumpUntil([&] { return notified.load(); }));
+    dispatch.join();
+    EXPECT_EQ(handlerRead, "ab");
+    EXPECT_EQ(Rest(d), "cd");
+    DestroyWindow(window);
 }
 
 TEST(SioNotification, AWindowGetsThePortIndexOnlyWithThePortHandlerInstalled) {
