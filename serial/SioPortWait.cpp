@@ -82,17 +82,23 @@ Integer TSioCustomComPort::WaitForAny(const std::vector<String>& Texts, LongInt 
     std::vector<TMatch> matches;
     for (const String& t : Texts) matches.push_back({t, 0});
     TSioBaseDispatcher& d = ValidDispatcher();
-    // The handlers are kept from the bytes while the wait reads them. A wait that began
-    // while a notification was being delivered (not from inside its handler) reads only
-    // once that ends, and then keeps the handlers away itself.
+    // The handlers are kept from the bytes while the wait reads them. A notification
+    // being delivered when the wait begins, or one begun just as it did, holds its
+    // bytes until it ends (unless the wait is inside its handler); the wait then keeps
+    // the handlers away again.
     const bool inHandler = d.InHandler();
     bool wasBusy = false;
     d.SetEventBusy(wasBusy, true);
+    // Whether the hold is this wait's to give back (or the hold of the wait prepared for it).
+    bool ownHold = !wasBusy || (FPreparedWait && !FPreparedWasBusy);
     EventTimer timer;
     NewTimer(timer, Ticks);
     Integer found = 0;
     for (;;) {
-        if (wasBusy && !inHandler && !d.HandlerRunning()) d.SetEventBusy(wasBusy, true);
+        if (!inHandler && !d.HandlerRunning()) {
+            d.SetEventBusy(wasBusy, true);
+            if (!wasBusy) ownHold = true;
+        }
         bool took = false;
         char c = 0;
         if (d.CharReady() && d.GetChar(c) == 0) {
@@ -111,8 +117,7 @@ Integer TSioCustomComPort::WaitForAny(const std::vector<String>& Texts, LongInt 
     }
     // The handlers get the bytes again, unless someone else had kept them away before.
     bool ignored = false;
-    if (FPortState == psOpen && (!wasBusy || (FPreparedWait && !FPreparedWasBusy)))
-        FDispatcher->SetEventBusy(ignored, false);
+    if (FPortState == psOpen && ownHold) FDispatcher->SetEventBusy(ignored, false);
     FPreparedWait = false;
     return found;
 }

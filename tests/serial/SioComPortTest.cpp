@@ -2,11 +2,13 @@
 // closed, opening and closing, events, waits, trace files, copies and searches.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Format.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/win/QueueInternals.h"
 #include "platform/win/Windows.h"
 #include "serial/SioPort.h"
 #include "serial/SioSelComForm.h"
@@ -399,6 +402,45 @@ TEST(SioComPort, AStatusTriggerRaisesTheEventOfItsKind) {
     port.PutString("x");
     EXPECT_TRUE(d.CheckStatusTriggers());
     EXPECT_EQ(told, (std::vector<std::string>{"any 7E04", "status", "sent"}));
+    port.SetOpen(false);
+}
+
+// A wait begun while the dispatch thread is delivering a notification to the window:
+// the handler takes its bytes, the wait reads only what is left after the notification,
+// and each byte is read once.
+TEST(SioComPort, AWaitBegunDuringANotificationReadsWhatItsHandlerLeft) {
+    HeadlessApp app;
+    TSioComPort port(nullptr);
+    port.CustomDispatcher = [](TObject* Owner) { return new FakeDispatcher(Owner); };
+    port.SetComNumber(9);
+    std::string handlerRead, waitRead;
+    port.OnTriggerAvail = [&](TObject*, Word) {
+        char block[2];
+        if (port.GetBlock(block, 2) == 2) handlerRead.assign(block, 2);
+    };
+    port.OnWaitChar = [&](TObject*, char C) { waitRead += C; };
+    port.SetOpen(true);
+    auto& d = static_cast<FakeDispatcher&>(*port.Dispatcher());
+    d.Receive("xxno");
+    d.ExtractData();
+    std::thread dispatch([&] { d.CheckReceiveTriggers(); });
+    // The notification holds the bytes, and waits for this thread to run the handler.
+    bool delivering = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!delivering && std::chrono::steady_clock::now() < limit) {
+        delivering = CurrentQueue().SentWaiting.load() && port.InBuffUsed() == 0;
+        if (!delivering) std::this_thread::yield();
+    }
+    // Ticks enough for the dispatch thread to end the notification on a busy machine:
+    // on the test's clock they are passes of the wait, not time.
+    const Integer found = port.WaitForMultiString("OK|NO|", 1000, true, true, '|');
+    ASSERT_TRUE(PumpUntil([&] { return !d.HandlerRunning(); }));
+    dispatch.join();
+    EXPECT_TRUE(delivering);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(handlerRead, "xx");
+    EXPECT_EQ(waitRead, "no");
+    EXPECT_EQ(port.InBuffUsed(), 0u);
     port.SetOpen(false);
 }
 
