@@ -511,9 +511,13 @@ bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
             if (stopped) break;
             if (!live(h)) continue;
             UINT_PTR answer = 0;
-            // A window that does not answer in time is skipped this once.
+            // A window that does not answer in time is skipped this once. One of this
+            // thread's own is called at once, inside the scope.
             FNotifyingWindow = true;
-            SendMessageTimeout(h->Window, Msg, TriggerHandle, second, SMTO_BLOCK, 3000, &answer);
+            {
+                THandlerScope inside(this);
+                SendMessageTimeout(h->Window, Msg, TriggerHandle, second, SMTO_BLOCK, 3000, &answer);
+            }
             FNotifyingWindow = false;
             afterHandler();
         }

@@ -282,7 +282,7 @@ TEST_F(FakeTriggers, WhileAHandlerOnAnotherThreadHoldsTheBytesOthersReadNothingA
     EXPECT_EQ(Rest(d), "cd");
 }
 
-TEST(SioNotification, AWindowHandlerReadsAsAHandlerWhileTheSameThreadOutsideItReadsNothing) {
+TEST(SioNotification, AWindowHandlerReadsAsAHandlerWhileItsThreadOutsideItReadsNothing) {
     HeadlessApp app;
     FakeDispatcher d;
     ASSERT_EQ(d.Open(), 0);
@@ -312,6 +312,13 @@ TEST(SioNotification, AWindowHandlerReadsAsAHandlerWhileTheSameThreadOutsideItRe
     dispatch.join();
     EXPECT_EQ(handlerRead, "ab");
     EXPECT_EQ(Rest(d), "cd");
+
+    // Told on the window's own thread, the window's procedure is called at once.
+    d.Receive("efgh");
+    d.ExtractData();
+    d.CheckReceiveTriggers();
+    EXPECT_EQ(handlerRead, "ef");
+    EXPECT_EQ(Rest(d), "gh");
     DestroyWindow(window);
 }
 
