@@ -1,0 +1,65 @@
+#include "platform/sys/CodePages.h"
+
+#include <link.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uintptr_t LargePage = std::uintptr_t{2} << 20;
+
+// Where a part of the program's code lies.
+struct TCodePart {
+    std::uintptr_t Start, End;
+};
+
+int NoteProgramCode(dl_phdr_info* Info, size_t, void* Parts) {
+    auto& parts = *static_cast<std::vector<TCodePart>*>(Parts);
+    for (int i = 0; i < Info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& p = Info->dlpi_phdr[i];
+        if (p.p_type != PT_LOAD || (p.p_flags & PF_X) == 0 || (p.p_flags & PF_W) != 0) continue;
+        const std::uintptr_t start = Info->dlpi_addr + p.p_vaddr;
+        parts.push_back({start, start + p.p_memsz});
+    }
+    return 1;  // the program itself comes first; the libraries stay as they are
+}
+
+// Puts a copy of [From, From + Length) on fresh huge pages in its place. The bytes are
+// the same before and after, so code running in the span (this one's included) goes
+// on undisturbed.
+bool MoveSpan(std::uintptr_t From, std::size_t Length) {
+    void* room = mmap(nullptr, Length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) return false;
+    const auto roomStart = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t copy = (roomStart + LargePage - 1) & ~(LargePage - 1);
+    // What the copy does not need of the room goes back at once.
+    if (copy > roomStart) munmap(room, copy - roomStart);
+    const std::uintptr_t roomEnd = roomStart + Length + LargePage;
+    if (roomEnd > copy + Length) munmap(reinterpret_cast<void*>(copy + Length), roomEnd - copy - Length);
+
+    // Advice only: without huge pages the copy works all the same.
+    madvise(reinterpret_cast<void*>(copy), Length, MADV_HUGEPAGE);
+    std::memcpy(reinterpret_cast<void*>(copy), reinterpret_cast<const void*>(From), Length);
+    const bool moved = mprotect(reinterpret_cast<void*>(copy), Length, PROT_READ | PROT_EXEC) == 0 &&
+                       mremap(reinterpret_cast<void*>(copy), Length, Length, MREMAP_MAYMOVE | MREMAP_FIXED,
+                              reinterpret_cast<void*>(From)) != MAP_FAILED;
+    if (!moved) munmap(reinterpret_cast<void*>(copy), Length);
+    return moved;
+}
+
+}  // namespace
+
+std::size_t MoveProgramCodeOntoHugePages() {
+    std::vector<TCodePart> parts;
+    dl_iterate_phdr(NoteProgramCode, &parts);
+    std::size_t moved = 0;
+    for (const TCodePart& part : parts) {
+        const std::uintptr_t from = (part.Start + LargePage - 1) & ~(LargePage - 1);
+        const std::uintptr_t to = part.End & ~(LargePage - 1);
+        if (to > from && MoveSpan(from, to - from)) moved += to - from;
+    }
+    return moved;
+}
