@@ -4,7 +4,8 @@
 // pages each page of code it runs then costs a translation miss as well, on 2 MiB pages
 // one in 512 of them does. The program's code is copied onto huge pages put in its
 // place, at the same addresses, before any other thread starts. Where the system offers
-// no huge pages the copy is made of small ones and nothing else changes.
+// no huge pages the copy is made of small ones and nothing else changes. A profiler that
+// names code by the file it was mapped from sees the moved spans as anonymous memory.
 #include <cstddef>
 
 // Moves the whole 2 MiB spans of the program's code (not of the libraries'); answers
