@@ -432,8 +432,9 @@ TEST(SioComPort, AWaitBegunDuringANotificationReadsWhatItsHandlerLeft) {
         if (!delivering) std::this_thread::yield();
     }
     // Ticks enough for the dispatch thread to end the notification on a busy machine:
-    // on the test's clock they are passes of the wait, not time.
-    const Integer found = port.WaitForMultiString("OK|NO|", 1000, true, true, '|');
+    // on the test's clock they are passes of the wait (millions here), not time, and
+    // the wait ends as soon as the text has come.
+    const Integer found = port.WaitForMultiString("OK|NO|", 100000, true, true, '|');
     ASSERT_TRUE(PumpUntil([&] { return !d.HandlerRunning(); }));
     dispatch.join();
     EXPECT_TRUE(delivering);
