@@ -3,18 +3,11 @@
 #include <link.h>
 #include <sys/mman.h>
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr std::uintptr_t LargePage = std::uintptr_t{2} << 20;
-
-// Where a part of the program's code lies.
-struct TCodePart {
-    std::uintptr_t Start, End;
-};
 
 int NoteProgramCode(dl_phdr_info* Info, size_t, void* Parts) {
     auto& parts = *static_cast<std::vector<TCodePart>*>(Parts);
@@ -52,11 +45,15 @@ bool MoveSpan(std::uintptr_t From, std::size_t Length) {
 
 }  // namespace
 
-std::size_t MoveProgramCodeOntoHugePages() {
+std::vector<TCodePart> ProgramCodeParts() {
     std::vector<TCodePart> parts;
     dl_iterate_phdr(NoteProgramCode, &parts);
+    return parts;
+}
+
+std::size_t MoveProgramCodeOntoHugePages() {
     std::size_t moved = 0;
-    for (const TCodePart& part : parts) {
+    for (const TCodePart& part : ProgramCodeParts()) {
         const std::uintptr_t from = (part.Start + LargePage - 1) & ~(LargePage - 1);
         const std::uintptr_t to = part.End & ~(LargePage - 1);
         if (to > from && MoveSpan(from, to - from)) moved += to - from;

@@ -7,6 +7,16 @@
 // no huge pages the copy is made of small ones and nothing else changes. A profiler that
 // names code by the file it was mapped from sees the moved spans as anonymous memory.
 #include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Where a part of the program's code lies in memory.
+struct TCodePart {
+    std::uintptr_t Start, End;
+};
+
+// The parts of the program's code (not of the libraries'), as the image was laid out.
+std::vector<TCodePart> ProgramCodeParts();
 
 // Moves the whole 2 MiB spans of the program's code (not of the libraries'); answers
 // how many bytes now lie on pages of their own (0 when nothing moved).

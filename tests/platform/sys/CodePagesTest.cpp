@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <link.h>
-
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -11,28 +9,6 @@
 #include "platform/sys/CodePages.h"
 
 namespace {
-
-struct TPart {
-    std::uintptr_t Start, End;
-};
-
-// The parts of this test program's code.
-std::vector<TPart> CodeParts() {
-    std::vector<TPart> parts;
-    dl_iterate_phdr(
-        [](dl_phdr_info* Info, size_t, void* Data) {
-            auto& list = *static_cast<std::vector<TPart>*>(Data);
-            for (int i = 0; i < Info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& p = Info->dlpi_phdr[i];
-                if (p.p_type != PT_LOAD || (p.p_flags & PF_X) == 0 || (p.p_flags & PF_W) != 0) continue;
-                const std::uintptr_t start = Info->dlpi_addr + p.p_vaddr;
-                list.push_back({start, start + p.p_memsz});
-            }
-            return 1;
-        },
-        &parts);
-    return parts;
-}
 
 // The line of /proc/self/maps for the mapping holding Address.
 std::string MappingOf(std::uintptr_t Address) {
@@ -52,17 +28,17 @@ std::string MappingOf(std::uintptr_t Address) {
 // and the spans moved become mappings of their own, readable and executable.
 TEST(CodePages, TheProgramsCodeMovesInWholeSpansAndKeepsItsBytes) {
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const std::vector<TPart> parts = CodeParts();
+    const std::vector<TCodePart> parts = ProgramCodeParts();
     ASSERT_FALSE(parts.empty());
     std::vector<std::string> before;
-    for (const TPart& p : parts)
+    for (const TCodePart& p : parts)
         before.emplace_back(reinterpret_cast<const char*>(p.Start), static_cast<size_t>(p.End - p.Start));
 
     const std::size_t moved = MoveProgramCodeOntoHugePages();
     EXPECT_EQ(moved % kHugePage, 0u);
     std::size_t spans = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const TPart& p = parts[i];
+        const TCodePart& p = parts[i];
         EXPECT_TRUE(before[i] ==
                     std::string(reinterpret_cast<const char*>(p.Start), static_cast<size_t>(p.End - p.Start)))
             << "part " << i << " changed";
