@@ -9,11 +9,27 @@
 
 namespace {
 
-constexpr std::size_t HugePage = std::size_t{2} << 20;
 // Below this a block comes from the heap.
-constexpr std::size_t MappedFrom = HugePage;
+constexpr std::size_t MappedFrom = HugePageBytes;
+
+std::size_t WholeHugePages(std::size_t Bytes) { return (Bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes; }
 
 }  // namespace
+
+void* MapOnHugePages(std::size_t Bytes) {
+    if (Bytes > SIZE_MAX - 2 * HugePageBytes) return nullptr;
+    // Taken one huge page longer, then cut to the whole pages from its first boundary.
+    const std::size_t whole = WholeHugePages(Bytes), length = whole + HugePageBytes;
+    void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    const auto first = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t start = (first + HugePageBytes - 1) & ~(HugePageBytes - 1);
+    if (start > first) munmap(mapping, start - first);
+    if (first + length > start + whole) munmap(reinterpret_cast<void*>(start + whole), first + length - start - whole);
+    // Advice only: without huge pages the memory works all the same.
+    madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+}
 
 TBulkBlock::TBulkBlock(std::size_t Bytes) {
     if (Bytes == 0) return;
@@ -23,20 +39,12 @@ TBulkBlock::TBulkBlock(std::size_t Bytes) {
         FSize = Bytes;
         return;
     }
-    // A huge page can only back a range that starts on its boundary: the mapping is
-    // taken one huge page longer and the block starts at its first boundary.
-    if (Bytes > SIZE_MAX - 2 * HugePage) throw std::bad_alloc();
-    const std::size_t whole = (Bytes + HugePage - 1) / HugePage * HugePage;
-    const std::size_t length = whole + HugePage;
-    void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) throw std::bad_alloc();
-    const auto start = (reinterpret_cast<std::uintptr_t>(mapping) + HugePage - 1) & ~(HugePage - 1);
+    void* mapping = MapOnHugePages(Bytes);
+    if (mapping == nullptr) throw std::bad_alloc();
     FMapping = mapping;
-    FMappingSize = length;
-    FData = reinterpret_cast<Byte*>(start);
+    FMappingSize = WholeHugePages(Bytes);
+    FData = static_cast<Byte*>(mapping);
     FSize = Bytes;
-    // Advice only: without huge pages the block works all the same.
-    madvise(FData, whole, MADV_HUGEPAGE);
 }
 
 TBulkBlock::~TBulkBlock() { Release(); }

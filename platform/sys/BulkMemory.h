@@ -7,6 +7,13 @@
 
 #include "platform/rtl/Types.h"
 
+inline constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+// Fresh zeroed memory of Bytes rounded up to whole huge pages, starting on a huge page's
+// boundary (only such a range can be backed by them) and advised for them; munmap gives
+// it back. Null when the system has no room for it.
+void* MapOnHugePages(std::size_t Bytes);
+
 class TBulkBlock {
 public:
     TBulkBlock() = default;

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/sys/BulkMemory.h"
 
-constexpr std::uintptr_t LargePage = std::uintptr_t{2} << 20;
+namespace {
 
 int NoteProgramCode(dl_phdr_info* Info, size_t, void* Parts) {
     auto& parts = *static_cast<std::vector<TCodePart>*>(Parts);
@@ -24,22 +24,13 @@ int NoteProgramCode(dl_phdr_info* Info, size_t, void* Parts) {
 // the same before and after, so code running in the span (this one's included) goes
 // on undisturbed.
 bool MoveSpan(std::uintptr_t From, std::size_t Length) {
-    void* room = mmap(nullptr, Length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (room == MAP_FAILED) return false;
-    const auto roomStart = reinterpret_cast<std::uintptr_t>(room);
-    const std::uintptr_t copy = (roomStart + LargePage - 1) & ~(LargePage - 1);
-    // What the copy does not need of the room goes back at once.
-    if (copy > roomStart) munmap(room, copy - roomStart);
-    const std::uintptr_t roomEnd = roomStart + Length + LargePage;
-    if (roomEnd > copy + Length) munmap(reinterpret_cast<void*>(copy + Length), roomEnd - copy - Length);
-
-    // Advice only: without huge pages the copy works all the same.
-    madvise(reinterpret_cast<void*>(copy), Length, MADV_HUGEPAGE);
-    std::memcpy(reinterpret_cast<void*>(copy), reinterpret_cast<const void*>(From), Length);
-    const bool moved = mprotect(reinterpret_cast<void*>(copy), Length, PROT_READ | PROT_EXEC) == 0 &&
-                       mremap(reinterpret_cast<void*>(copy), Length, Length, MREMAP_MAYMOVE | MREMAP_FIXED,
-                              reinterpret_cast<void*>(From)) != MAP_FAILED;
-    if (!moved) munmap(reinterpret_cast<void*>(copy), Length);
+    void* copy = MapOnHugePages(Length);  // Length is whole huge pages
+    if (copy == nullptr) return false;
+    std::memcpy(copy, reinterpret_cast<const void*>(From), Length);
+    const bool moved =
+        mprotect(copy, Length, PROT_READ | PROT_EXEC) == 0 &&
+        mremap(copy, Length, Length, MREMAP_MAYMOVE | MREMAP_FIXED, reinterpret_cast<void*>(From)) != MAP_FAILED;
+    if (!moved) munmap(copy, Length);
     return moved;
 }
 
@@ -54,8 +45,8 @@ std::vector<TCodePart> ProgramCodeParts() {
 std::size_t MoveProgramCodeOntoHugePages() {
     std::size_t moved = 0;
     for (const TCodePart& part : ProgramCodeParts()) {
-        const std::uintptr_t from = (part.Start + LargePage - 1) & ~(LargePage - 1);
-        const std::uintptr_t to = part.End & ~(LargePage - 1);
+        const std::uintptr_t from = (part.Start + HugePageBytes - 1) & ~(HugePageBytes - 1);
+        const std::uintptr_t to = part.End & ~(HugePageBytes - 1);
         if (to > from && MoveSpan(from, to - from)) moved += to - from;
     }
     return moved;

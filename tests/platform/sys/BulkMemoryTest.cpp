@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <sys/mman.h>
 #include <utility>
 
 #include "platform/sys/BulkMemory.h"
@@ -23,6 +24,18 @@ TEST(BulkMemory, SmallAndLargeBlocksComeZeroedAlignedAndWritable) {
         EXPECT_EQ(block.Data()[bytes - 1], 2);
     }
     EXPECT_EQ(TBulkBlock(0).Data(), nullptr);
+}
+
+TEST(BulkMemory, HugePageMemoryStartsOnABoundaryAndCoversWholePages) {
+    const std::size_t bytes = (std::size_t{3} << 20) + 1;  // two whole huge pages
+    auto* p = static_cast<Byte*>(MapOnHugePages(bytes));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % HugePageBytes, 0u);
+    EXPECT_EQ(p[0], 0);
+    p[2 * HugePageBytes - 1] = 7;  // the last byte of the rounded span is there
+    EXPECT_EQ(p[2 * HugePageBytes - 1], 7);
+    EXPECT_EQ(munmap(p, 2 * HugePageBytes), 0);
+    EXPECT_EQ(MapOnHugePages(SIZE_MAX), nullptr);
 }
 
 TEST(BulkMemory, AMovedBlockKeepsItsBytesWhereTheyWere) {
