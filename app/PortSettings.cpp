@@ -13,6 +13,7 @@
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVSpeedButton.h"
+#include "grid/WinXP.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/IniFiles.h"
@@ -199,6 +200,7 @@ void TPortSettings_Form::MakeControls() {
                    {{"ID", 50}, {"Прибор", 80}, {"IP", 0}, {"Порт", 0}, {"Серийный номер", 0}});
     NetList_ZEVListBox->SetHint("История запросов");
     NetList2ZUVClient_ZEVButton = MakeNamed<TZEVButton>(this, "NetList2ZUVClient_ZEVButton");
+    WinXP1 = MakeNamed<TWinXP>(this, "WinXP1");
 }
 
 void TPortSettings_Form::PlaceControls() {

@@ -11,6 +11,7 @@ class TMaskEdit;
 class TPie;
 class TTimer;
 class TVivIdovEdit;
+class TWinXP;
 class TZEVButton;
 class TZEVCheckBox;
 class TZEVEdit;
@@ -70,6 +71,7 @@ public:
     TPie* NetScanProgress_Pie = nullptr;
     TZEVListBox* NetList_ZEVListBox = nullptr;
     TZEVButton* NetList2ZUVClient_ZEVButton = nullptr;
+    TWinXP* WinXP1 = nullptr;
 
     // ---- drop-down state ----
     bool AddrHistoryOpen = false;

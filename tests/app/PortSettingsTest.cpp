@@ -16,6 +16,7 @@
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVSpeedButton.h"
+#include "grid/WinXP.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
@@ -86,6 +87,10 @@ TEST(PortSettings, TheWindowShowsTheSettingsFileInEachMode) {
     EXPECT_EQ(w->NetList2ZUVClient_ZEVButton->Caption(), "Транслировать список в\r\nКлиент");
     EXPECT_FALSE(w->StopScan_ZEVButton->Enabled());
     EXPECT_FALSE(w->NetScanProgress_Pie->Visible());
+    // The window carries the visual-style component, once.
+    int winXP = 0;
+    for (int i = 0; i < w->ComponentCount(); ++i) winXP += dynamic_cast<TWinXP*>(w->Components(i)) != nullptr;
+    EXPECT_EQ(winXP, 1);
 
     // A port text that is no number shows the standard port.
     c.main->DevPort = "abc";
