@@ -13,6 +13,7 @@ class TTimer;
 class TVivIdovEdit;
 class TWinXP;
 class TZEVButton;
+class TZEVDrawEdge;
 class TZEVCheckBox;
 class TZEVEdit;
 class TZEVGroupBox;
@@ -39,6 +40,7 @@ public:
     // ---- controls ----
     TZEVRadioGroup* ConnMode_ZEVRadioGroup = nullptr;
     TZEVGroupBox* ComPortSets_ZEVGroupBox = nullptr;
+    TZEVDrawEdge* ComPortSets_ZEVDrawEdge = nullptr;  // raised and filled, behind the three port choices
     TLabel* CommPort_Label = nullptr;
     TComboBox* CommPort_ComboBox = nullptr;
     TLabel* BoudRate_Label = nullptr;
