@@ -13,6 +13,8 @@
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVSpeedButton.h"
+#include "controls/base/ZEVDrawEdge.h"
+#include "grid/WinXP.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/IniFiles.h"
@@ -124,6 +126,10 @@ void TPortSettings_Form::MakeControls() {
 
     ComPortSets_ZEVGroupBox = MakeNamed<TZEVGroupBox>(this, "ComPortSets_ZEVGroupBox");
     ComPortSets_ZEVGroupBox->SetCaption("Параметры последовательного порта ПК");
+    ComPortSets_ZEVDrawEdge = MakeNamed<TZEVDrawEdge>(this, "ComPortSets_ZEVDrawEdge");
+    ComPortSets_ZEVDrawEdge->SetEdgeStyle(etRaised);
+    ComPortSets_ZEVDrawEdge->SetFilled(true);
+    ComPortSets_ZEVDrawEdge->SetStandardStyle(lsWindowBorder);
     CommPort_Label = MakeLabel(this, "CommPort_Label", "Порт");
     CommPort_ComboBox = MakeNamed<TComboBox>(this, "CommPort_ComboBox");
     BoudRate_Label = MakeLabel(this, "BoudRate_Label", "Скорость");
@@ -199,12 +205,15 @@ void TPortSettings_Form::MakeControls() {
                    {{"ID", 50}, {"Прибор", 80}, {"IP", 0}, {"Порт", 0}, {"Серийный номер", 0}});
     NetList_ZEVListBox->SetHint("История запросов");
     NetList2ZUVClient_ZEVButton = MakeNamed<TZEVButton>(this, "NetList2ZUVClient_ZEVButton");
+    WinXP1 = MakeNamed<TWinXP>(this, "WinXP1");
 }
 
 void TPortSettings_Form::PlaceControls() {
     Put(ConnMode_ZEVRadioGroup, this, 8, 8, 744, 48);
 
     Put(ComPortSets_ZEVGroupBox, this, 8, 64, 250, 220);
+    // First on the box: the labels paint over its filled middle.
+    Put(ComPortSets_ZEVDrawEdge, ComPortSets_ZEVGroupBox, 6, 16, 238, 94);
     Put(CommPort_Label, ComPortSets_ZEVGroupBox, 10, 26, 70, 16);
     Put(CommPort_ComboBox, ComPortSets_ZEVGroupBox, 90, 22, 150, 21);
     Put(BoudRate_Label, ComPortSets_ZEVGroupBox, 10, 54, 70, 16);
@@ -312,13 +321,14 @@ void TPortSettings_Form::BindEvents() {
     };
     OnMouseDown = down;
     for (TControl* c : std::initializer_list<TControl*>{
-             ConnMode_ZEVRadioGroup, ComPortSets_ZEVGroupBox, NetSets_ZEVGroupBox, TCPIPSets_ZEVGroupBox,
-             NetScan_ZEVGroupBox, CommPort_Label, BoudRate_Label, Parity_Label, Password_Label, CommPort_ComboBox,
-             BoudRate_ComboBox, Parity_ComboBox, ModbusRTUTimeout_VivIdovEdit, CommPortsFill_ZEVButton,
-             KVR_NetAddr_VivIdovEdit, Password_ZEVEdit, SerNum_VivIdovEdit, DefaultSettings_ZEVButton,
-             ClosePortSettings_ZEVButton, IPMode_ZEVRadioButton, DomenMode_ZEVRadioButton, DevIP_MaskEdit,
-             DomenName_ZEVEdit, DevPort_VivIdovEdit, WinsockTimeout_VivIdovEdit, MBTCPIP_ZEVCheckBox, Scan_ZEVButton,
-             StopScan_ZEVButton, NetScanProgress_Pie, NetList2ZUVClient_ZEVButton, NetList_ZEVListBox->ListBox()})
+             ConnMode_ZEVRadioGroup, ComPortSets_ZEVGroupBox, ComPortSets_ZEVDrawEdge, NetSets_ZEVGroupBox,
+             TCPIPSets_ZEVGroupBox, NetScan_ZEVGroupBox, CommPort_Label, BoudRate_Label, Parity_Label,
+             Password_Label, CommPort_ComboBox, BoudRate_ComboBox, Parity_ComboBox, ModbusRTUTimeout_VivIdovEdit,
+             CommPortsFill_ZEVButton, KVR_NetAddr_VivIdovEdit, Password_ZEVEdit, SerNum_VivIdovEdit,
+             DefaultSettings_ZEVButton, ClosePortSettings_ZEVButton, IPMode_ZEVRadioButton, DomenMode_ZEVRadioButton,
+             DevIP_MaskEdit, DomenName_ZEVEdit, DevPort_VivIdovEdit, WinsockTimeout_VivIdovEdit, MBTCPIP_ZEVCheckBox,
+             Scan_ZEVButton, StopScan_ZEVButton, NetScanProgress_Pie, NetList2ZUVClient_ZEVButton,
+             NetList_ZEVListBox->ListBox()})
         c->OnMouseDown = down;
 }
 

@@ -11,7 +11,9 @@ class TMaskEdit;
 class TPie;
 class TTimer;
 class TVivIdovEdit;
+class TWinXP;
 class TZEVButton;
+class TZEVDrawEdge;
 class TZEVCheckBox;
 class TZEVEdit;
 class TZEVGroupBox;
@@ -38,6 +40,7 @@ public:
     // ---- controls ----
     TZEVRadioGroup* ConnMode_ZEVRadioGroup = nullptr;
     TZEVGroupBox* ComPortSets_ZEVGroupBox = nullptr;
+    TZEVDrawEdge* ComPortSets_ZEVDrawEdge = nullptr;  // raised and filled, behind the three port choices
     TLabel* CommPort_Label = nullptr;
     TComboBox* CommPort_ComboBox = nullptr;
     TLabel* BoudRate_Label = nullptr;
@@ -70,6 +73,7 @@ public:
     TPie* NetScanProgress_Pie = nullptr;
     TZEVListBox* NetList_ZEVListBox = nullptr;
     TZEVButton* NetList2ZUVClient_ZEVButton = nullptr;
+    TWinXP* WinXP1 = nullptr;
 
     // ---- drop-down state ----
     bool AddrHistoryOpen = false;

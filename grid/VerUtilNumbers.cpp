@@ -40,13 +40,6 @@ TDateTime DateOrZero(Integer Year, Integer Month, Integer Day) {
     return TryEncodeDate(Word(Year), Word(Month), Word(Day), D) ? D : 0;
 }
 
-// The date with the day cut to the month's length; 0 when the year is out of range.
-TDateTime ClampedDate(Integer Year, Integer Month, Integer Day) {
-    if (Year < 1 || Year > 9999) return 0;
-    const Integer Last = DaysInAMonth(Word(Year), Word(Month));
-    return DateOrZero(Year, Month, Day > Last ? Last : Day);
-}
-
 }  // namespace
 
 String RemoveSeps(const String& S) {
@@ -97,10 +90,15 @@ TDateTime GetNextDate(TDateTime D, Word Years, Word Months, Word Days, TDateTime
     const int Given = (Years != 0) + (Months != 0) + (Days != 0);
     if (Given != 1) return D + Step;
     if (Days != 0) return D + Days;
-    if (Years != 0) return ClampedDate(Integer(Y) + Years, M, Dd);
-    // Months beyond the year's end carry into the following years.
-    const Integer Total = Integer(M) - 1 + Months;
-    return ClampedDate(Integer(Y) + Total / 12, Total % 12 + 1, Dd);
+    if (Years != 0) return DateOrZero(Integer(Y) + Years, M, Dd);
+    // A month past December carries into the next year once: a step of more than a
+    // year that still ends past December, like a day the month lacks, makes no date.
+    Integer Year = Y, Month = Integer(M) + Months;
+    if (Month > 12) {
+        Month -= 12;
+        ++Year;
+    }
+    return DateOrZero(Year, Month, Dd);
 }
 
 String ShiftCase(const String& S) {

@@ -78,7 +78,8 @@ String FixDecimalSeparator(const String& S);
 TDateTime StrToShortdateUS(const String& S);
 TDateTime StrToShortDateEU(const String& S);
 // The date moved by whole years, months or days when only one of them is given, else by
-// Step. A day the target month lacks becomes that month's last day.
+// Step. Months past December carry into the next year once; a date that does not exist
+// (31 April, 29 February of a common year, a month still past December) gives 0.
 TDateTime GetNextDate(TDateTime D, Word Years, Word Months, Word Days, TDateTime Step);
 // Mixed case for names: "mcdonald" -> "McDonald", "henry iii" -> "Henry III".
 String ShiftCase(const String& S);

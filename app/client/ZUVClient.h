@@ -28,6 +28,7 @@ class TVivIdovEdit;
 class TZEVButton;
 class TZEVButtonPanel;
 class TZEVCheckBox;
+class TZEVDrawEdge;
 class TZEVGroupBox;
 class TZEVRadioGroup;
 class TZEVScrollBar;
@@ -154,6 +155,8 @@ public:
     TVivIdovEdit* EndDate_VivIdovEdit = nullptr;
     TVivIdovEdit* EndTime_VivIdovEdit = nullptr;
     TZEVGroupBox* TableFilter_ZEVGroupBox = nullptr;
+    TZEVDrawEdge* TableFilterDownBound_ZEVDrawEdge = nullptr;  // etched frames around each bound's controls
+    TZEVDrawEdge* TableFilterUpBound_ZEVDrawEdge = nullptr;
     TZEVTrackBar* TableFilterUpBound_ZEVTrackBar = nullptr;
     TZEVTrackBar* TableFilterDownBound_ZEVTrackBar = nullptr;
     TVivIdovEdit* TableFilterUpBound_VivIdovEdit = nullptr;

@@ -12,6 +12,7 @@
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVTrackBar.h"
+#include "controls/base/ZEVDrawEdge.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Images.h"
@@ -21,10 +22,16 @@ namespace {
 
 // Left edges of the two bound pictures: the band's brackets swap for "outside".
 constexpr Integer FilterPictureLeft = 196, FilterPictureRight = 256;
+// Each bound's label, spin edit and track bar stand in an etched frame, the lower bound's
+// above the upper's; the radio groups are as high as the two, the pictures and the
+// buttons stand in the middle.
+constexpr int FilterFrameLeft = 300, FilterFrameWidth = 233, FilterFrameHeight = 55;
+constexpr int FilterFrameTop[] = {14, 71};
+constexpr int FilterGroupTop = 14, FilterGroupHeight = 112, FilterPictureTop = 36, FilterButtonTop = 80;
 
 TZEVRadioGroup* MakeFilterGroup(TZUVClient_Form* Form, TWinControl* Parent, const char* Name, const char* Caption,
                                 std::initializer_list<const char*> Items, int Left, int Width) {
-    auto* group = MakeClientControl<TZEVRadioGroup>(Form, Parent, Name, Left, 14, Width, 76);
+    auto* group = MakeClientControl<TZEVRadioGroup>(Form, Parent, Name, Left, FilterGroupTop, Width, FilterGroupHeight);
     group->SetCaption(Caption);
     TStringList items;
     for (const char* item : Items) items.Add(item);
@@ -53,7 +60,8 @@ void DrawBoundPicture(TImage* Image, bool Lower) {
 }  // namespace
 
 void TZUVClient_Form::CreateTableControls(TWinControl* Page) {
-    TableFilter_ZEVGroupBox = MakeClientControl<TZEVGroupBox>(this, Page, "TableFilter_ZEVGroupBox", 0, 0, 760, 100);
+    TableFilter_ZEVGroupBox = MakeClientControl<TZEVGroupBox>(this, Page, "TableFilter_ZEVGroupBox", 0, 0, 760,
+                                                              FilterGroupTop + FilterGroupHeight + 8);
     TableFilter_ZEVGroupBox->SetCaption("Фильтр");
     TableFilter_ZEVGroupBox->SetAlign(alTop);
     TWinControl* box = TableFilter_ZEVGroupBox;
@@ -63,34 +71,41 @@ void TZUVClient_Form::CreateTableControls(TWinControl* Page) {
     TableFilterDevsLogic_ZEVRadioGroup =
         MakeFilterGroup(this, box, "TableFilterDevsLogic_ZEVRadioGroup", "Устройства", {"И", "ИЛИ"}, 100, 90);
     TableFilterDownBound_Image =
-        MakeClientControl<TImage>(this, box, "TableFilterDownBound_Image", FilterPictureLeft, 18, 40, 36);
+        MakeClientControl<TImage>(this, box, "TableFilterDownBound_Image", FilterPictureLeft, FilterPictureTop, 40, 36);
     TableFilterUpBound_Image =
-        MakeClientControl<TImage>(this, box, "TableFilterUpBound_Image", FilterPictureRight, 18, 40, 36);
+        MakeClientControl<TImage>(this, box, "TableFilterUpBound_Image", FilterPictureRight, FilterPictureTop, 40, 36);
     DrawBoundPicture(TableFilterDownBound_Image, true);
     DrawBoundPicture(TableFilterUpBound_Image, false);
+
+    const int x = FilterFrameLeft, down = FilterFrameTop[0], up = FilterFrameTop[1];
+    TableFilterDownBound_ZEVDrawEdge = MakeClientControl<TZEVDrawEdge>(this, box, "TableFilterDownBound_ZEVDrawEdge", x,
+                                                                       down, FilterFrameWidth, FilterFrameHeight);
+    TableFilterUpBound_ZEVDrawEdge = MakeClientControl<TZEVDrawEdge>(this, box, "TableFilterUpBound_ZEVDrawEdge", x, up,
+                                                                     FilterFrameWidth, FilterFrameHeight);
     TableFilterDownBound_Label =
-        MakeClientControl<TLabel>(this, box, "TableFilterDownBound_Label", 300, 18, 70, 16);
+        MakeClientControl<TLabel>(this, box, "TableFilterDownBound_Label", x + 8, down + 6, 64, 16);
     TableFilterDownBound_Label->SetCaption("Нижняя");
-    TableFilterUpBound_Label = MakeClientControl<TLabel>(this, box, "TableFilterUpBound_Label", 300, 56, 70, 16);
+    TableFilterUpBound_Label = MakeClientControl<TLabel>(this, box, "TableFilterUpBound_Label", x + 8, up + 6, 64, 16);
     TableFilterUpBound_Label->SetCaption("Верхняя");
     TableFilterDownBound_VivIdovEdit =
-        MakeClientControl<TVivIdovEdit>(this, box, "TableFilterDownBound_VivIdovEdit", 370, 16, 64, 22);
+        MakeClientControl<TVivIdovEdit>(this, box, "TableFilterDownBound_VivIdovEdit", x + 8, down + 25, 64, 22);
     TableFilterUpBound_VivIdovEdit =
-        MakeClientControl<TVivIdovEdit>(this, box, "TableFilterUpBound_VivIdovEdit", 370, 54, 64, 22);
+        MakeClientControl<TVivIdovEdit>(this, box, "TableFilterUpBound_VivIdovEdit", x + 8, up + 25, 64, 22);
     TableFilterDownBound_ZEVTrackBar =
-        MakeClientControl<TZEVTrackBar>(this, box, "TableFilterDownBound_ZEVTrackBar", 440, 12, 180, 36);
+        MakeClientControl<TZEVTrackBar>(this, box, "TableFilterDownBound_ZEVTrackBar", x + 78, down + 10, 150, 36);
     TableFilterUpBound_ZEVTrackBar =
-        MakeClientControl<TZEVTrackBar>(this, box, "TableFilterUpBound_ZEVTrackBar", 440, 50, 180, 36);
+        MakeClientControl<TZEVTrackBar>(this, box, "TableFilterUpBound_ZEVTrackBar", x + 78, up + 10, 150, 36);
     for (TVivIdovEdit* edit : {TableFilterDownBound_VivIdovEdit, TableFilterUpBound_VivIdovEdit}) {
         edit->SetSpinType(sptNormal);
         edit->SetSigned(true);
     }
     TableFilterLogic_ZEVRadioGroup = MakeFilterGroup(this, box, "TableFilterLogic_ZEVRadioGroup", "Значения",
-                                                     {"В диапазоне", "Вне диапазона"}, 626, 120);
-    TableFilterSwOn_ZEVButton = MakeClientControl<TZEVButton>(this, box, "TableFilterSwOn_ZEVButton", 200, 62, 44, 24);
+                                                     {"В диапазоне", "Вне диапазона"}, 539, 120);
+    TableFilterSwOn_ZEVButton =
+        MakeClientControl<TZEVButton>(this, box, "TableFilterSwOn_ZEVButton", 200, FilterButtonTop, 44, 24);
     TableFilterSwOn_ZEVButton->SetCaption("Вкл.");
     TableFilterSwOff_ZEVButton =
-        MakeClientControl<TZEVButton>(this, box, "TableFilterSwOff_ZEVButton", 248, 62, 44, 24);
+        MakeClientControl<TZEVButton>(this, box, "TableFilterSwOff_ZEVButton", 248, FilterButtonTop, 44, 24);
     TableFilterSwOff_ZEVButton->SetCaption("Выкл.");
 
     TableFilterUpBound_ZEVTrackBar->OnChange = [this](TObject* S) { TableFilterUpBound_ZEVTrackBarChange(S); };

@@ -54,21 +54,22 @@ void Bands(TDiaCanvas* Canvas, const TRect& R, const TRamp& Ramp, bool Vertical)
     }
 }
 
-// One-pixel rings from the edge (step 0) to the centre.
+// One-pixel rings from the edge (step 0) toward the centre, until both steps reach the
+// middle; the ring they reach is not painted, which leaves the centre pixel of a square
+// of odd side to what lies beneath.
 void Rings(TDiaCanvas* Canvas, const TRect& R, const TRamp& Ramp) {
     const Integer w = R.Width(), h = R.Height(), n = std::max(1, w / 2 + h / 2);
     TBandBrush brush(Canvas);
-    for (Integer c = 0, d = 0;;) {
+    Integer c = 0, d = 0;
+    do {
         brush.SetColor(Ramp.Color(c + d, n));
         Fill(brush, R.Left + d, R.Top + c, 1, h - 2 * c);
         Fill(brush, R.Right - d - 1, R.Top + c, 1, h - 2 * c);
         Fill(brush, R.Left + d, R.Top + c, w - 2 * d, 1);
         Fill(brush, R.Left + d, R.Bottom - c - 1, w - 2 * d, 1);
-        // The last ring is painted too: the centre pixel of a box odd both ways.
-        if (c >= h / 2 && d >= w / 2) break;
         if (c < h / 2) ++c;
         if (d < w / 2) ++d;
-    }
+    } while (c < h / 2 || d < w / 2);
 }
 
 // An L-shaped front moving from the top-left (or bottom-left) corner: the column at i
@@ -95,7 +96,8 @@ void Corner(TDiaCanvas* Canvas, const TRect& R, const TRamp& Ramp, bool FromTop)
 }
 
 // One-pixel lines at 45 degrees swept from the bottom-left (up) or top-left (down)
-// corner to the opposite one, in a pen of their own.
+// corner to the opposite one, in a pen of their own. A pen line leaves out its end
+// point; going down, the lines end in the top row, which they leave to what lies beneath.
 void Diagonals(TDiaCanvas* Canvas, TRect R, const TRamp& Ramp, bool Up) {
     const Integer lines = R.Width() + R.Height();
     if (!Up) --R.Bottom;
@@ -123,9 +125,6 @@ void Diagonals(TDiaCanvas* Canvas, TRect R, const TRamp& Ramp, bool Up) {
         }
         MoveToEx(dc, p.X, p.Y, nullptr);
         LineTo(dc, q.X, q.Y);
-        // Going down, a line's end lies in the top row while it is left of the right
-        // edge: that pixel is part of the line.
-        if (!Up && q.X < R.Right) LineTo(dc, q.X + 1, q.Y - 1);
         if (Up) {
             if (q.X < R.Right) ++q.X;
             else if (q.Y > R.Top) --q.Y;

@@ -186,17 +186,13 @@ void TDiaCustomShape::DrawRectRotated(TCustomDiaPanel* Panel, const TRect& Rect,
     TDiaBlend* blend = FTransparency > 0 ? canvas->BeginBlending(turned, FTransparency) : nullptr;
 
     if (FShadow && FShadow->Visible() && FShadow->Size() != 0 && Brush()->Style() != bsClear) {
-        if (Angle != 0) {
-            // A turned box casts the shadow of its turned outline, not of the box around it.
-            TPointArray projected;
-            canvas->Calc3DPoints(points.data(), 3, Z, projected);
-            FShadow->Draw(canvas, projected.data(), 3);
-        } else if (FShapeStyle == fosEllipse) {
-            FShadow->DrawEllipse(canvas, Rect, Z);
+        // A turned box casts the shadow of the upright box around its corners.
+        if (FShapeStyle == fosEllipse) {
+            FShadow->DrawEllipse(canvas, turned, Z);
         } else {
             const Integer corner = FShapeStyle == fosRoundRectangle ? FRoundSize : 0;
             if (!fullRotation) canvas->FrontPlaneBegin();
-            FShadow->Draw(canvas, Rect, corner, Z);
+            FShadow->Draw(canvas, turned, corner, Z);
             if (!fullRotation) canvas->FrontPlaneEnd();
         }
         if (FTransparency > 0) {
@@ -234,11 +230,8 @@ void TDiaCustomShape::DrawRectRotated(TCustomDiaPanel* Panel, const TRect& Rect,
             else FGradient->Draw(static_cast<TDiaCanvas*>(canvas), points);
         } else if (fullRotation) {
             FGradient->Draw(canvas, RectToFourPoints(Rect, 0), Z);
-        } else if (FShapeStyle == fosEllipse) {
-            canvas->ClipEllipse(Rect, false);
-            FGradient->Draw(canvas, Rect, 0);
-            canvas->UnClipRectangle();
         } else {
+            // An ellipse's gradient fills its whole box, as its bevel below frames it.
             FGradient->Draw(canvas, Rect, FShapeStyle == fosRoundRectangle ? FRoundSize : 0);
         }
         canvas->Brush()->SetStyle(bsClear);
@@ -248,13 +241,9 @@ void TDiaCustomShape::DrawRectRotated(TCustomDiaPanel* Panel, const TRect& Rect,
 
     canvas->AssignVisiblePen(Pen());
     DrawOutline(canvas, Rect, Angle, points, Z);
-    if (Angle == 0 && FBevel != bvNone) {
-        // An ellipse's bevel stays inside the ellipse.
-        const bool clipped = FShapeStyle == fosEllipse;
-        if (clipped) canvas->ClipEllipse(Rect, false);
+    if (Angle == 0) {
         TRect r = Rect;
         DrawBevel(canvas, FBevel, r, 0, FBevelWidth);
-        if (clipped) canvas->UnClipRectangle();
     }
 
     if (blend != nullptr) {

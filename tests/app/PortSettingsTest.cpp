@@ -16,6 +16,8 @@
 #include "controls/ZEVRadioButton.h"
 #include "controls/ZEVRadioGroup.h"
 #include "controls/ZEVSpeedButton.h"
+#include "controls/base/ZEVDrawEdge.h"
+#include "grid/WinXP.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
@@ -86,6 +88,10 @@ TEST(PortSettings, TheWindowShowsTheSettingsFileInEachMode) {
     EXPECT_EQ(w->NetList2ZUVClient_ZEVButton->Caption(), "Транслировать список в\r\nКлиент");
     EXPECT_FALSE(w->StopScan_ZEVButton->Enabled());
     EXPECT_FALSE(w->NetScanProgress_Pie->Visible());
+    // The window carries the visual-style component, once.
+    int winXP = 0;
+    for (int i = 0; i < w->ComponentCount(); ++i) winXP += dynamic_cast<TWinXP*>(w->Components(i)) != nullptr;
+    EXPECT_EQ(winXP, 1);
 
     // A port text that is no number shows the standard port.
     c.main->DevPort = "abc";
@@ -97,6 +103,51 @@ TEST(PortSettings, TheWindowShowsTheSettingsFileInEachMode) {
         SetConnectionMode(mode);
         c.app.RunUntilIdle();
         EXPECT_TRUE(c.app.SaveToPNG(w, SnapshotPath(std::string("connection-window-") + names[mode] + ".png")));
+    }
+}
+
+// The serial port's three choices stand in a raised frame filled with the face colour,
+// drawn under their labels, in every mode.
+TEST(PortSettings, TheSerialPortChoicesStandInARaisedFilledFrame) {
+    SettingsFile ini(SettingsText());
+    StartedConfigurator c;
+    TPortSettings_Form* w = PortSettings_Form;
+    w->Show();
+    TZEVDrawEdge* frame = w->ComPortSets_ZEVDrawEdge;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Parent(), w->ComPortSets_ZEVGroupBox);
+    EXPECT_EQ(frame->Width(), 238);
+    EXPECT_EQ(frame->Height(), 94);
+    const TRect r = frame->BoundsRect();
+    for (TControl* control : std::initializer_list<TControl*>{w->CommPort_Label, w->CommPort_ComboBox,
+                                                             w->BoudRate_Label, w->BoudRate_ComboBox,
+                                                             w->Parity_Label, w->Parity_ComboBox}) {
+        const TRect b = control->BoundsRect();
+        EXPECT_TRUE(b.Left > r.Left + 1 && b.Top > r.Top + 1 && b.Right < r.Right - 1 && b.Bottom < r.Bottom - 1)
+            << control->Name() << " inside the frame's edges";
+    }
+    HWND box = w->ComPortSets_ZEVGroupBox->Handle();
+    const auto at = [&](int X, int Y) { return c.app.Pixel(box, r.Left + X, r.Top + Y) & 0xFFFFFF; };
+    for (Integer mode : {SerialMode, ModbusTCPMode}) {
+        SetConnectionMode(mode);
+        c.app.RunUntilIdle();
+        SCOPED_TRACE(mode);
+        // Light over dark: face and white at the top and left, grey and dark grey at the
+        // bottom and right.
+        for (auto [x, y] : {std::pair{1, 1}, {119, 1}, {1, 47}})
+            EXPECT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
+        for (auto [x, y] : {std::pair{236, 92}, {119, 92}, {236, 47}})
+            EXPECT_EQ(at(x, y), 0x808080u) << x << "," << y;
+        for (auto [x, y] : {std::pair{237, 93}, {119, 93}, {237, 47}})
+            EXPECT_EQ(at(x, y), 0x404040u) << x << "," << y;
+        EXPECT_EQ(at(3, 45), 0xD4D0C8u) << "the filled middle";
+        // A label's text still shows over the filled middle.
+        const TRect label = w->CommPort_Label->BoundsRect();
+        bool ink = false;
+        for (int y = label.Top; y < label.Bottom; ++y)
+            for (int x = label.Left; x < label.Left + 30; ++x)
+                ink = ink || (c.app.Pixel(box, x, y) & 0xFFFFFF) != 0xD4D0C8u;
+        EXPECT_TRUE(ink) << "the port label's text";
     }
 }
 

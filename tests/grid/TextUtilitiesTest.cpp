@@ -132,16 +132,33 @@ TEST(TextUtilities, ShortDatesTakeTheCenturyOnlyForShortYearsAndNeverRaise) {
     EXPECT_EQ(StrToShortdateUS("15/03/2005"), 0);
 }
 
-TEST(TextUtilities, GetNextDateStepsByOneUnitAndKeepsToTheMonthsLength) {
+// One unit alone moves the date by it; months carry into the next year once. A date
+// that does not exist counts as 0, as the short-date parsers give it.
+TEST(TextUtilities, GetNextDateStepsByOneUnitAndGivesZeroForNoDate) {
+    struct Case {
+        TDateTime From;
+        Word Years, Months, Days;
+        TDateTime Expected;
+    };
     const TDateTime Jan31 = EncodeDate(2024, 1, 31);
-    TDateTime D = 0;
-    EXPECT_NO_THROW(D = GetNextDate(Jan31, 0, 1, 0, 7));
-    EXPECT_EQ(D, EncodeDate(2024, 2, 29));
-    EXPECT_EQ(GetNextDate(EncodeDate(2024, 2, 29), 1, 0, 0, 7), EncodeDate(2025, 2, 28));
-    EXPECT_EQ(GetNextDate(EncodeDate(2024, 11, 15), 0, 3, 0, 7), EncodeDate(2025, 2, 15));
-    EXPECT_EQ(GetNextDate(Jan31, 0, 0, 2, 7), Jan31 + 2);
-    EXPECT_EQ(GetNextDate(Jan31, 1, 1, 0, 7), Jan31 + 7);  // several units: the step
-    EXPECT_EQ(GetNextDate(Jan31, 0, 0, 0, 7), Jan31 + 7);
+    for (Case C : {Case{EncodeDate(2024, 1, 15), 0, 1, 0, EncodeDate(2024, 2, 15)},
+                   Case{EncodeDate(2024, 11, 15), 0, 3, 0, EncodeDate(2025, 2, 15)},
+                   Case{EncodeDate(2024, 12, 31), 0, 12, 0, EncodeDate(2025, 12, 31)},
+                   Case{EncodeDate(2024, 11, 15), 0, 13, 0, EncodeDate(2025, 12, 15)},
+                   Case{EncodeDate(2024, 11, 15), 0, 14, 0, 0},  // month 25: still past December
+                   Case{EncodeDate(2024, 5, 15), 0, 25, 0, 0},
+                   Case{Jan31, 0, 1, 0, 0},                                // 31 February
+                   Case{EncodeDate(2024, 3, 31), 0, 1, 0, 0},              // 31 April
+                   Case{EncodeDate(2024, 2, 29), 1, 0, 0, 0},              // 29 February 2025
+                   Case{EncodeDate(2024, 2, 29), 4, 0, 0, EncodeDate(2028, 2, 29)},
+                   Case{EncodeDate(9999, 6, 1), 1, 0, 0, 0},
+                   Case{Jan31, 0, 0, 2, Jan31 + 2},
+                   Case{Jan31, 1, 1, 0, Jan31 + 7},  // several units: the step
+                   Case{Jan31, 0, 0, 0, Jan31 + 7}}) {
+        TDateTime D = -1;
+        EXPECT_NO_THROW(D = GetNextDate(C.From, C.Years, C.Months, C.Days, 7));
+        EXPECT_EQ(D, C.Expected) << DateToStr(C.From) << " + " << C.Years << "y " << C.Months << "m " << C.Days << "d";
+    }
 }
 
 TEST(TextUtilities, WideTextAndPasswordsAndLists) {

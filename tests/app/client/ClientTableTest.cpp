@@ -15,6 +15,8 @@
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVRadioGroup.h"
+#include "controls/ZEVTrackBar.h"
+#include "controls/base/ZEVDrawEdge.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
@@ -295,6 +297,46 @@ TEST(ClientTableFilterButtons, SwitchTheFilterAndShowTheArchiveAgain) {
     d.app.Click(d.client->TableFilterSwOff_ZEVButton);
     EXPECT_EQ(d.client->NextClientRow, 3);
     EXPECT_TRUE(d.client->TableFilterUpBound_VivIdovEdit->Enabled());
+}
+
+// Each bound's label, spin edit and track bar stand in an etched frame of its own on the
+// filter: dark over light along its four sides, the filter's face inside.
+TEST(ClientTableFilterFrames, EtchedFramesHoldEachBoundsControls) {
+    ClientDisplay d;
+    d.Apply({{2, Blue}});
+    d.ShowTablePage();
+    d.app.App().ProcessMessages();
+    TZUVClient_Form& f = *d.client;
+    const struct {
+        TZEVDrawEdge* Frame;
+        std::initializer_list<TControl*> Controls;
+    } bounds[] = {
+        {f.TableFilterDownBound_ZEVDrawEdge,
+         {f.TableFilterDownBound_Label, f.TableFilterDownBound_VivIdovEdit, f.TableFilterDownBound_ZEVTrackBar}},
+        {f.TableFilterUpBound_ZEVDrawEdge,
+         {f.TableFilterUpBound_Label, f.TableFilterUpBound_VivIdovEdit, f.TableFilterUpBound_ZEVTrackBar}}};
+    HWND box = f.TableFilter_ZEVGroupBox->Handle();
+    for (const auto& b : bounds) {
+        ASSERT_NE(b.Frame, nullptr);
+        SCOPED_TRACE(b.Frame->Name());
+        EXPECT_EQ(b.Frame->Parent(), f.TableFilter_ZEVGroupBox);
+        EXPECT_EQ(b.Frame->Width(), 233);
+        EXPECT_EQ(b.Frame->Height(), 55);
+        const TRect r = b.Frame->BoundsRect();
+        for (TControl* control : b.Controls) {
+            const TRect c = control->BoundsRect();
+            EXPECT_TRUE(c.Left > r.Left + 1 && c.Top > r.Top + 1 && c.Right < r.Right - 1 && c.Bottom < r.Bottom - 1)
+                << control->Name() << " inside the frame's edges";
+        }
+        const auto at = [&](int X, int Y) { return d.app.Pixel(box, r.Left + X, r.Top + Y) & 0xFFFFFF; };
+        for (auto [x, y] : {std::pair{0, 0}, {116, 0}, {0, 27}, {231, 53}, {116, 53}, {231, 27}})
+            EXPECT_EQ(at(x, y), 0x808080u) << x << "," << y;
+        for (auto [x, y] : {std::pair{1, 1}, {116, 1}, {1, 27}, {232, 54}, {116, 54}, {232, 27}})
+            EXPECT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
+        EXPECT_EQ(at(3, 3), 0xD4D0C8u);
+    }
+    EXPECT_LE(f.TableFilterDownBound_ZEVDrawEdge->Top() + 55, f.TableFilterUpBound_ZEVDrawEdge->Top())
+        << "the frames lie apart";
 }
 
 TEST(ClientStatistics, CountTheRecordsAndThePeriodTheyCover) {

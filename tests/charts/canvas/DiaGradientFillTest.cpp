@@ -60,22 +60,27 @@ TEST(GradientFill, TheBalanceBendsTheRamp) {
     EXPECT_LT(middleBlue(100), 80);
 }
 
-// Every direction covers its rectangle, odd sizes and corner pixels included, and
-// paints nothing beside it.
+// Every direction covers its rectangle, odd sizes and corner pixels included, but for the
+// pixels its pattern leaves (Gap): the centre of a square of odd side from the centre, the
+// top row, where the downward diagonals end. Nothing beside the rectangle is painted.
 struct CoverCase {
     TGradientDirection Direction;
-    TRect Box;
+    TRect Box, Gap;
 };
 class GradientCoverage : public ::testing::TestWithParam<CoverCase> {};
 
-TEST_P(GradientCoverage, PaintsEveryPixelOfTheRectangleAndNoneOutside) {
+TEST_P(GradientCoverage, PaintsTheRectangleButItsGapsAndNoneOutside) {
     const CoverCase& c = GetParam();
     TPaintedCanvas<> p(80, 60);
     p.canvas.GradientFill(c.Box, clRed, clBlue, c.Direction, 50, 0, 0);
+    const auto in = [](const TRect& R, int X, int Y) {
+        return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+    };
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 80; ++x) {
-            const bool inside = x >= c.Box.Left && x < c.Box.Right && y >= c.Box.Top && y < c.Box.Bottom;
-            if (inside) {
+            if (in(c.Gap, x, y)) {
+                ASSERT_TRUE(p.White(x, y)) << x << "," << y << " painted in the gap";
+            } else if (in(c.Box, x, y)) {
                 ASSERT_EQ(Green(p.At(x, y)), 0) << x << "," << y << " left white";
             } else {
                 ASSERT_TRUE(p.White(x, y)) << x << "," << y << " painted outside";
@@ -87,10 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
     Directions, GradientCoverage,
     ::testing::Values(CoverCase{gdTopBottom, {10, 10, 41, 27}}, CoverCase{gdRightLeft, {10, 10, 41, 27}},
                       CoverCase{gdFromCenter, {10, 10, 41, 27}}, CoverCase{gdFromCenter, {10, 10, 50, 40}},
+                      CoverCase{gdFromCenter, {10, 10, 31, 31}, {20, 20, 21, 21}},
+                      CoverCase{gdFromCenter, {10, 10, 40, 40}}, CoverCase{gdFromCenter, {10, 10, 11, 11}},
                       CoverCase{gdFromTopLeft, {10, 10, 41, 27}}, CoverCase{gdFromTopLeft, {10, 10, 13, 50}},
                       CoverCase{gdFromBottomLeft, {10, 10, 41, 27}}, CoverCase{gdFromBottomLeft, {10, 10, 70, 13}},
-                      CoverCase{gdDiagonalUp, {10, 10, 41, 27}}, CoverCase{gdDiagonalDown, {10, 10, 41, 27}},
-                      CoverCase{gdDiagonalDown, {10, 10, 20, 50}}));
+                      CoverCase{gdDiagonalUp, {10, 10, 41, 27}},
+                      CoverCase{gdDiagonalDown, {10, 10, 41, 27}, {10, 10, 41, 11}},
+                      CoverCase{gdDiagonalDown, {10, 10, 20, 50}, {10, 10, 20, 11}}));
 
 // The device context's own brush and pen, or objects made per colour: the same pixels.
 TEST(GradientFill, PaintsTheSameWithOrWithoutTheDeviceContextsBrushAndPen) {
@@ -171,18 +179,19 @@ TEST(GradientSnapshot, TenDirectionsAndAnOffCentreRadial) {
     struct Fill {
         TRect R;
         COLORREF From, To;
+        int FirstRow;  // the downward diagonals leave the top row
     };
     std::vector<Fill> fills;
     const COLORREF from = RGB(20, 60, 160), to = RGB(250, 220, 90);
     for (int d = gdTopBottom; d <= gdDiagonalDown; ++d) {
         const int x = 10 + (d % 5) * 110, y = 10 + (d / 5) * 90;
         p.canvas.GradientFill({x, y, x + 100, y + 80}, TColor(from), TColor(to), TGradientDirection(d), 50, 0, 0);
-        fills.push_back({{x, y, x + 100, y + 80}, from, to});
+        fills.push_back({{x, y, x + 100, y + 80}, from, to, d == gdDiagonalDown ? y + 1 : y});
     }
     p.canvas.GradientFill({10, 190, 210, 270}, clNavy, clWhite, gdRadial, 50, -40, 10);
-    fills.push_back({{10, 190, 210, 270}, ColorToRGB(clNavy), ColorToRGB(clWhite)});
+    fills.push_back({{10, 190, 210, 270}, ColorToRGB(clNavy), ColorToRGB(clWhite), 190});
     p.canvas.GradientFill({230, 190, 430, 270}, clMaroon, clYellow, gdTopBottom, 20, 0, 0);
-    fills.push_back({{230, 190, 430, 270}, ColorToRGB(clMaroon), ColorToRGB(clYellow)});
+    fills.push_back({{230, 190, 430, 270}, ColorToRGB(clMaroon), ColorToRGB(clYellow), 190});
     SaveSurfaceToPNG(p.Painted().Surface(), SnapshotPath("chart-gradient-fill.png"));
 
     // Each fill covers its rectangle with colours running from its start to its end colour,
@@ -191,7 +200,7 @@ TEST(GradientSnapshot, TenDirectionsAndAnOffCentreRadial) {
         const Fill& f = fills[i];
         int outside = 0;
         bool start = false, end = false;
-        for (int y = f.R.Top; y < f.R.Bottom; ++y)
+        for (int y = f.FirstRow; y < f.R.Bottom; ++y)
             for (int x = f.R.Left; x < f.R.Right; ++x) {
                 const COLORREF c = p.At(x, y);
                 outside += !Between(c, f.From, f.To);

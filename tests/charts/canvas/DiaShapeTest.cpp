@@ -154,10 +154,9 @@ TEST(DiaShape, BoxWithFrameAndHardShadow) {
     EXPECT_EQ(ShapePixel(target, 70, 40), 0x00FFFFu);
 }
 
-// An ellipse's gradient and bevel lie inside the ellipse: the box's corners outside it keep
-// the paper, the pixels just inside its edge carry the gradient or the bevel. A rectangle's
-// bevel still runs into its corners.
-TEST(DiaShape, EllipseGradientAndBevelStayInsideTheEllipse) {
+// An ellipse's gradient fills the whole box and its outline is drawn hollow over it; its
+// bevel frames the box as a rectangle's does, into the corners outside the ellipse.
+TEST(DiaShape, EllipseGradientAndBevelCoverTheWholeBox) {
     const auto isGradient = [](COLORREF C) {
         return C != RGB(255, 255, 255) && GetRValue(C) == 0 && GetBValue(C) >= 0x80;
     };
@@ -170,12 +169,16 @@ TEST(DiaShape, EllipseGradientAndBevelStayInsideTheEllipse) {
         shape.Gradient()->SetVisible(true);
         shape.Gradient()->SetStartColor(clNavy);
         shape.Gradient()->SetEndColor(clAqua);
+        shape.Frame()->SetColor(clRed);
         shape.Draw();
     });
-    for (auto [x, y] : {std::pair{23, 40}, {117, 40}, {70, 22}, {70, 57}, {70, 40}})
+    for (auto [x, y] : {std::pair{23, 40}, {117, 40}, {70, 22}, {70, 57}, {70, 40}, {21, 21}, {23, 23}, {118, 21},
+                        {21, 58}, {118, 58}})
         EXPECT_TRUE(isGradient(ShapePixel(target, x, y))) << x << "," << y << ": " << ShapePixel(target, x, y);
-    for (auto [x, y] : {std::pair{21, 21}, {23, 23}, {118, 21}, {21, 58}, {118, 58}})
-        EXPECT_EQ(ShapePixel(target, x, y), 0xFFFFFFu) << x << "," << y << ": the box's corner";
+    EXPECT_EQ(ShapePixel(target, 70, 20), 0x0000FFu) << "the ellipse's outline at the top";
+    EXPECT_EQ(ShapePixel(target, 20, 40), 0x0000FFu) << "the ellipse's outline at the left";
+    EXPECT_EQ(ShapePixel(target, 19, 40), 0xFFFFFFu) << "nothing outside the box";
+    EXPECT_EQ(ShapePixel(target, 70, 60), 0xFFFFFFu) << "nothing below the box";
 
     const COLORREF bevel = ColorToRGB(clBtnShadow);
     for (TChartObjectShapeStyle style : {fosEllipse, fosRectangle}) {
@@ -189,20 +192,18 @@ TEST(DiaShape, EllipseGradientAndBevelStayInsideTheEllipse) {
             shape.SetBevelWidth(3);
             shape.Draw();
         });
-        const bool ellipse = style == fosEllipse;
         EXPECT_EQ(ShapePixel(target, 70, 21), bevel) << "top bevel, style " << int(style);
         EXPECT_EQ(ShapePixel(target, 21, 40), bevel) << "left bevel, style " << int(style);
         EXPECT_EQ(ShapePixel(target, 70, 40), ColorToRGB(clSilver)) << "style " << int(style);
         for (auto [x, y] : {std::pair{21, 21}, {22, 22}, {21, 57}, {116, 21}})
-            EXPECT_EQ(ShapePixel(target, x, y), ellipse ? 0xFFFFFFu : bevel)
-                << x << "," << y << ", style " << int(style);
+            EXPECT_EQ(ShapePixel(target, x, y), bevel) << x << "," << y << ", style " << int(style);
     }
 }
 
-// A box turned by 45 degrees casts the shadow of its turned outline shifted by the
-// shadow's offsets: dark along the lower right edge, and none in the corners of the
-// upright box around it.
-TEST(DiaShape, TurnedBoxCastsTheShadowOfItsTurnedOutline) {
+// A box turned by 45 degrees casts the shadow of the upright box around its corners,
+// shifted by the shadow's offsets: dark strips beside and below that box, and none along
+// the turned edge itself.
+TEST(DiaShape, TurnedBoxCastsTheShadowOfTheUprightBoxAroundIt) {
     for (bool smooth : {false, true}) {
         TBitmap target;
         DrawShapePanel(target, 200, 160, [smooth](TTestPanel* p) {
@@ -210,13 +211,14 @@ TEST(DiaShape, TurnedBoxCastsTheShadowOfItsTurnedOutline) {
             SetUpYellowBox(shape);
             shape.Shadow()->SetSmooth(smooth);
             shape.Shadow()->SetSize(5);
-            // Turned about (100, 80): corners (58, 94), (114, 38), (142, 66), (86, 122).
+            // Turned about (100, 80): corners (58, 94), (114, 38), (142, 66), (86, 122), in
+            // the upright box (58, 38) - (142, 122).
             shape.DrawRectRotated({60, 60, 140, 100}, 45, 0);
         });
         const std::string name = smooth ? "smooth" : "hard";
         EXPECT_EQ(ShapePixel(target, 100, 80), 0x00FFFFu) << name;
-        // Three pixels past the lower right edge (x + y = 208), before the shifted one (218).
-        for (auto [x, y] : {std::pair{131, 83}, {117, 97}, {103, 111}}) {
+        // The upright box's right and bottom strips.
+        for (auto [x, y] : {std::pair{144, 115}, {144, 50}, {140, 124}, {70, 124}}) {
             const COLORREF c = ShapePixel(target, x, y);
             if (smooth) {
                 EXPECT_TRUE(c != 0xFFFFFFu && GetRValue(c) == GetBValue(c)) << name << " " << x << "," << y;
@@ -224,12 +226,10 @@ TEST(DiaShape, TurnedBoxCastsTheShadowOfItsTurnedOutline) {
                 EXPECT_EQ(c, 0u) << name << " " << x << "," << y;
             }
         }
-        // The upright box's right and bottom strips.
-        for (auto [x, y] : {std::pair{144, 115}, {144, 50}, {140, 124}, {70, 124}})
+        // Past the turned lower right edge (x + y = 208), inside the upright box.
+        for (auto [x, y] : {std::pair{131, 83}, {117, 97}, {103, 111}, {122, 102}})
             EXPECT_EQ(ShapePixel(target, x, y), 0xFFFFFFu) << name << " " << x << "," << y;
-        if (!smooth) {
-            EXPECT_EQ(ShapePixel(target, 122, 102), 0xFFFFFFu) << "just past the shifted edge";
-        }
+        EXPECT_EQ(ShapePixel(target, 160, 60), 0xFFFFFFu) << name << " beyond the shadow";
     }
 }
 

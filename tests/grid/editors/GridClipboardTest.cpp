@@ -164,6 +164,8 @@ TEST_F(GridClipboardTest, SmartPasteFillsTheSelectionOrContinuesTheSeries) {
               (std::vector<String>{"15.11.2024", "15.12.2024", "15.01.2025", "15.02.2025", "15.03.2025"}));
 }
 
+// A step to a day the month lacks makes no date: that cell gets the date 0, as text that
+// is no date gives it.
 TEST_F(GridClipboardTest, ADateSeriesOverAnImpossibleDayRaisesNothing) {
     TRedIzevozUvuv* g = grid = Make(1, 5);
     g->Navigation()->SetAllowSmartClipboard(true);
@@ -174,7 +176,7 @@ TEST_F(GridClipboardTest, ADateSeriesOverAnImpossibleDayRaisesNothing) {
     Select(0, 0, 0, 4);
     EXPECT_NO_THROW(PasteSelectionFromClipboard(*g));
     EXPECT_EQ(Column(0, 0, 4), (std::vector<String>{"31.01.2023", "31.03.2023", "31.05.2023", "31.07.2023",
-                                                     "30.09.2023"}));
+                                                     "30.12.1899"}));  // the date 0
     g->SetCells(0, 0, "30.02.2023");
     g->SetCells(0, 1, "31.03.2023");
     Select(0, 0, 0, 1);
