@@ -6,7 +6,7 @@
 // another client held the keyboard are up when the focus comes back; a quick Shift+F5
 // reaches the key-up with Shift held; a window the window manager maximised stays
 // maximised when it is hidden and shown again; the frame offers only the buttons the
-// form has.
+// form has; a click into an edit of a dialog takes the keyboard on every showing.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -14,6 +14,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/ui/dialogs/MessageBoxForms.h"
@@ -367,6 +368,54 @@ TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCo
     EXPECT_TRUE(boxAbove) << "the box comes above the window the user brought up";
     EXPECT_EQ(answer, IDYES);
     EXPECT_FALSE(closing->Visible());
+}
+
+// A dialog shown again, whichever control it left active (the address field, closed
+// with Enter; the OK button, clicked), has the focus there, and a click into the address
+// field gives it the keyboard.
+TEST_F(X11WindowManager, AClickIntoAnEditTakesTheKeyboardOnEveryShowingOfADialog) {
+    auto* dialog = App->CreateForm<TForm>();
+    dialog->SetCaption("Ввод адреса");
+    dialog->SetBorderStyle(bsDialog);
+    dialog->SetBounds(160, 180, 300, 140);
+    auto* address = new TEdit(dialog);
+    address->SetParent(dialog);
+    address->SetBounds(10, 10, 150, 24);
+    auto* port = new TEdit(dialog);
+    port->SetParent(dialog);
+    port->SetBounds(170, 10, 100, 24);
+    auto* ok = new TButton(dialog);
+    ok->SetParent(dialog);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    ok->SetBounds(110, 70, 75, 25);
+    for (const bool closeWithEnter : {true, false, true, false}) {
+        SCOPED_TRACE(closeWithEnter ? "closed with Enter" : "closed with a click on OK");
+        address->SetText("");
+        TWinControl* active = dialog->ActiveControl();
+        HWND focusedAtShow = nullptr;
+        String typed = "?";
+        Later(dialog, 20, [&] {
+            ThroughManager({"sleep", "0"});
+            focusedAtShow = GetFocus();
+            const std::string id = std::to_string(X(dialog));
+            ThroughManager({"mousemove", "--window", id, "40", "22", "click", "1"});
+            Xdotool({"type", "--delay", "0", "3"});
+            typed = address->Text();
+            if (closeWithEnter) Xdotool({"key", "Return"});
+            else ThroughManager({"mousemove", "--window", id, "140", "82", "click", "1"});
+            if (dialog->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the dialog did not close";
+                dialog->SetModalResult(mrCancel);
+            }
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_EQ(typed, "3") << "the click gave the address field the keyboard";
+        if (active != nullptr) {
+            EXPECT_EQ(focusedAtShow, active->Handle()) << "shown again, the dialog focuses its active control";
+        }
+    }
 }
 
 TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
