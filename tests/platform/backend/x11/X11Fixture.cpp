@@ -188,8 +188,14 @@ void X11Test::Restart(bool SharedMemory) {
     SetDisplayBackend(Backend.get());
 }
 
+void X11Test::UseApplication(const std::function<HeadlessApp*()>& Make) {
+    App.reset();
+    FOther = Make();
+}
+
 void X11Test::TearDown() {
     FinishXdotools();
+    FOther = nullptr;
     App.reset();  // its windows go while the backend still shows them
     SetDisplayBackend(nullptr);
     Backend.reset();
@@ -201,7 +207,7 @@ void X11Test::Pump() {
     XSync(Dpy, False);
     for (int round = 0; round < 100; ++round) {
         Backend->Sync();
-        App->RunUntilIdle();
+        Driven()->RunUntilIdle();
         MSG m;
         if (!Backend->EventsPending() && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
@@ -267,6 +273,18 @@ void X11Test::SendCloseRequest(unsigned long Window) {
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(Dpy, Window, False, NoEventMask, &e);
+    XSync(Dpy, False);
+}
+
+void X11Test::AskManagerToClose(unsigned long Window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window;
+    e.xclient.message_type = XInternAtom(Dpy, "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2;  // from a pager or a task bar: the user's own command
+    XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XSync(Dpy, False);
 }
 

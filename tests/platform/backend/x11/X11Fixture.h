@@ -92,6 +92,9 @@ protected:
     void TearDown() override;
     // Begins the backend with or without shared-memory blits (SetUp makes one with).
     void Restart(bool SharedMemory);
+    // Hands the loop over to an application the test makes (with a whole program's
+    // windows) once the fixture's own has gone; the test ends it before TearDown.
+    void UseApplication(const std::function<HeadlessApp*()>& Make);
     // Waits for the server to handle everything sent so far, then runs the loop until
     // neither the server nor the queue has anything left.
     void Pump();
@@ -109,6 +112,10 @@ protected:
     // Sends what a window manager sends for a window's close button, and waits until the
     // server has handed it on.
     void SendCloseRequest(unsigned long Window);
+    // Asks the window manager to close a window, as its close button or a task bar does
+    // (it then sends the window the close request), and waits until the server has
+    // handed the request on.
+    void AskManagerToClose(unsigned long Window);
     // Where the server has a window, in root coordinates.
     TRect ServerGeometry(unsigned long Window);
     // The differences between the window's pixels on the server and its surface.
@@ -119,5 +126,8 @@ protected:
     std::unique_ptr<TX11Backend> Backend;
 
 private:
+    HeadlessApp* Driven() { return FOther != nullptr ? FOther : App.get(); }
+
     std::vector<int> FStartedTools;
+    HeadlessApp* FOther = nullptr;
 };

@@ -6,7 +6,8 @@
 // another client held the keyboard are up when the focus comes back; a quick Shift+F5
 // reaches the key-up with Shift held; a window the window manager maximised stays
 // maximised when it is hidden and shown again; the frame offers only the buttons the
-// form has; a click into an edit of a dialog takes the keyboard on every showing.
+// form has; a click into an edit of a dialog takes the keyboard on every showing; a
+// disabled window stays open when the window manager closes it.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -416,6 +417,27 @@ TEST_F(X11WindowManager, AClickIntoAnEditTakesTheKeyboardOnEveryShowingOfADialog
             EXPECT_EQ(focusedAtShow, active->Handle()) << "shown again, the dialog focuses its active control";
         }
     }
+}
+
+// A window disabled while it waits (for its wait box, say) ignores the window manager's
+// close command as it ignores input; enabled again, it closes.
+TEST_F(X11WindowManager, ADisabledWindowStaysOpenWhenTheManagerClosesIt) {
+    auto* form = App->CreateForm<TForm>();
+    form->SetCaption("Калибровка");
+    form->SetBounds(200, 200, 360, 240);
+    form->Show();
+    ThroughManager({"sleep", "0"});
+    form->SetEnabled(false);
+    AskManagerToClose(X(form));
+    ThroughManager({"sleep", "0"});
+    EXPECT_TRUE(form->Visible());
+    XWindowAttributes a;
+    EXPECT_TRUE(XGetWindowAttributes(Dpy, X(form), &a) && a.map_state == IsViewable);
+
+    form->SetEnabled(true);
+    AskManagerToClose(X(form));
+    ThroughManager({"sleep", "0"});
+    EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
