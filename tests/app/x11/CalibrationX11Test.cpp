@@ -17,14 +17,11 @@ namespace {
 
 constexpr Integer TransmitterModel = 5;  // ЗУВ-03.E
 
-class CalibrationX11 : public X11Test {
+class CalibrationX11 : public X11ManagedTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11ManagedTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        Manager = std::make_unique<TWindowManager>(Dpy);
-        if (!Manager->Why.empty()) GTEST_SKIP() << Manager->Why;
         UseApplication([this] {
             Bench = std::make_unique<CalibrationBench>(
                 std::vector<std::string>{"--tcp", "127.0.0.1:0", "--instrument", "zuv-03.e", "--still", "--pin",
@@ -34,23 +31,10 @@ protected:
         });
     }
     void TearDown() override {
-        Manager.reset();  // before the test's connection closes
-        Bench.reset();    // its windows go while the backend still shows them
-        X11Test::TearDown();
+        Bench.reset();  // its windows go while the backend still shows them
+        X11ManagedTest::TearDown();
     }
 
-    unsigned long X(TWinControl* Form) { return Backend->NativeWindow(Form->Handle()); }
-    // Input through the window manager, then what the program does in answer.
-    void ThroughManager(const std::vector<std::string>& Args) {
-        Xdotool(Args);
-        Settle();
-    }
-    void Settle() {
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_TRUE(Manager->Sync()) << "the window manager does not answer";
-            Pump();
-        }
-    }
     // A click in the middle of a control of a window.
     void ClickOn(TWinControl* Form, TControl* Control) {
         const TPoint at = Form->ScreenToClient(Control->ClientToScreen({Control->Width() / 2, Control->Height() / 2}));
@@ -58,7 +42,6 @@ protected:
                         "click", "1"});
     }
 
-    std::unique_ptr<TWindowManager> Manager;
     std::unique_ptr<CalibrationBench> Bench;
 };
 
@@ -68,7 +51,7 @@ TEST_F(CalibrationX11, UnderItsResultTheWindowStaysDisabledAndTheManagersCloseLe
     String result;
     bool idle = false, disabledWhileIdle = false, keptOpen = false, shownByServer = false, enabledAfterOk = false;
     Bench->Open(m->ZUVAdj_MenuItem, [&] {
-        Settle();
+        ThroughManager({"sleep", "0"});
         Bench->Retype(w->SHTRH_VivIdovEdit, 20.0);
         ClickOn(w, w->SHTRHP1_Button);
         result = WaitMsg_Form->Msg_Label->Caption();
@@ -77,8 +60,7 @@ TEST_F(CalibrationX11, UnderItsResultTheWindowStaysDisabledAndTheManagersCloseLe
         idle = m->Adj_MenuItem->Enabled();
         disabledWhileIdle = !IsWindowEnabled(w->Handle());
 
-        AskManagerToClose(X(w));
-        Settle();
+        AskManagerToClose(w);
         keptOpen = w->ModalResult() == mrNone;
         shownByServer = ShownByServer(Dpy, X(w));
 

@@ -127,14 +127,11 @@ struct TBoxesOnScreen {
     ~TBoxesOnScreen() { SetMessageBoxPresenter(std::move(Driver)); }
 };
 
-class X11WindowManager : public X11Test {
+class X11WindowManager : public X11ManagedTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11ManagedTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        Manager = std::make_unique<TWindowManager>(Dpy);
-        if (!Manager->Why.empty()) GTEST_SKIP() << Manager->Why;
         Caller = App->CreateForm<TForm>();
         Caller->SetCaption("Настройки связи");
         Caller->SetBounds(40, 60, 500, 400);
@@ -145,51 +142,16 @@ protected:
         Edit->SetFocus();
         Pump();
     }
-    void TearDown() override {
-        Manager.reset();  // before the test's connection closes
-        X11Test::TearDown();
-    }
 
-    unsigned long X(TWinControl* Form) { return Backend->NativeWindow(Form->Handle()); }
-    // Input through the window manager: once xdotool has ended, the window manager has
-    // handled it, and then the program what the window manager asked of it.
-    void ThroughManager(const std::vector<std::string>& Args) {
-        SCOPED_TRACE("xdotool " + Args.front() + " " + Args.back());
-        Xdotool(Args);
-        // Twice: what the program did in answer may make the window manager act again
-        // (a window withdrawn hands the focus on).
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_TRUE(Manager->Sync()) << "the window manager does not answer";
-            Pump();
-        }
-    }
     // What a pager or the frame's maximise button asks of the window manager.
     void AskManagerToMaximize(TWinControl* Form, bool On) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = X(Form);
-        e.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = On ? 1 : 0;
-        e.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-        e.xclient.data.l[2] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-        e.xclient.data.l[3] = 2;
-        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(Dpy, False);
-        ThroughManager({"sleep", "0"});
+        AskManager(X(Form), "_NET_WM_STATE",
+                   {On ? 1 : 0, static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                    static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
     }
     // What Alt+Tab or a task bar asks of the window manager: activate the window.
     void AskManagerToActivate(unsigned long Window) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = Window;
-        e.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;  // from a pager: the user's own choice
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(Dpy, False);
-        ThroughManager({"sleep", "0"});
+        AskManager(Window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});  // 2: from a pager, the user's own choice
     }
     // A click on the caption the window manager drew over the form.
     void ClickCaption(TWinControl* Form) {
@@ -197,7 +159,6 @@ protected:
         ThroughManager({"mousemove", std::to_string(client.Left + 60), std::to_string(client.Top - 8), "click", "1"});
     }
 
-    std::unique_ptr<TWindowManager> Manager;
     TForm* Caller = nullptr;
     TEdit* Edit = nullptr;
 };
@@ -428,15 +389,13 @@ TEST_F(X11WindowManager, ADisabledWindowStaysOpenWhenTheManagerClosesIt) {
     form->Show();
     ThroughManager({"sleep", "0"});
     form->SetEnabled(false);
-    AskManagerToClose(X(form));
-    ThroughManager({"sleep", "0"});
+    AskManagerToClose(form);
     EXPECT_TRUE(form->Visible());
     XWindowAttributes a;
     EXPECT_TRUE(XGetWindowAttributes(Dpy, X(form), &a) && a.map_state == IsViewable);
 
     form->SetEnabled(true);
-    AskManagerToClose(X(form));
-    ThroughManager({"sleep", "0"});
+    AskManagerToClose(form);
     EXPECT_FALSE(form->Visible());
 }
 
