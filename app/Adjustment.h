@@ -118,6 +118,12 @@ public:
     void AdjAccessPassword_ZEVEditKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
 
     // ---- procedures ----
+    // The engine's requests run (Idle false) or are all done: the window waits while they
+    // run and takes input again once they are done, unless a procedure still holds it
+    // (between two of its requests, or while its result waits for the wait box's OK).
+    void SetEngineIdle(bool Idle);
+    // A procedure's end: the window is enabled and the wait box hidden.
+    void EndBusy();
     // Enables the window, hides the wait box and shows the device error with Text.
     void ShowAdjustmentError(const String& Text);
     // Opens the grid's groups the active page works on.
@@ -142,6 +148,8 @@ public:
     String EnteredAccessPassword() const;
 
 private:
+    bool Busy = false;  // a procedure holds the window: from its busy display until it ends
+
     void CreateDevicePage();
     void CreateSensorsPage();
     void CreateTransmitterPage();
@@ -157,10 +165,9 @@ private:
     // Sets the sensor type row's value and cell.
     void SetSensorTypeRow(Integer Type);
     // The wait box: "please wait" shown with the window disabled; a result with its OK
-    // button; or hidden with the window enabled again.
+    // button, which ends the procedure (EndBusy).
     void ShowBusy();
     void ShowResult(const String& Text);
-    void EndBusy();
     // An out-of-range result: the window comes back and the user is told why.
     void RefuseResult(const String& Text);
     // The two-point characteristic: measures with SensorType, writes the measured point

@@ -51,13 +51,13 @@ bool TAdjustment_Form::CalibrationRequest(Integer Slot, bool Read) {
 }
 
 void TAdjustment_Form::ShowAdjustmentError(const String& Text) {
-    SetEnabled(true);
-    if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
+    EndBusy();
     const String message = DeviceErrorPrefix + Text;
     Application->MessageBox(message.c_str(), "Ошибка", MB_ICONERROR);
 }
 
 void TAdjustment_Form::ShowBusy() {
+    Busy = true;
     SetEnabled(false);
     if (WaitMsg_Form != nullptr) {
         WaitMsg_Form->Msg_Label->SetCaption(PleaseWaitText);
@@ -71,7 +71,7 @@ void TAdjustment_Form::ShowBusy() {
 // The user closes the box with its OK button, which enables this window again.
 void TAdjustment_Form::ShowResult(const String& Text) {
     if (WaitMsg_Form == nullptr) {
-        SetEnabled(true);
+        EndBusy();
         return;
     }
     WaitMsg_Form->Msg_Label->SetCaption(Text);
@@ -80,8 +80,17 @@ void TAdjustment_Form::ShowResult(const String& Text) {
 }
 
 void TAdjustment_Form::EndBusy() {
+    Busy = false;
     SetEnabled(true);
     if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
+}
+
+// Between the requests of a procedure, and while its result waits for OK, the queue is
+// empty: the window stays disabled all the same, so that the user can neither start
+// another procedure inside this one nor close the window under its wait box.
+void TAdjustment_Form::SetEngineIdle(bool Idle) {
+    if (!Idle) SetEnabled(false);
+    else if (!Busy) SetEnabled(true);
 }
 
 void TAdjustment_Form::RefuseResult(const String& Text) {

@@ -159,9 +159,9 @@ void TMain_Form::N5Click(TObject*) {
 }
 
 // While requests run, the commands that would start other work are greyed, and the
-// calibration window with them.
+// calibration window with them (which a procedure of its own may hold longer).
 void TMain_Form::EnableIdleCommands(bool Idle) {
-    if (Adjustment_Form != nullptr) Adjustment_Form->SetEnabled(Idle);
+    if (Adjustment_Form != nullptr) Adjustment_Form->SetEngineIdle(Idle);
     Adj_MenuItem->SetEnabled(Idle);
     N2->SetEnabled(Idle);
     ModeSelect_MenuItem->SetEnabled(Idle);

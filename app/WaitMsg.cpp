@@ -64,8 +64,9 @@ TWaitMsg_Form::~TWaitMsg_Form() {
 
 void TWaitMsg_Form::FormCloseQuery(TObject*, bool& CanClose) { CanClose = false; }
 
+// The calibration procedure whose result the box shows ends: its window takes input again.
 void TWaitMsg_Form::Ok_ButtonClick(TObject*) {
     Ok_Button->SetVisible(false);
-    if (Adjustment_Form) Adjustment_Form->SetEnabled(true);
+    if (Adjustment_Form) Adjustment_Form->EndBusy();
     Hide();
 }

@@ -380,6 +380,12 @@ void TCustomForm::FocusControl(TWinControl* Control) {
     const bool wasActive = FActive;
     SetActiveControl(Control);
     if (!wasActive && FHandle != nullptr && Showing()) SetActiveWindow(FHandle);
+    // A control that was the active control already while the focus was elsewhere (on
+    // the form itself) takes the focus all the same.
+    if (FActive && Control != nullptr && Control == FActiveControl && Control->HandleAllocated()) {
+        const HWND focus = GetFocus();
+        if (focus != Control->Handle() && !IsChild(Control->Handle(), focus)) SetWindowFocus();
+    }
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {

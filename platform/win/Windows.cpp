@@ -1143,10 +1143,12 @@ BOOL ShowWindow(HWND hWnd, int CmdShow) {
         SendMessage(hWnd, WM_SHOWWINDOW, FALSE, 0);
         SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         if (gActive == hWnd) {
-            gActive = nullptr;
+            // The hidden window hears that it lost the activation, as any window that loses
+            // it: shown again, it is activated afresh (a form then focuses its active
+            // control). Its owner, when shown, takes the activation.
             TWindow* again = wintable::Find(hWnd);
-            if (again != nullptr && again->Owner != nullptr && IsWindowVisible(again->Owner))
-                SetActiveWindow(again->Owner);
+            const HWND owner = again != nullptr ? again->Owner : nullptr;
+            SetActiveWindow(owner != nullptr && IsWindowVisible(owner) ? owner : nullptr);
         }
         return wasVisible;
     }

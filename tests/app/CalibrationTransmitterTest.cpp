@@ -112,6 +112,36 @@ TEST(CalibrationTransmitter, EachPointWritesTheRawReadingAsItsMeasuredValueThenT
     }
 }
 
+// The queue empties between the requests of a point's write and again under its result:
+// the engine, idle then, leaves the window disabled until the user's OK, so that no other
+// procedure starts inside this one and the window is not closed under its result.
+TEST(CalibrationTransmitter, APointsWriteHoldsTheWindowThroughTheEnginesIdleTicksUntilTheResultsOk) {
+    CalibrationBench b(TransmitterArgs({"--pin", "In18=44.5"}), TransmitterModel);
+    TMain_Form* m = b.c.main;
+    int idleTicks = 0, enabledTicks = 0;
+    bool heldAtResult = false, enabledAfterOk = false;
+    b.Open(m->ZUVAdj_MenuItem, [&] {
+        const TNotifyEvent dispatch = m->Sender_Timer->OnTimer;
+        m->Sender_Timer->OnTimer = [&](TObject* Sender) {
+            dispatch(Sender);
+            if (!WaitMsg_Form->Visible()) return;
+            idleTicks += m->Adj_MenuItem->Enabled() ? 1 : 0;  // the engine gave its commands back
+            enabledTicks += b.w->Enabled() ? 1 : 0;
+        };
+        b.Retype(b.w->SHTRH_VivIdovEdit, 20.0);
+        b.c.app.Click(b.w->SHTRHP1_Button);
+        for (int turn = 0; turn < 100000 && !m->Adj_MenuItem->Enabled(); ++turn) b.c.app.App().HandleMessage();
+        heldAtResult = WaitMsg_Form->Ok_Button->Visible() && !b.w->Enabled();
+        b.c.app.Click(WaitMsg_Form->Ok_Button);
+        enabledAfterOk = b.w->Enabled() && !WaitMsg_Form->Visible();
+        m->Sender_Timer->OnTimer = dispatch;
+    });
+    EXPECT_GT(idleTicks, 0) << "the engine went idle while the procedure ran";
+    EXPECT_EQ(enabledTicks, 0) << "the window took input while the wait box stood over it";
+    EXPECT_TRUE(heldAtResult);
+    EXPECT_TRUE(enabledAfterOk);
+}
+
 TEST(CalibrationTransmitter, TheResetWritesBothRowsOfEachPointAndStopsAtTheFirstFailure) {
     const struct {
         bool service;

@@ -239,9 +239,11 @@ TEST(PortSettings, GreyedWhileClosedTheWindowOpensAsGreyedInSight) {
         c.app.RunUntilIdle();
         w->Show();
     };
-    // As the window looks when switched in sight (opened again for its focus to return).
+    // As the window looks when switched in sight (opened again, as below, for the focus
+    // to go where an opening puts it).
     w->Show();
     EnableConnectionSettings(false);
+    reopen();
     const auto greyed = picture();
     EnableConnectionSettings(true);
     reopen();

@@ -1,6 +1,7 @@
 // The number dialog, the address dialog and the wait box in real windows: they show the
 // pixels they show headless, take typed input and clicks from the X server, and close as
-// they do headless; the window manager's close request leaves the wait box open.
+// they do headless; under a window manager a click into the address field takes the
+// keyboard on every opening; the window manager's close request leaves the wait box open.
 #include "app/Adjustment.h"
 #include "app/IpInput.h"
 #include "app/NumInput.h"
@@ -122,6 +123,43 @@ TEST_F(DialogsX11, TheAddressDialogTakesATypedAddressHostAndPort) {
     EXPECT_EQ(dialog->DevPort, "502");
     EXPECT_EQ(dialog->DomenName, "pribor");
     EXPECT_EQ(dialog->DomenMode, 1);
+}
+
+// Opened again and again under a window manager, however the last opening ended (Enter
+// in the address field, or a click on OK), the dialog's address field takes a click and
+// then the keyboard.
+TEST_F(DialogsX11, AClickIntoTheAddressFieldTakesTheKeyboardOnEveryOpening) {
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TWindowManager manager(Dpy);
+    if (!manager.Why.empty()) GTEST_SKIP() << manager.Why;
+    auto settle = [&] {
+        EXPECT_TRUE(manager.Sync()) << "the window manager does not answer";
+        Pump();
+    };
+    auto* dialog = App->CreateForm<TIpInput_Form>();
+    dialog->DevPort = "1502";
+    dialog->DomenMode = 0;
+    for (const bool closeWithEnter : {true, false, true}) {
+        SCOPED_TRACE(closeWithEnter ? "closed with Enter" : "closed with a click on OK");
+        dialog->DevIP = "127.000.000.001";
+        String typed;
+        Later(dialog, 20, [&] {
+            settle();
+            ClickOn(dialog, dialog->DevIP_MaskEdit);
+            settle();
+            Xdotool({"key", "Home"});
+            Xdotool({"type", "--delay", "0", "3"});
+            typed = dialog->DevIP;
+            if (closeWithEnter) Xdotool({"key", "Return"});
+            else ClickOn(dialog, dialog->OK_ZEVButton);
+            if (dialog->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the dialog did not close";
+                dialog->SetModalResult(mrCancel);
+            }
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_EQ(typed, "327.000.000.001") << "the click gave the address field the keyboard";
+    }
 }
 
 TEST_F(DialogsX11, TheWaitBoxStaysThroughCloseRequestsAndGoesWithItsOkButton) {

@@ -92,6 +92,20 @@ TEST(Focus, HidingTheFocusedControlGivesUpTheFocus) {
     EXPECT_THROW(f.form->SetActiveControl(f.boxes[1]), EInvalidOperation);
 }
 
+// Focusing the form's active control (as a click into it does) gives it the focus even
+// when the form itself holds the focus meanwhile.
+TEST(Focus, FocusingTheActiveControlWhileTheFormHoldsTheFocusGivesItTheFocus) {
+    FocusFixture f;
+    f.app.Focus(f.boxes[1]);
+    SetFocus(f.form->Handle());
+    ASSERT_EQ(f.form->ActiveControl(), f.boxes[1]);
+    ASSERT_FALSE(f.boxes[1]->Focused());
+    f.log.clear();
+    f.boxes[1]->SetFocus();
+    EXPECT_TRUE(f.boxes[1]->Focused());
+    EXPECT_EQ(f.log, (TLog{"B1.WM_SETFOCUS", "B1.OnEnter"}));
+}
+
 TEST(Focus, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
     TLog keys;
     FocusFixture f;

@@ -177,6 +177,39 @@ TEST(Form, EventsOfShowingActivatingAndHiding) {
     EXPECT_EQ(Screen->ActiveForm(), main);
 }
 
+// A modal form hidden while active loses the activation; shown again it is activated
+// afresh and gives the focus back to its active control, whichever that is.
+TEST(Form, AFormShownAgainIsActivatedAfreshAndFocusesItsActiveControl) {
+    TLog log;
+    HeadlessApp app;
+    TForm* main = ShownForm(app);
+    auto* dialog = new TForm(main);
+    std::vector<TBox*> boxes;
+    for (int i = 0; i < 2; ++i) {
+        boxes.push_back(new TBox(dialog, dialog, i == 0 ? "B0" : "B1", Bounds(10 + 90 * i, 10, 80, 40)));
+        boxes.back()->SetTabStop(true);
+    }
+    dialog->OnActivate = [&](TObject*) { log.push_back("Activate"); };
+    dialog->OnDeactivate = [&](TObject*) { log.push_back("Deactivate"); };
+    for (TBox* last : {boxes[1], boxes[0], boxes[1]}) {
+        SCOPED_TRACE(last->Name());
+        HWND focusedAtShow = nullptr;
+        Later(dialog, 20, [&] {
+            focusedAtShow = GetFocus();
+            app.Focus(last);  // the active control once the dialog is closed
+            dialog->SetModalResult(mrOk);
+        });
+        TWinControl* active = dialog->ActiveControl();
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        if (active != nullptr) {
+            EXPECT_EQ(focusedAtShow, active->Handle()) << "shown again with the focus lost";
+        }
+        EXPECT_FALSE(dialog->Active());
+        EXPECT_EQ(GetActiveWindow(), main->Handle());
+    }
+    EXPECT_EQ(log, (TLog{"Activate", "Deactivate", "Activate", "Deactivate", "Activate", "Deactivate"}));
+}
+
 TEST(Form, AnErrorOfTheShowOrHideHandlerGoesToTheErrorBoxAndTheFormStillShowsAndHides) {
     HeadlessApp app;
     TForm* main = ShownForm(app);

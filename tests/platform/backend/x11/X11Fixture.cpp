@@ -188,8 +188,14 @@ void X11Test::Restart(bool SharedMemory) {
     SetDisplayBackend(Backend.get());
 }
 
+void X11Test::UseApplication(const std::function<HeadlessApp*()>& Make) {
+    App.reset();
+    FOther = Make();
+}
+
 void X11Test::TearDown() {
     FinishXdotools();
+    FOther = nullptr;
     App.reset();  // its windows go while the backend still shows them
     SetDisplayBackend(nullptr);
     Backend.reset();
@@ -201,7 +207,7 @@ void X11Test::Pump() {
     XSync(Dpy, False);
     for (int round = 0; round < 100; ++round) {
         Backend->Sync();
-        App->RunUntilIdle();
+        Driven()->RunUntilIdle();
         MSG m;
         if (!Backend->EventsPending() && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
@@ -258,16 +264,23 @@ void X11Test::FinishXdotools() {
     FStartedTools.clear();
 }
 
-void X11Test::SendCloseRequest(unsigned long Window) {
+void X11Test::SendClientMessage(unsigned long Window, const char* Type, std::vector<long> Data, bool ToManager) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = Window;
-    e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+    e.xclient.message_type = XInternAtom(Dpy, Type, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(Dpy, Window, False, NoEventMask, &e);
+    for (size_t i = 0; i < Data.size() && i < 5; ++i) e.xclient.data.l[i] = Data[i];
+    if (ToManager)
+        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    else
+        XSendEvent(Dpy, Window, False, NoEventMask, &e);
     XSync(Dpy, False);
+}
+
+void X11Test::SendCloseRequest(unsigned long Window) {
+    SendClientMessage(Window, "WM_PROTOCOLS",
+                      {static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False)), CurrentTime}, false);
 }
 
 TRect X11Test::ServerGeometry(unsigned long Window) {
@@ -359,6 +372,39 @@ TWindowManager::TWindowManager(Display* Dpy) : D(Dpy) {
     // It announces itself before it takes requests: the windows a test shows next are
     // managed (mapped in a frame) only once it answers.
     else if (!Sync()) Why = "openbox does not answer";
+}
+
+void X11ManagedTest::SetUp() {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    Manager = std::make_unique<TWindowManager>(Dpy);
+    if (!Manager->Why.empty()) GTEST_SKIP() << Manager->Why;
+}
+
+void X11ManagedTest::TearDown() {
+    Manager.reset();  // before the test's connection closes
+    X11Test::TearDown();
+}
+
+void X11ManagedTest::ThroughManager(const std::vector<std::string>& Args) {
+    SCOPED_TRACE("xdotool " + Args.front() + " " + Args.back());
+    Xdotool(Args);
+    // Twice: what the program did in answer may make the window manager act again (a
+    // window withdrawn hands the focus on).
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Manager->Sync()) << "the window manager does not answer";
+        Pump();
+    }
+}
+
+void X11ManagedTest::AskManager(unsigned long Window, const char* Type, std::vector<long> Data) {
+    SendClientMessage(Window, Type, std::move(Data), true);
+    ThroughManager({"sleep", "0"});
+}
+
+void X11ManagedTest::AskManagerToClose(TWinControl* Form) {
+    AskManager(X(Form), "_NET_CLOSE_WINDOW", {CurrentTime, 2});  // 2: from a pager, the user's own command
 }
 
 TWindowManager::~TWindowManager() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/x11/X11Backend.h"
+#include "platform/ui/Controls.h"
 #include "tests/support/HeadlessApp.h"
 
 struct _XDisplay;
@@ -92,6 +93,9 @@ protected:
     void TearDown() override;
     // Begins the backend with or without shared-memory blits (SetUp makes one with).
     void Restart(bool SharedMemory);
+    // Hands the loop over to an application the test makes (with a whole program's
+    // windows) once the fixture's own has gone; the test ends it before TearDown.
+    void UseApplication(const std::function<HeadlessApp*()>& Make);
     // Waits for the server to handle everything sent so far, then runs the loop until
     // neither the server nor the queue has anything left.
     void Pump();
@@ -114,10 +118,37 @@ protected:
     // The differences between the window's pixels on the server and its surface.
     int DifferingPixels(HWND Window);
 
+    // Sends a client message of Type with Data about a window, to the window itself or
+    // to the root window for the window manager, and waits until the server has handed
+    // it on.
+    void SendClientMessage(unsigned long Window, const char* Type, std::vector<long> Data, bool ToManager);
+
     _XDisplay* Dpy = nullptr;  // the test's own connection
     std::unique_ptr<HeadlessApp> App;
     std::unique_ptr<TX11Backend> Backend;
 
 private:
+    HeadlessApp* Driven() { return FOther != nullptr ? FOther : App.get(); }
+
     std::vector<int> FStartedTools;
+    HeadlessApp* FOther = nullptr;
+};
+
+// The fixture under a window manager: skipped where xdotool or openbox is missing.
+class X11ManagedTest : public X11Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    unsigned long X(TWinControl* Form) { return Backend->NativeWindow(Form->Handle()); }
+    // Input through the window manager: once xdotool has ended, the window manager has
+    // handled it, and then the program what the window manager asked of it.
+    void ThroughManager(const std::vector<std::string>& Args);
+    // What a pager, a task bar or a frame's button asks of the window manager about a
+    // window (a message of Type with Data), handled through the window manager.
+    void AskManager(unsigned long Window, const char* Type, std::vector<long> Data);
+    // Asks the window manager to close the window, as its close button does: it sends
+    // the window its close request.
+    void AskManagerToClose(TWinControl* Form);
+
+    std::unique_ptr<TWindowManager> Manager;
 };

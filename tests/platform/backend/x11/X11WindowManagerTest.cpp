@@ -6,7 +6,8 @@
 // another client held the keyboard are up when the focus comes back; a quick Shift+F5
 // reaches the key-up with Shift held; a window the window manager maximised stays
 // maximised when it is hidden and shown again; the frame offers only the buttons the
-// form has.
+// form has; a click into an edit of a dialog takes the keyboard on every showing; a
+// disabled window stays open when the window manager closes it.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/ui/dialogs/MessageBoxForms.h"
@@ -125,14 +127,11 @@ struct TBoxesOnScreen {
     ~TBoxesOnScreen() { SetMessageBoxPresenter(std::move(Driver)); }
 };
 
-class X11WindowManager : public X11Test {
+class X11WindowManager : public X11ManagedTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11ManagedTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        Manager = std::make_unique<TWindowManager>(Dpy);
-        if (!Manager->Why.empty()) GTEST_SKIP() << Manager->Why;
         Caller = App->CreateForm<TForm>();
         Caller->SetCaption("Настройки связи");
         Caller->SetBounds(40, 60, 500, 400);
@@ -143,51 +142,16 @@ protected:
         Edit->SetFocus();
         Pump();
     }
-    void TearDown() override {
-        Manager.reset();  // before the test's connection closes
-        X11Test::TearDown();
-    }
 
-    unsigned long X(TWinControl* Form) { return Backend->NativeWindow(Form->Handle()); }
-    // Input through the window manager: once xdotool has ended, the window manager has
-    // handled it, and then the program what the window manager asked of it.
-    void ThroughManager(const std::vector<std::string>& Args) {
-        SCOPED_TRACE("xdotool " + Args.front() + " " + Args.back());
-        Xdotool(Args);
-        // Twice: what the program did in answer may make the window manager act again
-        // (a window withdrawn hands the focus on).
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_TRUE(Manager->Sync()) << "the window manager does not answer";
-            Pump();
-        }
-    }
     // What a pager or the frame's maximise button asks of the window manager.
     void AskManagerToMaximize(TWinControl* Form, bool On) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = X(Form);
-        e.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = On ? 1 : 0;
-        e.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-        e.xclient.data.l[2] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-        e.xclient.data.l[3] = 2;
-        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(Dpy, False);
-        ThroughManager({"sleep", "0"});
+        AskManager(X(Form), "_NET_WM_STATE",
+                   {On ? 1 : 0, static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                    static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
     }
     // What Alt+Tab or a task bar asks of the window manager: activate the window.
     void AskManagerToActivate(unsigned long Window) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = Window;
-        e.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;  // from a pager: the user's own choice
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(Dpy, False);
-        ThroughManager({"sleep", "0"});
+        AskManager(Window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});  // 2: from a pager, the user's own choice
     }
     // A click on the caption the window manager drew over the form.
     void ClickCaption(TWinControl* Form) {
@@ -195,7 +159,6 @@ protected:
         ThroughManager({"mousemove", std::to_string(client.Left + 60), std::to_string(client.Top - 8), "click", "1"});
     }
 
-    std::unique_ptr<TWindowManager> Manager;
     TForm* Caller = nullptr;
     TEdit* Edit = nullptr;
 };
@@ -367,6 +330,73 @@ TEST_F(X11WindowManager, AClosedWindowIsOffTheScreenBeforeABoxAndNoOtherWindowCo
     EXPECT_TRUE(boxAbove) << "the box comes above the window the user brought up";
     EXPECT_EQ(answer, IDYES);
     EXPECT_FALSE(closing->Visible());
+}
+
+// A dialog shown again, whichever control it left active (the address field, closed
+// with Enter; the OK button, clicked), has the focus there, and a click into the address
+// field gives it the keyboard.
+TEST_F(X11WindowManager, AClickIntoAnEditTakesTheKeyboardOnEveryShowingOfADialog) {
+    auto* dialog = App->CreateForm<TForm>();
+    dialog->SetCaption("Ввод адреса");
+    dialog->SetBorderStyle(bsDialog);
+    dialog->SetBounds(160, 180, 300, 140);
+    auto* address = new TEdit(dialog);
+    address->SetParent(dialog);
+    address->SetBounds(10, 10, 150, 24);
+    auto* port = new TEdit(dialog);
+    port->SetParent(dialog);
+    port->SetBounds(170, 10, 100, 24);
+    auto* ok = new TButton(dialog);
+    ok->SetParent(dialog);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    ok->SetBounds(110, 70, 75, 25);
+    for (const bool closeWithEnter : {true, false, true, false}) {
+        SCOPED_TRACE(closeWithEnter ? "closed with Enter" : "closed with a click on OK");
+        address->SetText("");
+        TWinControl* active = dialog->ActiveControl();
+        HWND focusedAtShow = nullptr;
+        String typed = "?";
+        Later(dialog, 20, [&] {
+            ThroughManager({"sleep", "0"});
+            focusedAtShow = GetFocus();
+            const std::string id = std::to_string(X(dialog));
+            ThroughManager({"mousemove", "--window", id, "40", "22", "click", "1"});
+            Xdotool({"type", "--delay", "0", "3"});
+            typed = address->Text();
+            if (closeWithEnter) Xdotool({"key", "Return"});
+            else ThroughManager({"mousemove", "--window", id, "140", "82", "click", "1"});
+            if (dialog->ModalResult() == mrNone) {
+                ADD_FAILURE() << "the dialog did not close";
+                dialog->SetModalResult(mrCancel);
+            }
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_EQ(typed, "3") << "the click gave the address field the keyboard";
+        if (active != nullptr) {
+            EXPECT_EQ(focusedAtShow, active->Handle()) << "shown again, the dialog focuses its active control";
+        }
+    }
+}
+
+// A window disabled while it waits (for its wait box, say) ignores the window manager's
+// close command as it ignores input; enabled again, it closes.
+TEST_F(X11WindowManager, ADisabledWindowStaysOpenWhenTheManagerClosesIt) {
+    auto* form = App->CreateForm<TForm>();
+    form->SetCaption("Калибровка");
+    form->SetBounds(200, 200, 360, 240);
+    form->Show();
+    ThroughManager({"sleep", "0"});
+    form->SetEnabled(false);
+    AskManagerToClose(form);
+    EXPECT_TRUE(form->Visible());
+    XWindowAttributes a;
+    EXPECT_TRUE(XGetWindowAttributes(Dpy, X(form), &a) && a.map_state == IsViewable);
+
+    form->SetEnabled(true);
+    AskManagerToClose(form);
+    EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(X11WindowManager, AWindowMaximisedByTheManagerStaysMaximisedWhenShownAgain) {
