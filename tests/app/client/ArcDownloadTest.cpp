@@ -343,8 +343,8 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         // The first block and the pending record are in: the second one is on its way.
         if (pressed || a == nullptr || a->RecordCount < 14) return;
         pressed = true;
-        // The labels show the first block as a file of it would: the pending record
-        // neither counted nor ending the period.
+        // The labels count the pending record, as while polling; the period ends at
+        // the record before it, the first block's last.
         countWhileRunning = b.client->MeasCount_Label->Caption();
         periodWhileRunning = b.client->MeasTime_Label->Caption();
         b.s.app.SaveToPNG(b.w, SnapshotPath("ArcDownloadRunning.png"));
@@ -359,8 +359,8 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         closed = b.w->ModalResult() == mrOk;  // the modal loop ends with it
     });
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(countWhileRunning, "13");
-    EXPECT_EQ(periodWhileRunning, "0 суток  0:22:00");
+    EXPECT_EQ(countWhileRunning, "14");
+    EXPECT_EQ(periodWhileRunning, "0 суток  0:24:00");
     EXPECT_TRUE(closed);
     ASSERT_NE(b.LastBox(), nullptr);
     EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");
