@@ -87,6 +87,9 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
                 TScopeExit stopRunning([&] { FRunning = false; });
                 complete = DownloadArchiveBlocks();
             }
+            // The count of the last block is on the screen before the controls are reset
+            // and a box comes: the next block's wait would have painted it.
+            Application->ProcessPaintMessages();
             if (ZUVClient_Form != nullptr) {
                 TRedIzevozUvuv* table = ZUVClient_Form->ZUVPoll_RedIzevozUvuv;
                 if (table->RowCount() > 1) table->SetTopRow(1);
