@@ -2,16 +2,20 @@
 // program shows them (in the user's decimal separator and date and time layouts) are
 // written as numbers and dates with a number format that shows them the same way, so
 // that a spreadsheet can sum, sort and chart them; other texts stay texts.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/DocumentFiles.h"
@@ -25,6 +29,14 @@
 #include "platform/rtl/ScopeExit.h"
 
 namespace {
+
+TWorkbookWriteProgress& WriteProgress() {
+    static TWorkbookWriteProgress progress;
+    return progress;
+}
+
+// How often the packing's progress is told.
+constexpr auto PackingReportInterval = std::chrono::milliseconds(100);
 
 // The most significant digits a number written from a text may have: more would not come
 // back as the same text from a double.
@@ -163,7 +175,8 @@ void SheetText(std::basic_string_view<C> Text, std::string& Out) {
 
 class TXlsxWriter {
 public:
-    TXlsxWriter(const std::string& Path, const String& FileName, bool Large) : FFileName(FileName) {
+    TXlsxWriter(const std::string& Path, const String& FileName, bool Large)
+        : FPath(Path), FFileName(FileName), FProgress(WriteProgress()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;   // rows go to the file as they are written
         options.use_zip64 = Large ? LXW_TRUE : LXW_FALSE;
@@ -184,21 +197,33 @@ public:
     TXlsxWriter(const TXlsxWriter&) = delete;
     TXlsxWriter& operator=(const TXlsxWriter&) = delete;
 
-    // The rows written through first, then the map's cells, which are all below them.
+    // The rows written through first, then the map's cells, which are all below them. Each
+    // row begun tells that the rows above it are through.
     void Sheet(const TWorksheetData& Data) {
         lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
         if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
         FMomentWidths.clear();
-        Data.Rows.ForEach([&](int Row, int Column, const TCellValue& Value) { Cell(sheet, Row, Column, Value); });
-        for (const auto& [key, value] : Data.Cells) Cell(sheet, key.first, key.second, CellValueOf(value));
+        TCellArea area;
+        const Int64 rows = Data.UsedArea(area) ? area.Rows() : 0;
+        int row = 0;
+        const auto cell = [&](int Row, int Column, const TCellValue& Value) {
+            if (Row != row) {
+                row = Row;
+                RowsDone(Row - area.Top, rows);
+            }
+            Cell(sheet, Row, Column, Value);
+        };
+        Data.Rows.ForEach(cell);
+        for (const auto& [key, value] : Data.Cells) cell(key.first, key.second, CellValueOf(value));
+        RowsDone(rows, rows);
         WidenMomentColumns(sheet);
     }
 
     void Close() {
-        errno = 0;
-        const lxw_error e = workbook_close(FBook);
-        const int error = errno;
-        FBook = nullptr;
+        lxw_workbook* book = std::exchange(FBook, nullptr);
+        const TClosed closed = FProgress.Packing ? PackBeside(book) : CloseBook(book);
+        const lxw_error e = closed.Result;
+        const int error = closed.Errno;
         if (e == LXW_NO_ERROR) return;
         // A full disk or a file grown too large says so, in the program's language.
         switch (error) {
@@ -212,6 +237,39 @@ public:
     }
 
 private:
+    struct TClosed {
+        lxw_error Result = LXW_NO_ERROR;
+        int Errno = 0;
+    };
+
+    // The library writes the parts it holds into the file and packs them.
+    static TClosed CloseBook(lxw_workbook* Book) {
+        errno = 0;
+        TClosed closed;
+        closed.Result = workbook_close(Book);
+        closed.Errno = errno;
+        return closed;
+    }
+
+    // The packing runs on a thread of its own, touching nothing but the library's workbook
+    // and its files, while this thread tells how large the file has grown. However the
+    // telling ends, the packing is waited for.
+    TClosed PackBeside(lxw_workbook* Book) {
+        std::future<TClosed> packed = std::async(std::launch::async, [Book] { return CloseBook(Book); });
+        do FProgress.Packing(FileBytes());
+        while (packed.wait_for(PackingReportInterval) != std::future_status::ready);
+        return packed.get();
+    }
+
+    Int64 FileBytes() const {
+        struct stat st {};
+        return ::stat(FPath.c_str(), &st) == 0 ? static_cast<Int64>(st.st_size) : 0;
+    }
+
+    void RowsDone(Int64 Done, Int64 Total) {
+        if (FProgress.Rows) FProgress.Rows(Done, Total);
+    }
+
     void Cell(lxw_worksheet* Sheet, int Row, int Column, const TCellValue& Value) {
         const lxw_row_t row = static_cast<lxw_row_t>(Row - 1);
         const lxw_col_t col = static_cast<lxw_col_t>(Column - 1);
@@ -294,7 +352,9 @@ private:
         }
     }
 
+    std::string FPath;
     String FFileName;
+    TWorkbookWriteProgress FProgress;
     lxw_workbook* FBook = nullptr;
     lxw_format* FWrap = nullptr;
     lxw_format* FFixed[MaxNumberDigits + 1] = {};
@@ -316,6 +376,10 @@ void WriteXlsx(const TWorkbookData& Book, const std::string& Path, const String&
 }
 
 } // namespace
+
+TWorkbookWriteProgress SetWorkbookWriteProgress(TWorkbookWriteProgress Progress) {
+    return std::exchange(WriteProgress(), std::move(Progress));
+}
 
 void WriteWorkbook(const TWorkbookData& Book, const String& FileName) {
     WriteDocumentFileThrough(FileName, [&](const std::string& Path) { WriteXlsx(Book, Path, FileName); });
