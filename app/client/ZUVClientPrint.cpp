@@ -1,7 +1,10 @@
 // Printing the client's charts: per copy one landscape document, the humidity chart on
 // its first page and the temperature chart on its second, each across the page's width
 // with a tenth of its height left free above and below.
+#include <algorithm>
+
 #include "app/SharedTexts.h"
+#include "app/WaitProgress.h"
 #include "app/client/ZUVClient.h"
 // The chart headers go before the control library's and the platform's, whose names
 // would otherwise make the charts' ambiguous when sources are compiled together.
@@ -29,7 +32,10 @@ void TZUVClient_Form::PrintClientCharts() {
     // Each copy is a print job of its own, named for what it holds (the file printer
     // names its files after the job).
     printer->SetTitle("Графики");
-    for (int copy = 0; copy < ZUVClient_PrintDialog->Copies(); ++copy) {
+    const int copies = ZUVClient_PrintDialog->Copies();
+    // A chart of a day's measurements takes a while to print: the box counts the pages.
+    TWaitProgress wait("Напечатано страниц", Int64(2) * std::max(copies, 0));
+    for (int copy = 0; copy < copies; ++copy) {
         Screen->SetCursor(crHourGlass);
         try {
             printer->BeginDoc();
@@ -37,8 +43,10 @@ void TZUVClient_Form::PrintClientCharts() {
             const TRect area{0, height / 10, width, height - height / 10};
             RH_Chart->PrintPartial(area);
             printer->NewPage();
+            wait.Step(Int64(2) * copy + 1);  // the first page is in the document
             TC_Chart->PrintPartial(area);
             printer->EndDoc();
+            wait.Step(Int64(2) * copy + 2);
         } catch (...) {
             // The document is dropped; the error goes on to the application's error box.
             printer->Abort();

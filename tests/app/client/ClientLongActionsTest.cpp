@@ -1,6 +1,7 @@
 // The client's long actions behind the wait box: an archive opened, the table exported,
-// the charts switched to 3-D or given value marks. The box is up while each runs, counts
-// on as the work goes, and is gone when it ends.
+// the charts printed, the archive cleared, the charts switched to 3-D or given value
+// marks. The box is up while each runs, counts on as the work goes, and is gone when it
+// ends.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/Painting.h"
+#include "tests/platform/print/PrintTestSupport.h"
 
 namespace {
 
@@ -192,6 +194,39 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
                                            ExportCase{"workbook", ExportXlsButton, {"Записано строк", "Сохранено строк"},
                                                       "Сохранено строк", true}),
                          [](const auto& Info) { return std::string(Info.param.name); });
+
+// Printing counts its pages behind the box, which is up before the first page is printed
+// (the print dialog leaves no trace behind it); clearing the archive runs behind it too.
+TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
+    ClientWithArchive s("wait-print-clear");
+    struct PrintersBack {
+        ~PrintersBack() { ResetPrinters(); }
+    } printersBack;
+    auto recorder = std::make_shared<TPageRecorder>();
+    SetPrinters({RecordingPrinter("Recorder", recorder)});
+    {
+        WaitBoxWatch watch;
+        s.app.AnswerNextDialog("2", "print");
+        s.Press(PrintChartsButton);
+        EXPECT_EQ(recorder->Documents().size(), 2u);
+        ASSERT_FALSE(watch.seen.empty());
+        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+        EXPECT_TRUE(watch.AllVisible());
+        ExpectAdvancing(watch.CountsOf(4), 4, 4);
+        EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nНапечатано страниц: 4 из 4");
+        EXPECT_FALSE(WaitMsg_Form->Visible());
+    }
+    {
+        WaitBoxWatch watch;
+        s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
+        s.Press(ClearArchiveButton);
+        EXPECT_EQ(s.client->ClientArchive, nullptr);
+        ASSERT_FALSE(watch.seen.empty());
+        EXPECT_TRUE(watch.AllVisible());
+        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+        EXPECT_FALSE(WaitMsg_Form->Visible());
+    }
+}
 
 TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
     ClientWithArchive s("wait-view");
