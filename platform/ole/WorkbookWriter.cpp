@@ -2,17 +2,14 @@
 // program shows them (in the user's decimal separator and date and time layouts) are
 // written as numbers and dates with a number format that shows them the same way, so
 // that a spreadsheet can sum, sort and chart them; other texts stay texts.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -27,6 +24,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/WorkBeside.h"
 
 namespace {
 
@@ -34,9 +32,6 @@ TWorkbookWriteProgress& WriteProgress() {
     static TWorkbookWriteProgress progress;
     return progress;
 }
-
-// How often the packing's progress is told.
-constexpr auto PackingReportInterval = std::chrono::milliseconds(100);
 
 // The most significant digits a number written from a text may have: more would not come
 // back as the same text from a double.
@@ -251,19 +246,10 @@ private:
         return closed;
     }
 
-    // The packing runs on a thread of its own, touching nothing but the library's workbook
-    // and its files, while this thread tells how large the file has grown. However the
-    // telling ends, the packing is waited for.
+    // The packing touches nothing but the library's workbook and its files: it runs beside
+    // this thread, which tells how large the file has grown.
     TClosed PackBeside(lxw_workbook* Book) {
-        std::future<TClosed> packed = std::async(std::launch::async, [Book] { return CloseBook(Book); });
-        do FProgress.Packing(FileBytes());
-        while (packed.wait_for(PackingReportInterval) != std::future_status::ready);
-        return packed.get();
-    }
-
-    Int64 FileBytes() const {
-        struct stat st {};
-        return ::stat(FPath.c_str(), &st) == 0 ? static_cast<Int64>(st.st_size) : 0;
+        return RunBeside<TClosed>([Book] { return CloseBook(Book); }, [this] { FProgress.Packing(FileBytesNow(FPath)); });
     }
 
     void RowsDone(Int64 Done, Int64 Total) {
