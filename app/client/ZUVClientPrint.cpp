@@ -10,10 +10,62 @@
 // would otherwise make the charts' ambiguous when sources are compiled together.
 #include "charts/Chart.h"
 #include "platform/print/Printer.h"
+#include "platform/print/PrintJobOutput.h"
+#include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/win/MessageBoxes.h"
+
+namespace {
+
+const char* const PrintedPagesText = "Напечатано страниц";
+
+// The wait box over the printing: the pages printed of all, and, while a page goes into
+// its document, which takes a while with a day of measurements on it, how much of its
+// drawing is in, then how large the file has grown as the page is written out.
+class TChartPrintProgress {
+public:
+    explicit TChartPrintProgress(Int64 Pages) : FPages(Pages), FWait(PrintedPagesText, Pages) {
+        FOuter = SetPageOutputProgress({[this](Int64 Done, Int64 Total) { PageDrawn(Done, Total); },
+                                        [this](Int64 Bytes) { PageWritten(Bytes); }});
+    }
+    ~TChartPrintProgress() { SetPageOutputProgress(FOuter); }
+    TChartPrintProgress(const TChartPrintProgress&) = delete;
+    TChartPrintProgress& operator=(const TChartPrintProgress&) = delete;
+
+    // One more page is in its document.
+    void PagePrinted() {
+        ++FPrinted;
+        Enter(Printed, PrintedPagesText, FPages);
+        FWait.Step(FPrinted);
+    }
+
+private:
+    enum TStage { Printed, Drawn, Written };
+
+    void PageDrawn(Int64 Done, Int64 Total) {
+        Enter(Drawn, PageText() + ", элементов", Total);
+        FWait.Step(Done);
+    }
+    void PageWritten(Int64 Bytes) {
+        Enter(Written, PageText() + ", размер файла, КБ", 0);
+        FWait.Step(Bytes / 1024);
+    }
+    String PageText() const { return "Страница " + IntToStr(FPrinted + 1) + " из " + IntToStr(FPages); }
+    void Enter(TStage Stage, const String& What, Int64 Total) {
+        if (Stage == FStage && Stage != Printed) return;
+        FStage = Stage;
+        FWait.Restart(What, Total);
+    }
+
+    Int64 FPages, FPrinted = 0;
+    TStage FStage = Printed;
+    TWaitProgress FWait;
+    TPageOutputProgress FOuter;
+};
+
+}  // namespace
 
 void TZUVClient_Form::PrintClientCharts() {
     TPrinter* printer = Printer();
@@ -33,8 +85,7 @@ void TZUVClient_Form::PrintClientCharts() {
     // names its files after the job).
     printer->SetTitle("Графики");
     const int copies = ZUVClient_PrintDialog->Copies();
-    // A chart of a day's measurements takes a while to print: the box counts the pages.
-    TWaitProgress wait("Напечатано страниц", Int64(2) * std::max(copies, 0));
+    TChartPrintProgress progress(Int64(2) * std::max(copies, 0));
     for (int copy = 0; copy < copies; ++copy) {
         Screen->SetCursor(crHourGlass);
         try {
@@ -43,10 +94,10 @@ void TZUVClient_Form::PrintClientCharts() {
             const TRect area{0, height / 10, width, height - height / 10};
             RH_Chart->PrintPartial(area);
             printer->NewPage();
-            wait.Step(Int64(2) * copy + 1);  // the first page is in the document
+            progress.PagePrinted();
             TC_Chart->PrintPartial(area);
             printer->EndDoc();
-            wait.Step(Int64(2) * copy + 2);
+            progress.PagePrinted();
         } catch (...) {
             // The document is dropped; the error goes on to the application's error box.
             printer->Abort();

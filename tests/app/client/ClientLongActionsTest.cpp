@@ -4,6 +4,7 @@
 // ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -196,23 +197,38 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
                          [](const auto& Info) { return std::string(Info.param.name); });
 
 // Printing counts its pages behind the box, which is up before the first page is printed
-// (the print dialog leaves no trace behind it); clearing the archive runs behind it too.
+// (the print dialog leaves no trace behind it), and while a page goes into its file, how
+// much of its drawing is in; clearing the archive runs behind the box too.
 TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
     ClientWithArchive s("wait-print-clear");
     struct PrintersBack {
         ~PrintersBack() { ResetPrinters(); }
     } printersBack;
-    auto recorder = std::make_shared<TPageRecorder>();
-    SetPrinters({RecordingPrinter("Recorder", recorder)});
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
     {
         WaitBoxWatch watch;
         s.app.AnswerNextDialog("2", "print");
         s.Press(PrintChartsButton);
-        EXPECT_EQ(recorder->Documents().size(), 2u);
+        EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
         ASSERT_FALSE(watch.seen.empty());
         EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
         EXPECT_TRUE(watch.AllVisible());
-        ExpectAdvancing(watch.CountsOf(4), 4, 4);
+        // Each page's drawing, then the file's size as the page is written out, then the
+        // page counted.
+        const auto stages = watch.Stages();
+        ASSERT_EQ(stages.size(), 12u);
+        for (std::size_t i = 0; i < stages.size(); i += 3) {
+            const Int64 page = Int64(i / 3) + 1;
+            SCOPED_TRACE(page);
+            const String pageText = "Страница " + IntToStr(page) + " из 4";
+            EXPECT_EQ(stages[i].first, pageText + ", элементов");
+            EXPECT_FALSE(stages[i].second.empty());
+            EXPECT_EQ(stages[i + 1].first, pageText + ", размер файла, КБ");
+            EXPECT_TRUE(std::is_sorted(stages[i + 1].second.begin(), stages[i + 1].second.end()));
+            EXPECT_EQ(stages[i + 2].first, "Напечатано страниц");
+            EXPECT_EQ(stages[i + 2].second, std::vector<Int64>{page});
+        }
         EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nНапечатано страниц: 4 из 4");
         EXPECT_FALSE(WaitMsg_Form->Visible());
     }
