@@ -28,8 +28,9 @@ bool TickCame(DWORD Tick) { return static_cast<Integer>(GetTickCount() - Tick) >
 }  // namespace
 
 String WaitProgressText(const String& What, Int64 Done, Int64 Total) {
-    if (What.empty() || Total <= 0 || Done <= 0) return PleaseWaitText;
-    return String(PleaseWaitText) + "\r\n" + What + ": " + IntToStr(Done) + " из " + IntToStr(Total);
+    if (What.empty() || (Total > 0 && Done <= 0)) return PleaseWaitText;
+    const String count = String(PleaseWaitText) + "\r\n" + What + ": " + IntToStr(Done);
+    return Total > 0 ? count + " из " + IntToStr(Total) : count;
 }
 
 TWaitProgressHook SetWaitProgressHook(TWaitProgressHook Hook) { return std::exchange(ProgressHook(), std::move(Hook)); }

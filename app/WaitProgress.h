@@ -35,7 +35,8 @@ private:
     bool FShowedBox = false;
 };
 
-// The text the box shows for Done of Total of What: the count once the job is under way.
+// The text the box shows for Done of Total of What: the count once the job is under way;
+// for a job whose end is not known before it comes (Total 0), the count so far.
 String WaitProgressText(const String& What, Int64 Done, Int64 Total);
 
 // Called each time the wait box shows a new count, with that count (for tests).

@@ -29,11 +29,6 @@ const char* const ArcDownloadCaption = "Загрузка данных";
 // The record of the configurator's own instrument.
 Integer ArcSlaveAddress() { return ArchiveSlaveAddress(Main_Form->NetAddr); }
 
-// While the blocks come in, the client's statistics leave out the pending record.
-void SetClientDownloading(bool On) {
-    if (ZUVClient_Form != nullptr) ZUVClient_Form->ClientDownloading = On;
-}
-
 }  // namespace
 
 bool TArcDownload_Form::ArchiveRequest(Integer Code, int FixedSteps) {
@@ -88,14 +83,13 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
             ArcDlProgress_Label->SetCaption("");
             ArcDlProgress_ZEVProgress->SetPosition(0);
             FRunning = true;
-            SetClientDownloading(true);
             {
-                TScopeExit stopRunning([&] {
-                    FRunning = false;
-                    SetClientDownloading(false);
-                });
+                TScopeExit stopRunning([&] { FRunning = false; });
                 complete = DownloadArchiveBlocks();
             }
+            // The count of the last block is on the screen before the controls are reset
+            // and a box comes: the next block's wait would have painted it.
+            Application->ProcessPaintMessages();
             if (ZUVClient_Form != nullptr) {
                 TRedIzevozUvuv* table = ZUVClient_Form->ZUVPoll_RedIzevozUvuv;
                 if (table->RowCount() > 1) table->SetTopRow(1);

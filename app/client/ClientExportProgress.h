@@ -1,21 +1,34 @@
 #pragma once
-// The wait box over an export of the client's table: the rows written of all, from the
-// table's own file progress, for as long as the export runs.
+// The wait box over an export of the client's table: how far the export has come, for as
+// long as it runs. The table's own file progress runs from 0 to 100 % once for each pass
+// over its rows: a text file's table is read through once to measure its columns before a
+// row is written. A workbook's rows then go from the workbook into its file, which the
+// workbook library packs last: the file's size shows as it grows.
 #include "app/WaitProgress.h"
 #include "grid/VerAvur.h"
+#include "platform/ole/WorkbookFile.h"
 
 class TClientExportProgress {
 public:
-    explicit TClientExportProgress(TRedIzevozUvuv& Grid) : FGrid(Grid), FWait("Записано строк", Grid.RowCount()) {
-        FGrid.OnFileProgress = [this](TObject*, SmallInt Percent) {
-            FWait.Step(Int64(FGrid.RowCount()) * Percent / 100);
-        };
-    }
-    ~TClientExportProgress() { FGrid.OnFileProgress = nullptr; }
+    enum TExport { TextExport, WorkbookExport };
+    TClientExportProgress(TRedIzevozUvuv& Grid, TExport Export);
+    ~TClientExportProgress();
     TClientExportProgress(const TClientExportProgress&) = delete;
     TClientExportProgress& operator=(const TClientExportProgress&) = delete;
 
 private:
+    // What the box counts, in the order the export goes through them.
+    enum TStage { TableMeasured, TableWritten, FileRowsWritten, FilePacked };
+
+    void TablePercent(SmallInt Percent);
+    void FileRows(Int64 Done, Int64 Total);
+    void FilePacking(Int64 Bytes);
+    void Enter(TStage Stage, Int64 Total);
+
     TRedIzevozUvuv& FGrid;
+    TExport FExport;
+    TStage FStage;
+    SmallInt FLastPercent = -1;
     TWaitProgress FWait;
+    TWorkbookWriteProgress FOuterWorkbookProgress;
 };

@@ -1,6 +1,9 @@
 #include "app/client/ZUVClient.h"
 
+#include <optional>
+
 #include "app/Main.h"
+#include "app/WaitProgress.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ClientControls.h"
 #include "app/client/ZUVClientPollSettings.h"
@@ -176,6 +179,9 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
         Application->MessageBox("Все данные будут потеряны, продолжить?", "Предупреждение",
                                 MB_YESNO | MB_ICONWARNING) == IDNO)
         return false;
+    // A day's records, table and points take a while to let go of.
+    std::optional<TWaitProgress> wait;
+    if (ClientArchive != nullptr && ClientArchive->RecordCount > 0) wait.emplace();
     ResetClientTable();
     ClientArchive.reset();
     // A day's table, points and records free a lot of memory: the system gets it back

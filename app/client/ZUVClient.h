@@ -95,8 +95,6 @@ public:
 
     // ---- the poll cycle ----
     bool ClientPolling = false;  // also told to the main window, whose engine routes replies here
-    // An instrument's archive download adds records behind a pending one, as a poll does.
-    bool ClientDownloading = false;
     Integer PollIndex = 0;       // the poll-list entry being polled
     Byte ClientPollStep = 0;     // its step, 0..7; 255 after a failure
 

@@ -114,16 +114,20 @@ void SaveChartPictures(const std::vector<std::pair<TChart*, String>>& Pictures) 
     for (const auto& file : files) file->Commit();
 }
 
-// The header row of the device columns shows the column hints while the table is
-// written, and is empty again afterwards, however the writing ends.
+// The header row of the device columns holds the column hints while the table is
+// written, and is empty again afterwards, however the writing ends. Meanwhile the table
+// is not drawn: its header draws the hints turned upright, over which the cells' own
+// texts would lie. It draws again, as it was, once they are gone.
 class TClientExportHeader {
 public:
     explicit TClientExportHeader(TZUVClient_Form& Form) : FGrid(*Form.ZUVPoll_RedIzevozUvuv) {
+        FGrid.BeginUpdate();
         FColumns = std::min<Integer>(static_cast<Integer>(Form.ColumnHints.size()), FGrid.ColCount() - 1);
         for (Integer c = 1; c <= FColumns; ++c) FGrid.SetCells(c, 0, Form.ColumnHints[static_cast<std::size_t>(c - 1)]);
     }
     ~TClientExportHeader() {
         for (Integer c = 1; c <= FColumns; ++c) FGrid.SetCells(c, 0, "");
+        FGrid.EndUpdate();
     }
     TClientExportHeader(const TClientExportHeader&) = delete;
     TClientExportHeader& operator=(const TClientExportHeader&) = delete;
@@ -169,7 +173,7 @@ void TZUVClient_Form::SaveClientTableText() {
     const String name = base + ".TXT";
     if (!MayWriteClientExport({name}, TextExportCaption)) return;
     try {
-        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv);
+        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv, TClientExportProgress::TextExport);
         TClientExportHeader header(*this);
         SaveToASCII(*ZUVPoll_RedIzevozUvuv, name);
     } catch (const std::exception& e) {
@@ -187,7 +191,7 @@ void TZUVClient_Form::ExportClientTableXls() {
     if (!MayWriteClientExport({xls, xlsx}, XlsExportCaption)) return;
     const bool replacesXls = FileExists(xls);
     try {
-        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv);
+        TClientExportProgress progress(*ZUVPoll_RedIzevozUvuv, TClientExportProgress::WorkbookExport);
         TClientExportHeader header(*this);
         SaveToXLS(*ZUVPoll_RedIzevozUvuv, base, true);
     } catch (const std::exception& e) {

@@ -1,16 +1,71 @@
 // Printing the client's charts: per copy one landscape document, the humidity chart on
 // its first page and the temperature chart on its second, each across the page's width
 // with a tenth of its height left free above and below.
+#include <algorithm>
+
 #include "app/SharedTexts.h"
+#include "app/WaitProgress.h"
 #include "app/client/ZUVClient.h"
 // The chart headers go before the control library's and the platform's, whose names
 // would otherwise make the charts' ambiguous when sources are compiled together.
 #include "charts/Chart.h"
 #include "platform/print/Printer.h"
+#include "platform/print/PrintJobOutput.h"
+#include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/win/MessageBoxes.h"
+
+namespace {
+
+const char* const PrintedPagesText = "Напечатано страниц";
+
+// The wait box over the printing: the pages printed of all, and, while a page goes into
+// its document, which takes a while with a day of measurements on it, how much of its
+// drawing is in, then how large the file has grown as the page is written out.
+class TChartPrintProgress {
+public:
+    explicit TChartPrintProgress(Int64 Pages) : FPages(Pages), FWait(PrintedPagesText, Pages) {
+        FOuter = SetPageOutputProgress({[this](Int64 Done, Int64 Total) { PageDrawn(Done, Total); },
+                                        [this](Int64 Bytes) { PageWritten(Bytes); }});
+    }
+    ~TChartPrintProgress() { SetPageOutputProgress(FOuter); }
+    TChartPrintProgress(const TChartPrintProgress&) = delete;
+    TChartPrintProgress& operator=(const TChartPrintProgress&) = delete;
+
+    // One more page is in its document.
+    void PagePrinted() {
+        ++FPrinted;
+        Enter(Printed, PrintedPagesText, FPages);
+        FWait.Step(FPrinted);
+    }
+
+private:
+    enum TStage { Printed, Drawn, Written };
+
+    void PageDrawn(Int64 Done, Int64 Total) {
+        Enter(Drawn, PageText() + ", элементов", Total);
+        FWait.Step(Done);
+    }
+    void PageWritten(Int64 Bytes) {
+        Enter(Written, PageText() + ", размер файла, КБ", 0);
+        FWait.Step(Bytes / 1024);
+    }
+    String PageText() const { return "Страница " + IntToStr(FPrinted + 1) + " из " + IntToStr(FPages); }
+    void Enter(TStage Stage, const String& What, Int64 Total) {
+        if (Stage == FStage && Stage != Printed) return;
+        FStage = Stage;
+        FWait.Restart(What, Total);
+    }
+
+    Int64 FPages, FPrinted = 0;
+    TStage FStage = Printed;
+    TWaitProgress FWait;
+    TPageOutputProgress FOuter;
+};
+
+}  // namespace
 
 void TZUVClient_Form::PrintClientCharts() {
     TPrinter* printer = Printer();
@@ -29,7 +84,9 @@ void TZUVClient_Form::PrintClientCharts() {
     // Each copy is a print job of its own, named for what it holds (the file printer
     // names its files after the job).
     printer->SetTitle("Графики");
-    for (int copy = 0; copy < ZUVClient_PrintDialog->Copies(); ++copy) {
+    const int copies = ZUVClient_PrintDialog->Copies();
+    TChartPrintProgress progress(Int64(2) * std::max(copies, 0));
+    for (int copy = 0; copy < copies; ++copy) {
         Screen->SetCursor(crHourGlass);
         try {
             printer->BeginDoc();
@@ -37,8 +94,10 @@ void TZUVClient_Form::PrintClientCharts() {
             const TRect area{0, height / 10, width, height - height / 10};
             RH_Chart->PrintPartial(area);
             printer->NewPage();
+            progress.PagePrinted();
             TC_Chart->PrintPartial(area);
             printer->EndDoc();
+            progress.PagePrinted();
         } catch (...) {
             // The document is dropped; the error goes on to the application's error box.
             printer->Abort();

@@ -223,22 +223,23 @@ void TZUVClient_Form::UpdateClientStatistics() {
     const std::size_t count = ClientArchive == nullptr ? 0
                               : std::min(static_cast<std::size_t>(std::max(ClientArchive->RecordCount, 0)),
                                          ClientArchive->Records.size());
-    // A running poll counts its pending record, whose time is still to come. A download
-    // shows what its records so far would show as a file: its pending one not counted.
-    const std::size_t shown = ClientDownloading && count > 0 ? count - 1 : count;
-    if (shown < 1) {
+    if (count < 1) {
         MeasCount_Label->SetCaption("0");
         MeasTime_Label->SetCaption("0");
         return;
     }
     const TClientArchive& archive = *ClientArchive;
-    MeasCount_Label->SetCaption(IntToStr(static_cast<Integer>(shown)));
+    // A running poll or download counts its pending record, whose time is still to come.
+    MeasCount_Label->SetCaption(IntToStr(static_cast<Integer>(count)));
     // The period runs from the first record to the one before the last (to the only one
-    // when there is one): while polling, the last measurement.
-    const std::size_t last = shown >= 2 ? shown - 2 : 0;
-    const TDateTime period = archive.Records[last].Time - archive.Records.front().Time;
-    // Times come checked from files; whatever else they hold, the labels never raise.
-    if (!(std::fabs(period) < 1e7)) {
+    // when there is one): while polling or downloading, the last measurement. A record
+    // not yet given its time (0, the pending one) neither begins nor ends a period.
+    const std::size_t last = count >= 2 ? count - 2 : 0;
+    const TDateTime begin = archive.Records.front().Time, end = archive.Records[last].Time;
+    const TDateTime period = begin == 0 || end == 0 ? 0 : end - begin;
+    // Times come checked from files; whatever else they hold (a clock set back among
+    // them, say), the labels show no period they cannot cover and never raise.
+    if (!(period >= 0 && period < 1e7)) {
         MeasTime_Label->SetCaption("0");
         return;
     }

@@ -152,6 +152,9 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
     // Whether any text holds a CR: without one no cell has a line break to look for when
     // the same texts are read again for the writing.
     bool AnyReturn = false;
+    // A large table takes a while to read through before its first row is written: the
+    // measuring tells its progress as the writing does, each from 0 to 100 %.
+    int Measured = -1;
     for (int r = 0; r < Grid.RowCount(); ++r) {
         for (int i = 0; i < Cols; ++i) {
             const std::string_view Cell = ExportedText(Grid, Stored, StoreCols[size_t(i)], r, Text);
@@ -159,6 +162,7 @@ void SaveToASCII(TRedIzevozUvuv& Grid, const String& FileName) {
             AnyReturn = AnyReturn || Return < Cell.size();
             Widths[size_t(i)] = std::max(Widths[size_t(i)], Return < Cell.size() ? LongestTextLine(Cell, MultiLine) : Return);
         }
+        ReportProgress(Grid, Measured, r, Grid.RowCount() - 1);
     }
     // A row's line is as long as its columns' rooms unless a cell's first line is longer.
     size_t RowWidth = 0;

@@ -6,6 +6,7 @@
 // Reading takes files from anywhere: a damaged package, part or value raises
 // EPackageError (PackageError.h), and a workbook with more than MaxCells values is
 // refused the same way.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,18 @@ struct TWorkbookData {
 };
 
 constexpr std::size_t MaxCells = 2000000;
+
+// How far the writing of a workbook file has come, for a window that shows it: the rows of
+// each worksheet handed to the file (Done of Total), then, while the library packs the file,
+// which it does beside the writing thread, the bytes of the file so far, at once and then
+// every tenth of a second or so. Both are called on the writing thread. With no Packing the
+// library packs the file on the writing thread.
+struct TWorkbookWriteProgress {
+    std::function<void(Int64 Done, Int64 Total)> Rows;
+    std::function<void(Int64 Bytes)> Packing;
+};
+// Sets what the workbook files written from now on report to, answering what it replaces.
+TWorkbookWriteProgress SetWorkbookWriteProgress(TWorkbookWriteProgress Progress);
 
 // Writes the workbook to FileName in place of any file there, or raises EOleServerError
 // and leaves that file as it was. A text cell that is a number, date or time as the

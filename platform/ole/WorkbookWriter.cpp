@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/DocumentFiles.h"
@@ -23,8 +24,14 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/WorkBeside.h"
 
 namespace {
+
+TWorkbookWriteProgress& WriteProgress() {
+    static TWorkbookWriteProgress progress;
+    return progress;
+}
 
 // The most significant digits a number written from a text may have: more would not come
 // back as the same text from a double.
@@ -163,7 +170,8 @@ void SheetText(std::basic_string_view<C> Text, std::string& Out) {
 
 class TXlsxWriter {
 public:
-    TXlsxWriter(const std::string& Path, const String& FileName, bool Large) : FFileName(FileName) {
+    TXlsxWriter(const std::string& Path, const String& FileName, bool Large)
+        : FPath(Path), FFileName(FileName), FProgress(WriteProgress()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;   // rows go to the file as they are written
         options.use_zip64 = Large ? LXW_TRUE : LXW_FALSE;
@@ -184,21 +192,33 @@ public:
     TXlsxWriter(const TXlsxWriter&) = delete;
     TXlsxWriter& operator=(const TXlsxWriter&) = delete;
 
-    // The rows written through first, then the map's cells, which are all below them.
+    // The rows written through first, then the map's cells, which are all below them. Each
+    // row begun tells that the rows above it are through.
     void Sheet(const TWorksheetData& Data) {
         lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
         if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
         FMomentWidths.clear();
-        Data.Rows.ForEach([&](int Row, int Column, const TCellValue& Value) { Cell(sheet, Row, Column, Value); });
-        for (const auto& [key, value] : Data.Cells) Cell(sheet, key.first, key.second, CellValueOf(value));
+        TCellArea area;
+        const Int64 rows = Data.UsedArea(area) ? area.Rows() : 0;
+        int row = 0;
+        const auto cell = [&](int Row, int Column, const TCellValue& Value) {
+            if (Row != row) {
+                row = Row;
+                RowsDone(Row - area.Top, rows);
+            }
+            Cell(sheet, Row, Column, Value);
+        };
+        Data.Rows.ForEach(cell);
+        for (const auto& [key, value] : Data.Cells) cell(key.first, key.second, CellValueOf(value));
+        RowsDone(rows, rows);
         WidenMomentColumns(sheet);
     }
 
     void Close() {
-        errno = 0;
-        const lxw_error e = workbook_close(FBook);
-        const int error = errno;
-        FBook = nullptr;
+        lxw_workbook* book = std::exchange(FBook, nullptr);
+        const TClosed closed = FProgress.Packing ? PackBeside(book) : CloseBook(book);
+        const lxw_error e = closed.Result;
+        const int error = closed.Errno;
         if (e == LXW_NO_ERROR) return;
         // A full disk or a file grown too large says so, in the program's language.
         switch (error) {
@@ -212,6 +232,30 @@ public:
     }
 
 private:
+    struct TClosed {
+        lxw_error Result = LXW_NO_ERROR;
+        int Errno = 0;
+    };
+
+    // The library writes the parts it holds into the file and packs them.
+    static TClosed CloseBook(lxw_workbook* Book) {
+        errno = 0;
+        TClosed closed;
+        closed.Result = workbook_close(Book);
+        closed.Errno = errno;
+        return closed;
+    }
+
+    // The packing touches nothing but the library's workbook and its files: it runs beside
+    // this thread, which tells how large the file has grown.
+    TClosed PackBeside(lxw_workbook* Book) {
+        return RunBeside<TClosed>([Book] { return CloseBook(Book); }, [this] { FProgress.Packing(FileBytesNow(FPath)); });
+    }
+
+    void RowsDone(Int64 Done, Int64 Total) {
+        if (FProgress.Rows) FProgress.Rows(Done, Total);
+    }
+
     void Cell(lxw_worksheet* Sheet, int Row, int Column, const TCellValue& Value) {
         const lxw_row_t row = static_cast<lxw_row_t>(Row - 1);
         const lxw_col_t col = static_cast<lxw_col_t>(Column - 1);
@@ -294,7 +338,9 @@ private:
         }
     }
 
+    std::string FPath;
     String FFileName;
+    TWorkbookWriteProgress FProgress;
     lxw_workbook* FBook = nullptr;
     lxw_format* FWrap = nullptr;
     lxw_format* FFixed[MaxNumberDigits + 1] = {};
@@ -316,6 +362,10 @@ void WriteXlsx(const TWorkbookData& Book, const std::string& Path, const String&
 }
 
 } // namespace
+
+TWorkbookWriteProgress SetWorkbookWriteProgress(TWorkbookWriteProgress Progress) {
+    return std::exchange(WriteProgress(), std::move(Progress));
+}
 
 void WriteWorkbook(const TWorkbookData& Book, const String& FileName) {
     WriteDocumentFileThrough(FileName, [&](const std::string& Path) { WriteXlsx(Book, Path, FileName); });

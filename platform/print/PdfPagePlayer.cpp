@@ -837,7 +837,10 @@ void TPlayer::Play(const TEmfCommand& C) {
 
 } // namespace
 
-bool PlayPageAsVectors(cairo_t* Cr, const std::vector<TEmfRecord>& Records, TSize Page) {
+bool PlayPageAsVectors(cairo_t* Cr, const std::vector<TEmfRecord>& Records, TSize Page,
+                       const std::function<void(std::size_t Done, std::size_t Total)>& Played) {
+    // How many records are drawn between two tellings of how far the drawing is.
+    constexpr std::size_t PlayedStep = 4096;
     std::vector<TEmfCommand> commands;
     commands.reserve(Records.size());
     for (const TEmfRecord& r : Records) {
@@ -851,8 +854,12 @@ bool PlayPageAsVectors(cairo_t* Cr, const std::vector<TEmfRecord>& Records, TSiz
     cairo_save(Cr);
     {
         TPlayer player(Cr, Page);
-        for (const TEmfCommand& c : commands) player.Play(c);
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            player.Play(commands[i]);
+            if (Played && (i + 1) % PlayedStep == 0) Played(i + 1, commands.size());
+        }
     }
     cairo_restore(Cr);
+    if (Played) Played(commands.size(), commands.size());
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/gfx/MetafileRecorder.h"
 #include "platform/print/CairoFunctions.h"
@@ -15,8 +16,14 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/WorkBeside.h"
 
 namespace {
+
+TPageOutputProgress& PageOutputProgress() {
+    static TPageOutputProgress progress;
+    return progress;
+}
 
 // The recording of a page's drawing: the page's device context carries the recorder
 // while the page is drawn.
@@ -85,7 +92,11 @@ public:
     void PageStarted(HDC DC) override { FRecording.Start(DC); }
     void PageEnded(HDC, const TPixelSurface& Page) override {
         const std::vector<TEmfRecord> records = FRecording.Finish();
-        if (!PlayPageAsVectors(FCairo, records, FPageSize)) {
+        const TPageOutputProgress progress = PageOutputProgress();
+        const auto played = [&progress](std::size_t Done, std::size_t Total) {
+            if (progress.Drawn) progress.Drawn(static_cast<Int64>(Done), static_cast<Int64>(Total));
+        };
+        if (!PlayPageAsVectors(FCairo, records, FPageSize, played)) {
             // Drawing only the pixels show: the page is its image.
             cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Page.Width, Page.Height);
             cairo_surface_flush(image);
@@ -102,7 +113,13 @@ public:
             cairo_restore(FCairo);
             cairo_surface_destroy(image);
         }
-        cairo_show_page(FCairo);
+        // The page goes into the file, compressed: the longest part for a page of much
+        // drawing. Nothing else touches the page's cairo objects meanwhile.
+        cairo_t* cr = FCairo;
+        if (progress.Writing)
+            RunBeside<void>([cr] { cairo_show_page(cr); }, [&] { progress.Writing(FileBytesNow(FTemporary)); });
+        else
+            cairo_show_page(cr);
         Check();
     }
     void Retitle(const String& Title) override {
@@ -215,6 +232,10 @@ private:
 };
 
 } // namespace
+
+TPageOutputProgress SetPageOutputProgress(TPageOutputProgress Progress) {
+    return std::exchange(PageOutputProgress(), std::move(Progress));
+}
 
 String PrintFileName(const String& Title) {
     String name = Trim(Title);

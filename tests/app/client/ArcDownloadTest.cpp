@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <filesystem>
 #include <functional>
@@ -23,10 +24,13 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/MainThread.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/DateTimePickers.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/Memo.h"
+#include "platform/win/MessageBoxes.h"
+#include "platform/win/Painting.h"
 #include "tests/app/NetworkTestWindow.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/app/client/ClientFixture.h"
@@ -174,6 +178,17 @@ std::vector<std::string> BlockWalk(const std::vector<int>& Blocks) {
 
 TDateTime RingTime(Int64 Seconds) { return static_cast<TDateTime>(Seconds / 86400.0L + 25569.0L); }
 
+// The pixels of a part of a window as it shows them now: what was painted last, without
+// painting anything.
+std::vector<std::uint32_t> ShownPixels(TWinControl* Window, const TRect& r) {
+    TPaintTarget t;
+    if (!GetPaintTarget(Window->Handle(), &t, false)) return {};
+    std::vector<std::uint32_t> pixels;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) pixels.push_back(t.Surface->At(t.Origin.X + x, t.Origin.Y + y));
+    return pixels;
+}
+
 std::string MemoText(TMemo* Memo) { return Memo->Lines()->Count() > 0 ? Memo->Lines()->Strings(0) : ""; }
 
 }  // namespace
@@ -290,30 +305,65 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
     }
 }
 
-TEST(ArcDownload, TheProgressFollowsEachBlockReceived) {
+// What the user sees of the download's progress: the bar and the label as last painted
+// onto the dialog's pixels, watched while the blocks come in and taken once more when the
+// success box comes; each picture is then told by the one the dialog paints for a state.
+TEST(ArcDownload, TheProgressShownFollowsEachBlockAndTheLastIsShownBeforeTheBox) {
     DownloadBench b(DownloadSimArgs("zuv-03.e", "blocks=12,first=10,last=1,interval=120"));
-    // What the label and the bar show while the next block is on its way.
-    std::vector<std::pair<String, int>> seen;
+    // The label's room: its text sizes it.
+    const TRect label = b.w->ArcDlProgress_Label->BoundsRect(), bar = b.w->ArcDlProgress_ZEVProgress->BoundsRect();
+    TWinControl* group = b.w->ArcDlProgress_Label->Parent();
+    const auto shown = [&] { return std::make_pair(ShownPixels(group, label), ShownPixels(group, bar)); };
+    using TPicture = decltype(shown());
+    // What the place showed before the download, the bar and the label hidden, and what
+    // it showed since, each change once.
+    TPicture hidden;
+    std::vector<TPicture> seen;
     auto* watch = new TTimer(b.w);
     watch->SetInterval(5);
     watch->SetEnabled(false);
     watch->OnTimer = [&](TObject*) {
-        const String text = b.w->ArcDlProgress_Label->Caption();
-        if (text.empty() || (!seen.empty() && seen.back().first == text)) return;
-        seen.emplace_back(text, b.w->ArcDlProgress_ZEVProgress->Position());
+        const TPicture now = shown();
+        if (now != (seen.empty() ? hidden : seen.back())) seen.push_back(now);
     };
+    TPicture atBox;
+    TMessageBoxPresenter presenter;
+    presenter = SetMessageBoxPresenter([&](const TMessageBoxRequest& Box) {
+        if (Box.Text == "Данные успешно получены") atBox = shown();
+        return presenter(Box);
+    });
+    TScopeExit restore([&] { SetMessageBoxPresenter(presenter); });
     b.s.app.AnswerNextBox(IDOK, "Данные успешно получены");
     b.Open([&] {
         b.Search();
+        hidden = shown();
         watch->SetEnabled(true);
         b.s.app.Click(b.w->StartArcDl_ZEVButton);
+        watch->SetEnabled(false);
     });
-    watch->OnTimer(watch);  // and what they show at the end
-    const std::vector<std::pair<String, int>> expected{{"Получено 1 блоков из 4", 25},
-                                                       {"Получено 2 блоков из 4", 50},
-                                                       {"Получено 3 блоков из 4", 75},
-                                                       {"Получено 4 блоков из 4", 100}};
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(b.w->ArcDlProgress_Label->Caption(), "Получено 4 блоков из 4");
+    EXPECT_EQ(b.w->ArcDlProgress_ZEVProgress->Position(), 100);
+
+    // The pictures of the states a download goes through: nothing yet while the first
+    // block loads, then each block received.
+    b.w->Show();
+    b.s.app.RunUntilIdle();
+    b.w->ArcDlProgress_Label->SetVisible(true);
+    b.w->ArcDlProgress_ZEVProgress->SetVisible(true);
+    std::vector<TPicture> states;
+    for (int received = 0; received <= 4; ++received) {
+        b.w->ArcDlProgress_Label->SetCaption(received == 0 ? String()
+                                                           : "Получено " + IntToStr(received) + " блоков из 4");
+        b.w->ArcDlProgress_ZEVProgress->SetPosition(static_cast<TZEVPercent>(received * 25));
+        b.s.app.RunUntilIdle();
+        states.push_back(shown());
+    }
+    b.w->Close();
+    // Each state is on the screen while the next block is on its way; the last one when
+    // the box comes, before the controls are reset.
+    ASSERT_EQ(seen.size(), states.size() - 1);
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i] == states[i]) << "state " << i;
+    EXPECT_TRUE(atBox == states.back()) << "the last block's count is on the screen when the box comes";
 }
 
 TEST(ArcDownload, StartingOverRecordsAsksFirstAndNoSendsNothing) {
@@ -343,8 +393,8 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         // The first block and the pending record are in: the second one is on its way.
         if (pressed || a == nullptr || a->RecordCount < 14) return;
         pressed = true;
-        // The labels show the first block as a file of it would: the pending record
-        // neither counted nor ending the period.
+        // The labels count the pending record, as while polling; the period ends at
+        // the record before it, the first block's last.
         countWhileRunning = b.client->MeasCount_Label->Caption();
         periodWhileRunning = b.client->MeasTime_Label->Caption();
         b.s.app.SaveToPNG(b.w, SnapshotPath("ArcDownloadRunning.png"));
@@ -359,8 +409,8 @@ TEST(ArcDownload, StoppingAfterTwoBlocksKeepsThemAndReportsSuccess) {
         closed = b.w->ModalResult() == mrOk;  // the modal loop ends with it
     });
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(countWhileRunning, "13");
-    EXPECT_EQ(periodWhileRunning, "0 суток  0:22:00");
+    EXPECT_EQ(countWhileRunning, "14");
+    EXPECT_EQ(periodWhileRunning, "0 суток  0:24:00");
     EXPECT_TRUE(closed);
     ASSERT_NE(b.LastBox(), nullptr);
     EXPECT_EQ(b.LastBox()->Text, "Данные успешно получены");

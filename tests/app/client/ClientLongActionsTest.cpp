@@ -1,8 +1,11 @@
 // The client's long actions behind the wait box: an archive opened, the table exported,
-// the charts switched to 3-D or given value marks. The box is up while each runs, counts
-// on as the work goes, and is gone when it ends.
+// the charts printed, the archive cleared, the charts switched to 3-D or given value
+// marks. The box is up while each runs, counts on as the work goes, and is gone when it
+// ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -14,6 +17,9 @@
 #include "controls/ZEVRadioGroup.h"
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/Labels.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/win/Painting.h"
+#include "tests/platform/print/PrintTestSupport.h"
 
 namespace {
 
@@ -28,6 +34,7 @@ struct WaitBoxWatch {
     WaitBoxWatch() {
         previous = SetWaitProgressHook([this](Int64 Done, Int64 Total) {
             seen.push_back({Done, Total, WaitMsg_Form->Visible(), WaitMsg_Form->Msg_Label->Caption()});
+            if (OnCount) OnCount(seen.back());
         });
     }
     ~WaitBoxWatch() { SetWaitProgressHook(previous); }
@@ -45,7 +52,23 @@ struct WaitBoxWatch {
         return !seen.empty();
     }
 
+    // The counts by what they count, in the order shown: "Записано строк" of a box
+    // reading "Пожалуйста ждите...\r\nЗаписано строк: 5 из 10". Its text before the
+    // first count of a stage names none: those are left out.
+    std::vector<std::pair<String, std::vector<Int64>>> Stages() const {
+        std::vector<std::pair<String, std::vector<Int64>>> stages;
+        for (const TShownCount& s : seen) {
+            const std::size_t from = s.Text.find("\r\n"), to = s.Text.rfind(": ");
+            if (from == String::npos || to == String::npos) continue;
+            const String stage = s.Text.substr(from + 2, to - from - 2);
+            if (stages.empty() || stages.back().first != stage) stages.push_back({stage, {}});
+            stages.back().second.push_back(s.Done);
+        }
+        return stages;
+    }
+
     std::vector<TShownCount> seen;
+    std::function<void(const TShownCount&)> OnCount;  // called as each count shows
     TWaitProgressHook previous;
 };
 
@@ -96,22 +119,47 @@ TEST(ClientLongActions, AnOpenedArchiveCountsTheRecordsReadAndThenShown) {
 struct ExportCase {
     const char* name;
     TClientButton button;
+    std::vector<String> stages;  // what the box counts, rows each, in this order
+    String writing;              // the stage in which the file is written
+    bool packed;                 // the file is packed last
 };
 
 class ClientLongExport : public ::testing::TestWithParam<ExportCase> {};
 
-TEST_P(ClientLongExport, CountsTheRowsWrittenBehindTheWaitBox) {
+// The box counts each stage of the export from its start, the text file's reading of the
+// table before a row is written included; the windows are painted while the file is
+// written, the workbook's included, which the library packs last; and the table's header
+// looks as it did all along.
+TEST_P(ClientLongExport, CountsEachStageBehindTheWaitBoxAndPaintsTheWindowAsItWas) {
+    const ExportCase& e = GetParam();
     StartedClient s;
-    const std::string folder = ClientCommandFolder(std::string("wait-") + GetParam().name);
+    const std::string folder = ClientCommandFolder(std::string("wait-") + e.name);
     // Rows enough for the workbook to be written in several blocks.
     OpenArchiveOfTwoDevices(s, folder, 3000);
     const Int64 rows = s.client->ZUVPoll_RedIzevozUvuv->RowCount();
     ASSERT_EQ(rows, 3001);
+    dynamic_cast<TPageControl*>(s.client->FindComponent("ZUVClient_PageControl"))->SetActivePageIndex(1);
+    s.app.RunUntilIdle();
+    const std::vector<std::uint32_t> before = WindowSurface(s.client->Handle())->Pixels;
     s.app.ClearBoxes();
     WaitBoxWatch watch;
+    // Each count comes a second after the one before it, so that the windows are painted
+    // with it; the client window is marked for painting each time. A count finding it
+    // painted tells a paint since the count before.
+    int paintedWhileWriting = 0, differing = 0;
+    bool writing = false;  // the file's writing has begun
+    watch.OnCount = [&](const TShownCount& Count) {
+        if (!GetUpdateRect(s.client->Handle(), nullptr, FALSE)) {
+            if (writing) ++paintedWhileWriting;
+            if (WindowSurface(s.client->Handle())->Pixels != before) ++differing;
+        }
+        writing = writing || Count.Text.find(e.writing) != String::npos;
+        InvalidateRect(s.client->Handle(), nullptr, FALSE);
+        s.app.TestClock().Advance(1000);
+    };
     s.app.AnswerNextDialog(folder, "folder");
     s.app.AnswerNextBox(IDOK);
-    auto* item = dynamic_cast<TZEVSpecialButton*>(s.client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(GetParam().button));
+    auto* item = dynamic_cast<TZEVSpecialButton*>(s.client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(e.button));
     ASSERT_NE(item, nullptr);
     s.app.Click(item->Btn());
 
@@ -119,14 +167,82 @@ TEST_P(ClientLongExport, CountsTheRowsWrittenBehindTheWaitBox) {
     EXPECT_NE(s.app.Boxes()[0].Text.find("успешно сохранен"), String::npos) << s.app.Boxes()[0].Text;
     EXPECT_TRUE(watch.AllVisible());
     EXPECT_FALSE(WaitMsg_Form->Visible());
-    ExpectAdvancing(watch.CountsOf(rows), rows, 5);
-    EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nЗаписано строк: " + std::to_string(rows) + " из " +
-                                          std::to_string(rows));
+    EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+    auto stages = watch.Stages();
+    if (e.packed) {
+        // The library packs the workbook last: its file's size in megabytes, none yet for
+        // so small a file, with no total.
+        ASSERT_FALSE(stages.empty());
+        EXPECT_EQ(stages.back().first, "Размер файла, МБ");
+        EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nРазмер файла, МБ: 0");
+        stages.pop_back();
+    }
+    ASSERT_EQ(stages.size(), e.stages.size());
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        SCOPED_TRACE(e.stages[i]);
+        EXPECT_EQ(stages[i].first, e.stages[i]);
+        ExpectAdvancing(stages[i].second, rows, 5);
+    }
+    EXPECT_GT(paintedWhileWriting, 0) << "the windows are painted while the file is written";
+    EXPECT_EQ(differing, 0) << "the table looks as it did";
+    s.app.RunUntilIdle();
+    EXPECT_TRUE(WindowSurface(s.client->Handle())->Pixels == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
-                         ::testing::Values(ExportCase{"text", SaveTextButton}, ExportCase{"workbook", ExportXlsButton}),
+                         ::testing::Values(ExportCase{"text", SaveTextButton, {"Просмотрено строк", "Записано строк"},
+                                                      "Записано строк", false},
+                                           ExportCase{"workbook", ExportXlsButton, {"Записано строк", "Сохранено строк"},
+                                                      "Сохранено строк", true}),
                          [](const auto& Info) { return std::string(Info.param.name); });
+
+// Printing counts its pages behind the box, which is up before the first page is printed
+// (the print dialog leaves no trace behind it), and while a page goes into its file, how
+// much of its drawing is in; clearing the archive runs behind the box too.
+TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
+    ClientWithArchive s("wait-print-clear");
+    struct PrintersBack {
+        ~PrintersBack() { ResetPrinters(); }
+    } printersBack;
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    {
+        WaitBoxWatch watch;
+        s.app.AnswerNextDialog("2", "print");
+        s.Press(PrintChartsButton);
+        EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
+        ASSERT_FALSE(watch.seen.empty());
+        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+        EXPECT_TRUE(watch.AllVisible());
+        // Each page's drawing, then the file's size as the page is written out, then the
+        // page counted.
+        const auto stages = watch.Stages();
+        ASSERT_EQ(stages.size(), 12u);
+        for (std::size_t i = 0; i < stages.size(); i += 3) {
+            const Int64 page = Int64(i / 3) + 1;
+            SCOPED_TRACE(page);
+            const String pageText = "Страница " + IntToStr(page) + " из 4";
+            EXPECT_EQ(stages[i].first, pageText + ", элементов");
+            EXPECT_FALSE(stages[i].second.empty());
+            EXPECT_EQ(stages[i + 1].first, pageText + ", размер файла, КБ");
+            EXPECT_TRUE(std::is_sorted(stages[i + 1].second.begin(), stages[i + 1].second.end()));
+            EXPECT_EQ(stages[i + 2].first, "Напечатано страниц");
+            EXPECT_EQ(stages[i + 2].second, std::vector<Int64>{page});
+        }
+        EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nНапечатано страниц: 4 из 4");
+        EXPECT_FALSE(WaitMsg_Form->Visible());
+    }
+    {
+        WaitBoxWatch watch;
+        s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
+        s.Press(ClearArchiveButton);
+        EXPECT_EQ(s.client->ClientArchive, nullptr);
+        ASSERT_FALSE(watch.seen.empty());
+        EXPECT_TRUE(watch.AllVisible());
+        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+        EXPECT_FALSE(WaitMsg_Form->Visible());
+    }
+}
 
 TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
     ClientWithArchive s("wait-view");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "platform/ui/controls/Labels.h"
 #include "tests/app/client/ClientDisplayFixture.h"
@@ -39,5 +40,36 @@ TEST(ClientStatistics, AnyTimeInTheArchiveLeavesTheLabelsShowing) {
         EXPECT_NO_THROW(d.client->UpdateClientStatistics());
         EXPECT_EQ(d.client->MeasCount_Label->Caption(), "3");
         EXPECT_EQ(d.client->MeasTime_Label->Caption(), "0");
+    }
+}
+
+// A record not yet given its time (the pending one of a running poll or download holds
+// 0) never begins or ends the period, and no archive shows a period that runs backwards.
+TEST(ClientStatistics, ARecordWithoutItsTimeOrTimesRunningBackMakeNoPeriod) {
+    ClientDisplay d;
+    d.Apply({{2, ClientBlue}});
+    const struct {
+        const char* name;
+        std::vector<TDateTime> times;  // the last one is the pending record
+        const char* count;
+        const char* period;
+    } cases[] = {
+        {"the pending record alone", {0}, "1", "0 суток  0:00:00"},
+        {"one measurement and the pending record", {ClientDay, 0}, "2", "0 суток  0:00:00"},
+        {"two measurements and the pending record", {ClientDay, ClientDay + ClientMinute, 0}, "3", "0 суток  0:01:00"},
+        {"a record without its time before the pending one", {ClientDay, ClientDay + ClientMinute, 0, 0}, "4",
+         "0 суток  0:00:00"},
+        {"a first record without its time", {0, ClientDay + 60 * ClientMinute, 0}, "3", "0 суток  0:00:00"},
+        {"a clock set back", {ClientDay, ClientDay - 60 * ClientMinute, 0}, "3", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto archive = NewClientArchive(static_cast<Integer>(c.times.size()), 1);
+        for (std::size_t r = 0; r < c.times.size(); ++r) archive->Records[r].Time = c.times[r];
+        d.client->ClientArchive = std::move(archive);
+        d.client->ClientPolling = true;
+        d.client->UpdateClientStatistics();
+        EXPECT_EQ(d.client->MeasCount_Label->Caption(), c.count);
+        EXPECT_EQ(d.client->MeasTime_Label->Caption(), c.period);
     }
 }

@@ -509,6 +509,13 @@ TEST_F(TextFilesTest, ExportsReportProgressAndNotifyAroundTheRows) {
     progress.clear();
     SaveToFile(*grid, path);
     EXPECT_EQ(progress, (std::vector<int>{0}));
+
+    // The fixed-width table is read through to measure its columns before a row is
+    // written: both passes tell their progress.
+    grid->SetRowCount(3);
+    progress.clear();
+    SaveToASCII(*grid, path);
+    EXPECT_EQ(progress, (std::vector<int>{0, 50, 100, 0, 50, 100}));
 }
 
 TEST_F(TextFilesTest, AShownGridLooksTheSameAfterASaveAndALoad) {

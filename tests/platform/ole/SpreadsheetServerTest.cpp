@@ -3,10 +3,16 @@
 // read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "platform/ole/ComObj.h"
+#include "platform/ole/WorkbookFile.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/FormatSettings.h"
@@ -214,6 +220,63 @@ wb = openpyxl.load_workbook(sys.argv[1])
 print(wb.sheetnames, wb["Опрос"]["A2"].value, wb.worksheets[1]["A1"].value)
 )");
     EXPECT_EQ(RunPython(folder, script, Quoted(file)), Utf8(u8"['Опрос', 'Лист1'] b 7\n"));
+}
+
+// A workbook being saved tells how far it has come on the saving thread: its rows as
+// they go into the file, then, while the library packs the file beside that thread, the
+// file's size. The first telling of the packing waits until the file has grown, which it
+// does only when the packing runs elsewhere meanwhile.
+TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideTheSavingThread) {
+    const String folder = OfficeFolder();
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    constexpr int rows = 300;
+    Variant values = VarArrayCreate({0, rows - 1, 0, 1});
+    for (int r = 0; r < rows; ++r) {
+        values.SetElement({r, 0}, String("Ярен-М ") + IntToStr(r));
+        values.SetElement({r, 1}, r);
+    }
+    book.Call("Sheets", 1).Call("Range", "A1:B" + IntToStr(rows)).Set("Value", values);
+
+    const std::thread::id saving = std::this_thread::get_id();
+    std::vector<Int64> done, bytes;
+    bool elsewhere = false, grewMeanwhile = false;
+    const auto folderBytes = [&] {
+        std::uintmax_t size = 0;
+        for (const auto& f : std::filesystem::directory_iterator(NativeFileName(folder)))
+            if (f.is_regular_file()) size += f.file_size();
+        return size;
+    };
+    TWorkbookWriteProgress outer = SetWorkbookWriteProgress(
+        {[&](Int64 Done, Int64 Total) {
+             EXPECT_EQ(Total, rows);
+             done.push_back(Done);
+             elsewhere = elsewhere || std::this_thread::get_id() != saving;
+         },
+         [&](Int64 Bytes) {
+             if (bytes.empty()) {
+                 const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                 while (folderBytes() == 0 && std::chrono::steady_clock::now() < bound)
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 grewMeanwhile = folderBytes() > 0;
+             }
+             bytes.push_back(Bytes);
+             elsewhere = elsewhere || std::this_thread::get_id() != saving;
+         }});
+    book.Call("SaveAs", folder + "/told");
+    SetWorkbookWriteProgress(outer);
+
+    ASSERT_EQ(done.size(), std::size_t(rows) + 1);
+    for (int i = 0; i <= rows; ++i) EXPECT_EQ(done[std::size_t(i)], i);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(std::is_sorted(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(grewMeanwhile);
+    EXPECT_FALSE(elsewhere) << "told on the saving thread";
+    // The file is whole.
+    Variant back = excel.Call("WorkBooks").Call("Open", folder + "/told.XLSX").Call("Sheets", 1);
+    EXPECT_EQ(back.Call("Range", "A" + IntToStr(rows)).Call("Value").AsString(), "Ярен-М " + IntToStr(rows - 1));
+    EXPECT_EQ(back.Call("Range", "B" + IntToStr(rows)).Call("Value").AsInteger(), rows - 1);
+    excel.Call("Quit");
 }
 
 TEST(SpreadsheetServer, ValuesFillTheRangeAsTheyFitIt) {

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/BitmapObject.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/CodecBmp.h"
 #include "platform/gfx/FrameDraw.h"
+#include "platform/print/PrintJobOutput.h"
 #include "platform/rtl/CodePages.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Snapshots.h"
@@ -70,6 +74,56 @@ TEST_F(PdfFilePrinter, WritesOnePageOfThePrintersSizePerPageTurnedInLandscape) {
     }
     const std::string info = CommandOutput("pdfinfo " + QuotedPath(NativeFileName(folder + "/Портрет.pdf")));
     EXPECT_NE(info.find(AnsiToUtf8("Портрет")), std::string::npos) << info;   // the job's title
+}
+
+// A page of much drawing tells how much of it is drawn as it goes into the file, every
+// few thousand records and at the end, and then, while it is written out beside the
+// printing thread, how large the file is; a page of little tells its drawing once.
+TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnThenHowLargeItsFileIsAsItIsWrittenOut) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    const std::thread::id printing = std::this_thread::get_id();
+    bool elsewhere = false;
+    std::vector<std::pair<Int64, Int64>> drawn;
+    std::vector<std::size_t> drawnBeforeWriting;  // at each page's first telling of its file
+    std::vector<Int64> bytes;
+    const TPageOutputProgress outer = SetPageOutputProgress(
+        {[&](Int64 Done, Int64 Total) {
+             drawn.emplace_back(Done, Total);
+             elsewhere = elsewhere || std::this_thread::get_id() != printing;
+         },
+         [&](Int64 Bytes) {
+             if (drawnBeforeWriting.empty() || drawnBeforeWriting.back() != drawn.size())
+                 drawnBeforeWriting.push_back(drawn.size());
+             bytes.push_back(Bytes);
+             elsewhere = elsewhere || std::this_thread::get_id() != printing;
+         }});
+    TPrinter* p = Printer();
+    p->BeginDoc();
+    for (int i = 0; i < 5000; ++i) {
+        p->Canvas()->MoveTo(10 + i % 500, 10 + i / 500);
+        p->Canvas()->LineTo(20 + i % 500, 10 + i / 500);
+    }
+    p->NewPage();
+    p->Canvas()->TextOut(10, 10, "Ярен-М");
+    p->EndDoc();
+    SetPageOutputProgress(outer);
+
+    // The first page's drawing, then its writing out; the second page's the same.
+    ASSERT_EQ(drawnBeforeWriting.size(), 2u);
+    const std::size_t firstPage = drawnBeforeWriting[0];
+    ASSERT_GE(firstPage, 3u);
+    const Int64 total = drawn[firstPage - 1].second;
+    EXPECT_GE(total, 10000);
+    for (std::size_t i = 0; i < firstPage; ++i) {
+        EXPECT_EQ(drawn[i].second, total) << i;
+        EXPECT_EQ(drawn[i].first, i + 1 < firstPage ? Int64(4096) * Int64(i + 1) : total) << i;
+    }
+    EXPECT_EQ(drawnBeforeWriting[1], firstPage + 1);
+    EXPECT_EQ(drawn.back().first, drawn.back().second);
+    EXPECT_TRUE(std::is_sorted(bytes.begin(), bytes.end()));
+    EXPECT_FALSE(elsewhere) << "told on the printing thread";
+    EXPECT_EQ(PdfPages(NativeFileName(folder + "/Document.pdf")).size(), 2u);
 }
 
 TEST_F(PdfFilePrinter, ATitleGivenWhileTheJobRunsNamesTheFileAndTheDocument) {

@@ -1,0 +1,26 @@
+#pragma once
+// A library's long work of its own (packing a file, writing out a page) run on a thread
+// beside the calling one, which tells meanwhile how far it has come: a window kept
+// painted shows it.
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "platform/rtl/Types.h"
+
+// Runs Work on a thread of its own and calls Tell on this one at once and then every
+// Interval until Work has ended; answers what Work answered. Work touches nothing that
+// Tell or this thread use meanwhile. However Tell ends (by an exception too), Work is
+// waited for.
+template <class T>
+T RunBeside(std::function<T()> Work, const std::function<void()>& Tell,
+            std::chrono::milliseconds Interval = std::chrono::milliseconds(100)) {
+    std::future<T> done = std::async(std::launch::async, std::move(Work));
+    do Tell();
+    while (done.wait_for(Interval) != std::future_status::ready);
+    return done.get();
+}
+
+// The bytes a file (a native path) holds now; 0 when there is no such file.
+Int64 FileBytesNow(const std::string& NativePath);
