@@ -141,6 +141,18 @@ TEST_P(ClientLongExport, CountsEachStageBehindTheWaitBoxAndPaintsTheWindowAsItWa
     dynamic_cast<TPageControl*>(s.client->FindComponent("ZUVClient_PageControl"))->SetActivePageIndex(1);
     s.app.RunUntilIdle();
     const std::vector<std::uint32_t> before = WindowSurface(s.client->Handle())->Pixels;
+    // The table's pixels: the rest of the window may show the focus leaving for the box.
+    TRedIzevozUvuv* table = s.client->ZUVPoll_RedIzevozUvuv;
+    TPoint corners[2] = {{0, 0}, {table->Width(), table->Height()}};
+    MapWindowPoints(table->Handle(), s.client->Handle(), corners, 2);
+    ASSERT_GT(corners[1].Y - corners[0].Y, 20) << "the table is on show";
+    const auto tableLooksAsBefore = [&] {
+        const TPixelSurface& now = *WindowSurface(s.client->Handle());
+        for (int y = corners[0].Y; y < corners[1].Y; ++y)
+            for (int x = corners[0].X; x < corners[1].X; ++x)
+                if (now.Pixels[std::size_t(y) * now.Width + x] != before[std::size_t(y) * now.Width + x]) return false;
+        return true;
+    };
     s.app.ClearBoxes();
     WaitBoxWatch watch;
     // Each count comes a second after the one before it, so that the windows are painted
@@ -151,7 +163,7 @@ TEST_P(ClientLongExport, CountsEachStageBehindTheWaitBoxAndPaintsTheWindowAsItWa
     watch.OnCount = [&](const TShownCount& Count) {
         if (!GetUpdateRect(s.client->Handle(), nullptr, FALSE)) {
             if (writing) ++paintedWhileWriting;
-            if (WindowSurface(s.client->Handle())->Pixels != before) ++differing;
+            if (!tableLooksAsBefore()) ++differing;
         }
         writing = writing || Count.Text.find(e.writing) != String::npos;
         InvalidateRect(s.client->Handle(), nullptr, FALSE);
