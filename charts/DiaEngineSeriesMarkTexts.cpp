@@ -1,4 +1,5 @@
 // The series' mark and legend texts, drawing its marks and legend symbols, and the gallery.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -153,29 +153,15 @@ void TChartSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkP
 void TChartSeries::DrawMarks() {
     TSeriesMarkPosition scratch;
     const Integer every = std::max(1, FMarks->DrawEvery());
-    // On axes, marks share the plot with the other series' marks: a mark is drawn only
-    // where it covers none of them and no axis, and a point with no room left is not
-    // measured at all.
-    TCustomAxisPanel* chart = Chart();
-    TMarksRoom* room = chart != nullptr && UseAxis() && chart->MarksRoom().IsOpen() ? &chart->MarksRoom() : nullptr;
-    TSeriesMarks* marks = FMarks.get();
-    TScopeExit leaveRoom([marks] { marks->SetRoom(nullptr); });
-    FMarks->SetRoom(room);
     for (Integer t = FFirstVisibleIndex; t >= 0 && t <= FLastVisibleIndex; ++t) {
         if (t % every != 0 || IsNull(t)) continue;
-        const Integer x = CalcXPos(t), y = CalcYPos(t);
-        if (room != nullptr && !room->MayPlace(x, y)) {
-            const TSeriesMarkPosition* placed = FMarks->Positions().Get(t);
-            if (placed == nullptr || !placed->IsCustom) continue;
-        }
         const String text = GetMarkText(t);
         if (text.empty()) continue;
         TDiaCustomShape* item = FMarks->Items().Find(t);
         if (item == nullptr) item = FMarks.get();
         if (!item->Visible()) continue;
-        CalculateMarkPosition(item, text, x, y, scratch);
+        CalculateMarkPosition(item, text, CalcXPos(t), CalcYPos(t), scratch);
         DrawMark(t, text, &scratch);
-        if (room != nullptr) room->Tried(x, y);
     }
 }
 
