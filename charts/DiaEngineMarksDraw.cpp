@@ -150,6 +150,8 @@ Integer TSeriesMarks::TextWidth(Integer Index) {
 Integer TSeriesMarks::TextWidthOf(const String& Text) {
     TCanvas3D* canvas = ChartCanvas();
     if (canvas == nullptr || FSeries == nullptr) return 0;
+    // Most marks are one line.
+    if (Text.find(DiaLineSeparator) == String::npos) return canvas->TextWidth(Text);
     Integer widest = 0;
     for (const String& line : MarkLines(Text)) widest = std::max(widest, canvas->TextWidth(line));
     return widest;
