@@ -312,11 +312,13 @@ private:
     void ThinMarks(TChart* Chart, bool Humidity);
     // The series' widest mark (MaxMarkWidth). Points only come at the end of a series
     // while it is shown: the widths are measured once for the points a series holds when
-    // its marks are chosen, and then for each point added.
+    // its marks are chosen, and then for each point added; again for drawing at another
+    // resolution (paper, and back on the screen).
     Integer WidestMark(TChartSeries* Series);
     struct TMarkWidthMemo {
         Integer Count = 0;   // the points measured: the series' first Count
         Integer Widest = 0;
+        int PixelsPerInch = 0;  // of the canvas they were measured on
     };
     // Forgotten with every choice of marks, and a series' own when it is emptied.
     std::unordered_map<const TChartSeries*, TMarkWidthMemo> FMarkWidths;

@@ -434,9 +434,11 @@ void TZUVClient_Form::ThinMarks(TChart* Chart, bool Humidity) {
 Integer TZUVClient_Form::WidestMark(TChartSeries* Series) {
     TMarkWidthMemo& memo = FMarkWidths[Series];
     const Integer count = Series->Count();
-    if (count == memo.Count) return memo.Widest;
-    if (count < memo.Count || memo.Count == 0) {
-        memo = {count, Series->MaxMarkWidth()};
+    // Paper measures the marks wider than the screen does.
+    const int resolution = Series->ParentChart()->Canvas()->Font()->PixelsPerInch();
+    if (count == memo.Count && resolution == memo.PixelsPerInch) return memo.Widest;
+    if (count < memo.Count || memo.Count == 0 || resolution != memo.PixelsPerInch) {
+        memo = {count, Series->MaxMarkWidth(), resolution};
         return memo.Widest;
     }
     for (Integer t = memo.Count; t < count; ++t) memo.Widest = std::max(memo.Widest, Series->Marks()->TextWidth(t));

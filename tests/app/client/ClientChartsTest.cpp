@@ -18,6 +18,7 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageBoxes.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -371,6 +372,30 @@ TEST(ClientMarks, ADayOpenedAfterAnotherIsThinnedByItsOwnMarks) {
     const std::vector<std::vector<Integer>> drawn = d.DrawHumidity(image);
     EXPECT_GT(d.RH(2)->Marks()->DrawEvery(), narrow) << "wider marks, fewer of them";
     EXPECT_EQ(drawn[2], ClientMarksDay::EveryNth(d.RH(2), d.RH(2)->Marks()->DrawEvery()));
+}
+
+// Printed while the charts are out of sight, the marks are measured on paper, whose
+// resolution makes them wider: the charts on the screen measure their own again.
+TEST(ClientMarks, MarksMeasuredForPrintingDoNotThinTheMarksOnTheScreen) {
+    ClientMarksDay d;
+    d.ChooseMarks(1);
+    TBitmap image;
+    d.DrawHumidity(image);
+    std::vector<Integer> onScreen;
+    for (Integer e = 0; e < 3; ++e) onScreen.push_back(d.RH(e)->Marks()->DrawEvery());
+    d.ChooseMarks(0);
+    d.client->ZUVClient_PageControl->SetActivePageIndex(1);
+    d.ChooseMarks(1);
+    struct TPrintersBack {
+        ~TPrintersBack() { ResetPrinters(); }
+    } printersBack;
+    SetPrinters({RecordingPrinter("Recorder", std::make_shared<TPageRecorder>(), 600)});
+    d.app.AnswerNextDialog("1", "print");
+    d.client->PrintClientCharts();
+    EXPECT_GT(d.RH(1)->Marks()->DrawEvery(), onScreen[1]) << "on paper the marks are wider";
+    d.client->ZUVClient_PageControl->SetActivePageIndex(0);
+    d.DrawHumidity(image);
+    for (Integer e = 0; e < 3; ++e) EXPECT_EQ(d.RH(e)->Marks()->DrawEvery(), onScreen[std::size_t(e)]) << "device " << e;
 }
 
 // Once the marks are chosen, a repaint makes the texts of the marks it draws and no
