@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "charts/DiaChartLists.h"
-#include "charts/MarksRoom.h"
 
 class TCustomAxisPanel;
 
@@ -199,15 +198,6 @@ public:
     TColor LegendColor = clDefault;
     TChartPen* LegendPen = nullptr;
 
-    // Marks kept legible on a crowded chart: each is drawn only where it covers no mark
-    // drawn before it and stays inside the plot, off the axes and their labels. Off, marks
-    // go wherever their points put them.
-    bool MarksApart() const { return FMarksApart; }
-    void SetMarksApart(bool Value) { SetBooleanProperty(FMarksApart, Value); }
-    // Where the marks of this draw still find room; open only while the series are drawn
-    // with MarksApart on.
-    TMarksRoom& MarksRoom() { return FMarksRoom; }
-
     // ---- events
     TSeriesNotifyEvent OnAddSeries;
     TSeriesNotifyEvent OnRemoveSeries;
@@ -235,8 +225,6 @@ private:
     // Series sharing Series' depth slot, drawn point by point together.
     void DrawSameZOrder(TChartSeries* Series);
     void DrawSeriesMarks(TChartSeries* Series);
-    // The plot area, and in 3-D what its depth adds on the screen: where marks may go.
-    TRect MarksArea();
     void ClipSeries();
     void UnClipSeries();
     bool FSeriesClipped = false;
@@ -244,8 +232,6 @@ private:
     Integer MaxPointsOfAxis(TChartAxis* Axis) const;
     double PagedMinMax(TChartAxis* Axis, bool IsMin, bool IsX, bool& Done);
 
-    TMarksRoom FMarksRoom;
-    bool FMarksApart = false;
     Integer FChart3DPercent = 15;
     bool FAxisBehind = true, FAxisVisible = true, FClipPoints = true, FView3DWalls = true;
     std::unique_ptr<TChartTools> FTools;

@@ -156,28 +156,9 @@ void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* Series) {
     Series->DrawMarks();
 }
 
-TRect TCustomAxisPanel::MarksArea() {
-    if (!View3D()) return ChartRect;
-    TRect area = ChartRect;
-    TCanvas3D* canvas = Canvas();
-    for (Integer z : {0, Width3D})
-        for (TPoint corner : {TPoint{ChartRect.Left, ChartRect.Top}, TPoint{ChartRect.Right, ChartRect.Bottom},
-                              TPoint{ChartRect.Left, ChartRect.Bottom}, TPoint{ChartRect.Right, ChartRect.Top}}) {
-            const TPoint p = canvas->Calculate3DPosition(corner.X, corner.Y, z);
-            area = {std::min(area.Left, p.X), std::min(area.Top, p.Y), std::max(area.Right, p.X),
-                    std::max(area.Bottom, p.Y)};
-        }
-    TRect bounds;
-    return IntersectRect(bounds, area, ChartBounds) ? bounds : ChartRect;
-}
-
 void TCustomAxisPanel::DrawAllSeries() {
     const bool backwards = FDepthAxis->Inverted() != DrawBackWallAfter(Width3D);
     const Integer count = SeriesCount();
-    // Kept apart, marks are placed as they come, each only where no earlier mark and no
-    // axis is.
-    if (FMarksApart) FMarksRoom.Open(MarksArea(), View3D());
-    TScopeExit closeMarksRoom([&] { FMarksRoom.Close(); });
     for (Integer n = 0; n < count; ++n) {
         TChartSeries* series = GetSeries(backwards ? count - 1 - n : n);
         if (series->Active()) DrawSeries(series);

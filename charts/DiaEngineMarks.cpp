@@ -320,12 +320,6 @@ void TSeriesMarks::UsePosition(Integer Index, TSeriesMarkPosition& Position) {
 }
 
 void TSeriesMarks::InternalDraw(Integer Index, TColor Colour, const String& Text, TSeriesMarkPosition& Position) {
-    if (FRoom != nullptr) {
-        // A box the user placed is drawn where it is; a computed one only where it is seen.
-        const TSeriesMarkPosition* stored = FPositions.Get(Index);
-        const bool custom = stored != nullptr && stored->IsCustom;
-        if (!FRoom->Take(ScreenBounds(custom ? *stored : Position), custom)) return;
-    }
     UsePosition(Index, Position);
     DrawItem(MarkItem(Index), Colour, Position, Text);
 }

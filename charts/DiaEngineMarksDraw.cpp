@@ -74,35 +74,6 @@ void TSeriesMarks::DrawItem(TDiaCustomShape* Shape, TColor Colour, TSeriesMarkPo
     DrawText(textArea, Text);
 }
 
-TRect TSeriesMarks::ScreenBounds(const TSeriesMarkPosition& Position) {
-    TCustomDiaPanel* chart = ParentChart();
-    TPoint topLeft = Position.BoxTopLeft;
-    ConvertTo2D(Position.ArrowEnd, topLeft);
-    TRect box{topLeft.X, topLeft.Y, topLeft.X + Position.BoxWidth, topLeft.Y + Position.BoxHeight};
-    if (Position.IsCustom && chart != nullptr) OffsetRect(&box, chart->ChartBounds.Left, chart->ChartBounds.Top);
-    const Integer angle = MarkAngle(FAngle);
-    if (angle != 0) {
-        const TFourPoints corners = RectToFourPoints(box, angle);
-        box = {corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
-        for (const TPoint& p : corners)
-            box = {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X + 1),
-                   std::max(box.Bottom, p.Y + 1)};
-    }
-    // The frame's pen is centred on the box's edge; the shadow lies off one corner, a
-    // smooth one blurred as far again.
-    const Integer frame = Frame()->Visible() ? std::max(1, Frame()->Width()) : 0;
-    InflateRect(&box, frame, frame);
-    if (Shadow()->Visible()) {
-        const Integer reach = Shadow()->Smooth() ? 2 : 1;
-        const Integer hs = reach * Shadow()->HorizSize(), vs = reach * Shadow()->VertSize();
-        if (hs > 0) box.Right += hs;
-        else box.Left += hs;
-        if (vs > 0) box.Bottom += vs;
-        else box.Top += vs;
-    }
-    return box;
-}
-
 void TSeriesMarks::DrawText(const TRect& R, const String& Text) {
     TCanvas3D* canvas = ChartCanvas();
     if (canvas == nullptr) return;
@@ -179,6 +150,8 @@ Integer TSeriesMarks::TextWidth(Integer Index) {
 Integer TSeriesMarks::TextWidthOf(const String& Text) {
     TCanvas3D* canvas = ChartCanvas();
     if (canvas == nullptr || FSeries == nullptr) return 0;
+    // Most marks are one line.
+    if (Text.find(DiaLineSeparator) == String::npos) return canvas->TextWidth(Text);
     Integer widest = 0;
     for (const String& line : MarkLines(Text)) widest = std::max(widest, canvas->TextWidth(line));
     return widest;

@@ -1,8 +1,10 @@
 // The series' mark and legend texts, drawing its marks and legend symbols, and the gallery.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "charts/DiaAxisPanel.h"
 #include "charts/canvas/DiaDateTimeSteps.h"
@@ -11,7 +13,6 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -20,6 +21,55 @@ String ReplaceSeparator(String Text, char From, char To) {
         if (c == From) c = To;
     return Text;
 }
+
+// The widths of the marks of values, by the value's bits: open addressing in a table
+// kept at most half full, small enough to stay in the cache for the few hundred values a
+// series' points take, as each point's value is looked up.
+class TWidthsByValue {
+public:
+    // The width kept for Value, -1 until one is set through the reference.
+    Integer& Find(double Value) {
+        std::uint64_t key;
+        std::memcpy(&key, &Value, sizeof key);
+        for (std::size_t at = Slot(key);; at = (at + 1) & (FSlots.size() - 1)) {
+            TSlot& slot = FSlots[at];
+            if (slot.Used && slot.Key == key) return slot.Width;
+            if (slot.Used) continue;
+            if (2 * (FUsed + 1) > FSlots.size()) {
+                Grow();
+                return Find(Value);
+            }
+            slot = {key, -1, true};
+            ++FUsed;
+            return slot.Width;
+        }
+    }
+
+private:
+    struct TSlot {
+        std::uint64_t Key = 0;
+        Integer Width = -1;
+        bool Used = false;
+    };
+    // The top bits of the key times the golden ratio: every bit of the key moves them.
+    std::size_t Slot(std::uint64_t Key) const { return std::size_t((Key * 0x9E3779B97F4A7C15ull) >> FShift); }
+    void Grow() {
+        std::vector<TSlot> old(FSlots.size() * 2);
+        old.swap(FSlots);
+        --FShift;
+        FUsed = 0;
+        for (const TSlot& slot : old) {
+            if (!slot.Used) continue;
+            double value;
+            std::memcpy(&value, &slot.Key, sizeof value);
+            Find(value) = slot.Width;
+        }
+    }
+
+    std::vector<TSlot> FSlots = std::vector<TSlot>(256);
+    int FShift = 64 - 8;  // 2 to the power of 64 - FShift slots
+    std::size_t FUsed = 0;
+};
 
 } // namespace
 
@@ -51,22 +101,25 @@ String TChartSeries::GetMarkText(Integer ValueIndex) {
         }
     } else {
         const String s = FMarks->MultiLine() ? String(1, DiaLineSeparator) : String(" ");
-        const String value = FormatFloat(FValueFormat, GetMarkValue(ValueIndex));
-        const String label = XLabel(ValueIndex).empty() ? value : XLabel(ValueIndex);
+        auto value = [&] { return FormatFloat(FValueFormat, GetMarkValue(ValueIndex)); };
+        auto label = [&] {
+            String own = XLabel(ValueIndex);
+            return own.empty() ? value() : own;
+        };
         switch (FMarks->Style()) {
-        case smsValue: text = value; break;
+        case smsValue: text = value(); break;
         case smsPercent: text = MarkPercent(ValueIndex); break;
-        case smsLabel: text = label; break;
-        case smsLabelPercent: text = label + s + MarkPercent(ValueIndex); break;
-        case smsLabelValue: text = label + s + value; break;
+        case smsLabel: text = label(); break;
+        case smsLabelPercent: text = label() + s + MarkPercent(ValueIndex); break;
+        case smsLabelValue: text = label() + s + value(); break;
         case smsLegend:
             if (TCustomAxisPanel* chart = Chart()) text = chart->FormattedValueLegend(this, ValueIndex);
             if (!FMarks->MultiLine()) text = ReplaceSeparator(text, DiaColumnSeparator, ' ');
             break;
         case smsPercentTotal: text = MarkPercent(ValueIndex, true); break;
-        case smsLabelPercentTotal: text = label + s + MarkPercent(ValueIndex, true); break;
+        case smsLabelPercentTotal: text = label() + s + MarkPercent(ValueIndex, true); break;
         case smsXValue: text = MarkXText(ValueIndex); break;
-        case smsXY: text = MarkXText(ValueIndex) + s + value; break;
+        case smsXY: text = MarkXText(ValueIndex) + s + value(); break;
         case smsSeriesTitle: text = SeriesTitleOrName(this); break;
         case smsPointIndex: text = IntToStr(ValueIndex); break;
         case smsPercentRelative: {
@@ -151,31 +204,21 @@ void TChartSeries::DrawMark(Integer ValueIndex, const String& Text, TSeriesMarkP
 }
 
 void TChartSeries::DrawMarks() {
+    if (FFirstVisibleIndex < 0) return;
     TSeriesMarkPosition scratch;
-    const Integer every = std::max(1, FMarks->DrawEvery());
-    // On axes, marks share the plot with the other series' marks: a mark is drawn only
-    // where it covers none of them and no axis, and a point with no room left is not
-    // measured at all.
-    TCustomAxisPanel* chart = Chart();
-    TMarksRoom* room = chart != nullptr && UseAxis() && chart->MarksRoom().IsOpen() ? &chart->MarksRoom() : nullptr;
-    TSeriesMarks* marks = FMarks.get();
-    TScopeExit leaveRoom([marks] { marks->SetRoom(nullptr); });
-    FMarks->SetRoom(room);
-    for (Integer t = FFirstVisibleIndex; t >= 0 && t <= FLastVisibleIndex; ++t) {
-        if (t % every != 0 || IsNull(t)) continue;
-        const Integer x = CalcXPos(t), y = CalcYPos(t);
-        if (room != nullptr && !room->MayPlace(x, y)) {
-            const TSeriesMarkPosition* placed = FMarks->Positions().Get(t);
-            if (placed == nullptr || !placed->IsCustom) continue;
-        }
-        const String text = GetMarkText(t);
+    const Int64 every = std::max(1, FMarks->DrawEvery());
+    // Marks go on the points whose index is a multiple of DrawEvery, counted from the
+    // series' first point, not from the first one in view.
+    for (Int64 t = (FFirstVisibleIndex + every - 1) / every * every; t <= FLastVisibleIndex; t += every) {
+        const Integer index = Integer(t);
+        if (IsNull(index)) continue;
+        const String text = GetMarkText(index);
         if (text.empty()) continue;
-        TDiaCustomShape* item = FMarks->Items().Find(t);
+        TDiaCustomShape* item = FMarks->Items().Find(index);
         if (item == nullptr) item = FMarks.get();
         if (!item->Visible()) continue;
-        CalculateMarkPosition(item, text, x, y, scratch);
-        DrawMark(t, text, &scratch);
-        if (room != nullptr) room->Tried(x, y);
+        CalculateMarkPosition(item, text, CalcXPos(index), CalcYPos(index), scratch);
+        DrawMark(index, text, &scratch);
     }
 }
 
@@ -186,7 +229,7 @@ Integer TChartSeries::MaxMarkWidth() {
     // Points share few texts: each text is measured once. A text made of the value alone
     // (or of the label) is not even made again for a value (label) already seen.
     std::unordered_map<String, Integer> measured;
-    std::unordered_map<std::uint64_t, Integer> byValue;
+    TWidthsByValue byValue;
     std::unordered_map<String, Integer> byLabel;
     const bool plainTexts = !OnGetMarkText;
     auto widthOf = [&](const String& Text) {
@@ -201,12 +244,9 @@ Integer TChartSeries::MaxMarkWidth() {
         const bool plain = plainTexts && (own == nullptr || !own->HasText() || own->Text()->Count() == 0);
         Integer width;
         if (plain && FMarks->Style() == smsValue) {
-            const double value = GetMarkValue(t);
-            std::uint64_t key;
-            std::memcpy(&key, &value, sizeof key);
-            auto found = byValue.find(key);
-            if (found == byValue.end()) found = byValue.emplace(key, widthOf(GetMarkText(t))).first;
-            width = found->second;
+            Integer& known = byValue.Find(GetMarkValue(t));
+            if (known < 0) known = widthOf(GetMarkText(t));
+            width = known;
         } else if (plain && FMarks->Style() == smsLabel && !XLabel(t).empty()) {
             const String label = XLabel(t);
             auto found = byLabel.find(label);

@@ -6,7 +6,6 @@
 
 #include "charts/DiaEngine.h"
 #include "charts/DiaPointer.h"
-#include "charts/MarksRoom.h"
 #include "charts/canvas/DiaShape.h"
 #include "platform/rtl/StringList.h"
 
@@ -215,14 +214,7 @@ public:
     // stored one follows Position.
     void UsePosition(Integer Index, TSeriesMarkPosition& Position);
     void ApplyArrowLength(TSeriesMarkPosition* Position) { Callout()->ApplyArrowLength(Position); }
-    // Draws the mark unless the room of the draw (when there is one) has no place for it.
     void InternalDraw(Integer Index, TColor Colour, const String& Text, TSeriesMarkPosition& Position);
-    // The room the marks are placed in while their series draws them; null draws them all.
-    void SetRoom(TMarksRoom* Room) { FRoom = Room; }
-    TMarksRoom* Room() const { return FRoom; }
-    // What the box of Position covers on the screen as DrawItem draws it: turned by
-    // Angle, with its frame and shadow.
-    TRect ScreenBounds(const TSeriesMarkPosition& Position);
     void DrawItem(TDiaCustomShape* Shape, TColor Colour, TSeriesMarkPosition& Position, const String& Text);
     void DrawText(const TRect& R, const String& Text);
     // The mark under (X, Y), last drawn first; -1.
@@ -255,7 +247,6 @@ private:
     void WriteItems(TStream* Stream);
 
     TSeriesHooks* FSeries;
-    TMarksRoom* FRoom = nullptr;
     Integer FAngle = 0;
     std::unique_ptr<TMarksCallout> FCallout;
     bool FClip = false;

@@ -311,16 +311,17 @@ private:
     void HookClientTableEvents();
     // Thins each shown device's marks on Chart to what fits its width, before they are drawn.
     void ThinMarks(TChart* Chart, bool Humidity);
-    // The series' widest mark, measured again only for points added since it last was.
+    // The series' widest mark (MaxMarkWidth). Points only come at the end of a series
+    // while it is shown: the widths are measured once for the points a series holds when
+    // its marks are chosen, and then for each point added; again for drawing at another
+    // resolution (paper, and back on the screen).
     Integer WidestMark(TChartSeries* Series);
-    // What a series' widest mark was measured over: its points (their count and first and
-    // last time) and the marks' style.
     struct TMarkWidthMemo {
-        Integer Count = 0;
-        double First = 0, Last = 0;
-        int Style = -1;
+        Integer Count = 0;   // the points measured: the series' first Count
         Integer Widest = 0;
+        int PixelsPerInch = 0;  // of the canvas they were measured on
     };
+    // Forgotten with every choice of marks, and a series' own when it is emptied.
     std::unordered_map<const TChartSeries*, TMarkWidthMemo> FMarkWidths;
     void SetpointBands(TChart* Chart, bool Humidity);
     bool FShowingTableFilter = false;  // the filter controls are being set from the block

@@ -96,8 +96,6 @@ void TZUVClient_Form::CreateChartControls(TWinControl* Page) {
         Chart = MakeClientControl<TChart>(this, panel, ChartName);
         Chart->SetAlign(alClient);
         Chart->SetColor(clWhite);
-        // 246 devices' marks: only those with room are drawn, clear of each other and the axes.
-        Chart->SetMarksApart(true);
         // Flat until the user asks for 3-D, then seen from the angles the scroll bars start at.
         Chart->SetView3D(false);
         Chart->View3DOptions()->SetRotation(345);
@@ -172,6 +170,8 @@ void TZUVClient_Form::CreateClientSeries() {
             series->LinePen()->SetSmallDots(true);
             series->LinePen()->SetWidth(3);
             series->SetSeriesColor(clRed);
+            // The widths of an emptied series' marks are measured anew for its next points.
+            series->OnClearValues = [this](TObject* Sender) { FMarkWidths.erase(static_cast<TChartSeries*>(Sender)); };
             (chart == RH_Chart ? slot.RHSeries : slot.TSeries) = series;
         }
     }
@@ -405,6 +405,7 @@ void TZUVClient_Form::Marks_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
     // The marks of a long archive take a while to draw.
     std::optional<TWaitProgress> wait;
     if (index != 0 && ChartsHoldRecords()) wait.emplace();
+    FMarkWidths.clear();
     for (TClientPollSlot& slot : PollSlots) {
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries}) {
             series->Marks()->SetVisible(index != 0);
@@ -418,12 +419,12 @@ void TZUVClient_Form::Marks_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
 }
 
 // Run once the axes of the draw are laid out and before any series is drawn, so that the
-// marks of this very draw are thinned: none is measured or drawn only to be dropped.
+// marks of this very draw are thinned: each series draws only the marks that fit.
 void TZUVClient_Form::ThinMarks(TChart* Chart, bool Humidity) {
     for (TClientPollSlot* slot : PollList) {
         if (slot->Shown == nullptr || *slot->Shown == 0) continue;
         TChartSeries* series = Humidity ? slot->RHSeries : slot->TSeries;
-        if (!series->Marks()->Visible()) continue;
+        if (!series->Active() || !series->Marks()->Visible()) continue;
         series->CalcFirstLastVisibleIndex();
         const Integer every = MarksDrawEvery(series->VisibleCount(), WidestMark(series), Chart->Width());
         if (every > 0) series->Marks()->SetDrawEvery(every);
@@ -433,19 +434,15 @@ void TZUVClient_Form::ThinMarks(TChart* Chart, bool Humidity) {
 Integer TZUVClient_Form::WidestMark(TChartSeries* Series) {
     TMarkWidthMemo& memo = FMarkWidths[Series];
     const Integer count = Series->Count();
-    const int style = Series->Marks()->Style();
-    TChartValueList* times = Series->XValues();
-    const bool same = count >= memo.Count && style == memo.Style && memo.Count > 0 &&
-                      times->Value(0) == memo.First && times->Value(memo.Count - 1) == memo.Last;
-    if (!same) {
-        memo = {count, count > 0 ? times->Value(0) : 0, count > 0 ? times->Value(count - 1) : 0, style,
-                Series->MaxMarkWidth()};
+    // Paper measures the marks wider than the screen does.
+    const int resolution = Series->ParentChart()->Canvas()->Font()->PixelsPerInch();
+    if (count == memo.Count && resolution == memo.PixelsPerInch) return memo.Widest;
+    if (count < memo.Count || memo.Count == 0 || resolution != memo.PixelsPerInch) {
+        memo = {count, Series->MaxMarkWidth(), resolution};
         return memo.Widest;
     }
-    // Records only come at the end: the points polled since are measured.
     for (Integer t = memo.Count; t < count; ++t) memo.Widest = std::max(memo.Widest, Series->Marks()->TextWidth(t));
     memo.Count = count;
-    memo.Last = times->Value(count - 1);
     return memo.Widest;
 }
 

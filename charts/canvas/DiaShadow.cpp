@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <unordered_map>
 
 #include "charts/canvas/DiaChartPen.h"
 #include "charts/canvas/DiaGradient.h"
@@ -239,8 +241,67 @@ void TDiaShadow::DrawEllipse(TCanvas3D* ACanvas, const TRect& R, Integer Z) {
     ACanvas->UnClipRectangle();
 }
 
-void TDiaShadow::DrawSmooth(TCanvas3D* ACanvas, const TRect& R, bool IsPolygon, bool IsEllipse, Integer RoundSize,
-                            const TPoint* Points, Integer High) {
+namespace {
+
+// What makes two smooth shadows' pictures alike: the shape (a rectangle, rounded or
+// not, or an ellipse; a polygon's points are not kept) and its size, the offsets, the
+// blur and the colour.
+struct TShadowPictureKey {
+    Integer Width = 0, Height = 0, HorizSize = 0, VertSize = 0, SmoothBlur = 0, RoundSize = 0;
+    TColor Color = clNone;
+    bool Ellipse = false, FullDraw = false;
+    bool operator==(const TShadowPictureKey&) const = default;
+};
+
+struct TShadowPictureKeyHash {
+    std::size_t operator()(const TShadowPictureKey& K) const {
+        std::size_t h = 0;
+        for (Int64 v : {Int64(K.Width), Int64(K.Height), Int64(K.HorizSize), Int64(K.VertSize), Int64(K.SmoothBlur),
+                        Int64(K.RoundSize), Int64(K.Color), Int64(K.Ellipse), Int64(K.FullDraw)})
+            h = h * 1000003u ^ std::hash<Int64>()(v);
+        return h;
+    }
+};
+
+// The pictures of the smooth shadows drawn on this thread: a chart's marks are many
+// boxes of a few sizes, each casting the same shadow. Bounded by count and by pixels:
+// past either bound all are let go and the keeping starts again.
+class TShadowPictures {
+public:
+    static constexpr std::size_t kMaxPictures = 256;
+    static constexpr std::size_t kMaxPixels = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxPicturePixels = std::size_t{1} << 16;  // larger ones are made each time
+
+    template <typename F>
+    const TPixelSurface& Get(const TShadowPictureKey& Key, F Make) {
+        auto found = FPictures.find(Key);
+        if (found != FPictures.end()) return found->second;
+        FMade = Make();
+        const std::size_t pixels = FMade.Pixels.size();
+        if (pixels > kMaxPicturePixels) return FMade;
+        if (FPictures.size() >= kMaxPictures || FPixels + pixels > kMaxPixels) {
+            FPictures.clear();
+            FPixels = 0;
+        }
+        FPixels += pixels;
+        return FPictures.emplace(Key, std::move(FMade)).first->second;
+    }
+
+    static TShadowPictures& OfThread() {
+        static thread_local TShadowPictures pictures;
+        return pictures;
+    }
+
+private:
+    std::unordered_map<TShadowPictureKey, TPixelSurface, TShadowPictureKeyHash> FPictures;
+    std::size_t FPixels = 0;
+    TPixelSurface FMade;  // a picture too large to keep, until the next
+};
+
+} // namespace
+
+TPixelSurface TDiaShadow::SmoothPicture(const TRect& R, bool IsPolygon, bool IsEllipse, Integer RoundSize,
+                                        const TPoint* Points, Integer High) const {
     const Integer h = std::abs(FHorizSize), v = std::abs(FVertSize);
     TBitmap shape;
     shape.SetPixelFormat(pf24bit);
@@ -261,25 +322,26 @@ void TDiaShadow::DrawSmooth(TCanvas3D* ACanvas, const TRect& R, bool IsPolygon, 
     } else {
         c->Rectangle(inset);
     }
-    // Only the pixels under the shadow are taken out of the picture and put back: reading
-    // the whole picture's rows for each shadow made a chart of many marks crawl.
-    TBitmap* picture = static_cast<TDiaCanvas3D*>(ACanvas)->Bitmap();
-    const Integer left = R.Left - (FHorizSize < 0 ? 2 * h : 0), top = R.Top - (FVertSize < 0 ? 2 * v : 0);
-    TRect under;
-    if (!IntersectRect(under, TRect{left, top, left + shape.Width(), top + shape.Height()},
-                       TRect{0, 0, picture->Width(), picture->Height()}))
-        return;
-    TBitmap background;
-    background.SetPixelFormat(pf24bit);
-    background.SetSize(under.Width(), under.Height());
+    return DiaShadowPicture(&shape, FHorizSize, FVertSize, (FSmoothBlur + 180) * 0.01,
+                            IsPolygon || IsEllipse || FullDraw || RoundSize != 0);
+}
+
+void TDiaShadow::DrawSmooth(TCanvas3D* ACanvas, const TRect& R, bool IsPolygon, bool IsEllipse, Integer RoundSize,
+                            const TPoint* Points, Integer High) {
+    auto make = [&] { return SmoothPicture(R, IsPolygon, IsEllipse, RoundSize, Points, High); };
+    TPixelSurface polygon;
+    const TPixelSurface& picture =
+        IsPolygon ? (polygon = make())
+                  : TShadowPictures::OfThread().Get({R.Right - R.Left, R.Bottom - R.Top, FHorizSize, FVertSize,
+                                                     FSmoothBlur, RoundSize, FColor, IsEllipse, FullDraw},
+                                                    make);
+    // The picture multiplies what lies under it: within the picture's clipping when the
+    // shadow is clipped, else over all of it.
     HDC dc = ACanvas->Handle();
-    BitBlt(background.Canvas()->Handle(), 0, 0, under.Width(), under.Height(), dc, under.Left, under.Top, SRCCOPY);
-    DiaShadowSmooth(&shape, &background, R.Left - under.Left, R.Top - under.Top, shape.Width(), shape.Height(),
-                    FHorizSize, FVertSize, (FSmoothBlur + 180) * 0.01,
-                    IsPolygon || IsEllipse || FullDraw || RoundSize != 0, nullptr, false);
-    // Put back within the picture's clipping when the shadow is clipped, else over all.
+    const Integer left = R.Left - (FHorizSize < 0 ? 2 * std::abs(FHorizSize) : 0);
+    const Integer top = R.Top - (FVertSize < 0 ? 2 * std::abs(FVertSize) : 0);
     const int saved = FClip ? 0 : SaveDC(dc);
     if (!FClip) SelectClipRgn(dc, nullptr);
-    BitBlt(dc, under.Left, under.Top, under.Width(), under.Height(), background.Canvas()->Handle(), 0, 0, SRCCOPY);
+    MultiplyPicture(dc, left, top, picture);
     if (!FClip) RestoreDC(dc, saved);
 }

@@ -4,6 +4,7 @@
 // off-screen bitmap), optionally translucent.
 #include "charts/canvas/DiaBlend.h"
 #include "charts/canvas/DiaCanvas.h"
+#include "platform/gfx/Surface.h"
 
 class TDiaShadow : public TPersistent {
 public:
@@ -62,6 +63,9 @@ public:
     // (relative to R's top-left), an ellipse, a rounded rectangle or a rectangle.
     void DrawSmooth(TCanvas3D* ACanvas, const TRect& R, bool IsPolygon, bool IsEllipse, Integer RoundSize,
                     const TPoint* Points, Integer High);
+    // The picture of that shadow (DiaShadowPicture).
+    TPixelSurface SmoothPicture(const TRect& R, bool IsPolygon, bool IsEllipse, Integer RoundSize,
+                                const TPoint* Points, Integer High) const;
 
     const TPropList& PublishedProperties() const override;
 
@@ -98,3 +102,9 @@ private:
 void DiaShadowSmooth(TBitmap* Shape, TBitmap* Background, Integer X, Integer Y, Integer W, Integer H,
                      Integer HorizSize, Integer VertSize, double Smoothness, bool FullDraw, TCanvas3D* ACanvas,
                      bool Clip);
+// What DiaShadowSmooth multiplies a background with, as a picture of Shape's size: the
+// blurred colour at each pixel it computes, white (which changes nothing) at the others.
+// Multiplying a background by it at (X, Y), moved left (up) by twice a negative offset,
+// gives what DiaShadowSmooth gives.
+TPixelSurface DiaShadowPicture(TBitmap* Shape, Integer HorizSize, Integer VertSize, double Smoothness,
+                               bool FullDraw);

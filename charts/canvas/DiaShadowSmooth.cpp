@@ -1,5 +1,6 @@
 // The blur of a smooth shadow: two one-dimensional passes of weights falling off with
-// the square of the distance, the second one multiplied onto the background.
+// the square of the distance, the second one multiplied onto the background or kept as
+// the shadow's picture.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -39,46 +40,18 @@ struct TSum {
 
 Byte Multiply(Byte Background, Byte Shadow) { return Byte((Background * Shadow + 127) / 255); }
 
-} // namespace
-
-void DiaShadowSmooth(TBitmap* Shape, TBitmap* Background, Integer X, Integer Y, Integer W, Integer H,
-                     Integer HorizSize, Integer VertSize, double Smoothness, bool FullDraw, TCanvas3D* ACanvas,
-                     bool Clip) {
-    if (HorizSize < 0) {
-        HorizSize = -HorizSize;
-        X -= 2 * HorizSize;
-        FullDraw = true;
-    }
-    if (VertSize < 0) {
-        VertSize = -VertSize;
-        Y -= 2 * VertSize;
-        FullDraw = true;
-    }
-    // Taken before the rows: the canvas taking up its bitmap again would leave rows
-    // written afterwards unseen.
-    HDC dc = Clip && ACanvas != nullptr ? ACanvas->Handle() : nullptr;
-    TDiaScanLines shape;
-    DiaCalcLines(shape, Shape);
-    W = std::min(W, Shape->Width());
-    H = std::min(H, Shape->Height());
-    if (W <= 0 || H <= 0) return;
+// The blur of Shape's W x H pixels (its offsets made positive, FullDraw set by a negative
+// one), over the pixels of rows FirstRow..LastRow-1 and columns FirstColumn..LastColumn-1
+// that the shadow shows on: the right and bottom fringes, where a rectangular shape drawn
+// over the shadow leaves it visible, or all with FullDraw. Put(row, column, colour) takes
+// each.
+template <typename F>
+void BlurShape(const TDiaScanLines& Shape, Integer W, Integer H, Integer HorizSize, Integer VertSize,
+               double Smoothness, bool FullDraw, TRect Wanted, F Put) {
     const Integer kx = 2 * HorizSize + 1, ky = 2 * VertSize + 1;
     const double base = (Smoothness + 180) * 0.01;
     const std::vector<Int64> horizontal = Weights(HorizSize, base), vertical = Weights(VertSize, base);
-
-    // Which pixels count: inside the background, and unless the whole shape is asked
-    // for, only the right and bottom fringes, where the shape drawn over the shadow
-    // leaves it showing.
-    Integer firstColumn = 0, lastColumn = W, firstRow = 0, lastRow = H;
-    TDiaScanLines background;
-    if (Background != nullptr) {
-        DiaCalcLines(background, Background);
-        firstColumn = std::max(0, -X);
-        firstRow = std::max(0, -Y);
-        lastColumn = std::min(W, Background->Width() - X);
-        lastRow = std::min(H, Background->Height() - Y);
-        if (firstColumn >= lastColumn || firstRow >= lastRow) return;
-    }
+    const Integer firstColumn = Wanted.Left, lastColumn = Wanted.Right, firstRow = Wanted.Top, lastRow = Wanted.Bottom;
     auto fringeStart = [&](Integer Row) {
         return FullDraw || Row >= H - ky ? firstColumn : std::max(firstColumn, W - kx);
     };
@@ -91,7 +64,7 @@ void DiaShadowSmooth(TBitmap* Shape, TBitmap* Background, Integer X, Integer Y, 
         for (Integer col = from; col < lastColumn; ++col) {
             TSum sum;
             for (Integer d = std::max(-HorizSize, -col); d <= HorizSize && col + d < W; ++d)
-                sum.Add(shape[row][col + d], horizontal[std::size_t(d + HorizSize)]);
+                sum.Add(Shape[row][col + d], horizontal[std::size_t(d + HorizSize)]);
             work[std::size_t(row) * W + col] = sum.Mean();
         }
     }
@@ -101,15 +74,69 @@ void DiaShadowSmooth(TBitmap* Shape, TBitmap* Background, Integer X, Integer Y, 
             TSum sum;
             for (Integer d = std::max(-VertSize, -row); d <= VertSize && row + d < H; ++d)
                 sum.Add(work[std::size_t(row + d) * W + col], vertical[std::size_t(d + VertSize)]);
-            if (sum.Weight == 0) continue;
-            const TRGB shadow = sum.Mean();
-            if (Background == nullptr) {
-                shape[row][col] = shadow;
-                continue;
-            }
-            if (dc != nullptr && !PtVisible(dc, X + col, Y + row)) continue;
-            TRGB& pixel = background[Y + row][X + col];
-            pixel = {Multiply(pixel.Blue, shadow.Blue), Multiply(pixel.Green, shadow.Green),
-                     Multiply(pixel.Red, shadow.Red)};
+            if (sum.Weight != 0) Put(row, col, sum.Mean());
         }
+}
+
+// A negative offset is made positive and moves the shadow's picture left (up) by twice
+// its size, and then the whole shape counts.
+void TakeOffsets(Integer& HorizSize, Integer& VertSize, Integer& X, Integer& Y, bool& FullDraw) {
+    if (HorizSize < 0) {
+        HorizSize = -HorizSize;
+        X -= 2 * HorizSize;
+        FullDraw = true;
+    }
+    if (VertSize < 0) {
+        VertSize = -VertSize;
+        Y -= 2 * VertSize;
+        FullDraw = true;
+    }
+}
+
+} // namespace
+
+void DiaShadowSmooth(TBitmap* Shape, TBitmap* Background, Integer X, Integer Y, Integer W, Integer H,
+                     Integer HorizSize, Integer VertSize, double Smoothness, bool FullDraw, TCanvas3D* ACanvas,
+                     bool Clip) {
+    TakeOffsets(HorizSize, VertSize, X, Y, FullDraw);
+    // Taken before the rows: the canvas taking up its bitmap again would leave rows
+    // written afterwards unseen.
+    HDC dc = Clip && ACanvas != nullptr ? ACanvas->Handle() : nullptr;
+    TDiaScanLines shape;
+    DiaCalcLines(shape, Shape);
+    W = std::min(W, Shape->Width());
+    H = std::min(H, Shape->Height());
+    if (W <= 0 || H <= 0) return;
+    if (Background == nullptr) {
+        BlurShape(shape, W, H, HorizSize, VertSize, Smoothness, FullDraw, TRect{0, 0, W, H},
+                  [&](Integer Row, Integer Col, TRGB Shadow) { shape[Row][Col] = Shadow; });
+        return;
+    }
+    // Only the pixels inside the background count.
+    TDiaScanLines background;
+    DiaCalcLines(background, Background);
+    const TRect wanted{std::max(0, -X), std::max(0, -Y), std::min(W, Background->Width() - X),
+                       std::min(H, Background->Height() - Y)};
+    if (wanted.Left >= wanted.Right || wanted.Top >= wanted.Bottom) return;
+    BlurShape(shape, W, H, HorizSize, VertSize, Smoothness, FullDraw, wanted, [&](Integer Row, Integer Col, TRGB Shadow) {
+        if (dc != nullptr && !PtVisible(dc, X + Col, Y + Row)) return;
+        TRGB& pixel = background[Y + Row][X + Col];
+        pixel = {Multiply(pixel.Blue, Shadow.Blue), Multiply(pixel.Green, Shadow.Green), Multiply(pixel.Red, Shadow.Red)};
+    });
+}
+
+TPixelSurface DiaShadowPicture(TBitmap* Shape, Integer HorizSize, Integer VertSize, double Smoothness,
+                               bool FullDraw) {
+    Integer x = 0, y = 0;
+    TakeOffsets(HorizSize, VertSize, x, y, FullDraw);
+    TPixelSurface picture(Shape->Width(), Shape->Height());
+    if (picture.Width <= 0 || picture.Height <= 0) return picture;
+    TDiaScanLines shape;
+    DiaCalcLines(shape, Shape);
+    BlurShape(shape, picture.Width, picture.Height, HorizSize, VertSize, Smoothness, FullDraw,
+              TRect{0, 0, picture.Width, picture.Height}, [&](Integer Row, Integer Col, TRGB Shadow) {
+                  picture.At(Col, Row) = 0xFF000000u | (std::uint32_t(Shadow.Red) << 16) |
+                                         (std::uint32_t(Shadow.Green) << 8) | Shadow.Blue;
+              });
+    return picture;
 }

@@ -376,6 +376,44 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
     return 1;
 }
 
+void MultiplyPicture(HDC DC, int Left, int Top, const TPixelSurface& Picture) {
+    if (!DC || !DC->Surface() || Picture.Width <= 0 || Picture.Height <= 0) return;
+    // Read only: the source context is the picture's for the stretch mapping alone.
+    HDC src = CreateSurfaceDC(const_cast<TPixelSurface*>(&Picture));
+    Stretch st;
+    if (!MakeStretch(DC, Left, Top, Picture.Width, Picture.Height, src, 0, 0, Picture.Width, Picture.Height, st)) {
+        DeleteDC(src);
+        return;
+    }
+    TPixelSurface& dst = *DC->Surface();
+    auto multiply = [](std::uint32_t D, std::uint32_t P) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16}) out |= ((Channel(D, shift) * Channel(P, shift) + 127) / 255) << shift;
+        return out;
+    };
+    if (st.SrcW == st.DstW && st.SrcH == st.DstH && !st.MirrorX && !st.MirrorY) {
+        // One to one: along the rows, white picture pixels skipped.
+        const int dx = st.SrcX - st.Dst.Left, dy = st.SrcY - st.Dst.Top;
+        for (const TRegion::Band& b : DC->ClipInSurface().Bands()) {
+            if (b.Bottom <= st.Dst.Top) continue;
+            if (b.Top >= st.Dst.Bottom) break;
+            for (int y = std::max(b.Top, st.Dst.Top); y < std::min(b.Bottom, st.Dst.Bottom); ++y) {
+                std::uint32_t* d = dst.Row(y);
+                const std::uint32_t* p = Picture.Row(y + dy) + dx;
+                for (const TSpan& s : b.Spans)
+                    for (int x = std::max(s.X0, st.Dst.Left); x < std::min(s.X1, st.Dst.Right); ++x)
+                        if ((p[x] & 0xFFFFFF) != 0xFFFFFF) d[x] = multiply(d[x], p[x]);
+            }
+        }
+    } else {
+        ForEachClipped(DC, st.Dst, [&](int x, int y) {
+            std::uint32_t p;
+            if (SourceAt(Picture, st, x, y, COLORONCOLOR, p)) dst.At(x, y) = multiply(dst.At(x, y), p);
+        });
+    }
+    DeleteDC(src);
+}
+
 BOOL GradientFill(HDC DC, const TRIVERTEX* Vertices, DWORD VertexCount, const void* Mesh, DWORD MeshCount, DWORD Mode) {
     if (!DC || !DC->Surface() || !Vertices || !Mesh) return 0;
     if (auto* rec = RecorderOf(DC)) rec->GradientFill(Vertices, VertexCount, Mesh, MeshCount, Mode);

@@ -39,6 +39,12 @@ struct TPixelSurface;
 // Dest, blended over what the device context holds.
 void BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
 
+// Multiplies the pixels of the device context's rectangle at (Left, Top) of the
+// picture's size (inside the clip) by the picture's, colour by colour: d x p / 255,
+// rounded to the nearest; a white picture pixel leaves its pixel as it is. A metafile
+// does not record it.
+void MultiplyPicture(HDC DC, int Left, int Top, const TPixelSurface& Picture);
+
 using COLOR16 = Word;
 struct TRIVERTEX {
     std::int32_t x = 0, y = 0;

@@ -18,6 +18,7 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageBoxes.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -275,6 +276,140 @@ TEST(ClientMarks, TheFirstDrawAfterTheChoiceIsAlreadyThinned) {
         }
         EXPECT_GT(drawn, 0);
     }
+}
+
+namespace {
+
+// A day of marks that do not fit side by side: three devices, 240 minute records. The
+// first two devices' humidity runs close together (their marks cover one another), the
+// third's lies far below them with marks half as wide.
+struct ClientMarksDay : ClientDisplay {
+    ClientMarksDay() {
+        Apply({{2, ClientBlue}, {3, ClientRed}, {4, 0x00008000}});
+        client->SetBounds(0, 0, 1280, 900);
+        client->Show();
+        Open(Records(80.0f, 79.0f, 5.0f));
+        app.App().ProcessMessages();
+    }
+    // The humidity of each device around its base, in steps of a quarter or an eighth.
+    static std::vector<std::pair<TDateTime, std::vector<TClientSample>>> Records(float First, float Second,
+                                                                                 float Third) {
+        std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+        for (Integer r = 0; r < 240; ++r)
+            records.push_back({Noon + r * ClientMinute,
+                               {{First + float(r % 4) * 0.25f, 25.0f, 0},
+                                {Second + float(r % 8) * 0.125f, 24.0f, 0},
+                                {Third + float(r % 2) * 0.5f, 23.0f, 0}}});
+        return records;
+    }
+    void ChooseMarks(Integer Item) { app.Click(client->Marks_ZEVRadioGroup->Buttons(Item)); }
+    // Draws the humidity chart; the indexes of each device's marks it drew.
+    std::vector<std::vector<Integer>> DrawHumidity(TBitmap& Image) {
+        for (Integer e = 0; e < 3; ++e) RH(e)->Marks()->Positions().Clear();
+        ClientCharts::Render(client->RH_Chart, Image);
+        std::vector<std::vector<Integer>> drawn(3);
+        for (Integer e = 0; e < 3; ++e)
+            for (Integer t = 0; t < RH(e)->Marks()->Positions().Count(); ++t)
+                if (RH(e)->Marks()->Positions().Get(t) != nullptr) drawn[std::size_t(e)].push_back(t);
+        return drawn;
+    }
+    // Every Every-th index of the series' visible points.
+    static std::vector<Integer> EveryNth(TChartSeries* Series, Integer Every) {
+        std::vector<Integer> marks;
+        for (Integer t = Series->FirstValueIndex(); t >= 0 && t <= Series->LastValueIndex(); ++t)
+            if (t % Every == 0) marks.push_back(t);
+        return marks;
+    }
+};
+
+}  // namespace
+
+// Each device draws every DrawEvery-th mark of its own points, its own count thinning
+// them to what fits, whether or not they cover another device's marks or the plot's
+// edge; the devices' marks come in series order, the last on top.
+TEST(ClientMarks, EachDeviceDrawsItsOwnEveryNthValueMark) {
+    ClientMarksDay d;
+    d.ChooseMarks(1);
+    TBitmap image;
+    const std::vector<std::vector<Integer>> drawn = d.DrawHumidity(image);
+    for (Integer e = 0; e < 3; ++e) {
+        TLineSeries* s = d.RH(e);
+        const Integer every = s->Marks()->DrawEvery();
+        ASSERT_GT(every, 1) << "device " << e << ": 240 marks do not fit";
+        EXPECT_EQ(drawn[std::size_t(e)], ClientMarksDay::EveryNth(s, every)) << "device " << e;
+    }
+    EXPECT_LT(d.RH(2)->Marks()->DrawEvery(), d.RH(1)->Marks()->DrawEvery())
+        << "a device with narrower marks draws more of them";
+    // The last device's marks are drawn whole, and so are the first's where the second's
+    // do not cover them.
+    for (Integer t : drawn[2]) {
+        const TRect box = d.RH(2)->Marks()->Positions().Get(t)->Bounds();
+        EXPECT_EQ(ClientCharts::Pixel(image, box.Left + 2, box.Top + 2), TColor(ColorToRGB(clInfoBk))) << "mark " << t;
+    }
+    Integer firstShowing = 0;
+    for (Integer t : drawn[0]) {
+        const TRect box = d.RH(0)->Marks()->Positions().Get(t)->Bounds();
+        firstShowing += ClientCharts::Pixel(image, box.Left + 2, box.Top + 2) == TColor(ColorToRGB(clInfoBk)) ? 1 : 0;
+    }
+    EXPECT_GT(firstShowing, 0);
+}
+
+// Another day of the same minutes, opened and shown with value marks again, is thinned by
+// its own marks: nothing of the widths measured for the day before stays.
+TEST(ClientMarks, ADayOpenedAfterAnotherIsThinnedByItsOwnMarks) {
+    ClientMarksDay d;
+    d.ChooseMarks(1);
+    TBitmap image;
+    d.DrawHumidity(image);
+    const Integer narrow = d.RH(2)->Marks()->DrawEvery();
+    // The third device's humidity now with two figures before the comma and two after.
+    auto records = ClientMarksDay::Records(80.0f, 79.0f, 55.0f);
+    for (auto& record : records) record.second[2].Humidity += 0.25f;
+    ASSERT_TRUE(d.client->ClearClientArchive(false));
+    EXPECT_EQ(d.client->Marks_ZEVRadioGroup->ItemIndex(), 0) << "a cleared display shows no marks";
+    d.Open(records);
+    d.ChooseMarks(1);
+    const std::vector<std::vector<Integer>> drawn = d.DrawHumidity(image);
+    EXPECT_GT(d.RH(2)->Marks()->DrawEvery(), narrow) << "wider marks, fewer of them";
+    EXPECT_EQ(drawn[2], ClientMarksDay::EveryNth(d.RH(2), d.RH(2)->Marks()->DrawEvery()));
+}
+
+// Printed while the charts are out of sight, the marks are measured on paper, whose
+// resolution makes them wider: the charts on the screen measure their own again.
+TEST(ClientMarks, MarksMeasuredForPrintingDoNotThinTheMarksOnTheScreen) {
+    ClientMarksDay d;
+    d.ChooseMarks(1);
+    TBitmap image;
+    d.DrawHumidity(image);
+    std::vector<Integer> onScreen;
+    for (Integer e = 0; e < 3; ++e) onScreen.push_back(d.RH(e)->Marks()->DrawEvery());
+    d.ChooseMarks(0);
+    d.client->ZUVClient_PageControl->SetActivePageIndex(1);
+    d.ChooseMarks(1);
+    struct TPrintersBack {
+        ~TPrintersBack() { ResetPrinters(); }
+    } printersBack;
+    SetPrinters({RecordingPrinter("Recorder", std::make_shared<TPageRecorder>(), 600)});
+    d.app.AnswerNextDialog("1", "print");
+    d.client->PrintClientCharts();
+    EXPECT_GT(d.RH(1)->Marks()->DrawEvery(), onScreen[1]) << "on paper the marks are wider";
+    d.client->ZUVClient_PageControl->SetActivePageIndex(0);
+    d.DrawHumidity(image);
+    for (Integer e = 0; e < 3; ++e) EXPECT_EQ(d.RH(e)->Marks()->DrawEvery(), onScreen[std::size_t(e)]) << "device " << e;
+}
+
+// Once the marks are chosen, a repaint makes the texts of the marks it draws and no
+// others: no mark is measured or tried only to be dropped.
+TEST(ClientMarks, ARepaintMakesTheTextsOfTheMarksItDrawsOnly) {
+    ClientMarksDay d;
+    Integer texts = 0;
+    for (Integer e = 0; e < 3; ++e) d.RH(e)->OnGetMarkText = [&texts](TChartSeries*, Integer, String&) { ++texts; };
+    d.ChooseMarks(1);
+    TBitmap image;
+    d.DrawHumidity(image);
+    texts = 0;
+    const std::vector<std::vector<Integer>> drawn = d.DrawHumidity(image);
+    EXPECT_EQ(std::size_t(texts), drawn[0].size() + drawn[1].size() + drawn[2].size());
 }
 
 class ClientSetpointBands : public ::testing::TestWithParam<bool> {};

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "charts/canvas/DiaShadow.h"
+
+#include <memory>
+#include <tuple>
+
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/CodecPng.h"
 #include "tests/charts/canvas/PaintedCanvas.h"
 #include "tests/support/Snapshots.h"
@@ -152,6 +157,105 @@ TEST(SmoothShadow, OnACanvasWithoutABufferFadesLineByLine) {
     EXPECT_EQ(p.At(60, 40), RGB(0, 0, 0));
     EXPECT_EQ(p.At(63, 40), RGB(192, 192, 192));
     EXPECT_EQ(p.canvas.Pen()->Style(), psSolid) << "the pen comes back";
+}
+
+// A background of many colours, so that every multiplication shows.
+void PaintNoise(TBitmap& Bitmap) {
+    for (int y = 0; y < Bitmap.Height(); ++y)
+        for (int x = 0; x < Bitmap.Width(); ++x)
+            Bitmap.Canvas()->SetPixels(x, y, TColor(RGB((x * 37 + y * 11) % 256, (x * 13 + y * 71) % 256, (x + y) * 5 % 256)));
+}
+
+struct PictureCase {
+    const char* Name;
+    Integer Horiz, Vert;
+    bool Full;
+    Integer X, Y;  // where the background takes the shape's corner
+};
+class SmoothShadowPicture : public ::testing::TestWithParam<PictureCase> {};
+
+// The picture of a shadow multiplies a background into what the blur and multiply of the
+// shadow give, pixel for pixel: offsets either way, the fringes or the whole shape, and a
+// shape reaching past the background's edges.
+TEST_P(SmoothShadowPicture, MultipliesABackgroundAsTheBlurDoes) {
+    const PictureCase& c = GetParam();
+    TBitmap shape;
+    shape.SetPixelFormat(pf24bit);
+    shape.SetSize(40, 26);
+    shape.Canvas()->Brush()->SetColor(TColor(RGB(90, 60, 200)));
+    shape.Canvas()->Pen()->SetStyle(psClear);
+    shape.Canvas()->Rectangle(TRect{4, 3, 30, 20});
+    shape.Canvas()->Brush()->SetColor(TColor(RGB(200, 200, 20)));
+    shape.Canvas()->Ellipse(TRect{10, 8, 38, 25});
+    TBitmap background, blurred, multiplied;
+    for (TBitmap* b : {&background, &blurred, &multiplied}) {
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(60, 50);
+        PaintNoise(*b);
+    }
+    TBitmap shapeCopy;
+    shapeCopy.Assign(&shape);
+    DiaShadowSmooth(&shapeCopy, &blurred, c.X, c.Y, shape.Width(), shape.Height(), c.Horiz, c.Vert, 2.0, c.Full,
+                    nullptr, false);
+    const TPixelSurface picture = DiaShadowPicture(&shape, c.Horiz, c.Vert, 2.0, c.Full);
+    ASSERT_EQ(picture.Width, shape.Width());
+    ASSERT_EQ(picture.Height, shape.Height());
+    MultiplyPicture(multiplied.Canvas()->Handle(), c.X - (c.Horiz < 0 ? -2 * c.Horiz : 0),
+                    c.Y - (c.Vert < 0 ? -2 * c.Vert : 0), picture);
+    Integer darkened = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const std::uint32_t want = blurred.Surface().At(x, y) & 0xFFFFFF;
+            ASSERT_EQ(multiplied.Surface().At(x, y) & 0xFFFFFF, want) << c.Name << " at " << x << "," << y;
+            darkened += want != (background.Surface().At(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    EXPECT_GT(darkened, 50) << "the shadow fell on the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmoothShadowPicture,
+                         ::testing::Values(PictureCase{"Fringes", 3, 3, false, 5, 4},
+                                           PictureCase{"Whole", 4, 2, true, 10, 12},
+                                           PictureCase{"UpAndLeft", -3, -2, false, 14, 10},
+                                           PictureCase{"PastTheEdges", 5, 5, false, 35, -6}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Boxes of one size cast one shadow, however often and wherever drawn; another colour or
+// size casts its own.
+TEST(SmoothShadow, DrawnAgainElsewhereAndInAnotherColourIsTheSame) {
+    auto draw = [](TColor Colour, Integer Size, const TRect& Box) {
+        auto p = std::make_unique<TPaintedCanvas<>>(120, 80, true);
+        TDiaShadow shadow;
+        shadow.SetColor(Colour);
+        shadow.SetSize(Size);
+        shadow.Draw(&p->canvas, Box);
+        return p;
+    };
+    // The reference: the same shadow's picture, multiplied onto white at the box.
+    auto picture = [](TColor Colour, Integer Size, const TRect& Box) {
+        TDiaShadow shadow;
+        shadow.SetColor(Colour);
+        shadow.SetSize(Size);
+        return shadow.SmoothPicture(Box, false, false, 0, nullptr, -1);
+    };
+    const TRect first{10, 10, 50, 30}, moved{60, 40, 100, 60};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [colour, size, box] :
+             {std::tuple{clBlack, 4, first}, std::tuple{clBlack, 4, moved}, std::tuple{TColor(clRed), 4, moved},
+              std::tuple{clBlack, 2, moved}}) {
+            auto p = draw(colour, size, box);
+            const TPixelSurface expected = picture(colour, size, box);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const int px = x - box.Left, py = y - box.Top;
+                    const std::uint32_t want = expected.Contains(px, py) ? expected.At(px, py) & 0xFFFFFF : 0xFFFFFFu;
+                    ASSERT_EQ(p->Painted().Surface().At(x, y) & 0xFFFFFF, want)
+                        << "round " << round << ", size " << size << " at " << x << "," << y;
+                }
+        }
+    }
+    auto red = draw(clRed, 4, moved);
+    const COLORREF below = red->At(80, 61);
+    EXPECT_GT(Red(below), Green(below)) << "a red shadow is red";
 }
 
 TEST(ShadowSnapshot, BoxesWithHardAndSmoothShadows) {

@@ -182,6 +182,36 @@ TEST(Blit, TransparentCopyAlphaBlendAndGradients) {
     EXPECT_FALSE(GradientFill(g.DC, v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
 }
 
+// A picture multiplies the pixels under it colour by colour, rounded to the nearest; its
+// white pixels leave theirs as they are; only the clip is touched, at the picture's place
+// under a moved window origin.
+TEST(Blit, MultiplyingByAPictureScalesEachColourByThePicturesOwn) {
+    TPixelSurface picture(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) picture.At(x, y) = 0xFF000000u | std::uint32_t(0x40 * x) << 16 | 0x80u << 8 | 0xFFu;
+    picture.At(3, 1) = 0xFFFFFFFFu;
+    TestSurface target(8, 6, 0xFF3C7FFFu);
+    target.Pixels.At(6, 3) = 0x10ABCDEFu;  // under the white pixel: kept, alpha and all
+    HRGN clip = CreateRectRgn(0, 0, 8, 4);  // the picture's last row lies outside
+    SelectClipRgn(target.DC, clip);
+    DeleteObject(clip);
+    SetWindowOrgEx(target.DC, -1, -1, nullptr);
+    MultiplyPicture(target.DC, 2, 1, picture);
+    auto times = [](std::uint32_t A, std::uint32_t B) { return (A * B + 127) / 255; };
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int px = x - 3, py = y - 2;
+            const bool underWhite = x == 6 && y == 3;
+            std::uint32_t want = underWhite ? 0xABCDEFu : 0x3C7FFFu;
+            if (picture.Contains(px, py) && py < 2 && !underWhite) {
+                const std::uint32_t p = picture.At(px, py);
+                want = times(0x3C, (p >> 16) & 0xFF) << 16 | times(0x7F, (p >> 8) & 0xFF) << 8 | times(0xFF, p & 0xFF);
+            }
+            ASSERT_EQ(target.At(x, y), want) << x << "," << y;
+        }
+    EXPECT_EQ(target.Pixels.At(6, 3) >> 24, 0x10u);
+}
+
 TEST(Blit, MonochromeAndColourConvertThroughTheContextColours) {
     // A monochrome bitmap: black left half, white right half.
     HDC monoDC = CreateCompatibleDC(nullptr);
