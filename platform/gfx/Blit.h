@@ -36,8 +36,9 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
 
 struct TPixelSurface;
 // Draws a picture whose pixels carry straight (not premultiplied) alpha, stretched to
-// Dest, blended over what the device context holds.
-void BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
+// Dest, blended over what the device context holds. Nothing is copied to do so (but for
+// a recording context, which keeps its own premultiplied copy). AlphaBlend's answer.
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
 
 using COLOR16 = Word;
 struct TRIVERTEX {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
@@ -26,6 +27,16 @@ std::int64_t PictureClaimLimit(std::size_t Bytes, std::int64_t PixelsPerByte) {
 
 void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte, const char* Text) {
     if (Pixels > PictureClaimLimit(Bytes, PixelsPerByte)) RaiseInvalidGraphic(Text);
+}
+
+bool PictureBudgetAllows(std::int64_t Pixels) {
+    TDecodeSpending state;
+    return !SpendDecodeBudget(Pixels, state) ||
+           state.Spent <= PictureClaimLimit(static_cast<std::size_t>(state.SourceBytes), AnyCodingPixelsPerByte);
+}
+
+void SpendPictureBudget(std::int64_t Pixels, const char* Text) {
+    if (!PictureBudgetAllows(Pixels)) RaiseInvalidGraphic(Text);
 }
 
 TBytes ReadFileBytes(const String& FileName) {

@@ -51,6 +51,12 @@ constexpr std::int64_t AnyCodingPixelsPerByte = MaxBitmapPixels;  // a coding wi
 std::int64_t PictureClaimLimit(std::size_t Bytes, std::int64_t PixelsPerByte);
 void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte,
                        const char* Text = SInvalidGraphic);
+// Counts Pixels, a picture about to be made, against the file being read when a decode
+// budget is open (DecodeBudget.h): the pictures of one file together claim no more than
+// one picture of the file's size could. False when they would; true with no budget open.
+bool PictureBudgetAllows(std::int64_t Pixels);
+// The same, raising Text when the budget does not allow them.
+void SpendPictureBudget(std::int64_t Pixels, const char* Text = SInvalidGraphic);
 
 // Reads little-endian fields from a block of bytes; any read past its end raises
 // EInvalidGraphic with the reader's error text, so a truncated file never reads

@@ -27,7 +27,8 @@ void TGraphic::Changed(TObject*) {
 }
 
 void TGraphic::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    const TBytes data = ReadPictureFile(FileName);
+    TBytesReadStream stream(data.data(), static_cast<Int64>(data.size()));
     LoadFromStream(&stream);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
@@ -220,6 +221,9 @@ void TReader::ReadSignature() {
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
+    // What the component's properties decode (its pictures) is paid for by the stream's
+    // bytes, however many properties carry it.
+    TDecodeBudget budget(FStream->Size() - FStream->Position());
     ReadSignature();
     const String className = ReadStr();
     std::unique_ptr<TComponent> made;

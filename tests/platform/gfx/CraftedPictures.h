@@ -1,0 +1,48 @@
+#pragma once
+// Small picture files that claim large pictures, built byte by byte, for the tests that
+// bound what loading one may cost (whatever layer loads it).
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/CodecImage.h"
+
+namespace crafted_pictures {
+
+inline void Put16(TBytes& b, unsigned v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+inline void Put32(TBytes& b, std::uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A run-length BMP file (Bits 8 or 4) of Side x Side pixels whose rows all end at once:
+// two bytes a row, every pixel left to the first colour. One of 3547 rows is some
+// 7-8 KB and as large a picture as so few bytes may claim.
+inline TBytes RleBmpEndingAtOnce(int Side, int Bits = 8) {
+    TBytes rle;
+    for (int y = 0; y < Side; ++y) rle.insert(rle.end(), {0, 0});
+    rle.insert(rle.end(), {0, 1});
+    const std::uint32_t colours = Bits == 8 ? 256 : 16, at = 14 + 40 + 4 * colours;
+    TBytes b{'B', 'M'};
+    Put32(b, at + static_cast<std::uint32_t>(rle.size()));
+    Put32(b, 0);
+    Put32(b, at);
+    Put32(b, 40);
+    Put32(b, static_cast<std::uint32_t>(Side));
+    Put32(b, static_cast<std::uint32_t>(Side));
+    Put16(b, 1);
+    Put16(b, static_cast<unsigned>(Bits));
+    Put32(b, Bits == 8 ? 1 : 2);   // BI_RLE8, BI_RLE4
+    Put32(b, static_cast<std::uint32_t>(rle.size()));
+    for (int i = 0; i < 4; ++i) Put32(b, 0);
+    for (std::uint32_t i = 0; i < colours; ++i) Put32(b, i * 0x0F0F0Fu & 0xFFFFFF);
+    b.insert(b.end(), rle.begin(), rle.end());
+    return b;
+}
+
+// The largest square picture a file under 100 KB may claim (PictureClaimLimit).
+constexpr int LargestClaimedSide = 3547;
+
+}  // namespace crafted_pictures
