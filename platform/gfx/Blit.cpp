@@ -460,12 +460,17 @@ BOOL GradientFill(HDC DC, const TRIVERTEX* Vertices, DWORD VertexCount, const vo
 }
 
 BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture) {
+    return BlendStraightAlpha(DC, Dest, Picture, TRect{0, 0, Picture.Width, Picture.Height});
+}
+
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture, const TRect& Source) {
     BLENDFUNCTION blend;
     blend.AlphaFormat = AC_SRC_ALPHA;
     // A recording keeps what it is given, premultiplied as every blend's source is.
     if (RecorderOf(DC)) {
-        TPixelSurface source = Picture;
-        for (auto& p : source.Pixels) p = Premultiplied(p);
+        TPixelSurface source(Source.Width(), Source.Height(), 0);
+        for (int y = 0; y < source.Height; ++y)
+            for (int x = 0; x < source.Width; ++x) source.At(x, y) = Premultiplied(Picture.At(Source.Left + x, Source.Top + y));
         HDC src = CreateSurfaceDC(&source);
         const BOOL ok = AlphaBlend(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, source.Width,
                                    source.Height, blend);
@@ -474,8 +479,8 @@ BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture)
     }
     // The picture is only read.
     HDC src = CreateSurfaceDC(const_cast<TPixelSurface*>(&Picture));
-    const BOOL ok = BlendOnto(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, Picture.Width,
-                              Picture.Height, blend, true);
+    const BOOL ok = BlendOnto(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left, Source.Top,
+                              Source.Width(), Source.Height(), blend, true);
     DeleteDC(src);
     return ok;
 }

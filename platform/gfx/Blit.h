@@ -39,6 +39,8 @@ struct TPixelSurface;
 // Dest, blended over what the device context holds. Nothing is copied to do so (but for
 // a recording context, which keeps its own premultiplied copy). AlphaBlend's answer.
 BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
+// The same for the part Source of the picture.
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture, const TRect& Source);
 
 using COLOR16 = Word;
 struct TRIVERTEX {

@@ -1,7 +1,10 @@
 #pragma once
 // Small picture files that claim large pictures, built byte by byte, for the tests that
 // bound what loading one may cost (whatever layer loads it).
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/CodecImage.h"
@@ -44,5 +47,26 @@ inline TBytes RleBmpEndingAtOnce(int Side, int Bits = 8) {
 
 // The largest square picture a file under 100 KB may claim (PictureClaimLimit).
 constexpr int LargestClaimedSide = 3547;
+
+// A component stream (Filer.h) whose pictures were written as the BMP file Written, each
+// now holding Data: a graphic property's data follows its 4-byte length, a picture's
+// also its graphic's class name ("TBitmap").
+inline TBytes WithPicturesReplaced(TBytes Stream, const TBytes& Written, const TBytes& Data) {
+    const std::string named = "\x07TBitmap";
+    for (std::size_t at = 0;
+         (at = std::search(Stream.begin() + at, Stream.end(), Written.begin(), Written.end()) - Stream.begin()) <
+         Stream.size();
+         at += Data.size()) {
+        const bool picture = at >= 8 && std::memcmp(&Stream[at - 8], named.data(), 8) == 0;
+        const std::size_t length = at - 4 - (picture ? 8 : 0);
+        std::uint32_t n = 0;
+        std::memcpy(&n, &Stream[length], 4);
+        n += static_cast<std::uint32_t>(Data.size() - Written.size());
+        std::memcpy(&Stream[length], &n, 4);
+        Stream.erase(Stream.begin() + at, Stream.begin() + at + Written.size());
+        Stream.insert(Stream.begin() + at, Data.begin(), Data.end());
+    }
+    return Stream;
+}
 
 }  // namespace crafted_pictures

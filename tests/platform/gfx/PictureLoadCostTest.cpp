@@ -4,8 +4,6 @@
 // pictures) pays for them together with its bytes, so it costs no more either.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/MetafileFormat.h"
 #include "platform/gfx/Picture.h"
@@ -51,6 +49,11 @@ struct TCostCase {
 void PrintTo(const TCostCase& Case, std::ostream* Out) { *Out << Case.name; }
 
 class PictureLoadCost : public ::testing::TestWithParam<TCostCase> {};
+
+TBytes Bytes(TMemoryStream& Stream) {
+    const auto* begin = static_cast<const std::uint8_t*>(Stream.Memory());
+    return TBytes(begin, begin + Stream.Size());
+}
 
 String WrittenFile(const TBytes& Data, const char* Name) {
     const String name = FreshFolder() + Name;
@@ -148,35 +151,16 @@ private:
     TPicture FPicture;
 };
 
-// The stream of a component whose two picture properties each hold Data: written with
-// a one-pixel bitmap in each, whose bytes Data then replaces.
+// The stream of a component whose two picture properties each hold Data.
 TBytes ComponentOfTwoPictures(const TBytes& Data) {
     TTwoPictures holder(nullptr);
     holder.Bitmap()->SetSize(1, 1);
     holder.Picture()->Bitmap()->SetSize(1, 1);
     TMemoryStream written;
     written.WriteComponent(&holder);
-    const auto* begin = static_cast<const std::uint8_t*>(written.Memory());
-    TBytes stream(begin, begin + written.Size());
-    TMemoryStream one;
-    holder.Bitmap()->SaveToStream(&one);
-    const auto* dot = static_cast<const std::uint8_t*>(one.Memory());
-    const TBytes pixel(dot, dot + one.Size());
-    // Each property's data follows its length; a picture's also its graphic's class name.
-    const std::string named = "\x07TBitmap";
-    for (std::size_t at = 0; (at = std::search(stream.begin() + at, stream.end(), pixel.begin(), pixel.end()) -
-                                   stream.begin()) < stream.size();
-         at += Data.size()) {
-        const bool picture = at >= 8 && std::memcmp(&stream[at - 8], named.data(), 8) == 0;
-        const std::size_t length = at - 4 - (picture ? 8 : 0);
-        std::uint32_t n = 0;
-        std::memcpy(&n, &stream[length], 4);
-        n += static_cast<std::uint32_t>(Data.size() - pixel.size());
-        std::memcpy(&stream[length], &n, 4);
-        stream.erase(stream.begin() + at, stream.begin() + at + pixel.size());
-        stream.insert(stream.begin() + at, Data.begin(), Data.end());
-    }
-    return stream;
+    TMemoryStream pixel;
+    holder.Bitmap()->SaveToStream(&pixel);
+    return crafted_pictures::WithPicturesReplaced(Bytes(written), Bytes(pixel), Data);
 }
 
 }  // namespace
