@@ -565,6 +565,7 @@ void SaveToBinFile(TRedIzevozUvuv& Grid, const String& FileName) {
 }
 
 void LoadFromBinFile(TRedIzevozUvuv& Grid, const String& FileName) {
+    CheckGridFileSize(FileName);
     TMemoryStream Stream;
     Stream.LoadFromFile(FileName);
     LoadFromBinStream(Grid, &Stream);

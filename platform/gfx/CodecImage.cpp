@@ -39,10 +39,11 @@ void SpendPictureBudget(std::int64_t Pixels, const char* Text) {
     if (!PictureBudgetAllows(Pixels)) RaiseInvalidGraphic(Text);
 }
 
-TBytes ReadFileBytes(const String& FileName) {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    TBytes data(static_cast<std::size_t>(file.Size()));
-    file.ReadBuffer(data.data(), static_cast<Int64>(data.size()));
+TBytes ReadPictureFile(const String& FileName) {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite | fmRegularOnly);
+    if (stream.Size() > MaxPictureFileBytes) RaiseInvalidGraphic();
+    TBytes data(static_cast<std::size_t>(stream.Size()));
+    stream.ReadBuffer(data.data(), static_cast<Int64>(data.size()));
     return data;
 }
 

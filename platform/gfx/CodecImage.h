@@ -127,7 +127,14 @@ private:
     TBytes& FOut;
 };
 
-// Whole files as bytes, through the library's file streams (its name rules and error
-// texts: EFOpenError, EFCreateError, EReadError, EWriteError).
-TBytes ReadFileBytes(const String& FileName);
+// The most bytes of a picture file read whole: far more than any picture a cell, a page
+// or a window shows, and a bound on what one name can make the program read.
+constexpr Int64 MaxPictureFileBytes = Int64{64} << 20;
+// The bytes of the picture file FileName. Only a regular file is opened (a pipe, a
+// device or a folder raises EFOpenError at once, without waiting for a writer), and
+// its size is checked before anything is read: past MaxPictureFileBytes it raises
+// EInvalidGraphic.
+TBytes ReadPictureFile(const String& FileName);
+// A whole file written from bytes, through a replacement of the file (its error texts:
+// EFCreateError, EWriteError).
 void WriteFileBytes(const String& FileName, const TBytes& Data);

@@ -78,6 +78,6 @@ void SaveSurfaceToPNG(const TPixelSurface& Surface, const String& FileName) {
 }
 
 TPixelSurface LoadSurfaceFromPNG(const String& FileName) {
-    TBytes data = ReadFileBytes(FileName);
+    TBytes data = ReadPictureFile(FileName);
     return DecodePng(data.data(), data.size()).Pixels;
 }

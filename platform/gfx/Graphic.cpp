@@ -45,12 +45,6 @@ TBytes ReadRestOfStream(TStream* Stream) {
     return data;
 }
 
-TBytes ReadPictureFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite | fmRegularOnly);
-    if (stream.Size() > MaxPictureFileBytes) RaiseInvalidGraphic();
-    return ReadRestOfStream(&stream);
-}
-
 // TCanvas's picture drawing lives with the pictures.
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
     if (!Graphic || Graphic->Empty()) return;

@@ -279,6 +279,6 @@ inline void SaveSnapshot(const TPixelSurface& S, const std::string& Name) {
     SaveSurfaceToPNG(S, SnapshotPath(Name + ".png"));
 }
 
-inline TBytes DataFile(const std::string& Name) { return ReadFileBytes(std::string(PICTURE_TEST_DATA) + "/" + Name); }
+inline TBytes DataFile(const std::string& Name) { return ReadPictureFile(std::string(PICTURE_TEST_DATA) + "/" + Name); }
 
 } // namespace picture_test

@@ -1,10 +1,19 @@
-// A grid file whose picture cells each claim as large a picture as their bytes may
-// stand for costs no more than one such picture: the cells pay for their pictures
-// together with the file's bytes.
+// What a file the grid loads may cost: one too large for any table is refused before
+// anything of it is read, and one whose picture cells each claim as large a picture as
+// their bytes may stand for costs no more than one such picture, the cells paying for
+// their pictures together with the file's bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
+
 #include "grid/VerAvur.h"
+#include "grid/VerObjIntList.h"
 #include "grid/editors/VerAvurBinary.h"
+#include "grid/editors/VerAvurCSV.h"
+#include "grid/editors/VerAvurFileSupport.h"
+#include "grid/editors/VerAvurTextFiles.h"
 #include "platform/gfx/Picture.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Forms.h"
@@ -61,4 +70,40 @@ TEST(GridPictureCost, TheCellsOfAGridFilePayForTheirPicturesTogether) {
     for (int c = 1; c <= 3; ++c) ASSERT_NE(grid->GetPicture(c, 1), nullptr);
     EXPECT_EQ(grid->GetPicture(3, 1)->Width(), 2048);
     EXPECT_LE(peak.Peak(), MostBytes);
+}
+
+TEST(GridFileCost, AFileTooLargeForAnyTableIsRefusedBeforeItIsRead) {
+    HeadlessApp app;
+    auto* form = app.CreateForm<TForm>();
+    auto* grid = new TRedIzevozUvuv(form);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetCells(1, 1, "kept");
+    const String name = FreshFolder() + "table.txt";
+    WriteBytes(name, "2,2\r\n");
+    ASSERT_EQ(truncate(NativeFileName(name).c_str(), off_t{MaxGridFileBytes} + 1), 0);
+    TIntList positions(0, 0);
+    positions.Add(1);
+    positions.Add(5);
+    const struct {
+        const char* what;
+        std::function<void()> load;
+    } loads[] = {
+        {"text cell file", [&] { LoadFromFile(*grid, name); }},
+        {"CSV", [&] { LoadFromCSV(*grid, name); }},
+        {"fixed-width table", [&] { LoadFromFixed(*grid, name, &positions); }},
+        {"binary file", [&] { LoadFromBinFile(*grid, name); }},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.what);
+        TPeakAllocation peak;
+        try {
+            l.load();
+            ADD_FAILURE() << "loaded";
+        } catch (const EVerAvurError& e) {
+            EXPECT_EQ(e.Message(), "File " + name + " is too large");
+        }
+        EXPECT_LT(peak.Peak(), std::size_t{1} << 20);
+        EXPECT_EQ(grid->Cells(1, 1), "kept");
+    }
 }
