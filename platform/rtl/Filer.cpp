@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/DecodeBudget.h"
@@ -222,8 +223,8 @@ void TReader::ReadSignature() {
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
     // What the component's properties decode (its pictures) is paid for by the stream's
-    // bytes, however many properties carry it.
-    TDecodeBudget budget(FStream->Size() - FStream->Position());
+    // bytes, however many properties carry it; what the components do once loaded is not.
+    std::optional<TDecodeBudget> budget(std::in_place, FStream->Size() - FStream->Position());
     ReadSignature();
     const String className = ReadStr();
     std::unique_ptr<TComponent> made;
@@ -239,6 +240,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FRoot = Root;
     try {
         ReadComponentInto(Root);
+        budget.reset();
         for (const TFixup& f : FFixups) {
             TComponent* target = SameText(Root->Name(), f.Name) ? Root : Root->FindComponent(f.Name);
             if (target == nullptr && Root->Owner() != nullptr) target = Root->Owner()->FindComponent(f.Name);

@@ -21,37 +21,6 @@ constexpr std::size_t SmallFile = 100 * 1024;
 
 using ImageListLoadCost = ControlLibraryTest;
 
-struct TRecord {
-    int Height, Width;
-    bool Masked;
-    TBytes Strip;   // a BMP file; the mask strip the same when masked
-};
-
-// An image-list file of one record for each of Records, one image each.
-TBytes ImageListFile(const std::vector<TRecord>& Records) {
-    TBytes file{'\x08', 'Z', 'E', 'V', 'I', 'M', 'L', '3', '0'};
-    Put32(file, static_cast<std::uint32_t>(Records.size()));
-    std::vector<TBytes> records;
-    for (const TRecord& r : Records) {
-        TBytes b{0};   // flags: not compressed, no description, no number
-        for (int v : {r.Height, r.Width, 4}) Put32(b, static_cast<std::uint32_t>(v));
-        b.push_back(r.Masked ? 1 : 0);
-        Put32(b, 1);
-        for (int strip = 0; strip < (r.Masked ? 2 : 1); ++strip) {
-            Put32(b, static_cast<std::uint32_t>(r.Strip.size()));
-            b.insert(b.end(), r.Strip.begin(), r.Strip.end());
-        }
-        records.push_back(b);
-    }
-    std::uint32_t at = static_cast<std::uint32_t>(file.size() + 4 * Records.size());
-    for (const TBytes& r : records) {
-        Put32(file, at);
-        at += static_cast<std::uint32_t>(r.size());
-    }
-    for (const TBytes& r : records) file.insert(file.end(), r.begin(), r.end());
-    return file;
-}
-
 String Written(const TBytes& Data, const char* Name) {
     const String name = FreshFolder() + Name;
     WriteFileBytes(name, Data);
@@ -65,17 +34,17 @@ TEST_F(ImageListLoadCost, AListOrItemFileCostsNoMoreThanItsLargestPicture) {
     const TBytes strip = RleBmpEndingAtOnce(side);
     const struct {
         const char* name;
-        std::vector<TRecord> records;
+        std::vector<TImageListRecord> records;
         bool loads;
     } cases[] = {
         {"a strip that does not fit its record", {{16, 16, false, strip}}, false},
-        {"twelve strips of the largest picture", std::vector<TRecord>(12, {side, side, false, strip}), false},
+        {"twelve strips of the largest picture", std::vector<TImageListRecord>(12, {side, side, false, strip}), false},
         {"a masked record: two such strips", {{side, side, true, strip}}, false},
         {"one strip of the largest picture", {{side, side, false, strip}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TBytes data = ImageListFile(c.records);
+        const TBytes data = ImageListFileOf(c.records);
         ASSERT_LT(data.size(), SmallFile);
         const String name = Written(data, "list.iml");
         {

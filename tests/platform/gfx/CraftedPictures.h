@@ -69,4 +69,37 @@ inline TBytes WithPicturesReplaced(TBytes Stream, const TBytes& Written, const T
     return Stream;
 }
 
+// A record of an image list file: one image of Width x Height in a strip that is a BMP
+// file, the mask strip the same when masked.
+struct TImageListRecord {
+    int Height, Width;
+    bool Masked;
+    TBytes Strip;
+};
+
+// An image list file of one record for each of Records.
+inline TBytes ImageListFileOf(const std::vector<TImageListRecord>& Records) {
+    TBytes file{'\x08', 'Z', 'E', 'V', 'I', 'M', 'L', '3', '0'};
+    Put32(file, static_cast<std::uint32_t>(Records.size()));
+    std::vector<TBytes> records;
+    for (const TImageListRecord& r : Records) {
+        TBytes b{0};   // flags: not compressed, no description, no number
+        for (int v : {r.Height, r.Width, 4}) Put32(b, static_cast<std::uint32_t>(v));
+        b.push_back(r.Masked ? 1 : 0);
+        Put32(b, 1);
+        for (int strip = 0; strip < (r.Masked ? 2 : 1); ++strip) {
+            Put32(b, static_cast<std::uint32_t>(r.Strip.size()));
+            b.insert(b.end(), r.Strip.begin(), r.Strip.end());
+        }
+        records.push_back(b);
+    }
+    std::uint32_t at = static_cast<std::uint32_t>(file.size() + 4 * Records.size());
+    for (const TBytes& r : records) {
+        Put32(file, at);
+        at += static_cast<std::uint32_t>(r.size());
+    }
+    for (const TBytes& r : records) file.insert(file.end(), r.begin(), r.end());
+    return file;
+}
+
 }  // namespace crafted_pictures

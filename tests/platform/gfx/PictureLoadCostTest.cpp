@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "tests/platform/gfx/CraftedPictures.h"
+#include "tests/platform/gfx/PicturedComponent.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/PeakAllocation.h"
@@ -131,29 +132,9 @@ TBytes MetafileOfPictures(int Count) {
     return WriteEmf(document);
 }
 
-class TTwoPictures : public TComponent {
-public:
-    using TComponent::TComponent;
-    TBitmap* Bitmap() { return &FBitmap; }
-    void SetBitmap(TBitmap* Value) { FBitmap.Assign(Value); }
-    TPicture* Picture() { return &FPicture; }
-
-    const TPropList& PublishedProperties() const override {
-        static const TPropList list = TPublisher<TTwoPictures>(TComponent::PublishedProperties())
-                                          .Object("Bitmap", &TTwoPictures::Bitmap, &TTwoPictures::SetBitmap)
-                                          .Object("Picture", &TTwoPictures::Picture)
-                                          .List();
-        return list;
-    }
-
-private:
-    TBitmap FBitmap;
-    TPicture FPicture;
-};
-
-// The stream of a component whose two picture properties each hold Data.
+// The stream of a component whose bitmap and picture each hold Data.
 TBytes ComponentOfTwoPictures(const TBytes& Data) {
-    TTwoPictures holder(nullptr);
+    TPictured holder(nullptr);
     holder.Bitmap()->SetSize(1, 1);
     holder.Picture()->Bitmap()->SetSize(1, 1);
     TMemoryStream written;
@@ -187,7 +168,7 @@ TEST(PictureLoadCostOfManyPictures, AFilePaysForItsPicturesTogether) {
     const TBytes stream = ComponentOfTwoPictures(RleBmpEndingAtOnce(LargestClaimedSide));
     ASSERT_LT(stream.size(), SmallFile);
     TPeakAllocation peak;
-    TTwoPictures read(nullptr);
+    TPictured read(nullptr);
     TBytesReadStream from(stream.data(), static_cast<Int64>(stream.size()));
     EXPECT_THROW(from.ReadComponent(&read), EInvalidGraphic);
     EXPECT_LE(peak.Peak(), MostBytes);

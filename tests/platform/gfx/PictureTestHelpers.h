@@ -159,8 +159,11 @@ inline TBytes MakeGif(int Width, int Height, const std::vector<std::uint32_t>& P
     return b;
 }
 
-// A baseline JPEG of the surface, written with the system's JPEG library.
-inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
+// A JPEG of Width x Height written with the system's JPEG library: Components 3 (RGB)
+// or 1 (grey) a pixel, each row filled by Fill(Y, Row); Quality < 0 keeps the library's
+// default quality and fits the Huffman tables to the picture instead.
+template <class TFill>
+TBytes WriteJpeg(int Width, int Height, int Components, int Quality, TFill Fill) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -168,21 +171,17 @@ inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
     unsigned char* mem = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &mem, &size);
-    info.image_width = static_cast<JDIMENSION>(S.Width);
-    info.image_height = static_cast<JDIMENSION>(S.Height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.image_width = static_cast<JDIMENSION>(Width);
+    info.image_height = static_cast<JDIMENSION>(Height);
+    info.input_components = Components;
+    info.in_color_space = Components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, Quality, TRUE);
+    if (Quality >= 0) jpeg_set_quality(&info, Quality, TRUE);
+    else info.optimize_coding = TRUE;
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(S.Width) * 3);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(Width) * Components);
     while (info.next_scanline < info.image_height) {
-        const std::uint32_t* in = S.Row(static_cast<int>(info.next_scanline));
-        for (int x = 0; x < S.Width; ++x) {
-            row[x * 3] = (in[x] >> 16) & 0xFF;
-            row[x * 3 + 1] = (in[x] >> 8) & 0xFF;
-            row[x * 3 + 2] = in[x] & 0xFF;
-        }
+        Fill(static_cast<int>(info.next_scanline), row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -191,6 +190,18 @@ inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
     jpeg_destroy_compress(&info);
     std::free(mem);
     return out;
+}
+
+// A baseline JPEG of the surface.
+inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
+    return WriteJpeg(S.Width, S.Height, 3, Quality, [&](int Y, JSAMPLE* Row) {
+        const std::uint32_t* in = S.Row(Y);
+        for (int x = 0; x < S.Width; ++x) {
+            Row[x * 3] = (in[x] >> 16) & 0xFF;
+            Row[x * 3 + 1] = (in[x] >> 8) & 0xFF;
+            Row[x * 3 + 2] = in[x] & 0xFF;
+        }
+    });
 }
 
 inline void PutPngChunk(TBytes& Png, const char* Type, const TBytes& Data) {
@@ -226,27 +237,7 @@ inline TBytes PngOfOneShade(std::uint32_t Side, int Depth = 1, int ColorType = 0
 // A whole, correct JPEG of Side x Side grey pixels of one shade, its Huffman tables
 // fitted to the picture: two bits an 8 x 8 block.
 inline TBytes JpegOfOneShade(int Side) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &mem, &size);
-    info.image_width = info.image_height = static_cast<JDIMENSION>(Side);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.optimize_coding = TRUE;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(Side), 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    TBytes out(mem, mem + size);
-    jpeg_destroy_compress(&info);
-    std::free(mem);
-    return out;
+    return WriteJpeg(Side, Side, 1, -1, [&](int, JSAMPLE* Row) { std::fill_n(Row, Side, JSAMPLE{128}); });
 }
 
 // An icon file of one entry, the image stored as a PNG.
