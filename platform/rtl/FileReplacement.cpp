@@ -67,10 +67,11 @@ bool OfEndedProcess(const std::string& Rest) {
 }
 
 // Removes the temporary at Path when it is a plain file of this user that no save holds:
-// a writer keeps an exclusive lock on its temporary from the moment it makes it until it
-// is in place, and locks reach across PID namespaces. The lock taken here is held while
-// the name goes, so a writer that locks its new temporary just after finds it gone and
-// makes another.
+// a writer keeps a shared lock on its temporary from the moment it makes it until it is
+// in place (shared, so that whoever opens the file in the moment it takes the file's
+// place reads it as usual), and locks reach across PID namespaces. The exclusive lock
+// taken here is held while the name goes, so a writer that locks its new temporary just
+// after finds it gone and makes another.
 bool TakeIfUnheld(const std::string& Path) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -109,7 +110,7 @@ int MakeLockedTemporary(const std::string& Target, std::string& Name) {
         const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
         struct stat st {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
         ::close(fd);
     }
     errno = EBUSY;

@@ -226,7 +226,7 @@ TEST(FileReplacement, ATemporaryHeldByItsWriterIsKept) {
     WriteBytes(folder + held, "half");
     const int fd = open(NativeFileName(folder + held).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    ASSERT_EQ(flock(fd, LOCK_SH), 0);   // as a save holds it
     EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
     EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
     EXPECT_EQ(Entries(folder), std::vector<std::string>{held});
