@@ -4,6 +4,7 @@
 // pictures) pays for them together with its bytes, so it costs no more either.
 #include <gtest/gtest.h>
 
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/MetafileFormat.h"
 #include "platform/gfx/Picture.h"
