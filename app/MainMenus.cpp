@@ -8,6 +8,7 @@
 #include "controls/ZEVAboutDlg.h"
 #include "grid/WinXP.h"
 #include "grid/editors/VerAvurTextFiles.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
@@ -149,13 +150,14 @@ void TMain_Form::N4Click(TObject*) {
 void TMain_Form::N5Click(TObject*) {
     TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
     grid->SetEnabled(false);
+    // A file that cannot be loaded is reported, and the table takes input again.
+    TScopeExit enable([grid] { grid->SetEnabled(true); });
     LoadTable_OpenDialog->SetInitialDir(TableFolder);
     if (LoadTable_OpenDialog->Execute()) {
         TableFolder = ExtractFilePath(LoadTable_OpenDialog->FileName());
         LoadFromFile(*grid, LoadTable_OpenDialog->FileName());
         grid->CellControlsUpdate();
     }
-    grid->SetEnabled(true);
 }
 
 // While requests run, the commands that would start other work are greyed, and the

@@ -14,15 +14,6 @@ namespace {
 
 const String Rule(80, '*');
 
-// The file's size in bytes; -1 when there is no such file.
-Int64 FileSize(const String& FileName) {
-    const int handle = FileOpen(FileName, fmOpenRead | fmShareDenyNone);
-    if (handle < 0) return -1;
-    const Int64 size = FileSeek(handle, 0, 2);
-    FileClose(handle);
-    return size;
-}
-
 // Moves the log to the first backup name not yet taken: ".l0", ".l1"...
 void BackUp(const String& LogName) {
     for (Int64 i = 0;; ++i) {
@@ -63,7 +54,7 @@ void TZEVApplication::WriteHeader(TextFile& Log) {
 
 void TZEVApplication::LogWrite(const String& Line) {
     bool fresh = false;
-    if (FLogMaxSize > 100 && FileSize(FLogName) > FLogMaxSize) {
+    if (FLogMaxSize > 100 && FileSizeOf(FLogName) > FLogMaxSize) {
         bool cancel = false;
         if (OnMaxLogSize) OnMaxLogSize(this, FLogName, cancel);
         if (cancel) return;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/base/ZEVStreams.h"
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/TypInfo.h"
@@ -334,6 +335,8 @@ void TZEVCustomContainer::WriteData(TStream* Stream, bool IsFile) {
 }
 
 void TZEVCustomContainer::ReadData(TStream* Stream, bool IsFile) {
+    // The pictures of every item together are paid for by the bytes that hold them.
+    TDecodeBudget budget(Stream->Size() - Stream->Position());
     const bool outer = Updating();
     BeginUpdate();
     try {

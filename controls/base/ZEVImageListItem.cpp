@@ -8,6 +8,8 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphic.h"
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/TypInfo.h"
@@ -88,10 +90,12 @@ void TZEVImageListItem::SetMaskedState(bool Value) {
 }
 
 void TZEVImageListItem::Clear() {
-    FImage->SetPixelFormat(pfDevice);
+    // The strips' pixels go before their formats change: converting pictures that are
+    // about to go would be work (and memory) for nothing.
     FImage->SetSize(0, FHeight);
-    FMask->SetMonochrome(FMasked);
+    FImage->SetPixelFormat(pfDevice);
     FMask->SetSize(0, FHeight);
+    FMask->SetMonochrome(FMasked);
     FUsed = 0;
     FSlots.clear();
 }
@@ -364,9 +368,16 @@ void TZEVImageListItem::ClipDraw(TCanvas* Canvas, const TRect& R, Word Flags, In
 }
 
 bool TZEVImageListItem::LoadFromBitmap(const String& FileName, Integer Count, bool Masked) {
+    const TBytes data = ReadPictureFile(FileName);
+    // What the images are made of below is paid for by the file's bytes.
+    TDecodeBudget budget(static_cast<Int64>(data.size()));
     TBitmap bitmap;
-    bitmap.LoadFromFile(FileName);
+    TBytesReadStream stream(data.data(), static_cast<Int64>(data.size()));
+    bitmap.LoadFromStream(&stream);
     if (bitmap.Empty() || Count < 1 || bitmap.Width() % Count != 0) ZEVRaiseCannotOpen(FileName, ClassName());
+    // A masked item's image and mask are made beside the bitmap: the picture is held three
+    // times over while they are.
+    if (Masked) SpendPictureBudget(2 * Int64{bitmap.Width()} * bitmap.Height(), SInvalidBitmap);
     BeginUpdate();
     Clear();
     FHeight = bitmap.Height();
@@ -375,7 +386,7 @@ bool TZEVImageListItem::LoadFromBitmap(const String& FileName, Integer Count, bo
     if (Masked) {
         ZEVBmpCreateMasks(&bitmap, FMask.get(), FImage.get(), bitmap.TransparentColor());
     } else {
-        FImage->Assign(&bitmap);
+        FImage->TakeOver(&bitmap);
         FMask->SetSize(0, FHeight);
     }
     for (Integer i = 0; i < Count; ++i) FSlots.push_back({static_cast<Word>(i * FWidth), Masked, 0});
@@ -425,6 +436,8 @@ void TZEVImageListItem::ReadStrips(TStream* Stream, Integer ImageCount) {
 }
 
 void TZEVImageListItem::ReadData(TStream* Stream) {
+    // The strips together are paid for by the bytes that hold them.
+    TDecodeBudget budget(Stream->Size() - Stream->Position());
     // A record that does not hold what it claims leaves the item empty.
     try {
         FPixelFormat = ZEVPixelFormatOfFlags(ReadStd(Stream));
@@ -464,6 +477,7 @@ void TZEVImageListItem::DefineProperties(TFiler* Filer) {
     Filer->DefineBinaryProperty(
         "Bitmap",
         [this](TStream* Stream) {
+            TDecodeBudget budget(Stream->Size() - Stream->Position());
             try {
                 ReadStrips(Stream, stReadInteger(Stream));
             } catch (...) {

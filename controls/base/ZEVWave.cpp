@@ -133,7 +133,8 @@ void TZEVWave::ReadStream(Int64 Count, TStream* Stream, const String& FileName) 
 }
 
 void TZEVWave::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyRead);
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyRead | fmRegularOnly);
+    if (stream.Size() > MaxWaveFileBytes) throw EInvalidWave(ClassName() + ": File " + FileName + " is too large");
     ReadStream(stream.Size(), &stream, FileName);
 }
 

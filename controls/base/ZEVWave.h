@@ -34,6 +34,10 @@ bool ZEVGetWaveStreamInfo(TStream* Stream, TZEVWaveInfo& Info);
 // The same for a file; false when it does not exist.
 bool ZEVGetWaveFileInfo(const String& FileName, TZEVWaveInfo& Info);
 
+// The most bytes of a sound file read whole: some three minutes of CD-quality sound,
+// far past the sounds controls play.
+constexpr Int64 MaxWaveFileBytes = Int64{32} << 20;
+
 class TZEVWave : public TZEVObject {
 public:
     TZEVWave();
@@ -58,7 +62,8 @@ public:
     void FreeWave() { NewWave(nullptr); }
 
     // Loading takes data only when it is a RIFF WAVE image: otherwise EInvalidWave, and
-    // the sound stays as it was. Empty data clears the sound.
+    // the sound stays as it was. Empty data clears the sound. A file past
+    // MaxWaveFileBytes is refused so before anything is read.
     virtual void LoadFromFile(const String& FileName);
     // The bytes from the stream's position to its end.
     virtual void LoadFromStream(TStream* Stream);

@@ -12,6 +12,7 @@
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/Picture.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/StringList.h"
@@ -486,6 +487,9 @@ void SaveRectToBinStream(TRedIzevozUvuv& Grid, const TGridRect& R, TStream* Stre
 }
 
 void LoadAtPointFromBinStream(TRedIzevozUvuv& Grid, TPoint Point, TStream* Stream) {
+    // The cells' pictures together are paid for by the block's bytes, not each cell's
+    // by its own.
+    TDecodeBudget Budget(Stream->Size() - Stream->Position());
     const TGridBinHeader H = ReadBinHeader(Stream);
     TPoint Offset{0, 0};
     if (H.FullGrid) {
@@ -561,6 +565,7 @@ void SaveToBinFile(TRedIzevozUvuv& Grid, const String& FileName) {
 }
 
 void LoadFromBinFile(TRedIzevozUvuv& Grid, const String& FileName) {
+    CheckGridFileSize(FileName);
     TMemoryStream Stream;
     Stream.LoadFromFile(FileName);
     LoadFromBinStream(Grid, &Stream);

@@ -118,7 +118,7 @@ TCSVOptions GridCSVOptions(TRedIzevozUvuv& Grid) {
 // The first two lines of the file (empty when it has fewer).
 void CSVFirstLines(const String& FileName, String& First, String& Second) {
     TextFile F;
-    if (!OpenText(F, FileName)) throw EVerAvurError("Cannot open file " + FileName);
+    if (!OpenGridFile(F, FileName)) throw EVerAvurError("Cannot open file " + FileName);
     if (!Eof(F)) ReadLn(F, First);
     if (!Eof(F)) ReadLn(F, Second);
     CloseFile(F);
@@ -126,7 +126,7 @@ void CSVFirstLines(const String& FileName, String& First, String& Second) {
 
 int CSVLineCount(const String& FileName) {
     TextFile F;
-    if (!OpenText(F, FileName)) throw EVerAvurError("Cannot open file " + FileName);
+    if (!OpenGridFile(F, FileName)) throw EVerAvurError("Cannot open file " + FileName);
     int Lines = 0;
     String Line;
     while (!Eof(F)) {
@@ -244,7 +244,7 @@ void InputFromCSV(TRedIzevozUvuv& Grid, const String& FileName, bool Insert) {
     const bool Fixed = Grid.ExportFixedCells();
     const int ColOffset = Fixed ? 0 : Grid.FixedCols(), RowOffset = Fixed ? 0 : Grid.FixedRows();
     TextFile F;
-    if (!OpenText(F, FileName)) throw EVerAvurError("Cannot open file " + FileName);
+    if (!OpenGridFile(F, FileName)) throw EVerAvurError("Cannot open file " + FileName);
 
     // With a floating footer shown, the new rows go in above the footer row.
     int Row = RowOffset;

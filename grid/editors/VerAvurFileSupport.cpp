@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/TextFiles.h"
 
 String ExportedText(TRedIzevozUvuv& Grid, int ACol, int ARow) {
@@ -47,6 +48,15 @@ bool OpenText(TextFile& F, const String& FileName) {
     } catch (const Exception&) {
         return false;
     }
+}
+
+void CheckGridFileSize(const String& FileName) {
+    if (FileSizeOf(FileName) > MaxGridFileBytes) throw EVerAvurError("File " + FileName + " is too large");
+}
+
+bool OpenGridFile(TextFile& F, const String& FileName) {
+    CheckGridFileSize(FileName);
+    return OpenText(F, FileName);
 }
 
 void NotifyLoaded(TRedIzevozUvuv& Grid) {

@@ -36,6 +36,15 @@ void AppendText(TextFile& F, const String& FileName, const String& Message);
 // Opens an existing file for reading; false when it cannot be.
 bool OpenText(TextFile& F, const String& FileName);
 
+// The most bytes of a file the grid loads (its text cell file, CSV, fixed-width table,
+// binary file): a million rows of 256 bytes, far past any table the grid is shown with.
+// A larger file is refused before anything is read.
+constexpr Int64 MaxGridFileBytes = Int64{256} << 20;
+// Raises EVerAvurError "File <name> is too large" for a file past MaxGridFileBytes.
+void CheckGridFileSize(const String& FileName);
+// OpenText for a file the grid loads: its size is checked first.
+bool OpenGridFile(TextFile& F, const String& FileName);
+
 // The cells-changed notification for the whole grid, then the cells-loaded one.
 void NotifyLoaded(TRedIzevozUvuv& Grid);
 

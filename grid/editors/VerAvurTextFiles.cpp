@@ -179,7 +179,7 @@ void SaveToFile(TRedIzevozUvuv& Grid, const String& FileName) {
 
 void LoadFromFile(TRedIzevozUvuv& Grid, const String& FileName) {
     TextFile F;
-    if (!OpenText(F, FileName)) RaiseGridError("Cannot open file " + FileName);
+    if (!OpenGridFile(F, FileName)) RaiseGridError("Cannot open file " + FileName);
     const bool Fixed = Grid.ExportFixedCells();
     const int ColOffset = Fixed ? 0 : Grid.FixedCols(), RowOffset = Fixed ? 0 : Grid.FixedRows();
     String Line;

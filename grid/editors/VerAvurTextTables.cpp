@@ -251,6 +251,7 @@ void SaveToFixed(TRedIzevozUvuv& Grid, const String& FileName, TIntList* Widths)
 }
 
 void LoadFromFixed(TRedIzevozUvuv& Grid, const String& FileName, TIntList* Positions) {
+    CheckGridFileSize(FileName);
     TextFile F;
     AssignFile(F, FileName);
     try {

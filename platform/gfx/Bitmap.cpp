@@ -280,15 +280,22 @@ void TBitmap::Mask(TColor ATransparentColor) {
     SyncSurface();
     for (auto& p : FHandle->Pixels.Pixels) p = (p & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0xFF000000u;
     FRowsCurrent = false;
-    SetPixelFormat(pf1bit);
+    // Black and white already: the monochrome depth holds the pixels as they are, so they
+    // need no conversion.
+    if (FPixelFormat != pf1bit) {
+        FPixelFormat = pf1bit;
+        FHandle->BitsPerPixel = 1;
+        FHandle->Palette = StandardPalette(1);
+    }
     FreeMask();
     Changed(this);
 }
 
-void TBitmap::LoadFromImage(const TCodecImage& Image) {
-    NewHandle(static_cast<TBitmapObject*>(CreateDIBitmapFromImage(Image)));
-    FPixelFormat = FormatOfBits(Image.BitsPerPixel);
-    if (FPixelFormat <= pf8bit && FHandle->Palette.empty()) FHandle->Palette = StandardPalette(Image.BitsPerPixel);
+void TBitmap::LoadFromImage(TCodecImage Image) {
+    const int bits = Image.BitsPerPixel;
+    NewHandle(static_cast<TBitmapObject*>(CreateDIBitmapFromImage(std::move(Image))));
+    FPixelFormat = FormatOfBits(bits);
+    if (FPixelFormat <= pf8bit && FHandle->Palette.empty()) FHandle->Palette = StandardPalette(bits);
     Changed(this);
 }
 
@@ -324,7 +331,7 @@ void TBitmap::Assign(TPersistent* Source) {
     if (auto* other = dynamic_cast<TBitmap*>(Source)) {
         if (other == this) return;
         TCodecImage image = other->Image();
-        NewHandle(other->Empty() ? nullptr : static_cast<TBitmapObject*>(CreateDIBitmapFromImage(image)));
+        NewHandle(other->Empty() ? nullptr : static_cast<TBitmapObject*>(CreateDIBitmapFromImage(std::move(image))));
         if (FHandle) FHandle->BitsPerPixel = other->FHandle->BitsPerPixel;
         FPixelFormat = other->FPixelFormat;
         FTransparentColor = other->FTransparentColor;
@@ -348,6 +355,19 @@ void TBitmap::Assign(TPersistent* Source) {
         return;
     }
     TGraphic::Assign(Source);
+}
+
+void TBitmap::TakeOver(TBitmap* Source) {
+    if (Source == nullptr || Source == this) return;
+    Source->FreeMask();
+    NewHandle(static_cast<TBitmapObject*>(Source->ReleaseHandle()));
+    FPixelFormat = Source->FPixelFormat;
+    FTransparentColor = Source->FTransparentColor;
+    FTransparentMode = Source->FTransparentMode;
+    FTransparent = Source->FTransparent;
+    FPalette = Source->FPalette;
+    Source->FPixelFormat = pfDevice;
+    Changed(this);
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {

@@ -21,6 +21,9 @@ public:
     ~TBitmap() override;
 
     void Assign(TPersistent* Source) override;
+    // Takes Source's picture and settings, as Assign copies them, and leaves Source
+    // empty: the pixels move instead of being copied.
+    void TakeOver(TBitmap* Source);
 
     bool Empty() const override;
     int Width() const override;
@@ -67,8 +70,9 @@ public:
     // null Instance means the system's own pictures.
     void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
     void LoadFromResourceID(HINSTANCE Instance, int ResID);
-    // Takes the picture and depth of a decoded image.
-    void LoadFromImage(const TCodecImage& Image);
+    // Takes the picture and depth of a decoded image (its pixels themselves when it is
+    // passed as a temporary or moved: a decoded picture is never held twice).
+    void LoadFromImage(TCodecImage Image);
     // The picture at the bitmap's depth, as a codec writes it.
     TCodecImage Image();
 

@@ -81,10 +81,10 @@ HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height) {
     return CreateBitmap(Width, Height, 1, mono ? 1 : 32, nullptr);
 }
 
-HBITMAP CreateDIBitmapFromImage(const TCodecImage& Image) {
-    auto* b = new TBitmapObject(Image.Width(), Image.Height(), Image.BitsPerPixel);
-    b->Pixels = Image.Pixels;
-    b->Palette = Image.Palette;
+HBITMAP CreateDIBitmapFromImage(TCodecImage Image) {
+    auto* b = new TBitmapObject(0, 0, Image.BitsPerPixel);
+    b->Pixels = std::move(Image.Pixels);
+    b->Palette = std::move(Image.Palette);
     return b;
 }
 

@@ -53,8 +53,9 @@ HBITMAP CreateBitmap(int Width, int Height, unsigned Planes, unsigned BitsPerPix
 // A bitmap like the device context's: monochrome for a memory context that holds its
 // one-pixel default bitmap, true colour otherwise.
 HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height);
-// A bitmap of packed rows (the info header's depth and palette).
-HBITMAP CreateDIBitmapFromImage(const TCodecImage& Image);
+// A bitmap of the image's pixels, depth and palette (taken over, not copied, from an
+// image passed as a temporary or moved).
+HBITMAP CreateDIBitmapFromImage(TCodecImage Image);
 
 // With Bits null and biBitCount 0, fills in the header (size, depth) and returns 1.
 // Otherwise copies Lines rows from scan line Start (counted from the bottom for a

@@ -104,6 +104,12 @@ bool MakeStretch(HDC Dest, int X, int Y, int W, int H, HDC Src, int XSrc, int YS
 
 std::uint32_t Channel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
+// A pixel of straight alpha with its colours multiplied by its alpha, as blending takes them.
+std::uint32_t Premultiplied(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    return (a << 24) | ((Channel(p, 16) * a / 255) << 16) | ((Channel(p, 8) * a / 255) << 8) | (Channel(p, 0) * a / 255);
+}
+
 // The source colour for a destination pixel under the stretch mode.
 bool SourceAt(const TPixelSurface& src, const Stretch& st, int x, int y, int mode, std::uint32_t& out) {
     int sx, nx, sy, ny;
@@ -336,8 +342,13 @@ BOOL TransparentBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int 
     return 1;
 }
 
-BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, int WidthSrc,
-                int HeightSrc, BLENDFUNCTION Blend) {
+namespace {
+
+// AlphaBlend's work. Straight: the source's colours are not yet multiplied by their alpha
+// (a picture file's are not), and each is multiplied as it is taken, so no premultiplied
+// copy of a whole picture is made to draw it.
+BOOL BlendOnto(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, int WidthSrc,
+               int HeightSrc, BLENDFUNCTION Blend, bool Straight) {
     if (!Dest || !Src || !Dest->Surface() || !Src->Surface() || Blend.BlendOp != AC_SRC_OVER) return 0;
     if (Width < 0 || Height < 0 || WidthSrc < 0 || HeightSrc < 0) return 0;
     // The source rectangle must lie within the source surface.
@@ -361,6 +372,7 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
     ForEachClipped(Dest, st.Dst, [&](int x, int y) {
         std::uint32_t s;
         if (!SourceAt(*from, st, x, y, COLORONCOLOR, s)) return;
+        if (Straight) s = Premultiplied(s);
         std::uint32_t d = dst.At(x, y);
         // Source colours are scaled by the constant alpha; with per-pixel alpha they
         // are already premultiplied and the destination keeps (1 - alpha) of itself.
@@ -374,6 +386,13 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
         dst.At(x, y) = out;
     });
     return 1;
+}
+
+}  // namespace
+
+BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, int WidthSrc,
+                int HeightSrc, BLENDFUNCTION Blend) {
+    return BlendOnto(Dest, X, Y, Width, Height, Src, XSrc, YSrc, WidthSrc, HeightSrc, Blend, false);
 }
 
 void MultiplyPicture(HDC DC, int Left, int Top, const TPixelSurface& Picture) {
@@ -478,16 +497,28 @@ BOOL GradientFill(HDC DC, const TRIVERTEX* Vertices, DWORD VertexCount, const vo
     return 0;
 }
 
-void BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture) {
-    TPixelSurface source = Picture;
-    for (auto& p : source.Pixels) {
-        const std::uint32_t a = p >> 24;
-        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-            ((p & 0xFF) * a / 255);
-    }
-    HDC src = CreateSurfaceDC(&source);
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture) {
+    return BlendStraightAlpha(DC, Dest, Picture, TRect{0, 0, Picture.Width, Picture.Height});
+}
+
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture, const TRect& Source) {
     BLENDFUNCTION blend;
     blend.AlphaFormat = AC_SRC_ALPHA;
-    AlphaBlend(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, source.Width, source.Height, blend);
+    // A recording keeps what it is given, premultiplied as every blend's source is.
+    if (RecorderOf(DC)) {
+        TPixelSurface source(Source.Width(), Source.Height(), 0);
+        for (int y = 0; y < source.Height; ++y)
+            for (int x = 0; x < source.Width; ++x) source.At(x, y) = Premultiplied(Picture.At(Source.Left + x, Source.Top + y));
+        HDC src = CreateSurfaceDC(&source);
+        const BOOL ok = AlphaBlend(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, source.Width,
+                                   source.Height, blend);
+        DeleteDC(src);
+        return ok;
+    }
+    // The picture is only read.
+    HDC src = CreateSurfaceDC(const_cast<TPixelSurface*>(&Picture));
+    const BOOL ok = BlendOnto(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, Source.Left, Source.Top,
+                              Source.Width(), Source.Height(), blend, true);
     DeleteDC(src);
+    return ok;
 }

@@ -36,8 +36,11 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc
 
 struct TPixelSurface;
 // Draws a picture whose pixels carry straight (not premultiplied) alpha, stretched to
-// Dest, blended over what the device context holds.
-void BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
+// Dest, blended over what the device context holds. Nothing is copied to do so (but for
+// a recording context, which keeps its own premultiplied copy). AlphaBlend's answer.
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture);
+// The same for the part Source of the picture.
+BOOL BlendStraightAlpha(HDC DC, const TRect& Dest, const TPixelSurface& Picture, const TRect& Source);
 
 // Multiplies the pixels of the device context's rectangle at (Left, Top) of the
 // picture's size (inside the clip) by the picture's, colour by colour: d x p / 255,

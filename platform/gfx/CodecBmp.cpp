@@ -216,6 +216,7 @@ TCodecImage ReadDibPixels(TByteReader& R, const TDibHeader& H) {
     CheckImageSize(H.Width, H.Height, SInvalidBitmap);
     if (H.Compression == BI_RLE4 || H.Compression == BI_RLE8)
         CheckPictureClaim(std::int64_t{H.Width} * H.Height, R.Remaining(), RlePixelsPerByte, SInvalidBitmap);
+    SpendPictureBudget(std::int64_t{H.Width} * H.Height, SInvalidBitmap);
     TCodecImage Image;
     Image.Pixels.Resize(H.Width, H.Height, 0xFF000000u);
     Image.TopDown = H.TopDown;

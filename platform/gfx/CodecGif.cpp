@@ -148,9 +148,11 @@ TGifImage DecodeGif(const std::uint8_t* Data, std::size_t Size) {
         storedPixels += screenPixels;
         if (storedPixels > MaxBitmapPixels) RaiseOutOfResources();
         CheckPictureClaim(storedPixels, Size, LzwPixelsPerByte);
+        SpendPictureBudget(screenPixels);
     };
     if (2 * screenPixels > MaxBitmapPixels) RaiseOutOfResources();
     CheckPictureClaim(2 * screenPixels, Size, LzwPixelsPerByte);
+    SpendPictureBudget(screenPixels);
     std::int64_t decodedPixels = 0;
     TPixelSurface screen(gif.Width, gif.Height, 0);
     TPixelSurface beforeFrame;

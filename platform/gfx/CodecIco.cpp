@@ -9,14 +9,16 @@ constexpr std::size_t EntryBytes = 16;
 
 // The pixels the images of one file claim together. Entries may share their bytes, so
 // each image's own check does not bound the file: before an image is decoded, its size
-// from its header joins what the images before it claimed, against the whole file.
+// from its header joins what the images before it claimed, against the whole file. An
+// icon's image is held twice once loaded (the file's image, kept for saving it, and the
+// icon that is drawn), so each counts twice.
 struct TIcoClaim {
     std::size_t FileBytes;
     std::int64_t Pixels = 0;
     void Add(std::int64_t Width, std::int64_t Height) {
         if (Width <= 0 || Height <= 0) return;   // the image's own reader refuses it
-        Pixels += Width * Height;
-        CheckPictureClaim(Pixels, FileBytes, AnyCodingPixelsPerByte);
+        Pixels += 2 * Width * Height;
+        if (Pixels > PictureClaimLimit(FileBytes, AnyCodingPixelsPerByte)) RaiseInvalidGraphic();
     }
 };
 

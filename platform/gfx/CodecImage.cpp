@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
@@ -28,10 +29,21 @@ void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t Pixe
     if (Pixels > PictureClaimLimit(Bytes, PixelsPerByte)) RaiseInvalidGraphic(Text);
 }
 
-TBytes ReadFileBytes(const String& FileName) {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    TBytes data(static_cast<std::size_t>(file.Size()));
-    file.ReadBuffer(data.data(), static_cast<Int64>(data.size()));
+bool PictureBudgetAllows(std::int64_t Pixels) {
+    TDecodeSpending state;
+    return !SpendDecodeBudget(Pixels, state) ||
+           state.Spent <= PictureClaimLimit(static_cast<std::size_t>(state.SourceBytes), AnyCodingPixelsPerByte);
+}
+
+void SpendPictureBudget(std::int64_t Pixels, const char* Text) {
+    if (!PictureBudgetAllows(Pixels)) RaiseInvalidGraphic(Text);
+}
+
+TBytes ReadPictureFile(const String& FileName) {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite | fmRegularOnly);
+    if (stream.Size() > MaxPictureFileBytes) RaiseInvalidGraphic();
+    TBytes data(static_cast<std::size_t>(stream.Size()));
+    stream.ReadBuffer(data.data(), static_cast<Int64>(data.size()));
     return data;
 }
 

@@ -51,6 +51,12 @@ constexpr std::int64_t AnyCodingPixelsPerByte = MaxBitmapPixels;  // a coding wi
 std::int64_t PictureClaimLimit(std::size_t Bytes, std::int64_t PixelsPerByte);
 void CheckPictureClaim(std::int64_t Pixels, std::size_t Bytes, std::int64_t PixelsPerByte,
                        const char* Text = SInvalidGraphic);
+// Counts Pixels, a picture about to be made, against the file being read when a decode
+// budget is open (DecodeBudget.h): the pictures of one file together claim no more than
+// one picture of the file's size could. False when they would; true with no budget open.
+bool PictureBudgetAllows(std::int64_t Pixels);
+// The same, raising Text when the budget does not allow them.
+void SpendPictureBudget(std::int64_t Pixels, const char* Text = SInvalidGraphic);
 
 // Reads little-endian fields from a block of bytes; any read past its end raises
 // EInvalidGraphic with the reader's error text, so a truncated file never reads
@@ -121,7 +127,14 @@ private:
     TBytes& FOut;
 };
 
-// Whole files as bytes, through the library's file streams (its name rules and error
-// texts: EFOpenError, EFCreateError, EReadError, EWriteError).
-TBytes ReadFileBytes(const String& FileName);
+// The most bytes of a picture file read whole: far more than any picture a cell, a page
+// or a window shows, and a bound on what one name can make the program read.
+constexpr Int64 MaxPictureFileBytes = Int64{64} << 20;
+// The bytes of the picture file FileName. Only a regular file is opened (a pipe, a
+// device or a folder raises EFOpenError at once, without waiting for a writer), and
+// its size is checked before anything is read: past MaxPictureFileBytes it raises
+// EInvalidGraphic.
+TBytes ReadPictureFile(const String& FileName);
+// A whole file written from bytes, through a replacement of the file (its error texts:
+// EFCreateError, EWriteError).
 void WriteFileBytes(const String& FileName, const TBytes& Data);

@@ -56,7 +56,8 @@ bool Decode(const std::uint8_t* Data, std::size_t Size, TCodecImage* Image, bool
     // pixel it may claim. Scans past any real encoder's count are a file made to keep
     // the decoder busy.
     const std::int64_t claim = PictureClaimLimit(Size, AnyCodingPixelsPerByte);
-    if (std::int64_t{info.image_width} * info.image_height > claim) {
+    const std::int64_t pixels = std::int64_t{info.image_width} * info.image_height;
+    if (pixels > claim || !PictureBudgetAllows(pixels)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

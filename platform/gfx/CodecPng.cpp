@@ -30,6 +30,7 @@ TCodecImage DecodePng(const std::uint8_t* Data, std::size_t Size) {
     if (!png_image_begin_read_from_memory(&png.Image, Data, Size)) RaiseInvalidGraphic();
     CheckImageSize(png.Image.width, png.Image.height);
     CheckPictureClaim(std::int64_t{png.Image.width} * png.Image.height, Size, DeflatePixelsPerByte);
+    SpendPictureBudget(std::int64_t{png.Image.width} * png.Image.height);
     const bool alpha = (png.Image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     png.Image.format = PNG_FORMAT_BGRA;   // one little-endian 0xAARRGGBB word a pixel
 
@@ -77,6 +78,6 @@ void SaveSurfaceToPNG(const TPixelSurface& Surface, const String& FileName) {
 }
 
 TPixelSurface LoadSurfaceFromPNG(const String& FileName) {
-    TBytes data = ReadFileBytes(FileName);
+    TBytes data = ReadPictureFile(FileName);
     return DecodePng(data.data(), data.size()).Pixels;
 }

@@ -27,7 +27,8 @@ void TGraphic::Changed(TObject*) {
 }
 
 void TGraphic::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    const TBytes data = ReadPictureFile(FileName);
+    TBytesReadStream stream(data.data(), static_cast<Int64>(data.size()));
     LoadFromStream(&stream);
 }
 
@@ -42,12 +43,6 @@ TBytes ReadRestOfStream(TStream* Stream) {
     TBytes data(static_cast<std::size_t>(left > 0 ? left : 0));
     if (!data.empty()) Stream->ReadBuffer(data.data(), static_cast<Int64>(data.size()));
     return data;
-}
-
-TBytes ReadPictureFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite | fmRegularOnly);
-    if (stream.Size() > MaxPictureFileBytes) RaiseInvalidGraphic();
-    return ReadRestOfStream(&stream);
 }
 
 // TCanvas's picture drawing lives with the pictures.

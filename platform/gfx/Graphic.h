@@ -46,12 +46,3 @@ protected:
 // The rest of a stream from its position, as bytes.
 TBytes ReadRestOfStream(TStream* Stream);
 
-// The most bytes of a picture file read whole by a name met in text (a picture tag's
-// source): far more than any picture a cell or page shows, and a bound on what one
-// name can make the program read.
-constexpr Int64 MaxPictureFileBytes = Int64{64} << 20;
-// The bytes of the picture file FileName. Only a regular file is opened (a pipe, a
-// device or a folder raises EFOpenError at once, without waiting for a writer), and
-// its size is checked before anything is read: past MaxPictureFileBytes it raises
-// EInvalidGraphic.
-TBytes ReadPictureFile(const String& FileName);

@@ -102,27 +102,16 @@ BOOL DrawIconEx(HDC DC, int X, int Y, HICON Icon, int Width, int Height, unsigne
         FillRect(DC, &r, FlickerFree);
     }
     if ((Flags & DI_NORMAL) == 0) Flags |= DI_NORMAL;
-    // What is drawn: the mask (black where the icon shows, white elsewhere), the colours
-    // as they are, or the colours where the icon shows - premultiplied for blending.
+    // The icon's colours where it shows: its pixels carry straight alpha.
+    if ((Flags & DI_NORMAL) == DI_NORMAL) return BlendStraightAlpha(DC, Bounds(X, Y, Width, Height), img);
+    // The mask (black where the icon shows, white elsewhere), or the colours as they are.
     TPixelSurface source(img.Width, img.Height, 0);
     for (std::size_t i = 0; i < img.Pixels.size(); ++i) {
         const std::uint32_t p = img.Pixels[i], a = p >> 24;
-        if ((Flags & DI_NORMAL) == DI_MASK) source.Pixels[i] = a ? 0xFF000000u : 0xFFFFFFFFu;
-        else if ((Flags & DI_NORMAL) == DI_IMAGE) source.Pixels[i] = p | 0xFF000000u;
-        else {
-            const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
-            source.Pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        source.Pixels[i] = (Flags & DI_NORMAL) == DI_MASK ? (a ? 0xFF000000u : 0xFFFFFFFFu) : p | 0xFF000000u;
     }
     HDC src = CreateSurfaceDC(&source);
-    BOOL ok;
-    if ((Flags & DI_NORMAL) == DI_NORMAL) {
-        BLENDFUNCTION blend;
-        blend.AlphaFormat = AC_SRC_ALPHA;
-        ok = AlphaBlend(DC, X, Y, Width, Height, src, 0, 0, img.Width, img.Height, blend);
-    } else {
-        ok = StretchBlt(DC, X, Y, Width, Height, src, 0, 0, img.Width, img.Height, SRCCOPY);
-    }
+    const BOOL ok = StretchBlt(DC, X, Y, Width, Height, src, 0, 0, img.Width, img.Height, SRCCOPY);
     DeleteDC(src);
     return ok;
 }

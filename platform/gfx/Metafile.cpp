@@ -304,9 +304,40 @@ void TMetafile::SetDocument(TEmfDocument Document) {
     Changed(this);
 }
 
+namespace {
+
+// The pictures of a metafile's records are decoded each time it is drawn: together they
+// claim no more than one picture of the file's size could, so a few kilobytes of records
+// never stand for hundreds of megabytes or seconds of work a drawing.
+void CheckPictureClaims(const TEmfDocument& Document, std::size_t FileBytes) {
+    std::int64_t pixels = 0;
+    for (const TEmfRecord& record : Document.Records) {
+        TEmfCommand C;
+        try {
+            C = DecodeEmfCommand(record);
+        } catch (const Exception&) {
+            continue;   // left out when drawn
+        }
+        if (C.Dib.empty()) continue;
+        try {
+            TByteReader R(C.Dib.data(), C.Dib.size());
+            const TDibHeader H = ReadDibHeader(R);
+            pixels += std::int64_t{H.Width} * H.Height;
+        } catch (const Exception&) {
+            continue;
+        }
+        if (pixels > PictureClaimLimit(FileBytes, AnyCodingPixelsPerByte)) RaiseInvalidGraphic();
+    }
+    SpendPictureBudget(pixels);
+}
+
+}  // namespace
+
 void TMetafile::LoadFromStream(TStream* Stream) {
     TBytes data = ReadRestOfStream(Stream);
-    SetDocument(ReadEmf(data.data(), data.size()));
+    TEmfDocument document = ReadEmf(data.data(), data.size());
+    CheckPictureClaims(document, data.size());
+    SetDocument(std::move(document));
 }
 
 void TMetafile::SaveToStream(TStream* Stream) {

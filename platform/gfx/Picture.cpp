@@ -154,13 +154,12 @@ TMetafile* TPicture::Metafile() {
     return static_cast<TMetafile*>(FGraphic.get());
 }
 
-void TPicture::LoadFromStream(TStream* Stream) {
-    TBytes data = ReadRestOfStream(Stream);
-    std::unique_ptr<TGraphic> graphic = GraphicForContent(data.data(), data.size());
-    TMemoryStream memory;
-    if (!data.empty()) memory.WriteBuffer(data.data(), static_cast<Int64>(data.size()));
-    memory.SetPosition(0);
-    graphic->LoadFromStream(&memory);
+void TPicture::LoadFromStream(TStream* Stream) { LoadFromBytes(ReadRestOfStream(Stream)); }
+
+void TPicture::LoadFromBytes(const TBytes& Data) {
+    std::unique_ptr<TGraphic> graphic = GraphicForContent(Data.data(), Data.size());
+    TBytesReadStream stream(Data.data(), static_cast<Int64>(Data.size()));
+    graphic->LoadFromStream(&stream);
     Take(std::move(graphic));
 }
 
@@ -187,10 +186,7 @@ void TPicture::DefineProperties(TFiler* Filer) {
         FGraphic != nullptr && !FGraphic->Empty());
 }
 
-void TPicture::LoadFromFile(const String& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(&stream);
-}
+void TPicture::LoadFromFile(const String& FileName) { LoadFromBytes(ReadPictureFile(FileName)); }
 
 void TPicture::SaveToStream(TStream* Stream) {
     if (FGraphic) FGraphic->SaveToStream(Stream);

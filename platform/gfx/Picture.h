@@ -81,6 +81,7 @@ public:
     int Width() const { return FGraphic ? FGraphic->Width() : 0; }
     int Height() const { return FGraphic ? FGraphic->Height() : 0; }
 
+    // A regular file of a picture's size (ReadPictureFile), read once.
     void LoadFromFile(const String& FileName);
     void SaveToFile(const String& FileName);
     void LoadFromStream(TStream* Stream);
@@ -94,6 +95,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    void LoadFromBytes(const TBytes& Data);
     void Take(std::unique_ptr<TGraphic> Graphic);
     void Changed();
     std::unique_ptr<TGraphic> FGraphic;

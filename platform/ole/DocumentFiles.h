@@ -8,6 +8,9 @@
 
 #include "platform/rtl/Types.h"
 
+// The most bytes of an office document read whole (a workbook the grid loads): far past
+// a sheet of the grid's million rows. A larger file is refused before anything is read.
+constexpr Int64 MaxDocumentFileBytes = Int64{256} << 20;
 std::string ReadDocumentFile(const String& FileName);
 void WriteDocumentFile(const String& FileName, const std::string& Bytes);
 // The same for a writer that makes the file itself: Write gets the path of a fresh file

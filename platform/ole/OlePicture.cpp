@@ -60,6 +60,10 @@ public:
         if (Cx < 0) { X += Cx; Cx = -Cx; mirror = !mirror; }
         if (Cy < 0) { Y += Cy; Cy = -Cy; flip = !flip; }
         if (right <= left || bottom <= top) return S_OK;
+        if (!mirror && !flip) {
+            BlendStraightAlpha(DC, TRect{X, Y, X + Cx, Y + Cy}, FPixels, TRect{left, top, right, bottom});
+            return S_OK;
+        }
         TPixelSurface part(right - left, bottom - top);
         for (int y = 0; y < part.Height; ++y)
             for (int x = 0; x < part.Width; ++x)
@@ -105,11 +109,13 @@ bool ReadAll(IStream* Stream, std::int32_t Size, std::vector<std::uint8_t>& Data
 TPixelSurface FirstGifImage(const std::vector<std::uint8_t>& Data) {
     TGifImage gif = DecodeGif(Data.data(), Data.size());
     if (gif.Frames.empty()) throw std::runtime_error("no image");
-    const TGifFrame& first = gif.Frames.front();
-    const TPixelSurface& screen = first.Image;
+    gif.Frames.resize(1);   // the later frames' screens go before the image is cut out
+    TGifFrame& first = gif.Frames.front();
+    TPixelSurface& screen = first.Image;
     const int left = std::clamp(first.Left, 0, screen.Width), top = std::clamp(first.Top, 0, screen.Height);
     const int right = std::clamp(first.Left + first.Width, left, screen.Width);
     const int bottom = std::clamp(first.Top + first.Height, top, screen.Height);
+    if (left == 0 && top == 0 && right == screen.Width && bottom == screen.Height) return std::move(screen);
     TPixelSurface image(right - left, bottom - top, 0);
     for (int y = 0; y < image.Height; ++y)
         std::copy_n(screen.Row(top + y) + left, image.Width, image.Row(y));

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,9 @@ mode_t ModeFor(const std::string& Target) {
 }
 
 // Whether Rest, what follows "~" in a temporary's name, is "<pid>.XXXXXX" of a process
-// that no longer runs. A process that runs, or that this one may not see, keeps its file.
+// that no longer runs here. A process that runs, or that this one may not see, keeps its
+// file. A process of another PID namespace (a sandbox sharing the folder) is not seen at
+// all, so this alone never proves a save ended: the lock does (TakeIfUnheld).
 bool OfEndedProcess(const std::string& Rest) {
     char* end = nullptr;
     errno = 0;
@@ -61,6 +64,25 @@ bool OfEndedProcess(const std::string& Rest) {
     if (errno != 0 || pid <= 0 || pid > INT_MAX || end == Rest.c_str() || *end != '.' || std::strlen(end + 1) != 6)
         return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary at Path when it is a plain file of this user that no save holds:
+// a writer keeps a shared lock on its temporary from the moment it makes it until it is
+// in place (shared, so that whoever opens the file in the moment it takes the file's
+// place reads it as usual), and locks reach across PID namespaces. The exclusive lock
+// taken here is held while the name goes, so a writer that locks its new temporary just
+// after finds it gone and makes another.
+bool TakeIfUnheld(const std::string& Path) {
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat held {}, named {};
+    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         // still the file of that name, not one put there meanwhile
+                         ::lstat(Path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+                         named.st_ino == held.st_ino && ::unlink(Path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 // Removes from Folder each entry whose name Stale finds a temporary of an ended save; the
@@ -73,13 +95,38 @@ int RemoveStaleIn(const std::string& Folder, Pred Stale) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name.size() < 2 || name[0] != '.' || !Stale(name)) continue;
-        const std::string path = Folder + name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlink(path.c_str()) == 0) ++removed;
+        if (TakeIfUnheld(Folder + name)) ++removed;
     }
     ::closedir(dir);
     return removed;
+}
+
+// Makes the temporary beside Target and takes its lock; -1 with errno on failure. A sweep
+// of another program may take a temporary in the moment between its making and its
+// locking: then the one locked is no longer in the folder, and another is made.
+int MakeLockedTemporary(const std::string& Target, std::string& Name) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        Name = FolderOf(Target) + TemporaryPrefix(Target) + std::to_string(::getpid()) + ".XXXXXX";
+        const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st {};
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+// Whether the temporary behind Handle has gone from its folder (something removed it).
+bool Vanished(int Handle) {
+    struct stat st {};
+    return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
+}
+
+bool FolderExists(const std::string& Target) {
+    const std::string folder = FolderOf(Target);
+    struct stat st {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool EndsWithNoCase(const std::string& Text, const char* Tail) {
@@ -115,11 +162,11 @@ TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), 
     FTarget = ResolvedTarget(NativeFileName(FileName));
     // What an earlier save of the file left when its program was killed goes first.
     if (!FileName.empty()) RemoveStaleFileReplacements(FileName);
-    std::string name = FolderOf(FTarget) + TemporaryPrefix(FTarget) + std::to_string(::getpid()) + ".XXXXXX";
     // A folder in the file's place can never be replaced: refused before anything is written.
     struct stat st {};
     const bool folder = ::stat(FTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    FHandle = FileName.empty() || folder ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
+    std::string name;
+    FHandle = FileName.empty() || folder ? -1 : MakeLockedTemporary(FTarget, name);
     if (FHandle < 0) {
         const int error = FileName.empty() ? ENOENT : folder ? EISDIR : errno;
         errno = error;
@@ -138,17 +185,24 @@ int TFileReplacement::Write(const void* Buffer, int Count) {
 }
 
 void TFileReplacement::Fail(int Errno) {
+    // A temporary that left its folder while it was written was taken by someone else; the
+    // folder itself may well be there.
+    const bool vanished = FHandle >= 0 && Vanished(FHandle) && FolderExists(FTarget);
     Discard();
     errno = Errno;  // for callers that report the system's number
-    throw EWriteError("Ошибка записи файла '" + FFileName + "': " + FileErrorText(Errno));
+    throw EWriteError("Ошибка записи файла '" + FFileName + "': " +
+                      (vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
 }
 
 void TFileReplacement::Commit() {
     if (FHandle < 0) Fail(EBADF);
+    if (Vanished(FHandle)) Fail(ENOENT);
     if (::fchmod(FHandle, ModeFor(FTarget)) != 0 || ::fsync(FHandle) != 0) Fail(errno);
-    const int handle = FHandle;
+    // The temporary stays locked until it has its place: the lock is what tells a sweep
+    // that the save is under way.
+    if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    ::close(FHandle);   // its data reached the disk with fsync
     FHandle = -1;
-    if (::close(handle) != 0 || ::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
     FTemporary.clear();
     // The rename itself reaches the disk with its folder.
     const std::string folder = FolderOf(FTarget);
@@ -160,9 +214,11 @@ void TFileReplacement::Commit() {
 }
 
 void TFileReplacement::Discard() {
+    // Removed while still locked, and only while it is in its folder: a name that has lost
+    // its file is not this save's to remove.
+    if (FHandle >= 0 && !Vanished(FHandle)) ::unlink(FTemporary.c_str());
     if (FHandle >= 0) ::close(FHandle);
     FHandle = -1;
-    if (!FTemporary.empty()) ::unlink(FTemporary.c_str());
     FTemporary.clear();
 }
 

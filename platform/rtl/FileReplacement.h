@@ -2,7 +2,9 @@
 // Saving a file without ever losing the old one: everything is written to a temporary
 // file beside it, flushed to the disk, and only then renamed over the old file in one
 // step. A failure at any point (a full disk, a killed program) leaves the old file as it
-// was; a temporary left by a program that died is removed by the next one.
+// was; a temporary left by a program that died is removed by the next one. The writer
+// holds a lock on its temporary for as long as it writes, so no other copy of the
+// program, wherever it runs, takes a save that is under way.
 #include <initializer_list>
 
 #include "platform/rtl/Streams.h"
@@ -14,7 +16,8 @@ String FileErrorText(int Errno);
 // A stream whose bytes replace the file FileName when Commit is called. Until then the
 // old file (if any) is untouched; destroyed uncommitted, the stream removes its
 // temporary. Opening fails with EFCreateError, writing and Commit with EWriteError, each
-// naming the file and the system's reason in the program's language.
+// naming the file and the system's reason in the program's language (or that the
+// temporary vanished from the folder while it was written).
 class TFileReplacement : public THandleStream {
 public:
     explicit TFileReplacement(const String& FileName);
@@ -42,7 +45,8 @@ private:
 void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size);
 
 // Removes the temporaries of FileName that a save of a program no longer running left
-// behind; saves still under way in a running program are left alone. The number removed.
+// behind: only plain files of this user that no save holds locked, and none whose
+// program still runs here. The number removed.
 // Every replacement does so for its own file before it starts.
 int RemoveStaleFileReplacements(const String& FileName);
 // The same for every file in Folder whose name ends in one of Extensions (in any case):

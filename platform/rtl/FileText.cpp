@@ -18,16 +18,27 @@ TFileStamp TFileStamp::Of(const String& FileName) {
     return stamp;
 }
 
-String LoadFileText(const String& FileName) {
+const char* const SSettingsFileTooLarge = "Файл больше 1 МБ: он не прочитан как файл настроек и оставлен как есть";
+
+String LoadFileText(const String& FileName, Int64 MaxBytes, bool* TooLarge) {
+    if (TooLarge != nullptr) *TooLarge = false;
     String text;
     int fd = FileOpen(FileName, fmOpenRead | fmShareDenyNone | fmRegularOnly);
     if (fd < 0) return text;
+    struct stat st {};
+    bool large = ::fstat(fd, &st) != 0 || st.st_size > MaxBytes;
     char buf[8192];
     int n;
-    while ((n = FileRead(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    while (!large && (n = FileRead(fd, buf, sizeof buf)) > 0) {
+        text.append(buf, static_cast<size_t>(n));
+        large = Int64(text.size()) > MaxBytes;   // it grew while it was read
+    }
     FileClose(fd);
-    return text;
+    if (TooLarge != nullptr) *TooLarge = large;
+    return large ? String() : text;
 }
+
+bool SettingsFileTooLarge(const String& FileName) { return FileSizeOf(FileName) > MaxSettingsFileBytes; }
 
 bool SaveFileText(const String& FileName, const String& Text, String* Error) {
     try {

@@ -10,8 +10,18 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 
-// Reads a whole file; "" when it cannot be read or is no plain file.
-String LoadFileText(const String& FileName);
+// The most bytes of a settings file read whole (an INI file, a registry hive). The
+// program's own settings take some 20 KB; a file far past that is no settings file: it
+// is not read, its settings reading as their defaults, and it is not replaced.
+constexpr Int64 MaxSettingsFileBytes = Int64{1} << 20;
+// Why a settings file over the bound is not written: "Файл больше 1 МБ: ...".
+extern const char* const SSettingsFileTooLarge;
+
+// Reads a whole file of at most MaxBytes; "" when it cannot be read, is no plain file or
+// is larger, which is known before anything is read (TooLarge then tells so).
+String LoadFileText(const String& FileName, Int64 MaxBytes = MaxSettingsFileBytes, bool* TooLarge = nullptr);
+// Whether FileName holds more than a settings file may.
+bool SettingsFileTooLarge(const String& FileName);
 // Replaces a file's contents through a temporary beside it (FileReplacement.h), so a
 // failure never leaves half a file; false when the file could not be written, with the
 // reason in Error when given.

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/DecodeBudget.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
@@ -220,6 +222,9 @@ void TReader::ReadSignature() {
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
+    // What the component's properties decode (its pictures) is paid for by the stream's
+    // bytes, however many properties carry it; what the components do once loaded is not.
+    std::optional<TDecodeBudget> budget(std::in_place, FStream->Size() - FStream->Position());
     ReadSignature();
     const String className = ReadStr();
     std::unique_ptr<TComponent> made;
@@ -235,6 +240,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FRoot = Root;
     try {
         ReadComponentInto(Root);
+        budget.reset();
         for (const TFixup& f : FFixups) {
             TComponent* target = SameText(Root->Name(), f.Name) ? Root : Root->FindComponent(f.Name);
             if (target == nullptr && Root->Owner() != nullptr) target = Root->Owner()->FindComponent(f.Name);

@@ -177,6 +177,12 @@ bool FileExists(const String& FileName) {
     return StatName(FileName, st) && !S_ISDIR(st.st_mode);
 }
 
+Int64 FileSizeOf(const String& FileName) {
+    struct stat st {};
+    if (!StatName(FileName, st) || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<Int64>(st.st_size);
+}
+
 bool DirectoryExists(const String& Directory) {
     struct stat st {};
     return StatName(Directory, st) && S_ISDIR(st.st_mode);

@@ -38,6 +38,9 @@ Int64 FileSeek(int Handle, Int64 Offset, int Origin);      // new position, -1 o
 void FileClose(int Handle);
 
 bool FileExists(const String& FileName);
+// The size in bytes of the file, -1 when there is none (or it is a folder): for the
+// readers that bound what they read whole before they open it.
+Int64 FileSizeOf(const String& FileName);
 bool DirectoryExists(const String& Directory);
 bool CreateDir(const String& Dir);
 bool RemoveDir(const String& Dir);

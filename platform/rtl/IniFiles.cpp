@@ -124,8 +124,14 @@ public:
         Stamp = TFileStamp::Of(fileName);
     }
 
-    // False with the reason in Error when the file could not be written.
+    // False with the reason in Error when the file could not be written. A file too large
+    // to have been read is never replaced.
     bool Save(const String& fileName, String& Error) {
+        if (SettingsFileTooLarge(fileName)) {
+            Error = "Ошибка записи файла '" + fileName + "': " + SSettingsFileTooLarge;
+            Stamp = TFileStamp::Of(fileName);
+            return false;
+        }
         bool ok = SaveFileText(fileName, Render(), &Error);
         Stamp = TFileStamp::Of(fileName);
         return ok;

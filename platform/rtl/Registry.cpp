@@ -258,10 +258,14 @@ public:
     bool Valid() const { return FHive != nullptr; }
     RegNode* Node(const String& path, bool create) { return FHive ? Resolve(FHive->Root, path, create) : nullptr; }
 
+    // A hive too large to have been read is never replaced.
     bool Save() {
-        String text;
-        RenderNode(FHive->Root, String(), text);
-        bool ok = ForceDirectories(ExtractFileDir(FFileName)) && SaveFileText(FFileName, text);
+        bool ok = !SettingsFileTooLarge(FFileName);
+        if (ok) {
+            String text;
+            RenderNode(FHive->Root, String(), text);
+            ok = ForceDirectories(ExtractFileDir(FFileName)) && SaveFileText(FFileName, text);
+        }
         FHive->Stamp = TFileStamp::Of(FFileName);
         if (!ok) FHive->Loaded = false;  // what is in memory follows the file again
         return ok;

@@ -89,6 +89,14 @@ private:
     Int64 FSize = 0;
 };
 
+// A stream reading a block of bytes that the caller keeps (a file read whole once), so
+// that they are not copied again to be read as a stream.
+class TBytesReadStream : public TCustomMemoryStream {
+public:
+    TBytesReadStream(const void* Data, Int64 Size) { SetPointer(Data, Size); }
+    int Write(const void*, int) override { return 0; }
+};
+
 // A stream in memory that grows as it is written.
 class TMemoryStream : public TCustomMemoryStream {
 public:

@@ -129,12 +129,10 @@ void TClipboard::AssignTo(TPersistent* Dest) {
     TOpening opening(*this);
     TBytes bytes;
     if ((picture != nullptr || bitmap != nullptr) && BlockBytes(CF_DIB, &bytes)) {
-        TBitmap read;
-        read.LoadFromImage(DecodeDib(bytes.data(), bytes.size()));
-        if (picture != nullptr)
-            picture->Assign(&read);
-        else
-            bitmap->Assign(&read);
+        // Decoded first, so that damaged data leaves the destination as it was; then its
+        // pixels move into the destination's bitmap rather than being copied there.
+        TCodecImage image = DecodeDib(bytes.data(), bytes.size());
+        (picture != nullptr ? picture->Bitmap() : bitmap)->LoadFromImage(std::move(image));
         return;
     }
     if ((picture != nullptr || metafile != nullptr) && BlockBytes(CF_ENHMETAFILE, &bytes)) {

@@ -2,9 +2,13 @@
 // and what is written when the main window closes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include "controls/ZEVListBox.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
 #include "tests/app/ConfiguratorFixture.h"
@@ -137,4 +141,21 @@ TEST(SettingsFile, EntriesBeyondTheHistoryStayAsTheyWere) {
     const std::string text = ini.Read();
     EXPECT_NE(text.find("Addr_AddrHis0=127.0.0.7\r\n"), std::string::npos);
     EXPECT_NE(text.find("Addr_AddrHis2=127.0.0.9\r\n"), std::string::npos);
+}
+
+TEST(SettingsFile, OneTooLargeToBeSettingsIsNotReadAndStaysAsItWas) {
+    // 100 MB: its size alone tells, before anything of it is read, and the factory
+    // settings hold; closing says why the file is not written.
+    SettingsFile ini(SettingsText("NetAddr=12\r\n"));
+    const auto size = std::uintmax_t{100} << 20;
+    std::filesystem::resize_file(SettingsFile::Path(), size);
+    StartedConfigurator c;
+    EXPECT_EQ(c.main->NetAddr, 247);
+    EXPECT_EQ(c.main->DevIP, "192.168.000.254");
+    c.app.ClearBoxes();
+    c.app.AnswerNextBox(IDOK);
+    c.main->Close();
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    EXPECT_EQ(c.app.Boxes()[0].Text, "Ошибка записи файла '" + SettingsFile::Path() + "': " + SSettingsFileTooLarge + ".");
+    EXPECT_EQ(std::filesystem::file_size(SettingsFile::Path()), size);
 }

@@ -2,6 +2,8 @@
 // loads and what is refused, the item records in streams and list files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "controls/base/ZEVStreams.h"
 #include "controls/base/ZEVStringList.h"
 #include "controls/base/ZEVWaveList.h"
@@ -77,6 +79,16 @@ TEST_F(WaveTest, ForeignFilesAreRefusedByNameAndEmptyFilesClear) {
     EXPECT_EQ(wave.Size(), 44);
     EXPECT_EQ(wave.ChannelMode(), cmStereo);
     EXPECT_EQ(changes, 0);
+    // One too large for any sound a control plays is refused before it is read.
+    WriteBytes(dir + "long.wav", WaveHeader(1, 2));
+    ASSERT_EQ(truncate(NativeFileName(dir + "long.wav").c_str(), off_t{MaxWaveFileBytes} + 1), 0);
+    try {
+        wave.LoadFromFile(dir + "long.wav");
+        FAIL() << "no error";
+    } catch (const EInvalidWave& e) {
+        EXPECT_EQ(e.Message(), "TZEVWave: File " + dir + "long.wav is too large");
+    }
+    EXPECT_EQ(wave.Size(), 44);
 
     // A stream has no name to give.
     TMemoryStream text;

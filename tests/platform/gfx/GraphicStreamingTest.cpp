@@ -1,33 +1,9 @@
 // Graphics held by a component's properties travel with it through component streaming.
 #include <gtest/gtest.h>
 
-#include "platform/gfx/Picture.h"
-#include "platform/rtl/Filer.h"
+#include "tests/platform/gfx/PicturedComponent.h"
 
 namespace {
-
-class TPictured : public TComponent {
-public:
-    using TComponent::TComponent;
-    TBitmap* Bitmap() { return &FBitmap; }
-    void SetBitmap(TBitmap* Value) { FBitmap.Assign(Value); }
-    TPicture* Picture() { return &FPicture; }
-    TIcon* Icon() { return &FIcon; }
-
-    const TPropList& PublishedProperties() const override {
-        static const TPropList list = TPublisher<TPictured>(TComponent::PublishedProperties())
-                                          .Object("Bitmap", &TPictured::Bitmap, &TPictured::SetBitmap)
-                                          .Object("Picture", &TPictured::Picture)
-                                          .Object("Icon", &TPictured::Icon)
-                                          .List();
-        return list;
-    }
-
-private:
-    TBitmap FBitmap;
-    TPicture FPicture;
-    TIcon FIcon;
-};
 
 void Paint(TBitmap& b, int w, int h, TColor corner) {
     b.SetSize(w, h);

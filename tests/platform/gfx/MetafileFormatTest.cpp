@@ -123,7 +123,7 @@ TEST(MetafileFormat, TextWhoseLengthPointsOutsideTheRecordIsRejected) {
 
 TEST(MetafileFormat, HeaderBoundsAtTheLargestCoordinateReadAndWriteBack) {
     // A header whose inclusive bottom is the largest coordinate, then the end record.
-    const TBytes file = ReadFileBytes(String(FUZZ_PICTURE_CORPUS "/emf-bounds-at-largest.emf"));
+    const TBytes file = ReadPictureFile(String(FUZZ_PICTURE_CORPUS "/emf-bounds-at-largest.emf"));
     ASSERT_EQ(file.size(), 128u);
     TEmfDocument doc = ReadEmf(file.data(), file.size());
     EXPECT_EQ(doc.Header.Bounds.Left, 0);

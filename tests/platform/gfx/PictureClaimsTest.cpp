@@ -3,16 +3,14 @@
 // decode. Each refusal here would otherwise have cost tens or hundreds of megabytes.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "platform/gfx/CodecDetect.h"
 #include "platform/gfx/CodecIco.h"
-#include "platform/rtl/Crc32.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/platform/gfx/CraftedPictures.h"
 #include "tests/platform/gfx/PictureTestHelpers.h"
 
 using namespace picture_test;
@@ -41,8 +39,6 @@ TDecoded Decode(const TBytes& Data) {
     }
     return d;
 }
-
-const std::vector<std::uint32_t> Pair{0, 0xFFFFFF};
 
 // A screen of 16 x 16 and one frame of 12404 x 21088 whose data is a single pixel.
 TBytes GifFrameFarPastItsData() {
@@ -77,69 +73,11 @@ TBytes GifFramesOffTheScreen() {
     return MakeGif(2, 2, {0, 0xFF, 0xFF00, 0xFF0000}, std::vector<GifFrameSpec>(300, frame));
 }
 
-// A run-length bitmap whose rows all end at once: two bytes a row.
-TBytes RleRowsEndingAtOnce(int Side) {
-    TBytes rle;
-    for (int y = 0; y < Side; ++y) rle.insert(rle.end(), {0, 0});
-    rle.insert(rle.end(), {0, 1});
-    return HandBmp(Side, Side, 8, Pair, {}, false, 1, rle);
-}
-TBytes Rle8000() { return RleRowsEndingAtOnce(8000); }
-TBytes Rle2000() { return RleRowsEndingAtOnce(2000); }
-
-void PutChunk(TBytes& Png, const char* Type, const TBytes& Data) {
-    TBytes chunk(Type, Type + 4);
-    chunk.insert(chunk.end(), Data.begin(), Data.end());
-    const std::uint32_t n = static_cast<std::uint32_t>(Data.size()), crc = Crc32(chunk.data(), chunk.size());
-    for (int i = 3; i >= 0; --i) Png.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-    Png.insert(Png.end(), chunk.begin(), chunk.end());
-    for (int i = 3; i >= 0; --i) Png.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
-}
-
-// A whole, correct PNG of 4000 x 4000 black pixels of one bit: a few kilobytes.
-TBytes PngOfBlackBits() {
-    const std::uint32_t side = 4000, rowBytes = 1 + side / 8;
-    TBytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    TBytes header;
-    for (std::uint32_t v : {side, side})
-        for (int i = 3; i >= 0; --i) header.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    header.insert(header.end(), {1, 0, 0, 0, 0});   // one bit of grey, no interlacing
-    PutChunk(png, "IHDR", header);
-    const TBytes raw(std::size_t{rowBytes} * side, 0);   // filter byte 0, black
-    uLongf packed = compressBound(static_cast<uLong>(raw.size()));
-    TBytes data(packed);
-    EXPECT_EQ(compress2(data.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), 9), Z_OK);
-    data.resize(packed);
-    PutChunk(png, "IDAT", data);
-    PutChunk(png, "IEND", {});
-    return png;
-}
-
-// A whole, correct JPEG of 4000 x 4000 grey pixels of one shade, its Huffman tables
-// fitted to the picture: two bits an 8 x 8 block.
-TBytes JpegOfOneShade() {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &mem, &size);
-    info.image_width = info.image_height = 4000;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.optimize_coding = TRUE;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(4000, 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    TBytes out(mem, mem + size);
-    jpeg_destroy_compress(&info);
-    std::free(mem);
-    return out;
-}
+TBytes Rle8000() { return crafted_pictures::RleBmpEndingAtOnce(8000); }
+TBytes Rle2000() { return crafted_pictures::RleBmpEndingAtOnce(2000); }
+// A few kilobytes each.
+TBytes PngOfBlackBits() { return PngOfOneShade(4000); }
+TBytes JpegOf4000() { return JpegOfOneShade(4000); }
 
 // An icon whose entries all point at the same 512 x 512 image of one bit a pixel.
 TBytes IcoEntriesSharingOneImage() {
@@ -202,6 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaimCase{"RleBitmapPastItsClaim", Rle8000, "Bitmap image is not valid", 0},
                       ClaimCase{"RleBitmapWithinItsClaim", Rle2000, "", 2000 * 2000},
                       ClaimCase{"PngOfBlackBits", PngOfBlackBits, "Invalid graphic format", 0},
-                      ClaimCase{"JpegOfOneShade", JpegOfOneShade, "Invalid graphic format", 0},
+                      ClaimCase{"JpegOfOneShade", JpegOf4000, "Invalid graphic format", 0},
                       ClaimCase{"IcoEntriesSharingOneImage", IcoEntriesSharingOneImage, "Invalid graphic format", 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "platform/gfx/CodecImage.h"
 #include "platform/gfx/CodecPng.h"
+#include "platform/rtl/Crc32.h"
 #include "tests/support/Snapshots.h"
 
 namespace picture_test {
@@ -157,8 +159,11 @@ inline TBytes MakeGif(int Width, int Height, const std::vector<std::uint32_t>& P
     return b;
 }
 
-// A baseline JPEG of the surface, written with the system's JPEG library.
-inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
+// A JPEG of Width x Height written with the system's JPEG library: Components 3 (RGB)
+// or 1 (grey) a pixel, each row filled by Fill(Y, Row); Quality < 0 keeps the library's
+// default quality and fits the Huffman tables to the picture instead.
+template <class TFill>
+TBytes WriteJpeg(int Width, int Height, int Components, int Quality, TFill Fill) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -166,21 +171,17 @@ inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
     unsigned char* mem = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &mem, &size);
-    info.image_width = static_cast<JDIMENSION>(S.Width);
-    info.image_height = static_cast<JDIMENSION>(S.Height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.image_width = static_cast<JDIMENSION>(Width);
+    info.image_height = static_cast<JDIMENSION>(Height);
+    info.input_components = Components;
+    info.in_color_space = Components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, Quality, TRUE);
+    if (Quality >= 0) jpeg_set_quality(&info, Quality, TRUE);
+    else info.optimize_coding = TRUE;
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(S.Width) * 3);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(Width) * Components);
     while (info.next_scanline < info.image_height) {
-        const std::uint32_t* in = S.Row(static_cast<int>(info.next_scanline));
-        for (int x = 0; x < S.Width; ++x) {
-            row[x * 3] = (in[x] >> 16) & 0xFF;
-            row[x * 3 + 1] = (in[x] >> 8) & 0xFF;
-            row[x * 3 + 2] = in[x] & 0xFF;
-        }
+        Fill(static_cast<int>(info.next_scanline), row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -189,6 +190,69 @@ inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
     jpeg_destroy_compress(&info);
     std::free(mem);
     return out;
+}
+
+// A baseline JPEG of the surface.
+inline TBytes MakeJpeg(const TPixelSurface& S, int Quality = 95) {
+    return WriteJpeg(S.Width, S.Height, 3, Quality, [&](int Y, JSAMPLE* Row) {
+        const std::uint32_t* in = S.Row(Y);
+        for (int x = 0; x < S.Width; ++x) {
+            Row[x * 3] = (in[x] >> 16) & 0xFF;
+            Row[x * 3 + 1] = (in[x] >> 8) & 0xFF;
+            Row[x * 3 + 2] = in[x] & 0xFF;
+        }
+    });
+}
+
+inline void PutPngChunk(TBytes& Png, const char* Type, const TBytes& Data) {
+    TBytes chunk(Type, Type + 4);
+    chunk.insert(chunk.end(), Data.begin(), Data.end());
+    const std::uint32_t n = static_cast<std::uint32_t>(Data.size()), crc = Crc32(chunk.data(), chunk.size());
+    for (int i = 3; i >= 0; --i) Png.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+    Png.insert(Png.end(), chunk.begin(), chunk.end());
+    for (int i = 3; i >= 0; --i) Png.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+}
+
+// A whole, correct PNG of Side x Side black pixels, one bit of grey each (ColorType 0,
+// Depth 1) or any other colour type and depth: deflate packs its rows to a few bytes.
+inline TBytes PngOfOneShade(std::uint32_t Side, int Depth = 1, int ColorType = 0) {
+    const int channels = ColorType == 2 ? 3 : ColorType == 6 ? 4 : ColorType == 4 ? 2 : 1;
+    const std::uint32_t rowBytes = 1 + (Side * static_cast<std::uint32_t>(Depth * channels) + 7) / 8;
+    TBytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    TBytes header;
+    for (std::uint32_t v : {Side, Side})
+        for (int i = 3; i >= 0; --i) header.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    header.insert(header.end(), {static_cast<std::uint8_t>(Depth), static_cast<std::uint8_t>(ColorType), 0, 0, 0});
+    PutPngChunk(png, "IHDR", header);
+    const TBytes raw(std::size_t{rowBytes} * Side, 0);   // filter byte 0, black
+    uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+    TBytes data(packed);
+    compress2(data.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), 9);
+    data.resize(packed);
+    PutPngChunk(png, "IDAT", data);
+    PutPngChunk(png, "IEND", {});
+    return png;
+}
+
+// A whole, correct JPEG of Side x Side grey pixels of one shade, its Huffman tables
+// fitted to the picture: two bits an 8 x 8 block.
+inline TBytes JpegOfOneShade(int Side) {
+    return WriteJpeg(Side, Side, 1, -1, [&](int, JSAMPLE* Row) { std::fill_n(Row, Side, JSAMPLE{128}); });
+}
+
+// An icon file of one entry, the image stored as a PNG.
+inline TBytes IcoOfPng(const TBytes& Png) {
+    TBytes ico;
+    Put16(ico, 0);
+    Put16(ico, 1);
+    Put16(ico, 1);
+    Put32(ico, 0);   // width, height, colours, reserved: the PNG's own header says
+    Put16(ico, 1);
+    Put16(ico, 32);
+    Put32(ico, static_cast<std::uint32_t>(Png.size()));
+    Put32(ico, 22);
+    ico.insert(ico.end(), Png.begin(), Png.end());
+    return ico;
 }
 
 // A picture with distinct colours everywhere, so a row or column swap shows.
@@ -206,6 +270,6 @@ inline void SaveSnapshot(const TPixelSurface& S, const std::string& Name) {
     SaveSurfaceToPNG(S, SnapshotPath(Name + ".png"));
 }
 
-inline TBytes DataFile(const std::string& Name) { return ReadFileBytes(std::string(PICTURE_TEST_DATA) + "/" + Name); }
+inline TBytes DataFile(const std::string& Name) { return ReadPictureFile(std::string(PICTURE_TEST_DATA) + "/" + Name); }
 
 } // namespace picture_test

@@ -2,11 +2,17 @@
 // the ways files get damaged, end in the package error and never read outside the data.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "platform/ole/AutoObject.h"
+#include "platform/ole/DocumentFiles.h"
 #include "platform/ole/WorkbookFile.h"
 #include "platform/ole/XmlReader.h"
 #include "platform/ole/ZipPackage.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/platform/rtl/TempFolder.h"
+#include "tests/support/PeakAllocation.h"
 
 namespace {
 
@@ -166,3 +172,17 @@ TEST(WorkbookFile, AColumnOfDatesAndTimesIsWideEnoughToShowThem) {
 }
 
 } // namespace
+
+TEST(DocumentFile, OneTooLargeForAnyWorkbookIsRefusedBeforeItIsRead) {
+    const String name = FreshFolder() + "huge.xlsx";
+    WriteBytes(name, "PK");
+    ASSERT_EQ(truncate(NativeFileName(name).c_str(), off_t{MaxDocumentFileBytes} + 1), 0);
+    TPeakAllocation peak;
+    try {
+        ReadDocumentFile(name);
+        ADD_FAILURE() << "read";
+    } catch (const EOleServerError& e) {
+        EXPECT_EQ(e.Message(), "Файл '" + name + "' слишком велик");
+    }
+    EXPECT_LT(peak.Peak(), std::size_t{1} << 20);
+}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,8 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
@@ -41,6 +46,42 @@ pid_t EndedProcessId() {
     waitpid(child, nullptr, 0);
     return child;
 }
+
+// A pipe between a test and the processes it starts.
+struct TPipe {
+    int Read = -1, Write = -1;
+    TPipe() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) == 0) {
+            Read = fds[0];
+            Write = fds[1];
+        }
+    }
+    ~TPipe() {
+        for (int fd : {Read, Write})
+            if (fd >= 0) close(fd);
+    }
+    void Say(const std::string& Text) const { (void)!write(Write, Text.data(), Text.size()); }
+    // What the other end wrote until it closed it (all its writers ended), waiting at most
+    // a minute for each piece.
+    std::string Heard() {
+        if (Write >= 0) close(Write);
+        Write = -1;
+        std::string text;
+        char buffer[256];
+        pollfd p{Read, POLLIN, 0};
+        ssize_t n;
+        while (poll(&p, 1, 60000) == 1 && (n = read(Read, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+        return text;
+    }
+    // The next byte the other end writes ('\0' when it closed first).
+    char Next() const {
+        char c = 0;
+        pollfd p{Read, POLLIN, 0};
+        if (poll(&p, 1, 60000) != 1 || read(Read, &c, 1) != 1) return 0;
+        return c;
+    }
+};
 
 }  // namespace
 
@@ -174,6 +215,122 @@ TEST(FileReplacement, OnlyTheTemporariesOfEndedProgramsAreRemoved) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Entries(folder), kept);
     EXPECT_EQ(FileBytes(name), "kept");
+}
+
+TEST(FileReplacement, ATemporaryHeldByItsWriterIsKept) {
+    // A save whose process this one cannot see (it runs in another PID namespace) still
+    // holds its temporary locked, and that alone keeps it.
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    const std::string held = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
+    WriteBytes(folder + held, "half");
+    const int fd = open(NativeFileName(folder + held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_SH), 0);   // as a save holds it
+    EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
+    EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{held});
+    close(fd);
+    EXPECT_EQ(RemoveStaleFileReplacements(name), 1) << "once its writer lets go it is stale";
+}
+
+TEST(FileReplacement, AnotherUsersTemporaryIsKept) {
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    const std::string theirs = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
+    WriteBytes(folder + theirs, "half");
+    const uid_t other = geteuid() == 12345 ? 12346 : 12345;
+    if (chown(NativeFileName(folder + theirs).c_str(), other, other) != 0)
+        GTEST_SKIP() << "this user may not give a file to another: " << std::strerror(errno);
+    EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
+    EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{theirs});
+}
+
+TEST(FileReplacement, ASaveUnderWayInAnotherPidNamespaceIsNotSwept) {
+    // The writer runs in a PID namespace of its own, numbered there as a process that has
+    // ended here: its number tells this process nothing.
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    WriteBytes(name, "old");
+    const pid_t number = EndedProcessId();
+    TPipe ready, go, result;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        if (unshare(CLONE_NEWPID) != 0) {
+            ready.Say(std::string("U") + std::strerror(errno));
+            _exit(0);
+        }
+        if (fork() == 0) {
+            // The new namespace's first process: it numbers the next one.
+            const std::string last = std::to_string(number - 1);
+            const int fd = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || write(fd, last.data(), last.size()) != ssize_t(last.size())) {
+                ready.Say(std::string("N") + std::strerror(errno));
+                _exit(0);
+            }
+            close(fd);
+            if (fork() == 0) {
+                if (getpid() != number) {
+                    ready.Say("Nnumbered " + std::to_string(getpid()));
+                    _exit(0);
+                }
+                TFileReplacement file(name);
+                file.WriteBuffer("new", 3);
+                ready.Say("R");
+                go.Next();
+                try {
+                    file.Commit();
+                    result.Say("saved");
+                } catch (const Exception& e) {
+                    result.Say(e.Message());
+                }
+                _exit(0);
+            }
+            wait(nullptr);
+            _exit(0);
+        }
+        wait(nullptr);
+        _exit(0);
+    }
+    close(ready.Write);
+    ready.Write = -1;
+    const char first = ready.Next();
+    if (first != 'R') {
+        const std::string why = ready.Heard();
+        go.Say("x");
+        waitpid(child, nullptr, 0);
+        if (first == 'U') GTEST_SKIP() << "no PID namespace may be made here: " << why;
+        if (first == 'N') GTEST_SKIP() << "a new PID namespace does not let its processes be numbered: " << why;
+        FAIL() << "the writer ended before it wrote";
+    }
+    EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
+    EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
+    EXPECT_EQ(Entries(folder).size(), 2u) << "the file and the save's temporary";
+    go.Say("x");
+    EXPECT_EQ(result.Heard(), "saved");
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(FileBytes(name), "new");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
+}
+
+TEST(FileReplacement, ATemporaryThatVanishesIsSaidToHaveVanished) {
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    WriteBytes(name, "old");
+    TFileReplacement file(name);
+    file.WriteBuffer("new", 3);
+    ASSERT_EQ(unlink(file.TemporaryName().c_str()), 0);
+    try {
+        file.Commit();
+        ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "Ошибка записи файла '" + name + "': Временный файл записи исчез из папки");
+    }
+    EXPECT_EQ(FileBytes(name), "old");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
 }
 
 TEST(FileReplacement, AFolderLosesOnlyTheTemporariesOfItsKindsOfFileThatEndedProgramsLeft) {

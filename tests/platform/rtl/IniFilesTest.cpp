@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
+#include "tests/support/PeakAllocation.h"
 #include "tests/support/StringLines.h"
 
 TEST(IniFile, CyrillicNamesRoundTripInCp1251WithCrLfInWrittenOrder) {
@@ -126,4 +131,39 @@ TEST(MemIniFile, WritesTheFileOnlyOnUpdate) {
     lines.SetText("[X]\r\na=b");
     mem->SetStrings(&lines);
     EXPECT_EQ(mem->ReadString("x", "A", ""), "b");
+}
+
+TEST(IniFile, ASettingsFilePastItsBoundIsNeitherReadNorReplaced) {
+    // 100 MB of one line: no settings file holds that. Its size alone decides, before
+    // anything is read.
+    const String name = FreshFolder() + "settings.ini";
+    WriteBytes(name, "[S]\r\nK=stored");
+    const off_t size = off_t{100} << 20;
+    ASSERT_EQ(truncate(NativeFileName(name).c_str(), size), 0);
+    const String refused = "Ошибка записи файла '" + name + "': " + SSettingsFileTooLarge;
+    {
+        TPeakAllocation peak;
+        TMemIniFile mem(name);
+        TIniFile ini(name);
+        EXPECT_EQ(mem.ReadString("S", "K", "default"), "default");
+        EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+        EXPECT_LT(peak.Peak(), std::size_t{1} << 20);
+        mem.WriteString("S", "K", "new");
+        try {
+            mem.UpdateFile();
+            ADD_FAILURE() << "replaced";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message(), refused);
+        }
+        EXPECT_THROW(ini.WriteString("S", "K", "new"), EIniFileException);
+        EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+    }
+    EXPECT_EQ(FileSizeOf(name), size);
+    std::string head(13, '\0');
+    std::ifstream(NativeFileName(name), std::ios::binary).read(head.data(), 13);
+    EXPECT_EQ(head, "[S]\r\nK=stored");
+    // One at the bound is a settings file.
+    ASSERT_EQ(truncate(NativeFileName(name).c_str(), off_t{MaxSettingsFileBytes}), 0);
+    TMemIniFile whole(name);
+    EXPECT_EQ(whole.ReadString("S", "K", "default").substr(0, 6), "stored");
 }

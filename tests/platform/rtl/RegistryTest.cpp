@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -205,4 +207,19 @@ TEST_F(RegistryTest, OpeningForReadingOnlyMakesNoKey) {
     TRegIniFile reg("Software\\Maker\\Present");
     ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Maker\\Present"));
     EXPECT_THROW(reg.WriteInteger("S", "N", 1), ERegistryException);
+}
+
+TEST_F(RegistryTest, AHivePastTheSettingsBoundIsNeitherReadNorReplaced) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Maker", true));
+        reg.WriteString("Kept", "yes");
+    }
+    const std::string hive = NativeFileName(FFolder) + "HKEY_CURRENT_USER.reg";
+    const off_t size = off_t{100} << 20;
+    ASSERT_EQ(truncate(hive.c_str(), size), 0);
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Maker", false)) << "nothing of it is read";
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Other", true)) << "nor is it replaced";
+    EXPECT_EQ(std::filesystem::file_size(hive), std::uintmax_t(size));
 }

@@ -1,0 +1,1 @@
+target_link_libraries(bench_file_bounds PRIVATE controls_base backend_headless)
