@@ -52,6 +52,7 @@ private:
     static constexpr size_t RecentCount = 8;
     std::uint32_t FRecent[RecentCount] = {};
     size_t FRecentNext = 0;
+    std::uint32_t FLast = 0;  // the entry given last
 };
 
 // The grid lines of an axis: grey dots, every DrawEvery-th label, centred between
