@@ -14,33 +14,12 @@ String TLabelsList::GetLabel(Integer Index) const {
     return FTexts[FItems[size_t(Index)]].Text;
 }
 
-namespace {
-
-// Whether two texts hold the same bytes. Labels are short words ("OK", a status), met
-// once per point added: compared here in place rather than through a call.
-bool SameBytes(const String& A, const String& B) {
-    const std::size_t n = A.size();
-    if (n != B.size()) return false;
-    const char *a = A.data(), *b = B.data();
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 std::uint32_t TLabelsList::Acquire(const String& Text) {
     if (Text.empty()) return 0;
     // The text of the label before, most often the same, is looked at first.
-    if (FLast != 0 && SameBytes(FTexts[FLast].Text, Text)) {
-        ++FTexts[FLast].Uses;
-        return FLast;
-    }
+    if (FLast != 0 && SameBytes(FTexts[FLast].Text, Text)) return Reuse(FLast);
     for (std::uint32_t entry : FRecent) {
-        if (entry != 0 && SameBytes(FTexts[entry].Text, Text)) {
-            ++FTexts[entry].Uses;
-            return FLast = entry;
-        }
+        if (entry != 0 && SameBytes(FTexts[entry].Text, Text)) return FLast = Reuse(entry);
     }
     std::uint32_t entry;
     if (!FFree.empty()) {
@@ -79,12 +58,7 @@ void TLabelsList::SetLabel(Integer Index, const String& Text) {
     if (FOwner != nullptr) FOwner->Repaint();
 }
 
-void TLabelsList::InsertLabel(Integer Index, const String& Text) {
-    // A label of a point added last, with room for it, as most are: put after the others.
-    if (size_t(Index) == FItems.size() && FItems.size() < FItems.capacity() && !FItems.empty()) {
-        FItems.push_back(Acquire(Text));
-        return;
-    }
+void TLabelsList::InsertLabelAt(Integer Index, const String& Text) {
     // An empty label at the end of an empty list is already what a missing entry says.
     if (Text.empty() && Count() == 0) return;
     if (Count() < Index) FItems.resize(size_t(Index), 0);
