@@ -5,17 +5,13 @@
  * sleep of PAUSE_MS (default 10) as the dispatch timer paces them, and prints the CPU
  * milliseconds each took and the transactions per second. */
 #include <modbus/modbus.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
-static double Now(clockid_t Clock) {
-    struct timespec t;
-    clock_gettime(Clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+#include "paced_run.h"
 
-static int Transaction(modbus_t* Ctx) {
+static int Transaction(void* Arg, int I) {
+    (void)I;
+    modbus_t* Ctx = Arg;
     if (modbus_connect(Ctx) != 0) return 0;  /* the probe */
     modbus_close(Ctx);
     if (modbus_connect(Ctx) != 0) return 0;
@@ -36,16 +32,7 @@ int main(int argc, char** argv) {
     modbus_set_response_timeout(ctx, 1, 0);
     const int count = argc > 2 ? atoi(argv[2]) : 500;
     const int pauseMs = argc > 3 ? atoi(argv[3]) : 10;
-    const struct timespec pause = {pauseMs / 1000, (long)(pauseMs % 1000) * 1000000L};
-    const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
-    int done = 0;
-    for (int i = 0; i < count; ++i) {
-        done += Transaction(ctx);
-        if (pauseMs > 0) nanosleep(&pause, NULL);
-    }
-    const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Now(CLOCK_MONOTONIC) - wall0;
+    const int code = RunPaced(count, pauseMs, Transaction, ctx);
     modbus_free(ctx);
-    if (done == 0) return 1;
-    printf("%.4f %.1f\n", cpu / done, done * 1e3 / wall);
-    return 0;
+    return code;
 }
