@@ -83,9 +83,13 @@ double CpuSeconds() {
 }
 
 // The CPU seconds an hour of records takes through the client's row routine, added to
-// the table as it stands, as the replay adds them (the table not drawn meanwhile).
-double HourThroughRowRoutine(TZUVClient_Form& Client) {
+// the table and charts as they stand, as the replay adds them (the table not drawn
+// meanwhile). After is the time the hour comes after: its records keep their spacing
+// from there on (0: their own times).
+double HourThroughRowRoutine(TZUVClient_Form& Client, TDateTime After = 0) {
     const TClientArchive& hour = ArchiveOf(ClientHourRecords);
+    const TDateTime first = hour.Records.front().Time, step = hour.Records[1].Time - first;
+    const TDateTime shift = After > 0 ? After + step - first : 0;
     TRedIzevozUvuv& grid = *Client.ZUVPoll_RedIzevozUvuv;
     grid.BeginUpdate();
     // Both hours start from memory given back, as the first hour's emptied client does.
@@ -95,7 +99,7 @@ double HourThroughRowRoutine(TZUVClient_Form& Client) {
         const Integer samples = std::min(Client.PollListCount, static_cast<Integer>(record.Samples.size()));
         for (Integer j = 0; j < samples; ++j) {
             const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
-            Client.ClientAddMeasurement(j, sample, record.Time, sample.Status & 0x80 ? "Ошибка связи" : "");
+            Client.ClientAddMeasurement(j, sample, record.Time + shift, sample.Status & 0x80 ? "Ошибка связи" : "");
         }
     }
     const double spent = CpuSeconds() - start;
@@ -120,7 +124,7 @@ void Replay(benchmark::State& state, Integer Records) {
         resident = ResidentBytes();
         // An hour of records more: after the day, at its end, with the day's table and
         // series in place; after the hour, on the emptied client, as the first hour.
-        if (day) hour = HourThroughRowRoutine(client);
+        if (day) hour = HourThroughRowRoutine(client, archive.Records.back().Time);
         const size_t after = HeapInUse();
         for (const TClientPollSlot& slot : client.PollSlots) {
             if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
