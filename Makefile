@@ -77,7 +77,7 @@ bench: deps
 	done; true
 	@BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt TMPDIR=$(abspath $(BUILD_DIR))/bench \
 	  bash bench/startup.sh $(abspath $(BUILD_DIR))/bench/app/kvr-configurator || true
-	@BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt TMPDIR=$(abspath $(BUILD_DIR))/bench \
+	@BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt TMPDIR=$(abspath $(BUILD_DIR))/bench BENCH_CPU=$(BENCH_CPU) \
 	  bash bench/pace.sh $(abspath $(BUILD_DIR))/bench/app/kvr-configurator || true
 	@echo; echo "Each figure against its floor (medians):"
 	@printf '%-28s %12s   %-26s %12s %9s   %s\n' figure now floor "" ratio goal

@@ -74,7 +74,10 @@ TPortSettings_Form::TPortSettings_Form(TComponent* AOwner) : TForm(AOwner) {
     SetAutoScroll(false);
     SetClientWidth(760);
     SetClientHeight(470);
-    if (PortSettings_Form == nullptr) PortSettings_Form = this;
+    if (PortSettings_Form == nullptr) {
+        PortSettings_Form = this;
+        ForgetConnectionControlLooks();
+    }
     MakeControls();
     PlaceControls();
     // The fields take the settings before their events are bound: the IP field's own
@@ -113,7 +116,10 @@ TPortSettings_Form::~TPortSettings_Form() {
     AddrHistoryAni_Timer->SetEnabled(false);
     AddrHistory_ZEVListBox->ListBox()->WindowProc = FAddrHistoryOldProc;
     FrameLinks.PasswordText = nullptr;
-    if (PortSettings_Form == this) PortSettings_Form = nullptr;
+    if (PortSettings_Form == this) {
+        PortSettings_Form = nullptr;
+        ForgetConnectionControlLooks();
+    }
 }
 
 void TPortSettings_Form::MakeControls() {

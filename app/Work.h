@@ -303,6 +303,8 @@ public:
 };
 // Applies the switches held back now (the window is about to show).
 void ApplyHeldConnectionSwitches();
+// A connection window made or gone: the next switches set all of its controls.
+void ForgetConnectionControlLooks();
 // Addresses the instrument by host name (ByName) or by IP address.
 void SetHostAddressMode(bool ByName);
 // Switches the window to connection mode 0 (serial), 1 (Modbus TCP) or 2 (UDP); serial

@@ -1,4 +1,5 @@
 // The connection window's modes and its busy and idle states as the engine switches them.
+#include <optional>
 #include <utility>
 
 #include "app/Main.h"
@@ -27,6 +28,21 @@ namespace {
 int SwitchHolds = 0;
 bool SettingsSwitchHeld = false, ScanSwitchHeld = false;
 bool ScanControlsOn = true;
+
+// What the settings controls and the scan's were last set from. A window out of sight
+// set from the same again would change nothing, and is left alone: a transaction that
+// greys it and enables it again touches none of its controls. Switching modes sets the
+// settings controls its own way, so the next switch sets them all again.
+struct TSettingsLook {
+    bool On, Serial, Tcp, Udp, ByName, ListToClient;
+    bool operator==(const TSettingsLook&) const = default;
+};
+struct TScanLook {
+    bool On, Scanning;
+    bool operator==(const TScanLook&) const = default;
+};
+std::optional<TSettingsLook> SettingsShown;
+std::optional<TScanLook> ScanShown;
 
 // True when the switch is to be held back: a hold is on and the window is out of sight.
 bool HoldSwitch(bool& Held) {
@@ -74,6 +90,7 @@ void SetHostAddressMode(bool ByName) {
     Main_Form->Domen_IP_Mode = ByName;
     TPortSettings_Form* w = PortSettings_Form;
     if (w == nullptr) return;
+    SettingsShown.reset();
     w->IPMode_ZEVRadioButton->SetChecked(!ByName);
     w->DomenMode_ZEVRadioButton->SetChecked(ByName);
     if (Main_Form->ConnMode != ModbusTCPMode) return;
@@ -93,6 +110,7 @@ void SetConnectionMode(Integer Mode) {
     if (w == nullptr) return;
     const bool e = ConnectionSettingsEnabled;
     const bool serial = Mode == SerialMode, tcp = Mode == ModbusTCPMode, udp = Mode == UDPMode;
+    SettingsShown.reset();
 
     w->NetList_ZEVListBox->Clear();
     w->NetList2ZUVClient_ZEVButton->SetEnabled(false);
@@ -122,22 +140,27 @@ void EnableConnectionSettings(bool On) {
     const bool s = On && m.ConnMode == SerialMode && SerialPortsFound();
     const bool t = On && m.ConnMode == ModbusTCPMode;
     const bool u = On && m.ConnMode == UDPMode;
+    const bool listToClient = !m.NetScanActive && !m.ConnForArcDownload && w->NetList_ZEVListBox->GetCount() > 0;
+    const TSettingsLook look{On, s, t, u, m.Domen_IP_Mode, listToClient};
+    const bool showing = w->Showing();
+    // The list's button is also switched where a scan ends: it is asked, not assumed.
+    if (!showing && SettingsShown == look && w->NetList2ZUVClient_ZEVButton->Enabled() == listToClient) return;
     EnableSerialControls(*w, s);
     w->ComPortSets_ZEVGroupBox->SetEnabled(s);
     EnableTCPControls(*w, t, m.Domen_IP_Mode);
     w->TCPIPSets_ZEVGroupBox->SetEnabled(t);
     w->KVR_NetAddr_VivIdovEdit->SetEnabledEx(On);
     w->SerNum_VivIdovEdit->SetEnabledEx(u);
-    w->NetList2ZUVClient_ZEVButton->SetEnabled(!m.NetScanActive && !m.ConnForArcDownload &&
-                                               w->NetList_ZEVListBox->GetCount() > 0);
+    w->NetList2ZUVClient_ZEVButton->SetEnabled(listToClient);
     w->DefaultSettings_ZEVButton->SetEnabled(On && m.ConnMode != UDPMode);
     for (TControl* c : std::initializer_list<TControl*>{w->Scan_ZEVButton, w->ClosePortSettings_ZEVButton,
                                                         w->NetSets_ZEVGroupBox, w->Password_Label, w->Password_ZEVEdit,
                                                         w->ConnMode_ZEVRadioGroup})
         c->SetEnabled(On);
+    SettingsShown = look;
     // A pass of the message loop shows the change at once; a window out of sight has
     // nothing to show, and shows its controls as they are when it opens.
-    if (w->Showing()) Application->ProcessMessages();
+    if (showing) Application->ProcessMessages();
 }
 
 void EnableScanControls(bool On) {
@@ -146,9 +169,17 @@ void EnableScanControls(bool On) {
     TPortSettings_Form* w = PortSettings_Form;
     if (w == nullptr || Main_Form == nullptr) return;
     const bool scanning = Main_Form->NetScanActive;
+    const TScanLook look{On, scanning};
+    if (ScanShown == look && !w->Showing()) return;
     w->StopScan_ZEVButton->SetEnabled(scanning);
     w->NetScan_ZEVGroupBox->SetEnabled(On || scanning);
     w->NetList_ZEVListBox->SetBool(0, On);
+    ScanShown = look;
+}
+
+void ForgetConnectionControlLooks() {
+    SettingsShown.reset();
+    ScanShown.reset();
 }
 
 TConnectionSwitchHold::TConnectionSwitchHold() { ++SwitchHolds; }

@@ -1,10 +1,10 @@
 // Two image filters on a 1280 x 800 bitmap: the blur (one step of the 3 x 3 mean) and the
-// mosaic (blocks of 8), each beside a plain loop reading and writing the same pixels, so
-// the cost of the filters over the bare work can be followed.
+// mosaic (blocks of 8), each beside a plain loop reading and writing the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench/Floors.h"
 #include "charts/canvas/DiaFilters.h"
 
 namespace {
@@ -90,5 +90,10 @@ void BM_MosaicPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * W * H);
 }
 BENCHMARK(BM_MosaicPlainLoop);
+
+// The blur works channel by channel through a result of its own, the plain loop a pixel
+// at a time into one kept: held where it stands, as is the mosaic.
+BENCHMARK_FLOOR("BM_BlurFilter", "BM_BlurPlainLoop", 15);
+BENCHMARK_FLOOR("BM_MosaicFilter", "BM_MosaicPlainLoop", 2);
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The chart canvas's colour ramps and smooth shadows: GradientFill over 1280 x 800 in
 // bands (top to bottom) and in rings (from the centre), and the smooth shadow of a
-// 300 x 200 box, each beside a plain loop writing the same pixels, so the cost of the
-// canvas over the bare work can be followed.
+// 300 x 200 box, each beside a plain loop writing the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "bench/Floors.h"
 #include "charts/canvas/DiaShadow.h"
 
 namespace {
@@ -130,5 +130,11 @@ void BM_SmoothShadowPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (BoxW + 2 * ShadowSize) * (BoxH + 2 * ShadowSize));
 }
 BENCHMARK(BM_SmoothShadowPlainLoop);
+
+// The plain rings loop works out each pixel's colour: the canvas is held at or below it.
+// The shadow, well above its plain loop, is held where it stands.
+BENCHMARK_FLOOR("BM_GradientFillTopBottom", "BM_BandsPlainLoop", 1.5);
+BENCHMARK_FLOOR("BM_GradientFillFromCenter", "BM_RingsPlainLoop", 1.0);
+BENCHMARK_FLOOR("BM_SmoothShadow", "BM_SmoothShadowPlainLoop", 10);
 
 }  // namespace

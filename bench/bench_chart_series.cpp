@@ -1,6 +1,10 @@
 // How fast a series takes points: an archive replay adds some 20,000 points per series,
-// each with an ascending date-time X, a value, a status label and a colour.
+// each with an ascending date-time X, a value, a status label and a colour. The memory
+// each run gives back is kept by the allocator for the next, as a program that keeps
+// its series finds its memory: what is measured is the adding, beside plain vectors
+// taking the same points, not the system's page faults for fresh memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +18,13 @@ constexpr double SeriesStart = 46000.0;      // a date
 constexpr double SeriesStep = 1.0 / 86400;  // one second
 
 TColor SeriesColourOf(int i) { return i % 50 == 0 ? clRed : clDefault; }
+
+// Blocks of any size this program asks for come from the heap, and freed memory stays in it.
+[[maybe_unused]] const bool MemoryKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 void BM_SeriesAddXY(benchmark::State& state) {
     const String label = "OK";

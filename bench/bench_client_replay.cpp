@@ -3,9 +3,10 @@
 // hour within 2 s and 150 MB resident for the whole program, a day within 30 s and
 // 2.5 GB, each at most one and a half times its floor; and a record at the end of a day
 // costing at most 1.2 times a record in the first hour ("ms/hour": an hour of records
-// through the client's row routine, on an empty table after the hour's replay and
-// appended to the full table after the day's). Last, the client closed after the hour's
-// replay.
+// through the client's row routine into its table and charts, on an empty client after
+// the hour's replay and appended to the day's table and series after the day's). Each
+// figure is the median of the runs, as the others are. Last, the client closed after
+// the hour's replay.
 //
 // The floor of the time is the table's plainest form: the same cell texts formatted
 // into one plain array of strings, with a colour and a hint number beside each. The
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -83,9 +83,13 @@ double CpuSeconds() {
 }
 
 // The CPU seconds an hour of records takes through the client's row routine, added to
-// the table as it stands, as the replay adds them (the table not drawn meanwhile).
-double HourThroughRowRoutine(TZUVClient_Form& Client) {
+// the table and charts as they stand, as the replay adds them (the table not drawn
+// meanwhile). After is the time the hour comes after: its records keep their spacing
+// from there on (0: their own times).
+double HourThroughRowRoutine(TZUVClient_Form& Client, TDateTime After = 0) {
     const TClientArchive& hour = ArchiveOf(ClientHourRecords);
+    const TDateTime first = hour.Records.front().Time, step = hour.Records[1].Time - first;
+    const TDateTime shift = After > 0 ? After + step - first : 0;
     TRedIzevozUvuv& grid = *Client.ZUVPoll_RedIzevozUvuv;
     grid.BeginUpdate();
     // Both hours start from memory given back, as the first hour's emptied client does.
@@ -95,7 +99,7 @@ double HourThroughRowRoutine(TZUVClient_Form& Client) {
         const Integer samples = std::min(Client.PollListCount, static_cast<Integer>(record.Samples.size()));
         for (Integer j = 0; j < samples; ++j) {
             const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
-            Client.ClientAddMeasurement(j, sample, record.Time, sample.Status & 0x80 ? "Ошибка связи" : "");
+            Client.ClientAddMeasurement(j, sample, record.Time + shift, sample.Status & 0x80 ? "Ошибка связи" : "");
         }
     }
     const double spent = CpuSeconds() - start;
@@ -107,6 +111,7 @@ void Replay(benchmark::State& state, Integer Records) {
     TZUVClient_Form& client = StartedBenchClient();
     if (Records == ClientHourRecords) LetGoOfDayArchive();
     const TClientArchive& archive = ArchiveOf(Records);
+    const bool day = Records == ClientDayRecords;
     double heap = 0, series = 0, resident = 0, hour = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -116,21 +121,25 @@ void Replay(benchmark::State& state, Integer Records) {
         state.ResumeTiming();
         client.ReplayClientArchive(archive);
         state.PauseTiming();
-        const size_t after = HeapInUse();
         resident = ResidentBytes();
+        // An hour of records more: after the day, at its end, with the day's table and
+        // series in place; after the hour, on the emptied client, as the first hour.
+        if (day) hour = HourThroughRowRoutine(client, archive.Records.back().Time);
+        const size_t after = HeapInUse();
         for (const TClientPollSlot& slot : client.PollSlots) {
             if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
             if (slot.TSeries != nullptr) slot.TSeries->Clear();
         }
         series = static_cast<double>(after - std::min(after, HeapInUse()));
         heap = static_cast<double>(after - before) - series;
-        // An hour of records more: after the day, at its end; after the hour, on the
-        // emptied table, as the first hour.
-        if (Records == ClientHourRecords) EmptyClient(client);
-        hour = HourThroughRowRoutine(client);
+        if (!day) {
+            EmptyClient(client);
+            hour = HourThroughRowRoutine(client);
+        }
         state.ResumeTiming();
     }
-    state.counters["B/cell"] = heap / CellsOf(Records);
+    // The cells in the table when its heap was taken: after the day, the hour's more too.
+    state.counters["B/cell"] = heap / CellsOf(day ? Records + ClientHourRecords : Records);
     state.counters["series MB"] = series / 1e6;
     state.counters["MB"] = resident / 1e6;
     state.counters["ms/hour"] = hour * 1e3;
@@ -191,16 +200,15 @@ void PlainCells(benchmark::State& state, Integer Records) {
 
 void BM_ClientReplayHour(benchmark::State& state) { Replay(state, ClientHourRecords); }
 void BM_PlainCellsHour(benchmark::State& state) { PlainCells(state, ClientHourRecords); }
-BENCHMARK(BM_ClientReplayHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-BENCHMARK(BM_PlainCellsHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_ClientReplayHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainCellsHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 1.5);
 BENCHMARK_FLOOR_WITHIN("BM_ClientReplayHour", "BM_PlainCellsHour", 2.0);
 BENCHMARK_FLOOR("BM_ClientReplayHour", "BM_PlainCellsHour", 1.5, "B/cell");
 BENCHMARK_FLOOR_WITHIN("BM_ClientReplayHour", "BM_PlainCellsHour", 150, "MB");
 
 // Scrolling the hour's table a page at a time, each step painted in full. Its floor is
-// the plainest drawing of the same cells (below); aimed at: at most twice that. A memset
-// of the grid's surface, the least any repaint could cost, is printed beside it.
+// the plainest drawing of the same cells (below); aimed at: at most twice that.
 void BM_ClientTableScroll(benchmark::State& state) {
     TZUVClient_Form& client = StartedBenchClient();
     if (client.NextClientRow < ClientHourRecords) client.ReplayClientArchive(ArchiveOf(ClientHourRecords));
@@ -373,22 +381,11 @@ void BM_PlainTablePages(benchmark::State& state) {
 BENCHMARK(BM_PlainTablePages)->Unit(benchmark::kMillisecond);
 BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_PlainTablePages", 2);
 
-void BM_ClientTableSurfaceMemset(benchmark::State& state) {
-    TRedIzevozUvuv* grid = StartedBenchClient().ZUVPoll_RedIzevozUvuv;
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(std::max(grid->Width(), 1)) * std::max(grid->Height(), 1));
-    for (auto _ : state) {
-        std::memset(pixels.data(), 0xFF, pixels.size() * sizeof(std::uint32_t));
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ClientTableSurfaceMemset)->Unit(benchmark::kMillisecond);
-// For scale only: a page of some 3,000 small text cells costs its text, not its fill.
-BENCHMARK_FLOOR("BM_ClientTableScroll", "BM_ClientTableSurfaceMemset", 25);
 
 void BM_ClientReplayDay(benchmark::State& state) { Replay(state, ClientDayRecords); }
 void BM_PlainCellsDay(benchmark::State& state) { PlainCells(state, ClientDayRecords); }
-BENCHMARK(BM_ClientReplayDay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-BENCHMARK(BM_PlainCellsDay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_ClientReplayDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainCellsDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 1.5);
 BENCHMARK_FLOOR_WITHIN("BM_ClientReplayDay", "BM_PlainCellsDay", 30.0);
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_PlainCellsDay", 1.5, "B/cell");

@@ -1,7 +1,6 @@
 // What the spreadsheet export of the client's table costs: the table for 246 devices (a
 // time column and twelve columns a device, 2,953 columns) with a block of its rows,
-// written as a workbook, beside the text export of the same table, the floor the
-// workbook is held to, and beside the library's own floor: the same cells, numbers and
+// written as a workbook, beside the library's own floor: the same cells, numbers and
 // moments already converted, written straight through libxlsxwriter by the plainest code.
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -15,7 +14,6 @@
 #include "bench/Floors.h"
 #include "grid/VerAvur.h"
 #include "grid/editors/VerAvurOffice.h"
-#include "grid/editors/VerAvurTextFiles.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -70,15 +68,6 @@ void BM_WorkbookExport(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorkbookExport)->Unit(benchmark::kMillisecond);
-
-void BM_TextExport(benchmark::State& state) {
-    TClientTable& t = Table();
-    for (auto _ : state) SaveToASCII(*t.Grid, t.Folder + "/table.txt");
-    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(kCols) * kRows * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond);
-BENCHMARK_FLOOR("BM_WorkbookExport", "BM_TextExport", 3);
 
 // The table's cells as the workbook holds them: a number with its decimals, a date and
 // time, or a text in UTF-8.

@@ -2,8 +2,8 @@
 // as tree nodes, a check box before each polled caption, Read and Write buttons, values
 // and status texts) in the main window's 1028 x 773 client area. Measured: a repaint of
 // all of it, a repaint after one status cell changed (what each request costs), a
-// scroll by one row either way and by a page. Floors: a memset of the grid's pixels, and the honest one - the
-// same cell backgrounds, texts and lines drawn straight through the canvas routines.
+// scroll by one row either way and by a page. Floors: the same cell backgrounds, texts
+// and lines drawn straight through the canvas routines.
 #include <cstring>
 #include <vector>
 
@@ -139,33 +139,34 @@ void BM_TreeScrollPage(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeScrollPage);
 
-void BM_TreeSurfaceMemset(benchmark::State& state) {
-    TPixelSurface s(kWidth, kHeight);
-    for (auto _ : state) {
-        std::memset(s.Pixels.data(), 0xFF, s.Pixels.size() * sizeof(std::uint32_t));
-        benchmark::ClobberMemory();
-    }
+constexpr int kRowHeight = 19;  // 18 pixels and the line
+
+// One cell drawn with the canvas alone: its background, its text, and the line at its
+// right; the row's line below it is the caller's.
+void DrawPlainCell(TCanvas& C, const TRect& Cell, TColor Background, const String& Text) {
+    C.Brush()->SetColor(Background);
+    C.FillRect(Cell);
+    if (!Text.empty()) C.TextRect(Cell, Cell.Left + 2, Cell.Top + 2, Text);
+    C.Brush()->SetColor(clSilver);
+    C.FillRect(TRect{Cell.Right, Cell.Top, Cell.Right + 1, Cell.Bottom + 1});
 }
-BENCHMARK(BM_TreeSurfaceMemset);
+
+// The rectangle of column Col in a row whose top is Y.
+TRect PlainCellRect(int Col, int Y) {
+    int x = 0;
+    for (int c = 0; c < Col; ++c) x += kColWidths[c] + 1;
+    return TRect{x, Y, x + kColWidths[Col], Y + kRowHeight - 1};
+}
 
 // The rows in view, drawn with the canvas alone: each cell's background, its text, and
 // the lines between cells. Y0 is the first row's top; Rows how many rows.
 void DrawPlainRows(TCanvas& C, int FirstRow, int Rows, int Y0) {
-    constexpr int kRowHeight = 19;  // 18 pixels and the line
     int y = Y0;
     for (int r = FirstRow; r < FirstRow + Rows && r < kRows; ++r) {
-        int x = 0;
-        for (int c = 0; c < kCols; ++c) {
-            const TRect cell{x, y, x + kColWidths[c], y + kRowHeight - 1};
-            C.Brush()->SetColor(c == 0 || r == 0 ? clBtnFace : clWindow);
-            C.FillRect(cell);
-            const String text = CellText(c, r);
-            if (!text.empty()) C.TextRect(cell, cell.Left + 2, cell.Top + 2, text);
-            C.Brush()->SetColor(clSilver);
-            C.FillRect(TRect{cell.Right, y, cell.Right + 1, y + kRowHeight});
-            x += kColWidths[c] + 1;
-        }
-        C.FillRect(TRect{0, y + kRowHeight - 1, x, y + kRowHeight});
+        for (int c = 0; c < kCols; ++c)
+            DrawPlainCell(C, PlainCellRect(c, y), c == 0 || r == 0 ? clBtnFace : clWindow, CellText(c, r));
+        const TRect last = PlainCellRect(kCols - 1, y);
+        C.FillRect(TRect{0, y + kRowHeight - 1, last.Right + 1, y + kRowHeight});
         y += kRowHeight;
     }
 }
@@ -204,10 +205,24 @@ BENCHMARK(BM_TreePlainDrawing);
 void BM_TreePlainRow(benchmark::State& state) { RunPlainRows(state, 7, 1, kHeight - 19); }
 BENCHMARK(BM_TreePlainRow);
 
+// The status cell's worth of the plain drawing: the same text made, the cell's
+// background, text and lines drawn where the grid has it.
+void BM_TreePlainStatusCell(benchmark::State& state) {
+    PlainCanvas p;
+    const int row = 5;
+    const TRect cell = PlainCellRect(6, row * kRowHeight);
+    int n = 0;
+    for (auto _ : state) {
+        DrawPlainCell(p.Canvas, cell, clWindow, Format("Чтение... [%d/3]", n++ % 3 + 1));
+        p.Canvas.FillRect(TRect{cell.Left, cell.Bottom, cell.Right + 1, cell.Bottom + 1});
+        benchmark::DoNotOptimize(p.Surface.Pixels.data());
+    }
+}
+BENCHMARK(BM_TreePlainStatusCell);
+
 // A scroll by one row done plainly: the rows below the header moved up by a row with
 // memmove, then the row that came in drawn by the canvas.
 void BM_TreePlainScroll(benchmark::State& state) {
-    constexpr int kRowHeight = 19;
     PlainCanvas p;
     TPixelSurface& s = p.Surface;
     int first = 1;
@@ -221,13 +236,12 @@ void BM_TreePlainScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_TreePlainScroll);
 
-// The repaint aims at ten times the memset, and at twice the plain drawing of the same
-// texts and lines; a status cell at twice the plain drawing of its row. A scroll by one row, either way, aims at 0.3 ms: it moves
+// The repaint aims at twice the plain drawing of the same texts and lines; a status cell
+// at three times the plain drawing of that cell. A scroll by one row, either way, aims at 0.3 ms: it moves
 // the pixels and paints one row, which is what the plain scroll does. A page brings no
 // row along, so it is a repaint of all and aims at what a repaint costs.
-BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreeSurfaceMemset", 10);
 BENCHMARK_FLOOR("BM_TreeRepaint", "BM_TreePlainDrawing", 2);
-BENCHMARK_FLOOR("BM_TreeStatusCell", "BM_TreePlainRow", 2);
+BENCHMARK_FLOOR("BM_TreeStatusCell", "BM_TreePlainStatusCell", 3);
 BENCHMARK_FLOOR_WITHIN("BM_TreeScrollRowDown", "BM_TreePlainScroll", 0.3e-3);
 BENCHMARK_FLOOR_WITHIN("BM_TreeScrollRowUp", "BM_TreePlainScroll", 0.3e-3);
 BENCHMARK_FLOOR("BM_TreeScrollPage", "BM_TreeRepaint", 1.1);

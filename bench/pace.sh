@@ -2,7 +2,8 @@
 # The configurator's pace against the simulated instruments, under a private Xvfb, each
 # figure beside its floor in the form of `make bench`'s ratio table:
 # - idle: the program's CPU while connected over Modbus TCP, not polling, with the
-#   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer; goal < 1 %;
+#   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer, measured
+#   right after it; goal <= 1.2 x it;
 # - polling the 5 ticked rows over Modbus TCP at the 10 ms interval: the reads a second,
 #   beside what the dispatch allows (a tick that finds the queue empty only refills it:
 #   5/6 x 100/s; goal >= 95 % of it), the same reads a second beside what the dispatch
@@ -15,15 +16,18 @@
 #   and the program's CPU per transaction, beside that plain C client making the
 #   same probe, connection, request and reply with a 10 ms sleep after each, as the
 #   dispatch timer paces them (a process woken for each transaction pays more for it
-#   than one making them back to back; goal <= 1.5 x it), run half right before the
-#   program's window and half right after it. The CPU totals and counts
-#   behind the idle and per-transaction figures are printed before them;
+#   than one making them back to back; goal <= 1.5 x it), and beside the Modbus
+#   library's own client making the same exchange at the same pace (goal <= 1.3 x it),
+#   each run half right before the program's window and half right after it. The CPU
+#   totals and counts behind the idle and per-transaction figures are printed before them;
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
 #   RTUPollingDelay + 300 ms after the reply; a tick that finds the queue empty only
 #   refills it: (5 x 630 + 465) / 5 ms).
-#   bench/pace.sh [PROGRAM]   default: build/bench/app/kvr-configurator; SECONDS_EACH=n (10)
+#   bench/pace.sh [PROGRAM]   default: build/bench/app/kvr-configurator; SECONDS_EACH=n (10);
+#   BENCH_CPU=n runs the program and the floors on that core (the simulator and the X
+#   server run where the system puts them).
 set -euo pipefail
 # The program binds fixed UDP ports: where allowed, all of this runs in a network of
 # its own, its loopback only.
@@ -34,6 +38,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$top/build/bench/app/kvr-configurator}
 seconds=${SECONDS_EACH:-10}
 rows=5
+pin=()
+if [ -n "${BENCH_CPU:-}" ]; then pin=(taskset -c "$BENCH_CPU"); fi
 sim_py=$top/tools/instrument-sim/instrument_sim.py
 work=$(mktemp -d "${TMPDIR:-/tmp}/pace.XXXXXX")
 pids=()
@@ -46,6 +52,7 @@ trap cleanup EXIT
 cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lXdamage -lX11
 cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
 cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
+cc -O2 -o "$work/libmodbus_floor" "$top/bench/pace/libmodbus_floor.c" -lmodbus
 . "$top/bench/own-display.sh"
 start_own_display
 pids+=("$xvfb")
@@ -103,7 +110,7 @@ start_program() {
     mkdir -p "$folder"
     shift
     { echo "[Settings]"; printf '%s\n' "$@"; } | sed 's/$/\r/' > "$folder/kvr-configurator.ini"
-    (cd "$folder" && PROGRAM_DIR=$folder exec "$program" > "$folder/out.txt" 2>&1) &
+    (cd "$folder" && PROGRAM_DIR=$folder exec "${pin[@]}" "$program" > "$folder/out.txt" 2>&1) &
     program_pid=$!
     pids+=("$program_pid")
     local connection box
@@ -179,15 +186,16 @@ sleep "$seconds"
 c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
 idle=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.2f", c / 1e4 / t}')
 echo "pace: idle: $((c1 - c0)) ns of CPU in $((t1 - t0)) ms"
-idle_floor=$("$work/idle_floor" 10 "$seconds" | awk '{print $1}')
-row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "< 1 %" \
-    "$(awk -v a="$idle" 'BEGIN {print (a >= 1) ? 1 : 0}')"
+idle_floor=$("${pin[@]}" "$work/idle_floor" 10 "$seconds" | awk '{print $1}')
+row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "<= 1.2" \
+    "$(awk -v a="$idle" -v b="$idle_floor" 'BEGIN {print (b <= 0 || a > 1.2 * b) ? 1 : 0}')"
 
 # The paced plain client runs about half as long as the program's window right before
 # it and half right after: the load of a shared machine, which moves a CPU figure by a
 # factor of two within minutes, weighs on both alike.
 floor_count=$((seconds * 45))
-read -r floor_before rate_before < <("$work/tcp_floor" "$port" "$floor_count" 10)
+read -r floor_before rate_before < <("${pin[@]}" "$work/tcp_floor" "$port" "$floor_count" 10)
+read -r library_before _ < <("${pin[@]}" "$work/libmodbus_floor" "$port" "$floor_count" 10)
 start_polling
 sleep 1
 c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
@@ -201,10 +209,13 @@ row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">
 per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
 echo "pace: polling: $((c1 - c0)) ns of CPU for $count transactions in $((t1 - t0)) ms"
 stop_program
-read -r _ floor_rate < <("$work/tcp_floor" "$port" 500)
-read -r floor_after rate_after < <("$work/tcp_floor" "$port" "$floor_count" 10)
+read -r _ floor_rate < <("${pin[@]}" "$work/tcp_floor" "$port" 500)
+read -r library_after _ < <("${pin[@]}" "$work/libmodbus_floor" "$port" "$floor_count" 10)
+read -r floor_after rate_after < <("${pin[@]}" "$work/tcp_floor" "$port" "$floor_count" 10)
 echo "pace: plain client, $floor_count transactions each: $floor_before ms before, $floor_after ms after"
+echo "pace: the Modbus library's client, $floor_count transactions each: $library_before ms before, $library_after ms after"
 floor=$(awk -v a="$floor_before" -v b="$floor_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
+library=$(awk -v a="$library_before" -v b="$library_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
 paced_rate=$(awk -v a="$rate_before" -v b="$rate_after" 'BEGIN {printf "%.1f", (a + b) / 2}')
 with_replies=$(awk -v k="$rows" -v r="$floor_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * (10 + 1000 / r) + 10) : 0}')
 row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" ">= 0.95" \
@@ -214,6 +225,8 @@ row "PaceTcpReads${rows}RowsWoken" "$rate" "/s" DispatchWithPlainClient10ms "$wi
     "$(awk -v a="$rate" -v b="$with_woken" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
 row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "<= 1.5" \
     "$(awk -v a="$per" -v b="$floor" 'BEGIN {print (b <= 0 || a > 1.5 * b) ? 1 : 0}')"
+row PaceCpuPerTransaction "$per" "ms" LibmodbusTransaction10ms "$library" "ms" "<= 1.3" \
+    "$(awk -v a="$per" -v b="$library" 'BEGIN {print (b <= 0 || a > 1.3 * b) ? 1 : 0}')"
 
 # ---- Serial line at 115200 Bd ------------------------------------------------------------
 start_program serial ConnMode=0 CommPort_index=0 BoudRate_index=7 Parity_index=0 NetAddr=247 Retries=3

@@ -16,11 +16,10 @@ String TLabelsList::GetLabel(Integer Index) const {
 
 std::uint32_t TLabelsList::Acquire(const String& Text) {
     if (Text.empty()) return 0;
+    // The text of the label before, most often the same, is looked at first.
+    if (FLast != 0 && SameBytes(FTexts[FLast].Text, Text)) return Reuse(FLast);
     for (std::uint32_t entry : FRecent) {
-        if (entry != 0 && FTexts[entry].Text == Text) {
-            ++FTexts[entry].Uses;
-            return entry;
-        }
+        if (entry != 0 && SameBytes(FTexts[entry].Text, Text)) return FLast = Reuse(entry);
     }
     std::uint32_t entry;
     if (!FFree.empty()) {
@@ -34,7 +33,7 @@ std::uint32_t TLabelsList::Acquire(const String& Text) {
     FTexts[entry].Uses = 1;
     FRecent[FRecentNext] = entry;
     FRecentNext = (FRecentNext + 1) % RecentCount;
-    return entry;
+    return FLast = entry;
 }
 
 void TLabelsList::Release(std::uint32_t Entry) {
@@ -43,6 +42,7 @@ void TLabelsList::Release(std::uint32_t Entry) {
     FFree.push_back(Entry);
     for (std::uint32_t& recent : FRecent)
         if (recent == Entry) recent = 0;
+    if (FLast == Entry) FLast = 0;
 }
 
 void TLabelsList::SetLabel(Integer Index, const String& Text) {
@@ -58,7 +58,7 @@ void TLabelsList::SetLabel(Integer Index, const String& Text) {
     if (FOwner != nullptr) FOwner->Repaint();
 }
 
-void TLabelsList::InsertLabel(Integer Index, const String& Text) {
+void TLabelsList::InsertLabelAt(Integer Index, const String& Text) {
     // An empty label at the end of an empty list is already what a missing entry says.
     if (Text.empty() && Count() == 0) return;
     if (Count() < Index) FItems.resize(size_t(Index), 0);
@@ -79,6 +79,7 @@ void TLabelsList::Clear() {
     FFree = decltype(FFree)();
     std::fill(std::begin(FRecent), std::end(FRecent), 0);
     FRecentNext = 0;
+    FLast = 0;
 }
 
 Integer TLabelsList::IndexOfLabel(const String& Text, bool CaseSensitive) const {

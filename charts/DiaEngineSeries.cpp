@@ -191,16 +191,24 @@ Integer TChartSeries::AddXY(double X, double Y, const String& Label, TColor Colo
     FXValues->SetPendingValue(X);
     FYValues->SetPendingValue(Y);
     if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
-    const Integer index = FXValues->AddChartValue();
-    FYValues->InsertChartValue(index, Y);
-    for (Integer t = 2; t < FValuesList.Count(); ++t) {
-        TChartValueList* list = FValuesList.Get(t);
-        list->InsertChartValue(index, list->PendingValue());
+    Integer index;
+    if (FValuesList.Count() == 2 && FXValues->GoesLast(X)) {
+        // A point after the others with an X and a Y alone, as most are: both appended.
+        index = FXValues->AppendChartValue(X);
+        FYValues->AppendChartValue(Y);
+    } else {
+        index = FXValues->AddChartValue();
+        FYValues->InsertChartValue(index, Y);
+        for (Integer t = 2; t < FValuesList.Count(); ++t) {
+            TChartValueList* list = FValuesList.Get(t);
+            list->InsertChartValue(index, list->PendingValue());
+        }
     }
     if (FColors != nullptr) {
         // Grown by a quarter, as the values are.
         if (FColors->size() == FColors->capacity()) FColors->reserve(FColors->size() + FColors->size() / 4 + 16);
-        FColors->insert(FColors->begin() + index, Color);
+        if (size_t(index) == FColors->size()) FColors->push_back(Color);
+        else FColors->insert(FColors->begin() + index, Color);
     } else if (Color != clDefault) {
         FColors = std::make_unique<std::vector<TColor>>(size_t(Count() - 1), clDefault);
         // The colours take the room the values have.
@@ -414,8 +422,9 @@ void TChartSeries::RefreshSeries() {
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
     if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
-    NotifyValue(veAdd, ValueIndex);
-    if (FActive) Repaint();
+    // Only linked series hear of a value added, and only a chart is repainted.
+    if (FLinkedSeries.Count() > 0) NotifyValue(veAdd, ValueIndex);
+    if (FActive && FParentChart != nullptr) Repaint();
 }
 
 void TChartSeries::NotifyValue(TValueEvent ValueEvent, Integer ValueIndex) {

@@ -105,21 +105,15 @@ Integer TChartValueList::AddChartValue(double Value) {
 
 Integer TChartValueList::AddChartValue() {
     const double v = FTempValue;
-    Integer result;
-    if (FOrder == loNone || FCount == 0 || (FOrder == loAscending && v >= FValue[size_t(FCount - 1)]) ||
-        (FOrder == loDescending && v <= FValue[size_t(FCount - 1)])) {
-        result = FCount;
-        if (Capacity() < FCount + 1) Grow();
-    } else {
-        Integer t = FCount - 1;
-        if (FOrder == loAscending)
-            while (t >= 0 && FValue[size_t(t)] > v) --t;
-        else
-            while (t >= 0 && v > FValue[size_t(t)]) --t;
-        if (Capacity() < FCount + 1) Grow();
-        result = t + 1;
-        std::copy_backward(FValue.begin() + result, FValue.begin() + FCount, FValue.begin() + FCount + 1);
-    }
+    if (GoesLast(v)) return AppendChartValue(v);
+    Integer t = FCount - 1;
+    if (FOrder == loAscending)
+        while (t >= 0 && FValue[size_t(t)] > v) --t;
+    else
+        while (t >= 0 && v > FValue[size_t(t)]) --t;
+    if (Capacity() < FCount + 1) Grow();
+    const Integer result = t + 1;
+    std::copy_backward(FValue.begin() + result, FValue.begin() + FCount, FValue.begin() + FCount + 1);
     FValue[size_t(result)] = v;
     ++FCount;
     FStatsOk = false;
@@ -128,7 +122,7 @@ Integer TChartValueList::AddChartValue() {
 
 void TChartValueList::InsertChartValue(Integer Index, double Value) {
     if (FCount >= Capacity()) Grow();
-    std::copy_backward(FValue.begin() + Index, FValue.begin() + FCount, FValue.begin() + FCount + 1);
+    if (Index < FCount) std::copy_backward(FValue.begin() + Index, FValue.begin() + FCount, FValue.begin() + FCount + 1);
     FValue[size_t(Index)] = Value;
     ++FCount;
     FStatsOk = false;

@@ -22,7 +22,15 @@ public:
     // "" at or beyond the end.
     String GetLabel(Integer Index) const;
     void SetLabel(Integer Index, const String& Text);
-    void InsertLabel(Integer Index, const String& Text);
+    void InsertLabel(Integer Index, const String& Text) {
+        // A label of a point added last, with room for it, as most are: put after the
+        // others, its text most often the one before's.
+        if (size_t(Index) == FItems.size() && FItems.size() < FItems.capacity() && !FItems.empty()) {
+            FItems.push_back(FLast != 0 && SameBytes(FTexts[FLast].Text, Text) ? Reuse(FLast) : Acquire(Text));
+            return;
+        }
+        InsertLabelAt(Index, Text);
+    }
     // Room for Count labels in all.
     void Reserve(Integer Count) { FItems.reserve(size_t(std::max<Integer>(Count, 0))); }
     void DeleteLabel(Integer Index);
@@ -40,6 +48,21 @@ private:
         String Text;
         std::uint32_t Uses = 0;
     };
+    // Whether two texts hold the same bytes: labels are short words ("OK", a status),
+    // compared once per point added, here in place rather than through a call.
+    static bool SameBytes(const String& A, const String& B) {
+        const std::size_t n = A.size();
+        if (n != B.size()) return false;
+        const char *a = A.data(), *b = B.data();
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    std::uint32_t Reuse(std::uint32_t Entry) {
+        ++FTexts[Entry].Uses;
+        return Entry;
+    }
+    void InsertLabelAt(Integer Index, const String& Text);
     // The number of Text's entry, made or shared, counted as used once more.
     std::uint32_t Acquire(const String& Text);
     void Release(std::uint32_t Entry);
@@ -52,6 +75,7 @@ private:
     static constexpr size_t RecentCount = 8;
     std::uint32_t FRecent[RecentCount] = {};
     size_t FRecentNext = 0;
+    std::uint32_t FLast = 0;  // the entry given last
 };
 
 // The grid lines of an axis: grey dots, every DrawEvery-th label, centred between

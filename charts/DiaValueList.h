@@ -22,6 +22,18 @@ public:
     virtual Integer AddChartValue(double Value);
     // Inserts the pending value.
     Integer AddChartValue();
+    // Whether Value belongs after the last value in the list's order (where AddChartValue
+    // would put it), and putting it there: the index it went to.
+    bool GoesLast(double Value) const {
+        return FOrder == loNone || FCount == 0 || (FOrder == loAscending && Value >= FValue[size_t(FCount - 1)]) ||
+               (FOrder == loDescending && Value <= FValue[size_t(FCount - 1)]);
+    }
+    Integer AppendChartValue(double Value) {
+        if (Capacity() < FCount + 1) Grow();
+        FValue[size_t(FCount)] = Value;
+        FStatsOk = false;
+        return FCount++;
+    }
     virtual void ClearValues();
     virtual void InsertChartValue(Integer Index, double Value);
     virtual void Delete(Integer ValueIndex);

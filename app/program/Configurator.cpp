@@ -8,11 +8,9 @@
 #include "platform/backend/x11/DisplayStart.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Startup.h"
-#include "platform/sys/CodePages.h"
 #include "platform/ui/Application.h"
 
 int main() {
-    MoveProgramCodeOntoHugePages();  // before any thread starts
     StartRuntime();  // the locale's date, time and number formats, before anything shows one
     StartDisplay();
     auto app = std::make_unique<TApplication>(nullptr);

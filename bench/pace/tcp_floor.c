@@ -17,11 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
-static double Now(clockid_t Clock) {
-    struct timespec t;
-    clock_gettime(Clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+#include "paced_run.h"
 
 static int Probe(const struct sockaddr_in* At) {
     int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -36,7 +32,9 @@ static int Probe(const struct sockaddr_in* At) {
     return ok;
 }
 
-static int Transaction(const struct sockaddr_in* At, unsigned short Id) {
+static int Transaction(void* Arg, int I) {
+    const struct sockaddr_in* At = Arg;
+    const unsigned short Id = (unsigned short)I;
     if (!Probe(At)) return 0;
     int s = socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0) return 0;
@@ -65,15 +63,5 @@ int main(int argc, char** argv) {
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int count = argc > 2 ? atoi(argv[2]) : 500;
     const int pauseMs = argc > 3 ? atoi(argv[3]) : 0;
-    const struct timespec pause = {pauseMs / 1000, (long)(pauseMs % 1000) * 1000000L};
-    const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
-    int done = 0;
-    for (int i = 0; i < count; ++i) {
-        done += Transaction(&at, (unsigned short)i);
-        if (pauseMs > 0) nanosleep(&pause, NULL);
-    }
-    const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Now(CLOCK_MONOTONIC) - wall0;
-    if (done == 0) return 1;
-    printf("%.4f %.1f\n", cpu / done, done * 1e3 / wall);
-    return 0;
+    return RunPaced(count, pauseMs, Transaction, &at);
 }

@@ -340,6 +340,21 @@ TEST(PortSettings, AnExchangeGreysTheWindowWhileItRunsAndSwitchesAClosedOneOnlyW
     ASSERT_TRUE(m.QueueModbusRequest(m.CatalogueRows.NetAddress.Slot, true, nullptr, 0, nullptr));
     m.Sender_TimerTimer(m.Sender_Timer);
     EXPECT_TRUE(allEnabled());
+    // A mode switched while closed sets its controls its own way (the serial number's
+    // field on in every mode); the next exchange sets them as the engine does, in
+    // Modbus TCP mode with that field off.
+    w->Hide();
+    c.app.RunUntilIdle();
+    for (int round = 0; round < 2; ++round) {
+        SetConnectionMode(ModbusTCPMode);
+        EXPECT_TRUE(w->SerNum_VivIdovEdit->Enabled());
+        m.TransportStartHook = [&](Integer) { answer(); };
+        ASSERT_TRUE(m.QueueModbusRequest(m.CatalogueRows.NetAddress.Slot, true, nullptr, 0, nullptr));
+        m.Sender_TimerTimer(m.Sender_Timer);
+        EXPECT_FALSE(w->SerNum_VivIdovEdit->Enabled());
+        EXPECT_TRUE(allEnabled());
+    }
+    m.TransportStartHook = nullptr;
 }
 
 TEST(PortSettings, FieldRules) {
