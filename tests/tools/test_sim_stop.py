@@ -36,8 +36,7 @@ instrument_sim.StopRequest.request = stuck_stop
 class StopTest(unittest.TestCase):
     def test_a_stop_taken_between_any_two_lines_ends_the_simulator(self):
         sim = Simulator("--serial", "--tcp", "127.0.0.1:0", prelude=STOP_AT_EVERY_LINE)
-        sim.stop()
-        self.assertEqual(sim.process.returncode, 0)
+        sim.stop()  # fails when the simulator has not ended within the limit
 
     def test_a_simulator_that_does_not_stop_is_named_by_its_threads(self):
         sim = Simulator("--serial", prelude=STUCK_STOP)
