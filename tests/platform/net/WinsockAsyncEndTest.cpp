@@ -147,9 +147,9 @@ TEST_F(AsyncSocket, TheRefusalIsReadOnceWhileTheWatcherReportsIt) {
     EXPECT_EQ(Posted, (std::vector<std::intptr_t>{Notice(FD_CONNECT, WSAECONNREFUSED)}));
 }
 
-// A watcher that looks at the socket just as the connect begins takes it as it is: a
-// socket the system has not begun to connect is writable and hung up, which is no
-// connection made.
+// A connect begun just as its socket's watcher takes its first look is reported as it
+// ends: a socket the system has not yet begun to connect is writable and hung up, which
+// is no connection made.
 TEST_F(AsyncSocket, AConnectBegunAsItsWatcherStartsIsReportedRefused) {
     const unsigned short closed = ClosedLoopbackPort();
     int wrong = 0;
@@ -158,8 +158,8 @@ TEST_F(AsyncSocket, AConnectBegunAsItsWatcherStartsIsReportedRefused) {
         Posted.clear();
         S = Winsock::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT), 0);
-        // The connect begins a little later each time, so that once the watcher's first
-        // look falls on it.
+        // The connect begins a little later each time, so that some of the watcher's first
+        // looks fall on its start.
         for (volatile int spin = 0; spin < i % 500 * 100; spin = spin + 1) {
         }
         Connect(closed);
