@@ -121,7 +121,9 @@ class StopRequest:
     """SIGTERM and SIGINT end the simulator. Python runs a signal's handler on the main
     thread between any two of its steps, wherever they are, also while that thread holds
     a lock: the handler here takes none. It only writes a byte into a pipe, which the
-    main thread waits on."""
+    main thread waits on. The system may hand the signal to another thread, which does
+    not interrupt the main thread's wait: the pipe is also the wake-up descriptor, into
+    which the interpreter writes at once on whichever thread takes the signal."""
 
     SIGNALS = (signal.SIGTERM, signal.SIGINT)
 
@@ -130,6 +132,7 @@ class StopRequest:
         os.set_blocking(self._write, False)
         for number in self.SIGNALS:
             signal.signal(number, self.request)
+        signal.set_wakeup_fd(self._write, warn_on_full_buffer=False)
 
     def request(self, *_):
         try:
