@@ -10,7 +10,7 @@ UNITY_BATCH ?= 12
 # fast; lld links the large sanitized programs several times faster than the default.
 SANITIZED_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 
-.PHONY: deps run test test-tsan bench build-release build-test fuzz clean
+.PHONY: deps run test test-tsan test-plain bench build-release build-test fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -63,6 +63,16 @@ test-tsan: deps
 	  TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TSAN_OPTIONS=second_deadlock_stack=1 \
 	    sh $(CURDIR)/tests/support/run-entry.sh tsan.$$(basename $$t) $$own tests/$$t --gtest_brief=1 || exit 1; \
 	done
+
+# The whole suite in a plain build: optimised with debugging information, without
+# sanitizers, each source compiled on its own.
+test-plain: deps
+	@cmake -S . -B $(BUILD_DIR)/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=ON \
+	  -DCMAKE_UNITY_BUILD=OFF >/dev/null
+	@cmake --build $(BUILD_DIR)/plain -j $(JOBS)
+	@mkdir -p $(BUILD_DIR)/plain/tmp
+	@cd $(BUILD_DIR)/plain && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= \
+	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS)
 
 # Each figure runs beside its floor; the table at the end gives every figure's ratio to
 # its floor. BENCH_CPU=n keeps the runs on one core (taskset).

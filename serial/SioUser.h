@@ -17,7 +17,10 @@
 // thread is waited for.
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/comm/CommApi.h"
@@ -73,6 +76,9 @@ enum : Byte {
 constexpr Cardinal kSioInBuffSize = 8192;
 // The longest data trigger pattern.
 constexpr Cardinal kSioMaxTriggerLen = 21;
+// How long a reader outside the handlers waits for a notification that holds the
+// received bytes to end: longer than the notification waits for a window's answer.
+constexpr std::chrono::milliseconds kSioHeldReadWait{5000};
 
 // Holds a critical section for a scope.
 class TSioLockGuard {
@@ -238,9 +244,11 @@ public:
 
     // ---- Input ring ---------------------------------------------------------------------------
     // During a notification a handler's reads do not consume: they advance the handler's
-    // get count, and the notification moves the tail by the most any handler took. Reads
-    // from outside the handlers find nothing until the notification ends, so no byte is
-    // read both by a handler and by someone else.
+    // get count, and the notification moves the tail by the most any handler took. A
+    // read from outside the handlers waits until the notification has ended (answering
+    // meanwhile what the notification asks of its thread) and then reads what the
+    // handlers left, so no byte is read both by a handler and by someone else. Should
+    // the notification outlast kSioHeldReadWait, that read finds nothing.
     bool CharReady();
     LongInt PeekCharPrim(char& C, Cardinal Index);
     LongInt PeekChar(char& C, Cardinal Index);
@@ -422,6 +430,13 @@ protected:
     // that notification holds the bytes.
     enum class TInputReader { Plain, Handler, HeldBack };
     TInputReader InputReader() const;
+    // InputReader for a read: one held back first waits for the notification to end,
+    // at most kSioHeldReadWait. Called with the input lock entered once; the lock is
+    // left while the thread waits.
+    TInputReader InputReaderAfterHold();
+    // The notification gives the received bytes back to every reader (under the input
+    // lock) and wakes the readers waiting for them.
+    void EndInputHold();
     void ResetInput();
     void FreeDeletedHandlers();
     // The dispatch log's byte ring: bytes in at the write index, whole entries out at the
@@ -481,6 +496,11 @@ protected:
     bool FInBuffFull = false;
     bool FEventBusy = false;  // a receive notification is being delivered
     Cardinal FGetCount = 0, FMaxGetCount = 0;
+    // Readers outside the handlers wait here for a notification to end; the count of
+    // ended notifications tells them one has (hold lock).
+    std::mutex FHoldLock;
+    std::condition_variable FHoldEnded;
+    Cardinal FHoldsEnded = 0;
     // A notification is waiting on a window's procedure (on the window's own thread).
     std::atomic<bool> FNotifyingWindow{false};
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/MainThread.h"
+#include "platform/win/MessageQueue.h"
 #include "serial/SioUser.h"
 
 namespace {
@@ -54,10 +56,47 @@ TSioBaseDispatcher::TInputReader TSioBaseDispatcher::InputReader() const {
     return InHandler() ? TInputReader::Handler : TInputReader::HeldBack;
 }
 
+TSioBaseDispatcher::TInputReader TSioBaseDispatcher::InputReaderAfterHold() {
+    // A look at the notification now and then: it may be waiting for this very thread.
+    constexpr std::chrono::milliseconds kPass{1};
+    TInputReader reader = InputReader();
+    const auto deadline = std::chrono::steady_clock::now() + kSioHeldReadWait;
+    while (reader == TInputReader::HeldBack && std::chrono::steady_clock::now() < deadline) {
+        Cardinal ended;
+        {
+            std::lock_guard<std::mutex> hold(FHoldLock);
+            ended = FHoldsEnded;
+        }
+        LeaveCriticalSection(&FInputLock);
+        // A window of this thread answers the notification's message, and on the main
+        // thread a synchronised handler runs: the notification cannot end without them.
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (IsMainThread()) RunMainThreadQueue();
+        {
+            std::unique_lock<std::mutex> hold(FHoldLock);
+            FHoldEnded.wait_for(hold, kPass, [&] { return FHoldsEnded != ended; });
+        }
+        EnterCriticalSection(&FInputLock);
+        reader = InputReader();
+    }
+    return reader;
+}
+
+void TSioBaseDispatcher::EndInputHold() {
+    FEventBusy = false;
+    {
+        std::lock_guard<std::mutex> hold(FHoldLock);
+        ++FHoldsEnded;
+    }
+    FHoldEnded.notify_all();
+}
+
 Cardinal TSioBaseDispatcher::InBuffUsed() {
     TSioLockGuard input(FInputLock);
+    const TInputReader reader = InputReaderAfterHold();
     const Cardinal used = InUsedCount();
-    switch (InputReader()) {
+    switch (reader) {
     case TInputReader::Plain: return used;
     case TInputReader::Handler: return used - std::min(used, FGetCount);
     case TInputReader::HeldBack: break;
@@ -74,7 +113,7 @@ Cardinal TSioBaseDispatcher::InBuffFree() {
 
 bool TSioBaseDispatcher::CharReady() {
     TSioLockGuard input(FInputLock);
-    switch (InputReader()) {
+    switch (InputReaderAfterHold()) {
     case TInputReader::Plain: return FInHead != FInTail || FInBuffFull;
     case TInputReader::Handler:
         return (FInTail + FGetCount) % kSioInBuffSize != FInHead || (FInBuffFull && FGetCount < kSioInBuffSize);
@@ -92,7 +131,7 @@ LongInt TSioBaseDispatcher::PeekCharPrim(char& C, Cardinal Index) {
 
 LongInt TSioBaseDispatcher::PeekChar(char& C, Cardinal Index) {
     TSioLockGuard input(FInputLock);
-    switch (InputReader()) {
+    switch (InputReaderAfterHold()) {
     case TInputReader::Plain: return PeekCharPrim(C, Index);
     case TInputReader::Handler: return PeekCharPrim(C, Index + FGetCount);
     case TInputReader::HeldBack: break;
@@ -104,7 +143,7 @@ LongInt TSioBaseDispatcher::GetChar(char& C) {
     LongInt result = ecBufferIsEmpty;
     {
         TSioLockGuard input(FInputLock);
-        switch (InputReader()) {
+        switch (InputReaderAfterHold()) {
         case TInputReader::Plain:
             result = PeekCharPrim(C, 1);
             if (result == ecOK) {
@@ -144,7 +183,7 @@ LongInt TSioBaseDispatcher::PeekBlockPrim(char* Block, Cardinal Offset, Cardinal
 
 LongInt TSioBaseDispatcher::PeekBlock(char* Block, Cardinal Len) {
     TSioLockGuard input(FInputLock);
-    const TInputReader reader = InputReader();
+    const TInputReader reader = InputReaderAfterHold();
     if (reader == TInputReader::HeldBack) return ecBufferIsEmpty;
     Cardinal end = 0;
     return PeekBlockPrim(Block, reader == TInputReader::Handler ? FGetCount : 0, end, Len);
@@ -154,7 +193,7 @@ LongInt TSioBaseDispatcher::GetBlock(char* Block, Cardinal Len) {
     LongInt result = ecBufferIsEmpty;
     {
         TSioLockGuard input(FInputLock);
-        const TInputReader reader = InputReader();
+        const TInputReader reader = InputReaderAfterHold();
         Cardinal end = 0;
         if (reader != TInputReader::HeldBack)
             result = PeekBlockPrim(Block, reader == TInputReader::Handler ? FGetCount : 0, end, Len);

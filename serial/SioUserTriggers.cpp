@@ -474,7 +474,7 @@ bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
     auto finish = [this, &stopped] {
         {
             TSioLockGuard input(FInputLock);
-            FEventBusy = false;
+            EndInputHold();
             if (!stopped) FGetCount = 0;
         }
         TSioLockGuard state(FStateLock);
@@ -530,7 +530,7 @@ bool TSioBaseDispatcher::SendNotify(UINT Msg, WPARAM TriggerHandle, Word Data) {
     bool complete = !stopped;
     if (!stopped && receiving) {
         TSioLockGuard input(FInputLock);
-        FEventBusy = false;
+        EndInputHold();
         const Cardinal taken = std::min(FMaxGetCount, InUsedCount());
         FInTail = (FInTail + taken) % kSioInBuffSize;
         if (taken != 0) FInBuffFull = false;

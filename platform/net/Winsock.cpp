@@ -447,19 +447,16 @@ int connect(SOCKET S, const sockaddr* Name, int NameLen) {
         std::lock_guard<std::mutex> guard(o->Lock);
         o->ConnectError = o->ResetError = o->ConnectOutcome = 0;
         o->ConnectUnreported = false;
-        // Marked before the call: a watcher thread may see the socket writable (and
-        // even readable) before ::connect returns, and the connect must be reported first.
-        o->Connecting = true;
     }
-    if (::connect(o->Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
-        o->Restart(FD_CONNECT);  // reported by the watcher, as an asynchronous connect is
-        return 0;
-    }
-    if (errno != EINPROGRESS) {
-        o->Connecting = false;
-        return FailErrno();
-    }
-    o->Restart(FD_CONNECT);
+    // Marked once the system has the connect, not before: until then a stream socket is
+    // writable and hung up, which a watcher looking just then would take for a connect
+    // made. The watcher does not look at a stream socket that is neither connecting nor
+    // connected, so it sees nothing of the connection (not even input) before the mark.
+    const bool made = ::connect(o->Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    if (!made && errno != EINPROGRESS) return FailErrno();
+    o->Connecting = true;
+    o->Restart(FD_CONNECT);  // a connect made at once is reported by the watcher too
+    if (made) return 0;
     if (o->NonBlocking) return Fail(WSAEWOULDBLOCK);
     if (!WaitBlocking(*o, POLLOUT)) return SOCKET_ERROR;
     std::lock_guard<std::mutex> guard(o->Lock);

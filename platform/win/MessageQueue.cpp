@@ -490,6 +490,10 @@ BOOL InSendMessage() { return CurrentQueue().InSend > 0 ? TRUE : FALSE; }
 
 BOOL PeekMessage(MSG* Msg, HWND hWnd, UINT Min, UINT Max, UINT RemoveMsg) {
     if (Msg == nullptr) return FALSE;
+    if ((RemoveMsg & PM_QS_SENDMESSAGE) != 0) {
+        HandleSentMessages(CurrentQueue());
+        return FALSE;
+    }
     return Peek(CurrentQueue(), Msg, hWnd, Min, Max, RemoveMsg, nullptr) ? TRUE : FALSE;
 }
 

@@ -23,9 +23,11 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UI
                            UINT_PTR* Result);
 BOOL InSendMessage();
 
-enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002 };
+enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002, PM_QS_SENDMESSAGE = 0x00400000 };
 // hWnd: null for every message of the thread, a window for its messages only, or
 // (HWND)-1 for messages posted to the thread itself. Min = Max = 0 takes every number.
+// With PM_QS_SENDMESSAGE only the messages other threads sent are handled: nothing is
+// retrieved and the answer is 0.
 BOOL PeekMessage(MSG* Msg, HWND hWnd, UINT Min, UINT Max, UINT RemoveMsg);
 // Waits for a message; answers 0 for WM_QUIT.
 BOOL GetMessage(MSG* Msg, HWND hWnd, UINT Min, UINT Max);

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,10 +31,7 @@ public:
     explicit SimulatedInstrument(const std::vector<std::string>& Args) { Start(Args, false); }
     ~SimulatedInstrument() {
         if (FSerial) setenv("COM_PORTS", "", 1);
-        if (FPid > 0) {
-            kill(FPid, SIGTERM);
-            waitpid(FPid, nullptr, 0);
-        }
+        if (FPid > 0) Stop();
         if (FOut >= 0) close(FOut);
         if (FControl >= 0) close(FControl);
     }
@@ -125,6 +123,31 @@ public:
     }
 
 private:
+    // Ends the simulator with SIGTERM. One that has not ended within the limit writes
+    // the stacks of its threads to standard error (its fault handler answers SIGUSR1)
+    // before it is killed, and the test fails.
+    void Stop() {
+        kill(FPid, SIGTERM);
+        if (!Ends(kLimitMs)) {
+            kill(FPid, SIGUSR1);
+            Ends(kStacksMs);  // the time the stacks take to be written
+            kill(FPid, SIGKILL);
+            ADD_FAILURE() << "the simulator did not stop within " << kLimitMs / 1000
+                          << " s; the stacks of its threads are on standard error";
+        }
+        waitpid(FPid, nullptr, 0);
+        FPid = -1;
+    }
+    // Whether the simulator ends within TimeoutMs (it is left to be reaped).
+    bool Ends(int TimeoutMs) const {
+        const int process = static_cast<int>(syscall(SYS_pidfd_open, FPid, 0));
+        if (process < 0) return true;  // no way to wait with a limit: reaping waits
+        pollfd p{process, POLLIN, 0};
+        const bool ended = poll(&p, 1, TimeoutMs) > 0;
+        close(process);
+        return ended;
+    }
+
     bool ReadMore(int TimeoutMs = kLimitMs) {
         pollfd p{FOut, POLLIN, 0};
         if (FOut < 0 || poll(&p, 1, TimeoutMs) <= 0) return false;
@@ -138,6 +161,7 @@ private:
     }
 
     static constexpr int kLimitMs = 60000;
+    static constexpr int kStacksMs = 2000;
     bool FSerial = false;
     pid_t FPid = -1;
     int FOut = -1;

@@ -424,11 +424,12 @@ TEST(SioComPort, AWaitBegunDuringANotificationReadsWhatItsHandlerLeft) {
     d.Receive("xxno");
     d.ExtractData();
     std::thread dispatch([&] { d.CheckReceiveTriggers(); });
-    // The notification holds the bytes, and waits for this thread to run the handler.
+    // The notification holds the bytes once its message waits for this thread to run
+    // the handler.
     bool delivering = false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!delivering && std::chrono::steady_clock::now() < limit) {
-        delivering = CurrentQueue().SentWaiting.load() && port.InBuffUsed() == 0;
+        delivering = CurrentQueue().SentWaiting.load();
         if (!delivering) std::this_thread::yield();
     }
     // Ticks enough for the dispatch thread to end the notification on a busy machine:

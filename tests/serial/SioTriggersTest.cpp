@@ -240,17 +240,6 @@ TEST_F(FakeTriggers, AHandlerRemovedDuringItsNotificationGoesWhenTheNotification
     EXPECT_EQ(after.Notes.size(), 2u);
 }
 
-// What a reader outside the handlers sees while a notification holds the bytes.
-void ExpectNothingToRead(FakeDispatcher& D) {
-    char c = 0;
-    char block[4];
-    EXPECT_EQ(D.InBuffUsed(), 0u);
-    EXPECT_FALSE(D.CharReady());
-    EXPECT_NE(D.GetChar(c), 0);
-    EXPECT_NE(D.PeekChar(c, 1), 0);
-    EXPECT_LE(D.GetBlock(block, 1), 0);
-}
-
 // Reads what is left after the notification: each byte once, none a handler took.
 std::string Rest(FakeDispatcher& D) {
     char block[16];
@@ -259,44 +248,51 @@ std::string Rest(FakeDispatcher& D) {
     return std::string(block, left);
 }
 
-TEST_F(FakeTriggers, WhileAHandlerOnAnotherThreadHoldsTheBytesOthersReadNothingAndThenTheRestOnce) {
-    d.ChangeLengthTrigger(4);
-    std::promise<void> entered, go;
-    std::shared_future<void> goOn = go.get_future().share();
-    std::string handlerRead;
-    recorder.During = [&] {
-        entered.set_value();
-        goOn.wait_for(std::chrono::seconds(60));
-        char block[2];
-        if (d.GetBlock(block, 2) == 2) handlerRead.assign(block, 2);
-    };
-    d.Receive("abcd");
-    d.ExtractData();
-    std::thread dispatch([&] { d.CheckReceiveTriggers(); });
-    const bool inside = entered.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-    if (inside) ExpectNothingToRead(d);
-    go.set_value();
-    dispatch.join();
-    ASSERT_TRUE(inside);
-    EXPECT_EQ(handlerRead, "ab");
-    EXPECT_EQ(Rest(d), "cd");
-}
+// Where the handler that reads during a notification runs while the test's thread, from
+// outside the handlers, reads as well: the notification can end only once the test's
+// thread has done something for it.
+enum class THeldBy { WindowOfTheReader, SynchronisedHandler, HandlerAskingTheReader };
 
-TEST(SioNotification, AWindowHandlerReadsAsAHandlerWhileItsThreadOutsideItReadsNothing) {
+class HeldReads : public ::testing::TestWithParam<THeldBy> {};
+
+TEST_P(HeldReads, AReaderOutsideTheHandlersWaitsForTheNotificationAndReadsWhatTheHandlersLeft) {
     HeadlessApp app;
     FakeDispatcher d;
     ASSERT_EQ(d.Open(), 0);
+    // The first handler, on the dispatch thread, tells the test that the notification
+    // holds the bytes.
+    std::promise<void> entered;
+    Recorder first;
+    first.During = [&] { entered.set_value(); };
+    d.RegisterEventTriggerHandler(first.Event());
+
     std::string handlerRead;
-    std::atomic<bool> handled{false};
-    HWND window = testwin::Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
-        if (m.Msg != SioTriggerAvail) return false;
+    auto readTwo = [&] {
         char block[2];
         if (d.GetBlock(block, 2) == 2) handlerRead.assign(block, 2);
-        handled = true;
-        return true;
+    };
+    Recorder second;
+    HWND window = testwin::Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg == SioTriggerAvail) readTwo();
+        return m.Msg == SioTriggerAvail || m.Msg == WM_USER;
     });
-    d.RegisterWndTriggerHandler(window);
-    d.UpdateHandlerFlags(1);
+    switch (GetParam()) {
+    case THeldBy::WindowOfTheReader:
+        d.RegisterWndTriggerHandler(window);
+        d.UpdateHandlerFlags(1);
+        break;
+    case THeldBy::SynchronisedHandler:
+        second.During = readTwo;
+        d.RegisterSyncEventTriggerHandler(second.Event());
+        break;
+    case THeldBy::HandlerAskingTheReader:
+        second.During = [&] {
+            SendMessage(window, WM_USER, 0, 0);
+            readTwo();
+        };
+        d.RegisterEventTriggerHandler(second.Event());
+        break;
+    }
     d.ChangeLengthTrigger(4);
     d.Receive("abcd");
     d.ExtractData();
@@ -305,15 +301,44 @@ TEST(SioNotification, AWindowHandlerReadsAsAHandlerWhileItsThreadOutsideItReadsN
         d.CheckReceiveTriggers();
         notified = true;
     });
-    // The notification has begun once the bytes are held back from this thread.
-    ASSERT_TRUE(PumpUntil([&] { return handled || d.InBuffUsed() == 0; }));
-    if (!handled) ExpectNothingToRead(d);
-    ASSERT_TRUE(PumpUntil([&] { return notified.load(); }));
+    const bool held = entered.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    char block[2] = {};
+    const LongInt got = held ? d.GetBlock(block, 2) : 0;
+    EXPECT_TRUE(PumpUntil([&] { return notified.load(); }));
     dispatch.join();
+    ASSERT_TRUE(held);
     EXPECT_EQ(handlerRead, "ab");
-    EXPECT_EQ(Rest(d), "cd");
+    EXPECT_EQ(got, 2);
+    EXPECT_EQ(std::string(block, 2), "cd");
+    EXPECT_EQ(d.InBuffUsed(), 0u);
+    DestroyWindow(window);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, HeldReads,
+                         ::testing::Values(THeldBy::WindowOfTheReader, THeldBy::SynchronisedHandler,
+                                           THeldBy::HandlerAskingTheReader),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case THeldBy::WindowOfTheReader: return "WindowOfTheReader";
+                             case THeldBy::SynchronisedHandler: return "SynchronisedHandler";
+                             case THeldBy::HandlerAskingTheReader: return "HandlerAskingTheReader";
+                             }
+                             return "";
+                         });
 
-    // Told on the window's own thread, the window's procedure is called at once.
+TEST(SioNotification, AWindowOfTheNotifyingThreadIsCalledAtOnceAndReadsAsAHandler) {
+    HeadlessApp app;
+    FakeDispatcher d;
+    ASSERT_EQ(d.Open(), 0);
+    std::string handlerRead;
+    HWND window = testwin::Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != SioTriggerAvail) return false;
+        char block[2];
+        if (d.GetBlock(block, 2) == 2) handlerRead.assign(block, 2);
+        return true;
+    });
+    d.RegisterWndTriggerHandler(window);
+    d.UpdateHandlerFlags(1);
+    d.ChangeLengthTrigger(4);
     d.Receive("efgh");
     d.ExtractData();
     d.CheckReceiveTriggers();

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         setenv("REGISTRY_DIR", (std::string(std::getenv("PROGRAM_DIR")) + "/registry").c_str(), 1);
     // No test prints into the user's documents folder: one that prints sets its own printers.
     if (std::getenv("PRINTERS") == nullptr) setenv("PRINTERS", "", 1);
+    // No test sees the machine's serial ports: one that uses a port enters it in its own table.
+    if (std::getenv("COM_PORTS") == nullptr) setenv("COM_PORTS", "", 1);
     // No test makes a sound, whatever sound cards the machine has.
     if (std::getenv("WAVE_OUT_DEVICES") == nullptr) setenv("WAVE_OUT_DEVICES", "0", 1);
     // Nor opens a browser or another program: the desktop's opener first on the PATH does

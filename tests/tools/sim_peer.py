@@ -4,6 +4,7 @@ bit, and the simulator runs as a separate process started from its command line.
 
 import os
 import select
+import signal
 import socket
 import struct
 import subprocess
@@ -18,6 +19,7 @@ SIMULATOR = os.environ.get("INSTRUMENT_SIM") or os.path.join(
     HERE, "..", "..", "tools", "instrument-sim", "instrument_sim.py")
 WAIT = 60.0         # seconds a test waits at most for something that must come
 SOCAT_GRACE = 3.0   # seconds socat is given to end before it is killed
+STACKS_PAUSE = 1.0  # seconds of quiet that end the simulator's dump of its threads
 
 
 def crc(data):
@@ -108,15 +110,28 @@ def start_socat_pair(test, first, second):
         time.sleep(0.01)
 
 
+def simulator_command(prelude):
+    """The simulator's command line; with a prelude, Python code that runs in the
+    simulator's process just before its main (a test's hook into it)."""
+    if not prelude:
+        return [sys.executable, SIMULATOR]
+    code = "\n".join(["import sys",
+                      f"sys.path.insert(0, {os.path.dirname(os.path.abspath(SIMULATOR))!r})",
+                      "import instrument_sim",
+                      prelude,
+                      "sys.exit(instrument_sim.main(sys.argv[1:]))"])
+    return [sys.executable, "-c", code]
+
+
 class Simulator:
     """Runs the simulator with the given arguments until the test ends."""
 
-    def __init__(self, *arguments):
+    def __init__(self, *arguments, prelude=None):
         self.folder = tempfile.TemporaryDirectory()
         self.log_path = os.path.join(self.folder.name, "sim.log")
         control = "--control" in arguments
         self.process = subprocess.Popen(
-            [sys.executable, SIMULATOR, "--log", self.log_path, *arguments],
+            [*simulator_command(prelude), "--log", self.log_path, *arguments],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             stdin=subprocess.PIPE if control else subprocess.DEVNULL, text=True)
         self.lines = []
@@ -161,10 +176,39 @@ class Simulator:
             time.sleep(0.01)
         raise AssertionError(f"{text!r} not in the log:\n{self.log()}")
 
-    def stop(self):
+    def stop(self, grace=WAIT):
+        """Ends the simulator with SIGTERM. One that has not ended within `grace` seconds
+        is asked what its threads are doing, killed, and the test fails with their
+        stacks."""
         self.process.terminate()
-        self.process.wait(WAIT)
+        try:
+            self.process.wait(grace)
+        except subprocess.TimeoutExpired:
+            stacks = self.thread_stacks()
+            self.process.kill()
+            self.process.wait()
+            self._release()
+            raise AssertionError(f"the simulator did not stop within {grace} s; "
+                                 f"its threads:\n{stacks}") from None
         self._release()
+
+    def thread_stacks(self):
+        """The stack of every thread of the running simulator, as its fault handler
+        writes them to standard error on SIGUSR1 (read until the writing pauses)."""
+        self.process.send_signal(signal.SIGUSR1)
+        stream = self.process.stderr.fileno()
+        text = b""
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            pause = STACKS_PAUSE if b"most recent call first" in text else deadline - time.monotonic()
+            ready, _, _ = select.select([stream], [], [], max(0.0, pause))
+            if not ready:
+                break
+            chunk = os.read(stream, 65536)
+            if not chunk:
+                break
+            text += chunk
+        return text.decode("utf-8", "replace")
 
     def _release(self):
         for stream in (self.process.stdin, self.process.stdout, self.process.stderr):

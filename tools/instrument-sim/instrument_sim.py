@@ -5,6 +5,7 @@ the UDP search port, for tests and for trying the configurator without hardware.
 See README.md beside this file."""
 
 import argparse
+import faulthandler
 import os
 import signal
 import sys
@@ -116,6 +117,33 @@ def make_parser():
     return parser
 
 
+class StopRequest:
+    """SIGTERM and SIGINT end the simulator. Python runs a signal's handler on the main
+    thread between any two of its steps, wherever they are, also while that thread holds
+    a lock: the handler here takes none. It only writes a byte into a pipe, which the
+    main thread waits on. The system may hand the signal to another thread, which does
+    not interrupt the main thread's wait: the pipe is also the wake-up descriptor, into
+    which the interpreter writes at once on whichever thread takes the signal."""
+
+    SIGNALS = (signal.SIGTERM, signal.SIGINT)
+
+    def __init__(self):
+        self._read, self._write = os.pipe()
+        os.set_blocking(self._write, False)
+        for number in self.SIGNALS:
+            signal.signal(number, self.request)
+        signal.set_wakeup_fd(self._write, warn_on_full_buffer=False)
+
+    def request(self, *_):
+        try:
+            os.write(self._write, b"s")
+        except BlockingIOError:
+            pass    # the pipe is full of stops already
+
+    def wait(self):
+        os.read(self._read, 1)
+
+
 def wait_served(lines, limit=60.0):
     """Waits until every connection made to the TCP ports so far has been served to its
     end; False when that takes longer than the limit."""
@@ -155,6 +183,9 @@ def control_loop(plan, instruments, lines, out):
 
 
 def main(argv=None):
+    # SIGUSR1 writes what every thread is doing to standard error: a test that cannot
+    # stop the simulator asks for it before it gives up.
+    faulthandler.register(signal.SIGUSR1, all_threads=True)
     parser = make_parser()
     args = parser.parse_args(argv)
     if not (args.serial or args.tcp or args.udp or any(",tcp=" in s for s in args.instrument)):
@@ -220,17 +251,14 @@ def main(argv=None):
     for instrument in instruments:
         out.write(f"instrument model {256 + instrument.model} address {instrument.address} "
                   f"serial {instrument.serial}\n")
-    stop = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    stop = StopRequest()
     for line in lines:
         line.start()
     out.write("ready\n")
     out.flush()
     if args.control:
         threading.Thread(target=control_loop, args=(plan, instruments, lines, out), daemon=True).start()
-    while not stop.wait(0.5):
-        pass
+    stop.wait()
     if args.link and os.path.islink(args.link):
         os.unlink(args.link)
     return 0

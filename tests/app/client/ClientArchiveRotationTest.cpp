@@ -34,10 +34,16 @@ void StartFilled(PollingClient& S, Integer Records) {
     }
 }
 
+// Whether the poll's current archive is the one StartFilled made: an archive is known
+// by its first record (its file is named after it), and a fresh one begins with another.
+bool StillTheFilledArchive(const PollingClient& S) {
+    const TClientArchive* archive = S.client->ClientArchive.get();
+    return archive != nullptr && archive->RecordCount > 0 && archive->Records.front().Time == FirstRecordTime;
+}
+
 // Runs the clock until the poll's current archive is a fresh one, or the poll stopped.
 void RunUntilRotated(PollingClient& S) {
-    const TClientArchive* before = S.client->ClientArchive.get();
-    for (int guard = 0; guard < 20000 && S.client->ClientPolling && S.client->ClientArchive.get() == before; ++guard)
+    for (int guard = 0; guard < 20000 && S.client->ClientPolling && StillTheFilledArchive(S); ++guard)
         S.app.Advance(50);
 }
 

@@ -146,3 +146,25 @@ TEST_F(AsyncSocket, TheRefusalIsReadOnceWhileTheWatcherReportsIt) {
     PumpUntil(1);
     EXPECT_EQ(Posted, (std::vector<std::intptr_t>{Notice(FD_CONNECT, WSAECONNREFUSED)}));
 }
+
+// A connect begun just as its socket's watcher takes its first look is reported as it
+// ends: a socket the system has not yet begun to connect is writable and hung up, which
+// is no connection made.
+TEST_F(AsyncSocket, AConnectBegunAsItsWatcherStartsIsReportedRefused) {
+    const unsigned short closed = ClosedLoopbackPort();
+    int wrong = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Winsock::closesocket(S);
+        Posted.clear();
+        S = Winsock::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT), 0);
+        // The connect begins a little later each time, so that some of the watcher's first
+        // looks fall on its start.
+        for (volatile int spin = 0; spin < i % 500 * 100; spin = spin + 1) {
+        }
+        Connect(closed);
+        PumpUntil(1);
+        if (Posted != std::vector<std::intptr_t>{Notice(FD_CONNECT, WSAECONNREFUSED)}) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}

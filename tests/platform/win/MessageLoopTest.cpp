@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -318,6 +319,31 @@ TEST(MessageLoop, PeekMessageTakesByRangeAndWindowAndCanLeaveTheMessage) {
     std::vector<UINT> rest;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) rest.push_back(m.message - WM_USER);
     EXPECT_EQ(rest, (std::vector<UINT>{1, 5}));
+}
+
+TEST(MessageLoop, PeekMessageCanHandleOnlyWhatOtherThreadsSent) {
+    HeadlessApp app;
+    std::atomic<bool> handled{false};
+    HWND w = Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
+        if (m.Msg != WM_USER) return false;
+        handled = true;
+        return true;
+    });
+    app.RunUntilIdle();
+    PostMessage(w, WM_USER + 1, 0, 0);
+    std::thread sender([&] { SendMessage(w, WM_USER, 0, 0); });
+    MSG m;
+    bool retrieved = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!handled && std::chrono::steady_clock::now() < limit)
+        retrieved = PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE) || retrieved;
+    sender.join();
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(retrieved);
+    // The posted message is still there, and only it.
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 1));
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST(MessageLoop, TTimerCallsOnTimerWhileEnabledAndReportsErrors) {
