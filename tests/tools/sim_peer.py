@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 import tty
 
@@ -135,15 +136,27 @@ class Simulator:
             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             stdin=subprocess.PIPE if control else subprocess.DEVNULL, text=True)
         self.lines = []
-        for line in self.process.stdout:
-            self.lines.append(line.strip())
-            if line.strip() == "ready":
-                break
-        else:
-            error = self.process.stderr.read()
-            self.process.wait(WAIT)
-            self._release()
-            raise RuntimeError("simulator did not start: " + error)
+        # A simulator that is not ready in time writes its threads' stacks and is killed:
+        # its output then ends, and the test fails with them.
+        overdue = threading.Timer(WAIT, self._end_overdue_start)
+        overdue.start()
+        try:
+            for line in self.process.stdout:
+                self.lines.append(line.strip())
+                if line.strip() == "ready":
+                    break
+            else:
+                error = self.process.stderr.read()
+                self.process.wait(WAIT)
+                self._release()
+                raise RuntimeError("simulator did not start: " + error)
+        finally:
+            overdue.cancel()
+
+    def _end_overdue_start(self):
+        self.process.send_signal(signal.SIGUSR1)
+        time.sleep(STACKS_PAUSE)
+        self.process.kill()
 
     def command(self, text):
         """A line on the control input; returns the simulator's answer line."""
