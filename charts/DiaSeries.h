@@ -2,6 +2,27 @@
 // The base of every chart series: its points (value lists, own colours, labels, mark
 // positions), adding, changing and removing them, telling linked series and the chart,
 // its data sources and function, and the "Data" stream that carries its points in a form.
+// This header holds the classes; the sources of TChartSeries are split by topic:
+//   DiaEngineSeries.cpp: the chart elements' base, construction, adding points (AddXY and
+//     its siblings), colours, removing points, and telling linked series and the chart
+//     (NotifyNewValue, RefreshSeries)
+//   DiaEngineSeriesAxes.cpp: its drawing half: the axes it is drawn on, values to pixels
+//     (CalcXPos, CalcYPosValue), the visible range and page (CalcFirstLastVisibleIndex),
+//     every visible point drawn in order (DrawAllValues), the drawing order and depth
+//     band, and mouse tracking
+//   DiaEngineSeriesMarkTexts.cpp: mark and legend texts, drawing the marks and the legend
+//     symbol, the gallery
+//   DiaEngineSeriesData.cpp: the "Data" stream, data sources and function, sample points
+//   DiaEngineSeriesPublished.cpp: the settings a form stores
+//   DiaEngineSeriesNames.cpp: names of series for editors and lists
+// The series types derive from it and draw their points in DrawValue (or DrawAllValues):
+// the line, point and area series in Series.h, which lists their sources, the fast line
+// (SeriesFastLine.cpp), bar (SeriesBar.cpp, SeriesBarDraw.cpp), circled and pie series
+// (SeriesCircled.cpp, SeriesPie.cpp, SeriesPieDraw.cpp); SeriesPublished.cpp holds the
+// settings they store and SeriesRegistration.cpp their gallery names. The chart draws
+// each series from TCustomAxisPanel::DrawSeries (DiaEngineAxisPanelDraw.cpp);
+// ARCHITECTURE.md at the top of the tree follows a chart repaint from the invalidation
+// to the pixels.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -2,7 +2,14 @@
 // The series that draw one value per point as a connected line, a row of markers or a
 // filled area: the shared drawing engine TCustomSeries (segments, ribbons, stairs, areas,
 // markers, stacking, extremes, margins and clicks) and the line, horizontal line, point,
-// area and horizontal area series built on it.
+// area and horizontal area series built on it. Their sources: SeriesCustom.cpp
+// (construction, settings, the shadow and outline passes of DrawAllValues, legend
+// symbols, marks, the sub-gallery), SeriesDraw.cpp (one point: DrawValue and the segment
+// from the previous point), SeriesDenseLine.cpp (DrawOwnValues, and the 2-D line of more
+// points than pixel columns that it tries first), SeriesDenseRibbon.cpp (a 3-D line's
+// ribbons, handed over a block at a time), SeriesStacking.cpp (stacked positions,
+// extremes, the visible range, margins, clicks) and SeriesPublished.cpp (the settings a
+// form stores).
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,5 +1,31 @@
 #pragma once
 // The polling client's window: the instruments it polls, their table, charts and archives.
+// This header holds the class; its sources are split by topic:
+//   making it: ZUVClient.cpp (construction, the hand-offs it sets in the main window, the
+//     button panel, clearing the archive), ZUVClientCommands.cpp (the button panel's
+//     commands), Zuvclient_workApply.cpp (making a settings block the current one: the
+//     poll list, series, legends, chart paging and the main window's connection)
+//   the poll cycle: ZUVClientPoll.cpp (starting and stopping, the cycle and step timers,
+//     a failed step, the end of a cycle in ClientPollCycleDone, the archive file's
+//     rotation), ZUVClientPollReplies.cpp (each step's reply into the device's sample,
+//     slot and record; the column hints its parameters annotate)
+//   the table: ZUVClientTable.cpp (ClientAddMeasurement, which writes a record's row and
+//     adds its points to the device's two series; clearing the table, replaying an
+//     archive, the statistics, the table's colours and drawing), ZUVClientFilter.cpp (the
+//     table page and its filter)
+//   the charts: ZUVClientCharts.cpp (the chart page and the series, the scales, the time
+//     range in the date and time edits, following the last record, the marks thinned
+//     and the set-point bands drawn before each draw of the series), ZUVClientView3D.cpp
+//     (the side column: the view properties, the marks group, the 3-D view)
+//   showing: ZUVClientShow.cpp (showing and closing, the list of shown devices),
+//     ZUVClientViewSettings.cpp (the view settings in the settings file)
+//   files and paper: ClientArchiveCommands.cpp (saving and opening archives),
+//     ZUVClientExport.cpp (bitmaps, text file, workbook), ZUVClientPrint.cpp (the charts
+//     on paper)
+// Beside it: the settings block, the archive in memory and the scan list's hand-off
+// (Zuvclient_work.h), the archive files (ClientArchiveFiles.h), the poll settings dialog
+// (ZUVClientPollSettings.h) and the archive download (ArcDownload.h). ARCHITECTURE.md at
+// the top of the tree follows a polled record to its row and its chart points.
 #include <array>
 #include <cstdint>
 #include <memory>
