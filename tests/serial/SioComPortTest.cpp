@@ -14,17 +14,17 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/TimerComponent.h"
+#include "platform/ui/controls/Buttons.h"
 #include "platform/win/QueueInternals.h"
 #include "platform/win/Windows.h"
 #include "serial/SioPort.h"
 #include "serial/SioSelComForm.h"
 #include "tests/serial/FakeDispatcher.h"
-#include "tests/serial/MainThreadWaits.h"
 #include "tests/serial/SocatPorts.h"
-#include "tests/support/HeadlessApp.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 std::filesystem::path TestFolder() { return std::getenv("PROGRAM_DIR"); }

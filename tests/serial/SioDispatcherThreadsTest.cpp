@@ -14,9 +14,9 @@
 #include "serial/SioSelCom.h"
 #include "serial/SioWin32.h"
 #include "tests/platform/win/TestWindows.h"
-#include "tests/serial/MainThreadWaits.h"
 #include "tests/serial/SocatPorts.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 const char* const kPort = "\\\\.\\COM3";

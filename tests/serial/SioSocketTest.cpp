@@ -10,8 +10,8 @@
 #include "platform/sys/Modules.h"
 #include "serial/SioExcept.h"
 #include "serial/SioSocket.h"
-#include "tests/serial/MainThreadWaits.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/rtl/Clock.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/serial/FakeDispatcher.h"
-#include "tests/serial/MainThreadWaits.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 // A handler that notes each notification and then does what the test asks of it.

@@ -14,6 +14,7 @@
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Sync.h"
 #include "tests/platform/comm/OpenPort.h"
+#include "tests/support/PumpUntil.h"
 
 TEST(PortNames, TheNumberComesAfterEitherPrefix) {
     struct Case {
@@ -320,7 +321,9 @@ TEST_F(OpenPort, AnOverlappedWaitThatAPortClosingEndsIsOverWhenItsResultIsAsked)
 
         const HANDLE port = Port;
         std::thread closer([port] { CloseHandle(port); });
-        while (FindHandle(port)) std::this_thread::yield();
+        const bool left = PumpUntil([&] { return !FindHandle(port); }, [] { std::this_thread::yield(); });
+        if (!left) closer.detach();
+        ASSERT_TRUE(left) << "the port stays in the handle table while it closes, round " << round;
         DWORD moved = 0;
         EXPECT_FALSE(GetOverlappedResult(port, &ov, &moved, 1));
         EXPECT_NE(__atomic_load_n(&ov.Internal, __ATOMIC_SEQ_CST), STATUS_PENDING) << "round " << round;

@@ -13,6 +13,7 @@
 #include "platform/rtl/MainThread.h"
 #include "tests/platform/net/LoopbackPeer.h"
 #include "tests/support/AllocatedBytes.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 // A plain socket sending one datagram to 127.0.0.1:port from another thread.
@@ -26,16 +27,6 @@ void SendFromAnotherThread(unsigned short port, const std::string& bytes) {
         sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
         close(s);
     }).join();
-}
-
-// Runs the main-thread queue, as the message loop would, until done() or a generous
-// real limit.
-template <typename Done>
-void PumpUntil(Done done) {
-    for (int i = 0; i < 100 && !done(); ++i) {
-        WaitForMainThreadWork(100);
-        RunMainThreadQueue();
-    }
 }
 
 // A listener bound like a simulated instrument: 127.255.255.255, shared port.
@@ -88,7 +79,7 @@ TEST(UDPServer, ADatagramOnTheReplyPortReachesTheReadEventOnTheMainThread) {
 
     const std::string bytes("\x00\x01\xFF\x80zuv\x00", 8);
     SendFromAnotherThread(2101, bytes);
-    PumpUntil([&] { return !got.empty(); });
+    PumpUntil([&] { return !got.empty(); }, RunQueuedCalls);
 
     EXPECT_EQ(std::string(got.begin(), got.end()), bytes);
     EXPECT_TRUE(onMain);
@@ -147,9 +138,7 @@ TEST(UDPServer, AFloodWhileTheMainThreadIsBusyIsBoundedAndCounted) {
     for (int sent = 0; sent < flood;) {
         for (int i = 0; i < 64 && sent < flood; ++i, ++sent)
             sendto(s, "reply", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (taken() < sent && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PumpUntil([&] { return taken() >= sent; }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
         ASSERT_EQ(taken(), sent);
     }
     EXPECT_EQ(server->WaitingDatagrams(), limit);
@@ -162,7 +151,7 @@ TEST(UDPServer, AFloodWhileTheMainThreadIsBusyIsBoundedAndCounted) {
     // Once handed over, the queue takes datagrams again.
     sendto(s, "again", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     close(s);
-    PumpUntil([&] { return reads == limit + 1; });
+    PumpUntil([&] { return reads == limit + 1; }, RunQueuedCalls);
     EXPECT_EQ(reads, limit + 1);
     EXPECT_EQ(server->DroppedDatagrams(), 100);
 }
@@ -187,9 +176,7 @@ TEST(UDPServer, AFloodOfTheLargestDatagramsIsBoundedByBytesAndGivenBackOnceHande
     for (int sent = 1; sent <= flood; ++sent) {
         ASSERT_EQ(sendto(s, largest.data(), largest.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
                   static_cast<ssize_t>(largest.size()));
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (taken() < sent && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PumpUntil([&] { return taken() >= sent; }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
         ASSERT_EQ(taken(), sent);
         mostHeld = std::max(mostHeld, AllocatedBytes() - std::min(before, AllocatedBytes()));
     }
@@ -202,7 +189,7 @@ TEST(UDPServer, AFloodOfTheLargestDatagramsIsBoundedByBytesAndGivenBackOnceHande
     EXPECT_LE(mostHeld, TNetUDPServer::MaxWaitingBytes + (std::size_t{1} << 20));
 
     // Handed over, every waiting datagram is read and what the flood took is given back.
-    PumpUntil([&] { return reads == waiting; });
+    PumpUntil([&] { return reads == waiting; }, RunQueuedCalls);
     EXPECT_EQ(reads, waiting);
     EXPECT_EQ(server->WaitingDatagrams(), 0);
     EXPECT_EQ(server->WaitingBytes(), 0u);

@@ -10,6 +10,7 @@
 #include "platform/net/Winsock.h"
 #include "platform/rtl/MainThread.h"
 #include "tests/platform/net/LoopbackPeer.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 constexpr DWORD kSocketMsg = 0x0B12;
@@ -54,12 +55,9 @@ struct AsyncSocket : ::testing::Test {
         int rc = Winsock::connect(S, reinterpret_cast<sockaddr*>(&to), sizeof to);
         EXPECT_TRUE(rc == 0 || Winsock::WSAGetLastError() == WSAEWOULDBLOCK) << Winsock::WSAGetLastError();
     }
-    // Runs the main queue until count notifications came (or a generous limit passed).
-    void PumpUntil(std::size_t count) {
-        for (int i = 0; i < 100 && Posted.size() < count; ++i) {
-            WaitForMainThreadWork(100);
-            RunMainThreadQueue();
-        }
+    // Runs the main queue until count notifications came (or the wait's limit passed).
+    void PumpUntilPosted(std::size_t count) {
+        PumpUntil([&] { return Posted.size() >= count; }, RunQueuedCalls);
     }
     // Runs the main queue for Ms of real time; returns the processor time used meanwhile.
     double PumpFor(int ms) {
@@ -78,7 +76,7 @@ struct AsyncSocket : ::testing::Test {
 TEST_F(AsyncSocket, ARefusedConnectIsOneConnectNoticeAndThenSilence) {
     ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE), 0);
     Connect(ClosedLoopbackPort());
-    PumpUntil(1);
+    PumpUntilPosted(1);
     // A socket left to itself must not keep a processor busy; a generous bound, as
     // sanitizers and a loaded machine add their own share.
     const double cpu = PumpFor(2000);
@@ -94,7 +92,7 @@ TEST_F(AsyncSocket, AResetBeforeAnyoneLookedIsAConnectThenACloseWithTheReset) {
     ASSERT_TRUE(server.WaitForReset());
     // The connection was made and reset before the socket was watched at all.
     ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT | FD_READ | FD_CLOSE), 0);
-    PumpUntil(2);
+    PumpUntilPosted(2);
     const double cpu = PumpFor(500);
     EXPECT_EQ(Posted, (std::vector<std::intptr_t>{Notice(FD_CONNECT), Notice(FD_CLOSE, WSAECONNRESET)}));
     EXPECT_LT(cpu, 50.0);
@@ -104,7 +102,7 @@ TEST_F(AsyncSocket, AResetOfAWatchedConnectionIsACloseWithTheReset) {
     LoopbackServer server(LoopbackServer::Reset);
     ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT | FD_READ | FD_CLOSE), 0);
     Connect(server.Port());
-    PumpUntil(2);
+    PumpUntilPosted(2);
     const double cpu = PumpFor(500);
     ASSERT_EQ(Posted.size(), 2u);
     EXPECT_EQ(Posted[0], Notice(FD_CONNECT));
@@ -117,11 +115,11 @@ TEST_F(AsyncSocket, AfterAnOrderlyCloseTheSocketStaysQuiet) {
     LoopbackServer server(LoopbackServer::ByeAndClose);
     ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT | FD_READ | FD_CLOSE), 0);
     Connect(server.Port());
-    PumpUntil(2);
+    PumpUntilPosted(2);
     ASSERT_EQ(Posted.size(), 2u);
     char buf[8];
     EXPECT_EQ(Winsock::recv(S, buf, sizeof buf, 0), 3);
-    PumpUntil(3);
+    PumpUntilPosted(3);
     const double cpu = PumpFor(500);
     EXPECT_EQ(Posted, (std::vector<std::intptr_t>{Notice(FD_CONNECT), Notice(FD_READ), Notice(FD_CLOSE)}));
     EXPECT_LT(cpu, 50.0);
@@ -143,7 +141,7 @@ TEST_F(AsyncSocket, TheRefusalIsReadOnceWhileTheWatcherReportsIt) {
     int again = -1, len = sizeof again;
     Winsock::getsockopt(S, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&again), &len);
     EXPECT_EQ(again, 0);  // reading the error clears it
-    PumpUntil(1);
+    PumpUntilPosted(1);
     EXPECT_EQ(Posted, (std::vector<std::intptr_t>{Notice(FD_CONNECT, WSAECONNREFUSED)}));
 }
 
@@ -163,7 +161,7 @@ TEST_F(AsyncSocket, AConnectBegunAsItsWatcherStartsIsReportedRefused) {
         for (volatile int spin = 0; spin < i % 500 * 100; spin = spin + 1) {
         }
         Connect(closed);
-        PumpUntil(1);
+        PumpUntilPosted(1);
         if (Posted != std::vector<std::intptr_t>{Notice(FD_CONNECT, WSAECONNREFUSED)}) ++wrong;
     }
     EXPECT_EQ(wrong, 0);

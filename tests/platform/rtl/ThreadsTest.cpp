@@ -11,6 +11,7 @@
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Sync.h"
 #include "platform/rtl/Threads.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 // A thread whose work is a function, so each test states its own.
@@ -40,10 +41,7 @@ TEST(Thread, SynchronizeRunsOnTheMainThreadWhileTheLoopPumps) {
     });
     t.Start();
     // The message loop's part: run what is queued until the thread is done.
-    while (!t.Finished()) {
-        WaitForMainThreadWork(1000);
-        RunMainThreadQueue();
-    }
+    ASSERT_TRUE(PumpUntil([&] { return t.Finished(); }, RunQueuedCalls));
     EXPECT_FALSE(workerOnMain);
     EXPECT_TRUE(ranOnMain);
 }
@@ -83,10 +81,7 @@ TEST(Thread, FreeOnTerminateFreesItselfAfterOnTerminateRanOnTheMainThread) {
     t->SetFreeOnTerminate(true);
     t->OnTerminate = [&](TObject*) { terminateOnMain = IsMainThread(); };
     t->Start();
-    while (!destroyed) {
-        WaitForMainThreadWork(100);
-        RunMainThreadQueue();
-    }
+    ASSERT_TRUE(PumpUntil([&] { return destroyed.load(); }, RunQueuedCalls));
     EXPECT_TRUE(terminateOnMain);
 }
 
