@@ -37,6 +37,17 @@ struct SerialDrvDeliveries {
     std::vector<std::string> Chunks;
     std::vector<DWORD> ElapsedTimes;
 };
+
+// The driver on COM3, one end of a pseudo-terminal pair whose other end the test plays.
+class SerialPortDriverOnCom3 : public ::testing::Test {
+protected:
+    SerialPortDriverOnCom3() { driver.SetComPort(pnCOM3); }
+
+    HeadlessApp app;
+    SocatPorts ports{{{3, true}}};
+    PeerEnd peer{ports.Device(3) + "-peer"};
+    TSerialPortDriver driver{nullptr};
+};
 }  // namespace
 
 TEST(SerialPortDriver, StartsClosedWithItsDefaults) {
@@ -115,12 +126,7 @@ TEST(SerialPortDriver, AMissingOrHeldPortStaysClosed) {
     }
 }
 
-TEST(SerialPortDriver, WhatArrivedComesInOneCallAtTheNextPollingTick) {
-    HeadlessApp app;
-    SocatPorts ports({{3, true}});
-    PeerEnd peer(ports.Device(3) + "-peer");
-    TSerialPortDriver driver(nullptr);
-    driver.SetComPort(pnCOM3);
+TEST_F(SerialPortDriverOnCom3, WhatArrivedComesInOneCallAtTheNextPollingTick) {
     SerialDrvDeliveries got(driver);
     ASSERT_TRUE(driver.Connect());
 
@@ -176,14 +182,10 @@ struct SerialDrvShortPacketCase {
     std::vector<std::string> Packets;  // all that came, the short one last when passed
 };
 
-class SerialDrvShortPacket : public ::testing::TestWithParam<SerialDrvShortPacketCase> {};
+class SerialDrvShortPacket : public SerialPortDriverOnCom3,
+                            public ::testing::WithParamInterface<SerialDrvShortPacketCase> {};
 
 TEST_P(SerialDrvShortPacket, WholePacketsComeAtOnceAndTheRestWhenItsTimeoutRunsOut) {
-    HeadlessApp app;
-    SocatPorts ports({{3, true}});
-    PeerEnd peer(ports.Device(3) + "-peer");
-    TSerialPortDriver driver(nullptr);
-    driver.SetComPort(pnCOM3);
     driver.SetPacketSize(4);
     driver.SetPacketTimeout(300);
     driver.SetPacketMode(GetParam().Mode);
@@ -214,12 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SerialDrvShortPacket,
                                            SerialDrvShortPacketCase{pmDiscard, {"0123", "4567"}}),
                          [](const auto& info) { return info.param.Mode == pmPass ? "Passed" : "Discarded"; });
 
-TEST(SerialPortDriver, PacketSettingsKeepToTheirRulesAndABigPacketFitsWhileOpen) {
-    HeadlessApp app;
-    SocatPorts ports({{3, true}});
-    PeerEnd peer(ports.Device(3) + "-peer");
-    TSerialPortDriver driver(nullptr);
-    driver.SetComPort(pnCOM3);
+TEST_F(SerialPortDriverOnCom3, PacketSettingsKeepToTheirRulesAndABigPacketFitsWhileOpen) {
 
     driver.SetPacketTimeout(20);
     EXPECT_EQ(driver.PacketTimeout(), 300);
@@ -245,12 +242,7 @@ TEST(SerialPortDriver, PacketSettingsKeepToTheirRulesAndABigPacketFitsWhileOpen)
     EXPECT_EQ(got.Chunks[0], bytes);
 }
 
-TEST(SerialPortDriver, SendWritesEveryByteInOrderThroughASmallOutputQueue) {
-    HeadlessApp app;
-    SocatPorts ports({{3, true}});
-    PeerEnd peer(ports.Device(3) + "-peer");
-    TSerialPortDriver driver(nullptr);
-    driver.SetComPort(pnCOM3);
+TEST_F(SerialPortDriverOnCom3, SendWritesEveryByteInOrderThroughASmallOutputQueue) {
     driver.SetComPortOutBufSize(256);
     ASSERT_TRUE(driver.Connect());
     const std::string bytes = SerialDrvPattern(300);
@@ -260,12 +252,7 @@ TEST(SerialPortDriver, SendWritesEveryByteInOrderThroughASmallOutputQueue) {
     EXPECT_EQ(peer.Read(4), "tail");
 }
 
-TEST(SerialPortDriver, SendToAFarEndThatNeverReadsGivesUpAfterTheOutputTimeout) {
-    HeadlessApp app;
-    SocatPorts ports({{3, true}});
-    PeerEnd peer(ports.Device(3) + "-peer");
-    TSerialPortDriver driver(nullptr);
-    driver.SetComPort(pnCOM3);
+TEST_F(SerialPortDriverOnCom3, SendToAFarEndThatNeverReadsGivesUpAfterTheOutputTimeout) {
     driver.SetOutputTimeout(200);
     ASSERT_TRUE(driver.Connect());
 
