@@ -421,111 +421,6 @@ TEST_F(Published, AFreshControlStartsAtEveryDeclaredDefault) {
     }
 }
 
-// The list box keeps its fonts, its column settings and its storage use; the track bar its
-// own thumb and track fill; the push buttons their dialog roles; the check box its 3-D text;
-// the dock button where it sits.
-template <typename T>
-void StreamInto(T& From, T& Into) {
-    TMemoryStream stream;
-    stream.WriteComponent(&From);
-    stream.SetPosition(0);
-    stream.ReadComponent(&Into);
-}
-
-TEST_F(Published, TheListBoxKeepsItsFontsStyleAndColumnSettings) {
-    TZEVListBox box(nullptr), copy(nullptr);
-    box.GetFont(0)->SetName("Arial");
-    box.GetFont(0)->SetStyle(TFontStyles{fsBold});
-    box.GetFont(1)->SetName("Courier New");
-    box.GetFont(1)->SetHeight(-17);
-    box.SetListBoxStyle(lbOwnerDrawFixed);
-    box.SetIniUse(ioUseGlobal);
-    box.SetColumnOptions(TZEVLabelOptions{loEndEllipsis});
-    box.SetPenStyle(0, psDot);
-    box.SetPenStyle(1, psDash);
-    box.SetSelectedFontStyle(TFontStyles{fsItalic});
-    StreamInto(box, copy);
-    EXPECT_EQ(copy.GetFont(0)->Name(), "Arial");
-    EXPECT_EQ(copy.GetFont(0)->Style(), TFontStyles{fsBold});
-    EXPECT_EQ(copy.GetFont(1)->Name(), "Courier New");
-    EXPECT_EQ(copy.GetFont(1)->Height(), -17);
-    EXPECT_EQ(copy.Style(), lbOwnerDrawFixed);
-    EXPECT_EQ(copy.IniUse(), ioUseGlobal);
-    EXPECT_EQ(copy.ColumnOptions(), TZEVLabelOptions{loEndEllipsis});
-    EXPECT_EQ(copy.GridHorzStyle(), psDot);
-    EXPECT_EQ(copy.GridVertStyle(), psDash);
-    EXPECT_EQ(copy.SelectedFontStyle(), TFontStyles{fsItalic});
-    EXPECT_FALSE(copy.GetBool(21));
-}
-
-TEST_F(Published, TheTrackBarKeepsItsThumbAndTrackFill) {
-    TZEVTrackBar bar(nullptr), copy(nullptr);
-    TBitmap thumb;
-    thumb.SetSize(10, 6);
-    thumb.Canvas()->SetPixels(7, 2, static_cast<TColor>(0x0000FF));
-    bar.SetThumb(&thumb);
-    bar.TrackFillObject()->SetStyle(sfGradient);
-    bar.SetTrackTransparent(true);
-    bar.SetUseFocusColor(true);
-    bar.SetUseGlobalTimer(true);
-    StreamInto(bar, copy);
-    EXPECT_EQ(copy.ThumbStyle(), tsCustom);
-    ASSERT_NE(copy.GetThumb(), nullptr);
-    ASSERT_EQ(copy.GetThumb()->Width(), 10);
-    EXPECT_EQ(copy.GetThumb()->Canvas()->Pixels(7, 2), static_cast<TColor>(0x0000FF));
-    EXPECT_EQ(copy.TrackFillObject()->Style(), sfGradient);
-    EXPECT_TRUE(copy.TrackTransparent());
-    EXPECT_TRUE(copy.UseFocusColor());
-    EXPECT_TRUE(copy.UseGlobalTimer());
-}
-
-TEST_F(Published, ButtonsKeepTheirDialogRolesAndTheCheckBoxItsRaisedText) {
-    TZEVButton button(nullptr), buttonCopy(nullptr);
-    button.SetCancel(true);
-    button.SetDefault(true);
-    button.SetModalResult(mrRetry);
-    StreamInto(button, buttonCopy);
-    EXPECT_TRUE(buttonCopy.Cancel());
-    EXPECT_TRUE(buttonCopy.Default());
-    EXPECT_EQ(buttonCopy.ModalResult(), mrRetry);
-
-    TZEVCheckBox box(nullptr), boxCopy(nullptr);
-    box.Font3D()->SetLightDepth(3);
-    box.Font3D()->SetLightColor(static_cast<TColor>(0x00FF00));
-    StreamInto(box, boxCopy);
-    EXPECT_EQ(boxCopy.Font3D()->LightDepth(), 3);
-    EXPECT_EQ(boxCopy.Font3D()->LightColor(), static_cast<TColor>(0x00FF00));
-}
-
-TEST_F(Published, ADockButtonKeepsItsControlAndPlace) {
-    TForm* form = ShownForm();
-    auto* edit = Place<TZEVEdit>(form, 10, 10, 120, 21);
-    edit->SetName("Edit1");
-    auto* button = new TZEVDockButton(form);
-    button->SetParent(form);
-    button->SetPosition(dpLeft);
-    button->SetMargin(4);
-    button->SetAdjustDockedSize(false);
-    button->SetReflectOwnChanges(false);
-    button->SetGlyphKind(gkFolder);
-    button->SetControl(edit);
-    button->SetModalResult(mrOk);
-    auto* copy = new TZEVDockButton(form);
-    copy->SetParent(form);
-    TMemoryStream stream;
-    stream.WriteComponent(button);
-    button->SetControl(nullptr);  // a control takes one dock button
-    stream.SetPosition(0);
-    stream.ReadComponent(copy);
-    EXPECT_EQ(copy->Control(), edit);
-    EXPECT_EQ(copy->Position(), dpLeft);
-    EXPECT_EQ(copy->Margin(), 4);
-    EXPECT_FALSE(copy->AdjustDockedSize());
-    EXPECT_FALSE(copy->ReflectOwnChanges());
-    EXPECT_EQ(copy->GlyphKind(), gkFolder);
-    EXPECT_EQ(copy->ModalResult(), mrOk);
-}
-
 // A control's own font and size limits travel with it as nested values.
 TEST_F(Published, AControlStreamsItsFontAndSizeLimits) {
     TZEVSimplePanel panel(nullptr), copy(nullptr);
@@ -672,30 +567,39 @@ TEST_F(Published, AScrollBoxTakesAStoredBorderStyleAndKeepsNone) {
 
 namespace {
 // One control's added values: set on a control of the form, then checked on a second one
-// read from the first's stream.
+// read from the first's stream. Release, when given, lets the first one go of what only
+// one control may hold, before the second is read.
 struct RoundTrip {
     const char* name;
     std::function<TControl*(TForm*)> make;
-    std::function<void(TControl*)> set, check;
+    std::function<void(TControl*)> set, check, release;
 };
 template <class T>
-RoundTrip Trip(const char* Name, std::function<void(T*)> Set, std::function<void(T*)> Check) {
+RoundTrip Trip(const char* Name, std::function<void(T*)> Set, std::function<void(T*)> Check,
+               std::function<void(T*)> Release = nullptr) {
     return {Name,
             [](TForm* Form) -> TControl* {
                 auto* c = new T(Form);
                 c->SetParent(Form);
                 return c;
             },
-            [Set](TControl* c) { Set(static_cast<T*>(c)); }, [Check](TControl* c) { Check(static_cast<T*>(c)); }};
+            [Set](TControl* c) { Set(static_cast<T*>(c)); }, [Check](TControl* c) { Check(static_cast<T*>(c)); },
+            [Release](TControl* c) {
+                if (Release) Release(static_cast<T*>(c));
+            }};
 }
 }  // namespace
 
 // The labels keep their text options, focus control, action and link; the group box and the
-// panel their docking; the scroll bar its help topic.
-TEST_F(Published, LabelsPanelsAndTheScrollBarKeepWhatTheyAdd) {
+// panel their docking; the scroll bar its help topic; the list box its fonts, its column
+// settings and its storage use; the track bar its own thumb and track fill; the push
+// button its dialog roles; the check box its 3-D text; the dock button where it sits.
+TEST_F(Published, EachControlKeepsWhatItAdds) {
     TForm* form = ShownForm();
     auto* target = Place<TZEVEdit>(form, 10, 10, 120, 21);
     target->SetName("Edit1");
+    auto* edit = Place<TZEVEdit>(form, 10, 40, 120, 21);
+    edit->SetName("Edit2");
     auto* action = new TAction(form);
     action->SetName("Action1");
     const RoundTrip cases[] = {
@@ -756,6 +660,102 @@ TEST_F(Published, LabelsPanelsAndTheScrollBarKeepWhatTheyAdd) {
         Trip<TZEVScrollBar>(
             "scroll bar", [](TZEVScrollBar* c) { c->SetHelpContext(17); },
             [](TZEVScrollBar* c) { EXPECT_EQ(c->HelpContext(), 17); }),
+        Trip<TZEVListBox>(
+            "list box",
+            [](TZEVListBox* box) {
+                box->GetFont(0)->SetName("Arial");
+                box->GetFont(0)->SetStyle(TFontStyles{fsBold});
+                box->GetFont(1)->SetName("Courier New");
+                box->GetFont(1)->SetHeight(-17);
+                box->SetListBoxStyle(lbOwnerDrawFixed);
+                box->SetIniUse(ioUseGlobal);
+                box->SetColumnOptions(TZEVLabelOptions{loEndEllipsis});
+                box->SetPenStyle(0, psDot);
+                box->SetPenStyle(1, psDash);
+                box->SetSelectedFontStyle(TFontStyles{fsItalic});
+            },
+            [](TZEVListBox* c) {
+                TZEVListBox& copy = *c;
+                EXPECT_EQ(copy.GetFont(0)->Name(), "Arial");
+                EXPECT_EQ(copy.GetFont(0)->Style(), TFontStyles{fsBold});
+                EXPECT_EQ(copy.GetFont(1)->Name(), "Courier New");
+                EXPECT_EQ(copy.GetFont(1)->Height(), -17);
+                EXPECT_EQ(copy.Style(), lbOwnerDrawFixed);
+                EXPECT_EQ(copy.IniUse(), ioUseGlobal);
+                EXPECT_EQ(copy.ColumnOptions(), TZEVLabelOptions{loEndEllipsis});
+                EXPECT_EQ(copy.GridHorzStyle(), psDot);
+                EXPECT_EQ(copy.GridVertStyle(), psDash);
+                EXPECT_EQ(copy.SelectedFontStyle(), TFontStyles{fsItalic});
+                EXPECT_FALSE(copy.GetBool(21));
+            }),
+        Trip<TZEVTrackBar>(
+            "track bar",
+            [](TZEVTrackBar* bar) {
+                TBitmap thumb;
+                thumb.SetSize(10, 6);
+                thumb.Canvas()->SetPixels(7, 2, static_cast<TColor>(0x0000FF));
+                bar->SetThumb(&thumb);
+                bar->TrackFillObject()->SetStyle(sfGradient);
+                bar->SetTrackTransparent(true);
+                bar->SetUseFocusColor(true);
+                bar->SetUseGlobalTimer(true);
+            },
+            [](TZEVTrackBar* c) {
+                TZEVTrackBar& copy = *c;
+                EXPECT_EQ(copy.ThumbStyle(), tsCustom);
+                ASSERT_NE(copy.GetThumb(), nullptr);
+                ASSERT_EQ(copy.GetThumb()->Width(), 10);
+                EXPECT_EQ(copy.GetThumb()->Canvas()->Pixels(7, 2), static_cast<TColor>(0x0000FF));
+                EXPECT_EQ(copy.TrackFillObject()->Style(), sfGradient);
+                EXPECT_TRUE(copy.TrackTransparent());
+                EXPECT_TRUE(copy.UseFocusColor());
+                EXPECT_TRUE(copy.UseGlobalTimer());
+            }),
+        Trip<TZEVButton>(
+            "push button",
+            [](TZEVButton* button) {
+                button->SetCancel(true);
+                button->SetDefault(true);
+                button->SetModalResult(mrRetry);
+            },
+            [](TZEVButton* c) {
+                TZEVButton& buttonCopy = *c;
+                EXPECT_TRUE(buttonCopy.Cancel());
+                EXPECT_TRUE(buttonCopy.Default());
+                EXPECT_EQ(buttonCopy.ModalResult(), mrRetry);
+            }),
+        Trip<TZEVCheckBox>(
+            "check box",
+            [](TZEVCheckBox* box) {
+                box->Font3D()->SetLightDepth(3);
+                box->Font3D()->SetLightColor(static_cast<TColor>(0x00FF00));
+            },
+            [](TZEVCheckBox* c) {
+                TZEVCheckBox& boxCopy = *c;
+                EXPECT_EQ(boxCopy.Font3D()->LightDepth(), 3);
+                EXPECT_EQ(boxCopy.Font3D()->LightColor(), static_cast<TColor>(0x00FF00));
+            }),
+        Trip<TZEVDockButton>(
+            "dock button",
+            [&](TZEVDockButton* button) {
+                button->SetPosition(dpLeft);
+                button->SetMargin(4);
+                button->SetAdjustDockedSize(false);
+                button->SetReflectOwnChanges(false);
+                button->SetGlyphKind(gkFolder);
+                button->SetControl(edit);
+                button->SetModalResult(mrOk);
+            },
+            [&](TZEVDockButton* copy) {
+                EXPECT_EQ(copy->Control(), edit);
+                EXPECT_EQ(copy->Position(), dpLeft);
+                EXPECT_EQ(copy->Margin(), 4);
+                EXPECT_FALSE(copy->AdjustDockedSize());
+                EXPECT_FALSE(copy->ReflectOwnChanges());
+                EXPECT_EQ(copy->GlyphKind(), gkFolder);
+                EXPECT_EQ(copy->ModalResult(), mrOk);
+            },
+            [](TZEVDockButton* button) { button->SetControl(nullptr); }),  // a control takes one dock button
     };
     for (const RoundTrip& t : cases) {
         SCOPED_TRACE(t.name);
@@ -764,6 +764,7 @@ TEST_F(Published, LabelsPanelsAndTheScrollBarKeepWhatTheyAdd) {
         t.set(original);
         TMemoryStream stream;
         stream.WriteComponent(original);
+        t.release(original);
         stream.SetPosition(0);
         stream.ReadComponent(copy);
         t.check(copy);
