@@ -16,7 +16,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/win/Windows.h"
 #include "tests/app/ConfiguratorFixture.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/support/Later.h"
 
 const char* const CalibrationCaption = "Конфигуратор КВР - ЗУВ - Ярен-М";

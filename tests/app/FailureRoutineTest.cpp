@@ -6,7 +6,7 @@
 #include "platform/ui/controls/Shapes.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBoxes.h"
-#include "tests/app/RequestFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST(FailureRoutine, RetriesDependOnTheTextTheAttemptsAndTheScan) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EngineWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TTestMain_Form* f = w.form;
         auto* calibration = w.app.CreateForm<TAdjustment_Form>();
         f->Retries = c.retries;
@@ -79,7 +80,8 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EngineWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TTestMain_Form* f = w.form;
         f->Retries = 3;
         f->NetAddr = 2;
@@ -151,7 +153,8 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
 TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
     for (bool scan : {false, true}) {
         SCOPED_TRACE(scan);
-        EngineWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TTestMain_Form* f = w.form;
         TPie* pie = w.app.CreateForm<TPortSettings_Form>()->NetScanProgress_Pie;
         f->ConnMode = UDPMode;
@@ -191,7 +194,8 @@ TEST(ReplyTimeout, AUdpRequestWaits300TicksAScan1000TurningThePie) {
         }
     }
     // The pie turns by the ticks counted before this tick's.
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TPie* pie = w.app.CreateForm<TPortSettings_Form>()->NetScanProgress_Pie;
     w.form->ConnMode = UDPMode;
     w.form->NetScanActive = true;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for tests of the frame layer: frames written as hex text, and the record
-// and links reset to a known state with the outcome of each parse recorded.
+// Helpers for tests of the frame layer: frames written as hex text, the record's
+// buffers, and the failures a main window's failure routine reports.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +8,6 @@
 
 #include "app/Main.h"
 #include "app/Work.h"
-#include "tests/app/MainWindowFixture.h"
 
 using Bytes = std::vector<Byte>;
 
@@ -68,23 +67,4 @@ private:
     TMain_Form* FForm;
     Byte FStatus = RequestPending;
     String FText;
-};
-
-// A fresh record (address 247, as the program's default), a password link, and a main
-// window that records the good replies and whose failure routine takes the faults.
-class FrameLayerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        w.NoTransactionOpen();
-        MBTCPIPArgs.SlaveAddr = 247;
-        FrameLinks.PasswordText = [this] { return password; };
-    }
-    void TearDown() override { FrameLinks = TFrameLinks{}; }
-
-    MainWindow w;
-    TTestMain_Form* form = w.form;
-    String password;
-    FailureLog failures{form};
-    // Good replies applied so far.
-    size_t applied() const { return form->Replies.size(); }
 };

@@ -9,7 +9,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/Windows.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/app/ParameterGridFixture.h"
 #include "tests/app/SimulatedInstrument.h"
 

@@ -1,5 +1,5 @@
 // The checks a reply passes before its data is taken, and the texts of its faults.
-#include "tests/app/FrameBytes.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The CRC and the frames built for each transport.
 #include <cstring>
 
-#include "tests/app/FrameBytes.h"
+#include "tests/app/MainWindowFixture.h"
 
 TEST(ModbusCrc, MatchesTheStandardCheckValueAndStartsAtAllOnes) {
     const char* digits = "123456789";

@@ -10,7 +10,7 @@
 
 #include "platform/net/SocketErrors.h"
 #include "platform/rtl/Convert.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/support/LoopbackSockets.h"
 
 namespace {
@@ -69,7 +69,10 @@ TEST(ModbusTCPTransport, BothFramingsCarryTheRequestAndTakeTheReplyWholeEvenInTw
         std::vector<std::string> args{"--tcp", "127.0.0.1:0", "--still"};
         if (c.split) args.insert(args.end(), {"--fault", c.split});
         SimulatedInstrument sim(args);
-        NetworkWindow w(ModbusTCPMode);
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnLoopback(ModbusTCPMode);
+        w.OneSendingEach();
         TMain_Form* f = w.form;
         w.OnTCP(sim.TcpPort(), c.modbusTCP);
         f->SenderTimerInterval_TCPIP_MODE = 250;
@@ -90,7 +93,10 @@ TEST(ModbusTCPTransport, BothFramingsCarryTheRequestAndTakeTheReplyWholeEvenInTw
 
 TEST(ModbusTCPTransport, EachTransactionOpensItsOwnConnectionAndAdvancesTheCounter) {
     SimulatedInstrument sim({"--tcp", "127.0.0.1:0", "--still"});
-    NetworkWindow w(ModbusTCPMode);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(ModbusTCPMode);
+    w.OneSendingEach();
     w.OnTCP(sim.TcpPort());
     MBTCPIPArgs.TransactionId = 0x01FF;
     w.Read("Сетевой адрес");
@@ -127,7 +133,10 @@ TEST(ModbusTCPTransport, FailuresReachTheFailureRoutineWithTheirTextsInTime) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<SimulatedInstrument> sim;
         std::unique_ptr<DroppingListener> dropping;
-        NetworkWindow w(ModbusTCPMode);
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnLoopback(ModbusTCPMode);
+        w.OneSendingEach();
         TMain_Form* f = w.form;
         f->WinsockTimeout = 10;
         w.OnTCP(ClosedLoopbackPort());
@@ -158,7 +167,10 @@ TEST(ModbusTCPTransport, FailuresReachTheFailureRoutineWithTheirTextsInTime) {
 TEST(ModbusTCPTransport, ZeroPaddedAddressesAndHostNamesReachTheirListener) {
     SimulatedInstrument tenth({"--tcp", "127.0.0.10:0", "--still"});
     SimulatedInstrument first({"--tcp", "127.0.0.1:0", "--still"});
-    NetworkWindow w(ModbusTCPMode);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(ModbusTCPMode);
+    w.OneSendingEach();
     TMain_Form* f = w.form;
     w.OnTCP(tenth.TcpPort());
     f->DevIP = "127.000.000.010";

@@ -21,7 +21,7 @@
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Windows.h"
 #include "tests/app/ConfiguratorFixture.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -256,7 +256,7 @@ TEST(NetworkScan, AUdpScanIsOneBroadcastThatEndsAfterItsTimeOut) {
     for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
     ASSERT_TRUE(m->UDPReplyPending);
     const Integer requestId = MBTCPIPArgs.RequestId;
-    ASSERT_TRUE(NetworkWindow::PumpUntil([&] { return c.list->GetCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 3; }, RunQueuedCalls));
     c.ExpectScanningWindow();
     ASSERT_EQ(m->RequestQueueCount, 1);
     EXPECT_EQ(m->RequestQueue[0].Slot, m->CatalogueRows.ModelName.Slot);
@@ -334,7 +334,7 @@ TEST(NetworkScan, TheStopButtonEndsTheScanAtOnce) {
             break;
         default:
             for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
-            ASSERT_TRUE(NetworkWindow::PumpUntil([&] { return c.list->GetCount() == 1; }));
+            ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 1; }, RunQueuedCalls));
             ASSERT_TRUE(m->MBTimeout_Timer->Enabled());
             break;
         }

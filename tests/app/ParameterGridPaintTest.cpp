@@ -16,7 +16,7 @@
 #include "platform/gfx/Font.h"
 
 #include "platform/win/Painting.h"
-#include "tests/app/ReplyFixture.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/support/PaintedGlyphs.h"
 #include "tests/support/Snapshots.h"
 
@@ -174,7 +174,8 @@ TEST(ParameterGridPaint, PolledRowsShowTheirCheckBoxesBeforeTheCaption) {
 }
 
 TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPaintsOnlyItsCells) {
-    ReplyWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TTestMain_Form* f = w.form;
     f->Retries = 3;
     // As while polling: neither the sending nor the reply asks for a whole repaint.
@@ -255,7 +256,8 @@ TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPa
 // A polled value that holds steady is not painted again with each reply; one that
 // changes is, and the status cell with every reply.
 TEST(ParameterGridPaint, AReplyPaintsTheValueCellOnlyWhenItsTextChanges) {
-    ReplyWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TTestMain_Form* f = w.form;
     f->PollingActive = true;
     f->SetBounds(0, 0, 1200, 700);
@@ -298,7 +300,8 @@ TEST(ParameterGridPaint, AReplyPaintsTheValueCellOnlyWhenItsTextChanges) {
 // as its characters in the value cell and in the status text, and the file it names
 // is never opened.
 TEST(ParameterGridPaint, TextAnInstrumentSendsShowsAsItsCharacters) {
-    ReplyWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TTestMain_Form* f = w.form;
     f->SetBounds(0, 0, 1200, 700);
     f->Show();

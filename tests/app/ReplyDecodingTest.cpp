@@ -12,8 +12,8 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/MessageBoxes.h"
-#include "tests/app/NetworkTestWindow.h"
-#include "tests/app/ReplyFixture.h"
+#include "tests/app/NetworkTests.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/support/FileText.h"
 
 namespace {
@@ -34,7 +34,10 @@ TEST(ReplyDecoding, ReadsOfASimulatedKvr01EShowTheValueAndTheStatus) {
                              "H4608=secret", "--pin", "H4100=127.16.0.254", "--pin", "In5458=1700000000", "--pin",
                              "247:D38=0", "--pin", "5:D38=1", "--pin", "D39=0", "--pin", "D40=1", "--pin", "D41=0",
                              "--pin", "D42=0", "--pin", "D43=0", "--pin", "D44=0", "--pin", "D45=0"});
-    NetworkWindow w(ModbusTCPMode);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(ModbusTCPMode);
+    w.OneSendingEach();
     TMain_Form* f = w.form;
     w.OnTCP(sim.TcpPort());
     // The out-of-list answer must bring the default back.
@@ -92,7 +95,8 @@ TEST(ReplyDecoding, ReadsOfASimulatedKvr01EShowTheValueAndTheStatus) {
 }
 
 TEST(ReplyDecoding, ShortRepliesAndFullTextRowsStayInsideTheRow) {
-    ReplyWindow w;
+    MainWindow w;
+    w.RecordRequests();
     // A text filling its row has no closing zero and is shown whole; surplus data is
     // not taken.
     w.Answer("E-mail - клиент: учетная запись", "62 61 64 63 66 65 68 67 6A 69 6C 6B 6E 6D 70 6F 72 71 74 73 76 75");
@@ -108,7 +112,8 @@ TEST(ReplyDecoding, TickedPollRowsAddLogLinesWhichAreKeptOnlyForTheLogFile) {
     SetFormatSettings(RussianFormatSettings());
     for (bool log : {true, false}) {
         SCOPED_TRACE(log);
-        ReplyWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TMain_Form* f = w.form;
         f->Log = log;
         const Integer row = w.RowOf("Измеренное значение КВР");
@@ -144,7 +149,8 @@ TEST(ReplyDecoding, AMeasuringCircuitErrorWhilePollingAsksWhetherToStop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplyWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TMain_Form* f = w.form;
         f->Log = true;
         f->PollingActive = c.polling;
@@ -175,7 +181,8 @@ TEST(ReplyDecoding, AMeasuringCircuitErrorWhilePollingAsksWhetherToStop) {
 }
 
 TEST(ReplyDecoding, OnlyAWriteOfTheFullAccessPasswordChangesTheConnectionsPassword) {
-    ReplyWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     TZEVEdit* password = w.app.CreateForm<TPortSettings_Form>()->Password_ZEVEdit;
     const String caption = "Пароль для ограничения полного доступа (6 символов)";

@@ -10,7 +10,7 @@
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/win/MessageBoxes.h"
-#include "tests/app/ReplyFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ TEST(ReplyRouting, TheClientTheCalibrationWindowAndAnEmptyQueueTakeTheirReplies)
     enum Owner { Client, AccessLog, EmptyQueue, HiddenGroup };
     for (Owner owner : {Client, AccessLog, EmptyQueue, HiddenGroup}) {
         SCOPED_TRACE(owner);
-        ReplyWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TTestMain_Form* f = w.form;
         auto* calibration = w.app.CreateForm<TAdjustment_Form>();
         Byte status = RequestPending;
@@ -82,7 +83,8 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplyWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TTestMain_Form* f = w.form;
         TPortSettings_Form* window = w.app.CreateForm<TPortSettings_Form>();
         TZEVListBox* history = window->AddrHistory_ZEVListBox;
@@ -144,7 +146,8 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
 }
 
 TEST(ReplyEvents, AServiceModeReplyEntersServiceModeOnce) {
-    ReplyWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TTestMain_Form* f = w.form;
     auto* calibration = w.app.CreateForm<TAdjustment_Form>();
     TTabSheet* devicePage = calibration->DevAdj_TabSheet;
@@ -198,7 +201,8 @@ TEST(ReplyEvents, ArchiveInformationCountsTheBlocksOfTheRingAndABlockFillsTheBuf
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.found);
-        ReplyWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TTestMain_Form* f = w.form;
         Byte status = 0;
         ASSERT_TRUE(f->QueueModbusRequest(0, true, &status, GetArchiveInfo, nullptr));
@@ -219,7 +223,9 @@ TEST(ReplyEvents, ArchiveInformationCountsTheBlocksOfTheRingAndABlockFillsTheBuf
         EXPECT_EQ(info.FoundBlocks, c.found);
     }
 
-    ReplyWindow w;
+    MainWindow w;
+
+    w.RecordRequests();
     TTestMain_Form* f = w.form;
     ASSERT_TRUE(f->QueueModbusRequest(0, true, nullptr, GetArchiveBlock, nullptr));
     w.Tick();

@@ -10,7 +10,7 @@
 #include "platform/ui/TimerComponent.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Windows.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 
 namespace {
 
@@ -25,59 +25,6 @@ std::string ReadFrame(int Register) {
                   frame[3], frame[4], frame[5], frame[6], frame[7]);
     return text;
 }
-
-// The line settings of one transaction as the port had them.
-struct LineSettings {
-    DWORD baud;
-    int parity;
-    bool operator==(const LineSettings&) const = default;
-};
-
-// The main window in serial mode on COM Number, which changes the serial settings as
-// the grid's Write button does: reads of the two other settings and the serial number,
-// then the write.
-struct NetChangeWindow : MainWindow {
-    std::vector<LineSettings> lines;  // of each transaction, in order
-
-    explicit NetChangeWindow(int Number) {
-        NoTransactionOpen();
-        OnSerialLine(Number);
-        OneSendingEach();
-    }
-
-    void Start(const String& Caption, Integer NewIndex) {
-        TMain_Form* f = form;
-        Int(Caption).Value = NewIndex;
-        grid->SetCells(3, RowOf(Caption), Int(Caption).List->Strings(NewIndex));
-        for (const char* other : {"Сетевой адрес", "Скорость", "Четность"}) {
-            if (Caption != other) {
-                ASSERT_TRUE(f->QueueModbusRequest(SlotOf(other), true, nullptr, 0, nullptr));
-            }
-        }
-        ASSERT_TRUE(f->QueueModbusRequest(SlotOf("Серийный номер"), true, nullptr, 0, nullptr));
-        ASSERT_TRUE(f->QueueModbusRequest(SlotOf(Caption), false, nullptr, 0, nullptr));
-        f->NetChangeStep = NetChangeFirstRead;
-        grid->SetEnabled(false);
-        f->Sender_Timer->SetEnabled(true);
-    }
-
-    // Runs the clock until the change has ended, waiting (for real, bounded) for each
-    // reply to reach the port before the driver looks for it.
-    void RunChange() {
-        SerialDrv::TSerialPortDriver* driver = form->Main_SerialPortDriver;
-        bool wasOpen = false;
-        for (int step = 0; step < 20000 && (form->NetChangeStep != 0 || form->RequestQueueCount > 0); ++step) {
-            const bool open = driver->Connected();
-            if (open && !wasOpen) {
-                DCB dcb;
-                if (GetCommState(driver->ComHandle(), &dcb)) lines.push_back({dcb.BaudRate, dcb.Parity});
-            }
-            wasOpen = open;
-            if (open) WaitForInput(7);
-            app.Advance(10);
-        }
-    }
-};
 
 // The requests the simulator logged, in order.
 std::vector<std::string> Requests(SimulatedInstrument& Sim, size_t Count) {
@@ -109,12 +56,15 @@ TEST(ReplyNetworkChange, ANewSpeedOrParityIsWrittenAndReadBackUnderTheNewSetting
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         SimulatedInstrument sim(5, {"--still"});
-        NetChangeWindow w(5);
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnSerialLine(5);
+        w.OneSendingEach();
         TMain_Form* f = w.form;
         f->Parity_index = 0;
         w.app.AnswerNextBox(IDOK);
-        w.Start(c.caption, c.index);
-        w.RunChange();
+        w.StartSerialSettingsChange(c.caption, c.index);
+        w.RunSerialSettingsChange();
 
         ASSERT_EQ(w.app.Boxes().size(), 1u);
         EXPECT_EQ(w.app.Boxes()[0].Text, "Новые сетевые параметры успешно установлены");
@@ -147,11 +97,14 @@ TEST(ReplyNetworkChange, ANewSpeedOrParityIsWrittenAndReadBackUnderTheNewSetting
 
 TEST(ReplyNetworkChange, AnotherSerialNumberAfterTheWriteRefusesTheChange) {
     SimulatedInstrument sim(5, {"--still", "--change-serial", "4321"});
-    NetChangeWindow w(5);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnSerialLine(5);
+    w.OneSendingEach();
     TMain_Form* f = w.form;
     w.app.AnswerNextBox(IDOK);
-    w.Start("Скорость", 4);
-    w.RunChange();
+    w.StartSerialSettingsChange("Скорость", 4);
+    w.RunSerialSettingsChange();
 
     ASSERT_EQ(w.app.Boxes().size(), 1u);
     EXPECT_EQ(w.app.Boxes()[0].Text, "Ошибка применения. Новые сетевые параметры отклонены.");
@@ -169,12 +122,15 @@ TEST(ReplyNetworkChange, AnotherSerialNumberAfterTheWriteRefusesTheChange) {
 TEST(ReplyScan, AUdpScanAnsweredByThreeInstrumentsAddsThreeRowsAndKeepsItsRequest) {
     SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001", "--instrument",
                              "kvr-01.e,serial=3002", "--instrument", "jaren-m.e,serial=3003"});
-    NetworkWindow w(UDPMode);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(UDPMode);
+    w.OneSendingEach();
     TMain_Form* f = w.form;
     TZEVListBox* scanList = w.app.CreateForm<TPortSettings_Form>()->NetList_ZEVListBox;
     f->StartStopNetworkScan(true);  // queues the search, to serial number 0
     f->Sender_TimerTimer(f->Sender_Timer);
-    ASSERT_TRUE(w.PumpUntil([&] { return scanList->GetCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return scanList->GetCount() == 3; }, RunQueuedCalls));
     std::vector<std::vector<String>> rows;
     for (int i = 0; i < 3; ++i) {
         rows.emplace_back();

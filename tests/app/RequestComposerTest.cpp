@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/rtl/Convert.h"
-#include "tests/app/RequestFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct FrameCase {
 }  // namespace
 
 TEST(RequestComposer, EachRowKindIsSentAsTheInstrumentExpects) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     const FrameCase cases[] = {
         // A divisor row sends the product as the instrument keeps it, in single precision.
         {"Период опроса датчика, c.", 0, false, [](TParameterSlot& s) { s.Float->Value = 0.7f; },
@@ -52,14 +53,16 @@ TEST(RequestComposer, EachRowKindIsSentAsTheInstrumentExpects) {
 }
 
 TEST(RequestComposer, AnIntegerRowWritesTheNumberInItsValueCell) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     w.grid->SetCells(3, w.RowOf("Сетевой адрес"), "17");
     EXPECT_EQ(w.Send("Сетевой адрес", false), Hex("F7 06 00 10 00 11 5C 95"));
     EXPECT_EQ(w.form->ParameterSlots[w.SlotOf("Сетевой адрес")].Int->Value, 17);
 }
 
 TEST(RequestComposer, AValueCellWithoutAnIntegerFailsTheWriteAndSendsNothing) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     w.grid->SetCells(3, w.RowOf("Сетевой адрес"), "abc");
     Byte status = 0;
@@ -79,7 +82,8 @@ TEST(RequestComposer, AValueCellWithoutAnIntegerFailsTheWriteAndSendsNothing) {
 }
 
 TEST(RequestComposer, CustomFunctionsCarryTheSessionAndWriteNoStatusCell) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     f->SessionId = 0xBEEF;
     f->ArchiveRangeBegin = 100;
@@ -108,7 +112,8 @@ TEST(RequestComposer, CustomFunctionsCarryTheSessionAndWriteNoStatusCell) {
 }
 
 TEST(RequestComposer, TheStatusCellCountsTheSendings) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     f->Retries = 3;
     w.Send("Сетевой адрес", true);
@@ -125,7 +130,8 @@ TEST(RequestComposer, TheStatusCellCountsTheSendings) {
 }
 
 TEST(RequestComposer, ARequestWhoseGroupIsClosedWritesNoStatusCell) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     const Integer slot = w.SlotOf("Сетевой адрес");
     ASSERT_TRUE(f->QueueModbusRequest(slot, true, nullptr, 0, nullptr));
@@ -137,7 +143,8 @@ TEST(RequestComposer, ARequestWhoseGroupIsClosedWritesNoStatusCell) {
 }
 
 TEST(RequestComposer, TheClientsPollStepsReadTheirRowsWithTheirOwnAddress) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     const struct {
         Integer step;
@@ -172,7 +179,8 @@ TEST(RequestComposer, TheClientsPollStepsReadTheirRowsWithTheirOwnAddress) {
 }
 
 TEST(RequestComposer, ReadingBackAChangeOfSerialSettingsUsesTheValuesJustWritten) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     f->ParameterSlots[w.SlotOf("Сетевой адрес")].Int->Value = 17;
     f->ParameterSlots[w.SlotOf("Скорость")].Int->Value = 6;

@@ -1,11 +1,12 @@
 // The request queue, the dispatch timer's tick and the failure routine's retries.
 #include "platform/net/NetTCPClient.h"
 #include "platform/ui/TimerComponent.h"
-#include "tests/app/RequestFixture.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/platform/net/LoopbackPeer.h"
 
 TEST(RequestQueue, HoldsAHundredRequestsAndMarksTheirCallersPending) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     const Integer slot = w.SlotOf("Сетевой адрес");
     Byte status = 7;
@@ -28,7 +29,8 @@ TEST(RequestQueue, HoldsAHundredRequestsAndMarksTheirCallersPending) {
 }
 
 TEST(RequestQueue, ARegisterRequestOfAHiddenGroupIsRefusedACustomOneIsNot) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     const Integer slot = w.SlotOf("Сетевой адрес");
     f->SetParameterGroupVisible(w.GroupIndexOf(slot), false);
@@ -59,7 +61,8 @@ TEST(Dispatcher, ABusyTransportOfTheModeHoldsTheQueue) {
         {ModbusTCPMode, false, false, true, false}, {ModbusTCPMode, true, true, false, true},
     };
     for (const BusyCase& c : cases) {
-        EngineWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TMain_Form* f = w.form;
         LoopbackServer server(LoopbackServer::Silent);
         if (c.tcpConnected) {
@@ -87,7 +90,8 @@ TEST(Dispatcher, ABusyTransportOfTheModeHoldsTheQueue) {
 }
 
 TEST(Dispatcher, TheHeadGoesOutWithTheConnectionSettings) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     f->ConnMode = ModbusTCPMode;
     f->NetAddr = 12;
@@ -119,7 +123,8 @@ TEST(Dispatcher, TheHeadGoesOutWithTheConnectionSettings) {
 }
 
 TEST(Dispatcher, PollingFeedsAnEmptyQueueWithTheTickedRowsOfGroupsThatCanOpen) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     const Integer last = f->PollListCount - 1;
     ASSERT_GE(last, 2);
@@ -153,7 +158,8 @@ TEST(Dispatcher, PollingFeedsAnEmptyQueueWithTheTickedRowsOfGroupsThatCanOpen) {
 
 TEST(Dispatcher, AScanReadsTheModelNameExceptOverUdp) {
     for (Integer mode : {SerialMode, ModbusTCPMode, UDPMode}) {
-        EngineWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TMain_Form* f = w.form;
         f->ConnMode = mode;
         f->NetScanActive = true;
@@ -183,7 +189,8 @@ TEST(FailureRoutine, ARequestIsSentRetriesTimesThenTheQueueIsGivenUp) {
         {5, "Ошибка Winsock: 10060", 1},  // a connection time-out is not tried again
     };
     for (const FailureCase& c : cases) {
-        EngineWindow w;
+        MainWindow w;
+        w.RecordRequests();
         TMain_Form* f = w.form;
         f->Retries = c.retries;
         Byte headStatus = 0, nextStatus = 0;
@@ -210,7 +217,8 @@ TEST(FailureRoutine, ARequestIsSentRetriesTimesThenTheQueueIsGivenUp) {
 }
 
 TEST(FailureRoutine, AScanTargetIsNotRetriedAndAnEmptyQueueOnlyRestartsTheTimer) {
-    EngineWindow w;
+    MainWindow w;
+    w.RecordRequests();
     TMain_Form* f = w.form;
     f->NetScanActive = true;
     f->NetAddr = 2;  // the first target of a serial scan

@@ -19,29 +19,13 @@ namespace {
 
 const char* const SerialTimeoutText = "Modbus RTU: Таймаут данных";
 
-// The main window in serial mode on COM Number, recording the data of good replies.
-struct SerialWindow : MainWindow {
-    explicit SerialWindow(int Number) {
-        NoTransactionOpen();
-        OnComPort(Number);
-    }
-
-    SerialDrv::TSerialPortDriver* Driver() const { return form->Main_SerialPortDriver; }
-
-    // Ends an open transaction as if its reply had come, without one.
-    void Close() {
-        form->MBTimeout_Timer->SetEnabled(false);
-        Driver()->Disconnect();
-        form->SerialBusy = false;
-        DropQueuedRequests();
-    }
-};
-
 }  // namespace
 
 TEST(SerialTransport, ThePollingDelayAndTheDispatchIntervalFollowTheLineSpeed) {
     SocatPorts ports({{3, true}});
-    SerialWindow w(3);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnComPort(3);
     TMain_Form* f = w.form;
     const Integer delays[] = {1590, 870, 510, 330, 240, 195, 180, 165};
     for (Integer baud = 0; baud < 8; ++baud) {
@@ -52,7 +36,7 @@ TEST(SerialTransport, ThePollingDelayAndTheDispatchIntervalFollowTheLineSpeed) {
         EXPECT_EQ(f->RTUPollingDelay, delays[baud]);
         EXPECT_EQ(w.Driver()->ComPortPollingDelay(), delays[baud]);
         EXPECT_EQ(f->Sender_Timer->Interval(), static_cast<Cardinal>(delays[baud] + 300));
-        w.Close();
+        w.EndSerialTransaction();
     }
     // A network change and the calibration window's access-log read poll slowly.
     auto* calibration = w.app.CreateForm<TAdjustment_Form>();
@@ -64,12 +48,12 @@ TEST(SerialTransport, ThePollingDelayAndTheDispatchIntervalFollowTheLineSpeed) {
         EXPECT_EQ(f->RTUPollingDelay, 500);
         EXPECT_EQ(w.Driver()->ComPortPollingDelay(), 500);
         EXPECT_EQ(f->Sender_Timer->Interval(), 800u);
-        w.Close();
+        w.EndSerialTransaction();
     }
     calibration->AccessLogWait = false;
     w.Read("Сетевой адрес");
     EXPECT_EQ(f->Sender_Timer->Interval(), 630u);
-    w.Close();
+    w.EndSerialTransaction();
 }
 
 TEST(SerialTransport, ASilentLineTimesOutAfterTheExtraTimeAndTheDelayInTicks) {
@@ -79,7 +63,9 @@ TEST(SerialTransport, ASilentLineTimesOutAfterTheExtraTimeAndTheDelayInTicks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         SocatPorts ports({{3, true}});
-        SerialWindow w(3);
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnComPort(3);
         TMain_Form* f = w.form;
         w.OneSendingEach();
         f->BoudRate_index = c.baud;
@@ -107,7 +93,9 @@ TEST(SerialTransport, ASilentLineTimesOutAfterTheExtraTimeAndTheDelayInTicks) {
 TEST(SerialTransport, ARoundTripWithASimulatedInstrumentAt38400BaudOddParity) {
     SimulatedInstrument sim(5, {"--baud", "38400", "--parity", "odd", "--instrument", "zuv-03.rs,address=33",
                                 "--pin", "H16=33", "--seed", "7", "--fault", "split=1500@2", "--fault", "garbage=300@3"});
-    SerialWindow w(5);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnComPort(5);
     TMain_Form* f = w.form;
     f->NetAddr = 33;
     f->BoudRate_index = 5;
@@ -167,7 +155,9 @@ TEST(SerialTransport, ARoundTripWithASimulatedInstrumentAt38400BaudOddParity) {
 // whole reply are still refused.
 TEST(SerialTransport, AReplySentTwiceIsTakenOnce) {
     SocatPorts ports({{3, true}});
-    SerialWindow w(3);
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnComPort(3);
     TMain_Form* f = w.form;
     w.OneSendingEach();
     Bytes reply = Hex("F7 03 02 00 21");
@@ -216,7 +206,9 @@ TEST(SerialTransport, ASilentInstrumentIsAskedRetriesTimesThenTheQueueIsGivenUp)
     for (Integer retries : {3, 1}) {
         SCOPED_TRACE(retries);
         SimulatedInstrument sim(5, {"--fault", "no-reply"});
-        SerialWindow w(5);
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnComPort(5);
         TMain_Form* f = w.form;
         f->Retries = retries;
         f->BoudRate_index = 3;
@@ -286,7 +278,9 @@ TEST(SerialTransport, APortThatCannotBeUsedFailsTheRequest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        SerialWindow w(c.number);
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnComPort(c.number);
         TMain_Form* f = w.form;
         w.OneSendingEach();
         Byte status = 0;

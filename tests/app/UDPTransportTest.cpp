@@ -8,7 +8,7 @@
 
 #include "platform/net/NetUDPServer.h"
 #include "platform/rtl/Clock.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 
 namespace {
 
@@ -21,20 +21,6 @@ std::vector<std::string> TwoInstruments(std::vector<std::string> Extra = {}) {
     args.insert(args.end(), Extra.begin(), Extra.end());
     return args;
 }
-
-// The UDP window, counting every datagram its listener hands over.
-struct UDPWindow : NetworkWindow {
-    int datagrams = 0;
-    UDPWindow() : NetworkWindow(UDPMode) {
-        TNetUDPServer* server = form->UDPSearch_NetUDPServer;
-        TUDPReadEvent inner = server->OnUDPRead;
-        server->OnUDPRead = [this, inner](TObject* Sender, const std::vector<Byte>& Data,
-                                          const TNetSocketBinding& Binding) {
-            ++datagrams;
-            inner(Sender, Data, Binding);
-        };
-    }
-};
 
 // Sends Size bytes (0xA5) from a plain socket to the reply port.
 void SendToReplyPort(size_t Size) {
@@ -52,7 +38,11 @@ void SendToReplyPort(size_t Size) {
 
 TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClockSeconds) {
     SimulatedInstrument sim(TwoInstruments());
-    UDPWindow w;
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(UDPMode);
+    w.OneSendingEach();
+    w.CountDatagrams();
     TMain_Form* f = w.form;
     w.OnUDP(2002);
     f->SenderTimerInterval_TCPIP_MODE = 150;
@@ -61,7 +51,7 @@ TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClock
     w.Read("Сетевой адрес");
     EXPECT_TRUE(f->UDPReplyPending);
     EXPECT_EQ(f->Sender_Timer->Interval(), 150u);
-    ASSERT_TRUE(w.PumpUntil([&] { return !w.replies.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !w.replies.empty(); }, RunQueuedCalls));
     EXPECT_EQ(w.replySerials, (std::vector<Word>{2002}));
     EXPECT_EQ(w.replies[0], (Bytes{0x00, 0xF7}));
     EXPECT_FALSE(f->UDPReplyPending);
@@ -77,12 +67,16 @@ TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClock
 
 TEST(UDPTransport, AReplyFromAnotherSerialNumberFails) {
     SimulatedInstrument sim(TwoInstruments({"--fault", "address"}));
-    UDPWindow w;
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(UDPMode);
+    w.OneSendingEach();
+    w.CountDatagrams();
     w.OnUDP(2002);
     Byte status = 0;
     String text;
     w.Read("Сетевой адрес", &status, &text);
-    ASSERT_TRUE(w.PumpUntil([&] { return status != RequestPending; }));
+    ASSERT_TRUE(PumpUntil([&] { return status != RequestPending; }, RunQueuedCalls));
     EXPECT_EQ(text, "UDPSearch: Неверный сетевой адрес в ответе");
     EXPECT_TRUE(w.replies.empty());
 }
@@ -91,12 +85,16 @@ TEST(UDPTransport, OutsideAScanTheFirstReplyEndsTheTransactionDuringAScanEveryRe
     for (bool scan : {false, true}) {
         SCOPED_TRACE(scan ? "scan" : "request");
         SimulatedInstrument sim(TwoInstruments());
-        UDPWindow w;
+        MainWindow w;
+        w.NoTransactionOpen();
+        w.OnLoopback(UDPMode);
+        w.OneSendingEach();
+        w.CountDatagrams();
         TMain_Form* f = w.form;
         w.OnUDP(0);  // both answer
         f->NetScanActive = scan;
         w.Read("Сетевой адрес");
-        ASSERT_TRUE(w.PumpUntil([&] { return w.datagrams == 2; }));
+        ASSERT_TRUE(PumpUntil([&] { return w.datagrams == 2; }, RunQueuedCalls));
         EXPECT_EQ(w.replies.size(), scan ? 2u : 1u);
         EXPECT_EQ(f->UDPReplyPending, scan);
         EXPECT_EQ(f->MBTimeout_Timer->Enabled(), scan);
@@ -106,7 +104,11 @@ TEST(UDPTransport, OutsideAScanTheFirstReplyEndsTheTransactionDuringAScanEveryRe
 }
 
 TEST(UDPTransport, EmptyAndOverlongDatagramsAreIgnoredAndTheTimeOutRunsOn) {
-    UDPWindow w;  // no instrument answers
+    MainWindow w;  // no instrument answers
+    w.NoTransactionOpen();
+    w.OnLoopback(UDPMode);
+    w.OneSendingEach();
+    w.CountDatagrams();
     TMain_Form* f = w.form;
     w.OnUDP(2002);
     Byte status = 0;
@@ -115,7 +117,7 @@ TEST(UDPTransport, EmptyAndOverlongDatagramsAreIgnoredAndTheTimeOutRunsOn) {
     ASSERT_TRUE(f->UDPReplyPending);
     SendToReplyPort(0);
     SendToReplyPort(256);
-    ASSERT_TRUE(w.PumpUntil([&] { return w.datagrams == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return w.datagrams == 2; }, RunQueuedCalls));
     EXPECT_TRUE(f->UDPReplyPending);
     EXPECT_TRUE(f->MBTimeout_Timer->Enabled());
     EXPECT_EQ(status, RequestPending);
@@ -131,14 +133,18 @@ TEST(UDPTransport, EmptyAndOverlongDatagramsAreIgnoredAndTheTimeOutRunsOn) {
     // Nothing is awaited now: a datagram starts no check.
     text.clear();
     SendToReplyPort(20);
-    ASSERT_TRUE(w.PumpUntil([&] { return w.datagrams == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return w.datagrams == 3; }, RunQueuedCalls));
     EXPECT_TRUE(text.empty());
     EXPECT_TRUE(w.replies.empty());
     EXPECT_EQ(MBTCPIPArgs.RxLen, 0);
 }
 
 TEST(UDPTransport, TheReplyPortIsNotSharedWithASecondCopy) {
-    UDPWindow w;
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnLoopback(UDPMode);
+    w.OneSendingEach();
+    w.CountDatagrams();
     ASSERT_TRUE(w.form->UDPSearch_NetUDPServer->Active());
     // Even a socket that allows sharing cannot bind it.
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);

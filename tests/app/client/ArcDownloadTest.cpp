@@ -31,10 +31,11 @@
 #include "platform/ui/controls/Memo.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Painting.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/Later.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -145,14 +146,11 @@ struct DownloadBench {
         EXPECT_TRUE(sim.WaitUntilServed());
         return Frames();
     }
-    // Runs the loop and the clock until Done, bounded.
-    bool PumpUntil(const std::function<bool()>& Done) {
-        for (int i = 0; i < 3000 && !Done(); ++i) {
-            RunMainThreadQueue();
-            WaitForMainThreadWork(1);
-            s.app.Advance(10);
-        }
-        return Done();
+    // A pass of a wait (PumpUntil): the queued calls, then 10 ms of the test's clock.
+    void RunCallsAndClock() {
+        RunMainThreadQueue();
+        WaitForMainThreadWork(1);
+        s.app.Advance(10);
     }
     void Search() { s.app.Click(w->ForAllArc_ZEVButton); }
     const TRecordedBox* LastBox() const { return s.app.Boxes().empty() ? nullptr : &s.app.Boxes().back(); }
@@ -570,7 +568,7 @@ TEST(ArcDownload, TheConnectionDockButtonHandsOverToTheConnectionWindowAndComesB
     };
     b.m->ConnectionWindowVisible = true;
     PortSettings_Form->Connect();
-    EXPECT_TRUE(b.PumpUntil([&] { return back; }));
+    EXPECT_TRUE(PumpUntil([&] { return back; }, [&] { b.RunCallsAndClock(); }));
     EXPECT_TRUE(clientBack);
     EXPECT_FALSE(b.m->ConnForArcDownload);
     EXPECT_FALSE(PortSettings_Form->Visible());

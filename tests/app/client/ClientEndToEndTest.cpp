@@ -23,7 +23,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/MaskEdit.h"
-#include "tests/app/NetworkTestWindow.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/app/client/ClientFixture.h"
 
@@ -242,7 +242,7 @@ TEST(ClientEndToEnd, InstrumentsAUdpScanFindsArePolledByNameSavedAndOpenedAgain)
     s.app.Click(w->Scan_ZEVButton);
     for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) s.app.Advance(10);
     ASSERT_TRUE(m->UDPReplyPending);
-    ASSERT_TRUE(NetworkWindow::PumpUntil([&] { return w->NetList_ZEVListBox->GetCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return w->NetList_ZEVListBox->GetCount() == 3; }, RunQueuedCalls));
     for (int tick = 0; tick < 2000 && m->NetScanActive; ++tick) s.app.Advance(10);
     ASSERT_FALSE(m->NetScanActive);
     ASSERT_TRUE(w->NetList2ZUVClient_ZEVButton->Enabled());

@@ -4,7 +4,7 @@
 // TCP); the peer records each request and answers it as an instrument would.
 // The platform's headers first: the other implementation's header defines TRUE and
 // FALSE only where they are not defined yet.
-#include "tests/app/FrameBytes.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include <fcntl.h>
 #include <modbus.h>

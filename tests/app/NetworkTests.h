@@ -1,6 +1,6 @@
 #pragma once
-// The main window in one of the network modes, pointed at loopback, recording the data
-// of good replies.
+// What the tests of the network modes share: the loopback guard on, the simulated
+// instruments, the main window fixture and the wait for the main thread's calls.
 #include <poll.h>
 
 #include <chrono>
@@ -15,28 +15,10 @@
 #include "tests/app/LineInputWait.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/SimulatedInstrument.h"
+#include "tests/support/PumpUntil.h"
 
 // Every network test runs with the loopback guard on, also when started by hand.
 inline const bool kLoopbackGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
-
-struct NetworkWindow : MainWindow {
-    explicit NetworkWindow(Integer Mode) {
-        NoTransactionOpen();
-        OnLoopback(Mode);
-        OneSendingEach();
-    }
-
-    // Runs the work handed to the main thread (datagrams from the listener) until Done
-    // holds, within a generous real limit.
-    template <typename Done>
-    static bool PumpUntil(Done done) {
-        for (int i = 0; i < 600 && !done(); ++i) {
-            WaitForMainThreadWork(100);
-            RunMainThreadQueue();
-        }
-        return done();
-    }
-};
 
 // Milliseconds of the real clock that Work takes.
 template <typename Work>
