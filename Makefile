@@ -29,6 +29,9 @@ build-test: deps
 
 # Prints what the run cost at the end: the slowest ten test entries, and the build's and
 # the tests' wall-clock seconds (the ThreadSanitizer programs counted with the tests).
+# TEST_REQUIRE_TOOLS=1 tells every test program, through CTest, that each tool the tests
+# use is installed: a test that finds one missing fails rather than skips
+# (tests/support/RequireTool.h).
 test: deps
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory build-test || exit $$?; \
@@ -36,7 +39,7 @@ test: deps
 	python3 scripts/check-layers.py; layers=$$?; \
 	python3 scripts/check-alone.py $(BUILD_DIR) $(JOBS); alone=$$?; \
 	mkdir -p $(BUILD_DIR)/test/tmp; \
-	cd $(BUILD_DIR)/test && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= \
+	cd $(BUILD_DIR)/test && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TEST_REQUIRE_TOOLS=1 \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS); tests=$$?; \
 	cd $(CURDIR); $(MAKE) --no-print-directory test-tsan; tsan=$$?; cd $(BUILD_DIR)/test; \
@@ -60,7 +63,7 @@ test-tsan: deps
 	if [ "$$TEST_OWN_NETWORK" != 0 ] && unshare -n sh -c 'ip link set lo up' 2>/dev/null; then own=1; fi; \
 	for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
-	  TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TSAN_OPTIONS=second_deadlock_stack=1 \
+	  TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TEST_REQUIRE_TOOLS=1 TSAN_OPTIONS=second_deadlock_stack=1 \
 	    sh $(CURDIR)/tests/support/run-entry.sh tsan.$$(basename $$t) $$own tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
@@ -71,7 +74,7 @@ test-plain: deps
 	  -DCMAKE_UNITY_BUILD=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)/plain -j $(JOBS)
 	@mkdir -p $(BUILD_DIR)/plain/tmp
-	@cd $(BUILD_DIR)/plain && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= \
+	@cd $(BUILD_DIR)/plain && TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TEST_REQUIRE_TOOLS=1 \
 	  bash ../../scripts/with-display.sh ctest --output-on-failure -j $(JOBS)
 
 # Each figure runs beside its floor; the table at the end gives every figure's ratio to

@@ -24,6 +24,7 @@
 
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/platform/comm/PtyPort.h"
+#include "tests/support/RequireTool.h"
 
 extern char** environ;
 
@@ -116,8 +117,10 @@ std::string FreshFolder() {
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
-bool DisplayWithTools() {
-    return std::getenv("DISPLAY") != nullptr && system("command -v xdotool >/dev/null 2>&1") == 0;
+// Why the program's windows cannot be shown and driven here: empty when they can.
+std::string DisplayMissing() {
+    if (std::getenv("DISPLAY") == nullptr) return "no X display (scripts/with-display.sh starts one)";
+    return MissingTool("xdotool");
 }
 
 // True once another socket holds UDP port 2101, as the running program does (waited for
@@ -140,7 +143,7 @@ bool ReplyPortTaken() {
 }  // namespace
 
 TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
-    if (!DisplayWithTools()) GTEST_SKIP() << "needs an X display and xdotool";
+    REQUIRE_PRESENT(DisplayMissing());
     PtyPort port;
     const std::string folder = FreshFolder();
     ProgramRun run({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()}, {"NET_LOOPBACK_ONLY", "1"},
@@ -189,7 +192,7 @@ TEST(ConfiguratorProgram, RunsWithoutWindowsOrSaysItNeedsADisplay) {
 }
 
 TEST(ConfiguratorProgram, EnterInTheConnectionWindowConnectsOverEachLine) {
-    if (!DisplayWithTools()) GTEST_SKIP() << "needs an X display and xdotool";
+    REQUIRE_PRESENT(DisplayMissing());
     enum Line { Serial, ModbusTCP, UDP };
     const struct {
         Line line;

@@ -285,7 +285,7 @@ TEST(RowOperations, HeadersSwapRowsAndFooterRow) {
 }
 
 TEST(RowOperations, RowsCutFromTheEndAndFilledAgainFreeTheRecordsTheyKept) {
-    if (!LeakCheckerPresent()) GTEST_SKIP() << "needs the leak checker";
+    if (!LeakCheckerPresent()) GTEST_SKIP() << "needs the leak checker, which builds with the address sanitizer have";
     ASSERT_FALSE(LeaksFound()) << "leaks before the test";
     // Six rows with a coloured cell each; the count is cut to four, so the store keeps
     // the rows cut off with their records, and each operation grows the grid over them.

@@ -64,7 +64,8 @@ protected:
 };
 
 TEST_F(DialogsX11, TheNumberDialogTakesATypedTimeAndAPickedDay) {
-    if (!ToolInstalled("xdotool") || !ToolInstalled("xwd")) GTEST_SKIP() << "xdotool or xwd is not installed";
+    REQUIRE_TOOL("xdotool");
+    REQUIRE_TOOL("xwd");
     auto* dialog = App->CreateForm<TNumInput_Form>();
     TDateTime value = EncodeDate(2013, 3, 5) + EncodeTime(15, 42, 10, 0);
     dialog->Mode = NumInputDateTime;
@@ -93,7 +94,8 @@ TEST_F(DialogsX11, TheNumberDialogTakesATypedTimeAndAPickedDay) {
 }
 
 TEST_F(DialogsX11, TheAddressDialogTakesATypedAddressHostAndPort) {
-    if (!ToolInstalled("xdotool") || !ToolInstalled("xwd")) GTEST_SKIP() << "xdotool or xwd is not installed";
+    REQUIRE_TOOL("xdotool");
+    REQUIRE_TOOL("xwd");
     auto* dialog = App->CreateForm<TIpInput_Form>();
     dialog->DevIP = "127.000.000.005";
     dialog->DevPort = "15021";
@@ -129,7 +131,8 @@ TEST_F(DialogsX11, TheAddressDialogTakesATypedAddressHostAndPort) {
 // in the address field, or a click on OK), the dialog's address field takes a click and
 // then the keyboard.
 TEST_F(DialogsX11, AClickIntoTheAddressFieldTakesTheKeyboardOnEveryOpening) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
+    REQUIRE_TOOL("openbox");
     TWindowManager manager(Dpy);
     if (!manager.Why.empty()) GTEST_SKIP() << manager.Why;
     auto settle = [&] {
@@ -163,7 +166,8 @@ TEST_F(DialogsX11, AClickIntoTheAddressFieldTakesTheKeyboardOnEveryOpening) {
 }
 
 TEST_F(DialogsX11, TheWaitBoxStaysThroughCloseRequestsAndGoesWithItsOkButton) {
-    if (!ToolInstalled("xdotool") || !ToolInstalled("xwd")) GTEST_SKIP() << "xdotool or xwd is not installed";
+    REQUIRE_TOOL("xdotool");
+    REQUIRE_TOOL("xwd");
     auto* calibration = App->CreateForm<TAdjustment_Form>();
     calibration->SetBounds(100, 100, 400, 300);
     calibration->Show();

@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/RequireTool.h"
 
 namespace {
 
@@ -103,8 +104,7 @@ TEST_F(GridOfficeTest, TheClientsTableOf246DevicesIsWrittenToTheLastColumn) {
 
     // An independent reader finds every row with its 2,953 columns, the numbers of the
     // last column as numbers and its texts as texts.
-    if (const std::string missing = PythonModuleMissing("openpyxl"); !missing.empty())
-        GTEST_SKIP() << "The workbook is not checked by an independent reader: " << missing;
+    REQUIRE_PRESENT(PythonModuleMissing("openpyxl"));
     const std::string script = Utf8(u8R"(
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]

@@ -355,7 +355,9 @@ TEST(SpreadsheetServer, ADamagedWorkbookIsRefusedWithAClearErrorAndNothingOpens)
 // A workbook that the office suite saved, from one this server wrote: what it keeps of
 // the texts, numbers and sheets reads back the same.
 TEST(SpreadsheetServer, AWorkbookThatTheOfficeSuiteSavedReadsBack) {
-    if (!FileExists("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    // The office suite is the one tool make test does not install (it is large): this
+    // check runs where a developer has it.
+    if (!FileExists("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed here";
     const String folder = OfficeFolder();
     Variant excel = CreateOleObject("excel.application");
     Variant book = excel.Call("WorkBooks").Call("Add");

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/FormatSettings.h"
 #include "tests/platform/rtl/TempFolder.h"
+#include "tests/support/RequireTool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -84,7 +85,7 @@ private:
 // back to the Russian profile for C. The machine may have only the C locales, so the
 // test makes the one it needs with localedef in its own folder.
 TEST(FormatSettings, NumbersFollowNumericAndDatesFollowTimeCategory) {
-    if (!std::filesystem::exists("/usr/bin/localedef")) GTEST_SKIP() << "localedef is not installed";
+    REQUIRE_TOOL("localedef");
     TSavedLocaleEnvironment environment;
     const String folder = FreshFolder();
     const std::string make = "localedef -i en_US -f UTF-8 '" + folder + "en_US.UTF-8' >/dev/null 2>&1";

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         X11Test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        REQUIRE_TOOL("xdotool");
         Source = testwin::Make(WS_POPUP | WS_VISIBLE, Bounds(100, 100, 200, 150), nullptr, [this](HWND h, TMessage& m) {
             if (m.Msg == WM_LBUTTONDOWN) SetCapture(h);
             if (m.Msg == WM_MOUSEMOVE && (m.WParam & MK_LBUTTON) && Drags++ == 0)

@@ -61,7 +61,7 @@ namespace {
 // the test program, however that ends.
 TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
     TPrivateServer s;
-    if (!ToolInstalled("Xvfb")) {
+    if (!MissingTool("Xvfb").empty()) {
         s.Why = "Xvfb is not installed (scripts/packages/build.txt lists it): no X server for these tests";
         return s;
     }
@@ -112,20 +112,6 @@ TPrivateServer& TPrivateServer::Small() {
     return server;
 }
 
-bool ToolInstalled(const char* Name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string file = dirs.substr(start, end - start) + "/" + Name;
-        if (access(file.c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 int RunTool(const std::vector<std::string>& Args) {
     pid_t pid = Spawn(Args, nullptr);
     if (pid <= 0) return -1;
@@ -168,6 +154,7 @@ bool CaptureWindow(unsigned long Window, TCapture* Capture) {
 // ---- the fixture ---------------------------------------------------------------------------------
 
 void X11Test::SetUp() {
+    REQUIRE_TOOL("Xvfb");
     TPrivateServer& server = TPrivateServer::Get();
     if (!server.Why.empty()) GTEST_SKIP() << server.Why;
     Dpy = XOpenDisplay(server.Name.c_str());
@@ -353,7 +340,7 @@ bool WaitOnRoot(Display* D, int Seconds, F Done) {
 }  // namespace
 
 TWindowManager::TWindowManager(Display* Dpy) : D(Dpy) {
-    if (!ToolInstalled("openbox")) {
+    if (!MissingTool("openbox").empty()) {
         Why = "openbox is not installed (scripts/packages/x11.txt lists it)";
         return;
     }
@@ -377,7 +364,8 @@ TWindowManager::TWindowManager(Display* Dpy) : D(Dpy) {
 void X11ManagedTest::SetUp() {
     X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
+    REQUIRE_TOOL("openbox");
     Manager = std::make_unique<TWindowManager>(Dpy);
     if (!Manager->Why.empty()) GTEST_SKIP() << Manager->Why;
 }

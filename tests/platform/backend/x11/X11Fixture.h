@@ -14,6 +14,7 @@
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/ui/Controls.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/RequireTool.h"
 
 struct _XDisplay;
 
@@ -30,7 +31,6 @@ struct TPrivateServer {
 // Runs a program (searched on the PATH) with the private display; answers its exit code,
 // -1 when it could not be started.
 int RunTool(const std::vector<std::string>& Args);
-bool ToolInstalled(const char* Name);
 
 // A window's pixels as the server shows them, read back with xwd (0x00RRGGBB).
 struct TCapture {

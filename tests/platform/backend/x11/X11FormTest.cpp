@@ -72,7 +72,8 @@ TNameForm MakeNameForm(HeadlessApp& app) {
 }  // namespace
 
 TEST_F(X11Test, AnEditAndAButtonLookAsHeadlessTakeCyrillicAndClickAndTheFormClosesThroughItsQuery) {
-    if (!ToolInstalled("xwd") || !ToolInstalled("xdotool")) GTEST_SKIP() << "xwd or xdotool is not installed";
+    REQUIRE_TOOL("xwd");
+    REQUIRE_TOOL("xdotool");
     SetDisplayBackend(nullptr);
     TPixelSurface headless;
     {
@@ -121,7 +122,7 @@ TEST_F(X11Test, AnEditAndAButtonLookAsHeadlessTakeCyrillicAndClickAndTheFormClos
 }
 
 TEST_F(X11Test, AFormShowsTheSamePixelsAsHeadlessAndItsAlignedControlsFollowAResize) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     // The same form first without any display: its pixels are what a test sees.
     SetDisplayBackend(nullptr);
     TPixelSurface headless;
@@ -237,7 +238,7 @@ TEST_F(X11Test, TheWindowManagersCloseButtonRunsTheCloseQuery) {
 }
 
 TEST_F(X11Test, ClicksAndTypingReachTheFormsControls) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TLaidOutForm f = MakeLaidOutForm(*App);
     TLog log;
     Watch(f.Body, &log);
@@ -257,7 +258,7 @@ TEST_F(X11Test, ClicksAndTypingReachTheFormsControls) {
 }
 
 TEST_F(X11Test, CyrillicTypedIntoAnEditAndCopiedReachesOtherProgramsAsUtf8) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 120);
     auto* edit = new TEdit(form);
@@ -298,7 +299,7 @@ TEST_F(X11Test, CyrillicTypedIntoAnEditAndCopiedReachesOtherProgramsAsUtf8) {
 }
 
 TEST_F(X11Test, LettersAUSKeymapHasNoKeysForArriveAsWindows1251Bytes) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 120);
     auto* edit = new TEdit(form);
@@ -320,7 +321,7 @@ TEST_F(X11Test, LettersAUSKeymapHasNoKeysForArriveAsWindows1251Bytes) {
 }
 
 TEST_F(X11Test, LettersTypedIntoAUnicodeWindowArriveAsTheirUtf16Characters) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 120);
     form->Show();
@@ -338,7 +339,7 @@ TEST_F(X11Test, LettersTypedIntoAUnicodeWindowArriveAsTheirUtf16Characters) {
 }
 
 TEST_F(X11Test, AComboBoxDropsItsListAsAPopupOverTheFormAndAClickInItSelects) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 200);
     auto* combo = new TComboBox(form);

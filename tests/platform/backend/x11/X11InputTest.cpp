@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         X11Test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        REQUIRE_TOOL("xdotool");
     }
     // A shown, active window recording its input.
     HWND MakeRecordingWindow(std::vector<TSeen>& log, bool doubleClicks = false) {

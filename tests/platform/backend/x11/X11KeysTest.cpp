@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         X11Test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        REQUIRE_TOOL("xdotool");
     }
     // Runs xdotool once for each list of arguments, every run to its end, so that all
     // their events wait on the connection, then handles them as the program's own loop

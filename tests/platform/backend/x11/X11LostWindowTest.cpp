@@ -105,7 +105,7 @@ TEST_F(X11LostWindow, AnotherFormsWindowDestroyedHidesItAndItsNextShowMakesANewW
     ASSERT_TRUE(XGetWindowAttributes(Dpy, fresh, &a));
     EXPECT_EQ(a.map_state, IsViewable);
     EXPECT_EQ(ServerGeometry(fresh).Width(), box->ClientWidth());
-    if (ToolInstalled("xwd")) {
+    if (ToolAtHand("xwd")) {
         EXPECT_EQ(DifferingPixels(box->Handle()), 0);
     }
     EXPECT_EQ(x11::ErrorsSeen(), ErrorsBefore);

@@ -10,7 +10,7 @@
 #include "tests/platform/win/TestWindows.h"
 
 TEST_F(X11Test, APopupMenuByHandleIsPickedWithAClickOnTheScreen) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TForm* form = App->CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 200);
     std::vector<WPARAM> commands;

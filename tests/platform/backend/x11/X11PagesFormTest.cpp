@@ -80,7 +80,8 @@ TPoint CentreOnSurface(TWinControl* Control, HWND Form) {
 }  // namespace
 
 TEST_F(X11Test, ClickingIntoAnEditAndTabbingLeavesEveryControlAsHeadlessPaintsIt) {
-    if (!ToolInstalled("xwd") || !ToolInstalled("xdotool")) GTEST_SKIP() << "xwd or xdotool is not installed";
+    REQUIRE_TOOL("xwd");
+    REQUIRE_TOOL("xdotool");
     // The same steps without a display first: their pixels are what a test sees.
     SetDisplayBackend(nullptr);
     TPixelSurface headless;
@@ -121,7 +122,8 @@ TEST_F(X11Test, ClickingIntoAnEditAndTabbingLeavesEveryControlAsHeadlessPaintsIt
 }
 
 TEST_F(X11Test, TheMenuBarAboveTheClientAreaOpensItsMenusAndTheTabsStayWhole) {
-    if (!ToolInstalled("xwd") || !ToolInstalled("xdotool")) GTEST_SKIP() << "xwd or xdotool is not installed";
+    REQUIRE_TOOL("xwd");
+    REQUIRE_TOOL("xdotool");
     TPagesForm f = MakePagesForm(*App);
     Pump();
     const HWND form = f.Form->Handle();

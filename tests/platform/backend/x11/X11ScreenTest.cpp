@@ -8,6 +8,7 @@
 #include "tests/platform/backend/x11/X11Fixture.h"
 
 TEST(X11Screen, MetricsWorkAreaAndScreenAreTheDisplaysSize) {
+    REQUIRE_TOOL("Xvfb");
     TPrivateServer& server = TPrivateServer::Small();
     if (!server.Why.empty()) GTEST_SKIP() << server.Why;
     {

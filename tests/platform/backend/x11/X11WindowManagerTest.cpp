@@ -500,7 +500,7 @@ TEdit* EditOnAForm(TApp& App) {
 // No window manager here: the test's own connection takes the keyboard as the window
 // manager's Alt+F4 does, and Alt comes up while it holds it.
 TEST_F(X11Test, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenTheFocusComesBack) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TEdit* edit = EditOnAForm(*App);
     TForm* form = static_cast<TForm*>(edit->Owner());
     form->Show();
@@ -529,7 +529,7 @@ TEST_F(X11Test, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenTheFocusCom
 // The key state follows the messages as they are taken from the queue, not the keyboard:
 // F5 released before Shift comes up with Shift held however quickly the keys came.
 TEST_F(X11Test, AQuickShiftF5ReachesTheKeyUpWithShiftHeld) {
-    if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    REQUIRE_TOOL("xdotool");
     TEdit* edit = EditOnAForm(*App);
     TForm* form = static_cast<TForm*>(edit->Owner());
     std::vector<std::pair<Word, bool>> ups;

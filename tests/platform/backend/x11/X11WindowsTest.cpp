@@ -97,7 +97,7 @@ int MapState(Display* d, Window w) {
 class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     Restart(GetParam());
     if (!GetParam()) {
         EXPECT_FALSE(Backend->UsesSharedMemory());
@@ -125,7 +125,7 @@ TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
 // window's place after the window's exposure and tell of no other: once it says where it
 // put the window (its ConfigureNotify after the map), every pixel is shown again.
 TEST_P(X11Pixels, AWindowMappedAgainIsShownWholeOnceTheWindowManagerHasPlacedIt) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     Restart(GetParam());
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(120, 90, 330, 250), nullptr, PaintPicture);
     Pump();
@@ -156,7 +156,7 @@ TEST_P(X11Pixels, AWindowMappedAgainIsShownWholeOnceTheWindowManagerHasPlacedIt)
 }
 
 TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     Restart(GetParam());
     COLORREF colour = 0x808080;
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 80, 420, 330), nullptr, FillsWith(colour));
@@ -180,7 +180,7 @@ TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
 }
 
 TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPixels) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     Restart(GetParam());
     COLORREF colour = 0x808080;
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(20, 20, 1000, 900), nullptr, FillsWith(colour));
@@ -202,7 +202,7 @@ TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPix
 }
 
 TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     Restart(GetParam());
     COLORREF colour = 0x808080;
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(60, 60, 460, 360), nullptr, FillsWith(colour));
@@ -408,7 +408,7 @@ TEST_F(X11Test, ChangesOfShownWindowsReachTheServerWithTheNextPass) {
 }
 
 TEST_F(X11Test, AResizeFromOutsideReachesTheWindowAndItsChildrenFollow) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     // The child fills the right half of the client area, as an aligned panel would.
     HWND child = nullptr;
     std::vector<TPoint> sizes;
