@@ -22,6 +22,15 @@ std::vector<std::string> TwoInstruments(std::vector<std::string> Extra = {}) {
     return args;
 }
 
+// The main window talking UDP to the loopback instrument of serial number Serial (0:
+// every one), each request sent once, counting every datagram its listener hands over.
+void OnUDPCountingDatagrams(MainWindow& W, Word Serial) {
+    W.NoTransactionOpen();
+    W.OneSendingEach();
+    W.OnUDP(Serial);
+    W.CountDatagrams();
+}
+
 // Sends Size bytes (0xA5) from a plain socket to the reply port.
 void SendToReplyPort(size_t Size) {
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -39,12 +48,8 @@ void SendToReplyPort(size_t Size) {
 TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClockSeconds) {
     SimulatedInstrument sim(TwoInstruments());
     MainWindow w;
-    w.NoTransactionOpen();
-    w.OnLoopback(UDPMode);
-    w.OneSendingEach();
-    w.CountDatagrams();
     TMain_Form* f = w.form;
-    w.OnUDP(2002);
+    OnUDPCountingDatagrams(w, 2002);
     f->SenderTimerInterval_TCPIP_MODE = 150;
     w.app.TestClock().Advance(12345678);
     const Word id = static_cast<Word>(DateTimeToUnixSeconds(Now()));
@@ -68,11 +73,7 @@ TEST(UDPTransport, TheTargetSerialNumberAloneAnswersAndTheRequestCarriesTheClock
 TEST(UDPTransport, AReplyFromAnotherSerialNumberFails) {
     SimulatedInstrument sim(TwoInstruments({"--fault", "address"}));
     MainWindow w;
-    w.NoTransactionOpen();
-    w.OnLoopback(UDPMode);
-    w.OneSendingEach();
-    w.CountDatagrams();
-    w.OnUDP(2002);
+    OnUDPCountingDatagrams(w, 2002);
     Byte status = 0;
     String text;
     w.Read("Сетевой адрес", &status, &text);
@@ -86,12 +87,8 @@ TEST(UDPTransport, OutsideAScanTheFirstReplyEndsTheTransactionDuringAScanEveryRe
         SCOPED_TRACE(scan ? "scan" : "request");
         SimulatedInstrument sim(TwoInstruments());
         MainWindow w;
-        w.NoTransactionOpen();
-        w.OnLoopback(UDPMode);
-        w.OneSendingEach();
-        w.CountDatagrams();
         TMain_Form* f = w.form;
-        w.OnUDP(0);  // both answer
+        OnUDPCountingDatagrams(w, 0);  // both answer
         f->NetScanActive = scan;
         w.Read("Сетевой адрес");
         ASSERT_TRUE(PumpUntil([&] { return w.datagrams == 2; }, RunQueuedCalls));
@@ -105,12 +102,8 @@ TEST(UDPTransport, OutsideAScanTheFirstReplyEndsTheTransactionDuringAScanEveryRe
 
 TEST(UDPTransport, EmptyAndOverlongDatagramsAreIgnoredAndTheTimeOutRunsOn) {
     MainWindow w;  // no instrument answers
-    w.NoTransactionOpen();
-    w.OnLoopback(UDPMode);
-    w.OneSendingEach();
-    w.CountDatagrams();
     TMain_Form* f = w.form;
-    w.OnUDP(2002);
+    OnUDPCountingDatagrams(w, 2002);
     Byte status = 0;
     String text;
     w.Read("Сетевой адрес", &status, &text);
@@ -144,7 +137,6 @@ TEST(UDPTransport, TheReplyPortIsNotSharedWithASecondCopy) {
     w.NoTransactionOpen();
     w.OnLoopback(UDPMode);
     w.OneSendingEach();
-    w.CountDatagrams();
     ASSERT_TRUE(w.form->UDPSearch_NetUDPServer->Active());
     // Even a socket that allows sharing cannot bind it.
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
