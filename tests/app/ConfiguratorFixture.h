@@ -35,7 +35,8 @@ inline std::string SettingsText(const std::string& Lines = "") {
     return "[Settings]\r\nDevIP=127.0.0.1\r\n" + Lines;
 }
 
-// Every window made in the program's order after the main window, which tests drive.
+// The main window fixture with every window made in the program's order after it
+// (MadeWindows::All); main names the main window among them.
 struct StartedConfigurator : MainWindow {
     StartedConfigurator() : MainWindow(MadeWindows::All) {}
     TTestMain_Form* main = form;

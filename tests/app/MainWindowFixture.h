@@ -13,6 +13,9 @@
 //     RunSerialSettingsChange)
 //   the UDP listener: CountDatagrams
 // FrameLayerTest at the end is the same window as the fixture of the frame layer's tests.
+// Fixtures that need a world around the window build on it: StartedConfigurator (every
+// window, ConfiguratorFixture.h) and the client's and calibration's fixtures on that,
+// ParameterGridWindow (the window shown under the Russian formats, ParameterGridFixture.h).
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // The main window shown under the Russian formats, after a settings file with a
-// loopback instrument address, with the user's hand on its parameter grid.
+// loopback instrument address, with the user's hand on its parameter grid: the formats
+// and the file come before the main window fixture w, which reads them as it is made.
 #include <optional>
 
 #include "platform/rtl/FormatSettings.h"
