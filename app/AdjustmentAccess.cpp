@@ -130,10 +130,10 @@ bool TAdjustment_Form::ParseAccessLogReply(const Byte* Data, Integer Length) {
 
 // The engine's side: the reply ends the head, which succeeds when the window took the
 // reply and fails as a malformed reply otherwise (the log keeps its values).
-void TMain_Form::ParseAccessLogReply() {
-    const TMBTCPIPArgs& a = MBTCPIPArgs;
+void TMain_Form::ParseAccessLogReply(std::span<const Byte> Data) {
     const RequestQueueEntry head = RequestQueue[0];
-    const bool taken = Adjustment_Form != nullptr && Adjustment_Form->ParseAccessLogReply(a.RxData, a.RxDataLen);
+    const bool taken = Adjustment_Form != nullptr &&
+                       Adjustment_Form->ParseAccessLogReply(Data.data(), static_cast<Integer>(Data.size()));
     EndAccessLogWait();
     if (!taken && head.Text) *head.Text = BadReplyContentText;
     if (head.Status) *head.Status = taken ? RequestDone : RequestFailed;

@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/ConnectionMode.h"
@@ -258,6 +259,9 @@ public:
     void SendParameterRequest(const RequestQueueEntry* Entry, Byte SlaveAddress, const String& IPText,
                               const String& DomainText, const String& PortText, Integer PollStep = -1);
     void SendCustomFunctionRequest(Integer Code);
+    // Frames the composed request for the transport; a request that cannot be framed
+    // fails the transaction with the frame layer's text and is not sent.
+    bool FrameRequest(Integer Framing);
     // A transaction ended without a good reply: shows Text in the head's status cell,
     // re-sends the head until it has gone out Retries times, then gives up the queue.
     // Also runs what was waiting on the request when it is given up: a change of the
@@ -268,12 +272,15 @@ public:
     virtual void StartTransport();
 
     // ---- reply application ----
-    // Applies the good reply held in the transaction record: hands it to the client or
-    // the calibration window when they own it, or decodes it into the row of the queue's
-    // head, writes the row's value and status cells and carries out what the reply means
-    // for the work in hand (a connection, service mode, a change of the serial settings,
-    // a scan, the archive download); then the head leaves the queue.
-    virtual void ApplyReply();
+    // The transports hand over what the frame layer made of a reply: a good reply goes
+    // to ApplyReply, a fault to TransactionFailed.
+    void TakeReply(const TModbusReply& Reply);
+    // Applies a good reply: hands its data to the client or the calibration window when
+    // they own it, or decodes it into the row of the queue's head, writes the row's
+    // value and status cells and carries out what the reply means for the work in hand
+    // (a connection, service mode, a change of the serial settings, a scan, the archive
+    // download); then the head leaves the queue.
+    virtual void ApplyReply(const TModbusReply& Reply);
     Single LastMeasuredValue = 0;      // of the last read of "Измеренное значение КВР"
     Single LastServiceInputValue = 0;  // of the last read of "Значение на входе (сервисное)"
     TArchiveInfo ArchiveInfo;          // of the last GetArchiveInfo reply
@@ -353,9 +360,9 @@ public:
     // And how the archive download dialog comes back with the client once the connection
     // window opened for it has an instrument.
     std::function<void()> ShowArchiveDownload;
-    // And how it takes the replies and failures of its poll steps while it polls, and
-    // the interval its step timer follows.
-    std::function<void()> ClientPollReplied;
+    // And how it takes the replies (their data) and failures of its poll steps while it
+    // polls, and the interval its step timer follows.
+    std::function<void(std::span<const Byte> Data)> ClientPollReplied;
     std::function<void(const String& Text)> ClientPollFailed;
     std::function<void(Cardinal Ms)> ClientPollIntervalSet;
 
@@ -377,8 +384,8 @@ public:
     void ResumeArchiveDownload();
     // What the reply application hands on. The polling client takes the replies of its
     // own requests, and the calibration window its access log (which ends the head).
-    virtual void ClientPollResponse();
-    void ParseAccessLogReply();
+    virtual void ClientPollResponse(std::span<const Byte> Data);
+    void ParseAccessLogReply(std::span<const Byte> Data);
     // Writes the collected poll log lines to a file in the program's folder.
     void AppendProtocolLog(const String& FileName);
     // The connection window: closing it after a connection, the address history, its
@@ -460,11 +467,12 @@ private:
     // when Row is none of the three settings.
     bool StartNetworkChange(int ARow);
     void TakeValueCell(Integer Slot);
-    // The reply application's parts. Each decoder writes the row's value cell and may
-    // change the status text; DecodeIntReply answers false when the reply ends there (a
-    // connection made from the connection window).
-    void DecodeTextReply(TextParameter& Row, String& Status);
-    void DecodeIPAddrReply(IPAddrParameter& Row);
+    // The reply application's parts. Each decoder takes a read's data (or the number it
+    // makes), writes the row's value cell and may change the status text;
+    // DecodeIntReply answers false when the reply ends there (a connection made from the
+    // connection window).
+    void DecodeTextReply(TextParameter& Row, std::span<const Byte> Data, String& Status);
+    void DecodeIPAddrReply(IPAddrParameter& Row, std::span<const Byte> Data);
     bool DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, String& Status);
     void DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Raw);
     bool CheckDeviceModel(IntParameter& Row, Cardinal Raw);
@@ -473,7 +481,7 @@ private:
     void CompleteNetworkChange();
     void AddPollLogLines(Integer Slot);
     void WritePollLog();
-    void FinishReply(const RequestQueueEntry& Head);
+    void FinishReply(const RequestQueueEntry& Head, std::span<const Byte> Data);
     void AdvanceNetworkChange();
     void AddScanResult();
     void RemoveQueueHead();

@@ -1,6 +1,6 @@
 // The request composer: turns a queued request (or a step of the client's poll) into
 // function code, register, count and payload in the transaction record, and starts the
-// transport of the connection mode.
+// transport of the connection mode, which frames it for its wire.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -239,6 +239,13 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
         a.TxDataLen = 4;
     }
     StartTransport();
+}
+
+bool TMain_Form::FrameRequest(Integer Framing) {
+    String fault;
+    if (BuildModbusFrame(Framing, &fault)) return true;
+    TransactionFailed(fault);
+    return false;
 }
 
 void TMain_Form::StartTransport() {

@@ -1,6 +1,6 @@
-// The reply application: who owns a good reply, and what every reply of the queue's
-// head ends with (archive values, the caller's status, the queue, a change of the
-// serial settings and the scan list).
+// The reply application: a parsed reply taken from the transport, who owns a good
+// reply, and what every reply of the queue's head ends with (archive values, the
+// caller's status, the queue, a change of the serial settings and the scan list).
 #include <algorithm>
 
 #include "app/Main.h"
@@ -45,12 +45,18 @@ void TMain_Form::RemoveQueueHead() {
     --RequestQueueCount;
 }
 
-void TMain_Form::ApplyReply() {
+void TMain_Form::TakeReply(const TModbusReply& Reply) {
+    if (Reply.Ok) ApplyReply(Reply);
+    else TransactionFailed(Reply.Fault);
+}
+
+void TMain_Form::ApplyReply(const TModbusReply& Reply) {
+    const std::span<const Byte> data = Reply.Data;
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     if (!PollingActive) Pars_RedIzevozUvuv->Repaint();
     if (ClientPolling) {
-        ClientPollResponse();
+        ClientPollResponse(data);
         return;
     }
     if (RequestQueueCount == 0) {
@@ -60,7 +66,7 @@ void TMain_Form::ApplyReply() {
         return;
     }
     if (CalibrationAwaitsAccessLog()) {
-        ParseAccessLogReply();
+        ParseAccessLogReply(data);
         return;
     }
     // A copy: what the decoding sets going (a question, the poll switched off) may
@@ -70,14 +76,13 @@ void TMain_Form::ApplyReply() {
         TParameterSlot& slot = ParameterSlots[head.Slot];
         String status = ReplyOK;
         if (head.Read) {
-            const TMBTCPIPArgs& a = MBTCPIPArgs;
             Cardinal raw = 0;
-            for (Integer i = 0; i < a.RxDataLen; ++i) raw = raw << 8 | a.RxData[i];
-            const String rawText = String(" [ Val = 0x") + IntToHex(raw, 2 * a.RxDataLen) + " ]";
+            for (const Byte b : data) raw = raw << 8 | b;
+            const String rawText = String(" [ Val = 0x") + IntToHex(raw, 2 * static_cast<Integer>(data.size())) + " ]";
             if (slot.Text) {
-                DecodeTextReply(*slot.Text, status);
+                DecodeTextReply(*slot.Text, data, status);
             } else if (slot.IPAddr) {
-                DecodeIPAddrReply(*slot.IPAddr);
+                DecodeIPAddrReply(*slot.IPAddr, data);
             } else if (slot.Int) {
                 status += rawText;
                 if (!DecodeIntReply(head.Slot, *slot.Int, raw, status)) return;
@@ -92,14 +97,13 @@ void TMain_Form::ApplyReply() {
         }
         Pars_RedIzevozUvuv->SetCells(ReplyStatusColumn, *head.Row, status);
     }
-    FinishReply(head);
+    FinishReply(head, data);
 }
 
-void TMain_Form::FinishReply(const RequestQueueEntry& Head) {
-    const TMBTCPIPArgs& a = MBTCPIPArgs;
+void TMain_Form::FinishReply(const RequestQueueEntry& Head, std::span<const Byte> Data) {
     // The frame layer takes these replies only with their whole data.
-    if (Head.CustomCode == GetArchiveInfo) ArchiveInfo = DecodeArchiveInfo(a.RxData);
-    if (Head.CustomCode == GetArchiveBlock) std::copy_n(a.RxData + 2, ArchiveBlockDataSize, ArchiveBlock.begin());
+    if (Head.CustomCode == GetArchiveInfo) ArchiveInfo = DecodeArchiveInfo(Data.data());
+    if (Head.CustomCode == GetArchiveBlock) std::copy_n(Data.data() + 2, ArchiveBlockDataSize, ArchiveBlock.begin());
     if (Head.Status) *Head.Status = RequestDone;
     // A UDP search keeps its one request at the head until the scan ends.
     if (!(NetScanActive && ConnMode == UDPMode)) RemoveQueueHead();

@@ -17,7 +17,9 @@ const char* const OutOfListText = " Ошибка: Значение выходи�
 const char* const PollLogFileName = "DATA_LOG.TXT";
 
 // The data byte at Index; a byte the reply does not hold reads 0.
-Byte DataByte(Integer Index) { return Index < MBTCPIPArgs.RxDataLen ? MBTCPIPArgs.RxData[Index] : 0; }
+Byte DataByte(std::span<const Byte> Data, Integer Index) {
+    return static_cast<std::size_t>(Index) < Data.size() ? Data[static_cast<std::size_t>(Index)] : 0;
+}
 
 // A firmware version: one hexadecimal digit, a second one and two more (0x1203 is 1.2.03).
 String FirmwareText(Cardinal Raw) {
@@ -33,11 +35,12 @@ void ShowValueText(TRedIzevozUvuv* Grid, Integer Row, const String& Text) {
 }  // namespace
 
 // Two characters a register, its low byte first.
-void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
+void TMain_Form::DecodeTextReply(TextParameter& Row, std::span<const Byte> Data, String& Status) {
     const Integer length = static_cast<Integer>(Row.Buffer.size());
-    for (Integer i = 0; 2 * i < MBTCPIPArgs.RxDataLen && 2 * i < length; ++i) {
-        Row.Buffer[2 * i] = static_cast<char>(DataByte(2 * i + 1));
-        if (2 * i + 1 < length) Row.Buffer[2 * i + 1] = static_cast<char>(DataByte(2 * i));
+    const Integer count = static_cast<Integer>(Data.size());
+    for (Integer i = 0; 2 * i < count && 2 * i < length; ++i) {
+        Row.Buffer[2 * i] = static_cast<char>(DataByte(Data, 2 * i + 1));
+        if (2 * i + 1 < length) Row.Buffer[2 * i + 1] = static_cast<char>(DataByte(Data, 2 * i));
     }
     const String text = Row.Text();
     ShowValueText(Pars_RedIzevozUvuv, Row.Row, text);
@@ -46,9 +49,9 @@ void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
 
 // The first register holds the first two octets, its low byte first; the second the
 // other two.
-void TMain_Form::DecodeIPAddrReply(IPAddrParameter& Row) {
+void TMain_Form::DecodeIPAddrReply(IPAddrParameter& Row, std::span<const Byte> Data) {
     const Integer order[4] = {1, 0, 3, 2};
-    for (Integer i = 0; i < 4 && i < MBTCPIPArgs.RxDataLen; ++i) Row.Octets[i] = DataByte(order[i]);
+    for (Integer i = 0; i < 4 && i < static_cast<Integer>(Data.size()); ++i) Row.Octets[i] = DataByte(Data, order[i]);
     ShowValueText(Pars_RedIzevozUvuv, Row.Row, Row.Text());
 }
 

@@ -56,7 +56,7 @@ void TMain_Form::ModbusRTUSend() {
     }
     // The frame is built before the port opens: a request the framing refuses has been
     // reported and must leave no port open behind it.
-    if (!BuildModbusFrame(RTUFrame)) return;
+    if (!FrameRequest(RTUFrame)) return;
 
     const TBaudEntry& baud = TableEntry(SerialBaudTable, a.BaudIndex);
     driver->SetComPort(port);
@@ -113,5 +113,5 @@ void TMain_Form::Main_SerialPortDriverReceiveData(TObject*, const Byte* Data, DW
     MBTimeout_Timer->SetEnabled(false);
     Main_SerialPortDriver->Disconnect();
     SerialBusy = false;
-    ParseModbusReply(RTUFrame);
+    TakeReply(ParseModbusReply(RTUFrame));
 }

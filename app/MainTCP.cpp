@@ -101,7 +101,7 @@ void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
     const Integer framing = MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame;
     String failure;
     try {
-        if (!BuildModbusFrame(framing)) {
+        if (!FrameRequest(framing)) {
             client->Disconnect();
             return;
         }
@@ -143,5 +143,5 @@ void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
 void TMain_Form::Modbus_NetTCPClientDisconnected(TObject*) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     if (a.RxLen == 0) return;
-    ParseModbusReply(MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame);
+    TakeReply(ParseModbusReply(MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame));
 }

@@ -41,7 +41,7 @@ void TMain_Form::UDPSearchSend() {
     try {
         UDPSearch_NetUDPClient->SetBroadcastEnabled(true);
         a.RequestId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
-        if (!BuildModbusFrame(UDPSearchFrame)) return;
+        if (!FrameRequest(UDPSearchFrame)) return;
         UDPSearch_NetUDPClient->Broadcast(a.TxBuf, a.TxLen, UDPSearchPort);
         a.TimeoutTicks = 0;
         UDPReplyPending = true;
@@ -88,5 +88,5 @@ void TMain_Form::TakeDatagram(const std::vector<Byte>& Data) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     std::memcpy(a.RxBuf, Data.data(), Data.size());
     a.RxLen = static_cast<Word>(Data.size());
-    ParseModbusReply(UDPSearchFrame);
+    TakeReply(ParseModbusReply(UDPSearchFrame));
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -118,9 +119,8 @@ public:
     void FullPoll_TimerTimer(TObject* Sender);
     // One request of the current device's next step, or on to the next device.
     void ZUVWorkListPoll_TimerTimer(TObject* Sender);
-    // The engine's answers to a step: the good reply in the transaction record, or the
-    // failure's text.
-    void ClientPollResponse();
+    // The engine's answers to a step: the good reply's data, or the failure's text.
+    void ClientPollResponse(std::span<const Byte> Data);
     void ClientPollError(const String& Text);
     // The cycle's record is stamped, shown and kept; the archive goes to a file once
     // it holds a file's length.

@@ -41,17 +41,16 @@ String FactorText(Single Value) { return FloatToStrF(Value, ffFixed, 5, 1); }
 
 }  // namespace
 
-void TZUVClient_Form::ClientPollResponse() {
+void TZUVClient_Form::ClientPollResponse(std::span<const Byte> Data) {
     if (!ClientPolling) return;
     if (PollIndex < 0 || PollIndex >= PollListCount || ClientPollStep > 7) {
         ZUVWorkListPoll_Timer->SetEnabled(true);
         return;
     }
-    const TMBTCPIPArgs& a = MBTCPIPArgs;
-    const Byte* data = a.RxData;
+    const Byte* data = Data.data();
     // A reply of another length than the step asked for would decode bytes of an
     // earlier transaction: it counts as a failed request.
-    if (a.RxDataLen != PollStepReplyBytes[ClientPollStep]) {
+    if (static_cast<Integer>(Data.size()) != PollStepReplyBytes[ClientPollStep]) {
         ClientPollError(BadReplyContentText);
         return;
     }

@@ -295,10 +295,8 @@ TEST(PortSettings, AnExchangeGreysTheWindowWhileItRunsAndSwitchesAClosedOneOnlyW
     };
     // The instrument answers the read of its address.
     auto answer = [&] {
-        MBTCPIPArgs.RxData[0] = 0;
-        MBTCPIPArgs.RxData[1] = 247;
-        MBTCPIPArgs.RxDataLen = 2;
-        m.ApplyReply();
+        const Byte address[] = {0, 247};
+        m.ApplyReply({true, {}, address});
     };
     const struct {
         bool inSight, endsInDispatch;

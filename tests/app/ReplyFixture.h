@@ -17,7 +17,7 @@ struct ReplyWindow : EngineWindow {
         part.push_back(static_cast<Byte>(crc));
         part.push_back(static_cast<Byte>(crc >> 8));
         Receive(part);
-        ParseModbusReply(RTUFrame);
+        form->TakeReply(ParseModbusReply(RTUFrame));
     }
     // Reads the captioned row alone and answers with Data.
     void Answer(const String& Caption, const char* Data, int Nth = 0) {

@@ -15,7 +15,7 @@ struct EngineWindow : MainWindow {
         NoTransactionOpen();
         form->TransportStartHook = [this](Integer Mode) {
             modes.push_back(Mode);
-            frames.push_back(BuildModbusFrame(RTUFrame) ? SentFrame() : Bytes{});
+            frames.push_back(form->FrameRequest(RTUFrame) ? SentFrame() : Bytes{});
         };
     }
 

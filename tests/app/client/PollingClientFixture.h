@@ -99,9 +99,7 @@ struct PollingClient : StartedClient {
             main->TransactionFailed(answer.Failure);
             return;
         }
-        MBTCPIPArgs.RxDataLen = static_cast<Byte>(answer.Data.size());
-        std::memcpy(MBTCPIPArgs.RxData, answer.Data.data(), answer.Data.size());
-        main->ApplyReply();
+        main->ApplyReply({true, {}, answer.Data});
     }
 
     void Start() { client->ZUVClient_ZEVButtonPanelButtonClick(nullptr, nullptr, StartPollButton); }
