@@ -25,6 +25,7 @@
 #include <span>
 #include <vector>
 
+#include "app/ClientPollSteps.h"
 #include "app/ConnectionMode.h"
 #include "app/ParameterTree.h"
 #include "app/SharedTexts.h"
@@ -255,9 +256,9 @@ public:
     void Sender_TimerTimer(TObject* Sender);
     // Composes one register transaction into the transaction record and starts it. The
     // queue passes its head; the client's poll passes no entry, its own address and
-    // texts, and its step (0..7).
+    // texts, and its step (TClientPollStep).
     void SendParameterRequest(const RequestQueueEntry* Entry, Byte SlaveAddress, const String& IPText,
-                              const String& DomainText, const String& PortText, Integer PollStep = -1);
+                              const String& DomainText, const String& PortText, Integer PollStep = NoPollStep);
     void SendCustomFunctionRequest(Integer Code);
     // Frames the composed request for the transport; a request that cannot be framed
     // fails the transaction with the frame layer's text and is not sent.

@@ -15,9 +15,6 @@ namespace {
 constexpr int ValueColumn = 3;
 constexpr int RequestStatusColumn = 6;
 
-// Register counts of the client's poll steps that read more than the row itself.
-constexpr Integer DiscreteStep = 3, SetPointStep = 4, CharacteristicStep = 5, RangeStep = 7;
-constexpr Integer LastPollStep = 7;
 // Registers of the calibration window's access-log read.
 constexpr Integer AccessLogRegisters = 42;
 
@@ -43,12 +40,12 @@ Cardinal DivisorRegister(Integer Divisor, Single Value) {
 
 Integer TMain_Form::SlotOfPollStep(Integer Step) const {
     switch (Step) {
-    case 0: return CatalogueRows.Humidity.Slot;
-    case 1: return CatalogueRows.Temperature.Slot;
-    case 2: return CatalogueRows.MeasuredValue.Slot;
-    case 3: return CatalogueRows.Heating.Slot;
-    case 4: return CatalogueRows.Relay1Upper.Slot;
-    case 5: {
+    case HumidityStep: return CatalogueRows.Humidity.Slot;
+    case TemperatureStep: return CatalogueRows.Temperature.Slot;
+    case MeasuredValueStep: return CatalogueRows.MeasuredValue.Slot;
+    case DiscreteInputsStep: return CatalogueRows.Heating.Slot;
+    case SetPointsStep: return CatalogueRows.Relay1Upper.Slot;
+    case CharacteristicStep: {
         // The first humidity point of the characteristic; the internal coefficients
         // have a row of the same name further on.
         for (Integer s = 0; s < ParameterSlotCount; ++s) {
@@ -57,8 +54,8 @@ Integer TMain_Form::SlotOfPollStep(Integer Step) const {
         }
         return -1;
     }
-    case 6: return CatalogueRows.SensorType.Slot;
-    case 7: return CatalogueRows.RangeLow.Slot;
+    case SensorTypeStep: return CatalogueRows.SensorType.Slot;
+    case RangeStep: return CatalogueRows.RangeLow.Slot;
     default: return -1;
     }
 }
@@ -137,7 +134,9 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
     a.TxDataLen = 0;
     if (IntParameter* row = p.Int.get()) {
         a.StartReg = static_cast<Cardinal>(row->Register);
-        if (PollStep == DiscreteStep) a.RegCount = 10;
+        // The steps that read more than the row itself: ten inputs, four set points, the
+        // characteristic's eleven values, the range's two.
+        if (PollStep == DiscreteInputsStep) a.RegCount = 10;
         else if (PollStep >= 0) a.RegCount = 1;
         else if (CalibrationAwaitsAccessLog()) a.RegCount = AccessLogRegisters;
         else a.RegCount = static_cast<Cardinal>(row->Registers());
@@ -168,7 +167,7 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
         }
     } else if (FloatParameter* row = p.Float.get()) {
         a.StartReg = static_cast<Cardinal>(row->Register);
-        if (PollStep == SetPointStep) a.RegCount = 8;
+        if (PollStep == SetPointsStep) a.RegCount = 8;
         else if (PollStep == CharacteristicStep) a.RegCount = 22;
         else if (PollStep == RangeStep) a.RegCount = 4;
         else if (PollStep >= 0) a.RegCount = 2;

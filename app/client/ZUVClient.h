@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/ClientPollSteps.h"
 #include "app/client/ClientRecordTexts.h"
 #include "app/client/Zuvclient_work.h"
 #include "platform/ui/Forms.h"
@@ -97,7 +98,7 @@ public:
     // ---- the poll cycle ----
     bool ClientPolling = false;  // also told to the main window, whose engine routes replies here
     Integer PollIndex = 0;       // the poll-list entry being polled
-    Byte ClientPollStep = 0;     // its step, 0..7; 255 after a failure
+    Byte ClientPollStep = HumidityStep;  // its step (TClientPollStep); PollStepFailed after a failure
 
     // Makes Block the current one: poll list, series, table columns, hints and the
     // main window's connection. With Ask, the user confirms losing the archive's

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Steps of a device: the readings every cycle, then its own parameters once per start.
-constexpr Byte HumidityStep = 0, TemperatureStep = 1, MeasuredValueStep = 2, DiscreteInputsStep = 3;
-constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
 constexpr Cardinal CommunicationErrorStatus = 0x80;
 
 const char* const CommunicationErrorPrefix = "Ошибка связи: ";
@@ -40,7 +37,7 @@ void TZUVClient_Form::SetClientPolling(bool On) {
         EnableArchiveButtons(false);
         EnableClientButton(*this, StartPollButton, false);
         PollIndex = 0;
-        ClientPollStep = 0;
+        ClientPollStep = HumidityStep;
         for (TClientPollSlot& slot : PollSlots) slot.ParametersRead = 0;
         if (ClientArchive == nullptr) {
             ClientArchive = NewClientArchive(1, PollListCount);
@@ -102,9 +99,9 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
             break;
         case DiscreteInputsStep: break;
         default:
-            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastParameterStep && !slot.ParametersRead)
+            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastPollStep && !slot.ParametersRead)
                 break;
-            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastParameterStep) {
+            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastPollStep) {
                 AnnotateColumnHints(PollIndex, slot);
                 ShowColumnHints(PollIndex);
             }
@@ -119,7 +116,7 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
 }
 
 void TZUVClient_Form::NextPollDevice() {
-    ClientPollStep = 0;
+    ClientPollStep = HumidityStep;
     ++PollIndex;
     if (PollIndex < PollListCount) {
         ZUVWorkListPoll_Timer->SetEnabled(true);
@@ -137,7 +134,7 @@ void TZUVClient_Form::ClientPollError(const String& Text) {
         slot.ErrorText = Text;
         slot.Sample.Status = CommunicationErrorStatus;
     }
-    ClientPollStep = 255;
+    ClientPollStep = PollStepFailed;
     ZUVWorkListPoll_Timer->SetEnabled(true);
 }
 
