@@ -81,7 +81,7 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
         return;
     }
     TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     for (;;) {
         switch (ClientPollStep) {
         case HumidityStep:

@@ -56,7 +56,7 @@ void TZUVClient_Form::ClientPollResponse(std::span<const Byte> Data) {
     }
     TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];
     TZUVDeviceSettings& record = ZUVClientSettings.Device(slot.Address);
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     switch (ClientPollStep) {
     case HumidityStep: slot.Sample.Humidity = PollReplySingle(data, 0); break;
     case TemperatureStep:
@@ -112,7 +112,7 @@ void TZUVClient_Form::ClientPollResponse(std::span<const Byte> Data) {
 // or the correction factors of a transmitter that has any. Each hint takes it once.
 void TZUVClient_Form::AnnotateColumnHints(Integer Entry, const TClientPollSlot& Slot) {
     String annotation;
-    if (ZUVClientSettings.ClientMode == 1) {
+    if (ZUVClientSettings.ClientMode == KvrFamily) {
         const TStringList* types = Main_Form != nullptr ? Main_Form->SensorTypeList.get() : nullptr;
         if (types != nullptr && Slot.SensorType < types->Count()) annotation = types->Strings(Slot.SensorType);
     } else if (Slot.RH_K1 != 0 || Slot.RH_K2 != 0 || Slot.TC_K1 != 0 || Slot.TC_K2 != 0) {

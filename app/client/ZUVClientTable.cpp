@@ -87,7 +87,7 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     const TZUVClientSettings& block = ZUVClientSettings;
     if (Entry == 0) RecordFilterState = block.TableFilterDevsLogic;
     if (block.TableFilterOn == 1 && slot.Shown != nullptr && *slot.Shown != 0) {
-        const double value = block.ClientMode == 1 || block.TableFilterParSel == 0 ? Sample.Temperature : Sample.Humidity;
+        const double value = block.ClientMode == KvrFamily || block.TableFilterParSel == 0 ? Sample.Temperature : Sample.Humidity;
         const bool passes = block.TableFilterLogic == 0
                                 ? block.TableFilterDownBound <= value && value <= block.TableFilterUpBound
                                 : value >= block.TableFilterUpBound || value <= block.TableFilterDownBound;
@@ -249,7 +249,7 @@ void TZUVClient_Form::UpdateClientStatistics() {
 }
 
 void TZUVClient_Form::UpdateClientColumnWidths() {
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     const bool regulation = RELREGView_ZEVCheckBox != nullptr && RELREGView_ZEVCheckBox->Checked();
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     for (Integer i = 0; i < PollListCount; ++i) {

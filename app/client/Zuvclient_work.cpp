@@ -144,7 +144,7 @@ void SetDefaultClientSettings(TZUVClientSettings& Block) {
     Block.DaysPerFile = 1;
     SetFieldText(Block.ArcPathName, ProgramDir());
     Block.ConnMode = m.ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode;
-    Block.ClientMode = 0;
+    Block.ClientMode = HumidityFamily;
     Block.MBTCPIP_RTU = m.MBTCPIP_RTU ? 1 : 0;
 
     std::array<Byte, 4> ip{};
@@ -159,7 +159,7 @@ void SetDefaultClientSettings(TZUVClientSettings& Block) {
 }
 
 std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool Descriptions) {
-    const String family = Block.ClientMode == 1 ? "КВР-01 @" : "ЗУВ-03/Ярен-М @";
+    const String family = Block.ClientMode == KvrFamily ? "КВР-01 @" : "ЗУВ-03/Ярен-М @";
     std::vector<String> names;
     names.reserve(ClientDeviceCount);
     for (Integer a = FirstClientAddress; a < FirstClientAddress + ClientDeviceCount; ++a) {
