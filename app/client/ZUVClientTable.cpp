@@ -87,7 +87,8 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     const TZUVClientSettings& block = ZUVClientSettings;
     if (Entry == 0) RecordFilterState = block.TableFilterDevsLogic;
     if (block.TableFilterOn == 1 && slot.Shown != nullptr && *slot.Shown != 0) {
-        const double value = block.ClientMode == KvrFamily || block.TableFilterParSel == 0 ? Sample.Temperature : Sample.Humidity;
+        const bool temperature = block.ClientMode == KvrFamily || block.TableFilterParSel == 0;
+        const double value = temperature ? Sample.Temperature : Sample.Humidity;
         const bool passes = block.TableFilterLogic == 0
                                 ? block.TableFilterDownBound <= value && value <= block.TableFilterUpBound
                                 : value >= block.TableFilterUpBound || value <= block.TableFilterDownBound;
