@@ -27,6 +27,7 @@
 
 #include "app/ClientPollSteps.h"
 #include "app/ConnectionMode.h"
+#include "app/InstrumentModels.h"
 #include "app/ParameterTree.h"
 #include "app/SharedTexts.h"
 #include "app/Work.h"
@@ -143,7 +144,7 @@ public:
     Integer Parity_index = 1;    // even
     Integer NetAddr = 247;
     Integer Retries = 3;         // sendings of a request before it is given up
-    Integer ConnMode = SerialMode;
+    TConnectionMode ConnMode = SerialMode;
     String DevIP = DefaultDeviceIP;
     String DevPort = "502";
     String DomenName;
@@ -322,7 +323,7 @@ public:
     void NetworkScanStep();
 
     // ---- models ----
-    Integer ModelIndex = 0;  // the configurator mode: index into ModelList
+    TInstrumentModel ModelIndex = ModelKvrRS;  // the configurator mode: index into ModelList
     void SetConfiguratorMode(Integer Model);
     // Click of every item under "Режим конфигуратора".
     void ModeMenuItemClick(TObject* Sender);

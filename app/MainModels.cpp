@@ -11,7 +11,7 @@
 #include "platform/ui/controls/Panels.h"
 
 void TMain_Form::SetConfiguratorMode(Integer Model) {
-    ModelIndex = Model;
+    ModelIndex = static_cast<TInstrumentModel>(Model);
     const String caption = "Конфигуратор - " + ModelList->Strings(Model);
     SetCaption(caption);
     Application->SetTitle(caption);

@@ -88,7 +88,7 @@ struct MainWindow {
         form->NetAddr = Address;
     }
     // A network mode, the instrument at the loopback address.
-    void OnLoopback(Integer Mode) {
+    void OnLoopback(TConnectionMode Mode) {
         form->ConnMode = Mode;
         form->DevIP = "127.000.000.001";
     }

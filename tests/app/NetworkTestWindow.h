@@ -20,7 +20,7 @@
 inline const bool kLoopbackGuardOn = (setenv("NET_LOOPBACK_ONLY", "1", 1), true);
 
 struct NetworkWindow : MainWindow {
-    explicit NetworkWindow(Integer Mode) {
+    explicit NetworkWindow(TConnectionMode Mode) {
         NoTransactionOpen();
         OnLoopback(Mode);
         OneSendingEach();

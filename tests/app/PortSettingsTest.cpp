@@ -162,7 +162,7 @@ TEST(PortSettings, ModesAndBusyStatesSwitchTheControls) {
     EXPECT_EQ(w->ConnMode_ZEVRadioGroup->ItemIndex(), ModbusTCPMode);
 
     const int widths[3][5] = {{50, 80, 0, 0, 0}, {0, 80, 90, 50, 0}, {0, 80, 0, 0, 150}};
-    for (Integer mode : {SerialMode, ModbusTCPMode, UDPMode}) {
+    for (TConnectionMode mode : {SerialMode, ModbusTCPMode, UDPMode}) {
         SCOPED_TRACE(mode);
         w->NetList_ZEVListBox->AddLine({"2", "КВР-01.E", "127.0.0.1", "502", "1"});
         c.main->ConnMode = mode;

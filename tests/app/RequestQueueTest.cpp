@@ -47,7 +47,7 @@ TEST(RequestQueue, ARegisterRequestOfAHiddenGroupIsRefusedACustomOneIsNot) {
 }
 
 struct BusyCase {
-    Integer mode;
+    TConnectionMode mode;
     bool serialBusy, udpPending, tcpConnected;
     bool sends;
 };
@@ -152,7 +152,7 @@ TEST(Dispatcher, PollingFeedsAnEmptyQueueWithTheTickedRowsOfGroupsThatCanOpen) {
 }
 
 TEST(Dispatcher, AScanReadsTheModelNameExceptOverUdp) {
-    for (Integer mode : {SerialMode, ModbusTCPMode, UDPMode}) {
+    for (TConnectionMode mode : {SerialMode, ModbusTCPMode, UDPMode}) {
         EngineWindow w;
         TMain_Form* f = w.form;
         f->ConnMode = mode;
