@@ -412,7 +412,7 @@ public:
     void Pars_RedIzevozUvuvGetEditMask(TObject* Sender, int ACol, int ARow, String& Value);
     void Pars_RedIzevozUvuvGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, String& FloatFormat);
     void Pars_RedIzevozUvuvIsPasswordCell(TObject* Sender, int ARow, int ACol, bool& IsPassword);
-    // Read (column 4) and Write (column 5): the row takes its cell's value and the
+    // Read (ReadColumn) and Write (WriteColumn): the row takes its cell's value and the
     // request is queued; a cell that holds no number raises the grid's error.
     void Pars_RedIzevozUvuvButtonClick(TObject* Sender, int ACol, int ARow);
     void Pars_RedIzevozUvuvClickCell(TObject* Sender, int ARow, int ACol);

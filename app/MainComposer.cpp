@@ -7,13 +7,11 @@
 #include <limits>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
-
-constexpr int ValueColumn = 3;
-constexpr int RequestStatusColumn = 6;
 
 // Registers of the calibration window's access-log read.
 constexpr Integer AccessLogRegisters = 42;
@@ -70,7 +68,7 @@ void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
                         IntToStr(Retries) + "]";
     // The user sees the text before the request goes out: the cell written marks its
     // own rectangle for painting, and the grid paints that now, not the whole table.
-    Pars_RedIzevozUvuv->SetCells(RequestStatusColumn, *Entry.Row, text);
+    Pars_RedIzevozUvuv->SetCells(StatusColumn, *Entry.Row, text);
     Pars_RedIzevozUvuv->Update();
 }
 

@@ -2,6 +2,7 @@
 // transports, and the failure routine that re-sends the queue's head or gives the queue
 // up, with what was waiting on it.
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SerialDrv.h"
 #include "app/SharedTexts.h"
 #include "app/Work.h"
@@ -23,8 +24,6 @@ constexpr int RetryPauseSteps = 30;
 constexpr DWORD RetryPauseStepMs = 10;
 // The socket error of a connection time-out: such a request is not sent again.
 const char* const ConnectTimeoutCode = "10060";
-// Grid column of a row's status text.
-constexpr int StatusColumn = 6;
 
 }  // namespace
 

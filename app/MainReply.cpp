@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SharedTexts.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int ReplyStatusColumn = 6;
-constexpr int ReplyValueColumn = 3;
 const char* const ReplyOK = "OK";
 
 Word TakeWord(const Byte* At) { return static_cast<Word>(At[0] | At[1] << 8); }
@@ -95,7 +94,7 @@ void TMain_Form::ApplyReply(const TModbusReply& Reply) {
         } else if (head.Slot == CatalogueRows.FullAccessPassword.Slot && slot.Text) {
             SetConnectionPassword(slot.Text->Text());
         }
-        Pars_RedIzevozUvuv->SetCells(ReplyStatusColumn, *head.Row, status);
+        Pars_RedIzevozUvuv->SetCells(StatusColumn, *head.Row, status);
     }
     FinishReply(head, data);
 }
@@ -155,7 +154,7 @@ void TMain_Form::CompleteNetworkChange() {
 // A scan's answer becomes a row of the scan list: address, model, IP, port, serial.
 void TMain_Form::AddScanResult() {
     const Integer modelRow = *ParameterSlots[CatalogueRows.ModelName.Slot].RowField();
-    AddScanListRow({IntToStr(NetAddr), Pars_RedIzevozUvuv->Cells(ReplyValueColumn, modelRow), DevIP, DevPort,
+    AddScanListRow({IntToStr(NetAddr), Pars_RedIzevozUvuv->Cells(ValueColumn, modelRow), DevIP, DevPort,
                     IntToStr(MBTCPIPArgs.ReplySerNum)});
     NetworkScanStep();
 }

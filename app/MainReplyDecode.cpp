@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int DecodedValueColumn = 3;
-constexpr int DecodedNameColumn = 1;
 const char* const OutOfListText = " Ошибка: Значение выходит за пределы списка";
 const char* const PollLogFileName = "DATA_LOG.TXT";
 
@@ -29,7 +28,7 @@ String FirmwareText(Cardinal Raw) {
 // Writes a value cell only when its text changes: a polled value that holds steady is
 // not painted again with every reply.
 void ShowValueText(TRedIzevozUvuv* Grid, Integer Row, const String& Text) {
-    if (Grid->CellText(DecodedValueColumn, Row) != Text) Grid->SetCells(DecodedValueColumn, Row, Text);
+    if (Grid->CellText(ValueColumn, Row) != Text) Grid->SetCells(ValueColumn, Row, Text);
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, S
         if (value < static_cast<Cardinal>(count)) {
             const String item = Row.List->Strings(static_cast<Integer>(value));
             ShowValueText(grid, Row.Row, item);
-            if (Slot == n.LastResponseCode.Slot) grid->AddComment(DecodedValueColumn, Row.Row, item);
+            if (Slot == n.LastResponseCode.Slot) grid->AddComment(ValueColumn, Row.Row, item);
             if (Slot == n.ErrorRegister.Slot && PollingActive && value > 1)
                 ReportCircuitError(Row, static_cast<Integer>(value));
             if (Slot == n.ServiceMode.Slot && value != 0 && !ServiceMode) EnterServiceMode();
@@ -116,12 +115,12 @@ void TMain_Form::AddPollLogLines(Integer Slot) {
     for (Integer i = 0; i < PollListCount; ++i) {
         const TPollEntry& entry = PollList[i];
         bool ticked = false;
-        if (entry.Slot != Slot || !grid->GetCheckBoxState(DecodedNameColumn, entry.Row, ticked) || !ticked) continue;
+        if (entry.Slot != Slot || !grid->GetCheckBoxState(NameColumn, entry.Row, ticked) || !ticked) continue;
         added = true;
         // Without logging the line would be dropped at once: it is not made.
         if (!Log) continue;
-        PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(DecodedNameColumn, entry.Row) + " : " +
-                          grid->Cells(DecodedValueColumn, entry.Row));
+        PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(NameColumn, entry.Row) + " : " +
+                          grid->Cells(ValueColumn, entry.Row));
     }
     if (added) WritePollLog();
 }

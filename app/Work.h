@@ -199,7 +199,7 @@ struct TParameterSlot {
 
 constexpr Integer MaxParameterSlots = 300;
 
-// A row with a poll check box in grid column 1.
+// A row with a poll check box (PollCheckColumn).
 struct TPollEntry {
     Integer Slot = 0;
     Integer Row = 0;
