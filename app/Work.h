@@ -285,6 +285,9 @@ TDateTime UnixSecondsToDateTime(Integer Seconds);
 // The TCP port a text names: a whole number from 1 to 65535, else the Modbus port 502.
 Word PortTextToNumber(const String& Text);
 
+// "a.b.c.d" of four address bytes, the first first, each in decimal without padding.
+String IPv4Text(const Byte Octets[4]);
+
 // Reads a dotted IPv4 text into Octets (first octet first). Fields are taken from the
 // right, so surplus leading fields are dropped ("1.2.3.4.5" is 2.3.4.5) and a missing
 // one repeats the first ("1.2.3" is 1.1.2.3); each number is clamped into 0..255. False,

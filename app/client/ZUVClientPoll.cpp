@@ -111,7 +111,7 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
         break;
     }
     // An address of 0.0.0.0 makes the engine reach the device by its name.
-    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), IPv4Text(slot.IPAddress), slot.DomainName,
+    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), IPv4Text(slot.IPAddress.data()), slot.DomainName,
                                     IntToStr(slot.Port), ClientPollStep);
 }
 

@@ -131,11 +131,7 @@ void WriteClientSettings(const TZUVClientSettings& Block, Byte* Data) {
     TransferBlock(writer, Block);
 }
 
-String IPv4Text(const std::array<Byte, 4>& Octets) {
-    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
-}
-
-String DeviceIPText(const TZUVDeviceSettings& Device) { return IPv4Text(Device.IPAddress); }
+String DeviceIPText(const TZUVDeviceSettings& Device) { return IPv4Text(Device.IPAddress.data()); }
 
 void SetDefaultClientSettings(TZUVClientSettings& Block) {
     Block = *std::make_unique<TZUVClientSettings>();  // zeroed off the stack: the block is large

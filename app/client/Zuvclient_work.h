@@ -91,8 +91,6 @@ String FieldText(const std::array<char, N>& Field);
 template <std::size_t N>
 void SetFieldText(std::array<char, N>& Field, const String& Text, std::size_t Limit = N - 1);
 
-// "a.b.c.d" of four address bytes, the first first.
-String IPv4Text(const std::array<Byte, 4>& Octets);
 // "a.b.c.d" of a record's address bytes.
 String DeviceIPText(const TZUVDeviceSettings& Device);
 
