@@ -30,6 +30,7 @@
 #include "app/InstrumentModels.h"
 #include "app/ParameterTree.h"
 #include "app/SharedTexts.h"
+#include "app/TransactionFailure.h"
 #include "app/Work.h"
 #include "platform/ui/Forms.h"
 
@@ -264,11 +265,12 @@ public:
     // Frames the composed request for the transport; a request that cannot be framed
     // fails the transaction with the frame layer's text and is not sent.
     bool FrameRequest(Integer Framing);
-    // A transaction ended without a good reply: shows Text in the head's status cell,
-    // re-sends the head until it has gone out Retries times, then gives up the queue.
-    // Also runs what was waiting on the request when it is given up: a change of the
-    // serial settings, a scan, or a connection attempt from the connection window.
-    void TransactionFailed(const String& Text);
+    // A transaction ended without a good reply: shows the failure's text in the head's
+    // status cell, re-sends the head until it has gone out Retries times (a connection
+    // time-out and a scan's request are not sent again), then gives up the queue. Also
+    // runs what was waiting on the request when it is given up: a change of the serial
+    // settings, a scan, or a connection attempt from the connection window.
+    void TransactionFailed(const TTransactionFailure& Failure);
     // Hands the composed request to the transport of the connection mode (0 serial,
     // 1 Modbus TCP, 2 UDP).
     virtual void StartTransport();
@@ -464,7 +466,7 @@ private:
     void RegisterParameterRow(Integer* RowField, Byte*& GroupOpen);
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
 
-    void GiveUpWaitingWork(const String& Text);
+    void GiveUpWaitingWork(const TTransactionFailure& Failure);
     // The start of a change of the serial settings from the Write button of Row; false
     // when Row is none of the three settings.
     bool StartNetworkChange(int ARow);

@@ -149,7 +149,7 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
                 try {
                     row->Value = Pars_RedIzevozUvuv->Ints(ValueColumn, row->Row);
                 } catch (const Exception& E) {
-                    TransactionFailed(E.Message());
+                    TransactionFailed({NoGoodReply, E.Message()});
                     return false;
                 }
             }
@@ -241,7 +241,7 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
 bool TMain_Form::FrameRequest(Integer Framing) {
     String fault;
     if (BuildModbusFrame(Framing, &fault)) return true;
-    TransactionFailed(fault);
+    TransactionFailed({NoGoodReply, fault});
     return false;
 }
 

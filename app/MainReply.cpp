@@ -46,7 +46,7 @@ void TMain_Form::RemoveQueueHead() {
 
 void TMain_Form::TakeReply(const TModbusReply& Reply) {
     if (Reply.Ok) ApplyReply(Reply);
-    else TransactionFailed(Reply.Fault);
+    else TransactionFailed({NoGoodReply, Reply.Fault});
 }
 
 void TMain_Form::ApplyReply(const TModbusReply& Reply) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/Main.h"
-#include "app/SharedTexts.h"
 #include "platform/net/NetUDPClient.h"
 #include "platform/net/NetUDPServer.h"
 #include "platform/rtl/Clock.h"
@@ -37,7 +36,7 @@ void TMain_Form::UDPSearchSend() {
     a.RxLen = 0;
     Sender_Timer->SetInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
     SetClientPollInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
-    String failure;
+    TTransactionFailure failure;
     try {
         UDPSearch_NetUDPClient->SetBroadcastEnabled(true);
         a.RequestId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
@@ -50,7 +49,7 @@ void TMain_Form::UDPSearchSend() {
         MBTimeout_Timer->SetEnabled(true);
         return;
     } catch (const Exception& e) {
-        failure = WinsockErrorPrefix + e.Message();
+        failure = SocketFailureOf(e);
     }
     a.RxLen = 0;
     TransactionFailed(failure);

@@ -96,7 +96,7 @@ struct PollingClient : StartedClient {
                             a.ResolveName, Clock().Milliseconds()});
         const PollAnswer answer = responder(requests.back());
         if (!answer.Failure.empty()) {
-            main->TransactionFailed(answer.Failure);
+            main->TransactionFailed({NoGoodReply, answer.Failure});
             return;
         }
         main->ApplyReply({true, {}, answer.Data});
