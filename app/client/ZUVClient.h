@@ -60,8 +60,15 @@ struct TClientPollSlot {
     Byte* Shown = nullptr;    // the Shown byte of the device's record in the window's own block
 };
 
-// Texts of one polled device's 12 table columns.
-constexpr Integer ClientColumnsPerDevice = 12;
+// One polled device's 12 table columns, in their order from its first: humidity, then
+// temperature or a КВР instrument's measured value, each with its regulation, relay and
+// two set points; then heating and the sensor error.
+enum TClientColumn : Integer {
+    RHValueColumn, RHRegulationColumn, RHRelayColumn, RHUpperColumn, RHLowerColumn,
+    TValueColumn, TRegulationColumn, TRelayColumn, TUpperColumn, TLowerColumn,
+    HeatingColumn, SensorErrorColumn
+};
+constexpr Integer ClientColumnsPerDevice = SensorErrorColumn + 1;
 
 // Buttons of the window's button panel.
 enum TClientButton : Integer {
