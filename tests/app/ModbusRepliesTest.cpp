@@ -138,6 +138,16 @@ std::vector<ReplyCase> ReplyCases() {
     };
 }
 
+// The record as the request of case C left it, and C's reply received into it.
+void ReceiveCase(const ReplyCase& c) {
+    MBTCPIPArgs.FuncCode = c.funcCode;
+    MBTCPIPArgs.SerNum = c.serNum;
+    MBTCPIPArgs.RequestId = 0x1234;
+    MBTCPIPArgs.TransactionId = 1;
+    MBTCPIPArgs.RxDataLen = Untouched;
+    Receive(c.reply);
+}
+
 }  // namespace
 
 TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
@@ -145,13 +155,8 @@ TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
         SCOPED_TRACE(c.what);
         form->Replies.clear();
         failures.clear();
-        MBTCPIPArgs.FuncCode = c.funcCode;
-        MBTCPIPArgs.SerNum = c.serNum;
-        MBTCPIPArgs.RequestId = 0x1234;
-        MBTCPIPArgs.TransactionId = 1;
-        MBTCPIPArgs.RxDataLen = Untouched;
         std::fill(std::begin(MBTCPIPArgs.RxData), std::end(MBTCPIPArgs.RxData), 0xAA);
-        Receive(c.reply);
+        ReceiveCase(c);
 
         form->TakeReply(ParseModbusReply(c.framing));
 
@@ -172,12 +177,7 @@ TEST_F(FrameLayerTest, ParsingAnswersTheWholeDataOrTheFaultWithoutCallingTheWind
         SCOPED_TRACE(c.what);
         form->Replies.clear();
         failures.clear();
-        MBTCPIPArgs.FuncCode = c.funcCode;
-        MBTCPIPArgs.SerNum = c.serNum;
-        MBTCPIPArgs.RequestId = 0x1234;
-        MBTCPIPArgs.TransactionId = 1;
-        MBTCPIPArgs.RxDataLen = Untouched;
-        Receive(c.reply);
+        ReceiveCase(c);
 
         const TModbusReply reply = ParseModbusReply(c.framing);
 
