@@ -113,7 +113,7 @@ void TZUVClient_PollSettings_Form::RebuildDeviceNames() {
     const TZUVClientSettings& b = ZUVClientSettings;
     ShowDeviceNames(b);
     ZUVClientMode_ZEVRadioGroup->SetItemIndex(b.ClientMode == KvrFamily ? KvrFamily : HumidityFamily);
-    ZUVClientConnMode_ZEVRadioGroup->SetItemIndex(b.ConnMode == ModbusTCPMode ? 1 : 0);
+    ZUVClientConnMode_ZEVRadioGroup->SetItemIndex(b.ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode);
     MBTCPIP_RTU_ZEVRadioGroup->SetItemIndex(b.MBTCPIP_RTU != 0 ? 0 : 1);
     MBTCPIP_RTU_ZEVRadioGroup->SetEnabled(b.ConnMode == ModbusTCPMode);
     SetIP_MenuItem->SetEnabled(b.ConnMode == ModbusTCPMode);
@@ -240,7 +240,7 @@ void TZUVClient_PollSettings_Form::ZUVClientMode_ZEVRadioGroupChange(TObject*, I
 void TZUVClient_PollSettings_Form::ZUVClientConnMode_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
     const bool noSerialPort =
         Main_Form == nullptr || Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0;
-    ZUVClientSettings.ConnMode = ButtonIndex == 1 || noSerialPort ? ModbusTCPMode : SerialMode;
+    ZUVClientSettings.ConnMode = ButtonIndex == ModbusTCPMode || noSerialPort ? ModbusTCPMode : SerialMode;
     RebuildDeviceNames();
 }
 
