@@ -271,8 +271,7 @@ public:
     // runs what was waiting on the request when it is given up: a change of the serial
     // settings, a scan, or a connection attempt from the connection window.
     void TransactionFailed(const TTransactionFailure& Failure);
-    // Hands the composed request to the transport of the connection mode (0 serial,
-    // 1 Modbus TCP, 2 UDP).
+    // Hands the composed request to the transport of ConnMode: serial, Modbus TCP or UDP.
     virtual void StartTransport();
 
     // ---- reply application ----
