@@ -5,6 +5,7 @@
 
 #include "app/Adjustment.h"
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SharedTexts.h"
 #include "controls/ZEVEdit.h"
 #include "controls/ZEVListBox.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr Integer EntryPasswordOffset = 2;
 constexpr Integer AccessTimeOffset = 3;
 constexpr Integer AccessCountOffset = 4;
-constexpr Integer AccessValueColumn = 3;
 constexpr Integer AccessPasswordLength = 6;
 constexpr Integer AccessModeOpen = 1;
 // The reply: count and index (16 bits each), then 20 times of 32 bits; 84 bytes.
@@ -42,12 +42,12 @@ void TAdjustment_Form::SetIntRow(Integer Slot, Integer Value, const String& Cell
     IntParameter& row = *m->ParameterSlots[Slot].Int;
     m->EnsureParameterGroupOpen(Slot);
     row.Value = Value;
-    m->Pars_RedIzevozUvuv->SetCells(AccessValueColumn, row.Row, Cell);
+    m->Pars_RedIzevozUvuv->SetCells(ValueColumn, row.Row, Cell);
 }
 
 String TAdjustment_Form::EnteredAccessPassword() const {
     const Integer slot = Main_Form->CatalogueRows.CoefficientAccess.Slot + EntryPasswordOffset;
-    return Main_Form->Pars_RedIzevozUvuv->Cells(AccessValueColumn, Main_Form->ParameterSlots[slot].Text->Row);
+    return Main_Form->Pars_RedIzevozUvuv->Cells(ValueColumn, Main_Form->ParameterSlots[slot].Text->Row);
 }
 
 // The instrument decides: the program holds no password of its own.
@@ -60,7 +60,7 @@ void TAdjustment_Form::AdjAccessLogEnter_ButtonClick(TObject*) {
     const String password = AdjAccessPassword_ZEVEdit->GetText();
     TextParameter& entry = *m->ParameterSlots[passwordSlot].Text;
     m->EnsureParameterGroupOpen(passwordSlot);
-    m->Pars_RedIzevozUvuv->SetCells(AccessValueColumn, entry.Row, password);
+    m->Pars_RedIzevozUvuv->SetCells(ValueColumn, entry.Row, password);
     entry.SetText(password.substr(0, AccessPasswordLength));
     if (!CalibrationRequest(passwordSlot, false)) return;
 
@@ -130,10 +130,10 @@ bool TAdjustment_Form::ParseAccessLogReply(const Byte* Data, Integer Length) {
 
 // The engine's side: the reply ends the head, which succeeds when the window took the
 // reply and fails as a malformed reply otherwise (the log keeps its values).
-void TMain_Form::ParseAccessLogReply() {
-    const TMBTCPIPArgs& a = MBTCPIPArgs;
+void TMain_Form::ParseAccessLogReply(std::span<const Byte> Data) {
     const RequestQueueEntry head = RequestQueue[0];
-    const bool taken = Adjustment_Form != nullptr && Adjustment_Form->ParseAccessLogReply(a.RxData, a.RxDataLen);
+    const bool taken = Adjustment_Form != nullptr &&
+                       Adjustment_Form->ParseAccessLogReply(Data.data(), static_cast<Integer>(Data.size()));
     EndAccessLogWait();
     if (!taken && head.Text) *head.Text = BadReplyContentText;
     if (head.Status) *head.Status = taken ? RequestDone : RequestFailed;

@@ -3,6 +3,7 @@
 // and the error box of a failed request.
 #include "app/Adjustment.h"
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SharedTexts.h"
 #include "app/WaitMsg.h"
 #include "platform/rtl/Clock.h"
@@ -19,7 +20,6 @@ constexpr int AdjWaitSteps = 50;
 constexpr DWORD AdjWaitStepMs = 10;
 // The instrument settles on a new sensor type this long; the loop is not served.
 constexpr DWORD SensorSettleMs = 5000;
-constexpr int AdjValueColumn = 3;
 
 void AdjustmentPause() {
     for (int i = 0; i < AdjWaitSteps; ++i) {
@@ -103,7 +103,7 @@ bool TAdjustment_Form::WriteFloatRow(Integer Slot, Single Value) {
     FloatParameter& row = *m->ParameterSlots[Slot].Float;
     m->EnsureParameterGroupOpen(Slot);
     row.Value = Value;
-    m->Pars_RedIzevozUvuv->SetFloats(AdjValueColumn, row.Row, row.Value);
+    m->Pars_RedIzevozUvuv->SetFloats(ValueColumn, row.Row, row.Value);
     return CalibrationRequest(Slot, false);
 }
 
@@ -114,7 +114,7 @@ void TAdjustment_Form::SetSensorTypeRow(Integer Type) {
     m->EnsureParameterGroupOpen(slot);
     row.Value = Type;
     if (row.List != nullptr && Type >= 0 && Type < row.List->Count())
-        m->Pars_RedIzevozUvuv->SetCells(AdjValueColumn, row.Row, row.List->Strings(Type));
+        m->Pars_RedIzevozUvuv->SetCells(ValueColumn, row.Row, row.List->Strings(Type));
 }
 
 bool TAdjustment_Form::MeasureADCPoint(Single* Measured, Single* Service, Integer SensorType) {

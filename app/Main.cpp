@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/CommPortList.h"
+#include "app/ParameterColumns.h"
 #include "app/SerialDrv.h"
 #include "app/SharedTexts.h"
 #include "app/Work.h"
@@ -33,8 +34,7 @@ namespace {
 
 // Widths of the parameter grid's columns: tree node, name, register, value, Read,
 // Write, status.
-constexpr int ParameterColumnWidths[] = {20, 380, 180, 180, 80, 80, 200};
-constexpr int ParameterColumnCount = 7;
+constexpr int ParameterColumnWidths[ParameterColumnCount] = {20, 380, 180, 180, 80, 80, 200};
 constexpr int ParameterHeaderHeight = 20;
 // Room the window keeps beside the grid's named columns.
 constexpr int MainWindowMargin = 70;
@@ -79,7 +79,7 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     LayOutParameterGrid();
     BuildCatalogue();
     int width = 0;
-    for (int col = 1; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
+    for (int col = NameColumn; col < ParameterColumnCount; ++col) width += Pars_RedIzevozUvuv->ColWidths(col);
     Constraints()->SetMinWidth(width + MainWindowMargin);
     SetPosition(poScreenCenter);
     SetBounds(0, 0, MainWindowWidth, MainWindowHeight);
@@ -206,13 +206,12 @@ void TMain_Form::LayOutParameterGrid() {
     // The status column shows every Modbus error text whole; the window's smallest width
     // follows from the columns.
     for (const String& text : ModbusErrorTexts())
-        grid->SetColWidths(ParameterColumnCount - 1,
-                           std::max(grid->ColWidths(ParameterColumnCount - 1), StatusWidthFor(*grid, text)));
+        grid->SetColWidths(StatusColumn, std::max(grid->ColWidths(StatusColumn), StatusWidthFor(*grid, text)));
     grid->SetRowHeights(0, ParameterHeaderHeight);
-    grid->SetCells(1, 0, "Наименование параметра");
-    grid->SetCells(2, 0, "Адрес Modbus, Тип регистра");
-    grid->SetCells(3, 0, "Значение");
-    grid->SetCells(6, 0, "Состояние");
+    grid->SetCells(NameColumn, 0, "Наименование параметра");
+    grid->SetCells(RegisterColumn, 0, "Адрес Modbus, Тип регистра");
+    grid->SetCells(ValueColumn, 0, "Значение");
+    grid->SetCells(StatusColumn, 0, "Состояние");
 }
 
 // Floats are typed with the separator the number format of this system reads.
@@ -228,7 +227,7 @@ void TMain_Form::FindDecimalSeparator() {
 // The status column takes the width the other columns leave.
 void TMain_Form::FormResize(TObject*) {
     int others = 0;
-    for (int col = 1; col < ParameterColumnCount - 1; ++col) others += Pars_RedIzevozUvuv->ColWidths(col);
+    for (int col = NameColumn; col < StatusColumn; ++col) others += Pars_RedIzevozUvuv->ColWidths(col);
     const int status = Width() - others - MainWindowMargin;
-    if (status != 0) Pars_RedIzevozUvuv->SetColWidths(ParameterColumnCount - 1, status);
+    if (status != 0) Pars_RedIzevozUvuv->SetColWidths(StatusColumn, status);
 }

@@ -22,11 +22,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "app/ClientPollSteps.h"
 #include "app/ConnectionMode.h"
+#include "app/InstrumentModels.h"
 #include "app/ParameterTree.h"
 #include "app/SharedTexts.h"
+#include "app/TransactionFailure.h"
 #include "app/Work.h"
 #include "platform/ui/Forms.h"
 
@@ -141,7 +145,7 @@ public:
     Integer Parity_index = 1;    // even
     Integer NetAddr = 247;
     Integer Retries = 3;         // sendings of a request before it is given up
-    Integer ConnMode = SerialMode;
+    TConnectionMode ConnMode = SerialMode;
     String DevIP = DefaultDeviceIP;
     String DevPort = "502";
     String DomenName;
@@ -254,26 +258,32 @@ public:
     void Sender_TimerTimer(TObject* Sender);
     // Composes one register transaction into the transaction record and starts it. The
     // queue passes its head; the client's poll passes no entry, its own address and
-    // texts, and its step (0..7).
+    // texts, and its step (TClientPollStep).
     void SendParameterRequest(const RequestQueueEntry* Entry, Byte SlaveAddress, const String& IPText,
-                              const String& DomainText, const String& PortText, Integer PollStep = -1);
+                              const String& DomainText, const String& PortText, Integer PollStep = NoPollStep);
     void SendCustomFunctionRequest(Integer Code);
-    // A transaction ended without a good reply: shows Text in the head's status cell,
-    // re-sends the head until it has gone out Retries times, then gives up the queue.
-    // Also runs what was waiting on the request when it is given up: a change of the
-    // serial settings, a scan, or a connection attempt from the connection window.
-    void TransactionFailed(const String& Text);
-    // Hands the composed request to the transport of the connection mode (0 serial,
-    // 1 Modbus TCP, 2 UDP).
+    // Frames the composed request for the transport; a request that cannot be framed
+    // fails the transaction with the frame layer's text and is not sent.
+    bool FrameRequest(Integer Framing);
+    // A transaction ended without a good reply: shows the failure's text in the head's
+    // status cell, re-sends the head until it has gone out Retries times (a connection
+    // time-out and a scan's request are not sent again), then gives up the queue. Also
+    // runs what was waiting on the request when it is given up: a change of the serial
+    // settings, a scan, or a connection attempt from the connection window.
+    void TransactionFailed(const TTransactionFailure& Failure);
+    // Hands the composed request to the transport of ConnMode: serial, Modbus TCP or UDP.
     virtual void StartTransport();
 
     // ---- reply application ----
-    // Applies the good reply held in the transaction record: hands it to the client or
-    // the calibration window when they own it, or decodes it into the row of the queue's
-    // head, writes the row's value and status cells and carries out what the reply means
-    // for the work in hand (a connection, service mode, a change of the serial settings,
-    // a scan, the archive download); then the head leaves the queue.
-    virtual void ApplyReply();
+    // The transports hand over what the frame layer made of a reply: a good reply goes
+    // to ApplyReply, a fault to TransactionFailed.
+    void TakeReply(const TModbusReply& Reply);
+    // Applies a good reply: hands its data to the client or the calibration window when
+    // they own it, or decodes it into the row of the queue's head, writes the row's
+    // value and status cells and carries out what the reply means for the work in hand
+    // (a connection, service mode, a change of the serial settings, a scan, the archive
+    // download); then the head leaves the queue.
+    virtual void ApplyReply(const TModbusReply& Reply);
     Single LastMeasuredValue = 0;      // of the last read of "Измеренное значение КВР"
     Single LastServiceInputValue = 0;  // of the last read of "Значение на входе (сервисное)"
     TArchiveInfo ArchiveInfo;          // of the last GetArchiveInfo reply
@@ -314,7 +324,7 @@ public:
     void NetworkScanStep();
 
     // ---- models ----
-    Integer ModelIndex = 0;  // the configurator mode: index into ModelList
+    TInstrumentModel ModelIndex = ModelKvrRS;  // the configurator mode: index into ModelList
     void SetConfiguratorMode(Integer Model);
     // Click of every item under "Режим конфигуратора".
     void ModeMenuItemClick(TObject* Sender);
@@ -353,9 +363,9 @@ public:
     // And how the archive download dialog comes back with the client once the connection
     // window opened for it has an instrument.
     std::function<void()> ShowArchiveDownload;
-    // And how it takes the replies and failures of its poll steps while it polls, and
-    // the interval its step timer follows.
-    std::function<void()> ClientPollReplied;
+    // And how it takes the replies (their data) and failures of its poll steps while it
+    // polls, and the interval its step timer follows.
+    std::function<void(std::span<const Byte> Data)> ClientPollReplied;
     std::function<void(const String& Text)> ClientPollFailed;
     std::function<void(Cardinal Ms)> ClientPollIntervalSet;
 
@@ -377,8 +387,8 @@ public:
     void ResumeArchiveDownload();
     // What the reply application hands on. The polling client takes the replies of its
     // own requests, and the calibration window its access log (which ends the head).
-    virtual void ClientPollResponse();
-    void ParseAccessLogReply();
+    virtual void ClientPollResponse(std::span<const Byte> Data);
+    void ParseAccessLogReply(std::span<const Byte> Data);
     // Writes the collected poll log lines to a file in the program's folder.
     void AppendProtocolLog(const String& FileName);
     // The connection window: closing it after a connection, the address history, its
@@ -403,7 +413,7 @@ public:
     void Pars_RedIzevozUvuvGetEditMask(TObject* Sender, int ACol, int ARow, String& Value);
     void Pars_RedIzevozUvuvGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, String& FloatFormat);
     void Pars_RedIzevozUvuvIsPasswordCell(TObject* Sender, int ARow, int ACol, bool& IsPassword);
-    // Read (column 4) and Write (column 5): the row takes its cell's value and the
+    // Read (ReadColumn) and Write (WriteColumn): the row takes its cell's value and the
     // request is queued; a cell that holds no number raises the grid's error.
     void Pars_RedIzevozUvuvButtonClick(TObject* Sender, int ACol, int ARow);
     void Pars_RedIzevozUvuvClickCell(TObject* Sender, int ARow, int ACol);
@@ -455,16 +465,17 @@ private:
     void RegisterParameterRow(Integer* RowField, Byte*& GroupOpen);
     bool IsHeaderRow(Integer Row, bool& Hidden) const;
 
-    void GiveUpWaitingWork(const String& Text);
+    void GiveUpWaitingWork(const TTransactionFailure& Failure);
     // The start of a change of the serial settings from the Write button of Row; false
     // when Row is none of the three settings.
     bool StartNetworkChange(int ARow);
     void TakeValueCell(Integer Slot);
-    // The reply application's parts. Each decoder writes the row's value cell and may
-    // change the status text; DecodeIntReply answers false when the reply ends there (a
-    // connection made from the connection window).
-    void DecodeTextReply(TextParameter& Row, String& Status);
-    void DecodeIPAddrReply(IPAddrParameter& Row);
+    // The reply application's parts. Each decoder takes a read's data (or the number it
+    // makes), writes the row's value cell and may change the status text;
+    // DecodeIntReply answers false when the reply ends there (a connection made from the
+    // connection window).
+    void DecodeTextReply(TextParameter& Row, std::span<const Byte> Data, String& Status);
+    void DecodeIPAddrReply(IPAddrParameter& Row, std::span<const Byte> Data);
     bool DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, String& Status);
     void DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Raw);
     bool CheckDeviceModel(IntParameter& Row, Cardinal Raw);
@@ -473,7 +484,7 @@ private:
     void CompleteNetworkChange();
     void AddPollLogLines(Integer Slot);
     void WritePollLog();
-    void FinishReply(const RequestQueueEntry& Head);
+    void FinishReply(const RequestQueueEntry& Head, std::span<const Byte> Data);
     void AdvanceNetworkChange();
     void AddScanResult();
     void RemoveQueueHead();

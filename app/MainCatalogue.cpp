@@ -2,6 +2,7 @@
 // into the parameter grid. This file holds the build and the groups of general,
 // network, mail and archive settings.
 #include "app/MainCatalogueRows.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr Integer PasswordLength = 6;
 void TMain_Form::StartCatalogueGroup(Integer Number, const String& Header, Integer& Row) {
     ParameterGroupAdd(true, &Row);
     CatalogueGroups[Number] = CurrentParameterGroup;
-    Pars_RedIzevozUvuv->SetCells(1, Row, Header);
+    Pars_RedIzevozUvuv->SetCells(NameColumn, Row, Header);
     ++Row;
 }
 

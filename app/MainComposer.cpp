@@ -1,23 +1,18 @@
 // The request composer: turns a queued request (or a step of the client's poll) into
 // function code, register, count and payload in the transaction record, and starts the
-// transport of the connection mode.
+// transport of the connection mode, which frames it for its wire.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
 
-constexpr int ValueColumn = 3;
-constexpr int RequestStatusColumn = 6;
-
-// Register counts of the client's poll steps that read more than the row itself.
-constexpr Integer DiscreteStep = 3, SetPointStep = 4, CharacteristicStep = 5, RangeStep = 7;
-constexpr Integer LastPollStep = 7;
 // Registers of the calibration window's access-log read.
 constexpr Integer AccessLogRegisters = 42;
 
@@ -43,12 +38,12 @@ Cardinal DivisorRegister(Integer Divisor, Single Value) {
 
 Integer TMain_Form::SlotOfPollStep(Integer Step) const {
     switch (Step) {
-    case 0: return CatalogueRows.Humidity.Slot;
-    case 1: return CatalogueRows.Temperature.Slot;
-    case 2: return CatalogueRows.MeasuredValue.Slot;
-    case 3: return CatalogueRows.Heating.Slot;
-    case 4: return CatalogueRows.Relay1Upper.Slot;
-    case 5: {
+    case HumidityStep: return CatalogueRows.Humidity.Slot;
+    case TemperatureStep: return CatalogueRows.Temperature.Slot;
+    case MeasuredValueStep: return CatalogueRows.MeasuredValue.Slot;
+    case DiscreteInputsStep: return CatalogueRows.Heating.Slot;
+    case SetPointsStep: return CatalogueRows.Relay1Upper.Slot;
+    case CharacteristicStep: {
         // The first humidity point of the characteristic; the internal coefficients
         // have a row of the same name further on.
         for (Integer s = 0; s < ParameterSlotCount; ++s) {
@@ -57,8 +52,8 @@ Integer TMain_Form::SlotOfPollStep(Integer Step) const {
         }
         return -1;
     }
-    case 6: return CatalogueRows.SensorType.Slot;
-    case 7: return CatalogueRows.RangeLow.Slot;
+    case SensorTypeStep: return CatalogueRows.SensorType.Slot;
+    case RangeStep: return CatalogueRows.RangeLow.Slot;
     default: return -1;
     }
 }
@@ -73,7 +68,7 @@ void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
                         IntToStr(Retries) + "]";
     // The user sees the text before the request goes out: the cell written marks its
     // own rectangle for painting, and the grid paints that now, not the whole table.
-    Pars_RedIzevozUvuv->SetCells(RequestStatusColumn, *Entry.Row, text);
+    Pars_RedIzevozUvuv->SetCells(StatusColumn, *Entry.Row, text);
     Pars_RedIzevozUvuv->Update();
 }
 
@@ -137,7 +132,9 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
     a.TxDataLen = 0;
     if (IntParameter* row = p.Int.get()) {
         a.StartReg = static_cast<Cardinal>(row->Register);
-        if (PollStep == DiscreteStep) a.RegCount = 10;
+        // The steps that read more than the row itself: ten inputs, four set points, the
+        // characteristic's eleven values, the range's two.
+        if (PollStep == DiscreteInputsStep) a.RegCount = 10;
         else if (PollStep >= 0) a.RegCount = 1;
         else if (CalibrationAwaitsAccessLog()) a.RegCount = AccessLogRegisters;
         else a.RegCount = static_cast<Cardinal>(row->Registers());
@@ -152,7 +149,7 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
                 try {
                     row->Value = Pars_RedIzevozUvuv->Ints(ValueColumn, row->Row);
                 } catch (const Exception& E) {
-                    TransactionFailed(E.Message());
+                    TransactionFailed({NoGoodReply, E.Message()});
                     return false;
                 }
             }
@@ -168,7 +165,7 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
         }
     } else if (FloatParameter* row = p.Float.get()) {
         a.StartReg = static_cast<Cardinal>(row->Register);
-        if (PollStep == SetPointStep) a.RegCount = 8;
+        if (PollStep == SetPointsStep) a.RegCount = 8;
         else if (PollStep == CharacteristicStep) a.RegCount = 22;
         else if (PollStep == RangeStep) a.RegCount = 4;
         else if (PollStep >= 0) a.RegCount = 2;
@@ -239,6 +236,13 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
         a.TxDataLen = 4;
     }
     StartTransport();
+}
+
+bool TMain_Form::FrameRequest(Integer Framing) {
+    String fault;
+    if (BuildModbusFrame(Framing, &fault)) return true;
+    TransactionFailed({NoGoodReply, fault});
+    return false;
 }
 
 void TMain_Form::StartTransport() {

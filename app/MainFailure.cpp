@@ -2,6 +2,7 @@
 // transports, and the failure routine that re-sends the queue's head or gives the queue
 // up, with what was waiting on it.
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SerialDrv.h"
 #include "app/SharedTexts.h"
 #include "app/Work.h"
@@ -21,10 +22,6 @@ constexpr Integer UDPTimeoutTicks = 300;
 // loop served after each.
 constexpr int RetryPauseSteps = 30;
 constexpr DWORD RetryPauseStepMs = 10;
-// The socket error of a connection time-out: such a request is not sent again.
-const char* const ConnectTimeoutCode = "10060";
-// Grid column of a row's status text.
-constexpr int StatusColumn = 6;
 
 }  // namespace
 
@@ -38,7 +35,7 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
         Main_SerialPortDriver->Disconnect();
         SerialBusy = false;
         a.RxLen = 0;
-        TransactionFailed("Modbus RTU: Таймаут данных");
+        TransactionFailed({NoGoodReply, "Modbus RTU: Таймаут данных"});
         return;
     }
     const Integer limit = NetScanActive ? ScanTimeoutTicks : UDPTimeoutTicks;
@@ -51,17 +48,17 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
         StartStopNetworkScan(false);
     } else {
         a.RxLen = 0;
-        TransactionFailed("UDPSearch: Таймаут данных");
+        TransactionFailed({NoGoodReply, "UDPSearch: Таймаут данных"});
     }
 }
 
-void TMain_Form::TransactionFailed(const String& Text) {
+void TMain_Form::TransactionFailed(const TTransactionFailure& Failure) {
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     EndAccessLogWait();
     // The client's requests are its own: it is told, and nothing is retried.
     if (ClientPolling) {
-        ClientPollError(Text);
+        ClientPollError(Failure.Text);
         return;
     }
     if (RequestQueueCount == 0) {
@@ -71,9 +68,9 @@ void TMain_Form::TransactionFailed(const String& Text) {
     }
     RequestQueueEntry& head = RequestQueue[0];
     if (head.CustomCode == 0 && head.GroupOpen && *head.GroupOpen)
-        Pars_RedIzevozUvuv->SetCells(StatusColumn, *head.Row, Text);
+        Pars_RedIzevozUvuv->SetCells(StatusColumn, *head.Row, Failure.Text);
 
-    if (!NetScanActive && head.Attempts < Retries - 1 && Text.find(ConnectTimeoutCode) == String::npos) {
+    if (!NetScanActive && head.Attempts < Retries - 1 && Failure.Kind != ConnectTimeout) {
         for (int i = 0; i < RetryPauseSteps; ++i) {
             Sleep(RetryPauseStepMs);
             Application->ProcessMessages();
@@ -84,25 +81,25 @@ void TMain_Form::TransactionFailed(const String& Text) {
         return;
     }
 
-    if (head.Text) *head.Text = Text;
+    if (head.Text) *head.Text = Failure.Text;
     if (head.Status) *head.Status = RequestFailed;
     RequestQueueCount = 0;
     Sender_Timer->SetEnabled(true);
     Pars_RedIzevozUvuv->Repaint();
-    GiveUpWaitingWork(Text);
+    GiveUpWaitingWork(Failure);
 }
 
 // What was waiting on the request given up: a change of the serial settings is
 // refused, a scan stops or moves on, and the connection window asks whether to go on
 // without an instrument.
-void TMain_Form::GiveUpWaitingWork(const String& Text) {
+void TMain_Form::GiveUpWaitingWork(const TTransactionFailure& Failure) {
     if (NetChangeStep != NetChangeIdle) {
         NetChangeStep = NetChangeIdle;
         Application->MessageBox(NetChangeRejectedText, NetChangeCaption, MB_ICONERROR);
         Pars_RedIzevozUvuv->SetEnabled(true);
     } else if (NetScanActive) {
-        if (Text.find("Winsock") != String::npos) {
-            Application->MessageBox(Text.c_str(), ApplicationCaption, MB_ICONERROR);
+        if (Failure.Kind != NoGoodReply) {
+            Application->MessageBox(Failure.Text.c_str(), ApplicationCaption, MB_ICONERROR);
             StartStopNetworkScan(false);
         } else {
             NetworkScanStep();

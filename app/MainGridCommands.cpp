@@ -1,15 +1,13 @@
 // The parameter grid's commands: the Read and Write buttons of each row, and the two key
 // commands that switch service mode on and export the register map.
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "grid/editors/VerAvurOffice.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
 
-constexpr int CommandValueColumn = 3;
-constexpr int CommandReadColumn = 4;
-constexpr int CommandWriteColumn = 5;
 const char* const RegisterMapFileName = "ModbusServerMap.doc";
 
 }  // namespace
@@ -44,27 +42,27 @@ void TMain_Form::TakeValueCell(Integer Slot) {
         IntParameter& row = *slot.Int;
         if (row.List != nullptr || row.Kind == KindModel || row.Kind == KindFirmware || row.Kind == KindDateTime)
             return;
-        row.Value = grid->Ints(CommandValueColumn, row.Row);
+        row.Value = grid->Ints(ValueColumn, row.Row);
     } else if (slot.Float) {
-        slot.Float->Value = static_cast<Single>(grid->Floats(CommandValueColumn, slot.Float->Row));
+        slot.Float->Value = static_cast<Single>(grid->Floats(ValueColumn, slot.Float->Row));
     } else if (slot.IPAddr) {
         IPAddrParameter& row = *slot.IPAddr;
-        ParseIPv4Text(grid->Cells(CommandValueColumn, row.Row), row.Octets);
-        grid->SetCells(CommandValueColumn, row.Row, row.Text());
+        ParseIPv4Text(grid->Cells(ValueColumn, row.Row), row.Octets);
+        grid->SetCells(ValueColumn, row.Row, row.Text());
     } else if (slot.Text) {
-        slot.Text->SetText(grid->Cells(CommandValueColumn, slot.Text->Row));
+        slot.Text->SetText(grid->Cells(ValueColumn, slot.Text->Row));
     }
 }
 
 void TMain_Form::Pars_RedIzevozUvuvButtonClick(TObject*, int ACol, int ARow) {
-    if (ACol != CommandReadColumn && ACol != CommandWriteColumn) return;
+    if (ACol != ReadColumn && ACol != WriteColumn) return;
     if (RequestQueueCount >= RequestQueueSize) return;
     // A cell that holds no number raises here, before anything is queued or a change
     // of the serial settings has begun.
     const Integer s = SlotDrawnAt(ARow);
     if (s >= 0) TakeValueCell(s);
-    if (ACol == CommandWriteColumn) StartNetworkChange(ARow);
-    if (s >= 0) QueueModbusRequest(s, ACol == CommandReadColumn, nullptr, 0, nullptr);
+    if (ACol == WriteColumn) StartNetworkChange(ARow);
+    if (s >= 0) QueueModbusRequest(s, ACol == ReadColumn, nullptr, 0, nullptr);
 }
 
 void TMain_Form::Pars_RedIzevozUvuvKeyUp(TObject*, Word& Key, TShiftState Shift) {
@@ -72,7 +70,7 @@ void TMain_Form::Pars_RedIzevozUvuvKeyUp(TObject*, Word& Key, TShiftState Shift)
         if (ServiceMode) return;
         IntParameter& row = *ParameterSlots[CatalogueRows.ServiceMode.Slot].Int;
         row.Value = 1;
-        Pars_RedIzevozUvuv->SetCells(CommandValueColumn, row.Row, OffOnList->Strings(1));
+        Pars_RedIzevozUvuv->SetCells(ValueColumn, row.Row, OffOnList->Strings(1));
         QueueModbusRequest(CatalogueRows.ServiceMode.Slot, false, nullptr, 0, nullptr);
         QueueModbusRequest(CatalogueRows.ServiceMode.Slot, true, nullptr, 0, nullptr);
     } else if (Key == VK_F7 && Shift.contains(ssAlt)) {

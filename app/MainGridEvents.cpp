@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/NumInput.h"
+#include "app/ParameterColumns.h"
 #include "app/SharedTexts.h"
 #include "grid/editors/VerAvurEditorSet.h"
 #include "platform/rtl/Convert.h"
@@ -12,15 +13,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/Labels.h"
-
-namespace {
-
-constexpr int GridPollColumn = 1;
-constexpr int GridValueColumn = 3;
-constexpr int GridReadColumn = 4;
-constexpr int GridWriteColumn = 5;
-
-}  // namespace
 
 Integer TMain_Form::SlotDrawnAt(Integer Row) const {
     for (Integer s = 0; s < ParameterSlotCount; ++s) {
@@ -49,18 +41,18 @@ void TMain_Form::Pars_RedIzevozUvuvCanEditCell(TObject*, int ARow, int ACol, boo
         const bool readOnly = slot.Int ? slot.Int->ReadOnly : slot.Float ? slot.Float->ReadOnly
                             : slot.IPAddr ? slot.IPAddr->ReadOnly : slot.Text->ReadOnly;
         const bool dateTime = slot.Int && slot.Int->Kind == KindDateTime;
-        if (!readOnly && (ACol == GridWriteColumn || (ACol == GridValueColumn && !dateTime))) CanEdit = true;
-        if (ACol == GridReadColumn) CanEdit = true;
+        if (!readOnly && (ACol == WriteColumn || (ACol == ValueColumn && !dateTime))) CanEdit = true;
+        if (ACol == ReadColumn) CanEdit = true;
     }
     if (RowHasQueuedRequest(ARow)) CanEdit = false;
-    if (ACol == GridPollColumn)
+    if (ACol == PollCheckColumn)
         for (Integer i = 0; i < PollListCount; ++i)
             if (PollList[i].Row == ARow) CanEdit = true;
 }
 
 void TMain_Form::Pars_RedIzevozUvuvGetEditorType(TObject*, int ACol, int ARow, TEditorType& AEditor) {
     AEditor = edNone;
-    if (ACol != GridValueColumn) return;
+    if (ACol != ValueColumn) return;
     const Integer s = SlotDrawnAt(ARow);
     if (s < 0) return;
     const TParameterSlot& slot = ParameterSlots[s];
@@ -97,7 +89,7 @@ void TMain_Form::Pars_RedIzevozUvuvGetEditorType(TObject*, int ACol, int ARow, T
 
 void TMain_Form::Pars_RedIzevozUvuvGetEditMask(TObject*, int ACol, int ARow, String& Value) {
     Value.clear();
-    if (ACol != GridValueColumn) return;
+    if (ACol != ValueColumn) return;
     const Integer s = SlotDrawnAt(ARow);
     if (s >= 0 && ParameterSlots[s].IPAddr) Value = IPAddressEditMask;
 }
@@ -105,7 +97,7 @@ void TMain_Form::Pars_RedIzevozUvuvGetEditMask(TObject*, int ACol, int ARow, Str
 // Float cells keep ten decimals; with the display formats on, each row shows its own.
 void TMain_Form::Pars_RedIzevozUvuvGetFloatFormat(TObject*, int ACol, int ARow, bool& IsFloat, String& FloatFormat) {
     IsFloat = false;
-    if (ACol != GridValueColumn || !FltFmtEna) return;
+    if (ACol != ValueColumn || !FltFmtEna) return;
     const Integer s = SlotDrawnAt(ARow);
     if (s < 0 || !ParameterSlots[s].Float) return;
     const FloatParameter& row = *ParameterSlots[s].Float;
@@ -119,7 +111,7 @@ void TMain_Form::Pars_RedIzevozUvuvGetFloatFormat(TObject*, int ACol, int ARow, 
 
 void TMain_Form::Pars_RedIzevozUvuvIsPasswordCell(TObject*, int ARow, int ACol, bool& IsPassword) {
     IsPassword = false;
-    if (ACol != GridValueColumn) return;
+    if (ACol != ValueColumn) return;
     const Integer s = SlotDrawnAt(ARow);
     if (s < 0 || !ParameterSlots[s].Text) return;
     const TextParameter& row = *ParameterSlots[s].Text;
@@ -128,7 +120,7 @@ void TMain_Form::Pars_RedIzevozUvuvIsPasswordCell(TObject*, int ARow, int ACol, 
 
 // Date-time rows are set in the number dialog rather than in the cell.
 void TMain_Form::Pars_RedIzevozUvuvClickCell(TObject*, int ARow, int ACol) {
-    if (RowHasQueuedRequest(ARow) || ACol != GridValueColumn) return;
+    if (RowHasQueuedRequest(ARow) || ACol != ValueColumn) return;
     const Integer s = SlotDrawnAt(ARow);
     if (s < 0 || !ParameterSlots[s].Int) return;
     IntParameter& row = *ParameterSlots[s].Int;
@@ -141,7 +133,7 @@ void TMain_Form::Pars_RedIzevozUvuvClickCell(TObject*, int ARow, int ACol) {
     NumInput_Form->DateTimeValue = nullptr;
     if (result != mrOk) return;
     row.Value = DateTimeToUnixSeconds(value);
-    Pars_RedIzevozUvuv->SetCells(GridValueColumn, row.Row, DateTimeToStr(value));
+    Pars_RedIzevozUvuv->SetCells(ValueColumn, row.Row, DateTimeToStr(value));
 }
 
 void TMain_Form::Pars_RedIzevozUvuvComboChange(TObject*, int, int ARow, int AItemIndex, String) {
@@ -174,13 +166,13 @@ void TMain_Form::Pars_RedIzevozUvuvEditingDone(TObject*) {
         if (open == nullptr || *open == 0) continue;
         if (slot.IPAddr) {
             IPAddrParameter& row = *slot.IPAddr;
-            String text = grid->Cells(GridValueColumn, row.Row);
+            String text = grid->Cells(ValueColumn, row.Row);
             for (char& c : text)
                 if (c == ' ') c = '0';
             ParseIPv4Text(text, row.Octets);
-            grid->SetCells(GridValueColumn, row.Row, row.Text());
+            grid->SetCells(ValueColumn, row.Row, row.Text());
         } else if (slot.Text) {
-            slot.Text->SetText(grid->Cells(GridValueColumn, slot.Text->Row));
+            slot.Text->SetText(grid->Cells(ValueColumn, slot.Text->Row));
         }
     }
 }
@@ -190,8 +182,8 @@ void TMain_Form::Pars_RedIzevozUvuvEditingDone(TObject*) {
 void TMain_Form::Pars_RedIzevozUvuvCheckBoxClick(TObject*, int, int ARow, bool State) {
     TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
     const TCatalogueRows& n = CatalogueRows;
-    if (ARow == n.MeasuredValue.Row) grid->SetCheckBoxState(GridPollColumn, n.ErrorRegister.Row, State);
-    if (ARow == n.Humidity.Row) grid->SetCheckBoxState(GridPollColumn, n.Temperature.Row, State);
+    if (ARow == n.MeasuredValue.Row) grid->SetCheckBoxState(PollCheckColumn, n.ErrorRegister.Row, State);
+    if (ARow == n.Humidity.Row) grid->SetCheckBoxState(PollCheckColumn, n.Temperature.Row, State);
     if (!AnyPollRowChecked()) SetPolling(false);
     else if (!PollingActive) AnalogsPollStart_MenuItem->SetEnabled(true);
     grid->Repaint();

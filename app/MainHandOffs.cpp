@@ -20,8 +20,8 @@ void TMain_Form::SetClientPollInterval(Cardinal Ms) {
     if (ClientPollIntervalSet) ClientPollIntervalSet(Ms);
 }
 
-void TMain_Form::ClientPollResponse() {
-    if (ClientPollReplied) ClientPollReplied();
+void TMain_Form::ClientPollResponse(std::span<const Byte> Data) {
+    if (ClientPollReplied) ClientPollReplied(Data);
 }
 
 void TMain_Form::CloseConnectionWindow() {

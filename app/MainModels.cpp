@@ -4,6 +4,7 @@
 #include "app/InstrumentModels.h"
 #include "app/Main.h"
 #include "app/ModeSelect.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
@@ -11,7 +12,7 @@
 #include "platform/ui/controls/Panels.h"
 
 void TMain_Form::SetConfiguratorMode(Integer Model) {
-    ModelIndex = Model;
+    ModelIndex = static_cast<TInstrumentModel>(Model);
     const String caption = "Конфигуратор - " + ModelList->Strings(Model);
     SetCaption(caption);
     Application->SetTitle(caption);
@@ -110,7 +111,7 @@ void TMain_Form::SelectModeFromDeviceModel() {
         if (entry < ModeSelect_Form->ConfMode_RadioGroup->Items()->Count())
             ModeSelect_Form->ConfMode_RadioGroup->SetItemIndex(entry);
     }
-    Pars_RedIzevozUvuv->SetCells(6, name.Row, "");
+    Pars_RedIzevozUvuv->SetCells(StatusColumn, name.Row, "");
     QueueModbusRequest(CatalogueRows.FirmwareVersion.Slot, true, nullptr, 0, nullptr);
     QueueModbusRequest(CatalogueRows.SerialNumber.Slot, true, nullptr, 0, nullptr);
 }

@@ -1,6 +1,7 @@
 // The topic groups of the parameter tree: building them, and the bookkeeping that keeps
 // every row's drawn row number right while groups above it close and open.
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
@@ -112,7 +113,7 @@ bool TMain_Form::IsHeaderRow(Integer Row, bool& Hidden) const {
 
 void TMain_Form::Pars_RedIzevozUvuvGetCellColor(TObject*, int ARow, int ACol, TGridDrawState, TBrush*, TFont* AFont) {
     bool hidden = false;
-    if (ACol == 1 && IsHeaderRow(ARow, hidden)) {
+    if (ACol == NameColumn && IsHeaderRow(ARow, hidden)) {
         AFont->SetStyle(AFont->Style() + TFontStyles{fsBold});
         AFont->SetColor(hidden ? clGrayText : clWindowText);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
 
@@ -13,7 +14,7 @@ constexpr int ParameterButtonHeight = 20;
 // A row on this register gets no Read and Write buttons.
 constexpr Integer RegisterWithoutButtons = 255;
 
-// Column 2: the register in hexadecimal and what kind of register it is.
+// The register column: the register in hexadecimal and what kind of register it is.
 String RegisterColumnText(Integer Register, Byte Holding, bool DiscreteInput, const char* Closing) {
     String text = "0x" + IntToHex(Register, 4);
     if (Holding) text += " (Holding Reg";
@@ -32,12 +33,15 @@ void TMain_Form::RegisterParameterRow(Integer* RowField, Byte*& GroupOpen) {
 void TMain_Form::WriteParameterCells(Integer Row, const String& Name, const String& AddressText, Integer Register,
                                      Byte ReadOnly) {
     TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
-    grid->SetCells(1, Row, Name);
-    grid->AddComment(3, Row, Name);
-    grid->SetCells(2, Row, AddressText);
+    grid->SetCells(NameColumn, Row, Name);
+    grid->AddComment(ValueColumn, Row, Name);
+    grid->SetCells(RegisterColumn, Row, AddressText);
     if (Register != RegisterWithoutButtons) {
-        grid->AddButton(4, Row, ParameterButtonWidth, ParameterButtonHeight, "Прочитать", haBeforeText, vaCenter);
-        if (!ReadOnly) grid->AddButton(5, Row, ParameterButtonWidth, ParameterButtonHeight, "Записать", haBeforeText, vaCenter);
+        grid->AddButton(ReadColumn, Row, ParameterButtonWidth, ParameterButtonHeight, "Прочитать", haBeforeText,
+                        vaCenter);
+        if (!ReadOnly)
+            grid->AddButton(WriteColumn, Row, ParameterButtonWidth, ParameterButtonHeight, "Записать", haBeforeText,
+                            vaCenter);
     }
 }
 
@@ -72,11 +76,11 @@ void TMain_Form::AddIntParameter(const String& Name, Integer Row, Byte Holding, 
                         Register, ReadOnly);
     TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
     if (List != nullptr) {
-        if (Default >= 0 && Default < List->Count()) grid->SetCells(3, Row, List->Strings(Default));
+        if (Default >= 0 && Default < List->Count()) grid->SetCells(ValueColumn, Row, List->Strings(Default));
     } else if (Kind == KindPlain || Kind == KindNetAddress) {
-        grid->SetInts(3, Row, Default);
+        grid->SetInts(ValueColumn, Row, Default);
     }
-    if (Kind == KindPercent) grid->AddProgress(3, Row, clBlue, clWhite);
+    if (Kind == KindPercent) grid->AddProgress(ValueColumn, Row, clBlue, clWhite);
 }
 
 void TMain_Form::AddFloatParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
@@ -104,7 +108,7 @@ void TMain_Form::AddFloatParameter(const String& Name, Integer Row, Byte Holding
     ++ParameterSlotCount;
 
     WriteParameterCells(Row, Name, RegisterColumnText(Register, Holding, false, ", Float Val)"), Register, ReadOnly);
-    Pars_RedIzevozUvuv->SetFloats(3, Row, Default);
+    Pars_RedIzevozUvuv->SetFloats(ValueColumn, Row, Default);
 }
 
 void TMain_Form::AddIPAddrParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
@@ -127,7 +131,7 @@ void TMain_Form::AddIPAddrParameter(const String& Name, Integer Row, Byte Holdin
     ++ParameterSlotCount;
 
     WriteParameterCells(Row, Name, RegisterColumnText(Register, Holding, false, ", DWORD)"), Register, ReadOnly);
-    Pars_RedIzevozUvuv->SetCells(3, Row, p.Text());
+    Pars_RedIzevozUvuv->SetCells(ValueColumn, Row, p.Text());
 }
 
 void TMain_Form::AddTextParameter(const String& Name, Integer Row, Byte Holding, Integer Register, Byte ReadOnly,
@@ -149,12 +153,12 @@ void TMain_Form::AddTextParameter(const String& Name, Integer Row, Byte Holding,
     ++ParameterSlotCount;
 
     WriteParameterCells(Row, Name, RegisterColumnText(Register, Holding, false, ", ASCIIZ)"), Register, ReadOnly);
-    Pars_RedIzevozUvuv->SetCells(3, Row, p.Text());
+    Pars_RedIzevozUvuv->SetCells(ValueColumn, Row, p.Text());
 }
 
 void TMain_Form::AddPollCheckBox(Integer Slot, Integer Row) {
     if (PollListCount >= MaxPollEntries) return;
-    Pars_RedIzevozUvuv->AddCheckBox(1, Row, false, false);
+    Pars_RedIzevozUvuv->AddCheckBox(PollCheckColumn, Row, false, false);
     TPollEntry& entry = PollList[PollListCount];
     entry.Slot = Slot;
     entry.Row = Row;

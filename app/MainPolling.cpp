@@ -1,5 +1,6 @@
 // Polling of the rows with a ticked check box: switching it on and off.
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/ui/Menus.h"
 
 bool TMain_Form::AnyPollRowChecked() {
@@ -8,7 +9,7 @@ bool TMain_Form::AnyPollRowChecked() {
         const Byte* open = ParameterSlots[entry.Slot].GroupOpen();
         if (open == nullptr || *open == 0) continue;
         bool checked = false;
-        if (Pars_RedIzevozUvuv->GetCheckBoxState(1, entry.Row, checked) && checked) return true;
+        if (Pars_RedIzevozUvuv->GetCheckBoxState(PollCheckColumn, entry.Row, checked) && checked) return true;
     }
     return false;
 }

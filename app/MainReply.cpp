@@ -1,9 +1,10 @@
-// The reply application: who owns a good reply, and what every reply of the queue's
-// head ends with (archive values, the caller's status, the queue, a change of the
-// serial settings and the scan list).
+// The reply application: a parsed reply taken from the transport, who owns a good
+// reply, and what every reply of the queue's head ends with (archive values, the
+// caller's status, the queue, a change of the serial settings and the scan list).
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SharedTexts.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int ReplyStatusColumn = 6;
-constexpr int ReplyValueColumn = 3;
 const char* const ReplyOK = "OK";
 
 Word TakeWord(const Byte* At) { return static_cast<Word>(At[0] | At[1] << 8); }
@@ -45,12 +44,18 @@ void TMain_Form::RemoveQueueHead() {
     --RequestQueueCount;
 }
 
-void TMain_Form::ApplyReply() {
+void TMain_Form::TakeReply(const TModbusReply& Reply) {
+    if (Reply.Ok) ApplyReply(Reply);
+    else TransactionFailed({NoGoodReply, Reply.Fault});
+}
+
+void TMain_Form::ApplyReply(const TModbusReply& Reply) {
+    const std::span<const Byte> data = Reply.Data;
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     if (!PollingActive) Pars_RedIzevozUvuv->Repaint();
     if (ClientPolling) {
-        ClientPollResponse();
+        ClientPollResponse(data);
         return;
     }
     if (RequestQueueCount == 0) {
@@ -60,7 +65,7 @@ void TMain_Form::ApplyReply() {
         return;
     }
     if (CalibrationAwaitsAccessLog()) {
-        ParseAccessLogReply();
+        ParseAccessLogReply(data);
         return;
     }
     // A copy: what the decoding sets going (a question, the poll switched off) may
@@ -70,14 +75,13 @@ void TMain_Form::ApplyReply() {
         TParameterSlot& slot = ParameterSlots[head.Slot];
         String status = ReplyOK;
         if (head.Read) {
-            const TMBTCPIPArgs& a = MBTCPIPArgs;
             Cardinal raw = 0;
-            for (Integer i = 0; i < a.RxDataLen; ++i) raw = raw << 8 | a.RxData[i];
-            const String rawText = String(" [ Val = 0x") + IntToHex(raw, 2 * a.RxDataLen) + " ]";
+            for (const Byte b : data) raw = raw << 8 | b;
+            const String rawText = String(" [ Val = 0x") + IntToHex(raw, 2 * static_cast<Integer>(data.size())) + " ]";
             if (slot.Text) {
-                DecodeTextReply(*slot.Text, status);
+                DecodeTextReply(*slot.Text, data, status);
             } else if (slot.IPAddr) {
-                DecodeIPAddrReply(*slot.IPAddr);
+                DecodeIPAddrReply(*slot.IPAddr, data);
             } else if (slot.Int) {
                 status += rawText;
                 if (!DecodeIntReply(head.Slot, *slot.Int, raw, status)) return;
@@ -90,16 +94,15 @@ void TMain_Form::ApplyReply() {
         } else if (head.Slot == CatalogueRows.FullAccessPassword.Slot && slot.Text) {
             SetConnectionPassword(slot.Text->Text());
         }
-        Pars_RedIzevozUvuv->SetCells(ReplyStatusColumn, *head.Row, status);
+        Pars_RedIzevozUvuv->SetCells(StatusColumn, *head.Row, status);
     }
-    FinishReply(head);
+    FinishReply(head, data);
 }
 
-void TMain_Form::FinishReply(const RequestQueueEntry& Head) {
-    const TMBTCPIPArgs& a = MBTCPIPArgs;
+void TMain_Form::FinishReply(const RequestQueueEntry& Head, std::span<const Byte> Data) {
     // The frame layer takes these replies only with their whole data.
-    if (Head.CustomCode == GetArchiveInfo) ArchiveInfo = DecodeArchiveInfo(a.RxData);
-    if (Head.CustomCode == GetArchiveBlock) std::copy_n(a.RxData + 2, ArchiveBlockDataSize, ArchiveBlock.begin());
+    if (Head.CustomCode == GetArchiveInfo) ArchiveInfo = DecodeArchiveInfo(Data.data());
+    if (Head.CustomCode == GetArchiveBlock) std::copy_n(Data.data() + 2, ArchiveBlockDataSize, ArchiveBlock.begin());
     if (Head.Status) *Head.Status = RequestDone;
     // A UDP search keeps its one request at the head until the scan ends.
     if (!(NetScanActive && ConnMode == UDPMode)) RemoveQueueHead();
@@ -151,7 +154,7 @@ void TMain_Form::CompleteNetworkChange() {
 // A scan's answer becomes a row of the scan list: address, model, IP, port, serial.
 void TMain_Form::AddScanResult() {
     const Integer modelRow = *ParameterSlots[CatalogueRows.ModelName.Slot].RowField();
-    AddScanListRow({IntToStr(NetAddr), Pars_RedIzevozUvuv->Cells(ReplyValueColumn, modelRow), DevIP, DevPort,
+    AddScanListRow({IntToStr(NetAddr), Pars_RedIzevozUvuv->Cells(ValueColumn, modelRow), DevIP, DevPort,
                     IntToStr(MBTCPIPArgs.ReplySerNum)});
     NetworkScanStep();
 }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
@@ -11,13 +12,13 @@
 
 namespace {
 
-constexpr int DecodedValueColumn = 3;
-constexpr int DecodedNameColumn = 1;
 const char* const OutOfListText = " Ошибка: Значение выходит за пределы списка";
 const char* const PollLogFileName = "DATA_LOG.TXT";
 
 // The data byte at Index; a byte the reply does not hold reads 0.
-Byte DataByte(Integer Index) { return Index < MBTCPIPArgs.RxDataLen ? MBTCPIPArgs.RxData[Index] : 0; }
+Byte DataByte(std::span<const Byte> Data, Integer Index) {
+    return static_cast<std::size_t>(Index) < Data.size() ? Data[static_cast<std::size_t>(Index)] : 0;
+}
 
 // A firmware version: one hexadecimal digit, a second one and two more (0x1203 is 1.2.03).
 String FirmwareText(Cardinal Raw) {
@@ -27,17 +28,18 @@ String FirmwareText(Cardinal Raw) {
 // Writes a value cell only when its text changes: a polled value that holds steady is
 // not painted again with every reply.
 void ShowValueText(TRedIzevozUvuv* Grid, Integer Row, const String& Text) {
-    if (Grid->CellText(DecodedValueColumn, Row) != Text) Grid->SetCells(DecodedValueColumn, Row, Text);
+    if (Grid->CellText(ValueColumn, Row) != Text) Grid->SetCells(ValueColumn, Row, Text);
 }
 
 }  // namespace
 
 // Two characters a register, its low byte first.
-void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
+void TMain_Form::DecodeTextReply(TextParameter& Row, std::span<const Byte> Data, String& Status) {
     const Integer length = static_cast<Integer>(Row.Buffer.size());
-    for (Integer i = 0; 2 * i < MBTCPIPArgs.RxDataLen && 2 * i < length; ++i) {
-        Row.Buffer[2 * i] = static_cast<char>(DataByte(2 * i + 1));
-        if (2 * i + 1 < length) Row.Buffer[2 * i + 1] = static_cast<char>(DataByte(2 * i));
+    const Integer count = static_cast<Integer>(Data.size());
+    for (Integer i = 0; 2 * i < count && 2 * i < length; ++i) {
+        Row.Buffer[2 * i] = static_cast<char>(DataByte(Data, 2 * i + 1));
+        if (2 * i + 1 < length) Row.Buffer[2 * i + 1] = static_cast<char>(DataByte(Data, 2 * i));
     }
     const String text = Row.Text();
     ShowValueText(Pars_RedIzevozUvuv, Row.Row, text);
@@ -46,9 +48,9 @@ void TMain_Form::DecodeTextReply(TextParameter& Row, String& Status) {
 
 // The first register holds the first two octets, its low byte first; the second the
 // other two.
-void TMain_Form::DecodeIPAddrReply(IPAddrParameter& Row) {
+void TMain_Form::DecodeIPAddrReply(IPAddrParameter& Row, std::span<const Byte> Data) {
     const Integer order[4] = {1, 0, 3, 2};
-    for (Integer i = 0; i < 4 && i < MBTCPIPArgs.RxDataLen; ++i) Row.Octets[i] = DataByte(order[i]);
+    for (Integer i = 0; i < 4 && i < static_cast<Integer>(Data.size()); ++i) Row.Octets[i] = DataByte(Data, order[i]);
     ShowValueText(Pars_RedIzevozUvuv, Row.Row, Row.Text());
 }
 
@@ -63,7 +65,7 @@ bool TMain_Form::DecodeIntReply(Integer Slot, IntParameter& Row, Cardinal Raw, S
         if (value < static_cast<Cardinal>(count)) {
             const String item = Row.List->Strings(static_cast<Integer>(value));
             ShowValueText(grid, Row.Row, item);
-            if (Slot == n.LastResponseCode.Slot) grid->AddComment(DecodedValueColumn, Row.Row, item);
+            if (Slot == n.LastResponseCode.Slot) grid->AddComment(ValueColumn, Row.Row, item);
             if (Slot == n.ErrorRegister.Slot && PollingActive && value > 1)
                 ReportCircuitError(Row, static_cast<Integer>(value));
             if (Slot == n.ServiceMode.Slot && value != 0 && !ServiceMode) EnterServiceMode();
@@ -113,12 +115,12 @@ void TMain_Form::AddPollLogLines(Integer Slot) {
     for (Integer i = 0; i < PollListCount; ++i) {
         const TPollEntry& entry = PollList[i];
         bool ticked = false;
-        if (entry.Slot != Slot || !grid->GetCheckBoxState(DecodedNameColumn, entry.Row, ticked) || !ticked) continue;
+        if (entry.Slot != Slot || !grid->GetCheckBoxState(NameColumn, entry.Row, ticked) || !ticked) continue;
         added = true;
         // Without logging the line would be dropped at once: it is not made.
         if (!Log) continue;
-        PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(DecodedNameColumn, entry.Row) + " : " +
-                          grid->Cells(DecodedValueColumn, entry.Row));
+        PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(NameColumn, entry.Row) + " : " +
+                          grid->Cells(ValueColumn, entry.Row));
     }
     if (added) WritePollLog();
 }

@@ -2,6 +2,7 @@
 // measuring circuit while polling, and service mode.
 #include "app/InstrumentModels.h"
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SharedTexts.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int EventValueColumn = 3;
-constexpr int EventNameColumn = 1;
-constexpr int EventWriteColumn = 4 + 1;
 constexpr int EventButtonWidth = 80;
 constexpr int EventButtonHeight = 20;
 // An instrument reports 256 plus its model's index; the third model is never offered.
@@ -35,12 +33,12 @@ bool TMain_Form::CheckDeviceModel(IntParameter& Row, Cardinal Raw) {
             // window and must not connect again, as after the "no connection" question.
             NoConnDeclined = (GetKeyState(VK_RETURN) & 0x8000) != 0;
         } else {
-            Pars_RedIzevozUvuv->SetCells(EventValueColumn, Row.Row, "???");
+            Pars_RedIzevozUvuv->SetCells(ValueColumn, Row.Row, "???");
         }
         return true;
     }
     const String name = ModelList->Strings(static_cast<Integer>(Raw - FirstModelCode));
-    Pars_RedIzevozUvuv->SetCells(EventValueColumn, Row.Row, name);
+    Pars_RedIzevozUvuv->SetCells(ValueColumn, Row.Row, name);
     if (NetScanActive || !ConnectionWindowVisible) return true;
 
     // The connection window's connect read: the connection stands.
@@ -63,7 +61,7 @@ bool TMain_Form::CheckDeviceModel(IntParameter& Row, Cardinal Raw) {
 // The line goes into the poll log first; Yes to the question stops the poll.
 void TMain_Form::ReportCircuitError(IntParameter& Row, Integer Code) {
     const String error = Row.List->Strings(Code);
-    PollLogLines->Add(DateTimeToStr(Now()) + " : " + Pars_RedIzevozUvuv->Cells(EventNameColumn, Row.Row) + " " + error);
+    PollLogLines->Add(DateTimeToStr(Now()) + " : " + Pars_RedIzevozUvuv->Cells(NameColumn, Row.Row) + " " + error);
     WritePollLog();
     const String question =
         "\n\rОбнаружена ошибка измерительной цепи:\n\r       " + error + "\n\r\n\r           Остановить опрос?";
@@ -78,8 +76,8 @@ void TMain_Form::EnterServiceMode() {
     for (Integer slot : {n.SerialNumber.Slot, n.ServiceMode.Slot}) {
         IntParameter& row = *ParameterSlots[slot].Int;
         row.ReadOnly = 0;
-        if (!Pars_RedIzevozUvuv->HasButton(EventWriteColumn, row.Row))
-            Pars_RedIzevozUvuv->AddButton(EventWriteColumn, row.Row, EventButtonWidth, EventButtonHeight, "Записать",
+        if (!Pars_RedIzevozUvuv->HasButton(WriteColumn, row.Row))
+            Pars_RedIzevozUvuv->AddButton(WriteColumn, row.Row, EventButtonWidth, EventButtonHeight, "Записать",
                                           haBeforeText, vaCenter);
     }
     SetParameterGroupVisible(CatalogueGroups[GroupInternalCoefficients], true);

@@ -2,16 +2,10 @@
 // when the transport is idle or feeds an empty queue (MainFailure.cpp ends a transaction
 // that failed).
 #include "app/Main.h"
+#include "app/ParameterColumns.h"
 #include "app/SerialDrv.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/ui/TimerComponent.h"
-
-namespace {
-
-// Grid column of the poll check boxes.
-constexpr int PollCheckColumn = 1;
-
-}  // namespace
 
 bool TMain_Form::QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integer CustomCode, String* Text) {
     if (CustomCode == 0 && !EnsureParameterGroupOpen(Slot)) return false;

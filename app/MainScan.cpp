@@ -28,13 +28,9 @@ constexpr int ScanPieStartAngle = 89;
 constexpr int ScanPieEndAngle = 90;
 constexpr int ScanPieSweep = 359;
 
-String ScanHostText(const Byte Octets[4]) {
-    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
-}
-
 // The target's address goes into the setting and into the IP field.
 void ShowScanHost(TMain_Form& Main, const Byte Octets[4]) {
-    const String text = ScanHostText(Octets);
+    const String text = IPv4Text(Octets);
     if (PortSettings_Form != nullptr) PortSettings_Form->DevIP_MaskEdit->SetText(text);
     Main.DevIP = text;  // after the field, whose change handler stores its own form
 }

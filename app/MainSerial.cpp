@@ -51,12 +51,12 @@ void TMain_Form::ModbusRTUSend() {
     const SerialDrv::TComPortNumber port = listed ? CommPortTable[static_cast<std::size_t>(CommPort_index)]
                                                   : SerialDrv::pnCOM1;
     if (!listed || !IsPortAvailable(static_cast<Cardinal>(port) + 1)) {
-        TransactionFailed("Modbus RTU: Ошибка при открытии порта");
+        TransactionFailed({NoGoodReply, "Modbus RTU: Ошибка при открытии порта"});
         return;
     }
     // The frame is built before the port opens: a request the framing refuses has been
     // reported and must leave no port open behind it.
-    if (!BuildModbusFrame(RTUFrame)) return;
+    if (!FrameRequest(RTUFrame)) return;
 
     const TBaudEntry& baud = TableEntry(SerialBaudTable, a.BaudIndex);
     driver->SetComPort(port);
@@ -73,7 +73,7 @@ void TMain_Form::ModbusRTUSend() {
     for (int passes = 0; driver->Connected(); ++passes) {
         if (passes >= PortWaitPasses) {
             a.RxLen = 0;
-            TransactionFailed("Modbus RTU: Порт уже открыт");
+            TransactionFailed({NoGoodReply, "Modbus RTU: Порт уже открыт"});
             return;
         }
         Application->ProcessMessages();
@@ -84,7 +84,7 @@ void TMain_Form::ModbusRTUSend() {
         if (passes >= PortWaitPasses) {
             SerialBusy = false;
             a.RxLen = 0;
-            TransactionFailed("Modbus RTU: Не удается открыть порт");
+            TransactionFailed({NoGoodReply, "Modbus RTU: Не удается открыть порт"});
             return;
         }
         Application->ProcessMessages();
@@ -113,5 +113,5 @@ void TMain_Form::Main_SerialPortDriverReceiveData(TObject*, const Byte* Data, DW
     MBTimeout_Timer->SetEnabled(false);
     Main_SerialPortDriver->Disconnect();
     SerialBusy = false;
-    ParseModbusReply(RTUFrame);
+    TakeReply(ParseModbusReply(RTUFrame));
 }

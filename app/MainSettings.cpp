@@ -74,7 +74,7 @@ void TMain_Form::ReadSettings() {
     Log = ini.ReadBool(Section, "Log", false);
     Log_MenuItem->SetChecked(Log);
     FltFmtEna = ini.ReadBool(Section, "FltFmtEna", true);
-    ConnMode = ReadInRange(ini, "ConnMode", SerialMode, SerialMode, UDPMode);
+    ConnMode = static_cast<TConnectionMode>(ReadInRange(ini, "ConnMode", SerialMode, SerialMode, UDPMode));
     DevIP = ini.ReadString(Section, "DevIP", DefaultDeviceIP);
     DevPort = ini.ReadString(Section, "DevPort", "502");
     DomenName = ini.ReadString(Section, "DomenName", "").substr(0, DomainNameLength);

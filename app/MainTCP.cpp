@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/Main.h"
-#include "app/SharedTexts.h"
 #include "platform/net/Address.h"
 #include "platform/net/NetTCPClient.h"
 #include "platform/net/Resolver.h"
@@ -64,13 +63,13 @@ void TMain_Form::ModbusTCPSend() {
     if (a.ResolveName) {
         std::uint32_t address = 0;
         if (ResolveHostName(a.DomainText, address) != 0) {
-            TransactionFailed("Modbus TCP/IP: Таймаут запоса домена");
+            TransactionFailed({NoGoodReply, "Modbus TCP/IP: Таймаут запоса домена"});
             return;
         }
         a.IPText = FormatDottedIPv4(address);
     }
     if (!TCPConnectProbe(a.IPText, a.PortText)) {
-        TransactionFailed("Modbus TCP/IP: Таймаут подключения");
+        TransactionFailed({NoGoodReply, "Modbus TCP/IP: Таймаут подключения"});
         return;
     }
     Sender_Timer->SetInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
@@ -80,13 +79,13 @@ void TMain_Form::ModbusTCPSend() {
     client->SetHost(a.IPText);
     client->SetPort(TCPTargetOf(a.IPText, a.PortText).Port);
     client->SetConnectTimeout(WinsockTimeout * 1000);
-    String failure;
+    TTransactionFailure failure;
     try {
         client->Connect();  // the exchange runs in Modbus_NetTCPClientConnected
     } catch (const Exception& e) {
-        failure = WinsockErrorPrefix + e.Message();
+        failure = SocketFailureOf(e);
     }
-    if (failure.empty()) return;
+    if (failure.Text.empty()) return;
     a.RxLen = 0;
     client->Disconnect();
     TransactionFailed(failure);
@@ -99,9 +98,9 @@ void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     TNetTCPClient* client = Modbus_NetTCPClient;
     const Integer framing = MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame;
-    String failure;
+    TTransactionFailure failure;
     try {
-        if (!BuildModbusFrame(framing)) {
+        if (!FrameRequest(framing)) {
             client->Disconnect();
             return;
         }
@@ -122,7 +121,7 @@ void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
         if (length == 0 || overlong) {
             a.RxLen = 0;
             client->Disconnect();
-            TransactionFailed("Modbus over TCP/IP: Таймаут данных");
+            TransactionFailed({NoGoodReply, "Modbus over TCP/IP: Таймаут данных"});
             return;
         }
         std::memcpy(a.RxBuf, reply, static_cast<std::size_t>(length));
@@ -133,7 +132,7 @@ void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
         else Modbus_NetTCPClientDisconnected(client);
         return;
     } catch (const Exception& e) {
-        failure = WinsockErrorPrefix + e.Message();
+        failure = SocketFailureOf(e);
     }
     a.RxLen = 0;
     client->Disconnect();
@@ -143,5 +142,5 @@ void TMain_Form::Modbus_NetTCPClientConnected(TObject*) {
 void TMain_Form::Modbus_NetTCPClientDisconnected(TObject*) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     if (a.RxLen == 0) return;
-    ParseModbusReply(MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame);
+    TakeReply(ParseModbusReply(MBTCPIP_RTU ? ModbusTCPFrame : RTUFrame));
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/Main.h"
-#include "app/SharedTexts.h"
 #include "platform/net/NetUDPClient.h"
 #include "platform/net/NetUDPServer.h"
 #include "platform/rtl/Clock.h"
@@ -37,11 +36,11 @@ void TMain_Form::UDPSearchSend() {
     a.RxLen = 0;
     Sender_Timer->SetInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
     SetClientPollInterval(static_cast<Cardinal>(SenderTimerInterval_TCPIP_MODE));
-    String failure;
+    TTransactionFailure failure;
     try {
         UDPSearch_NetUDPClient->SetBroadcastEnabled(true);
         a.RequestId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
-        if (!BuildModbusFrame(UDPSearchFrame)) return;
+        if (!FrameRequest(UDPSearchFrame)) return;
         UDPSearch_NetUDPClient->Broadcast(a.TxBuf, a.TxLen, UDPSearchPort);
         a.TimeoutTicks = 0;
         UDPReplyPending = true;
@@ -50,7 +49,7 @@ void TMain_Form::UDPSearchSend() {
         MBTimeout_Timer->SetEnabled(true);
         return;
     } catch (const Exception& e) {
-        failure = WinsockErrorPrefix + e.Message();
+        failure = SocketFailureOf(e);
     }
     a.RxLen = 0;
     TransactionFailed(failure);
@@ -88,5 +87,5 @@ void TMain_Form::TakeDatagram(const std::vector<Byte>& Data) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     std::memcpy(a.RxBuf, Data.data(), Data.size());
     a.RxLen = static_cast<Word>(Data.size());
-    ParseModbusReply(UDPSearchFrame);
+    TakeReply(ParseModbusReply(UDPSearchFrame));
 }

@@ -37,10 +37,6 @@ bool ColumnNumber(const String& Text, Integer& Value) {
     return TryStrToInt(Text, Value);
 }
 
-String OctetsText(const Byte Octets[4]) {
-    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
-}
-
 }  // namespace
 
 // ---- showing and closing ----
@@ -234,8 +230,8 @@ void TPortSettings_Form::ApplyHostPortText() {
     if (ParseIPv4Text(host, octets)) {
         DomenName_ZEVEdit->pSetText("");
         SetHostAddressMode(false);
-        DevIP_MaskEdit->SetText(OctetsText(octets));
-        m.DevIP = OctetsText(octets);
+        DevIP_MaskEdit->SetText(IPv4Text(octets));
+        m.DevIP = IPv4Text(octets);
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The configurator's Modbus engine. Every request and reply passes through one
 // transaction record, since only one transaction is ever in flight: a request is
-// composed into it, framed for the transport in use, and its reply is checked and
-// unpacked into it before the main window applies it.
+// composed into it and framed for the transport in use, and its reply is checked and
+// unpacked into it. The frame layer answers its callers and never calls the windows:
+// the transports hand what it made of a reply to the main window.
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/ModbusCrc.h"
@@ -57,13 +59,9 @@ struct TFrameLinks {
 
 extern TFrameLinks FrameLinks;
 
-// The main window once it is built. The frame layer delivers every good reply to its
-// reply application, TMain_Form::ApplyReply, and every fault to its failure routine,
-// TMain_Form::TransactionFailed; before the window exists both are dropped.
+// The main window once it is built, for the windows that reach it.
 class TMain_Form;
 extern TMain_Form* Main_Form;
-void DeliverReply();
-void DeliverFailure(const String& Text);
 
 // How long a serial reply is, as far as its first bytes tell: an exception reply 5
 // bytes, a read of inputs or registers 5 plus its byte count, a write 8, the archive
@@ -75,14 +73,24 @@ bool IsWholeRTUFrame(const Byte* Frame, Integer Length);
 
 // Frames the request held in MBTCPIPArgs into TxBuf and TxLen (advancing TransactionId
 // for Modbus TCP). A request that cannot be framed (an unknown function code, or a
-// frame longer than the buffer) is reported to DeliverFailure, leaves TxLen 0 and
-// returns false: it must not be sent.
-bool BuildModbusFrame(Integer Framing);
+// frame longer than the buffer) leaves TxLen 0, puts the reason into Fault when one is
+// given, and returns false: it must not be sent.
+bool BuildModbusFrame(Integer Framing, String* Fault = nullptr);
+
+// What the parser made of a reply: a good one with its data, or a fault with the text
+// the status cell shows. The data is a read's registers or inputs, an archive
+// function's bytes, or nothing for a write; it lies in the record's RxData, which the
+// next reply overwrites.
+struct TModbusReply {
+    bool Ok = false;
+    String Fault;
+    std::span<const Byte> Data;
+};
 
 // Checks the RxLen bytes of RxBuf against the request and either unpacks the data into
-// RxData (and RxDataLen, for reads) and calls DeliverReply, or calls DeliverFailure
-// with the reason.
-void ParseModbusReply(Integer Framing);
+// RxData (and RxDataLen, for reads) and answers it as a good reply, or answers the
+// fault.
+TModbusReply ParseModbusReply(Integer Framing);
 // The texts of the instruments' Modbus exceptions and of a reply of the wrong content,
 // as the status column shows them.
 std::vector<String> ModbusErrorTexts();
@@ -191,7 +199,7 @@ struct TParameterSlot {
 
 constexpr Integer MaxParameterSlots = 300;
 
-// A row with a poll check box in grid column 1.
+// A row with a poll check box (PollCheckColumn).
 struct TPollEntry {
     Integer Slot = 0;
     Integer Row = 0;
@@ -276,6 +284,9 @@ TDateTime UnixSecondsToDateTime(Integer Seconds);
 
 // The TCP port a text names: a whole number from 1 to 65535, else the Modbus port 502.
 Word PortTextToNumber(const String& Text);
+
+// "a.b.c.d" of four address bytes, the first first, each in decimal without padding.
+String IPv4Text(const Byte Octets[4]);
 
 // Reads a dotted IPv4 text into Octets (first octet first). Fields are taken from the
 // right, so surplus leading fields are dropped ("1.2.3.4.5" is 2.3.4.5) and a missing

@@ -105,7 +105,7 @@ void SetConnectionMode(Integer Mode) {
     if (Main_Form == nullptr) return;
     if (Mode != ModbusTCPMode && Mode != UDPMode) Mode = SerialMode;
     if (Mode == SerialMode && !SerialPortsFound()) Mode = ModbusTCPMode;
-    Main_Form->ConnMode = Mode;
+    Main_Form->ConnMode = static_cast<TConnectionMode>(Mode);
     TPortSettings_Form* w = PortSettings_Form;
     if (w == nullptr) return;
     const bool e = ConnectionSettingsEnabled;

@@ -27,8 +27,6 @@ String PasswordText() {
     return text;
 }
 
-void Fail(const String& text) { DeliverFailure(text); }
-
 void PutWordHighFirst(std::vector<Byte>& out, Cardinal value) {
     out.push_back(static_cast<Byte>(value >> 8));
     out.push_back(static_cast<Byte>(value));
@@ -154,9 +152,9 @@ const char* ExceptionText(Byte code) {
 }
 
 // Turns an exception reply into its text, or takes the reply's data by the function
-// code of the request. Every read stays inside the part: a part too short for what the
-// function needs is malformed.
-const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part) {
+// code of the request into RxData and tells how many bytes it is. Every read stays
+// inside the part: a part too short for what the function needs is malformed.
+const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part, int& taken) {
     const Byte* p = a.RxBuf + part.Start;
     const int m = part.Length;
     if (m < 2) return BadReplyContentText;  // not even an address and a function code
@@ -168,16 +166,20 @@ const char* TakeModbusPart(TMBTCPIPArgs& a, const TModbusPart& part) {
         a.RxDataLen = p[2];
         if (a.RxDataLen != m - 3) return BadReplyContentText;
         std::memcpy(a.RxData, p + 3, a.RxDataLen);
+        taken = a.RxDataLen;
         return nullptr;
     }
     case 6: case 16: case 0x50: case 0x52: case 0x5F:
         a.RxDataLen = 0;
+        taken = 0;
         return nullptr;
     case 0x51: case 0x53: {
-        // Archive information is 16 bytes; an archive block arrives as 128.
+        // Archive information is 16 bytes; an archive block arrives as 128. RxDataLen
+        // keeps what it held.
         const int count = m - 2;
         if (a.FuncCode == 0x51 ? count < 16 : count != 128) return BadReplyContentText;
         std::memcpy(a.RxData, p + 2, count);
+        taken = count;
         return nullptr;
     }
     default:
@@ -193,23 +195,21 @@ std::vector<String> ModbusErrorTexts() {
     return texts;
 }
 
-bool BuildModbusFrame(Integer Framing) {
+bool BuildModbusFrame(Integer Framing, String* Fault) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     if (Framing != ModbusTCPFrame && Framing != UDPSearchFrame) Framing = RTUFrame;
     a.TxLen = 0;
+    auto refuse = [Fault](const char* Text) {
+        if (Fault) *Fault = Text;
+        return false;
+    };
     std::vector<Byte> part;
     part.reserve(ModbusBufferSize + 16);
-    if (!ComposeModbusPart(a, PasswordText(), part)) {
-        Fail(TextUnknownFunction);
-        return false;
-    }
+    if (!ComposeModbusPart(a, PasswordText(), part)) return refuse(TextUnknownFunction);
     const int header = HeaderSize(Framing);
     const int trailer = Framing == RTUFrame ? 2 : 0;
     const int size = static_cast<int>(part.size());
-    if (header + size + trailer > ModbusBufferSize) {
-        Fail(TextRequestTooLong);
-        return false;
-    }
+    if (header + size + trailer > ModbusBufferSize) return refuse(TextRequestTooLong);
 
     Byte* t = a.TxBuf;
     std::copy(part.begin(), part.end(), t + header);
@@ -238,7 +238,7 @@ bool BuildModbusFrame(Integer Framing) {
     return true;
 }
 
-void ParseModbusReply(Integer Framing) {
+TModbusReply ParseModbusReply(Integer Framing) {
     TMBTCPIPArgs& a = MBTCPIPArgs;
     // The transports never deliver more than the buffer; a reply is read only as far as
     // it was received.
@@ -250,13 +250,11 @@ void ParseModbusReply(Integer Framing) {
     case UDPSearchFrame: fault = CheckUDPFrame(a, n, part); break;
     default: fault = CheckRTUFrame(a, n, part); break;
     }
-    if (fault == nullptr) fault = TakeModbusPart(a, part);
+    int taken = 0;
+    if (fault == nullptr) fault = TakeModbusPart(a, part, taken);
 
-    if (fault != nullptr) {
-        Fail(fault);
-    } else {
-        DeliverReply();
-    }
+    if (fault != nullptr) return {false, fault, {}};
+    return {true, String(), std::span<const Byte>(a.RxData, static_cast<std::size_t>(taken))};
 }
 
 bool IsWholeRTUFrame(const Byte* Frame, Integer Length) {

@@ -35,6 +35,10 @@ Word PortTextToNumber(const String& Text) {
     return static_cast<Word>(port);
 }
 
+String IPv4Text(const Byte Octets[4]) {
+    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
+}
+
 bool ParseIPv4Text(const String& Text, Byte Octets[4]) {
     String rest = Text;
     Integer fields[4] = {};

@@ -12,9 +12,7 @@ Integer IntParameter::Registers() const {
     }
 }
 
-String IPAddrParameter::Text() const {
-    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
-}
+String IPAddrParameter::Text() const { return IPv4Text(Octets); }
 
 String TextParameter::Text() const {
     auto end = std::find(Buffer.begin(), Buffer.end(), '\0');

@@ -85,7 +85,8 @@ inline int RunReplyInput(Integer framing, const std::uint8_t* data, std::size_t 
     std::size_t unreadSize = ModbusBufferSize - n;
     if (a.TxBuf == a.RxBuf + ModbusBufferSize) unreadSize += ModbusBufferSize;
     ASAN_POISON_MEMORY_REGION(unread, unreadSize);
-    ParseModbusReply(framing);
+    const TModbusReply reply = ParseModbusReply(framing);
+    if (Main_Form) Main_Form->TakeReply(reply);
     ASAN_UNPOISON_MEMORY_REGION(unread, unreadSize);
 
     if (status == RequestFailed || status == RequestDone) ++OutcomeCount();

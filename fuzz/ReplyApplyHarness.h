@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "app/Main.h"
 #include "app/Work.h"
@@ -29,11 +30,8 @@ inline int RunReplyApplyInput(TMain_Form& Form, const std::uint8_t* Data, std::s
     Form.RequestQueueCount = 0;
     Byte status = RequestPending;
     if (!Form.QueueModbusRequest(slot, read, &status, 0, nullptr)) return 0;
-    TMBTCPIPArgs& a = MBTCPIPArgs;
-    const std::size_t n = std::min<std::size_t>(Size - ReplyApplyInputHeader, 255);
-    a.RxDataLen = read ? static_cast<Byte>(n) : 0;
-    std::copy_n(Data + ReplyApplyInputHeader, a.RxDataLen, a.RxData);
-    DeliverReply();
+    const std::size_t n = read ? std::min<std::size_t>(Size - ReplyApplyInputHeader, 255) : 0;
+    Form.ApplyReply({true, {}, std::span<const Byte>(Data + ReplyApplyInputHeader, n)});
     return 1;
 }
 

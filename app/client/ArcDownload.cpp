@@ -143,7 +143,7 @@ void TArcDownload_Form::ShowArchiveSearchInfo() {
         } else {
             std::array<Byte, 4> ip{};
             ParseIPv4Text(m.DevIP, ip.data());
-            line += " IP=" + IPv4Text(ip);
+            line += " IP=" + IPv4Text(ip.data());
         }
         line += ":" + IntToStr(PortTextToNumber(m.DevPort));
     }

@@ -51,7 +51,7 @@ void BuildArchiveSettings(const TArchiveBlock& First, const TImageConnection& Co
                           TZUVClientSettings& Settings) {
     Settings = TZUVClientSettings{};
     Settings.ConnMode = Connection.TCP ? ModbusTCPMode : SerialMode;
-    Settings.ClientMode = (First.Flags & ArchiveHumidityRecordFlag) ? 0 : 1;
+    Settings.ClientMode = (First.Flags & ArchiveHumidityRecordFlag) ? HumidityFamily : KvrFamily;
     Settings.MBTCPIP_RTU = Connection.MBTCPIP_RTU ? 1 : 0;
     Settings.PollPeriod = First.Interval == 0 ? ArchiveDefaultPollPeriod : First.Interval;
     Settings.DaysPerFile = 1;
@@ -69,11 +69,11 @@ void TakeArchiveEntries(const TArchiveBlock& B, TZUVClientSettings& Settings, In
     const bool humidity = (B.Flags & ArchiveHumidityRecordFlag) != 0;
     for (Integer k = 0; k < ArchiveBlockEntries; ++k) {
         TClientSample sample = Previous;
-        if (Settings.ClientMode == 0 && humidity) {
+        if (Settings.ClientMode == HumidityFamily && humidity) {
             sample.Humidity = B.EntryValue(k, 0);
             sample.Temperature = B.EntryValue(k, 1);
             sample.Status = B.EntryFlags(k) & 5;
-        } else if (Settings.ClientMode == 0) {
+        } else if (Settings.ClientMode == HumidityFamily) {
             // A КВР block amid humidity ones: the last values stand, marked as a sensor error.
             sample.Status |= 4;
         } else {

@@ -55,7 +55,7 @@ TZUVClient_Form::TZUVClient_Form(TComponent* AOwner) : TForm(AOwner) {
     if (Main_Form == nullptr) return;
     Main_Form->ShowClientWindow = [this] { Show(); };
     Main_Form->ScanListToClient = [] { ::ScanListToClient(); };
-    Main_Form->ClientPollReplied = [this] { ClientPollResponse(); };
+    Main_Form->ClientPollReplied = [this](std::span<const Byte> Data) { ClientPollResponse(Data); };
     Main_Form->ClientPollFailed = [this](const String& Text) { ClientPollError(Text); };
     Main_Form->ClientPollIntervalSet = [this](Cardinal Ms) { ZUVWorkListPoll_Timer->SetInterval(Ms); };
 

@@ -29,9 +29,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "app/ClientPollSteps.h"
 #include "app/client/ClientRecordTexts.h"
 #include "app/client/Zuvclient_work.h"
 #include "platform/ui/Forms.h"
@@ -84,8 +86,15 @@ struct TClientPollSlot {
     Byte* Shown = nullptr;    // the Shown byte of the device's record in the window's own block
 };
 
-// Texts of one polled device's 12 table columns.
-constexpr Integer ClientColumnsPerDevice = 12;
+// One polled device's 12 table columns, in their order from its first: humidity, then
+// temperature or a КВР instrument's measured value, each with its regulation, relay and
+// two set points; then heating and the sensor error.
+enum TClientColumn : Integer {
+    RHValueColumn, RHRegulationColumn, RHRelayColumn, RHUpperColumn, RHLowerColumn,
+    TValueColumn, TRegulationColumn, TRelayColumn, TUpperColumn, TLowerColumn,
+    HeatingColumn, SensorErrorColumn
+};
+constexpr Integer ClientColumnsPerDevice = SensorErrorColumn + 1;
 
 // Buttons of the window's button panel.
 enum TClientButton : Integer {
@@ -122,7 +131,7 @@ public:
     // ---- the poll cycle ----
     bool ClientPolling = false;  // also told to the main window, whose engine routes replies here
     Integer PollIndex = 0;       // the poll-list entry being polled
-    Byte ClientPollStep = 0;     // its step, 0..7; 255 after a failure
+    Byte ClientPollStep = HumidityStep;  // its step (TClientPollStep); PollStepFailed after a failure
 
     // Makes Block the current one: poll list, series, table columns, hints and the
     // main window's connection. With Ask, the user confirms losing the archive's
@@ -144,9 +153,8 @@ public:
     void FullPoll_TimerTimer(TObject* Sender);
     // One request of the current device's next step, or on to the next device.
     void ZUVWorkListPoll_TimerTimer(TObject* Sender);
-    // The engine's answers to a step: the good reply in the transaction record, or the
-    // failure's text.
-    void ClientPollResponse();
+    // The engine's answers to a step: the good reply's data, or the failure's text.
+    void ClientPollResponse(std::span<const Byte> Data);
     void ClientPollError(const String& Text);
     // The cycle's record is stamped, shown and kept; the archive goes to a file once
     // it holds a file's length.

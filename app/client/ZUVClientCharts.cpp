@@ -180,7 +180,7 @@ void TZUVClient_Form::CreateClientSeries() {
 void TZUVClient_Form::FormResize(TObject*) {
     if (ChartPage_Panel != nullptr) {
         const Integer rest = ChartPage_Panel->Height() - ChartControl_Panel->Height();
-        RH_Panel->SetHeight(ZUVClientSettings.ClientMode == 1 ? 0 : std::max(0, rest / 2));
+        RH_Panel->SetHeight(ZUVClientSettings.ClientMode == KvrFamily ? 0 : std::max(0, rest / 2));
     }
     ScrollClientTableToLast();
 }
@@ -268,7 +268,7 @@ namespace {
 void FollowMovedChart(TZUVClient_Form& Form, bool FromHumidity) {
     Form.HorizAxisAutomatic = 0;
     Form.HorizAxis_Automatic_ZEVCheckBox->SetChecked(false);
-    const bool kvr = Form.ZUVClientSettings.ClientMode == 1;
+    const bool kvr = Form.ZUVClientSettings.ClientMode == KvrFamily;
     for (TClientPollSlot& slot : Form.PollSlots) {
         if (FromHumidity) Form.SyncHorizontalAxis(slot.TSeries, slot.RHSeries);
         else if (!kvr) Form.SyncHorizontalAxis(slot.RHSeries, slot.TSeries);
@@ -332,7 +332,7 @@ void TZUVClient_Form::ShowClientTimeLimit(bool Begin, TDateTime Value) {
 TDateTime TZUVClient_Form::SetClientTimeLimit(bool Begin, TDateTime Date, TDateTime Time, bool Automatic) {
     if (ClientArchive == nullptr || ClientArchive->RecordCount < 1) return 0;
     const TDateTime limit = Trunc(Date) + (Time - Trunc(Time));
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     for (TClientPollSlot& slot : PollSlots) {
         TChartAxis* rh = slot.RHSeries->GetHorizAxis();
         TChartAxis* t = slot.TSeries->GetHorizAxis();

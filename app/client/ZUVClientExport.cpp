@@ -143,7 +143,7 @@ void TZUVClient_Form::SaveClientChartBitmaps() {
     String base;
     if (!ChooseClientExportBase(*this, base)) return;
     // The КВР instruments measure one value: only the temperature chart is saved.
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     const String rhName = base + "_RH.BMP";
     const String tName = kvr ? base + ".BMP" : base + "_TC.BMP";
     if (!(kvr ? MayWriteClientExport({tName}, BitmapExportCaption)

@@ -206,7 +206,7 @@ void TZUVClient_Form::ShowTableFilterState(TZUVClientSettings& Block, bool Upper
         TableFilterSwOn_ZEVButton->SetEnabled(Block.TableFilterOn != 1);
     }
 
-    if (Block.ClientMode == 1) {
+    if (Block.ClientMode == KvrFamily) {
         Block.TableFilterMax = 1000;
         Block.TableFilterMin = -1000;
     } else {
@@ -240,7 +240,7 @@ void TZUVClient_Form::ShowTableFilterState(TZUVClientSettings& Block, bool Upper
 }
 
 void TZUVClient_Form::EnableTableFilterControls(const TZUVClientSettings& Block, bool Editable) {
-    TableFilterZUVParSel_ZEVRadioGroup->SetEnabled(Editable && Block.ClientMode != 1);
+    TableFilterZUVParSel_ZEVRadioGroup->SetEnabled(Editable && Block.ClientMode != KvrFamily);
     TableFilterDevsLogic_ZEVRadioGroup->SetEnabled(Editable && PollListCount > 1);
     TableFilterLogic_ZEVRadioGroup->SetEnabled(Editable);
     for (TControl* control : std::initializer_list<TControl*>{

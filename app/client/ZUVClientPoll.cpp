@@ -14,9 +14,6 @@
 
 namespace {
 
-// Steps of a device: the readings every cycle, then its own parameters once per start.
-constexpr Byte HumidityStep = 0, TemperatureStep = 1, MeasuredValueStep = 2, DiscreteInputsStep = 3;
-constexpr Byte FirstParameterStep = 4, LastParameterStep = 7;
 constexpr Cardinal CommunicationErrorStatus = 0x80;
 
 const char* const CommunicationErrorPrefix = "Ошибка связи: ";
@@ -40,7 +37,7 @@ void TZUVClient_Form::SetClientPolling(bool On) {
         EnableArchiveButtons(false);
         EnableClientButton(*this, StartPollButton, false);
         PollIndex = 0;
-        ClientPollStep = 0;
+        ClientPollStep = HumidityStep;
         for (TClientPollSlot& slot : PollSlots) slot.ParametersRead = 0;
         if (ClientArchive == nullptr) {
             ClientArchive = NewClientArchive(1, PollListCount);
@@ -84,7 +81,7 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
         return;
     }
     TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     for (;;) {
         switch (ClientPollStep) {
         case HumidityStep:
@@ -102,9 +99,9 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
             break;
         case DiscreteInputsStep: break;
         default:
-            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastParameterStep && !slot.ParametersRead)
+            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastPollStep && !slot.ParametersRead)
                 break;
-            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastParameterStep) {
+            if (ClientPollStep >= FirstParameterStep && ClientPollStep <= LastPollStep) {
                 AnnotateColumnHints(PollIndex, slot);
                 ShowColumnHints(PollIndex);
             }
@@ -114,12 +111,12 @@ void TZUVClient_Form::ZUVWorkListPoll_TimerTimer(TObject*) {
         break;
     }
     // An address of 0.0.0.0 makes the engine reach the device by its name.
-    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), IPv4Text(slot.IPAddress), slot.DomainName,
+    Main_Form->SendParameterRequest(nullptr, static_cast<Byte>(slot.Address), IPv4Text(slot.IPAddress.data()), slot.DomainName,
                                     IntToStr(slot.Port), ClientPollStep);
 }
 
 void TZUVClient_Form::NextPollDevice() {
-    ClientPollStep = 0;
+    ClientPollStep = HumidityStep;
     ++PollIndex;
     if (PollIndex < PollListCount) {
         ZUVWorkListPoll_Timer->SetEnabled(true);
@@ -137,7 +134,7 @@ void TZUVClient_Form::ClientPollError(const String& Text) {
         slot.ErrorText = Text;
         slot.Sample.Status = CommunicationErrorStatus;
     }
-    ClientPollStep = 255;
+    ClientPollStep = PollStepFailed;
     ZUVWorkListPoll_Timer->SetEnabled(true);
 }
 

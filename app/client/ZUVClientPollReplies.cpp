@@ -12,9 +12,9 @@
 
 namespace {
 
-// Data bytes each step's reply carries: two registers a reading, 10 inputs in two
+// Data bytes each step's reply carries, by step: two registers a reading, 10 inputs in two
 // bytes, 8 registers of set points, 22 of the characteristic, the sensor type, the range.
-constexpr Integer PollStepReplyBytes[] = {4, 4, 4, 2, 16, 44, 2, 8};
+constexpr Integer PollStepReplyBytes[LastPollStep + 1] = {4, 4, 4, 2, 16, 44, 2, 8};
 
 Cardinal PollReplyWord(const Byte* Data, Integer Index) {
     const Byte* at = Data + 4 * Index;
@@ -41,28 +41,27 @@ String FactorText(Single Value) { return FloatToStrF(Value, ffFixed, 5, 1); }
 
 }  // namespace
 
-void TZUVClient_Form::ClientPollResponse() {
+void TZUVClient_Form::ClientPollResponse(std::span<const Byte> Data) {
     if (!ClientPolling) return;
-    if (PollIndex < 0 || PollIndex >= PollListCount || ClientPollStep > 7) {
+    if (PollIndex < 0 || PollIndex >= PollListCount || ClientPollStep > LastPollStep) {
         ZUVWorkListPoll_Timer->SetEnabled(true);
         return;
     }
-    const TMBTCPIPArgs& a = MBTCPIPArgs;
-    const Byte* data = a.RxData;
+    const Byte* data = Data.data();
     // A reply of another length than the step asked for would decode bytes of an
     // earlier transaction: it counts as a failed request.
-    if (a.RxDataLen != PollStepReplyBytes[ClientPollStep]) {
+    if (static_cast<Integer>(Data.size()) != PollStepReplyBytes[ClientPollStep]) {
         ClientPollError(BadReplyContentText);
         return;
     }
     TClientPollSlot& slot = *PollList[static_cast<std::size_t>(PollIndex)];
     TZUVDeviceSettings& record = ZUVClientSettings.Device(slot.Address);
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     switch (ClientPollStep) {
-    case 0: slot.Sample.Humidity = PollReplySingle(data, 0); break;
-    case 1:
-    case 2: slot.Sample.Temperature = PollReplySingle(data, 0); break;
-    case 3: {
+    case HumidityStep: slot.Sample.Humidity = PollReplySingle(data, 0); break;
+    case TemperatureStep:
+    case MeasuredValueStep: slot.Sample.Temperature = PollReplySingle(data, 0); break;
+    case DiscreteInputsStep: {
         // Inputs 38..44: heating, (39), sensor error, humidity regulation and relay,
         // temperature regulation and relay; a КВР instrument tells its sensor error in
         // input 47.
@@ -75,14 +74,14 @@ void TZUVClient_Form::ClientPollResponse() {
         }
         break;
     }
-    case 4:
+    case SetPointsStep:
         slot.RHUpper = record.RHUpper = PollReplySingle(data, 0);
         slot.RHLower = record.RHLower = PollReplySingle(data, 1);
         slot.TUpper = record.TUpper = PollReplySingle(data, 2);
         slot.TLower = record.TLower = PollReplySingle(data, 3);
         if (kvr) ++ClientPollStep;  // a КВР instrument has no humidity characteristic
         break;
-    case 5: {
+    case CharacteristicStep: {
         // Registers 68..89: true and measured humidity at points 1 and 2 (words 0, 1, 2
         // and 6), then true and measured temperature at both points (words 7..10).
         Single w[11];
@@ -96,8 +95,8 @@ void TZUVClient_Form::ClientPollResponse() {
         if (!kvr) slot.ParametersRead = 1;
         break;
     }
-    case 6: slot.SensorType = record.SensorType = static_cast<Word>(data[0] << 8 | data[1]); break;
-    case 7:
+    case SensorTypeStep: slot.SensorType = record.SensorType = static_cast<Word>(data[0] << 8 | data[1]); break;
+    case RangeStep:
         slot.RangeLow = record.RangeLow = PollReplySingle(data, 0);
         slot.RangeHigh = record.RangeHigh = PollReplySingle(data, 1);
         slot.ParametersRead = 1;
@@ -113,7 +112,7 @@ void TZUVClient_Form::ClientPollResponse() {
 // or the correction factors of a transmitter that has any. Each hint takes it once.
 void TZUVClient_Form::AnnotateColumnHints(Integer Entry, const TClientPollSlot& Slot) {
     String annotation;
-    if (ZUVClientSettings.ClientMode == 1) {
+    if (ZUVClientSettings.ClientMode == KvrFamily) {
         const TStringList* types = Main_Form != nullptr ? Main_Form->SensorTypeList.get() : nullptr;
         if (types != nullptr && Slot.SensorType < types->Count()) annotation = types->Strings(Slot.SensorType);
     } else if (Slot.RH_K1 != 0 || Slot.RH_K2 != 0 || Slot.TC_K1 != 0 || Slot.TC_K2 != 0) {

@@ -44,7 +44,7 @@ void TZUVClient_PollSettings_Form::FormShow(TObject*) {
     // configurator is connected now.
     if (Main_Form != nullptr && (ZUVClient_Form == nullptr || ZUVClient_Form->ClientArchive == nullptr)) {
         ZUVClientSettings.ConnMode = Main_Form->ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode;
-        ZUVClientSettings.ClientMode = IsKvrModel(Main_Form->ModelIndex) ? 1 : 0;
+        ZUVClientSettings.ClientMode = IsKvrModel(Main_Form->ModelIndex) ? KvrFamily : HumidityFamily;
         ZUVClientSettings.MBTCPIP_RTU = Main_Form->MBTCPIP_RTU ? 1 : 0;
     }
     ZUVDevsList_CheckListBox->SetItemIndex(0);
@@ -112,8 +112,8 @@ void TZUVClient_PollSettings_Form::SelectDir_ZEVDockButtonClick(TObject*) {
 void TZUVClient_PollSettings_Form::RebuildDeviceNames() {
     const TZUVClientSettings& b = ZUVClientSettings;
     ShowDeviceNames(b);
-    ZUVClientMode_ZEVRadioGroup->SetItemIndex(b.ClientMode == 1 ? 1 : 0);
-    ZUVClientConnMode_ZEVRadioGroup->SetItemIndex(b.ConnMode == ModbusTCPMode ? 1 : 0);
+    ZUVClientMode_ZEVRadioGroup->SetItemIndex(b.ClientMode == KvrFamily ? KvrFamily : HumidityFamily);
+    ZUVClientConnMode_ZEVRadioGroup->SetItemIndex(b.ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode);
     MBTCPIP_RTU_ZEVRadioGroup->SetItemIndex(b.MBTCPIP_RTU != 0 ? 0 : 1);
     MBTCPIP_RTU_ZEVRadioGroup->SetEnabled(b.ConnMode == ModbusTCPMode);
     SetIP_MenuItem->SetEnabled(b.ConnMode == ModbusTCPMode);
@@ -233,14 +233,14 @@ bool TZUVClient_PollSettings_Form::EditDeviceAddress(Integer Index) {
 // ---- the mode groups
 
 void TZUVClient_PollSettings_Form::ZUVClientMode_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
-    ZUVClientSettings.ClientMode = ButtonIndex == 1 ? 1 : 0;
+    ZUVClientSettings.ClientMode = ButtonIndex == KvrFamily ? KvrFamily : HumidityFamily;
     RebuildDeviceNames();
 }
 
 void TZUVClient_PollSettings_Form::ZUVClientConnMode_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
     const bool noSerialPort =
         Main_Form == nullptr || Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0;
-    ZUVClientSettings.ConnMode = ButtonIndex == 1 || noSerialPort ? ModbusTCPMode : SerialMode;
+    ZUVClientSettings.ConnMode = ButtonIndex == ModbusTCPMode || noSerialPort ? ModbusTCPMode : SerialMode;
     RebuildDeviceNames();
 }
 

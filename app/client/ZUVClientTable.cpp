@@ -87,7 +87,8 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     const TZUVClientSettings& block = ZUVClientSettings;
     if (Entry == 0) RecordFilterState = block.TableFilterDevsLogic;
     if (block.TableFilterOn == 1 && slot.Shown != nullptr && *slot.Shown != 0) {
-        const double value = block.ClientMode == 1 || block.TableFilterParSel == 0 ? Sample.Temperature : Sample.Humidity;
+        const bool temperature = block.ClientMode == KvrFamily || block.TableFilterParSel == 0;
+        const double value = temperature ? Sample.Temperature : Sample.Humidity;
         const bool passes = block.TableFilterLogic == 0
                                 ? block.TableFilterDownBound <= value && value <= block.TableFilterUpBound
                                 : value >= block.TableFilterUpBound || value <= block.TableFilterDownBound;
@@ -109,19 +110,19 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
             SetPointTexts.resize(static_cast<std::size_t>(Entry) + 1);
         std::array<TClientFixedTextMemo, 4>& setPoints = SetPointTexts[static_cast<std::size_t>(Entry)];
         humidity = FixedText(Sample.Humidity);
-        cells[0] = humidity;
-        cells[1] = OffOnText(status & RHRegulationBit);
-        cells[2] = regulated ? OffOnText(status & RHRelayBit) : none;
-        cells[3] = regulated ? setPoints[0].Text(slot.RHUpper) : none;
-        cells[4] = regulated ? setPoints[1].Text(slot.RHLower) : none;
+        cells[RHValueColumn] = humidity;
+        cells[RHRegulationColumn] = OffOnText(status & RHRegulationBit);
+        cells[RHRelayColumn] = regulated ? OffOnText(status & RHRelayBit) : none;
+        cells[RHUpperColumn] = regulated ? setPoints[0].Text(slot.RHUpper) : none;
+        cells[RHLowerColumn] = regulated ? setPoints[1].Text(slot.RHLower) : none;
         temperature = FixedText(Sample.Temperature);
-        cells[5] = temperature;
-        cells[6] = OffOnText(status & TRegulationBit);
-        cells[7] = regulated ? OffOnText(status & TRelayBit) : none;
-        cells[8] = regulated ? setPoints[2].Text(slot.TUpper) : none;
-        cells[9] = regulated ? setPoints[3].Text(slot.TLower) : none;
-        cells[10] = OffOnText(status & HeatingBit);
-        cells[11] = NoYesText(status & SensorErrorBit);
+        cells[TValueColumn] = temperature;
+        cells[TRegulationColumn] = OffOnText(status & TRegulationBit);
+        cells[TRelayColumn] = regulated ? OffOnText(status & TRelayBit) : none;
+        cells[TUpperColumn] = regulated ? setPoints[2].Text(slot.TUpper) : none;
+        cells[TLowerColumn] = regulated ? setPoints[3].Text(slot.TLower) : none;
+        cells[HeatingColumn] = OffOnText(status & HeatingBit);
+        cells[SensorErrorColumn] = NoYesText(status & SensorErrorBit);
     } else {
         std::fill(std::begin(cells), std::end(cells), std::string_view(ClientLinkErrorText));
     }
@@ -136,7 +137,7 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
         const std::size_t hint = static_cast<std::size_t>(first - 1 + k);
         if (hint < ColumnHints.size()) hints[k] = ColumnHints[hint];
         backgrounds[k] = colour;
-        if ((k == 2 && rhDark) || (k == 7 && tDark))
+        if ((k == RHRelayColumn && rhDark) || (k == TRelayColumn && tDark))
             backgrounds[k] = static_cast<TColor>(slot.Colour & DarkenedColourMask);
     }
     // The cell store keeps one record for the cells of a column alike in hint and colour.
@@ -249,7 +250,7 @@ void TZUVClient_Form::UpdateClientStatistics() {
 }
 
 void TZUVClient_Form::UpdateClientColumnWidths() {
-    const bool kvr = ZUVClientSettings.ClientMode == 1;
+    const bool kvr = ZUVClientSettings.ClientMode == KvrFamily;
     const bool regulation = RELREGView_ZEVCheckBox != nullptr && RELREGView_ZEVCheckBox->Checked();
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
     for (Integer i = 0; i < PollListCount; ++i) {
@@ -257,9 +258,9 @@ void TZUVClient_Form::UpdateClientColumnWidths() {
         const bool shown = slot.Shown != nullptr && *slot.Shown != 0;
         for (Integer k = 0; k < ClientColumnsPerDevice; ++k) {
             bool wide = true;
-            if (k >= 1 && k <= 4) wide = regulation && !kvr;
-            else if (k >= 6 && k <= 9) wide = regulation;
-            else if (k == 0 || k == 10) wide = !kvr;
+            if (k >= RHRegulationColumn && k <= RHLowerColumn) wide = regulation && !kvr;
+            else if (k >= TRegulationColumn && k <= TLowerColumn) wide = regulation;
+            else if (k == RHValueColumn || k == HeatingColumn) wide = !kvr;
             grid.SetColWidths(ClientColumnsPerDevice * i + 1 + k, shown && wide ? ClientColumnWidth : 0);
         }
     }

@@ -131,11 +131,7 @@ void WriteClientSettings(const TZUVClientSettings& Block, Byte* Data) {
     TransferBlock(writer, Block);
 }
 
-String IPv4Text(const std::array<Byte, 4>& Octets) {
-    return IntToStr(Octets[0]) + "." + IntToStr(Octets[1]) + "." + IntToStr(Octets[2]) + "." + IntToStr(Octets[3]);
-}
-
-String DeviceIPText(const TZUVDeviceSettings& Device) { return IPv4Text(Device.IPAddress); }
+String DeviceIPText(const TZUVDeviceSettings& Device) { return IPv4Text(Device.IPAddress.data()); }
 
 void SetDefaultClientSettings(TZUVClientSettings& Block) {
     Block = *std::make_unique<TZUVClientSettings>();  // zeroed off the stack: the block is large
@@ -144,7 +140,7 @@ void SetDefaultClientSettings(TZUVClientSettings& Block) {
     Block.DaysPerFile = 1;
     SetFieldText(Block.ArcPathName, ProgramDir());
     Block.ConnMode = m.ConnMode == ModbusTCPMode ? ModbusTCPMode : SerialMode;
-    Block.ClientMode = 0;
+    Block.ClientMode = HumidityFamily;
     Block.MBTCPIP_RTU = m.MBTCPIP_RTU ? 1 : 0;
 
     std::array<Byte, 4> ip{};
@@ -159,7 +155,7 @@ void SetDefaultClientSettings(TZUVClientSettings& Block) {
 }
 
 std::vector<String> BuildClientDeviceNames(const TZUVClientSettings& Block, bool Descriptions) {
-    const String family = Block.ClientMode == 1 ? "КВР-01 @" : "ЗУВ-03/Ярен-М @";
+    const String family = Block.ClientMode == KvrFamily ? "КВР-01 @" : "ЗУВ-03/Ярен-М @";
     std::vector<String> names;
     names.reserve(ClientDeviceCount);
     for (Integer a = FirstClientAddress; a < FirstClientAddress + ClientDeviceCount; ++a) {

@@ -50,13 +50,18 @@ struct TZUVDeviceSettings {
     bool ReachedByName() const { return IPAddress == std::array<Byte, 4>{}; }
 };
 
+// The families of instruments the client polls, as the settings block's ClientMode
+// keeps them: humidity and temperature transmitters and meters (ЗУВ-03, Ярен-М), or
+// КВР-01 meters with one measured value. "Режим Клиента" offers them in this order.
+enum TClientFamily : Byte { HumidityFamily = 0, KvrFamily = 1 };
+
 struct TZUVClientSettings {
     Integer PollPeriod = 0;   // seconds
     Integer DaysPerFile = 0;  // days of measurements per archive file
     std::array<char, ArcPathNameSize> ArcPathName{};
     Byte Reserved1008 = 0;
     Byte ConnMode = SerialMode;  // SerialMode, or ModbusTCPMode for TCP/IP (TConnectionMode)
-    Byte ClientMode = 0;   // 0 transmitters and meters, 1 КВР instruments
+    Byte ClientMode = HumidityFamily;  // TClientFamily
     Byte MBTCPIP_RTU = 0;  // 1 Modbus TCP framing, 0 RTU frames over TCP
     Byte TableFilterParSel = 0, TableFilterDevsLogic = 0, TableFilterLogic = 0, TableFilterOn = 0;
     Integer TableFilterMax = 0, TableFilterMin = 0, TableFilterUpBound = 0, TableFilterDownBound = 0;
@@ -86,8 +91,6 @@ String FieldText(const std::array<char, N>& Field);
 template <std::size_t N>
 void SetFieldText(std::array<char, N>& Field, const String& Text, std::size_t Limit = N - 1);
 
-// "a.b.c.d" of four address bytes, the first first.
-String IPv4Text(const std::array<Byte, 4>& Octets);
 // "a.b.c.d" of a record's address bytes.
 String DeviceIPText(const TZUVDeviceSettings& Device);
 

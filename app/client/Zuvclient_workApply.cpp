@@ -76,7 +76,7 @@ bool TZUVClient_Form::ApplyClientSettings(const TZUVClientSettings& Source, bool
 
     const TCatalogueRows& rows = Main_Form->CatalogueRows;
     TC_Chart->Title()->SetCaption(
-        ClientCatalogueRowName(block->ClientMode == 1 ? rows.MeasuredValue : rows.Temperature));
+        ClientCatalogueRowName(block->ClientMode == KvrFamily ? rows.MeasuredValue : rows.Temperature));
     ShowDeviceLegends(PollListCount);
     ZUVPoll_RedIzevozUvuv->SetRowHeights(0, TableHeaderHeight);
     if (Main_Form->CommPortList == nullptr || Main_Form->CommPortList->Count() == 0) block->ConnMode = ModbusTCPMode;
@@ -111,7 +111,7 @@ void TZUVClient_Form::RebuildPollList(const TZUVClientSettings& Block) {
     PollList.clear();
     ColumnHints.clear();
     PollListCount = 0;
-    const char* const* hints = Block.ClientMode == 1 ? KvrColumnHints : HumidityColumnHints;
+    const char* const* hints = Block.ClientMode == KvrFamily ? KvrColumnHints : HumidityColumnHints;
     for (Integer i = 0; i < ClientDeviceCount; ++i) {
         const TZUVDeviceSettings& device = Block.Devices[i];
         if (!device.Polled) continue;

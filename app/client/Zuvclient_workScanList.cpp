@@ -47,7 +47,7 @@ void ScanListToClient() {
 
     auto block = std::make_unique<TZUVClientSettings>(ZUVClient_Form->ZUVClientSettings);
     block->ConnMode = serial ? SerialMode : ModbusTCPMode;
-    block->ClientMode = 0;
+    block->ClientMode = HumidityFamily;
     block->MBTCPIP_RTU = m.MBTCPIP_RTU ? 1 : 0;
     block->Devices.fill(TZUVDeviceSettings{});
 

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's socket error numbers, the texts that go with them, and the exception
-// the socket components raise. The message always carries the number, so callers can
-// tell a time-out (10060) from other failures by the text.
+// the socket components raise. The exception carries the number (ErrorCode), by which
+// callers tell a time-out (10060) from other failures; the standard message shows it too.
 #include "platform/rtl/Exceptions.h"
 
 inline constexpr int WSAEINTR = 10004;

@@ -279,7 +279,7 @@ TEST(CalibrationWindow, InServiceModeTheDevicePageWritesTheColdJunctionShiftAndT
     EXPECT_TRUE(b.c.Group(GroupInternalCoefficients).Visible);  // service mode keeps it
 
     // The device page's tab belongs to the КВР-01 models.
-    m->ModelIndex = 5;
+    m->ModelIndex = ModelZuvE;
     m->EnableDeviceCalibrationPage();
     EXPECT_FALSE(b.w->DevAdj_TabSheet->TabVisible());
 }

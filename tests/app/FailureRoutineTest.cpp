@@ -2,6 +2,7 @@
 // the UDP reply time-out.
 #include "app/Adjustment.h"
 #include "app/PortSettings.h"
+#include "platform/net/SocketErrors.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/Shapes.h"
 #include "platform/win/Input.h"
@@ -14,18 +15,50 @@ const char* const AppCaption = "Конфигуратор КВР - ЗУВ - Яр�
 
 }  // namespace
 
-TEST(FailureRoutine, RetriesDependOnTheTextTheAttemptsAndTheScan) {
+// What a network transport makes of the exception its exchange raised: the kind from the
+// socket error's code alone, the text the socket layer's message after the prefix.
+TEST(FailureRoutine, ASocketFailuresKindComesFromItsErrorCode) {
+    const ENetSocketError timedOut(WSAETIMEDOUT);
+    const ENetSocketError reset(WSAECONNRESET);
+    const ENetSocketError resetNaming10060(WSAECONNRESET, "host dev10060 is gone");
+    const ENetSocketError timedOutInOtherWords(WSAETIMEDOUT, "no answer");
+    const Exception plain("Socket Error # 10060");
+    const struct {
+        const char* what;
+        const Exception& raised;
+        TFailureKind kind;
+    } cases[] = {
+        {"time-out", timedOut, ConnectTimeout},
+        {"time-out in other words", timedOutInOtherWords, ConnectTimeout},
+        {"reset", reset, SocketFailure},
+        {"reset naming 10060", resetNaming10060, SocketFailure},
+        {"no socket error", plain, SocketFailure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTransactionFailure failure = SocketFailureOf(c.raised);
+        EXPECT_EQ(failure.Kind, c.kind);
+        EXPECT_EQ(failure.Text, "Ошибка Winsock: " + c.raised.Message());
+    }
+}
+
+TEST(FailureRoutine, RetriesDependOnTheKindTheAttemptsAndTheScan) {
     const struct {
         const char* what;
         Integer retries;
+        TFailureKind kind;
         const char* text;
         bool presetAttempts, scan;
         size_t sendings;
     } cases[] = {
-        {"plain", 4, "Modbus RTU: Таймаут данных", false, false, 4},
-        {"connect time-out", 4, "Ошибка Winsock: Socket Error # 10060", false, false, 1},
-        {"a connect", 4, "Modbus RTU: Таймаут данных", true, false, 1},
-        {"a scan target", 4, "Modbus RTU: Таймаут данных", false, true, 1},
+        {"plain", 4, NoGoodReply, "Modbus RTU: Таймаут данных", false, false, 4},
+        {"connect time-out", 4, ConnectTimeout, "Ошибка Winsock: Socket Error # 10060", false, false, 1},
+        // The kind decides, not the words of the text.
+        {"other socket failure", 4, SocketFailure, "Ошибка Winsock: Socket Error # 10054", false, false, 4},
+        {"a text naming 10060", 4, NoGoodReply, "'10060 x' is not a valid integer", false, false, 4},
+        {"a time-out in other words", 4, ConnectTimeout, "Ошибка Winsock: время ожидания истекло", false, false, 1},
+        {"a connect", 4, NoGoodReply, "Modbus RTU: Таймаут данных", true, false, 1},
+        {"a scan target", 4, NoGoodReply, "Modbus RTU: Таймаут данных", false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -41,7 +74,7 @@ TEST(FailureRoutine, RetriesDependOnTheTextTheAttemptsAndTheScan) {
         for (int tick = 0; tick < 20 && f->RequestQueueCount > 0; ++tick) {
             w.Tick();
             calibration->AccessLogWait = true;
-            f->TransactionFailed(c.text);
+            f->TransactionFailed({c.kind, c.text});
             EXPECT_FALSE(calibration->AccessLogWait);  // cleared on every failure
         }
         EXPECT_EQ(w.frames.size(), c.sendings);
@@ -54,6 +87,7 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
     const struct {
         const char* what;
         Setting setting;
+        TFailureKind kind;
         const char* text;
         bool arcDownload;
         int answer;  // 0: no box
@@ -61,22 +95,25 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
         const char* boxCaption;
         UINT boxFlags;
     } cases[] = {
-        {"network change", NetChange, "Modbus RTU: Таймаут данных", false, IDOK,
+        {"network change", NetChange, NoGoodReply, "Modbus RTU: Таймаут данных", false, IDOK,
          "Ошибка применения. Новые сетевые параметры отклонены.", "Изменение сетевых параметров", MB_ICONERROR},
-        {"scan, socket error", Scan, "Ошибка Winsock: Connection reset", false, IDOK,
+        {"scan, socket error", Scan, SocketFailure, "Ошибка Winsock: Connection reset", false, IDOK,
          "Ошибка Winsock: Connection reset", AppCaption, MB_ICONERROR},
-        {"scan, other text", Scan, "Modbus RTU: Таймаут данных", false, 0, "", "", 0},
-        {"connection window, No", ConnectionWindow, "Modbus RTU: Таймаут данных", false, IDNO,
+        {"scan, connect time-out", Scan, ConnectTimeout, "Ошибка Winsock: время ожидания истекло", false, IDOK,
+         "Ошибка Winsock: время ожидания истекло", AppCaption, MB_ICONERROR},
+        {"scan, other failure", Scan, NoGoodReply, "Modbus RTU: Таймаут данных", false, 0, "", "", 0},
+        {"scan, other failure naming Winsock", Scan, NoGoodReply, "Winsock", false, 0, "", "", 0},
+        {"connection window, No", ConnectionWindow, NoGoodReply, "Modbus RTU: Таймаут данных", false, IDNO,
          "       Нет связи с устройством.\n\rПерейти в режим конфигурации?", AppCaption,
          MB_YESNO | MB_ICONEXCLAMATION},
-        {"connection window, Yes", ConnectionWindow, "Modbus RTU: Таймаут данных", false, IDYES,
+        {"connection window, Yes", ConnectionWindow, NoGoodReply, "Modbus RTU: Таймаут данных", false, IDYES,
          "       Нет связи с устройством.\n\rПерейти в режим конфигурации?", AppCaption,
          MB_YESNO | MB_ICONEXCLAMATION},
-        {"connection window for the download, Yes", ConnectionWindow, "Modbus RTU: Таймаут данных", true, IDYES,
+        {"connection window for the download, Yes", ConnectionWindow, NoGoodReply, "Modbus RTU: Таймаут данных", true, IDYES,
          "       Нет связи с устройством.\n\rПерейти в режим конфигурации?", AppCaption,
          MB_YESNO | MB_ICONEXCLAMATION},
-        {"connection window hidden", Hidden, "Modbus RTU: Таймаут данных", false, 0, "", "", 0},
-        {"client polls", ClientPolls, "Modbus RTU: Таймаут данных", false, 0, "", "", 0},
+        {"connection window hidden", Hidden, NoGoodReply, "Modbus RTU: Таймаут данных", false, 0, "", "", 0},
+        {"client polls", ClientPolls, NoGoodReply, "Modbus RTU: Таймаут данных", false, 0, "", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +138,7 @@ TEST(FailureRoutine, GivingUpSetsGoingWhatWaitedOnTheRequest) {
         keys[VK_RETURN] = 0x80;
         SetKeyboardState(keys);
 
-        f->TransactionFailed(c.text);
+        f->TransactionFailed({c.kind, c.text});
         keys[VK_RETURN] = 0;
         SetKeyboardState(keys);
 

@@ -110,7 +110,7 @@ struct MainWindow {
         form->NetAddr = Address;
     }
     // A network mode, the instrument at the loopback address.
-    void OnLoopback(Integer Mode) {
+    void OnLoopback(TConnectionMode Mode) {
         form->ConnMode = Mode;
         form->DevIP = "127.000.000.001";
     }
@@ -163,7 +163,7 @@ struct MainWindow {
         NoTransactionOpen();
         form->TransportStartHook = [this](Integer Mode) {
             modes.push_back(Mode);
-            frames.push_back(BuildModbusFrame(RTUFrame) ? SentFrame() : Bytes{});
+            frames.push_back(form->FrameRequest(RTUFrame) ? SentFrame() : Bytes{});
         };
     }
     std::vector<Bytes> frames;
@@ -193,7 +193,7 @@ struct MainWindow {
         part.push_back(static_cast<Byte>(crc));
         part.push_back(static_cast<Byte>(crc >> 8));
         Receive(part);
-        ParseModbusReply(RTUFrame);
+        form->TakeReply(ParseModbusReply(RTUFrame));
     }
     // Reads the captioned row alone and answers with Data.
     void Answer(const String& Caption, const char* Data, int Nth = 0) {

@@ -138,6 +138,16 @@ std::vector<ReplyCase> ReplyCases() {
     };
 }
 
+// The record as the request of case C left it, and C's reply received into it.
+void ReceiveCase(const ReplyCase& c) {
+    MBTCPIPArgs.FuncCode = c.funcCode;
+    MBTCPIPArgs.SerNum = c.serNum;
+    MBTCPIPArgs.RequestId = 0x1234;
+    MBTCPIPArgs.TransactionId = 1;
+    MBTCPIPArgs.RxDataLen = Untouched;
+    Receive(c.reply);
+}
+
 }  // namespace
 
 TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
@@ -145,15 +155,10 @@ TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
         SCOPED_TRACE(c.what);
         form->Replies.clear();
         failures.clear();
-        MBTCPIPArgs.FuncCode = c.funcCode;
-        MBTCPIPArgs.SerNum = c.serNum;
-        MBTCPIPArgs.RequestId = 0x1234;
-        MBTCPIPArgs.TransactionId = 1;
-        MBTCPIPArgs.RxDataLen = Untouched;
         std::fill(std::begin(MBTCPIPArgs.RxData), std::end(MBTCPIPArgs.RxData), 0xAA);
-        Receive(c.reply);
+        ReceiveCase(c);
 
-        ParseModbusReply(c.framing);
+        form->TakeReply(ParseModbusReply(c.framing));
 
         if (c.failure == nullptr) {
             EXPECT_EQ(applied(), 1u);
@@ -164,6 +169,24 @@ TEST_F(FrameLayerTest, EachReplyIsAcceptedOrFailsWithItsText) {
             EXPECT_EQ(failures, std::vector<String>{c.failure});
         }
         EXPECT_EQ(MBTCPIPArgs.RxDataLen, c.rxDataLen);
+    }
+}
+
+TEST_F(FrameLayerTest, ParsingAnswersTheWholeDataOrTheFaultWithoutCallingTheWindow) {
+    for (const ReplyCase& c : ReplyCases()) {
+        SCOPED_TRACE(c.what);
+        form->Replies.clear();
+        failures.clear();
+        ReceiveCase(c);
+
+        const TModbusReply reply = ParseModbusReply(c.framing);
+
+        EXPECT_EQ(reply.Ok, c.failure == nullptr);
+        EXPECT_EQ(reply.Fault, c.failure == nullptr ? "" : c.failure);
+        // An archive function's data is all of it, whatever RxDataLen still holds.
+        EXPECT_EQ(Bytes(reply.Data.begin(), reply.Data.end()), c.data);
+        EXPECT_EQ(applied(), 0u);
+        EXPECT_TRUE(failures.empty());
     }
 }
 
@@ -185,7 +208,7 @@ TEST_F(FrameLayerTest, ExceptionCodesBecomeTheirTexts) {
         SCOPED_TRACE(int(c.code));
         failures.clear();
         Receive(Rtu(Bytes{0xF7, 0x86, c.code}));
-        ParseModbusReply(RTUFrame);
+        form->TakeReply(ParseModbusReply(RTUFrame));
         EXPECT_EQ(failures, std::vector<String>{c.text});
         EXPECT_EQ(applied(), 0u);
     }
@@ -196,14 +219,14 @@ TEST_F(FrameLayerTest, UdpReplyToAnyDeviceKeepsTheRepliersSerial) {
     MBTCPIPArgs.SerNum = 0;
     MBTCPIPArgs.RequestId = 0x1234;
     Receive(Hex("45 FC D2 04 34 12 0F 00 01 05 F7 03 02 01 01"));
-    ParseModbusReply(UDPSearchFrame);
+    form->TakeReply(ParseModbusReply(UDPSearchFrame));
     EXPECT_EQ(applied(), 1u);
     EXPECT_EQ(MBTCPIPArgs.ReplySerNum, 1234);
 
     // The serial is kept even when the reply is then refused for another device.
     MBTCPIPArgs.SerNum = 4321;
     failures.clear();
-    ParseModbusReply(UDPSearchFrame);
+    form->TakeReply(ParseModbusReply(UDPSearchFrame));
     EXPECT_EQ(failures, std::vector<String>{"UDPSearch: Неверный сетевой адрес в ответе"});
     EXPECT_EQ(MBTCPIPArgs.ReplySerNum, 1234);
 }
@@ -222,7 +245,7 @@ TEST_F(FrameLayerTest, ARequestAndItsEchoedReplyRoundTripInEveryFraming) {
         SCOPED_TRACE(framing);
         ASSERT_TRUE(BuildModbusFrame(framing));
         Receive(SentFrame());  // a write is confirmed by an echo
-        ParseModbusReply(framing);
+        form->TakeReply(ParseModbusReply(framing));
     }
     EXPECT_EQ(applied(), 3u);
     EXPECT_TRUE(failures.empty());

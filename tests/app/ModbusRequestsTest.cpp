@@ -110,7 +110,7 @@ TEST_F(FrameLayerTest, AFrameLongerThanTheBufferIsRefusedAndNotCounted) {
         MBTCPIPArgs.TxLen = 99;
         password = c.password;
 
-        const bool built = BuildModbusFrame(c.framing);
+        const bool built = form->FrameRequest(c.framing);
         EXPECT_EQ(built, c.expectedTxLen != 0);
         EXPECT_EQ(MBTCPIPArgs.TxLen, c.expectedTxLen);
         if (built) {
@@ -126,7 +126,7 @@ TEST_F(FrameLayerTest, AFunctionCodeWithoutAFrameIsNotSent) {
     for (Byte code : {1, 5, 0x54}) {
         failures.clear();
         MBTCPIPArgs.FuncCode = code;
-        EXPECT_FALSE(BuildModbusFrame(RTUFrame));
+        EXPECT_FALSE(form->FrameRequest(RTUFrame));
         EXPECT_EQ(MBTCPIPArgs.TxLen, 0);
         EXPECT_EQ(failures, std::vector<String>{"Неверная функция ???"});
     }

@@ -162,7 +162,7 @@ TEST(PortSettings, ModesAndBusyStatesSwitchTheControls) {
     EXPECT_EQ(w->ConnMode_ZEVRadioGroup->ItemIndex(), ModbusTCPMode);
 
     const int widths[3][5] = {{50, 80, 0, 0, 0}, {0, 80, 90, 50, 0}, {0, 80, 0, 0, 150}};
-    for (Integer mode : {SerialMode, ModbusTCPMode, UDPMode}) {
+    for (TConnectionMode mode : {SerialMode, ModbusTCPMode, UDPMode}) {
         SCOPED_TRACE(mode);
         w->NetList_ZEVListBox->AddLine({"2", "КВР-01.E", "127.0.0.1", "502", "1"});
         c.main->ConnMode = mode;
@@ -295,10 +295,8 @@ TEST(PortSettings, AnExchangeGreysTheWindowWhileItRunsAndSwitchesAClosedOneOnlyW
     };
     // The instrument answers the read of its address.
     auto answer = [&] {
-        MBTCPIPArgs.RxData[0] = 0;
-        MBTCPIPArgs.RxData[1] = 247;
-        MBTCPIPArgs.RxDataLen = 2;
-        m.ApplyReply();
+        const Byte address[] = {0, 247};
+        m.ApplyReply({true, {}, address});
     };
     const struct {
         bool inSight, endsInDispatch;

@@ -59,7 +59,7 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
     const struct {
         const char* what;
         bool visible, arcDownload, scan;
-        Integer mode;
+        TConnectionMode mode;
         const char* answer;
         const char* box;  // "": none
         const char* value;
@@ -93,7 +93,7 @@ TEST(ReplyEvents, TheModelReadOfAConnectionAndOfAnyOtherRead) {
         f->NetScanActive = c.scan;
         f->ConnMode = c.mode;
         f->NetAddr = 2;
-        f->ModelIndex = 5;
+        f->ModelIndex = ModelZuvE;
         if (c.box[0]) w.app.AnswerNextBox(IDOK);
         w.Send("Название", true);
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Скорость"), true, nullptr, 0, nullptr));

@@ -122,7 +122,7 @@ TEST(RequestComposer, TheStatusCellCountsTheSendings) {
     f->Retries = 5;
     w.Send("Период опроса датчика, c.", false);
     EXPECT_EQ(w.StatusCell("Период опроса датчика, c."), "Запись... [1/5]");
-    f->TransactionFailed("Modbus RTU: Таймаут данных");
+    f->TransactionFailed({NoGoodReply, "Modbus RTU: Таймаут данных"});
     EXPECT_EQ(w.StatusCell("Период опроса датчика, c."), "Modbus RTU: Таймаут данных");
     w.Tick();
     EXPECT_EQ(w.StatusCell("Период опроса датчика, c."), "Запись... [2/5]");

@@ -49,7 +49,7 @@ TEST(RequestQueue, ARegisterRequestOfAHiddenGroupIsRefusedACustomOneIsNot) {
 }
 
 struct BusyCase {
-    Integer mode;
+    TConnectionMode mode;
     bool serialBusy, udpPending, tcpConnected;
     bool sends;
 };
@@ -118,7 +118,7 @@ TEST(Dispatcher, TheHeadGoesOutWithTheConnectionSettings) {
     w.Send("Сетевой адрес", true);
     EXPECT_EQ(a.IPText, "0.0.0.0");
     EXPECT_TRUE(a.ResolveName);
-    f->TransactionFailed("x");
+    f->TransactionFailed({NoGoodReply, "x"});
     EXPECT_TRUE(ConnectionSettingsEnabled);
 }
 
@@ -157,7 +157,7 @@ TEST(Dispatcher, PollingFeedsAnEmptyQueueWithTheTickedRowsOfGroupsThatCanOpen) {
 }
 
 TEST(Dispatcher, AScanReadsTheModelNameExceptOverUdp) {
-    for (Integer mode : {SerialMode, ModbusTCPMode, UDPMode}) {
+    for (TConnectionMode mode : {SerialMode, ModbusTCPMode, UDPMode}) {
         MainWindow w;
         w.RecordRequests();
         TMain_Form* f = w.form;
@@ -178,15 +178,16 @@ TEST(Dispatcher, AScanReadsTheModelNameExceptOverUdp) {
 
 struct FailureCase {
     Integer retries;
+    TFailureKind kind;
     const char* text;
     size_t sendings;
 };
 
 TEST(FailureRoutine, ARequestIsSentRetriesTimesThenTheQueueIsGivenUp) {
     const FailureCase cases[] = {
-        {3, "Modbus RTU: Таймаут данных", 3},
-        {1, "Modbus RTU: Таймаут данных", 1},
-        {5, "Ошибка Winsock: 10060", 1},  // a connection time-out is not tried again
+        {3, NoGoodReply, "Modbus RTU: Таймаут данных", 3},
+        {1, NoGoodReply, "Modbus RTU: Таймаут данных", 1},
+        {5, ConnectTimeout, "Ошибка Winsock: 10060", 1},  // a connection time-out is not tried again
     };
     for (const FailureCase& c : cases) {
         MainWindow w;
@@ -199,7 +200,7 @@ TEST(FailureRoutine, ARequestIsSentRetriesTimesThenTheQueueIsGivenUp) {
         ASSERT_TRUE(f->QueueModbusRequest(w.SlotOf("Скорость"), true, &nextStatus, 0, &nextText));
         for (int tick = 0; tick < 20 && f->RequestQueueCount > 0; ++tick) {
             w.Tick();
-            f->TransactionFailed(c.text);
+            f->TransactionFailed({c.kind, c.text});
             if (f->RequestQueueCount > 0) {
                 EXPECT_EQ(w.StatusCell("Сетевой адрес"), c.text);
                 EXPECT_EQ(headStatus, RequestPending);
@@ -225,12 +226,12 @@ TEST(FailureRoutine, AScanTargetIsNotRetriedAndAnEmptyQueueOnlyRestartsTheTimer)
     w.Tick();  // queues the model read
     w.Tick();
     ASSERT_EQ(w.frames.size(), 1u);
-    f->TransactionFailed("Modbus RTU: Таймаут данных");
+    f->TransactionFailed({NoGoodReply, "Modbus RTU: Таймаут данных"});
     EXPECT_EQ(f->RequestQueueCount, 0);
     EXPECT_EQ(f->NetAddr, 3);                 // on to the next target
     EXPECT_FALSE(ConnectionSettingsEnabled);  // stays greyed while the scan runs
 
     f->Sender_Timer->SetEnabled(false);
-    f->TransactionFailed("Modbus RTU: Таймаут данных");
+    f->TransactionFailed({NoGoodReply, "Modbus RTU: Таймаут данных"});
     EXPECT_TRUE(f->Sender_Timer->Enabled());
 }

@@ -3,6 +3,7 @@
 // data of every good reply it applies is kept, and a test may take the composed
 // requests over before they reach a transport.
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "app/Main.h"
@@ -27,13 +28,13 @@ public:
         ClientPollErrorText = Text;
         TMain_Form::ClientPollError(Text);
     }
-    void ClientPollResponse() override {
+    void ClientPollResponse(std::span<const Byte> Data) override {
         ++ClientPollResponseCount;
-        TMain_Form::ClientPollResponse();
+        TMain_Form::ClientPollResponse(Data);
     }
-    void ApplyReply() override {
-        Replies.emplace_back(MBTCPIPArgs.RxData, MBTCPIPArgs.RxData + MBTCPIPArgs.RxDataLen);
+    void ApplyReply(const TModbusReply& Reply) override {
+        Replies.emplace_back(Reply.Data.begin(), Reply.Data.end());
         ReplySerials.push_back(MBTCPIPArgs.ReplySerNum);
-        TMain_Form::ApplyReply();
+        TMain_Form::ApplyReply(Reply);
     }
 };

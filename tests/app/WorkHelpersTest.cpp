@@ -52,3 +52,11 @@ TEST(WorkHelpers, IPv4TextsAreReadFromTheRightAndClamped) {
         EXPECT_EQ(out, c.octets) << c.text;  // nothing written when refused
     }
 }
+
+TEST(WorkHelpers, IPv4TextWritesEachOctetUnpaddedFirstFirst) {
+    const std::array<Byte, 4> octets{127, 0, 10, 255};
+    EXPECT_EQ(IPv4Text(octets.data()), "127.0.10.255");
+    std::array<Byte, 4> back{};
+    ASSERT_TRUE(ParseIPv4Text(IPv4Text(octets.data()), back.data()));
+    EXPECT_EQ(back, octets);
+}

@@ -121,7 +121,7 @@ void PollSaveAndOpen(StartedClient& s, SimulatedInstrument& sim, const std::vect
 // The user sets the client up in the dialog (serial or TCP/IP, addresses 5 and 9), polls
 // three cycles, saves the archive, clears it and opens the file again.
 void SetUpByHandPollSaveAndOpen(StartedClient& s, SimulatedInstrument& sim, bool Tcp) {
-    s.main->ModelIndex = 1;
+    s.main->ModelIndex = ModelZuvRS;
     TZUVClient_Form* c = s.client;
     TZUVClient_PollSettings_Form* d = ZUVClient_PollSettings_Form;
 
@@ -177,7 +177,7 @@ TEST(ClientEndToEnd, InstrumentsAScanForTheClientFindsArePolledSavedAndOpenedAga
     SimulatedInstrument sim({"--still", "--instrument", "zuv-03.e,tcp=127.0.0.12:15021", "--instrument",
                              "jaren-m.e,tcp=127.0.0.40:15021"});
     StartedClient s;
-    s.main->ModelIndex = 1;
+    s.main->ModelIndex = ModelZuvRS;
     TZUVClient_Form* c = s.client;
     TZUVClient_PollSettings_Form* d = ZUVClient_PollSettings_Form;
     // The user has left the connection window for the main window, whose menu opens the

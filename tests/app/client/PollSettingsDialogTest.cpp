@@ -25,7 +25,7 @@ struct PollSettings {
     TZUVClientSettings& b = d->ZUVClientSettings;
 
     PollSettings() {
-        s.main->ModelIndex = 1;  // a humidity transmitter: the client's first mode
+        s.main->ModelIndex = ModelZuvRS;  // a humidity transmitter: the client's first mode
         d->FormShow(d);  // the dialog's state as it comes up, without its modal loop
     }
 
@@ -224,11 +224,11 @@ TEST(PollSettingsDialog, OkAppliesAskingForTheArchiveAndCancelLeavesTheClient) {
 TEST(PollSettingsDialog, WithoutAnArchiveItStartsFromTheConfiguratorsConnection) {
     PollSettings t;
     struct Case {
-        Integer model;
+        TInstrumentModel model;
         bool framingTcp;
         Byte clientMode, framing;
     };
-    for (const Case& c : {Case{4, false, 1, 0}, Case{0, true, 1, 1}, Case{1, true, 0, 1}}) {
+    for (const Case& c : {Case{ModelKvrE, false, 1, 0}, Case{ModelKvrRS, true, 1, 1}, Case{ModelZuvRS, true, 0, 1}}) {
         t.s.main->ModelIndex = c.model;
         t.s.main->MBTCPIP_RTU = c.framingTcp;
         t.d->FormShow(t.d);
@@ -241,7 +241,7 @@ TEST(PollSettingsDialog, WithoutAnArchiveItStartsFromTheConfiguratorsConnection)
     }
     // With an archive the client's own block holds.
     t.s.client->ClientArchive = NewClientArchive(0, 0);
-    t.s.main->ModelIndex = 4;
+    t.s.main->ModelIndex = ModelKvrE;
     t.d->FormShow(t.d);
     EXPECT_EQ(t.b.ClientMode, t.s.client->ZUVClientSettings.ClientMode);
 }

@@ -96,12 +96,10 @@ struct PollingClient : StartedClient {
                             a.ResolveName, Clock().Milliseconds()});
         const PollAnswer answer = responder(requests.back());
         if (!answer.Failure.empty()) {
-            main->TransactionFailed(answer.Failure);
+            main->TransactionFailed({NoGoodReply, answer.Failure});
             return;
         }
-        MBTCPIPArgs.RxDataLen = static_cast<Byte>(answer.Data.size());
-        std::memcpy(MBTCPIPArgs.RxData, answer.Data.data(), answer.Data.size());
-        main->ApplyReply();
+        main->ApplyReply({true, {}, answer.Data});
     }
 
     void Start() { client->ZUVClient_ZEVButtonPanelButtonClick(nullptr, nullptr, StartPollButton); }

@@ -111,7 +111,7 @@ TEST_F(IndependentModbus, SerialRequestsAndReplyAgree) {
         // The answer the peer gave passes this layer's checks too.
         Receive(WithCrc(AnswerPart(Bytes(ours.begin(), ours.end() - 2))));
         form->Replies.clear();
-        ParseModbusReply(RTUFrame);
+        form->TakeReply(ParseModbusReply(RTUFrame));
         EXPECT_EQ(applied(), 1u);
         EXPECT_TRUE(failures.empty());
         if (c.funcCode == 3 || c.funcCode == 4) {
