@@ -11,6 +11,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/backend/x11/X11OutputBuffer.h"
+
 namespace x11 {
 
 struct TPresenter::TSegment {
@@ -26,6 +28,11 @@ struct TPresenter::TSegment {
         unsigned long Request = 0;
     };
     std::deque<TBlit> Unread;  // oldest first
+    // The newest blit: where its pixels lie in the segment and what part of which window
+    // they show.
+    Window Target = 0;
+    TRect Area{};
+    size_t At = 0;
 };
 
 namespace {
@@ -58,6 +65,13 @@ constexpr size_t InlineBlitBytes = 4 * 1024;
 // rarely still reading the part the next blit is written to.
 constexpr size_t MinSegmentBytes = 2 * 1024 * 1024;
 constexpr size_t BlitAlignment = 64;
+
+// Area's pixels of the surface to To, its rows Stride bytes apart.
+void CopyRows(char* To, size_t Stride, const TPixelSurface& Surface, const TRect& Area) {
+    const size_t bytes = static_cast<size_t>(Area.Width()) * 4;
+    for (int y = 0; y < Area.Height(); ++y)
+        std::memcpy(To + static_cast<size_t>(y) * Stride, Surface.Row(Area.Top + y) + Area.Left, bytes);
+}
 
 TRect Clipped(const TPixelSurface& s, const TRect& a) {
     TRect r{std::max(0, a.Left), std::max(0, a.Top), std::min(s.Width, a.Right), std::min(s.Height, a.Bottom)};
@@ -157,6 +171,7 @@ void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TR
         }
     }
     TSegment& seg = *FSeg;
+    if (UpdateUnsentBlit(seg, Target, Surface, r)) return;
     size_t at = seg.Head;
     if (at + bytes > seg.Bytes) at = 0;
     // Blits the server has carried out no longer hold their part; one that may still be
@@ -168,8 +183,7 @@ void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TR
         seg.Unread.clear();
     }
     char* pixels = seg.Info.shmaddr + at;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels + static_cast<size_t>(y) * rowBytes, Surface.Row(r.Top + y) + r.Left, rowBytes);
+    CopyRows(pixels, rowBytes, Surface, r);
     XImage img = *seg.Image;
     img.width = w;
     img.height = h;
@@ -178,7 +192,28 @@ void TPresenter::PutShared(Window Target, const TPixelSurface& Surface, const TR
     XShmPutImage(C.Dpy, Target, FGc, &img, 0, 0, r.Left, r.Top, static_cast<unsigned>(w), static_cast<unsigned>(h),
                  False);
     seg.Unread.push_back({at, at + bytes, NextRequest(C.Dpy) - 1});
+    seg.Target = Target;
+    seg.Area = r;
+    seg.At = at;
     seg.Head = (at + bytes + BlitAlignment - 1) / BlitAlignment * BlitAlignment;
+}
+
+// A part of the window shown again before the newest blit, which holds all of it, has
+// left the program (a cell's status painted, then its reply, with nothing sent between):
+// the new pixels go over that blit's own in the segment, and the server shows the window
+// as the two blits one after the other would, with one request and one copy of the part.
+bool TPresenter::UpdateUnsentBlit(TSegment& Seg, Window Target, const TPixelSurface& Surface, const TRect& r) {
+    const bool newest = !Seg.Unread.empty() && Seg.Unread.back().Request == NextRequest(C.Dpy) - 1;
+    const bool unsent = RequestsUnsent(C.Dpy);
+    const TRect& a = Seg.Area;
+    if (!newest || !unsent || Seg.Target != Target || r.Left < a.Left || r.Top < a.Top || r.Right > a.Right ||
+        r.Bottom > a.Bottom)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(a.Width()) * 4;
+    char* pixels = Seg.Info.shmaddr + Seg.At + static_cast<size_t>(r.Top - a.Top) * rowBytes +
+                   static_cast<size_t>(r.Left - a.Left) * 4;
+    CopyRows(pixels, rowBytes, Surface, r);
+    return true;
 }
 
 void TPresenter::PutPlain(Window Target, const TPixelSurface& Surface, const TRect& r) {

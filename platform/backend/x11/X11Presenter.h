@@ -2,7 +2,8 @@
 // Blits a window's pixels to its X window: all but the smallest areas through a
 // shared-memory segment where the server offers MIT-SHM (and attaching works), small
 // ones and all others with XPutImage. A blit does not wait for the server, only one that
-// would overwrite pixels the server may not have read yet. Pixels are
+// would overwrite pixels the server may not have read yet; a part shown again while the
+// newest shared blit, which holds it, is still unsent goes into that blit. Pixels are
 // 0xAARRGGBB words; a visual with another layout gets them converted.
 #include <cstddef>
 
@@ -35,13 +36,14 @@ private:
     bool AttachSegment(size_t Bytes);
     void DropSegment();
     void PutShared(Window Target, const TPixelSurface& Surface, const TRect& Area);
+    struct TSegment;
+    bool UpdateUnsentBlit(TSegment& Seg, Window Target, const TPixelSurface& Surface, const TRect& Area);
     void PutPlain(Window Target, const TPixelSurface& Surface, const TRect& Area);
 
     TConnection& C;
     GC FGc = nullptr;
     bool FShm = false;
     bool FDirectLayout = false;  // the visual's pixels are 0x00RRGGBB words
-    struct TSegment;
     TSegment* FSeg = nullptr;
 };
 

@@ -219,6 +219,40 @@ TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
     EXPECT_EQ(DifferingPixels(h), 0);
 }
 
+TEST_P(X11Pixels, PartsPaintedAgainBeforeTheLoopLooksShowTheLastPixels) {
+    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    Restart(GetParam());
+    COLORREF colour = 0x808080;
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(40, 40, 500, 360), nullptr, FillsWith(colour));
+    Pump();
+    // Paints of a part, one after the other with nothing sent between (a cell's status,
+    // then its reply), or sent between where marked: the same part again, a part within
+    // it, a part elsewhere once they have gone out, one reaching past that, and a part
+    // within the last.
+    struct Step {
+        TRect Area;
+        COLORREF Colour;
+        bool SentAfter;
+    };
+    const TRect cell{200, 100, 453, 120};
+    const Step steps[] = {
+        {cell, 0x2040C0, false},
+        {cell, 0x10A030, false},
+        {{210, 102, 400, 118}, 0xC08020, true},
+        {{40, 200, 300, 230}, 0x8000FF, false},
+        {{30, 190, 310, 240}, 0x00C0C0, false},
+        {{50, 205, 150, 225}, 0x4080FF, false},
+    };
+    for (const Step& s : steps) {
+        colour = s.Colour;
+        InvalidateRect(h, &s.Area, FALSE);
+        UpdateWindow(h);
+        if (s.SentAfter) BeforeMainThreadBlocks();
+    }
+    BeforeMainThreadBlocks();
+    EXPECT_EQ(DifferingPixels(h), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Blits, X11Pixels, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "SharedMemory" : "PutImage"; });
 
