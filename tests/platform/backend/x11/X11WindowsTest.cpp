@@ -220,7 +220,7 @@ TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
 }
 
 TEST_P(X11Pixels, PartsPaintedAgainBeforeTheLoopLooksShowTheLastPixels) {
-    if (!ToolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    REQUIRE_TOOL("xwd");
     Restart(GetParam());
     COLORREF colour = 0x808080;
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(40, 40, 500, 360), nullptr, FillsWith(colour));
