@@ -197,9 +197,11 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
     for (Integer j = 0; j < devices; ++j) {
         const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(j)];
         AnnotateColumnHints(j, slot);
-        // The series take room for the whole archive at once, not step by step.
+        // The series take room for the whole archive at once, not step by step, and for a
+        // quarter as many points again, as a series grows: the polls that follow the
+        // archive go on after it without every series moving its points at the first one.
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries})
-            if (series != nullptr) series->ReservePoints(static_cast<Integer>(records));
+            if (series != nullptr) series->ReservePoints(static_cast<Integer>(records + records / 4));
     }
     for (std::size_t r = 0; r < records; ++r) {
         wait.Step(static_cast<Int64>(r));
