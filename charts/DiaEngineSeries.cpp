@@ -287,6 +287,12 @@ TColor TChartSeries::GetValueColor(Integer ValueIndex) {
 void TChartSeries::OwnValueColors(Integer First, Integer Count, TColor* Colours) {
     const std::size_t listed = FColors != nullptr ? FColors->size() : 0;
     const TColor shared = SeriesColor();
+    if (!FColorEachPoint && First >= 0 && size_t(First) + size_t(std::max<Integer>(Count, 0)) <= listed) {
+        // Every point with a colour listed, none from the palette: a loop with no branch.
+        const TColor* own = FColors->data() + First;
+        for (Integer i = 0; i < Count; ++i) Colours[i] = own[i] != clDefault ? own[i] : shared;
+        return;
+    }
     for (Integer i = 0; i < Count; ++i) {
         const Integer index = First + i;
         const TColor own = size_t(index) < listed ? (*FColors)[size_t(index)] : clDefault;

@@ -1,5 +1,7 @@
 // Value lists: ordered insertion, growth, cached statistics, sorting through the series
 // and the obsolete "Multiplier" of old streams.
+#include <algorithm>
+
 #include "charts/DiaValueList.h"
 #include "charts/canvas/DiaTextProcs.h"
 #include "charts/canvas/Diaconst.h"
@@ -75,21 +77,28 @@ Integer TChartValueList::Count() const {
 
 void TChartValueList::SetCount(Integer Value) {
     ValueListAssert(Value >= 0, "ValueList Count must be greater than zero.");
-    if (Value > Capacity()) FValue.resize(size_t(Value));
+    if (Value > Capacity()) Reallocate(Value);
+    // Values a longer count takes in are zeros.
+    if (Value > FCount) std::fill(FValue.get() + FCount, FValue.get() + Value, 0.0);
     FCount = Value;
     FStatsOk = false;
 }
 
 void TChartValueList::Reserve(Integer Count) {
-    if (Count > Capacity()) FValue.resize(size_t(Count));
+    if (Count > Capacity()) Reallocate(Count);
 }
 
 void TChartValueList::Grow() {
     // By a quarter of what is held (at least the default step), and exactly that: a long
     // series does not keep twice the slots it uses.
-    const size_t step = std::max<size_t>(size_t(std::max<Integer>(DiaDefaultCapacity, 1)), FValue.size() / 4);
-    FValue.reserve(FValue.size() + step);
-    FValue.resize(FValue.size() + step);
+    Reallocate(FCapacity + std::max(std::max<Integer>(DiaDefaultCapacity, 1), FCapacity / 4));
+}
+
+void TChartValueList::Reallocate(Integer Count) {
+    std::unique_ptr<double[]> slots(new double[size_t(Count)]);
+    std::copy(FValue.get(), FValue.get() + FCount, slots.get());
+    FValue = std::move(slots);
+    FCapacity = Count;
 }
 
 void TChartValueList::SetValue(Integer Index, double Value) {
@@ -113,7 +122,7 @@ Integer TChartValueList::AddChartValue() {
         while (t >= 0 && v > FValue[size_t(t)]) --t;
     if (Capacity() < FCount + 1) Grow();
     const Integer result = t + 1;
-    std::copy_backward(FValue.begin() + result, FValue.begin() + FCount, FValue.begin() + FCount + 1);
+    std::copy_backward(FValue.get() + result, FValue.get() + FCount, FValue.get() + FCount + 1);
     FValue[size_t(result)] = v;
     ++FCount;
     FStatsOk = false;
@@ -122,7 +131,7 @@ Integer TChartValueList::AddChartValue() {
 
 void TChartValueList::InsertChartValue(Integer Index, double Value) {
     if (FCount >= Capacity()) Grow();
-    if (Index < FCount) std::copy_backward(FValue.begin() + Index, FValue.begin() + FCount, FValue.begin() + FCount + 1);
+    if (Index < FCount) std::copy_backward(FValue.get() + Index, FValue.get() + FCount, FValue.get() + FCount + 1);
     FValue[size_t(Index)] = Value;
     ++FCount;
     FStatsOk = false;
@@ -130,7 +139,7 @@ void TChartValueList::InsertChartValue(Integer Index, double Value) {
 
 void TChartValueList::Delete(Integer ValueIndex) {
     --FCount;
-    if (ValueIndex < FCount) std::copy(FValue.begin() + ValueIndex + 1, FValue.begin() + FCount + 1, FValue.begin() + ValueIndex);
+    if (ValueIndex < FCount) std::copy(FValue.get() + ValueIndex + 1, FValue.get() + FCount + 1, FValue.get() + ValueIndex);
     FStatsOk = false;
 }
 
@@ -138,14 +147,14 @@ void TChartValueList::Delete(Integer Start, Integer Quantity) {
     ValueListAssert(Start + Quantity - 1 < FCount, "Quantity of data to delete must be less than Count.");
     const Integer old = FCount;
     FCount -= Quantity;
-    if (Start < FCount) std::copy(FValue.begin() + Start + Quantity, FValue.begin() + old, FValue.begin() + Start);
+    if (Start < FCount) std::copy(FValue.get() + Start + Quantity, FValue.get() + old, FValue.get() + Start);
     FStatsOk = false;
 }
 
 void TChartValueList::ClearValues() {
     FCount = 0;
-    FValue.clear();
-    FValue.shrink_to_fit();
+    FValue.reset();
+    FCapacity = 0;
     FStatsOk = false;
 }
 
@@ -233,7 +242,7 @@ void TChartValueList::FillSequence() {
 }
 
 void TChartValueList::Scroll() {
-    if (FCount > 0) std::rotate(FValue.begin(), FValue.begin() + 1, FValue.begin() + FCount);
+    if (FCount > 0) std::rotate(FValue.get(), FValue.get() + 1, FValue.get() + FCount);
 }
 
 Integer TChartValueList::CompareValueIndex(Integer A, Integer B) const {

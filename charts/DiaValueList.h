@@ -1,7 +1,7 @@
 #pragma once
 // The numbers of a series: one growable list of doubles per dimension (X, Y, ...), kept
 // in an order when asked, with cached minimum, maximum and totals.
-#include <vector>
+#include <memory>
 
 #include "charts/DiaEngine.h"
 #include "platform/rtl/Lists.h"
@@ -44,10 +44,10 @@ public:
     // Room for Count values in all, so that adding up to them grows nothing.
     void Reserve(Integer Count);
     // The slots held, used or not.
-    Integer Capacity() const { return Integer(FValue.size()); }
+    Integer Capacity() const { return FCapacity; }
     double Value(Integer Index) const { return FValue[size_t(Index)]; }
     // The values in order, Count() of them.
-    const double* Values() const { return FValue.data(); }
+    const double* Values() const { return FValue.get(); }
     void SetValue(Integer Index, double Value);
     double First() const { return Value(0); }
     double Last() const { return Value(Count() - 1); }
@@ -100,6 +100,10 @@ protected:
 
 private:
     void Grow();
+    // Slots for Count values in all, the values moved into them; the slots beyond the
+    // values are left unwritten until values come, so room taken ahead costs no memory
+    // until it is used.
+    void Reallocate(Integer Count);
     void ReadMultiplier(TReader* Reader);
 
     Integer FCount = 0;
@@ -115,7 +119,8 @@ private:
     String FValueSource;
     bool FDefaultDateTime = false;
     bool FStatsOk = false;
-    std::vector<double> FValue;
+    Integer FCapacity = 0;
+    std::unique_ptr<double[]> FValue;  // FCapacity slots, the first FCount of them values
 };
 
 // A series' value lists: 0 is X, 1 is Y, further ones belong to the series type. The

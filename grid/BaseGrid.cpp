@@ -123,19 +123,17 @@ TCellProperties* TBaseGrid::KeepSharedRecord(std::unique_ptr<TCellProperties> Re
     return FSharedRecords.back().get();
 }
 
-void TBaseGrid::PutSharedRecord(int ACol, int ARow, TCellProperties* Record) {
-    FreeCellRecord(CellRecord(ACol, ARow));
-    SetGridObject(ACol, ARow, Record);
-}
-
 void TBaseGrid::SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                                  std::span<TCellProperties* const> Records) {
     if (FirstCol < 0 || ARow < 0 || Records.size() > MaxCellRun || !RowEmptyFrom(FirstCol, ARow) ||
         (FLastRowIsFooter && ARow == RowCount() - 1)) {
         for (std::size_t i = 0; i < Texts.size(); ++i)
             SetCellEx(FirstCol + static_cast<int>(i), ARow, String(Texts[i]));
-        for (std::size_t i = 0; i < Records.size(); ++i)
-            PutSharedRecord(FirstCol + static_cast<int>(i), ARow, Records[i]);
+        for (std::size_t i = 0; i < Records.size(); ++i) {
+            const int col = FirstCol + static_cast<int>(i);
+            FreeCellRecord(CellRecord(col, ARow));
+            PutSharedRecord(col, ARow, Records[i]);
+        }
         return;
     }
     // Cells holding nothing have no record to lead their text to a base cell or to free.

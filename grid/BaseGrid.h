@@ -176,8 +176,9 @@ protected:
     TCellProperties* CellRecord(int ACol, int ARow);
     // Keeps Record as one that cells may share (until the grid goes) and answers it.
     TCellProperties* KeepSharedRecord(std::unique_ptr<TCellProperties> Record);
-    // Puts a shared record in a plain cell or one that shares a record.
-    void PutSharedRecord(int ACol, int ARow, TCellProperties* Record);
+    // Puts a shared record in a plain cell or one that shares a record (one with a record
+    // of its own keeps that record: free it first).
+    void PutSharedRecord(int ACol, int ARow, TCellProperties* Record) { SetGridObject(ACol, ARow, Record); }
     // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and the shared Records,
     // as SetCellEx and PutSharedRecord column by column do; in one step where the row holds
     // nothing from FirstCol on and the run is at most MaxCellRun cells long.

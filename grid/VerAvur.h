@@ -1061,7 +1061,8 @@ protected:
 private:
     // ---- shared cell settings (VerAvurSharedCells.cpp) ----
     // The settings of a cell that has no record or shares one, as a key; false for a cell
-    // with a record of its own.
+    // with a record of its own. The key's comment may lie beside the column: it holds
+    // until the column takes another record.
     bool SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key);
     // Repaints a cell whose settings changed, with the display cells it shows in.
     void RepaintCellSettings(int ACol, int ARow);

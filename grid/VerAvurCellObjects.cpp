@@ -319,9 +319,9 @@ void TRedIzevozUvuv::AddColorComment(int ACol, int ARow, const String& Text, TCo
         Key.CommentColor = Color;
         if (TCellProperties* Shared = SharedRecordOf(Key, ACol)) {
             // As a new object does: an empty cell is repainted, and so is its display cell.
-            const bool Empty = GetGridCell(ACol, ARow).empty();
+            const bool Repaint = HasParent() && CellText(ACol, ARow).empty();
             PutSharedRecord(ACol, ARow, Shared);
-            if (Empty && HasParent()) RepaintCell(ACol, ARow);
+            if (Repaint) RepaintCell(ACol, ARow);
             if (RemapColInv(ACol) != ACol) RepaintCell(RemapColInv(ACol), ARow);
             return;
         }

@@ -7,14 +7,25 @@
 #include "grid/VerAvur.h"
 
 bool TRedIzevozUvuv::SharedSettingsOf(int ACol, int ARow, TSharedCellView& Key) {
-    const TCellProperties* p = CellSettings(ACol, ARow);
     Key = TSharedCellView{};
+    const TObject* o = GetGridObject(ACol, ARow);
+    if (o == nullptr) return true;
+    // A record the column took last is known by its address: its settings are read from
+    // beside the column, not from the record, which lies apart in memory.
+    if (ACol >= 0 && std::size_t(ACol) < FSharedByColumn.size())
+        for (const TSharedColumnRecent<TSharedCellEntry>& r : FSharedByColumn[std::size_t(ACol)])
+            if (r.Entry != nullptr && r.Record == o) {
+                Key = r.View();
+                return true;
+            }
+    const TCellProperties* p = CellSettings(ACol, ARow);
     if (p == nullptr) return true;
     if (!p->Shared()) return false;
     Key.Brush = p->BrushColor();
-    const TObject* o = p->GraphicObject();
-    const auto* g = o != nullptr && typeid(*o) == typeid(TCellGraphic) ? static_cast<const TCellGraphic*>(o)
-                                                                       : dynamic_cast<const TCellGraphic*>(o);
+    const TObject* graphic = p->GraphicObject();
+    const auto* g = graphic != nullptr && typeid(*graphic) == typeid(TCellGraphic)
+                        ? static_cast<const TCellGraphic*>(graphic)
+                        : dynamic_cast<const TCellGraphic*>(graphic);
     if (g != nullptr) {
         Key.HasComment = true;
         Key.CommentColor = g->CellAngle();

@@ -74,6 +74,11 @@ struct TSharedColumnRecent {
         CommentSize = static_cast<std::uint32_t>(V.Comment.size());
         if (!V.Comment.empty() && V.Comment.size() <= InlineComment) std::memcpy(Comment, V.Comment.data(), V.Comment.size());
     }
+    // The settings taken; the comment lies here while it is short, else in the entry's key.
+    TSharedCellView View() const {
+        if (CommentSize > InlineComment) return Entry->first.View();
+        return {Brush, HasComment, CommentColor, std::string_view(Comment, CommentSize)};
+    }
     bool Holds(const TSharedCellView& V) const {
         if (Entry == nullptr || Brush != V.Brush || HasComment != V.HasComment || CommentColor != V.CommentColor ||
             CommentSize != V.Comment.size())

@@ -226,6 +226,10 @@ public:
     // Adds poll-list entry Entry's sample taken at Time to its series and to the table's
     // current row; Text is the device's error text ("" when none).
     void ClientAddMeasurement(Integer Entry, const TClientSample& Sample, TDateTime Time, const String& Text);
+    // The two halves of ClientAddMeasurement: the sample's points onto the entry's series,
+    // and its cells into the table's current row.
+    void AddMeasurementPoints(Integer Entry, const TClientSample& Sample, TDateTime Time, const String& Text);
+    void AddMeasurementCells(Integer Entry, const TClientSample& Sample, TDateTime Time, const String& Text);
     // The last filled row in view and selected.
     void ScrollClientTableToLast();
     void ZUVPoll_RedIzevozUvuvGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,

@@ -66,6 +66,12 @@ bool OutOfBand(Cardinal Status, Cardinal RegulationBit, Byte RelayMode, Single V
 void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& Sample, TDateTime Time,
                                            const String& Text) {
     if (Entry < 0 || Entry >= PollListCount) return;
+    AddMeasurementPoints(Entry, Sample, Time, Text);
+    AddMeasurementCells(Entry, Sample, Time, Text);
+}
+
+void TZUVClient_Form::AddMeasurementPoints(Integer Entry, const TClientSample& Sample, TDateTime Time,
+                                           const String& Text) {
     const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(Entry)];
     const Cardinal status = Sample.Status;
     const TColor colour = static_cast<TColor>(slot.Colour);
@@ -83,6 +89,15 @@ void TZUVClient_Form::ClientAddMeasurement(Integer Entry, const TClientSample& S
     const bool rhDark = OutOfBand(status, RHRegulationBit, slot.RHRelayMode, Sample.Humidity, slot.RHUpper, slot.RHLower);
     const TColor rhColour = rhDark ? static_cast<TColor>(slot.Colour & DarkenedColourMask) : colour;
     slot.RHSeries->AddXY(Time, Sample.Humidity, label, rhColour);
+}
+
+void TZUVClient_Form::AddMeasurementCells(Integer Entry, const TClientSample& Sample, TDateTime Time,
+                                          const String& Text) {
+    const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(Entry)];
+    const Cardinal status = Sample.Status;
+    const TColor colour = static_cast<TColor>(slot.Colour);
+    const bool tDark = OutOfBand(status, TRegulationBit, slot.TRelayMode, Sample.Temperature, slot.TUpper, slot.TLower);
+    const bool rhDark = OutOfBand(status, RHRegulationBit, slot.RHRelayMode, Sample.Humidity, slot.RHUpper, slot.RHLower);
 
     const TZUVClientSettings& block = ZUVClientSettings;
     if (Entry == 0) RecordFilterState = block.TableFilterDevsLogic;
@@ -198,17 +213,37 @@ void TZUVClient_Form::ReplayClientArchive(const TClientArchive& Archive) {
     for (Integer j = 0; j < devices; ++j) {
         const TClientPollSlot& slot = *PollList[static_cast<std::size_t>(j)];
         AnnotateColumnHints(j, slot);
-        // The series take room for the whole archive at once, not step by step.
+        // The series take room for the whole archive at once, not step by step, and for a
+        // quarter as many points again, as a series grows: the polls that follow the
+        // archive go on after it without every series moving its points at the first one.
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries})
-            if (series != nullptr) series->ReservePoints(static_cast<Integer>(records));
+            if (series != nullptr) series->ReservePoints(static_cast<Integer>(records + records / 4));
     }
-    for (std::size_t r = 0; r < records; ++r) {
-        wait.Step(static_cast<Int64>(r));
-        const TClientArchiveRecord& record = Archive.Records[r];
-        const Integer samples = std::min(devices, static_cast<Integer>(record.Samples.size()));
-        for (Integer j = 0; j < samples; ++j) {
-            const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
-            ClientAddMeasurement(j, sample, record.Time, sample.Status & LinkErrorBit ? ClientLinkErrorText : "");
+    // A block of records at a time, each device's points onto its series one after
+    // another and then the block's rows into the table: a series' lists take a run of
+    // points while they are at hand, not one point between every other series' points.
+    constexpr std::size_t BlockRecords = 256;
+    const String linkError = ClientLinkErrorText, none;
+    auto textOf = [&](const TClientSample& Sample) -> const String& {
+        return Sample.Status & LinkErrorBit ? linkError : none;
+    };
+    for (std::size_t from = 0; from < records; from += BlockRecords) {
+        const std::size_t to = std::min(records, from + BlockRecords);
+        for (Integer j = 0; j < devices; ++j)
+            for (std::size_t r = from; r < to; ++r) {
+                const TClientArchiveRecord& record = Archive.Records[r];
+                if (static_cast<std::size_t>(j) >= record.Samples.size()) continue;
+                const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
+                AddMeasurementPoints(j, sample, record.Time, textOf(sample));
+            }
+        for (std::size_t r = from; r < to; ++r) {
+            wait.Step(static_cast<Int64>(r));
+            const TClientArchiveRecord& record = Archive.Records[r];
+            const Integer samples = std::min(devices, static_cast<Integer>(record.Samples.size()));
+            for (Integer j = 0; j < samples; ++j) {
+                const TClientSample& sample = record.Samples[static_cast<std::size_t>(j)];
+                AddMeasurementCells(j, sample, record.Time, textOf(sample));
+            }
         }
     }
 

@@ -235,6 +235,8 @@ public:
     // A screen point back to chart space at depth Z.
     virtual void Calculate2DPosition(Integer& X, Integer& Y, Integer Z) = 0;
     virtual TPoint Calculate3DPosition(Integer X, Integer Y, Integer Z) = 0;
+    // Calculate3DPosition of Count points at depth Z into Out.
+    virtual void Calculate3DPositions(const TPoint* Points, Integer Count, Integer Z, TPoint* Out);
     // Starts a drawing of UserRect on DestCanvas; answers the rectangle to draw in.
     virtual TRect InitWindow(TCanvas* DestCanvas, TView3DOptions* A3DOptions, TColor ABackColor, bool AIs3D,
                              const TRect& UserRect) = 0;
@@ -420,6 +422,7 @@ public:
     TPoint Calculate3DPosition(Integer X, Integer Y, Integer Z) override;
     // Calculate3DPosition of Count points at depth Z, with no call per point.
     void Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out);
+    void Calculate3DPositions(const TPoint* Points, Integer Count, Integer Z, TPoint* Out) override;
     // Whether Calculate3DPosition is linear in X, Y and Z before its rounding (no perspective).
     bool ProjectsLinearly() const { return IsOrthogonal || !Is3D || !HasPerspective; }
     TRect InitWindow(TCanvas* DestCanvas, TView3DOptions* A3DOptions, TColor ABackColor, bool AIs3D,
@@ -524,6 +527,10 @@ public:
     bool Is3D = false;
 
 private:
+    // Calculate3DPosition of the Count points At(0), At(1), ... at depth Z: the views
+    // without perspective in one loop with their rounding inlined.
+    template <class TPointAt>
+    void ProjectEach(TPointAt At, Integer Count, Integer Z, TPoint* Out);
     void FreeBitmap();
     // Where text at (X, Y) lies by the device's alignment, shadow included.
     TRect TextRectangle(Integer X, Integer Y, const String& Text);

@@ -81,9 +81,13 @@ void TCanvas3D::Polyline(const TPoint* Points, Integer High, Integer Z) {
 
 // ---- projected points and rectangles
 
+void TCanvas3D::Calculate3DPositions(const TPoint* Points, Integer Count, Integer Z, TPoint* Out) {
+    for (Integer i = 0; i < Count; ++i) Out[i] = Calculate3DPosition(Points[i], Z);
+}
+
 void TCanvas3D::Calc3DPoints(const TPoint* Points, Integer High, Integer Z, TPointArray& Result) {
     Result.resize(std::size_t(std::max(0, High + 1)));
-    for (Integer i = 0; i <= High; ++i) Result[i] = Calculate3DPosition(Points[i], Z);
+    Calculate3DPositions(Points, High + 1, Z, Result.data());
 }
 
 TRect TCanvas3D::CalcRect3D(const TRect& R, Integer Z) {

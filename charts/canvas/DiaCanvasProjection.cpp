@@ -1,14 +1,11 @@
 // Projection of chart space onto the screen: oblique (orthogonal) with the depth axis at
 // an angle, or rotated by elevation, rotation and tilt with optional perspective.
 #include <algorithm>
-#include "charts/canvas/DiaCanvasProcs.h"
 #include <cmath>
 
 #include "charts/canvas/DiaCanvas.h"
+#include "charts/canvas/DiaCanvasProcs.h"
 #include "platform/rtl/Convert.h"
-
-namespace {
-} // namespace
 
 void TDiaCanvas3D::CalcTrigValues() {
     if (IsOrthogonal) return;
@@ -107,32 +104,51 @@ TPoint TDiaCanvas3D::Calc3DTPoint3D(const TPoint3D& P) {
     return result;
 }
 
-void TDiaCanvas3D::Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out) {
-    if (!IsOrthogonal && Is3D && !HasPerspective) {
-        // Calc3DPos's rotated view without perspective, its rounding inlined: adding and
-        // taking away 1.5 * 2^52 rounds halves to the even integer as Round does, for every
-        // value well within the 32-bit range; the rest go the careful way.
-        constexpr double Shift = 6755399441055744.0, Quick = 1073741824.0;
+template <class TPointAt>
+void TDiaCanvas3D::ProjectEach(TPointAt At, Integer Count, Integer Z, TPoint* Out) {
+    // Calc3DPos's arithmetic, its rounding inlined: adding and taking away 1.5 * 2^52
+    // rounds halves to the even integer as Round does, for every value well within the
+    // 32-bit range; the rest go the careful way.
+    constexpr double Shift = 6755399441055744.0, Quick = 1073741824.0;
+    const auto place = [&](Integer I, TPoint P, double A, double B) {
+        if (std::fabs(A) < Quick && std::fabs(B) < Quick) {
+            Out[I] = {Integer((A + Shift) - Shift) + XCenterOffset, Integer((B + Shift) - Shift) + YCenterOffset};
+        } else {
+            Calc3DPos(P.X, P.Y, Z);
+            Out[I] = P;
+        }
+    };
+    if (IsOrthogonal) {
+        const double dx = Z * OrthoX, dy = Z * OrthoY, k = ZoomFactor;
+        for (Integer i = 0; i < Count; ++i) {
+            const TPoint p = At(i);
+            place(i, p, (p.X - XCenter + dx) * k, (p.Y - YCenter - dy) * k);
+        }
+        return;
+    }
+    if (Is3D && !HasPerspective) {
         const double z = Z - ZCenter, k = ZoomFactor;
         for (Integer i = 0; i < Count; ++i) {
-            const double x = Xs[i] - XCenter, y = Ys[i] - YCenter;
+            const TPoint p = At(i);
+            const double x = p.X - XCenter, y = p.Y - YCenter;
             const double t = z * c2 - x * s2, u = x * c2 + z * s2, v = y * c1 - s1 * t;
-            const double a = HasTilt ? (c3 * u - s3 * v) * k : u * k, b = HasTilt ? (c3 * v + s3 * u) * k : v * k;
-            if (std::fabs(a) < Quick && std::fabs(b) < Quick) {
-                Out[i] = {Integer((a + Shift) - Shift) + XCenterOffset, Integer((b + Shift) - Shift) + YCenterOffset};
-            } else {
-                Integer px = Xs[i], py = Ys[i];
-                Calc3DPos(px, py, Z);
-                Out[i] = {px, py};
-            }
+            place(i, p, HasTilt ? (c3 * u - s3 * v) * k : u * k, HasTilt ? (c3 * v + s3 * u) * k : v * k);
         }
         return;
     }
     for (Integer i = 0; i < Count; ++i) {
-        Integer x = Xs[i], y = Ys[i];
-        Calc3DPos(x, y, Z);
-        Out[i] = {x, y};
+        TPoint p = At(i);
+        Calc3DPos(p.X, p.Y, Z);
+        Out[i] = p;
     }
+}
+
+void TDiaCanvas3D::Calculate3DPositions(const Integer* Xs, const Integer* Ys, Integer Count, Integer Z, TPoint* Out) {
+    ProjectEach([&](Integer I) { return TPoint{Xs[I], Ys[I]}; }, Count, Z, Out);
+}
+
+void TDiaCanvas3D::Calculate3DPositions(const TPoint* Points, Integer Count, Integer Z, TPoint* Out) {
+    ProjectEach([&](Integer I) { return Points[I]; }, Count, Z, Out);
 }
 
 TPoint TDiaCanvas3D::Calculate3DPosition(Integer X, Integer Y, Integer Z) {

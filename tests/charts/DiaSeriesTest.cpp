@@ -2,6 +2,9 @@
 // stream, data sources and functions.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "charts/DiaFunction.h"
 #include "charts/DiaSeries.h"
 #include "charts/canvas/DiaPalette.h"
@@ -111,6 +114,31 @@ TEST(ChartSeries, ColoursAreMadeOnlyWhenNeeded) {
     EXPECT_EQ(a.SeriesColor(), clGreen);
     a.SetSeriesColor(clGreen);
     EXPECT_FALSE(a.IsColorStored()) << "the automatic colour is not stored";
+}
+
+// The colours of a run of points, as drawing takes them a block at a time, are each
+// point's own colour as GetValueColor gives it: its own where it has one, else the
+// series' colour, or the palette's with a colour per point.
+TEST(ChartSeries, ARunOfPointColoursIsEachPointsOwn) {
+    struct Case {
+        const char* Name;
+        bool EachPoint, OwnColours;
+    } cases[] = {{"own colours", false, true}, {"own colours, each point", true, true},
+                 {"no own colours", false, false}, {"no own colours, each point", true, false}};
+    for (const Case& c : cases) {
+        TChartSeries s(nullptr);
+        s.SetSeriesColor(clBlue);
+        for (Integer t = 0; t < 40; ++t) s.AddXY(t, t, "", c.OwnColours && t % 3 == 1 ? clRed : clDefault);
+        s.SetColorEachPoint(c.EachPoint);
+        ASSERT_EQ(s.HasColorList(), c.OwnColours) << c.Name;
+        for (auto [first, count] : {std::pair<Integer, Integer>{0, 40}, {5, 20}, {24, 16}, {39, 1}, {10, 0}}) {
+            std::vector<TColor> colours(std::size_t(count) + 1, clNone);
+            s.OwnValueColors(first, count, colours.data());
+            for (Integer i = 0; i < count; ++i)
+                EXPECT_EQ(colours[std::size_t(i)], s.GetValueColor(first + i)) << c.Name << ", point " << first + i;
+            EXPECT_EQ(colours[std::size_t(count)], clNone) << c.Name << ": nothing past the run";
+        }
+    }
 }
 
 TEST(ChartSeries, DeletingAndClearing) {

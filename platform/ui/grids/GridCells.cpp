@@ -97,6 +97,11 @@ std::size_t TGridCellStore::TCellRun<TCell>::RoomAtEnd(std::size_t N) {
 template <class TCell>
 template <class... TArgs>
 std::size_t TGridCellStore::TCellRun<TCell>::Insert(std::size_t I, TArgs&&... Args) {
+    // Mostly a row filled left to right: the cell goes last, into room the array has.
+    if (FGapSize == 0 && I == FCells.size() && FCells.size() < FCells.capacity()) {
+        FCells.emplace_back(std::forward<TArgs>(Args)...);
+        return 0;
+    }
     const std::size_t moved = RoomAtEnd(1);
     FCells.emplace(FCells.begin() + static_cast<std::ptrdiff_t>(I), std::forward<TArgs>(Args)...);
     return moved + (FCells.size() - 1 - I);
@@ -114,7 +119,7 @@ bool Holds(const TCells& Cells, std::size_t At, int ACol) {
 // last in a row as a hint: reads and writes go along a row cell by cell, so the cell
 // wanted is mostly the one found last, the next, or one past the row's last cell.
 template <class TCells>
-std::size_t FindColNear(const TCells& Cells, int ACol, std::size_t& Hint) {
+inline std::size_t FindColNear(const TCells& Cells, int ACol, std::size_t& Hint) {
     if (Holds(Cells, Hint, ACol)) return Hint;
     if (Holds(Cells, Hint + 1, ACol)) return ++Hint;
     if (Cells.empty() || Cells.back().Col < ACol) return Hint = Cells.size();  // past the row's last cell
@@ -195,8 +200,7 @@ void TGridCellStore::Clear() {
     FLoweredBy = 0;
 }
 
-const TGridCellStore::TRow* TGridCellStore::FindRow(int ARow) const {
-    if (FFoundRow != nullptr && FFoundRowIndex == ARow) return FFoundRow;
+const TGridCellStore::TRow* TGridCellStore::LookUpRow(int ARow) const {
     const std::size_t at = RowLowerBound(ARow);
     if (at == FRowNumbers.size() || RowNumber(at) != ARow) return nullptr;
     FFoundRow = FRowCells[at].get();
@@ -225,8 +229,7 @@ TObject* TGridCellStore::Object(int ACol, int ARow) const {
     return object;
 }
 
-TGridCellStore::TRow* TGridCellStore::RowToWrite(int ARow, bool Make) {
-    if (FFoundRow != nullptr && FFoundRowIndex == ARow) return const_cast<TRow*>(FFoundRow);
+TGridCellStore::TRow* TGridCellStore::LookUpRowToWrite(int ARow, bool Make) {
     const std::size_t at = RowLowerBound(ARow);
     TRow* row = nullptr;
     if (at < FRowNumbers.size() && RowNumber(at) == ARow) {
@@ -290,6 +293,7 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
     if (Holds(objects, at, ACol)) {
         if (Value != nullptr) {
             objects[at].Object = Value;
+            FFoundObject = {true, ACol, ARow, Value};
             return;
         }
         FShiftedCells += objects.Erase(at);
@@ -299,6 +303,8 @@ void TGridCellStore::SetObject(int ACol, int ARow, TObject* Value) {
     if (Value == nullptr) return;
     FShiftedCells += objects.Insert(at, TObjectCell{ACol, Value});
     NoteWrittenRow(ARow, *row);
+    // The cell's settings are mostly read again next (a record put in is changed further).
+    FFoundObject = {true, ACol, ARow, Value};
 }
 
 bool TGridCellStore::RowEndsBefore(int ACol, int ARow) const {

@@ -151,9 +151,17 @@ private:
     void SettleRowNumbers();
     void EraseRowAt(std::size_t I);
 
-    const TRow* FindRow(int ARow) const;
+    // Mostly the row found last: painting and filling go along a row.
+    const TRow* FindRow(int ARow) const {
+        return FFoundRow != nullptr && FFoundRowIndex == ARow ? FFoundRow : LookUpRow(ARow);
+    }
     // The row to write, made when Make and missing (null when missing and not Make).
-    TRow* RowToWrite(int ARow, bool Make);
+    TRow* RowToWrite(int ARow, bool Make) {
+        return FFoundRow != nullptr && FFoundRowIndex == ARow ? const_cast<TRow*>(FFoundRow) : LookUpRowToWrite(ARow, Make);
+    }
+    // The same, for a row other than the one found last; either is then the one found.
+    const TRow* LookUpRow(int ARow) const;
+    TRow* LookUpRowToWrite(int ARow, bool Make);
     // A row left with nothing goes.
     void DropIfEmpty(int ARow, const TRow& Row);
     // Forgets the row FindRow found last, and the object found last; every change that

@@ -429,6 +429,78 @@ TEST(ClientReplay, ClosingTheWindowDuringAReplayKeepsEveryRecordOfTheArchiveAndT
     EXPECT_NE(GetWindowLong(d.grid->Handle(), GWL_STYLE) & WS_VISIBLE, 0);
 }
 
+// A replay of an archive longer than the blocks it goes in fills the series and the table
+// as the records fill them one by one through the row routine: points, labels and
+// colours, cells, their colours and hints, and the rows the filter leaves out.
+TEST(ClientReplay, ALongArchiveFillsSeriesAndTableAsItsRecordsOneByOne) {
+    ClientDisplay d;
+    d.Apply({{2, Blue, 1, 55.5f, 45.0f, 30.0f, 20.0f, 0, 1}, {3, Red}, {4, Blue}}, 0, [](TZUVClientSettings& B) {
+        B.TableFilterOn = 1;
+        B.TableFilterParSel = 1;
+        B.TableFilterDevsLogic = 1;
+        B.TableFilterDownBound = 40;
+        B.TableFilterUpBound = 60;
+    });
+    std::vector<std::pair<TDateTime, std::vector<TClientSample>>> records;
+    for (Integer r = 0; r < 700; ++r) {
+        const Cardinal regulated = r % 3 == 0 ? RHRegulation | TRegulation | (r % 2 ? TRelay : 0u) : 0u;
+        records.push_back({ClientDay + r * ClientMinute,
+                           {{30.0f + (r % 40), 18.0f + (r % 17), regulated | (r % 5 == 0 ? Heating : 0u)},
+                            {50.0f - (r % 30), 22.0f, r % 97 == 5 ? 0x80u : (r % 7 == 0 ? SensorError : 0u)},
+                            {35.0f + (r % 4) * 10, 20.0f + (r % 3), 0}}});
+    }
+    struct Shown {
+        std::vector<std::vector<double>> X, Y;
+        std::vector<std::vector<Cardinal>> Colours;
+        std::vector<std::vector<String>> Labels;
+        std::vector<String> Cells;
+        Integer Rows = 0;
+    };
+    auto shown = [&] {
+        Shown s;
+        for (Integer e = 0; e < 3; ++e)
+            for (TLineSeries* series : {d.RH(e), d.T(e)}) {
+                s.X.emplace_back();
+                s.Y.emplace_back();
+                s.Colours.emplace_back();
+                s.Labels.emplace_back();
+                for (Integer i = 0; i < series->Count(); ++i) {
+                    s.X.back().push_back(series->XValues()->Value(i));
+                    s.Y.back().push_back(series->YValues()->Value(i));
+                    s.Colours.back().push_back(Cardinal(series->GetValueColor(i)));
+                    s.Labels.back().push_back(series->XLabel(i));
+                }
+            }
+        s.Rows = d.client->NextClientRow;
+        for (Integer row = 0; row <= s.Rows; ++row)
+            for (Integer col = 0; col < d.grid->ColCount(); ++col)
+                s.Cells.push_back(d.grid->Cells(col, row) + "|" + IntToStr(Integer(d.grid->Colors(col, row))) + "|" +
+                                  CellComment(d.grid, col, row));
+        return s;
+    };
+    d.Open(records);
+    const Shown replayed = shown();
+    ASSERT_EQ(replayed.X[0].size(), records.size());
+    ASSERT_GT(replayed.Rows, 30) << "the filter keeps some records";
+    ASSERT_LT(replayed.Rows, 600) << "and leaves many out";
+
+    d.client->ResetClientTable();
+    for (const auto& [time, samples] : records)
+        for (Integer j = 0; j < 3; ++j)
+            d.client->ClientAddMeasurement(j, samples[std::size_t(j)], time,
+                                           samples[std::size_t(j)].Status & 0x80 ? "Ошибка связи" : "");
+    const Shown oneByOne = shown();
+    EXPECT_EQ(replayed.Rows, oneByOne.Rows);
+    EXPECT_EQ(replayed.X, oneByOne.X);
+    EXPECT_EQ(replayed.Y, oneByOne.Y);
+    EXPECT_EQ(replayed.Colours, oneByOne.Colours);
+    EXPECT_EQ(replayed.Labels, oneByOne.Labels);
+    ASSERT_EQ(replayed.Cells.size(), oneByOne.Cells.size());
+    for (std::size_t i = 0; i < replayed.Cells.size(); ++i)
+        ASSERT_EQ(replayed.Cells[i], oneByOne.Cells[i]) << "cell " << i % std::size_t(d.grid->ColCount()) << ", row "
+                                                        << i / std::size_t(d.grid->ColCount());
+}
+
 // The table on screen draws once the replay is through: its drawing is held off only
 // while the cells are written, and the cells show the devices' colours.
 TEST(ClientReplay, TheTableOnScreenDrawsTheReplayedRowsWhenItEnds) {

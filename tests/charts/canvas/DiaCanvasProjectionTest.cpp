@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "charts/canvas/DiaCanvas.h"
 
@@ -163,6 +164,34 @@ TEST_F(CanvasProjection, RectanglesAndPointListsAtADepth) {
     canvas.FourPointsFromRect({10, 20, 30, 50}, 0, corners);
     EXPECT_EQ(corners, (TFourPoints{TPoint{10, 20}, TPoint{30, 20}, TPoint{30, 50}, TPoint{10, 50}}));
     EXPECT_EQ(canvas.RectFromRectZ({10, 20, 30, 50}, 10), (TRect{20, 10, 41, 41}));
+}
+
+TEST_F(CanvasProjection, APointListProjectsAsItsPointsDoOneByOne) {
+    // Halves to round (a zoom of 150 % on odd distances), and points far enough out that
+    // their rounding is done the careful way.
+    std::vector<TPoint> points;
+    for (Integer d : {-7, -3, -1, 0, 1, 3, 5, 9}) points.push_back({canvas.XCenter + d, canvas.YCenter - d});
+    points.push_back({800000000, -700000000});
+    points.push_back({-900000000, 850000000});
+    struct View {
+        bool Orthogonal;
+        Integer Tilt, Perspective, Zoom;
+    } views[] = {{true, 0, 0, 150}, {true, 0, 0, 50}, {false, 0, 0, 150}, {false, 10, 0, 150}, {false, 10, 30, 120}};
+    for (const View& v : views) {
+        options.SetOrthogonal(v.Orthogonal);
+        options.SetTilt(v.Tilt);
+        options.SetPerspective(v.Perspective);
+        options.SetZoom(v.Zoom);
+        Start();
+        for (Integer z : {0, 7}) {
+            TPointArray projected;
+            canvas.Calc3DPoints(points.data(), Integer(points.size()) - 1, z, projected);
+            ASSERT_EQ(projected.size(), points.size());
+            for (std::size_t i = 0; i < points.size(); ++i)
+                EXPECT_EQ(projected[i], At(points[i].X, points[i].Y, z))
+                    << v.Orthogonal << " " << v.Tilt << " " << v.Perspective << " " << v.Zoom << " z " << z << " #" << i;
+        }
+    }
 }
 
 TEST(CanvasPieAngles, RaysAreMeasuredCounterClockwiseOnTheScreen) {
