@@ -3,9 +3,11 @@
 // records, 17,280 points each, drawn as the client draws them (a 2-D chart, pens 3 pixels
 // wide, a label and a colour per point, marks hidden, and an after-draw handler that
 // reads each series' visible count and widest mark to thin the marks). Beside it, the
-// plain polyline of what is actually drawn: for each series the first, lowest, highest
-// and last point of every pixel column, drawn with the platform canvas into a bitmap of
-// the chart's size with a pen of the same width, and a legend of as many names as fit.
+// plain polyline of what is actually drawn, placed anew from the day's values at every
+// repaint as the chart places them: for each series the first, lowest, highest and last
+// point of every pixel column, each segment in its point's colour, drawn with the
+// platform canvas into a bitmap of the chart's size with a pen of the same width, and a
+// legend of as many names as fit.
 // A second pair does the same at pen width 1. The client starts with small-dot pens (until a settings file says otherwise): the
 // chart drawn with them is held beside the same chart drawn with solid pens, aimed at
 // no more than one and a half times it.
@@ -95,34 +97,61 @@ void BM_ClientChartRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientChartRepaint)->Args({1, 0})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond);
 
-// The points a dense series actually needs: per pixel column its first, lowest, highest
-// and last point, in the order they come.
-std::vector<TPoint> ColumnReduced(int Series, int Left, int Width, int Top, int Height) {
-    std::vector<TPoint> out;
+// A day's points of one series as the series holds them: times, values and each point's
+// colour.
+struct PlainSeries {
+    std::vector<double> Xs, Ys;
+    std::vector<TColor> Colours;
+};
+
+PlainSeries PlainDay(int Series) {
+    PlainSeries out;
+    const TColor colour = DeviceColour(Series), dark = TColor(DeviceColour(Series) & 0xC0C0C0);
+    for (int i = 0; i < kClientPoints; ++i) {
+        const double v = ClientValueAt(Series, i);
+        out.Xs.push_back(kFirstDay + i * kRecordStep);
+        out.Ys.push_back(v);
+        out.Colours.push_back(v > 33 ? dark : colour);
+    }
+    return out;
+}
+
+// The points a dense series actually needs, placed anew from its values: per pixel column
+// its first, lowest, highest and last point, in the order they come, each with its colour.
+void ColumnReduced(const PlainSeries& Day, int Left, int Width, int Top, int Height, std::vector<TPoint>& Points,
+                   std::vector<TColor>& Colours) {
+    Points.clear();
+    Colours.clear();
+    const double x0 = Day.Xs.front(), xScale = (Width - 1) / (Day.Xs.back() - x0);
     auto yOf = [&](double v) { return Top + int(std::lround((150 - v) * (Height - 1) / 200.0)); };
     int column = -1;
-    TPoint first{}, low{}, high{}, last{};
+    size_t first = 0, low = 0, high = 0, last = 0;
+    TPoint pFirst{}, pLow{}, pHigh{}, pLast{};
+    auto put = [&](size_t I, TPoint P) {
+        Points.push_back(P);
+        Colours.push_back(Day.Colours[I]);
+    };
     auto flush = [&] {
         if (column < 0) return;
-        out.push_back(first);
-        if (low.Y != first.Y) out.push_back(low);
-        if (high.Y != low.Y) out.push_back(high);
-        if (last.Y != high.Y) out.push_back(last);
+        put(first, pFirst);
+        if (pLow.Y != pFirst.Y) put(low, pLow);
+        if (pHigh.Y != pLow.Y) put(high, pHigh);
+        if (pLast.Y != pHigh.Y) put(last, pLast);
     };
-    for (int i = 0; i < kClientPoints; ++i) {
-        const TPoint p{Left + int(std::lround(double(i) * (Width - 1) / (kClientPoints - 1))), yOf(ClientValueAt(Series, i))};
+    for (size_t i = 0; i < Day.Xs.size(); ++i) {
+        const TPoint p{Left + int(std::lround((Day.Xs[i] - x0) * xScale)), yOf(Day.Ys[i])};
         if (p.X != column) {
             flush();
             column = p.X;
-            first = low = high = last = p;
+            first = low = high = last = i;
+            pFirst = pLow = pHigh = pLast = p;
             continue;
         }
-        if (p.Y < high.Y) high = p;
-        if (p.Y > low.Y) low = p;
-        last = p;
+        if (p.Y < pHigh.Y) high = i, pHigh = p;
+        if (p.Y > pLow.Y) low = i, pLow = p;
+        last = i, pLast = p;
     }
     flush();
-    return out;
 }
 
 void BM_PlainPolylineOfDrawn(benchmark::State& state) {
@@ -131,20 +160,25 @@ void BM_PlainPolylineOfDrawn(benchmark::State& state) {
     TCanvas* canvas = target.Canvas();
     canvas->Pen()->SetWidth(int(state.range(0)));
     canvas->Brush()->SetColor(clWhite);
-    // About the plot area the chart leaves inside its axes and margins.
-    std::vector<std::vector<TPoint>> lines;
-    for (int s = 0; s < kClientSeries; ++s) lines.push_back(ColumnReduced(s, 60, kClientWidth - 90, 20, kClientHeight - 60));
+    std::vector<PlainSeries> days;
+    for (int s = 0; s < kClientSeries; ++s) days.push_back(PlainDay(s));
     std::vector<String> titles;
     for (int s = 0; s < kClientSeries; ++s) titles.push_back("Прибор " + IntToStr(s + 1));
     const int lineHeight = canvas->TextHeight("Wg");
+    std::vector<TPoint> points;
+    std::vector<TColor> colours;
     for (auto _ : state) {
         canvas->Brush()->SetColor(clWhite);
         canvas->FillRect(TRect{0, 0, kClientWidth, kClientHeight});
+        // About the plot area the chart leaves inside its axes and margins.
         for (int s = 0; s < kClientSeries; ++s) {
-            const std::vector<TPoint>& p = lines[size_t(s)];
-            canvas->Pen()->SetColor(DeviceColour(s));
-            canvas->MoveTo(p[0].X, p[0].Y);
-            for (size_t i = 1; i < p.size(); ++i) canvas->LineTo(p[i].X, p[i].Y);
+            ColumnReduced(days[size_t(s)], 60, kClientWidth - 90, 20, kClientHeight - 60, points, colours);
+            canvas->MoveTo(points[0].X, points[0].Y);
+            TColor pen = clNone;
+            for (size_t i = 1; i < points.size(); ++i) {
+                if (colours[i] != pen) canvas->Pen()->SetColor(pen = colours[i]);
+                canvas->LineTo(points[i].X, points[i].Y);
+            }
         }
         // The legend: as many entries as fit down the right side, each a stroke of the
         // series' colour and its name.
@@ -182,9 +216,9 @@ void BM_ClientChartZoomScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientChartZoomScroll)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_FLOOR("BM_ClientChartRepaint/1/0", "BM_PlainPolylineOfDrawn/1", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartRepaint/1/0", "BM_PlainPolylineOfDrawn/1", 1.2);
 BENCHMARK_FLOOR("BM_ClientChartZoomScroll/1", "BM_ClientChartRepaint/1/0", 1.0);
-BENCHMARK_FLOOR("BM_ClientChartRepaint/3/0", "BM_PlainPolylineOfDrawn/3", 1.5);
+BENCHMARK_FLOOR("BM_ClientChartRepaint/3/0", "BM_PlainPolylineOfDrawn/3", 1.2);
 BENCHMARK_FLOOR("BM_ClientChartRepaint/3/1", "BM_ClientChartRepaint/3/0", 1.5);
 
 // The bytes the process holds in allocations: those in the heap's arenas and those the
