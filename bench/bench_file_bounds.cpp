@@ -2,8 +2,10 @@
 // 8 KB claiming the largest picture its bytes may stand for, read and shown as a
 // picture, or read as an image list whose record it does not fit, beside the plainest
 // code making that many pixels; and a settings file of 100 MB on one line, refused by its
-// size, beside asking the file's size. Each aims at under half a second for the whole
-// load (before these bounds: 0.2 s, 1-5.7 s and 6.1 s).
+// size, beside asking the file's size. The pictures aim at under half a second for the
+// whole load (before these bounds: 0.2 s and 1-5.7 s); the settings file, refused
+// before a byte of it is read, at no more than twenty times asking its size (reading
+// it whole took 6.1 s).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -120,6 +122,6 @@ BENCHMARK(BM_PlainFileSize);
 
 BENCHMARK_FLOOR_WITHIN("BM_PictureFileShown", "BM_PlainPicturePixels", 0.5);
 BENCHMARK_FLOOR_WITHIN("BM_ImageListStripRefused", "BM_PlainPicturePixels", 0.5);
-BENCHMARK_FLOOR_WITHIN("BM_SettingsOf100MB", "BM_PlainFileSize", 0.5);
+BENCHMARK_FLOOR("BM_SettingsOf100MB", "BM_PlainFileSize", 20.0);
 
 }  // namespace
