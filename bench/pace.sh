@@ -2,8 +2,8 @@
 # The configurator's pace against the simulated instruments, under a private Xvfb, each
 # figure beside its floor in the form of `make bench`'s ratio table:
 # - idle: the program's CPU while connected over Modbus TCP, not polling, with the
-#   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer, measured
-#   right after it; goal <= 1.2 x it;
+#   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer, five
+#   stretches of each taken in turn; goal <= 1.2 x it;
 # - polling the 5 ticked rows over Modbus TCP at the 10 ms interval: the reads a second,
 #   beside what the dispatch allows (a tick that finds the queue empty only refills it:
 #   5/6 x 100/s; goal >= 95 % of it), the same reads a second beside what the dispatch
@@ -181,12 +181,20 @@ export COM_PORTS="COM1=$work/tty"
 start_program tcp ConnMode=1 DevIP=127.000.000.001 "DevPort=$port" MBTCPIP_RTU=1 NetAddr=247 \
     SenderTimerInterval_TCPIP_MODE=10 Retries=3
 
-c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
-sleep "$seconds"
-c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
-idle=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.2f", c / 1e4 / t}')
-echo "pace: idle: $((c1 - c0)) ns of CPU in $((t1 - t0)) ms"
-idle_floor=$("${pin[@]}" "$work/idle_floor" 10 "$seconds" | awk '{print $1}')
+# The program's idle stretches alternate with the floor's, five of each, so that both
+# meet the machine in the same states; the floor is the mean of its stretches.
+idle_cpu=0 idle_ms=0 idle_floors=()
+slice=$(awk -v s="$seconds" 'BEGIN {printf "%.3f", s / 5}')
+for _ in 1 2 3 4 5; do
+    c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
+    sleep "$slice"
+    c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
+    idle_cpu=$((idle_cpu + c1 - c0)) idle_ms=$((idle_ms + t1 - t0))
+    idle_floors+=("$("${pin[@]}" "$work/idle_floor" 10 "$slice" | awk '{print $1}')")
+done
+idle=$(awk -v c="$idle_cpu" -v t="$idle_ms" 'BEGIN {printf "%.2f", c / 1e4 / t}')
+echo "pace: idle: $idle_cpu ns of CPU in $idle_ms ms; the floor's stretches: ${idle_floors[*]} %"
+idle_floor=$(printf '%s\n' "${idle_floors[@]}" | awk '{s += $1} END {printf "%.3f", s / NR}')
 row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "<= 1.2" \
     "$(awk -v a="$idle" -v b="$idle_floor" 'BEGIN {print (b <= 0 || a > 1.2 * b) ? 1 : 0}')"
 
