@@ -94,11 +94,21 @@ int MapState(Display* d, Window w) {
 
 }  // namespace
 
-class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {};
+// The pixel tests read the server's pixels back (xwd), with the backend blitting through
+// a shared segment or without one as the parameter says.
+class X11Pixels : public X11Test, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        REQUIRE_TOOL("xwd");
+        Restart(GetParam());
+    }
+    // A visible window that fills what it paints with colour, as it is at the paint.
+    HWND FilledWindow(const TRect& At) { return Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, At, nullptr, FillsWith(colour)); }
+    COLORREF colour = 0x808080;
+};
 
 TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
-    REQUIRE_TOOL("xwd");
-    Restart(GetParam());
     if (!GetParam()) {
         EXPECT_FALSE(Backend->UsesSharedMemory());
     }
@@ -125,8 +135,6 @@ TEST_P(X11Pixels, TheWindowShowsItsSurfaceAndRepaintsWhatWasCovered) {
 // window's place after the window's exposure and tell of no other: once it says where it
 // put the window (its ConfigureNotify after the map), every pixel is shown again.
 TEST_P(X11Pixels, AWindowMappedAgainIsShownWholeOnceTheWindowManagerHasPlacedIt) {
-    REQUIRE_TOOL("xwd");
-    Restart(GetParam());
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(120, 90, 330, 250), nullptr, PaintPicture);
     Pump();
     const Window x = Backend->NativeWindow(h);
@@ -156,10 +164,7 @@ TEST_P(X11Pixels, AWindowMappedAgainIsShownWholeOnceTheWindowManagerHasPlacedIt)
 }
 
 TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
-    REQUIRE_TOOL("xwd");
-    Restart(GetParam());
-    COLORREF colour = 0x808080;
-    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 80, 420, 330), nullptr, FillsWith(colour));
+    HWND h = FilledWindow(Bounds(100, 80, 420, 330));
     Pump();
     // Bands painted and shown one right after the other, large ones (through the shared
     // segment where there is one) and thin ones: none shows another's pixels.
@@ -180,10 +185,7 @@ TEST_P(X11Pixels, BlitsOneAfterAnotherEachShowTheirOwnPixels) {
 }
 
 TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPixels) {
-    REQUIRE_TOOL("xwd");
-    Restart(GetParam());
-    COLORREF colour = 0x808080;
-    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(20, 20, 1000, 900), nullptr, FillsWith(colour));
+    HWND h = FilledWindow(Bounds(20, 20, 1000, 900));
     Pump();
     // Bands of a different colour each, shown one right after the other in places of
     // their own, many times the pixels the shared segment holds between them.
@@ -202,10 +204,7 @@ TEST_P(X11Pixels, BlitsGoingRoundTheSharedSegmentSeveralTimesEachShowTheirOwnPix
 }
 
 TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
-    REQUIRE_TOOL("xwd");
-    Restart(GetParam());
-    COLORREF colour = 0x808080;
-    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(60, 60, 460, 360), nullptr, FillsWith(colour));
+    HWND h = FilledWindow(Bounds(60, 60, 460, 360));
     Pump();
     // Two rectangles apart, a large one and a small one, painted in one paint, and then
     // the program waits without the loop looking at the display again (as a status
@@ -220,10 +219,7 @@ TEST_P(X11Pixels, APaintOfRectanglesApartReachesTheServerWithoutTheLoop) {
 }
 
 TEST_P(X11Pixels, PartsPaintedAgainBeforeTheLoopLooksShowTheLastPixels) {
-    REQUIRE_TOOL("xwd");
-    Restart(GetParam());
-    COLORREF colour = 0x808080;
-    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(40, 40, 500, 360), nullptr, FillsWith(colour));
+    HWND h = FilledWindow(Bounds(40, 40, 500, 360));
     Pump();
     // Paints of a part, one after the other with nothing sent between (a cell's status,
     // then its reply), or sent between where marked: the same part again, a part within
