@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     if (std::getenv("PRINTERS") == nullptr) setenv("PRINTERS", "", 1);
     // No test sees the machine's serial ports: one that uses a port enters it in its own table.
     if (std::getenv("COM_PORTS") == nullptr) setenv("COM_PORTS", "", 1);
+    // No test reaches past the loopback, run by make or by hand: the network layer refuses
+    // every address outside 127.0.0.0/8, and the programs the tests start inherit it.
+    setenv("NET_LOOPBACK_ONLY", "1", 1);
     // No test makes a sound, whatever sound cards the machine has.
     if (std::getenv("WAVE_OUT_DEVICES") == nullptr) setenv("WAVE_OUT_DEVICES", "0", 1);
     // Nor opens a browser or another program: the desktop's opener first on the PATH does
