@@ -7,6 +7,7 @@
 #include "platform/net/Winsock.h"
 #include "platform/rtl/MainThread.h"
 #include "tests/platform/net/LoopbackPeer.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 struct WinsockFixture : ::testing::Test {
@@ -138,12 +139,7 @@ TEST_F(WinsockFixture, AsyncSelectPostsConnectReadOnceUntilReceivedAndClose) {
     int rc = Winsock::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to);
     EXPECT_TRUE(rc == 0 || Winsock::WSAGetLastError() == WSAEWOULDBLOCK);
 
-    auto pumpFor = [&](std::size_t count) {
-        for (int i = 0; i < 100 && posted.size() < count; ++i) {
-            WaitForMainThreadWork(100);
-            RunMainThreadQueue();
-        }
-    };
+    auto pumpFor = [&](std::size_t count) { PumpUntil([&] { return posted.size() >= count; }, RunQueuedCalls); };
     pumpFor(2);
     ASSERT_GE(posted.size(), 2u);
     EXPECT_EQ(posted[0], FD_CONNECT);
