@@ -1,7 +1,11 @@
 #include "bench/ClientDayArchive.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <unordered_set>
 
 TZUVClientSettings ClientScaleBlock(Integer Devices) {
     TZUVClientSettings b;
@@ -30,26 +34,86 @@ TZUVClientSettings ClientScaleBlock(Integer Devices) {
     return b;
 }
 
-std::unique_ptr<TClientArchive> ClientScaleArchive(Integer Records, Integer Devices) {
-    auto a = NewClientArchive(Records, Devices);
-    constexpr TDateTime Start = 46000.0;  // 9 December 2025
+namespace {
+
+constexpr TDateTime DayStart = 46000.0;  // 9 December 2025
+constexpr double Pi = 3.14159265358979;
+
+// The sensor's noise: a repeatable value in [-0.5, 0.5) for each series and record.
+double Noise(Integer Record, Integer Series) {
+    std::uint64_t x = std::uint64_t(Record) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(Series + 1) * 0xC2B2AE3D27D4EB4Full;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return double(x >> 11) / double(1ull << 53) - 0.5;
+}
+
+// The value itself when no earlier reading of the series holds it, else the nearest
+// float above it that none holds.
+Single FirstUnseen(Single Value, std::unordered_set<std::uint32_t>& Seen) {
+    for (;;) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &Value, sizeof bits);
+        if (Seen.insert(bits).second) return Value;
+        Value = std::nextafter(Value, std::numeric_limits<Single>::infinity());
+    }
+}
+
+Cardinal DayStatus(Integer r, Integer d) {
+    Cardinal status = 0;
+    if (d % 3 != 0) status |= 1u << 3;                      // humidity regulation
+    if (d % 4 != 0) status |= 1u << 5;                      // temperature regulation
+    if ((r / 60 + d) % 2 == 0) status |= 1u << 4 | 1u << 6;  // the relays switch every 5 minutes
+    if ((r / 720 + d) % 5 == 0) status |= 1u << 0;           // heating, hour by hour
+    if ((r + d * 13) % 997 == 0) status |= 1u << 2;          // a sensor error now and then
+    if ((r + d * 7) % 1499 == 0) status = 1u << 7;           // a device that did not answer
+    return status;
+}
+
+void FillRoundedDay(TClientArchive& a, Integer Records, Integer Devices) {
     for (Integer r = 0; r < Records; ++r) {
-        TClientArchiveRecord& record = a->Records[static_cast<std::size_t>(r)];
-        record.Time = Start + r * 5.0 / 86400.0;
-        const double phase = r * 2 * 3.14159265358979 / ClientDayRecords;
+        const double phase = r * 2 * Pi / ClientDayRecords;
         for (Integer d = 0; d < Devices; ++d) {
-            TClientSample& s = record.Samples[static_cast<std::size_t>(d)];
+            TClientSample& s = a.Records[std::size_t(r)].Samples[std::size_t(d)];
             s.Humidity = static_cast<Single>(std::round((45.0 + 20.0 * std::sin(phase + d * 0.1) + (r * 7 + d) % 10 * 0.1) * 10) / 10);
             s.Temperature = static_cast<Single>(std::round((20.0 + 6.0 * std::cos(phase + d * 0.05) + (r * 3 + d) % 10 * 0.1) * 10) / 10);
-            Cardinal status = 0;
-            if (d % 3 != 0) status |= 1u << 3;                      // humidity regulation
-            if (d % 4 != 0) status |= 1u << 5;                      // temperature regulation
-            if ((r / 60 + d) % 2 == 0) status |= 1u << 4 | 1u << 6;  // the relays switch every 5 minutes
-            if ((r / 720 + d) % 5 == 0) status |= 1u << 0;           // heating, hour by hour
-            if ((r + d * 13) % 997 == 0) status |= 1u << 2;          // a sensor error now and then
-            if ((r + d * 7) % 1499 == 0) status = 1u << 7;           // a device that did not answer
-            s.Status = status;
         }
+    }
+}
+
+// A series at a time, so that one set of the readings seen serves each.
+void FillDifferingDay(TClientArchive& a, Integer Records, Integer Devices) {
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(std::size_t(Records) * 2);
+    for (Integer d = 0; d < Devices; ++d) {
+        // Every 16th device's humidity climbs past 100 % at its peak, and another's
+        // temperature falls under -50 °C at its trough: past the charts' fixed scales.
+        const double wet = d % 16 == 5 ? 40.0 : 0.0, cold = d % 16 == 11 ? -72.0 : 0.0;
+        seen.clear();
+        for (Integer r = 0; r < Records; ++r) {
+            const double phase = r * 2 * Pi / ClientDayRecords;
+            const double rh = 45.0 + wet + 20.0 * std::sin(phase + d * 0.1) + 0.8 * Noise(r, 2 * d);
+            a.Records[std::size_t(r)].Samples[std::size_t(d)].Humidity = FirstUnseen(static_cast<Single>(rh), seen);
+        }
+        seen.clear();
+        for (Integer r = 0; r < Records; ++r) {
+            const double phase = r * 2 * Pi / ClientDayRecords;
+            const double t = 20.0 + cold + 6.0 * std::cos(phase + d * 0.05) + 0.4 * Noise(r, 2 * d + 1);
+            a.Records[std::size_t(r)].Samples[std::size_t(d)].Temperature = FirstUnseen(static_cast<Single>(t), seen);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TClientArchive> ClientScaleArchive(Integer Records, Integer Devices, TClientDayValues Values) {
+    auto a = NewClientArchive(Records, Devices);
+    if (Values == TClientDayValues::AllDiffer) FillDifferingDay(*a, Records, Devices);
+    else FillRoundedDay(*a, Records, Devices);
+    for (Integer r = 0; r < Records; ++r) {
+        TClientArchiveRecord& record = a->Records[std::size_t(r)];
+        record.Time = DayStart + r * 5.0 / 86400.0;
+        for (Integer d = 0; d < Devices; ++d) record.Samples[std::size_t(d)].Status = DayStatus(r, d);
     }
     return a;
 }

@@ -1,8 +1,10 @@
 // Writes a client archive at the client's designed scale with the client's own archive
-// writer: make_client_archive FILE [RECORDS [DEVICES]] (a day of 246 devices by default;
-// 720 records make an hour).
+// writer: make_client_archive FILE [RECORDS [DEVICES [rounded]]] (a day of 246 devices by
+// default, every value of a series different; 720 records make an hour; "rounded" makes the
+// kinder day of values rounded to 0.1).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/client/ClientArchiveFiles.h"
@@ -11,8 +13,8 @@
 #include "platform/rtl/Streams.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: %s FILE [RECORDS [DEVICES]]\n", argv[0]);
+    if (argc < 2 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "rounded") != 0)) {
+        std::fprintf(stderr, "usage: %s FILE [RECORDS [DEVICES [rounded]]]\n", argv[0]);
         return 2;
     }
     const long records = argc > 2 ? std::strtol(argv[2], nullptr, 10) : ClientDayRecords;
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const TZUVClientSettings block = ClientScaleBlock(static_cast<Integer>(devices));
-    auto archive = ClientScaleArchive(static_cast<Integer>(records), static_cast<Integer>(devices));
+    const TClientDayValues values = argc == 5 ? TClientDayValues::RoundedToTenths : TClientDayValues::AllDiffer;
+    auto archive = ClientScaleArchive(static_cast<Integer>(records), static_cast<Integer>(devices), values);
     try {
         TFileStream out(argv[1], fmCreate);
         if (!WriteClientArchive(*archive, block, out)) {
