@@ -110,22 +110,33 @@ void TEditLink::HideEditor() {
 
 void TEditLink::EditExit(TObject* Sender) {
     (void)Sender;
+    // An edit that has ended is not ended again: its editor may be gone. Hiding the
+    // popup deactivates it, which comes back here through FormExit.
+    if (!FOpen) return;
     HideEditor();
-    if (FEditStyle == esPopup && FPopupForm != nullptr) {
-        DestroyEditor();
-        FPopupForm->Hide();
-    }
+    FinishEdit();
 }
 
 void TEditLink::FormExit(TObject* Sender) {
     if (FGrid == nullptr) return;
-    if (TInplaceEdit* Plain = FGrid->PlainEditor()) Plain->SetText(GetEditorValue());
-    if (FForcedExit) {
-        SetCellValue(GetEditorValue());
-        return;
+    if (FOpen) {
+        if (TInplaceEdit* Plain = FGrid->PlainEditor()) Plain->SetText(GetEditorValue());
+        if (FForcedExit) {
+            SetCellValue(GetEditorValue());
+            return;
+        }
+        EditExit(Sender);
     }
-    EditExit(Sender);
-    FGrid->SetPopupExitMark(true);
+    if (!FForcedExit) FGrid->SetPopupExitMark(true);
+}
+
+void TEditLink::FinishEdit() {
+    if (!FOpen) return;
+    FOpen = false;
+    if (FEditStyle == esPopup && FPopupForm != nullptr) {
+        DestroyEditor();
+        FPopupForm->Hide();
+    }
 }
 
 void TEditLink::RestoreWinProc() {
@@ -172,6 +183,7 @@ TWinControl* TRedIzevozUvuv::ShowEditLink(int ACol, int ARow, const TRect& R, co
     GetVisualProperties(ACol, Row(), State, false, false, true, &Brush, To, &Font, HA, VA, WW);
     FEditActive = true;
     Link->FGrid = this;
+    Link->FOpen = true;
     Link->FEditCol = RemapCol(ACol);
     Link->FEditRow = ARow;
     if (Link->FEditStyle == esPopup) {
@@ -199,9 +211,12 @@ TWinControl* TRedIzevozUvuv::ShowEditLink(int ACol, int ARow, const TRect& R, co
 }
 
 void TRedIzevozUvuv::HideEditLink(int Real, int ARow) {
-    if (FEditLink == nullptr) return;
-    UpdateEditingCell(Real, ARow, FEditLink->GetEditorValue());
-    if (FEditLink->FEditStyle != esPopup) FEditLink->SetVisible(false);
-    FEditLink->RestoreWinProc();
+    TEditLink* Link = FEditLink;
+    if (Link == nullptr) return;
     FEditActive = false;
+    if (!Link->FOpen) return;  // ended by the link's own exit
+    UpdateEditingCell(Real, ARow, Link->GetEditorValue());
+    if (Link->FEditStyle != esPopup) Link->SetVisible(false);
+    Link->RestoreWinProc();
+    Link->FinishEdit();
 }

@@ -73,10 +73,15 @@ private:
     // Takes the grid's focus with the forced-exit flag set, so the popup form's
     // deactivation only stores the value.
     void FocusGridForced();
+    // Ends the open edit once its value is written: a popup's editor is destroyed and
+    // the popup hidden. Whatever ends the edit later (the control's exit, the popup's
+    // deactivation as it hides, the grid) finds it ended.
+    void FinishEdit();
     TRedIzevozUvuv* FGrid = nullptr;
     int FEditCol = -1, FEditRow = -1;
     TForm* FPopupForm = nullptr;
     bool FForcedExit = false;
+    bool FOpen = false;  // from the grid's showing the link to the end of the edit
     TWinControl* FSubclassed = nullptr;
     TWndMethod FSavedProc;
     TEditStyle FEditStyle = esInplace;

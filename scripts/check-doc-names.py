@@ -3,9 +3,17 @@
 something in the tree: a path (`app/MainTCP.cpp`, `grid/`) must exist, a file named
 alone (`Main.cpp`) must be some file's name, and each identifier of a name
 (`TMain_Form::ApplyReply`, `Pars_RedIzevozUvuv->Repaint()`) must occur as a word in the
-sources. Spans with spaces or wildcards (`make test`, `VerObj*`) are left alone. Prints
-each stale name with its line and exits 1 when there is one. Arguments: the documents
-(ARCHITECTURE.md by default), and --root to check another tree (the tests use it).
+sources. Spans with spaces or wildcards (`make test`, `VerObj*`) are left alone.
+
+Where the document gives a name with its file, the file must define it (a type, a
+function, a member or a variable declared there, not merely used): the file in
+parentheses after the name or after a list of names (`A`, `B` and `C` (`app/X.cpp`),
+also "(declared in `app/X.h`"), or after the name and a comma or "in"
+(`A`, `app/X.cpp`; `A` in `X.cpp`).
+
+Prints each stale name with its line and exits 1 when there is one. Arguments: the
+documents (ARCHITECTURE.md by default), and --root to check another tree (the tests use
+it).
 """
 import argparse
 import os
@@ -18,6 +26,24 @@ SOURCE_ENDINGS = (".h", ".cpp", ".py", ".sh", ".txt", ".cmake")
 SPAN = re.compile(r"`([^`\n]+)`")
 WORD = re.compile(r"\w+")
 FILE_NAME = re.compile(r"^[\w.-]+\.\w+$")
+# What joins the names of one list, and what lies between a name (or a list's last
+# name) and its file.
+LIST_JOIN = re.compile(r"\s*(?:,|\band\b|\bor\b)\s*$")
+TO_FILE = re.compile(r"^(?:\s+\((?:declared in\s+)?|,\s+|\s+in\s+)$")
+IDENTIFIER = re.compile(r"^(?:\w+::)*~?\w+(?:\(\))?$")
+# The words that make a line a statement, not a declaration, whatever follows them; and
+# those that make it a type's declaration (`struct TReply;`), not a variable's.
+STATEMENT_WORDS = "return|else|case|delete|throw|new|goto|co_return|co_await|co_yield"
+TYPE_WORDS = "class|struct|union|enum|friend"
+
+
+def typed(not_first):
+    """The start of a line that gives a type before a name: not a statement's words."""
+    return rf"^[ \t]*(?!\s*(?:{not_first})\b)[^;{{}}=\n(]*[\w>*&][ \t*&]+"
+
+
+def bare_file_name(span):
+    return FILE_NAME.match(span) is not None and not span.endswith("()")
 
 
 def tree_files(root):
@@ -32,27 +58,87 @@ def tree_files(root):
                 yield os.path.join(folder, name)
 
 
+def defines(text, name):
+    """Whether a C++ or Python source defines or declares the name: a type, a function
+    (declared, or defined in or out of its class), a member or a variable. A name with
+    its class (`TGrid::Paint`) is defined out of the class, or declared in it here."""
+    name = name.removesuffix("()")
+    *scope, last = name.split("::")
+    own = re.escape(last)
+    function = typed(STATEMENT_WORDS)
+    if scope:
+        owner = re.escape("::".join(scope))
+        if re.search(rf"{function}{owner}::~?{own}[ \t]*\(", text, re.M):
+            return True
+        if scope[-1] == last and re.search(rf"^[ \t]*{owner}::~?{own}[ \t]*\(", text, re.M):
+            return True  # a constructor
+        return defines(text, scope[-1]) and defines(text, last)
+    patterns = [
+        # A type, not declared ahead.
+        rf"^[ \t]*(?:template\s*<[^>]*>\s*)?(?:class|struct|union|enum(?:[ \t]+class)?)[ \t]+(?:\w+[ \t]+)?"
+        rf"{own}\b(?![ \t]*;)",
+        rf"^[ \t]*using[ \t]+{own}[ \t]*=",
+        rf"^[ \t]*typedef\b[^;]*\b{own}[ \t]*;",
+        rf"{function}(?:\w+::)*~?{own}[ \t]*\(",  # a function, of any class
+        rf"^[ \t]*(?:\w+::)*{own}::~?{own}[ \t]*\(",  # a type's constructor or destructor
+        rf"{typed(STATEMENT_WORDS + '|' + TYPE_WORDS)}{own}[ \t]*(?:=|;|\{{|\[|,)",  # a member or a variable
+        rf"^[ \t]*(?:def|class)[ \t]+{own}\b",
+    ]
+    return any(re.search(p, text, re.M) for p in patterns)
+
+
+def named_files(spans, text):
+    """Each name the document gives with its file: (name, file, where the name starts)."""
+    group = []
+    for index, match in enumerate(spans):
+        span = match.group(1)
+        between = text[spans[index - 1].end():match.start()] if index else ""
+        if "/" in span or bare_file_name(span):
+            if group and TO_FILE.match(between):
+                for name in group:
+                    yield name.group(1), span, name.start()
+            group = []
+        elif IDENTIFIER.match(span):
+            group = group + [match] if group and LIST_JOIN.match(between) else [match]
+        else:
+            group = []
+
+
 def stale_names(root, document):
-    names, words = set(), set()
+    names, words, paths = set(), set(), {}
     for path in tree_files(root):
         names.add(os.path.basename(path))
+        paths.setdefault(os.path.basename(path), []).append(path)
         if path.endswith(SOURCE_ENDINGS):
             with open(path, encoding="utf-8", errors="replace") as f:
                 words.update(WORD.findall(f.read()))
     with open(os.path.join(root, document), encoding="utf-8") as f:
-        lines = f.read().splitlines()
+        text = f.read()
+    lines = text.splitlines()
     for number, line in enumerate(lines, 1):
         for span in SPAN.findall(line):
             if any(c.isspace() or c in "*<>=" for c in span.replace("->", "")):
                 continue
             if "/" in span:
                 found = os.path.exists(os.path.join(root, span))
-            elif FILE_NAME.match(span) and not span.endswith("()"):
+            elif bare_file_name(span):
                 found = span in names
             else:
                 found = all(word in words for word in WORD.findall(span))
             if not found:
-                yield number, span
+                yield number, span, "names nothing in the tree"
+    sources = {}
+    for name, file, start in named_files(list(SPAN.finditer(text)), text):
+        candidates = [os.path.join(root, file)] if "/" in file else paths.get(file, [])
+        candidates = [c for c in candidates if os.path.isfile(c) and c.endswith(SOURCE_ENDINGS)]
+        if not candidates:
+            continue  # a missing file is reported above
+        for candidate in candidates:
+            if candidate not in sources:
+                with open(candidate, encoding="utf-8", errors="replace") as f:
+                    sources[candidate] = f.read()
+        if not any(defines(sources[c], name) for c in candidates):
+            yield text.count("\n", 0, start) + 1, name, f"is not defined in `{file}`"
 
 
 def main():
@@ -62,8 +148,8 @@ def main():
     args = parser.parse_args()
     failed = False
     for document in args.documents:
-        for number, span in stale_names(args.root, document):
-            print(f"{document}:{number}: `{span}` names nothing in the tree")
+        for number, span, why in stale_names(args.root, document):
+            print(f"{document}:{number}: `{span}` {why}")
             failed = True
     return 1 if failed else 0
 

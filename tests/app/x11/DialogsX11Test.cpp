@@ -134,7 +134,7 @@ TEST_F(DialogsX11, AClickIntoTheAddressFieldTakesTheKeyboardOnEveryOpening) {
     REQUIRE_TOOL("xdotool");
     REQUIRE_TOOL("openbox");
     TWindowManager manager(Dpy);
-    if (!manager.Why.empty()) GTEST_SKIP() << manager.Why;
+    REQUIRE_PRESENT(manager.Why);
     auto settle = [&] {
         EXPECT_TRUE(manager.Sync()) << "the window manager does not answer";
         Pump();

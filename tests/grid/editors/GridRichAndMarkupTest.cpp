@@ -2,6 +2,7 @@
 // editors of markup form controls, and an application's edit link.
 #include "grid/VerAvurEditLink.h"
 #include "grid/Zozuzori.h"
+#include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/win/MessageQueue.h"
@@ -279,4 +280,83 @@ TEST_F(GridEditLink, APopupLinkTakesTheCellWidthAndFocusComesBackAfterDeactivati
     app.RunUntilIdle();
     EXPECT_FALSE(grid->PopupExitMark());
     EXPECT_TRUE(PlainShown());
+}
+
+namespace {
+// A popup link as an application builds one: an edit and an OK button on the popup,
+// wired as the table below says, and a DestroyEditor that lets the edit go (the popup
+// form, its owner, frees it), so the link has no value to give once it has run.
+class TPopupLink : public TEditLink {
+public:
+    TPopupLink(TComponent* AOwner, bool EditExits, bool OKExits)
+        : TEditLink(AOwner), FEditExits(EditExits), FOKExits(OKExits) {
+        SetEditStyle(esPopup);
+        SetPopupWidth(120);
+        SetPopupHeight(60);
+    }
+    TEdit* Edit = nullptr;
+    TButton* OK = nullptr;
+    int Destroyed = 0;
+    void CreateEditor(TWinControl* AParent) override {
+        Edit = new TEdit(AParent);
+        Edit->SetParent(AParent);
+        Edit->OnKeyDown = [this](TObject* S, Word& K, TShiftState Sh) { EditKeyDown(S, K, Sh); };
+        if (FEditExits) Edit->OnExit = [this](TObject* S) { EditExit(S); };
+        if (OK == nullptr) {
+            OK = new TButton(AParent);
+            OK->SetParent(AParent);
+            OK->SetBounds(0, 30, 60, 25);
+            if (FOKExits) OK->OnClick = [this](TObject* S) { EditExit(S); };
+        }
+    }
+    void DestroyEditor() override {
+        ++Destroyed;
+        Edit = nullptr;
+    }
+    TWinControl* GetEditControl() override { return Edit; }
+    void SetRect(TRect R) override { TEditLink::SetRect(TRect{R.Left, R.Top, R.Right, R.Top + 25}); }
+    String GetEditorValue() override { return Edit ? Edit->Text() : String(); }
+    void SetEditorValue(const String& Value) override {
+        if (Edit) Edit->SetText(Value);
+    }
+
+private:
+    bool FEditExits, FOKExits;
+};
+}  // namespace
+
+// The edit ends from inside the popup: the user types, then clicks the popup's OK, which
+// takes the focus from the edit (whose exit ends the edit) or calls EditExit itself, or
+// presses Enter, which ends the edit as the grid takes the focus from the edit. The
+// popup going must not end the edit once more, with the editor gone.
+TEST_F(GridEditLink, EndedFromInsideThePopupTheTypedTextStaysAndTheEditorGoesOnce) {
+    Editing(true);
+    editor = edCustom;
+    const struct {
+        bool EditExits, OKExits;
+        Word Key;  // pressed in the edit; none: OK is clicked
+    } ways[] = {{true, false, 0}, {false, true, 0}, {true, true, 0}, {true, false, VK_RETURN}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(testing::Message() << "the edit's exit " << way.EditExits << ", OK " << way.OKExits << ", key "
+                                        << way.Key);
+        TPopupLink link(form, way.EditExits, way.OKExits);
+        grid->SetEditLink(&link);
+        grid->SetCells(2, 2, "old");
+        Open(2, 2);
+        ASSERT_NE(link.Edit, nullptr);
+        ASSERT_TRUE(link.PopupForm()->Visible());
+        ASSERT_TRUE(link.Edit->Focused());
+        EXPECT_EQ(link.Edit->Text(), "old");
+        link.Edit->SetText("");
+        app.TypeText("typed");
+        if (way.Key != 0) app.KeyPress(way.Key);
+        else app.Click(link.OK);
+        app.RunUntilIdle();
+        EXPECT_EQ(grid->Cells(2, 2), "typed");
+        EXPECT_EQ(link.Destroyed, 1);
+        EXPECT_FALSE(link.PopupForm()->Visible());
+        EXPECT_FALSE(grid->EditActive());
+        EXPECT_TRUE(grid->Focused());
+        grid->SetEditLink(nullptr);
+    }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,12 +54,51 @@ std::uint32_t ReadBig32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// A file that takes a program's error output, for the reason it gives when it cannot
+// start. It has no name: it goes with the last descriptor, the program's.
+class TErrorOutput {
+public:
+    TErrorOutput() {
+        std::string path = (std::filesystem::temp_directory_path() / "kvr-errors-XXXXXX").string();
+        FFd = mkstemp(path.data());
+        if (FFd >= 0) unlink(path.c_str());
+    }
+    ~TErrorOutput() {
+        if (FFd >= 0) close(FFd);
+    }
+    TErrorOutput(const TErrorOutput&) = delete;
+    TErrorOutput& operator=(const TErrorOutput&) = delete;
+    int Fd() const { return FFd; }
+    // A colon and the last lines the program wrote (at most 1,000 bytes), or nothing.
+    std::string Said() const {
+        if (FFd < 0) return std::string();
+        const off_t size = lseek(FFd, 0, SEEK_END);
+        const off_t from = size > 1000 ? size - 1000 : 0;
+        std::string text(static_cast<size_t>(size - from), '\0');
+        const ssize_t got = pread(FFd, text.data(), text.size(), from);
+        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        return text.empty() ? std::string() : ":\n" + text;
+    }
+
+private:
+    int FFd = -1;
+};
+
+// How a program that has ended ended, from its wait status.
+std::string Ended(int WaitStatus) {
+    if (WIFEXITED(WaitStatus)) return "ended with exit code " + std::to_string(WEXITSTATUS(WaitStatus));
+    if (WIFSIGNALED(WaitStatus)) return "ended by signal " + std::to_string(WTERMSIG(WaitStatus));
+    return "ended";
+}
+
 }  // namespace
 
 namespace {
 
 // Starts a server with one screen of the given geometry ("1280x1024x24"); it ends with
-// the test program, however that ends.
+// the test program, however that ends. A server that cannot start leaves its reason in
+// Why, with what it wrote to its error output.
 TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
     TPrivateServer s;
     if (!MissingTool("Xvfb").empty()) {
@@ -70,11 +110,13 @@ TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
         s.Why = "no pipe for the X server's display number";
         return s;
     }
+    const TErrorOutput errors;
     // The server picks a free display itself and writes its number when it is ready.
     Process.Pid = fork();
     if (Process.Pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
+        if (errors.Fd() >= 0) dup2(errors.Fd(), STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", Screen, "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
@@ -84,13 +126,23 @@ TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     char c;
-    while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    int ready = 0;
+    ssize_t got = 0;
+    while ((ready = poll(&p, 1, 20000)) > 0 && (got = read(fds[0], &c, 1)) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (Process.Pid <= 0 || number.empty()) {
-        s.Why = "Xvfb did not start";
-        return s;
+    if (Process.Pid <= 0) {
+        s.Why = "Xvfb could not be started";
+    } else if (number.empty() && ready > 0 && got == 0) {
+        // The number's pipe closed without it: the server is ending.
+        int status = 0;
+        waitpid(Process.Pid, &status, 0);
+        Process.Pid = -1;
+        s.Why = "Xvfb " + Ended(status) + " before it was ready" + errors.Said();
+    } else if (number.empty()) {
+        s.Why = "Xvfb gave no display number within 20 s" + errors.Said();
+    } else {
+        s.Name = ":" + number;
     }
-    s.Name = ":" + number;
     return s;
 }
 
@@ -156,7 +208,7 @@ bool CaptureWindow(unsigned long Window, TCapture* Capture) {
 void X11Test::SetUp() {
     REQUIRE_TOOL("Xvfb");
     TPrivateServer& server = TPrivateServer::Get();
-    if (!server.Why.empty()) GTEST_SKIP() << server.Why;
+    REQUIRE_PRESENT(server.Why);
     Dpy = XOpenDisplay(server.Name.c_str());
     ASSERT_NE(Dpy, nullptr) << "cannot reach the private X server " << server.Name;
     App = std::make_unique<HeadlessApp>();
@@ -350,15 +402,32 @@ TWindowManager::TWindowManager(Display* Dpy) : D(Dpy) {
     }
     XSelectInput(D, DefaultRootWindow(D), PropertyChangeMask);
     // Its default configuration (Alt+F4 closes, a click raises), no session manager.
-    FPid = Spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"}, nullptr);
+    const TErrorOutput errors;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (errors.Fd() >= 0) posix_spawn_file_actions_adddup2(&actions, errors.Fd(), STDERR_FILENO);
+    FPid = Spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
     if (FPid <= 0) {
         Why = "openbox could not be started";
         return;
     }
-    if (!WaitOnRoot(D, 20, [&] { return WindowManagerAnnounced(D); })) Why = "openbox did not start";
-    // It announces itself before it takes requests: the windows a test shows next are
-    // managed (mapped in a frame) only once it answers.
-    else if (!Sync()) Why = "openbox does not answer";
+    int status = 0;
+    bool ended = false;
+    const bool announced = WaitOnRoot(D, 20, [&] {
+        ended = ended || waitpid(FPid, &status, WNOHANG) == FPid;
+        return ended || WindowManagerAnnounced(D);
+    });
+    if (ended) {
+        FPid = -1;
+        Why = "openbox " + Ended(status) + " before it announced itself" + errors.Said();
+    } else if (!announced) {
+        Why = "openbox did not announce itself within 20 s" + errors.Said();
+    } else if (!Sync()) {
+        // It announces itself before it takes requests: the windows a test shows next
+        // are managed (mapped in a frame) only once it answers.
+        Why = "openbox does not answer" + errors.Said();
+    }
 }
 
 void X11ManagedTest::SetUp() {
@@ -367,7 +436,7 @@ void X11ManagedTest::SetUp() {
     REQUIRE_TOOL("xdotool");
     REQUIRE_TOOL("openbox");
     Manager = std::make_unique<TWindowManager>(Dpy);
-    if (!Manager->Why.empty()) GTEST_SKIP() << Manager->Why;
+    REQUIRE_PRESENT(Manager->Why);
 }
 
 void X11ManagedTest::TearDown() {

@@ -19,7 +19,8 @@
 struct _XDisplay;
 
 // The private server: started on first use, stopped when the test program ends. Why is
-// empty when it runs.
+// empty when it runs, else says why not (with what the server wrote of it); a test
+// ends on it with REQUIRE_PRESENT, failing where every tool is required.
 struct TPrivateServer {
     std::string Name;  // ":N"
     std::string Why;
@@ -64,7 +65,8 @@ private:
 
 // A window manager (openbox, with its default configuration) on the private server for
 // as long as this lives; Why is empty once it runs (it has announced itself on the
-// root window). It ends with the object, leaving the windows to the server.
+// root window), else says why not, as the server's does. It ends with the object,
+// leaving the windows to the server.
 class TWindowManager {
 public:
     explicit TWindowManager(_XDisplay* Dpy);
@@ -87,6 +89,9 @@ private:
 unsigned long TopAncestor(_XDisplay* Dpy, unsigned long Window);
 bool StackedAbove(_XDisplay* Dpy, unsigned long Upper, unsigned long Lower);
 
+// The fixture on the private server. Where Xvfb is missing or the server does not
+// start, the test fails where every tool is required and is skipped elsewhere, with the
+// reason.
 class X11Test : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -134,7 +139,9 @@ private:
     HeadlessApp* FOther = nullptr;
 };
 
-// The fixture under a window manager: skipped where xdotool or openbox is missing.
+// The fixture under a window manager. Where xdotool or openbox is missing, or the window
+// manager or the server does not start, the test fails where every tool is required
+// and is skipped elsewhere, with the reason.
 class X11ManagedTest : public X11Test {
 protected:
     void SetUp() override;

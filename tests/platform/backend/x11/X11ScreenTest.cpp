@@ -10,7 +10,7 @@
 TEST(X11Screen, MetricsWorkAreaAndScreenAreTheDisplaysSize) {
     REQUIRE_TOOL("Xvfb");
     TPrivateServer& server = TPrivateServer::Small();
-    if (!server.Why.empty()) GTEST_SKIP() << server.Why;
+    REQUIRE_PRESENT(server.Why);
     {
         TX11Options options;
         options.DisplayName = server.Name;
