@@ -182,7 +182,8 @@ private:
     // Sets the sensor type row's value and cell.
     void SetSensorTypeRow(Integer Type);
     // The wait box: "please wait" shown with the window disabled, held until the
-    // procedure ends; a result with its OK button, which ends the procedure (EndBusy).
+    // procedure ends; a result with its OK button, which has the keyboard and ends the
+    // procedure (EndBusy).
     [[nodiscard]] TBusyHold ShowBusy();
     void ShowResult(const String& Text);
     // An out-of-range result: the window comes back and the user is told why.

@@ -83,7 +83,9 @@ TAdjustment_Form::TBusyHold TAdjustment_Form::ShowBusy() {
     return TBusyHold(*this);
 }
 
-// The user closes the box with its OK button, which enables this window again.
+// The user closes the box with its OK button, which enables this window again. The
+// button has the keyboard as the result shows, as a message box's default button has:
+// Return or Space press it, though the window under the box stays disabled.
 void TAdjustment_Form::ShowResult(const String& Text) {
     if (WaitMsg_Form == nullptr) {
         EndBusy();
@@ -91,7 +93,9 @@ void TAdjustment_Form::ShowResult(const String& Text) {
     }
     WaitMsg_Form->Msg_Label->SetCaption(Text);
     WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->Width());
-    WaitMsg_Form->Ok_Button->SetVisible(true);
+    TButton* ok = WaitMsg_Form->Ok_Button;
+    ok->SetVisible(true);
+    if (ok->CanFocus()) ok->SetFocus();
     ResultWaits = true;
 }
 
