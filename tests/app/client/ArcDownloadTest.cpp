@@ -126,6 +126,13 @@ std::vector<std::uint32_t> ShownPixels(TWinControl* Window, const TRect& r) {
     return pixels;
 }
 
+// The begin or the end of the range the client's time strip shows.
+TDateTime StripTime(TZUVClient_Form* Client, bool Begin) {
+    TVivIdovEdit* date = Begin ? Client->BeginDate_VivIdovEdit : Client->EndDate_VivIdovEdit;
+    TVivIdovEdit* time = Begin ? Client->BeginTime_VivIdovEdit : Client->EndTime_VivIdovEdit;
+    return Trunc(date->GetDateValue()) + (time->GetTimeValue() - Trunc(time->GetTimeValue()));
+}
+
 std::string MemoText(TMemo* Memo) { return Memo->Lines()->Count() > 0 ? Memo->Lines()->Strings(0) : ""; }
 
 }  // namespace
@@ -239,6 +246,9 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
             if (kvr) EXPECT_EQ(a.Records[r].Samples[0].Humidity, 0.0f);
             else EXPECT_GT(a.Records[r].Samples[0].Humidity, 30.0f);
         }
+        // The time strip shows the range the table and the charts now hold, as after a poll.
+        EXPECT_NEAR(StripTime(b.client, true), a.Records.front().Time, 1.0 / 86400);
+        EXPECT_NEAR(StripTime(b.client, false), a.Records.back().Time, 1.0 / 86400);
     }
 }
 
