@@ -149,6 +149,23 @@ public:
 
 private:
     bool Busy = false;  // a procedure holds the window: from its busy display until it ends
+    bool ResultWaits = false;  // its result waits in the wait box for OK, which ends it
+
+    // A procedure's hold of the window, from its busy display to every way out of it: a
+    // way out that leaves the window held without a result waiting for OK, an error
+    // among them, ends the procedure (EndBusy), so that the window never stays disabled
+    // and impossible to close.
+    class TBusyHold {
+    public:
+        explicit TBusyHold(TAdjustment_Form& Form);
+        ~TBusyHold();
+        TBusyHold(const TBusyHold&) = delete;
+        TBusyHold& operator=(const TBusyHold&) = delete;
+
+    private:
+        TAdjustment_Form& FForm;
+        int FErrors;  // errors on their way out when the hold began
+    };
 
     void CreateDevicePage();
     void CreateSensorsPage();
@@ -164,9 +181,10 @@ private:
     bool WriteFloatRow(Integer Slot, Single Value);
     // Sets the sensor type row's value and cell.
     void SetSensorTypeRow(Integer Type);
-    // The wait box: "please wait" shown with the window disabled; a result with its OK
-    // button, which ends the procedure (EndBusy).
-    void ShowBusy();
+    // The wait box: "please wait" shown with the window disabled, held until the
+    // procedure ends; a result with its OK button, which has the keyboard and ends the
+    // procedure (EndBusy).
+    [[nodiscard]] TBusyHold ShowBusy();
     void ShowResult(const String& Text);
     // An out-of-range result: the window comes back and the user is told why.
     void RefuseResult(const String& Text);

@@ -56,7 +56,7 @@ void TAdjustment_Form::AdjAccessLogEnter_ButtonClick(TObject*) {
     const Integer modeSlot = m->CatalogueRows.CoefficientAccess.Slot;
     const Integer passwordSlot = modeSlot + EntryPasswordOffset;
     const Integer timeSlot = modeSlot + AccessTimeOffset;
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     const String password = AdjAccessPassword_ZEVEdit->GetText();
     TextParameter& entry = *m->ParameterSlots[passwordSlot].Text;
     m->EnsureParameterGroupOpen(passwordSlot);
@@ -93,7 +93,7 @@ void TAdjustment_Form::AdjAccessPassword_ZEVEditKeyUp(TObject* Sender, Word& Key
 }
 
 void TAdjustment_Form::AdjAccessLogRefresh_ButtonClick(TObject*) {
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     AccessLogWait = true;
     const bool done = CalibrationRequest(Main_Form->CatalogueRows.CoefficientAccess.Slot + AccessCountOffset, true);
     AccessLogWait = false;  // also when the queue never took the request

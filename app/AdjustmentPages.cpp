@@ -55,7 +55,7 @@ void TAdjustment_Form::WriteAnalog1Shift_ButtonClick(TObject*) {
     TMain_Form* m = Main_Form;
     const Integer shiftSlot = m->CatalogueRows.InternalCoefficients.Slot;
     const Single trueValue = static_cast<Single>(Analog1_VivIdovEdit->GetFloatValue());
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!CalibrationRequest(shiftSlot, true)) return;
     const Single oldShift = m->ParameterSlots[shiftSlot].Float->Value;
     if (!CalibrationRequest(m->CatalogueRows.DeviceTemperature.Slot, true)) return;
@@ -66,7 +66,7 @@ void TAdjustment_Form::WriteAnalog1Shift_ButtonClick(TObject*) {
 
 void TAdjustment_Form::WriteCharacteristicPoint(Integer SensorType, TVivIdovEdit* TrueValue, Integer TrueSlot,
                                                 Integer MeasuredSlot, const String& Success) {
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     Single measured = 0, service = 0;
     if (!MeasureADCPoint(&measured, &service, SensorType)) return;
     if (!WriteFloatRow(MeasuredSlot, service)) return;
@@ -119,7 +119,7 @@ void TAdjustment_Form::WriteADCx1P3_ButtonClick(TObject*) {
 // ---- sensors page ----
 
 void TAdjustment_Form::ReadSignal(TVivIdovEdit* Target) {
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     Single measured = 0, service = 0;
     if (MeasureADCPoint(&measured, &service, SelectedSensorType)) Target->SetFloatValue(measured);
     EndBusy();
@@ -131,7 +131,7 @@ void TAdjustment_Form::ReadSignal2_ButtonClick(TObject*) { ReadSignal(Signal2_Vi
 void TAdjustment_Form::WriteSignalShift_ButtonClick(TObject*) {
     const Integer type = SelectedSensorType;
     const Integer shiftSlot = ShiftSlot(type);
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!CalibrationRequest(shiftSlot, true)) return;
     const Single oldShift = Main_Form->ParameterSlots[shiftSlot].Float->Value;
     Single measured = 0, service = 0;
@@ -148,7 +148,7 @@ void TAdjustment_Form::WriteSignalShift_ButtonClick(TObject*) {
 void TAdjustment_Form::WriteSignalSlope_ButtonClick(TObject*) {
     const Integer type = SelectedSensorType;
     const Integer slopeSlot = SlopeSlot(type);
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!WriteFloatRow(slopeSlot, 1.0f)) return;
     Single measured = 0, service = 0;
     if (!MeasureADCPoint(&measured, &service, type)) return;
@@ -189,7 +189,7 @@ void TAdjustment_Form::ResetSensorCoefficients() {
                             "необходимо сбросить текущие\r\n" + "Поправочные коэффициенты\r\n" +
                             "Сбросить для датчика\r\n" + "\"" + name + "\"?";
     if (Application->MessageBox(question.c_str(), "Предупреждение", MB_YESNO | MB_ICONEXCLAMATION) == IDNO) return;
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!WriteFloatRow(ShiftSlot(type), 0.0f)) return;
     if (!WriteFloatRow(SlopeSlot(type), 1.0f)) return;
     EndBusy();

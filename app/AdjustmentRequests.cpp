@@ -1,6 +1,8 @@
 // The calibration window's requests: each read or write of a catalogue row waited for,
 // the wait box while they run, the measurement of the input with a given sensor type,
 // and the error box of a failed request.
+#include <exception>
+
 #include "app/Adjustment.h"
 #include "app/Main.h"
 #include "app/ParameterColumns.h"
@@ -56,7 +58,19 @@ void TAdjustment_Form::ShowAdjustmentError(const String& Text) {
     Application->MessageBox(message.c_str(), "Ошибка", MB_ICONERROR);
 }
 
-void TAdjustment_Form::ShowBusy() {
+TAdjustment_Form::TBusyHold::TBusyHold(TAdjustment_Form& Form) : FForm(Form), FErrors(std::uncaught_exceptions()) {}
+
+TAdjustment_Form::TBusyHold::~TBusyHold() {
+    const bool error = std::uncaught_exceptions() > FErrors;
+    if (!FForm.Busy || (FForm.ResultWaits && !error)) return;
+    try {
+        FForm.EndBusy();
+    } catch (...) {
+        Application->HandleException(&FForm);
+    }
+}
+
+TAdjustment_Form::TBusyHold TAdjustment_Form::ShowBusy() {
     Busy = true;
     SetEnabled(false);
     if (WaitMsg_Form != nullptr) {
@@ -66,9 +80,12 @@ void TAdjustment_Form::ShowBusy() {
         WaitMsg_Form->Show();
     }
     Application->ProcessMessages();
+    return TBusyHold(*this);
 }
 
-// The user closes the box with its OK button, which enables this window again.
+// The user closes the box with its OK button, which enables this window again. The
+// button has the keyboard as the result shows, as a message box's default button has:
+// Return or Space press it, though the window under the box stays disabled.
 void TAdjustment_Form::ShowResult(const String& Text) {
     if (WaitMsg_Form == nullptr) {
         EndBusy();
@@ -76,11 +93,15 @@ void TAdjustment_Form::ShowResult(const String& Text) {
     }
     WaitMsg_Form->Msg_Label->SetCaption(Text);
     WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->Width());
-    WaitMsg_Form->Ok_Button->SetVisible(true);
+    TButton* ok = WaitMsg_Form->Ok_Button;
+    ok->SetVisible(true);
+    if (ok->CanFocus()) ok->SetFocus();
+    ResultWaits = true;
 }
 
 void TAdjustment_Form::EndBusy() {
     Busy = false;
+    ResultWaits = false;
     SetEnabled(true);
     if (WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
 }

@@ -32,7 +32,7 @@ Integer TAdjustment_Form::SHTTrueSlot(Integer Point) const {
 Integer TAdjustment_Form::SHTMeasuredSlot(Integer Point) const { return SHTTrueSlot(Point) + 1; }
 
 void TAdjustment_Form::ReadSHTSensor(Integer RawSlot, TVivIdovEdit* Target) {
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!CalibrationRequest(RawSlot, true)) return;
     Target->SetFloatValue(Main_Form->ParameterSlots[RawSlot].Float->Value);
     EndBusy();
@@ -48,7 +48,7 @@ void TAdjustment_Form::SHTTCRead_ButtonClick(TObject*) {
 
 bool TAdjustment_Form::WriteSHTPoint(Integer MeasuredSlot, Integer TrueSlot, Integer RawSlot, Single TrueValue,
                                      const String& Success) {
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!CalibrationRequest(RawSlot, true)) return false;
     if (!WriteFloatRow(MeasuredSlot, Main_Form->ParameterSlots[RawSlot].Float->Value)) return false;
     if (!WriteFloatRow(TrueSlot, TrueValue)) return false;
@@ -80,7 +80,7 @@ void TAdjustment_Form::SHTTCP2_ButtonClick(TObject*) {
 }
 
 bool TAdjustment_Form::WriteCoefficientPair(Integer TrueSlot, Integer MeasuredSlot, Single Value) {
-    ShowBusy();
+    const TBusyHold hold = ShowBusy();
     if (!WriteFloatRow(MeasuredSlot, Value)) return false;
     if (!WriteFloatRow(TrueSlot, Value)) return false;
     EndBusy();

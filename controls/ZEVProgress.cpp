@@ -144,67 +144,75 @@ bool TZEVBaseMeter::ThemedBackground() {
 // ---- drawing ----
 
 void TZEVBaseMeter::Paint() {
-    if (!ComponentState().contains(csLoading) && !CorrectBounds()) Draw(true);
+    if (!ComponentState().contains(csLoading) && !CorrectBounds()) PaintMeter();
     FBoundsCorrected = false;
 }
 
+// A new value goes to the screen through the parent's painting, at once: the paint's end
+// shows the bar with whatever else waited there (the count beside it), before the caller
+// goes on to hide it or to open a box over it.
 void TZEVBaseMeter::Draw(bool Force) {
     if (FDrawing) return;
     const TZEVPercent d = GetDrawValue(), last = FLastDrawn;
     const bool due = std::abs(d - last) >= FDelta || (d != last && (d == 0 || d == 100));
     if (!Force && !due) return;
+    FLastDrawn = d;
+    Invalidate();
+    Update();
+}
+
+void TZEVBaseMeter::PaintMeter() {
+    if (FDrawing) return;
+    const TZEVPercent d = GetDrawValue();
     FDrawing = true;
     TScopeExit finish([&] {
         FLastDrawn = d;
         FDrawing = false;
     });
-    const bool canPaint = Visible() && Parent() != nullptr && Parent()->HandleAllocated() && Width() > 0 &&
-                          Height() > 0;
-    if (canPaint) {
-        TBitmap surface;
-        surface.SetSize(Width(), Height());
-        TCanvas* c = surface.Canvas();
-        const TRect client{0, 0, Width(), Height()};
-        c->Brush()->SetColor(Color());
-        c->Brush()->SetStyle(bsSolid);
-        c->FillRect(client);
-        TRect inner = client;
-        HTHEME theme = ThemedBackground() ? ThemeHandle() : nullptr;
-        const bool vertical = FDirection == mdVertical || FDirection == mdVerticalReverse;
-        if (theme != nullptr && ZEVUxTheme().DrawThemeBackground != nullptr) {
-            const int part = vertical ? 2 : 1;
-            ZEVUxTheme().DrawThemeBackground(theme, c->Handle(), part, 0, &client, nullptr);
-            if (ZEVUxTheme().GetThemeBackgroundContentRect != nullptr)
-                ZEVUxTheme().GetThemeBackgroundContentRect(theme, c->Handle(), part, 0, &client, &inner);
-        } else {
-            inner = Bevel()->PaintBevel(c, client, false);
-        }
-        const Integer w = inner.Width(), h = inner.Height();
-        auto extent = [d](Integer size) {
-            return std::min<Integer>(static_cast<Integer>(Trunc(d * 0.01 * size)), size);
-        };
-        TRect bar = inner, rest = inner;
-        switch (FDirection) {
-        case mdHorizontal:
-            bar.Right = inner.Left + extent(w);
-            rest.Left = bar.Right;
-            break;
-        case mdVertical:
-            bar.Bottom = inner.Top + extent(h);
-            rest.Top = bar.Bottom;
-            break;
-        case mdHorizontalReverse:
-            bar.Left = inner.Right - extent(w);
-            rest.Right = bar.Left;
-            break;
-        case mdVerticalReverse:
-            bar.Top = inner.Bottom - extent(h);
-            rest.Bottom = bar.Top;
-            break;
-        }
-        DrawBar(c, bar, inner, rest);
-        Canvas()->Draw(0, 0, &surface);
+    if (Width() <= 0 || Height() <= 0) return;
+    TBitmap surface;
+    surface.SetSize(Width(), Height());
+    TCanvas* c = surface.Canvas();
+    const TRect client{0, 0, Width(), Height()};
+    c->Brush()->SetColor(Color());
+    c->Brush()->SetStyle(bsSolid);
+    c->FillRect(client);
+    TRect inner = client;
+    HTHEME theme = ThemedBackground() ? ThemeHandle() : nullptr;
+    const bool vertical = FDirection == mdVertical || FDirection == mdVerticalReverse;
+    if (theme != nullptr && ZEVUxTheme().DrawThemeBackground != nullptr) {
+        const int part = vertical ? 2 : 1;
+        ZEVUxTheme().DrawThemeBackground(theme, c->Handle(), part, 0, &client, nullptr);
+        if (ZEVUxTheme().GetThemeBackgroundContentRect != nullptr)
+            ZEVUxTheme().GetThemeBackgroundContentRect(theme, c->Handle(), part, 0, &client, &inner);
+    } else {
+        inner = Bevel()->PaintBevel(c, client, false);
     }
+    const Integer w = inner.Width(), h = inner.Height();
+    auto extent = [d](Integer size) {
+        return std::min<Integer>(static_cast<Integer>(Trunc(d * 0.01 * size)), size);
+    };
+    TRect bar = inner, rest = inner;
+    switch (FDirection) {
+    case mdHorizontal:
+        bar.Right = inner.Left + extent(w);
+        rest.Left = bar.Right;
+        break;
+    case mdVertical:
+        bar.Bottom = inner.Top + extent(h);
+        rest.Top = bar.Bottom;
+        break;
+    case mdHorizontalReverse:
+        bar.Left = inner.Right - extent(w);
+        rest.Right = bar.Left;
+        break;
+    case mdVerticalReverse:
+        bar.Top = inner.Bottom - extent(h);
+        rest.Bottom = bar.Top;
+        break;
+    }
+    DrawBar(c, bar, inner, rest);
+    Canvas()->Draw(0, 0, &surface);
 }
 
 void TZEVBaseMeter::DrawCaption(TCanvas* C, const TRect& Bar, TColor BarColor, const TRect& Inner, const TRect& Rest) {

@@ -2,8 +2,9 @@
 // Meters: a windowless control showing a value between a minimum and a maximum as a
 // filled bar (solid, a row of segments optionally coloured one by one, owner-drawn, or
 // the visual style's progress bar), with an optional caption or percentage that changes
-// colour where the bar lies under it. Each value change redraws at once into an
-// off-screen bitmap, skipped while the shown percent moves less than Delta.
+// colour where the bar lies under it. Each value change has the parent paint the bar at
+// once, skipped while the shown percent moves less than Delta; a paint draws the whole
+// bar into an off-screen bitmap and that onto the control.
 //   TZEVBaseMeter       the value model (user units and percent) and the redraw;
 //   TZEVCustomProgress  the bar styles and the segment settings (TZEVSmallBar);
 //   TZEVProgress        the published progress bar.
@@ -111,7 +112,8 @@ protected:
     void WndProc(TMessage& Message) override;
     // The caption over Inner: in Color over Bar and in BarColor over Rest.
     void DrawCaption(TCanvas* Canvas, const TRect& Bar, TColor BarColor, const TRect& Inner, const TRect& Rest);
-    // Redraws when the drawn percent moved by Delta (or reached 0 or 100), or with Force.
+    // Has the parent paint the bar now when the drawn percent moved by Delta (or reached
+    // 0 or 100), or with Force.
     void Draw(bool Force = false);
     HTHEME ThemeHandle();
     void CloseTheme();
@@ -128,6 +130,8 @@ protected:
 
 private:
     void RecomputePosition() { FPosition = GetPercentValue(FUserValue); }
+    // The whole bar at the drawn percent, onto the control's canvas while it paints.
+    void PaintMeter();
 
     Integer FMinValue = 0;
     Integer FMaxValue = 100;

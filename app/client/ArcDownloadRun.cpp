@@ -94,6 +94,9 @@ void TArcDownload_Form::RunArchiveDownload(bool Start) {
                 TRedIzevozUvuv* table = ZUVClient_Form->ZUVPoll_RedIzevozUvuv;
                 if (table->RowCount() > 1) table->SetTopRow(1);
                 ZUVClient_Form->SetClientPolling(false);
+                // The records came as a poll's do: the time strip shows their range, as
+                // it shows the polled range after a poll cycle.
+                ZUVClient_Form->ShowPolledTimeRange();
             }
         } else {
             Application->MessageBox("Нет данных для загрузки", ArcDownloadCaption, MB_ICONWARNING);

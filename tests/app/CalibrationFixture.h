@@ -28,9 +28,11 @@ class CalibrationClock : public ManualClock {
 public:
     TDateTime FixedNow = 0;  // 0: the time moves with the clock
     SerialDrv::TSerialPortDriver* Line = nullptr;
+    std::function<void(std::uint32_t Ms)> OnSleep;  // told of each sleep before it (may throw)
 
     TDateTime LocalNow() override { return FixedNow != 0 ? FixedNow : ManualClock::LocalNow(); }
     void Sleep(std::uint32_t Ms) override {
+        if (OnSleep) OnSleep(Ms);
         if (Line != nullptr) WaitForLineInput(Line, 1);
         ManualClock::Sleep(Ms);
     }

@@ -12,6 +12,7 @@
 #include "grid/editors/VivIdov.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/Buttons.h"
@@ -328,4 +329,27 @@ TEST(CalibrationWindow, TypingTheSeparatorKeyLeavesTheWholeNumberAndTheSeparator
     EXPECT_EQ(caret, 3);
     EXPECT_EQ(rounded, "1,23457");
     EXPECT_EQ(b.w->Signal1_VivIdovEdit->Hint(), b.c.main->FloatHint);
+}
+
+// An error inside a procedure (here in its wait for the instrument to settle on the
+// sensor type) does not leave the window held: the error box comes, and the window takes
+// input again and the wait box goes, as after a failed request.
+TEST(CalibrationWindow, AnErrorInsideAProcedureGivesTheWindowBack) {
+    CalibrationBench b({"--tcp", "127.0.0.1:0", "--instrument", "kvr-01.e", "--still"}, 4);
+    b.c.app.AnswerNextBox(IDNO, CalibrationResetQuestion);
+    b.c.app.AnswerNextBox(IDOK, "Сбой ожидания");
+    b.clock.OnSleep = [](std::uint32_t Ms) {
+        if (Ms == 5000) throw Exception("Сбой ожидания");
+    };
+    bool enabled = false, waitVisible = true;
+    b.Open(b.c.main->SensAdj_MenuItem, [&] {
+        b.c.app.Click(b.w->ReadSignal1_Button);
+        enabled = b.w->Enabled();
+        waitVisible = WaitMsg_Form->Visible();
+    });
+    b.clock.OnSleep = nullptr;
+    ASSERT_EQ(b.c.app.Boxes().size(), 2u);
+    EXPECT_EQ(b.c.app.Boxes()[1].Text, "Сбой ожидания.");
+    EXPECT_TRUE(enabled) << "the window is still held by the procedure the error ended";
+    EXPECT_FALSE(waitVisible);
 }

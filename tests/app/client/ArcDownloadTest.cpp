@@ -33,7 +33,7 @@
 #include "platform/win/Painting.h"
 #include "tests/app/NetworkTests.h"
 #include "tests/app/SimulatedInstrument.h"
-#include "tests/app/client/ClientFixture.h"
+#include "tests/app/client/DownloadFixture.h"
 #include "tests/support/Later.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/Snapshots.h"
@@ -93,68 +93,7 @@ private:
 };
 
 constexpr Integer DownloadRingStart = 1700000000;
-const char* const DownloadCaption = "Загрузка данных";
 const char* const StopQuestion = "\n\r\n\r           Остановить загрузку?";
-
-// The simulator on TCP 127.0.0.1:15021 with one networked instrument at address 247.
-std::vector<std::string> DownloadSimArgs(const std::string& Model, const std::string& Archive,
-                                         const std::vector<std::string>& More = {}) {
-    std::vector<std::string> args{"--tcp", "127.0.0.1:15021", "--instrument", Model, "--archive", Archive};
-    args.insert(args.end(), More.begin(), More.end());
-    return args;
-}
-
-// The client over Modbus TCP (one sending per request) on the simulator, the dialog
-// ready to be shown.
-struct DownloadBench {
-    SimulatedInstrument sim;
-    StartedClient s{ClientSettingsText("MBTCPIP_RTU=1\r\nRetries=1\r\nNetAddr=247\r\n")};
-    TMain_Form* m = s.main;
-    TZUVClient_Form* client = s.client;
-    TArcDownload_Form* w = ArcDownload_Form;
-
-    explicit DownloadBench(const std::vector<std::string>& SimArgs) : sim(SimArgs) {
-        m->SessionId = 0x2A4D;
-        s.c.UsedFromMainWindow();
-        if (PortSettings_Form != nullptr) PortSettings_Form->Hide();
-        s.app.ClearBoxes();
-    }
-
-    // Shows the dialog modally; User runs once it is up, then the dialog is closed if
-    // it still stands.
-    void Open(std::function<void()> User) {
-        Later(w, 20, [this, User] {
-            User();
-            if (w->Visible()) w->Close();
-        });
-        w->ShowModal();
-    }
-    // The Modbus part (function code on) of every request the instrument got, in order.
-    std::vector<std::string> Frames() const {
-        std::vector<std::string> frames;
-        for (const std::string& line : sim.Lines()) {
-            const size_t at = line.find("<- ");
-            if (at == std::string::npos) continue;
-            const std::string frame = line.substr(at + 3);
-            frames.push_back(frame.size() > 18 ? frame.substr(18) : frame);  // after the MBAP header
-        }
-        return frames;
-    }
-    // Every request the instrument got, once the program's connections are all served:
-    // none it sent can still be on its way.
-    std::vector<std::string> AllFrames() {
-        EXPECT_TRUE(sim.WaitUntilServed());
-        return Frames();
-    }
-    // A pass of a wait (PumpUntil): the queued calls, then 10 ms of the test's clock.
-    void RunCallsAndClock() {
-        RunMainThreadQueue();
-        WaitForMainThreadWork(1);
-        s.app.Advance(10);
-    }
-    void Search() { s.app.Click(w->ForAllArc_ZEVButton); }
-    const TRecordedBox* LastBox() const { return s.app.Boxes().empty() ? nullptr : &s.app.Boxes().back(); }
-};
 
 std::string SelectFrame(int Block) {
     char text[32];
@@ -185,6 +124,13 @@ std::vector<std::uint32_t> ShownPixels(TWinControl* Window, const TRect& r) {
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x) pixels.push_back(t.Surface->At(t.Origin.X + x, t.Origin.Y + y));
     return pixels;
+}
+
+// The begin or the end of the range the client's time strip shows.
+TDateTime StripTime(TZUVClient_Form* Client, bool Begin) {
+    TVivIdovEdit* date = Begin ? Client->BeginDate_VivIdovEdit : Client->EndDate_VivIdovEdit;
+    TVivIdovEdit* time = Begin ? Client->BeginTime_VivIdovEdit : Client->EndTime_VivIdovEdit;
+    return Trunc(date->GetDateValue()) + (time->GetTimeValue() - Trunc(time->GetTimeValue()));
 }
 
 std::string MemoText(TMemo* Memo) { return Memo->Lines()->Count() > 0 ? Memo->Lines()->Strings(0) : ""; }
@@ -300,6 +246,9 @@ TEST(ArcDownload, TheFoundBlocksAreDownloadedInRingOrderIntoTheClientsArchive) {
             if (kvr) EXPECT_EQ(a.Records[r].Samples[0].Humidity, 0.0f);
             else EXPECT_GT(a.Records[r].Samples[0].Humidity, 30.0f);
         }
+        // The time strip shows the range the table and the charts now hold, as after a poll.
+        EXPECT_NEAR(StripTime(b.client, true), a.Records.front().Time, 1.0 / 86400);
+        EXPECT_NEAR(StripTime(b.client, false), a.Records.back().Time, 1.0 / 86400);
     }
 }
 

@@ -1,7 +1,8 @@
 // The calibration window of the whole configurator in a real window under a window
 // manager, against a simulated ЗУВ-03.E: while a point's result waits in the wait box for
 // OK, the window stays disabled, also once the engine has gone idle, and the window
-// manager's close command leaves it open; OK gives it back.
+// manager's close command leaves it open; OK gives it back, and has the keyboard as the
+// result shows, so that Return or Space press it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,39 +11,25 @@
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
 #include "tests/app/CalibrationFixture.h"
+#include "tests/app/x11/ProgramX11Fixture.h"
 #include "tests/app/x11/WindowManagerRequests.h"
-#include "tests/platform/backend/x11/X11Fixture.h"
 
 namespace {
 
 constexpr Integer TransmitterModel = 5;  // ЗУВ-03.E
 
-class CalibrationX11 : public X11ManagedTest {
+class CalibrationX11 : public ProgramX11Test<CalibrationBench> {
 protected:
     void SetUp() override {
-        X11ManagedTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        UseApplication([this] {
-            Bench = std::make_unique<CalibrationBench>(
-                std::vector<std::string>{"--tcp", "127.0.0.1:0", "--instrument", "zuv-03.e", "--still", "--pin",
-                                         "In18=44.5"},
-                TransmitterModel);
-            return &Bench->c.app;
-        });
+        StartBench(
+            [] {
+                return std::make_unique<CalibrationBench>(
+                    std::vector<std::string>{"--tcp", "127.0.0.1:0", "--instrument", "zuv-03.e", "--still", "--pin",
+                                             "In18=44.5"},
+                    TransmitterModel);
+            },
+            [](CalibrationBench& B) -> HeadlessApp& { return B.c.app; });
     }
-    void TearDown() override {
-        Bench.reset();  // its windows go while the backend still shows them
-        X11ManagedTest::TearDown();
-    }
-
-    // A click in the middle of a control of a window.
-    void ClickOn(TWinControl* Form, TControl* Control) {
-        const TPoint at = Form->ScreenToClient(Control->ClientToScreen({Control->Width() / 2, Control->Height() / 2}));
-        ThroughManager({"mousemove", "--window", std::to_string(X(Form)), std::to_string(at.X), std::to_string(at.Y),
-                        "click", "1"});
-    }
-
-    std::unique_ptr<CalibrationBench> Bench;
 };
 
 TEST_F(CalibrationX11, UnderItsResultTheWindowStaysDisabledAndTheManagersCloseLeavesItOpenUntilOk) {
@@ -73,6 +60,37 @@ TEST_F(CalibrationX11, UnderItsResultTheWindowStaysDisabledAndTheManagersCloseLe
     EXPECT_TRUE(keptOpen) << "the window manager's close command closed the disabled window";
     EXPECT_TRUE(shownByServer);
     EXPECT_TRUE(enabledAfterOk);
+}
+
+// However the window under it stays disabled, the result's OK has the focus as the box
+// shows the result: Return ends one procedure and Space the next, with no click or Tab.
+TEST_F(CalibrationX11, TheResultsOkHasTheKeyboardSoReturnOrSpacePressesIt) {
+    TAdjustment_Form* w = Bench->w;
+    TMain_Form* m = Bench->c.main;
+    const struct {
+        TButton* point;
+        const char* key;
+    } procedures[] = {{w->SHTRHP1_Button, "Return"}, {w->SHTRHP2_Button, "space"}, {w->SHTTCP1_Button, "Return"}};
+    std::vector<std::string> results;
+    std::vector<bool> focused, ended;
+    Bench->Open(m->ZUVAdj_MenuItem, [&] {
+        ThroughManager({"sleep", "0"});
+        for (const auto& p : procedures) {
+            Bench->Retype(w->SHTRH_VivIdovEdit, 20.0);
+            Bench->Retype(w->SHTTC_VivIdovEdit, 20.0);
+            ClickOn(w, p.point);
+            results.push_back(WaitMsg_Form->Msg_Label->Caption());
+            focused.push_back(WaitMsg_Form->Ok_Button->Focused());
+            ThroughManager({"key", p.key});
+            ended.push_back(!WaitMsg_Form->Visible() && w->Enabled());
+            if (WaitMsg_Form->Visible()) ClickOn(WaitMsg_Form, WaitMsg_Form->Ok_Button);
+        }
+    });
+    EXPECT_EQ(results, (std::vector<std::string>{"Значение в точке 1 успешно прописано",
+                                                 "Значение в точке 2 успешно прописано",
+                                                 "Значение в точке 1 успешно прописано"}));
+    EXPECT_EQ(focused, std::vector<bool>(3, true)) << "the result's OK has the focus";
+    EXPECT_EQ(ended, std::vector<bool>(3, true)) << "Return, then Space, then Return pressed it";
 }
 
 }  // namespace
