@@ -19,6 +19,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
+const char* const SReadOnlyFile = "Файл только для чтения";
+
 namespace {
 
 // The temporaries of a file F in folder D are "D/.F~<pid>.XXXXXX": hidden, named for the
@@ -123,6 +125,26 @@ bool Vanished(int Handle) {
     return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
 }
 
+// Why the file at Target may not be replaced, as an errno value with its Reason in the
+// program's language; 0 when it may: there is none yet, or it is a plain file the user may
+// write. A device, a pipe or a socket is never replaced by a file, nor a folder. A file
+// without any write permission is one its owner made read-only: it is kept even from the
+// superuser, whom the system would let write anything.
+int RefusalOf(const std::string& Target, String& Reason) {
+    struct stat st {};
+    if (::stat(Target.c_str(), &st) != 0) return 0;   // a new file, or the folder will say why not
+    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+        Reason = SReadOnlyFile;
+        return EACCES;
+    }
+    int error = 0;
+    if (S_ISDIR(st.st_mode)) error = EISDIR;
+    else if (!S_ISREG(st.st_mode)) error = EINVAL;
+    else if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) error = errno;
+    if (error != 0) Reason = FileErrorText(error);
+    return error;
+}
+
 bool FolderExists(const std::string& Target) {
     const std::string folder = FolderOf(Target);
     struct stat st {};
@@ -160,17 +182,18 @@ String FileErrorText(int Errno) {
 
 TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
     FTarget = ResolvedTarget(NativeFileName(FileName));
+    // What may not be replaced is refused before anything is written, and left as it is.
+    String reason;
+    const int refusal = FileName.empty() ? ENOENT : RefusalOf(FTarget, reason);
     // What an earlier save of the file left when its program was killed goes first.
-    if (!FileName.empty()) RemoveStaleFileReplacements(FileName);
-    // A folder in the file's place can never be replaced: refused before anything is written.
-    struct stat st {};
-    const bool folder = ::stat(FTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (refusal == 0) RemoveStaleFileReplacements(FileName);
     std::string name;
-    FHandle = FileName.empty() || folder ? -1 : MakeLockedTemporary(FTarget, name);
+    FHandle = refusal != 0 ? -1 : MakeLockedTemporary(FTarget, name);
     if (FHandle < 0) {
-        const int error = FileName.empty() ? ENOENT : folder ? EISDIR : errno;
+        const int error = refusal != 0 ? refusal : errno;
+        if (reason.empty()) reason = FileErrorText(error);
         errno = error;
-        throw EFCreateError("Не удается создать файл '" + FileName + "': " + FileErrorText(error));
+        throw EFCreateError("Не удается создать файл '" + FileName + "': " + reason);
     }
     FTemporary = name;
 }

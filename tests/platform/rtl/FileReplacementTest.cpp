@@ -1,5 +1,6 @@
 // Saves that never lose the old file: the replacement stream, the savers built on it, the
-// temporaries a killed program leaves, and files that are no plain files.
+// temporaries a killed program leaves, and files that are no plain files or are
+// read-only.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
@@ -82,6 +85,16 @@ struct TPipe {
         return c;
     }
 };
+
+// What a file is: its kind, and a plain file's bytes.
+std::string Kind(const String& FileName) {
+    struct stat st {};
+    if (lstat(NativeFileName(FileName).c_str(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISFIFO(st.st_mode)) return "pipe";
+    if (S_ISCHR(st.st_mode)) return "device";
+    return "file " + FileBytes(FileName);
+}
 
 }  // namespace
 
@@ -388,4 +401,56 @@ TEST(FileReplacement, APipeOrAFolderIsNoPlainFile) {
     char buffer[3] = {};
     EXPECT_EQ(plain.Read(buffer, 3), 3);
     EXPECT_EQ(fcntl(plain.Handle(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST(FileReplacement, OnlyAPlainFileTheUserMayWriteIsReplaced) {
+    const String folder = FreshFolder();
+    ASSERT_EQ(mkfifo(NativeFileName(folder + "pipe").c_str(), 0600), 0);
+    // A node of the null device of this folder's own: were it replaced, nothing else is.
+    const int noDevice = mknod(NativeFileName(folder + "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? 0 : errno;
+    WriteBytes(folder + "readonly", "kept");
+    chmod(NativeFileName(folder + "readonly").c_str(), 0444);
+    WriteBytes(folder + "plain", "old");
+    chmod(NativeFileName(folder + "plain").c_str(), 0600);
+    for (const char* target : {"pipe", "null", "readonly", "plain"})
+        symlink(target, NativeFileName(folder + "to-" + target).c_str());
+
+    const String notPlain = "Это не обычный файл", readOnly = SReadOnlyFile;
+    const struct {
+        const char* name;
+        String refusal;        // "" when the save goes through
+        const char* target;    // what a link names, which keeps or gets the bytes
+        std::string after;     // what the target is after the save
+    } cases[] = {
+        {"pipe", notPlain, "pipe", "pipe"},
+        {"to-pipe", notPlain, "pipe", "pipe"},
+        {"to-null", notPlain, "null", "device"},
+        {"readonly", readOnly, "readonly", "file kept"},
+        {"to-readonly", readOnly, "readonly", "file kept"},
+        {"to-plain", "", "plain", "file new"},   // saved through the link, as always
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.target) == "null" && noDevice != 0) {
+            std::cout << "[ NOTE     ] a case is left out: no device node may be made here: " << std::strerror(noDevice)
+                      << "\n";
+            continue;
+        }
+        const String name = folder + c.name;
+        String error;
+        EXPECT_EQ(SaveFileText(name, "new", &error), c.refusal.empty());
+        EXPECT_EQ(error, c.refusal.empty() ? String() : "Не удается создать файл '" + name + "': " + c.refusal);
+        EXPECT_EQ(Kind(folder + c.target), c.after);
+        if (name != folder + c.target) {
+            EXPECT_EQ(Kind(name), "link");
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(NativeFileName(folder + "plain").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // No temporary is left of any of them.
+    std::vector<std::string> names{"pipe", "readonly", "plain", "to-pipe", "to-null", "to-readonly", "to-plain"};
+    if (noDevice == 0) names.push_back("null");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Entries(folder), names);
 }
