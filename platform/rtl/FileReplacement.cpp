@@ -103,26 +103,33 @@ int RemoveStaleIn(const std::string& Folder, Pred Stale) {
     return removed;
 }
 
+// Whether the temporary behind Handle has gone from its folder (something removed it).
+bool Vanished(int Handle) {
+    struct stat st {};
+    return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
+}
+
 // Makes the temporary beside Target and takes its lock; -1 with errno on failure. A sweep
 // of another program may take a temporary in the moment between its making and its
-// locking: then the one locked is no longer in the folder, and another is made.
+// locking: then the one locked is no longer in the folder, or a sweep holds it about to
+// remove it, and another is made. Where the file system refuses locks altogether (some
+// network and FUSE file systems do), the save goes on without one: no sweep can lock,
+// and so take, a temporary there either.
 int MakeLockedTemporary(const std::string& Target, std::string& Name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         Name = FolderOf(Target) + TemporaryPrefix(Target) + std::to_string(::getpid()) + ".XXXXXX";
         const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
-        struct stat st {};
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        // Locked, or on a file system that locks nothing; not while a sweep holds it.
+        const bool usable = ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        const bool vanished = Vanished(fd);
+        if (usable && !vanished) return fd;
+        // One still in the folder goes, so that a save that fails leaves no temporary.
+        if (!vanished) ::unlink(Name.c_str());
         ::close(fd);
     }
     errno = EBUSY;
     return -1;
-}
-
-// Whether the temporary behind Handle has gone from its folder (something removed it).
-bool Vanished(int Handle) {
-    struct stat st {};
-    return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
 }
 
 // Why the file at Target may not be replaced, as an errno value with its Reason in the

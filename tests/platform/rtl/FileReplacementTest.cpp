@@ -1,13 +1,17 @@
 // Saves that never lose the old file: the replacement stream, the savers built on it, the
-// temporaries a killed program leaves, and files that are no plain files or are
-// read-only.
+// temporaries a killed program leaves, files that are no plain files or are read-only,
+// and file systems that refuse locks.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,11 +20,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
@@ -85,6 +91,29 @@ struct TPipe {
         return c;
     }
 };
+
+// Runs Body on a thread of its own on which every flock fails with Errno, as it fails on
+// a file system that refuses locks (ENOLCK, EOPNOTSUPP) or where another holds each lock
+// (EWOULDBLOCK): the kernel answers so for that thread alone, told by a seccomp filter.
+// Why the kernel could not be told, or "" once Body ran.
+std::string WithFlockFailing(int Errno, const std::function<void()>& Body) {
+    std::string why;
+    std::thread([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(Errno) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+            why = std::string("no seccomp filter may be set here: ") + std::strerror(errno);
+            return;
+        }
+        Body();
+    }).join();
+    return why;
+}
 
 // What a file is: its kind, and a plain file's bytes.
 std::string Kind(const String& FileName) {
@@ -453,4 +482,37 @@ TEST(FileReplacement, OnlyAPlainFileTheUserMayWriteIsReplaced) {
     if (noDevice == 0) names.push_back("null");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(Entries(folder), names);
+}
+
+TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
+    // ENOLCK from a network file system without its lock service, EOPNOTSUPP from a FUSE one.
+    for (int refusal : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const String folder = FreshFolder();
+        const String name = folder + "settings.ini";
+        WriteBytes(name, "old");
+        // A temporary left by an ended save cannot be locked here, so it is kept.
+        const std::string stale = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
+        WriteBytes(folder + stale, "half");
+        String error;
+        bool saved = false;
+        const std::string why = WithFlockFailing(refusal, [&] { saved = SaveFileText(name, "new", &error); });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_TRUE(saved) << error;
+        EXPECT_EQ(FileBytes(name), "new");
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{stale, "settings.ini"}));
+    }
+}
+
+TEST(FileReplacement, ASaveThatCannotLockItsTemporaryLeavesNone) {
+    // Every temporary it makes seems held by a sweep about to take it.
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    WriteBytes(name, "old");
+    String error;
+    const std::string why = WithFlockFailing(EWOULDBLOCK, [&] { EXPECT_FALSE(SaveFileText(name, "new", &error)); });
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(error, "Не удается создать файл '" + name + "': Файл занят");
+    EXPECT_EQ(FileBytes(name), "old");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
 }
