@@ -15,10 +15,14 @@ constexpr std::size_t EntryBytes = 16;
 struct TIcoClaim {
     std::size_t FileBytes;
     std::int64_t Pixels = 0;
+    // Width and Height come from the header as they stand, up to 32 bits each: their
+    // product is compared by division with the room left, so it is formed only once it
+    // fits in 64 bits.
     void Add(std::int64_t Width, std::int64_t Height) {
         if (Width <= 0 || Height <= 0) return;   // the image's own reader refuses it
+        const std::int64_t room = PictureClaimLimit(FileBytes, AnyCodingPixelsPerByte) - Pixels;
+        if (Width > room / 2 / Height) RaiseInvalidGraphic();
         Pixels += 2 * Width * Height;
-        if (Pixels > PictureClaimLimit(FileBytes, AnyCodingPixelsPerByte)) RaiseInvalidGraphic();
     }
 };
 

@@ -19,6 +19,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
+const char* const SReadOnlyFile = "Файл только для чтения";
+
 namespace {
 
 // The temporaries of a file F in folder D are "D/.F~<pid>.XXXXXX": hidden, named for the
@@ -101,26 +103,53 @@ int RemoveStaleIn(const std::string& Folder, Pred Stale) {
     return removed;
 }
 
+// Whether the temporary behind Handle has gone from its folder (something removed it).
+bool Vanished(int Handle) {
+    struct stat st {};
+    return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
+}
+
 // Makes the temporary beside Target and takes its lock; -1 with errno on failure. A sweep
 // of another program may take a temporary in the moment between its making and its
-// locking: then the one locked is no longer in the folder, and another is made.
+// locking: then the one locked is no longer in the folder, or a sweep holds it about to
+// remove it, and another is made. Where the file system refuses locks altogether (some
+// network and FUSE file systems do), the save goes on without one: no sweep can lock,
+// and so take, a temporary there either.
 int MakeLockedTemporary(const std::string& Target, std::string& Name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         Name = FolderOf(Target) + TemporaryPrefix(Target) + std::to_string(::getpid()) + ".XXXXXX";
         const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
-        struct stat st {};
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        // Locked, or on a file system that locks nothing; not while a sweep holds it.
+        const bool usable = ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        const bool vanished = Vanished(fd);
+        if (usable && !vanished) return fd;
+        // One still in the folder goes, so that a save that fails leaves no temporary.
+        if (!vanished) ::unlink(Name.c_str());
         ::close(fd);
     }
     errno = EBUSY;
     return -1;
 }
 
-// Whether the temporary behind Handle has gone from its folder (something removed it).
-bool Vanished(int Handle) {
+// Why the file at Target may not be replaced, as an errno value with its Reason in the
+// program's language; 0 when it may: there is none yet, or it is a plain file the user may
+// write. A device, a pipe or a socket is never replaced by a file, nor a folder. A file
+// without any write permission is one its owner made read-only: it is kept even from the
+// superuser, whom the system would let write anything.
+int RefusalOf(const std::string& Target, String& Reason) {
     struct stat st {};
-    return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
+    if (::stat(Target.c_str(), &st) != 0) return 0;   // a new file, or the folder will say why not
+    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+        Reason = SReadOnlyFile;
+        return EACCES;
+    }
+    int error = 0;
+    if (S_ISDIR(st.st_mode)) error = EISDIR;
+    else if (!S_ISREG(st.st_mode)) error = EINVAL;
+    else if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) error = errno;
+    if (error != 0) Reason = FileErrorText(error);
+    return error;
 }
 
 bool FolderExists(const std::string& Target) {
@@ -160,17 +189,18 @@ String FileErrorText(int Errno) {
 
 TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
     FTarget = ResolvedTarget(NativeFileName(FileName));
+    // What may not be replaced is refused before anything is written, and left as it is.
+    String reason;
+    const int refusal = FileName.empty() ? ENOENT : RefusalOf(FTarget, reason);
     // What an earlier save of the file left when its program was killed goes first.
-    if (!FileName.empty()) RemoveStaleFileReplacements(FileName);
-    // A folder in the file's place can never be replaced: refused before anything is written.
-    struct stat st {};
-    const bool folder = ::stat(FTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (refusal == 0) RemoveStaleFileReplacements(FileName);
     std::string name;
-    FHandle = FileName.empty() || folder ? -1 : MakeLockedTemporary(FTarget, name);
+    FHandle = refusal != 0 ? -1 : MakeLockedTemporary(FTarget, name);
     if (FHandle < 0) {
-        const int error = FileName.empty() ? ENOENT : folder ? EISDIR : errno;
+        const int error = refusal != 0 ? refusal : errno;
+        if (reason.empty()) reason = FileErrorText(error);
         errno = error;
-        throw EFCreateError("Не удается создать файл '" + FileName + "': " + FileErrorText(error));
+        throw EFCreateError("Не удается создать файл '" + FileName + "': " + reason);
     }
     FTemporary = name;
 }

@@ -4,7 +4,12 @@
 // step. A failure at any point (a full disk, a killed program) leaves the old file as it
 // was; a temporary left by a program that died is removed by the next one. The writer
 // holds a lock on its temporary for as long as it writes, so no other copy of the
-// program, wherever it runs, takes a save that is under way.
+// program, wherever it runs, takes a save that is under way; where the file system
+// refuses locks, it writes without one, and its temporaries are never taken by others.
+// Only a plain file that the user may write is replaced, or one that is not there yet: a
+// device, a pipe or a file made read-only (no write permission for anyone) is left as it
+// is and the save refused. A symbolic link is saved through: the file it names is
+// replaced, the link stays.
 #include <initializer_list>
 
 #include "platform/rtl/Streams.h"
@@ -12,12 +17,15 @@
 // The system's reason for a failed file operation (an errno value), in the program's
 // language: "Нет места на диске", "Нет доступа", ...
 String FileErrorText(int Errno);
+// Why a file made read-only is not replaced: "Файл только для чтения".
+extern const char* const SReadOnlyFile;
 
 // A stream whose bytes replace the file FileName when Commit is called. Until then the
 // old file (if any) is untouched; destroyed uncommitted, the stream removes its
-// temporary. Opening fails with EFCreateError, writing and Commit with EWriteError, each
-// naming the file and the system's reason in the program's language (or that the
-// temporary vanished from the folder while it was written).
+// temporary. Opening fails with EFCreateError (also for a file that may not be
+// replaced), writing and Commit with EWriteError, each naming the file and the system's
+// reason in the program's language (or that the temporary vanished from the folder while
+// it was written). A failed save leaves no temporary behind.
 class TFileReplacement : public THandleStream {
 public:
     explicit TFileReplacement(const String& FileName);
@@ -46,7 +54,8 @@ void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Siz
 
 // Removes the temporaries of FileName that a save of a program no longer running left
 // behind: only plain files of this user that no save holds locked, and none whose
-// program still runs here. The number removed.
+// program still runs here (where the file system refuses locks, none can be told ended,
+// so none goes). The number removed.
 // Every replacement does so for its own file before it starts.
 int RemoveStaleFileReplacements(const String& FileName);
 // The same for every file in Folder whose name ends in one of Extensions (in any case):

@@ -2,12 +2,14 @@
 // and what is written when the main window closes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "controls/ZEVListBox.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileText.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
@@ -158,4 +160,62 @@ TEST(SettingsFile, OneTooLargeToBeSettingsIsNotReadAndStaysAsItWas) {
     ASSERT_EQ(c.app.Boxes().size(), 1u);
     EXPECT_EQ(c.app.Boxes()[0].Text, "Ошибка записи файла '" + SettingsFile::Path() + "': " + SSettingsFileTooLarge + ".");
     EXPECT_EQ(std::filesystem::file_size(SettingsFile::Path()), size);
+}
+
+TEST(SettingsFile, OneThatMayNotBeReplacedIsLeftAsItIsAndClosingSaysSo) {
+    // A link to a pipe stands for one to a device: either would become a plain file. A
+    // file made read-only is one its user asked to keep. A link to a plain file is saved
+    // through, as always.
+    const std::string pipe = ProgramDir() + "settings-pipe", plain = ProgramDir() + "settings-kept-elsewhere.ini";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string path = SettingsFile::Path(), text = SettingsText("NetAddr=12\r\n");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        String reason;   // "" when the file is saved
+    } cases[] = {
+        {"a link to a pipe", [&] { ASSERT_EQ(symlink(pipe.c_str(), path.c_str()), 0); }, "Это не обычный файл"},
+        {"a read-only file",
+         [&] {
+             std::ofstream(path, std::ios::binary) << text;
+             ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+         },
+         SReadOnlyFile},
+        {"a link to a plain file",
+         [&] {
+             std::ofstream(plain, std::ios::binary) << text;
+             ASSERT_EQ(symlink(plain.c_str(), path.c_str()), 0);
+         },
+         ""},
+    };
+    // The file's bytes, or that it is a pipe, which is not opened: that would wait for a writer.
+    const auto contents = [&](const SettingsFile& Ini) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) ? std::string("pipe") : Ini.Read();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFile ini;
+        c.make();
+        const std::string before = contents(ini);
+        StartedConfigurator started;
+        started.main->NetAddr = 13;
+        started.app.ClearBoxes();
+        if (!c.reason.empty()) started.app.AnswerNextBox(IDOK);
+        started.main->Close();
+        if (c.reason.empty()) {
+            EXPECT_TRUE(started.app.Boxes().empty());
+            EXPECT_NE(ini.Read().find("NetAddr=13\r\n"), std::string::npos);
+        } else {
+            ASSERT_EQ(started.app.Boxes().size(), 1u);
+            EXPECT_EQ(started.app.Boxes()[0].Text, "Не удается создать файл '" + path + "': " + c.reason + ".");
+            EXPECT_EQ(contents(ini), before);
+        }
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), std::string(c.what).find("link") != std::string::npos);
+    }
+    std::remove(pipe.c_str());
+    std::remove(plain.c_str());
 }

@@ -1,12 +1,18 @@
 // Saves that never lose the old file: the replacement stream, the savers built on it, the
-// temporaries a killed program leaves, and files that are no plain files.
+// temporaries a killed program leaves, files that are no plain files or are read-only,
+// and file systems that refuse locks.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,10 +20,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
@@ -82,6 +91,39 @@ struct TPipe {
         return c;
     }
 };
+
+// Runs Body on a thread of its own on which every flock fails with Errno, as it fails on
+// a file system that refuses locks (ENOLCK, EOPNOTSUPP) or where another holds each lock
+// (EWOULDBLOCK): the kernel answers so for that thread alone, told by a seccomp filter.
+// Why the kernel could not be told, or "" once Body ran.
+std::string WithFlockFailing(int Errno, const std::function<void()>& Body) {
+    std::string why;
+    std::thread([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(Errno) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+            why = std::string("no seccomp filter may be set here: ") + std::strerror(errno);
+            return;
+        }
+        Body();
+    }).join();
+    return why;
+}
+
+// What a file is: its kind, and a plain file's bytes.
+std::string Kind(const String& FileName) {
+    struct stat st {};
+    if (lstat(NativeFileName(FileName).c_str(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISFIFO(st.st_mode)) return "pipe";
+    if (S_ISCHR(st.st_mode)) return "device";
+    return "file " + FileBytes(FileName);
+}
 
 }  // namespace
 
@@ -388,4 +430,89 @@ TEST(FileReplacement, APipeOrAFolderIsNoPlainFile) {
     char buffer[3] = {};
     EXPECT_EQ(plain.Read(buffer, 3), 3);
     EXPECT_EQ(fcntl(plain.Handle(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST(FileReplacement, OnlyAPlainFileTheUserMayWriteIsReplaced) {
+    const String folder = FreshFolder();
+    ASSERT_EQ(mkfifo(NativeFileName(folder + "pipe").c_str(), 0600), 0);
+    // A node of the null device of this folder's own: were it replaced, nothing else is.
+    const int noDevice = mknod(NativeFileName(folder + "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? 0 : errno;
+    WriteBytes(folder + "readonly", "kept");
+    chmod(NativeFileName(folder + "readonly").c_str(), 0444);
+    WriteBytes(folder + "plain", "old");
+    chmod(NativeFileName(folder + "plain").c_str(), 0600);
+    for (const char* target : {"pipe", "null", "readonly", "plain"})
+        symlink(target, NativeFileName(folder + "to-" + target).c_str());
+
+    const String notPlain = "Это не обычный файл", readOnly = SReadOnlyFile;
+    const struct {
+        const char* name;
+        String refusal;        // "" when the save goes through
+        const char* target;    // what a link names, which keeps or gets the bytes
+        std::string after;     // what the target is after the save
+    } cases[] = {
+        {"pipe", notPlain, "pipe", "pipe"},
+        {"to-pipe", notPlain, "pipe", "pipe"},
+        {"to-null", notPlain, "null", "device"},
+        {"readonly", readOnly, "readonly", "file kept"},
+        {"to-readonly", readOnly, "readonly", "file kept"},
+        {"to-plain", "", "plain", "file new"},   // saved through the link, as always
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.target) == "null" && noDevice != 0) {
+            std::cout << "[ NOTE     ] a case is left out: no device node may be made here: " << std::strerror(noDevice)
+                      << "\n";
+            continue;
+        }
+        const String name = folder + c.name;
+        String error;
+        EXPECT_EQ(SaveFileText(name, "new", &error), c.refusal.empty());
+        EXPECT_EQ(error, c.refusal.empty() ? String() : "Не удается создать файл '" + name + "': " + c.refusal);
+        EXPECT_EQ(Kind(folder + c.target), c.after);
+        if (name != folder + c.target) {
+            EXPECT_EQ(Kind(name), "link");
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(NativeFileName(folder + "plain").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // No temporary is left of any of them.
+    std::vector<std::string> names{"pipe", "readonly", "plain", "to-pipe", "to-null", "to-readonly", "to-plain"};
+    if (noDevice == 0) names.push_back("null");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Entries(folder), names);
+}
+
+TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
+    // ENOLCK from a network file system without its lock service, EOPNOTSUPP from a FUSE one.
+    for (int refusal : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const String folder = FreshFolder();
+        const String name = folder + "settings.ini";
+        WriteBytes(name, "old");
+        // A temporary left by an ended save cannot be locked here, so it is kept.
+        const std::string stale = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
+        WriteBytes(folder + stale, "half");
+        String error;
+        bool saved = false;
+        const std::string why = WithFlockFailing(refusal, [&] { saved = SaveFileText(name, "new", &error); });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_TRUE(saved) << error;
+        EXPECT_EQ(FileBytes(name), "new");
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{stale, "settings.ini"}));
+    }
+}
+
+TEST(FileReplacement, ASaveThatCannotLockItsTemporaryLeavesNone) {
+    // Every temporary it makes seems held by a sweep about to take it.
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    WriteBytes(name, "old");
+    String error;
+    const std::string why = WithFlockFailing(EWOULDBLOCK, [&] { EXPECT_FALSE(SaveFileText(name, "new", &error)); });
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(error, "Не удается создать файл '" + name + "': Файл занят");
+    EXPECT_EQ(FileBytes(name), "old");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
 }
