@@ -129,7 +129,9 @@ TEST_P(PictureClaims, AreRefusedBeforeThePixelsAreMadeUnlessTheDataCanFillThem) 
     EXPECT_LT(file.size(), 100u * 1024);
     const TDecoded d = Decode(file);
     EXPECT_EQ(d.Error, c.error);
-    if (*c.error == 0) EXPECT_EQ(d.Pixels, c.pixels);
+    if (*c.error == 0) {
+        EXPECT_EQ(d.Pixels, c.pixels);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
