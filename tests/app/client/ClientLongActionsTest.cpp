@@ -18,6 +18,7 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/rtl/WorkBeside.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/print/PrintTestSupport.h"
 
@@ -79,18 +80,37 @@ void ExpectAdvancing(const std::vector<Int64>& Counts, Int64 Total, std::size_t 
     EXPECT_EQ(Counts.back(), Total);
 }
 
-// Opens a file of Records records of two devices in the shown client, as the user does.
+// Opens a file of Records records of two devices in the shown client, as the user does:
+// a day as instruments send it, whose readings all differ within each series.
 void OpenArchiveOfTwoDevices(StartedClient& S, const std::string& Folder, Integer Records) {
     const std::string file = Folder + "/two.zuv";
     TZUVClientSettings block = ArchiveTestBlock({4, 5});
     SetFieldText(block.ArcPathName, Folder);
-    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(Records, 2), block, file));
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestDay(Records, 2), block, file));
     S.client->Show();
     S.app.RunUntilIdle();
     S.app.AnswerNextDialog(file, "open");
     S.client->OpenClientArchiveDialog();
     std::filesystem::remove(file);
 }
+
+// The shown client with such a day of Records records opened, its boxes answered.
+struct ClientWithDay : StartedClient {
+    ClientWithDay(const std::string& Name, Integer Records) : folder(ClientCommandFolder(Name)) {
+        OpenArchiveOfTwoDevices(*this, folder, Records);
+        app.RunUntilIdle();
+        EXPECT_NE(client->ClientArchive, nullptr);
+        app.ClearBoxes();
+    }
+    // A click on the button, as the user gives it.
+    void Press(TClientButton Index) {
+        auto* item = dynamic_cast<TZEVSpecialButton*>(client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Index));
+        ASSERT_NE(item, nullptr);
+        app.Click(item->Btn());
+    }
+
+    std::string folder;
+};
 
 }  // namespace
 
@@ -182,11 +202,18 @@ TEST_P(ClientLongExport, CountsEachStageBehindTheWaitBoxAndPaintsTheWindowAsItWa
     EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
     auto stages = watch.Stages();
     if (e.packed) {
-        // The library packs the workbook last: its file's size in megabytes, none yet for
-        // so small a file, with no total.
+        // The library packs the workbook last: the data it goes through, in kilobytes for so
+        // small a file, up to all of it (or where the system does not tell that, the file's
+        // size, in kilobytes too, with no total).
         ASSERT_FALSE(stages.empty());
-        EXPECT_EQ(stages.back().first, "Размер файла, МБ");
-        EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nРазмер файла, МБ: 0");
+        const bool told = ThreadBytesRead(ThisThreadNumber()) >= 0;
+        EXPECT_EQ(stages.back().first, told ? "Обработано данных, КБ" : "Размер файла, КБ");
+        const TShownCount& last = watch.seen.back();
+        EXPECT_GT(told ? last.Total : last.Done, 0);
+        if (told) {
+            EXPECT_EQ(last.Done, last.Total);
+        }
+        EXPECT_TRUE(std::is_sorted(stages.back().second.begin(), stages.back().second.end()));
         stages.pop_back();
     }
     ASSERT_EQ(stages.size(), e.stages.size());
@@ -212,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
 // (the print dialog leaves no trace behind it), and while a page goes into its file, how
 // much of its drawing is in; clearing the archive runs behind the box too.
 TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
-    ClientWithArchive s("wait-print-clear");
+    ClientWithDay s("wait-print-clear", 300);
     struct PrintersBack {
         ~PrintersBack() { ResetPrinters(); }
     } printersBack;
@@ -257,7 +284,7 @@ TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
 }
 
 TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
-    ClientWithArchive s("wait-view");
+    ClientWithDay s("wait-view", 300);
     struct Case {
         const char* name;
         std::function<void()> act;
