@@ -15,6 +15,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/sys/MemoryStatus.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/Buttons.h"
@@ -28,6 +29,8 @@ constexpr Integer ClientColumnWidth = 50;
 constexpr Cardinal DarkenedColourMask = 0xC0C0C0;
 constexpr TColor NoCellColour = TColor(0x1FFFFFFF);
 const char* const ClientLinkErrorText = "Ошибка связи";
+const char* const FreedRowsText = "Удалено строк";
+constexpr Integer FreedRowsBlock = 1024;     // rows a clear lets go of between two counts
 const char* const ReplayProgressText = "Показано записей";
 
 // Status bits of a sample.
@@ -170,15 +173,27 @@ void TZUVClient_Form::AddMeasurementCells(Integer Entry, const TClientSample& Sa
     grid.SetRowHeights(row, ClientRowHeight);
 }
 
-void TZUVClient_Form::ResetClientTable() {
+void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
     for (TClientPollSlot& slot : PollSlots) {
         if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
         if (slot.TSeries != nullptr) slot.TSeries->Clear();
     }
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
-    grid.SetRowCount(ClientTableRows);
     // The rows of an earlier, longer table would otherwise stay in memory, and show again
-    // as the table grows.
+    // as the table grows. A clear lets them go a block at a time from the last, and hands
+    // each block's memory back to the system at once: handing back a day's memory in one
+    // go takes seconds, in which the box would count nothing.
+    const Integer rows = grid.RowCount();
+    if (Wait != nullptr && rows > ClientTableRows) Wait->Restart(FreedRowsText, rows - ClientTableRows);
+    for (Integer left = rows; left > ClientTableRows;) {
+        left = std::max(ClientTableRows, left - FreedRowsBlock);
+        grid.SetRowCount(left);
+        grid.FreeCellsBeyondRowCount();
+        if (Wait == nullptr) continue;
+        ReleaseFreedMemory();
+        Wait->Step(rows - left);
+    }
+    grid.SetRowCount(ClientTableRows);
     grid.FreeCellsBeyondRowCount();
     NextClientRow = 1;
     TimeCellRow = 0;

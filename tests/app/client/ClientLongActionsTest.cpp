@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
 
 // Printing counts its pages behind the box, which is up before the first page is printed
 // (the print dialog leaves no trace behind it), and while a page goes into its file, how
-// much of its drawing is in; clearing the archive runs behind the box too.
-TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
+// much of its drawing is in.
+TEST(ClientLongActions, PrintingRunsBehindTheWaitBox) {
     ClientWithDay s("wait-print-clear", 300);
     struct PrintersBack {
         ~PrintersBack() { ResetPrinters(); }
@@ -271,16 +271,42 @@ TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
         EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nНапечатано страниц: 4 из 4");
         EXPECT_FALSE(WaitMsg_Form->Visible());
     }
-    {
-        WaitBoxWatch watch;
-        s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
-        s.Press(ClearArchiveButton);
-        EXPECT_EQ(s.client->ClientArchive, nullptr);
-        ASSERT_FALSE(watch.seen.empty());
-        EXPECT_TRUE(watch.AllVisible());
-        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
-        EXPECT_FALSE(WaitMsg_Form->Visible());
-    }
+}
+
+// Clearing a day ("Очистить массив") counts the table's rows as it lets go of them, a block
+// at a time, and paints the windows meanwhile: each count comes a second after the one
+// before it, and the client window, marked for painting at each, has been painted by the
+// next. The memory goes back to the system as it goes.
+TEST(ClientLongActions, ClearingADayCountsTheRowsItFreesAndKeepsTheWindowsPainted) {
+    ClientWithDay s("wait-clear", 3000);
+    const Int64 freed = s.client->ZUVPoll_RedIzevozUvuv->RowCount() - 30;  // the table keeps 30 rows
+    WaitBoxWatch watch;
+    int between = 0, painted = 0;  // counts of rows after the first, and those finding it painted
+    bool rowsCounted = false;
+    watch.OnCount = [&](const TShownCount& Count) {
+        const bool rows = Count.Text.find("Удалено строк") != String::npos;
+        if (rows && rowsCounted) {
+            ++between;
+            if (!GetUpdateRect(s.client->Handle(), nullptr, FALSE)) ++painted;
+        }
+        rowsCounted = rowsCounted || rows;
+        InvalidateRect(s.client->Handle(), nullptr, FALSE);
+        s.app.TestClock().Advance(1000);
+    };
+    s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
+    s.Press(ClearArchiveButton);
+
+    EXPECT_EQ(s.client->ClientArchive, nullptr);
+    EXPECT_EQ(s.client->ZUVPoll_RedIzevozUvuv->RowCount(), 30);
+    EXPECT_TRUE(watch.AllVisible());
+    EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+    const auto stages = watch.Stages();
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0].first, "Удалено строк");
+    ExpectAdvancing(stages[0].second, freed, 3);
+    EXPECT_GE(between, 2);
+    EXPECT_EQ(painted, between) << "the windows are painted between every two counts";
+    EXPECT_FALSE(WaitMsg_Form->Visible());
 }
 
 TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
