@@ -193,18 +193,20 @@ void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
         ReleaseFreedMemory();
         Wait->Step(rows - left);
     }
-    grid.SetRowCount(ClientTableRows);
+    // The rows under the first go with their cells, as a table that never held any has
+    // none: emptied cell by cell, each cell would keep a record of its colour. The first
+    // row, which the table cannot do without, is emptied.
+    grid.SetRowCount(2);
     grid.FreeCellsBeyondRowCount();
+    grid.SetRowCount(ClientTableRows);
     NextClientRow = 1;
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
-    for (Integer row = 1; row < ClientTableRows; ++row) {
-        // From the last column: a row's cells are emptied from its end.
-        for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
-            grid.SetCells(col, row, "");
-            grid.SetColors(col, row, clWindow);
-            grid.RemoveComment(col, row);
-        }
+    // From the last column: a row's cells are emptied from its end.
+    for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
+        grid.SetCells(col, 1, "");
+        grid.SetColors(col, 1, clWindow);
+        grid.RemoveComment(col, 1);
     }
     grid.SetTopRow(1);
     grid.SetLeftCol(1);
