@@ -4,6 +4,7 @@
 // are filled together, by the poll cycle and by the replay of an archive.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Main.h"
 #include "app/WaitProgress.h"
@@ -194,11 +195,14 @@ void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
         Wait->Step(rows - left);
     }
     // The rows under the first go with their cells, as a table that never held any has
-    // none: emptied cell by cell, each cell would keep a record of its colour. The first
-    // row, which the table cannot do without, is emptied.
+    // none: emptied cell by cell, each cell would keep a record of its colour. They keep
+    // their heights. The first row, which the table cannot do without, is emptied.
+    std::vector<Integer> heights;
+    for (Integer row = 2; row < std::min(grid.RowCount(), ClientTableRows); ++row) heights.push_back(grid.RowHeights(row));
     grid.SetRowCount(2);
     grid.FreeCellsBeyondRowCount();
     grid.SetRowCount(ClientTableRows);
+    for (std::size_t i = 0; i < heights.size(); ++i) grid.SetRowHeights(Integer(i) + 2, heights[i]);
     NextClientRow = 1;
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;

@@ -21,6 +21,7 @@
 #include "platform/rtl/WorkBeside.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -307,6 +308,23 @@ TEST(ClientLongActions, ClearingADayCountsTheRowsItFreesAndKeepsTheWindowsPainte
     EXPECT_GE(between, 2);
     EXPECT_EQ(painted, between) << "the windows are painted between every two counts";
     EXPECT_FALSE(WaitMsg_Form->Visible());
+    // The rows let go of are drawn as the emptied ones were, as tall as before and in the
+    // window's colour.
+    dynamic_cast<TPageControl*>(s.client->FindComponent("ZUVClient_PageControl"))->SetActivePageIndex(1);
+    s.app.RunUntilIdle();
+    TRedIzevozUvuv* table = s.client->ZUVPoll_RedIzevozUvuv;
+    for (int row : {2, 3, 29}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table->RowHeights(row), table->RowHeights(1));
+        const TRect cell = table->CellRect(1, row);
+        if (cell.Height() <= 4) continue;  // below the table's view
+        int other = 0;
+        for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+            for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+                if ((s.app.Pixel(table->Handle(), x, y) & 0xFFFFFF) != 0xFFFFFF) ++other;
+        EXPECT_EQ(other, 0);
+    }
+    s.app.SaveToPNG(s.client, SnapshotPath("ClientClearedTable.png"));
 }
 
 TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
