@@ -18,8 +18,9 @@
 #   bench/long-work.sh [PROGRAM [MAKE_CLIENT_ARCHIVE]]
 #   defaults: build/bench/app/kvr-configurator, build/bench/bench/make_client_archive;
 #   RECORDS=n DEVICES=n make a smaller day; LONG_WORK_LOCK=FILE runs it all under
-#   flock FILE (a full day takes about 2.5 GB); LONG_WORK_SHOTS=FOLDER keeps the screen
-#   after each action there (NAME.xwd).
+#   flock FILE (a full day takes about 2 GB, and up to 6 GB while it is printed);
+#   LONG_WORK_SHOTS=FOLDER keeps the screen after each action there (NAME.xwd), and what
+#   the watcher saw (NAME.watch).
 set -euo pipefail
 if [ -n "${LONG_WORK_LOCK:-}" ] && [ -z "${LONG_WORK_LOCKED:-}" ]; then
     exec env LONG_WORK_LOCKED=1 flock "$LONG_WORK_LOCK" bash "$0" "$@"
@@ -78,16 +79,7 @@ window() {
     done
     echo "$id"
 }
-# CPU nanoseconds of all of the program's threads so far, summed in the shell's 64-bit
-# integers.
-cpu_ns() {
-    local s=0 ns _
-    for f in /proc/"$pid"/task/*/schedstat; do
-        read -r ns _ < "$f" 2>/dev/null || continue
-        s=$((s + ns))
-    done
-    echo "$s"
-}
+. "$top/bench/process-cpu.sh"
 now_ms() { date +%s%3N; }
 memory_kb() { awk -v k="$1:" '$1 == k {print $2}' /proc/"$pid"/status; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
@@ -97,9 +89,9 @@ wait_idle() {
     local before after t limit=$(($(now_ms) + ${1:-900} * 1000))
     while [ "$(now_ms)" -lt "$limit" ]; do
         t=$(now_ms)
-        before=$(cpu_ns)
+        before=$(cpu_ns "$pid")
         sleep 0.2
-        after=$(cpu_ns)
+        after=$(cpu_ns "$pid")
         if [ $((after - before)) -lt 10000000 ]; then
             idle_at=$t
             return 0
@@ -122,7 +114,7 @@ watch_start() {
     watcher=$!
     sleep 0.2
     t0=$(now_ms)
-    c0=$(cpu_ns)
+    c0=$(cpu_ns "$pid")
 }
 # Waits for the action to end: for the box to come and go, or, when no box has come
 # within two seconds, for the program to idle (at most Seconds, 900 in all); then for
@@ -143,7 +135,7 @@ wait_action_end() {
 # them in the variables still_<Name>, unpainted_<Name>, peak_<Name>.
 watch_end() {
     local name=$1 c1 summary box still changes covers unpainted peak after
-    c1=$(cpu_ns)
+    c1=$(cpu_ns "$pid")
     kill -TERM "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
     watcher=""
@@ -157,7 +149,10 @@ watch_end() {
         "$(awk -v a="$c0" -v b="$c1" 'BEGIN {print (b - a) / 1e9}')" \
         "$(awk -v a="$box" 'BEGIN {print a / 1000}')" "$changes" "$(awk -v a="$still" 'BEGIN {print a / 1000}')" \
         "$covers" "$(awk -v a="$unpainted" 'BEGIN {print a / 1000}')" "$(mb "$peak")" "$(mb "$after")"
-    if [ -n "${LONG_WORK_SHOTS:-}" ]; then xwd -root -silent > "$LONG_WORK_SHOTS/$name.xwd" || true; fi
+    if [ -n "${LONG_WORK_SHOTS:-}" ]; then
+        xwd -root -silent > "$LONG_WORK_SHOTS/$name.xwd" || true
+        cp "$work/watch.out" "$LONG_WORK_SHOTS/$name.watch"
+    fi
     printf -v "still_$name" '%s' "$still"
     printf -v "unpainted_$name" '%s' "$unpainted"
     printf -v "peak_$name" '%s' "$peak"
@@ -170,6 +165,19 @@ answer_box() {
     t1=$(now_ms)
     [ -n "$box" ] || return 1
     xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key --window "$box" Return
+}
+
+# Answers the dialog or question whose name matches with Return, which starts the action
+# Name, and watches the action to its end.
+answer_and_watch() {  # name pattern
+    local dialog
+    dialog=$(window "$2")
+    [ -n "$dialog" ] || fail "no window '$2' for the $1"
+    xdotool windowactivate --sync "$dialog"
+    watch_start
+    xdotool key Return
+    wait_action_end
+    watch_end "$1"
 }
 
 row() {  # name figure unit floor-name floor unit ratio goal-text over(0/1)
@@ -245,23 +253,11 @@ ls "$work/export" | grep -qi '\.xlsx$' || fail "no workbook"
 # The charts are printed later with what has been built for printing; on main until
 # then as they are.
 press 7  # "Печать графиков"
-dialog=$(window '^Печать$')
-[ -n "$dialog" ] || fail "no print dialog"
-xdotool windowactivate --sync "$dialog"
-watch_start
-xdotool key Return
-wait_action_end
-watch_end print
+answer_and_watch print '^Печать$'
 ls "$work/print" | grep -q '\.pdf$' || fail "nothing printed"
 
 press 4  # "Очистить массив"
-question=$(window '^Предупреждение$')
-[ -n "$question" ] || fail "no question before the clear"
-xdotool windowactivate --sync "$question"
-watch_start
-xdotool key Return
-wait_action_end
-watch_end clear
+answer_and_watch clear '^Предупреждение$'
 sleep 2
 after_kb=$(memory_kb VmRSS)
 

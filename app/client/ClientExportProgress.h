@@ -3,7 +3,9 @@
 // long as it runs. The table's own file progress runs from 0 to 100 % once for each pass
 // over its rows: a text file's table is read through once to measure its columns before a
 // row is written. A workbook's rows then go from the workbook into its file, which the
-// workbook library packs last: the file's size shows as it grows.
+// workbook library packs last: the data it has gone through shows as it packs (or, where
+// that is not told, the file's size as it grows), in kilobytes while there is less than
+// ten megabytes of it, so that the count moves.
 #include "app/WaitProgress.h"
 #include "grid/VerAvur.h"
 #include "platform/ole/WorkbookFile.h"
@@ -18,16 +20,17 @@ public:
 
 private:
     // What the box counts, in the order the export goes through them.
-    enum TStage { TableMeasured, TableWritten, FileRowsWritten, FilePacked };
+    enum TStage { TableMeasured, TableWritten, FileRowsWritten, DataPacked, FileGrown };
 
     void TablePercent(SmallInt Percent);
     void FileRows(Int64 Done, Int64 Total);
-    void FilePacking(Int64 Bytes);
-    void Enter(TStage Stage, Int64 Total);
+    void FilePacking(Int64 Done, Int64 Total);
+    void Enter(TStage Stage, Int64 Total, bool Kilobytes = false);
 
     TRedIzevozUvuv& FGrid;
     TExport FExport;
     TStage FStage;
+    bool FKilobytes = false;  // the stage counts kilobytes, not megabytes
     SmallInt FLastPercent = -1;
     TWaitProgress FWait;
     TWorkbookWriteProgress FOuterWorkbookProgress;

@@ -179,10 +179,11 @@ bool TZUVClient_Form::ClearClientArchive(bool Ask) {
         Application->MessageBox("Все данные будут потеряны, продолжить?", "Предупреждение",
                                 MB_YESNO | MB_ICONWARNING) == IDNO)
         return false;
-    // A day's records, table and points take a while to let go of.
+    // A day's records, table and points take a while to let go of: the box counts the
+    // table's rows as they go.
     std::optional<TWaitProgress> wait;
     if (ClientArchive != nullptr && ClientArchive->RecordCount > 0) wait.emplace();
-    ResetClientTable();
+    ResetClientTable(wait ? &*wait : nullptr);
     ClientArchive.reset();
     // A day's table, points and records free a lot of memory: the system gets it back
     // now, not when another archive happens to reuse it.

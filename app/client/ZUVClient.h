@@ -53,6 +53,7 @@ class TPanel;
 class TRedIzevozUvuv;
 class TTimer;
 class TVivIdovEdit;
+class TWaitProgress;
 class TZEVButton;
 class TZEVButtonPanel;
 class TZEVCheckBox;
@@ -220,7 +221,9 @@ public:
     Byte HorizAxisAutomatic = 1;
     Byte TimeEditsSuppressed = 0;
 
-    void ResetClientTable();
+    // Empties the table and every series. A clear counts the rows it frees in Wait, which
+    // it hands back to the system as it goes.
+    void ResetClientTable(TWaitProgress* Wait = nullptr);
     void UpdateClientColumnWidths();
     void UpdateClientStatistics();
     // Adds poll-list entry Entry's sample taken at Time to its series and to the table's

@@ -4,6 +4,7 @@
 // are filled together, by the poll cycle and by the replay of an archive.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Main.h"
 #include "app/WaitProgress.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/sys/MemoryStatus.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/Buttons.h"
@@ -28,6 +30,8 @@ constexpr Integer ClientColumnWidth = 50;
 constexpr Cardinal DarkenedColourMask = 0xC0C0C0;
 constexpr TColor NoCellColour = TColor(0x1FFFFFFF);
 const char* const ClientLinkErrorText = "Ошибка связи";
+const char* const FreedRowsText = "Удалено строк";
+constexpr Integer FreedRowsBlock = 1024;     // rows a clear lets go of between two counts
 const char* const ReplayProgressText = "Показано записей";
 
 // Status bits of a sample.
@@ -170,26 +174,43 @@ void TZUVClient_Form::AddMeasurementCells(Integer Entry, const TClientSample& Sa
     grid.SetRowHeights(row, ClientRowHeight);
 }
 
-void TZUVClient_Form::ResetClientTable() {
+void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
     for (TClientPollSlot& slot : PollSlots) {
         if (slot.RHSeries != nullptr) slot.RHSeries->Clear();
         if (slot.TSeries != nullptr) slot.TSeries->Clear();
     }
     TRedIzevozUvuv& grid = *ZUVPoll_RedIzevozUvuv;
-    grid.SetRowCount(ClientTableRows);
     // The rows of an earlier, longer table would otherwise stay in memory, and show again
-    // as the table grows.
+    // as the table grows. A clear lets them go a block at a time from the last, and hands
+    // each block's memory back to the system at once: handing back a day's memory in one
+    // go takes seconds, in which the box would count nothing.
+    const Integer rows = grid.RowCount();
+    if (Wait != nullptr && rows > ClientTableRows) Wait->Restart(FreedRowsText, rows - ClientTableRows);
+    for (Integer left = rows; left > ClientTableRows;) {
+        left = std::max(ClientTableRows, left - FreedRowsBlock);
+        grid.SetRowCount(left);
+        grid.FreeCellsBeyondRowCount();
+        if (Wait == nullptr) continue;
+        ReleaseFreedMemory();
+        Wait->Step(rows - left);
+    }
+    // The rows under the first go with their cells, as a table that never held any has
+    // none: emptied cell by cell, each cell would keep a record of its colour. They keep
+    // their heights. The first row, which the table cannot do without, is emptied.
+    std::vector<Integer> heights;
+    for (Integer row = 2; row < std::min(grid.RowCount(), ClientTableRows); ++row) heights.push_back(grid.RowHeights(row));
+    grid.SetRowCount(2);
     grid.FreeCellsBeyondRowCount();
+    grid.SetRowCount(ClientTableRows);
+    for (std::size_t i = 0; i < heights.size(); ++i) grid.SetRowHeights(Integer(i) + 2, heights[i]);
     NextClientRow = 1;
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
-    for (Integer row = 1; row < ClientTableRows; ++row) {
-        // From the last column: a row's cells are emptied from its end.
-        for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
-            grid.SetCells(col, row, "");
-            grid.SetColors(col, row, clWindow);
-            grid.RemoveComment(col, row);
-        }
+    // From the last column: a row's cells are emptied from its end.
+    for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
+        grid.SetCells(col, 1, "");
+        grid.SetColors(col, 1, clWindow);
+        grid.RemoveComment(col, 1);
     }
     grid.SetTopRow(1);
     grid.SetLeftCol(1);

@@ -47,12 +47,15 @@ constexpr std::size_t MaxCells = 2000000;
 
 // How far the writing of a workbook file has come, for a window that shows it: the rows of
 // each worksheet handed to the file (Done of Total), then, while the library packs the file,
-// which it does beside the writing thread, the bytes of the file so far, at once and then
-// every tenth of a second or so. Both are called on the writing thread. With no Packing the
-// library packs the file on the writing thread.
+// which it does beside the writing thread, at once, every tenth of a second or so and when
+// it is through: the bytes of the rows it has gone through of all it goes through (Done of
+// Total: it reads them twice, laying each sheet out from them, then packing the sheet laid
+// out), or where the system does not tell what a thread has read, the file's bytes so far
+// (Total 0). Both are called on the writing thread. With no Packing the library packs the
+// file on the writing thread.
 struct TWorkbookWriteProgress {
     std::function<void(Int64 Done, Int64 Total)> Rows;
-    std::function<void(Int64 Bytes)> Packing;
+    std::function<void(Int64 Done, Int64 Total)> Packing;
 };
 // Sets what the workbook files written from now on report to, answering what it replaces.
 TWorkbookWriteProgress SetWorkbookWriteProgress(TWorkbookWriteProgress Progress);

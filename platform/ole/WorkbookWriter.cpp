@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -178,6 +179,7 @@ public:
         std::string tmp = NativeFileName(ExtractFilePath(FileName));
         if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != 0) tmp = t;
         options.tmpdir = tmp.empty() ? nullptr : tmp.data();
+        FTemporaries = tmp.empty() ? P_tmpdir : tmp;
         FBook = workbook_new_opt(Path.c_str(), &options);
         if (FBook == nullptr) Fail("the workbook cannot be made");
         FWrap = workbook_add_format(FBook);
@@ -247,9 +249,30 @@ private:
     }
 
     // The packing touches nothing but the library's workbook and its files: it runs beside
-    // this thread, which tells how large the file has grown.
+    // this thread, which tells how far it has come. The library lays each sheet out from
+    // the rows it keeps in its temporaries before the file grows, then packs it: it reads
+    // them twice, and what its thread has read so far tells how far it is.
     TClosed PackBeside(lxw_workbook* Book) {
-        return RunBeside<TClosed>([Book] { return CloseBook(Book); }, [this] { FProgress.Packing(FileBytesNow(FPath)); });
+        const Int64 total = ThreadBytesRead(ThisThreadNumber()) >= 0 ? 2 * RemovedFileBytesUnder(FTemporaries) : 0;
+        std::atomic<Int64> before{0};
+        std::atomic<int> packer{0};
+        const TClosed closed = RunBeside<TClosed>(
+            [Book, &before, &packer] {
+                before = ThreadBytesRead(ThisThreadNumber());
+                packer = ThisThreadNumber();
+                return CloseBook(Book);
+            },
+            [&] {
+                if (total <= 0) {
+                    FProgress.Packing(FileBytesNow(FPath), 0);
+                } else {
+                    const int thread = packer;
+                    const Int64 read = thread != 0 ? ThreadBytesRead(thread) - before : 0;
+                    FProgress.Packing(std::clamp<Int64>(read, 0, total), total);
+                }
+            });
+        if (closed.Result == LXW_NO_ERROR) FProgress.Packing(total > 0 ? total : FileBytesNow(FPath), total);
+        return closed;
     }
 
     void RowsDone(Int64 Done, Int64 Total) {
@@ -339,6 +362,7 @@ private:
     }
 
     std::string FPath;
+    std::string FTemporaries;  // the folder of the library's temporaries
     String FFileName;
     TWorkbookWriteProgress FProgress;
     lxw_workbook* FBook = nullptr;

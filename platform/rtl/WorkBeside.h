@@ -24,3 +24,14 @@ T RunBeside(std::function<T()> Work, const std::function<void()>& Tell,
 
 // The bytes a file (a native path) holds now; 0 when there is no such file.
 Int64 FileBytesNow(const std::string& NativePath);
+
+// The bytes of the files this process holds open under a folder (a native path) that are
+// no longer in it: the temporaries a library keeps there, removed as soon as made.
+Int64 RemovedFileBytesUnder(const std::string& NativeFolder);
+
+// The system's number of the calling thread.
+int ThisThreadNumber();
+// The bytes the thread Number of this process has read through the system so far (from
+// files, pipes and sockets): how far a library's work that reads its own data has come.
+// -1 when the system does not tell.
+Int64 ThreadBytesRead(int Number);

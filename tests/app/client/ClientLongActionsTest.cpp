@@ -18,8 +18,10 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/rtl/WorkBeside.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/Snapshots.h"
 
 namespace {
 
@@ -79,18 +81,37 @@ void ExpectAdvancing(const std::vector<Int64>& Counts, Int64 Total, std::size_t 
     EXPECT_EQ(Counts.back(), Total);
 }
 
-// Opens a file of Records records of two devices in the shown client, as the user does.
+// Opens a file of Records records of two devices in the shown client, as the user does:
+// a day as instruments send it, whose readings all differ within each series.
 void OpenArchiveOfTwoDevices(StartedClient& S, const std::string& Folder, Integer Records) {
     const std::string file = Folder + "/two.zuv";
     TZUVClientSettings block = ArchiveTestBlock({4, 5});
     SetFieldText(block.ArcPathName, Folder);
-    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(Records, 2), block, file));
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestDay(Records, 2), block, file));
     S.client->Show();
     S.app.RunUntilIdle();
     S.app.AnswerNextDialog(file, "open");
     S.client->OpenClientArchiveDialog();
     std::filesystem::remove(file);
 }
+
+// The shown client with such a day of Records records opened, its boxes answered.
+struct ClientWithDay : StartedClient {
+    ClientWithDay(const std::string& Name, Integer Records) : folder(ClientCommandFolder(Name)) {
+        OpenArchiveOfTwoDevices(*this, folder, Records);
+        app.RunUntilIdle();
+        EXPECT_NE(client->ClientArchive, nullptr);
+        app.ClearBoxes();
+    }
+    // A click on the button, as the user gives it.
+    void Press(TClientButton Index) {
+        auto* item = dynamic_cast<TZEVSpecialButton*>(client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Index));
+        ASSERT_NE(item, nullptr);
+        app.Click(item->Btn());
+    }
+
+    std::string folder;
+};
 
 }  // namespace
 
@@ -182,11 +203,18 @@ TEST_P(ClientLongExport, CountsEachStageBehindTheWaitBoxAndPaintsTheWindowAsItWa
     EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
     auto stages = watch.Stages();
     if (e.packed) {
-        // The library packs the workbook last: its file's size in megabytes, none yet for
-        // so small a file, with no total.
+        // The library packs the workbook last: the data it goes through, in kilobytes for so
+        // small a file, up to all of it (or where the system does not tell that, the file's
+        // size, in kilobytes too, with no total).
         ASSERT_FALSE(stages.empty());
-        EXPECT_EQ(stages.back().first, "Размер файла, МБ");
-        EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nРазмер файла, МБ: 0");
+        const bool told = ThreadBytesRead(ThisThreadNumber()) >= 0;
+        EXPECT_EQ(stages.back().first, told ? "Обработано данных, КБ" : "Размер файла, КБ");
+        const TShownCount& last = watch.seen.back();
+        EXPECT_GT(told ? last.Total : last.Done, 0);
+        if (told) {
+            EXPECT_EQ(last.Done, last.Total);
+        }
+        EXPECT_TRUE(std::is_sorted(stages.back().second.begin(), stages.back().second.end()));
         stages.pop_back();
     }
     ASSERT_EQ(stages.size(), e.stages.size());
@@ -210,9 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
 
 // Printing counts its pages behind the box, which is up before the first page is printed
 // (the print dialog leaves no trace behind it), and while a page goes into its file, how
-// much of its drawing is in; clearing the archive runs behind the box too.
-TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
-    ClientWithArchive s("wait-print-clear");
+// much of its drawing is in.
+TEST(ClientLongActions, PrintingRunsBehindTheWaitBox) {
+    ClientWithDay s("wait-print-clear", 300);
     struct PrintersBack {
         ~PrintersBack() { ResetPrinters(); }
     } printersBack;
@@ -244,20 +272,63 @@ TEST(ClientLongActions, PrintingAndClearingTheArchiveRunBehindTheWaitBox) {
         EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nНапечатано страниц: 4 из 4");
         EXPECT_FALSE(WaitMsg_Form->Visible());
     }
-    {
-        WaitBoxWatch watch;
-        s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
-        s.Press(ClearArchiveButton);
-        EXPECT_EQ(s.client->ClientArchive, nullptr);
-        ASSERT_FALSE(watch.seen.empty());
-        EXPECT_TRUE(watch.AllVisible());
-        EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
-        EXPECT_FALSE(WaitMsg_Form->Visible());
+}
+
+// Clearing a day ("Очистить массив") counts the table's rows as it lets go of them, a block
+// at a time, and paints the windows meanwhile: each count comes a second after the one
+// before it, and the client window, marked for painting at each, has been painted by the
+// next. The memory goes back to the system as it goes.
+TEST(ClientLongActions, ClearingADayCountsTheRowsItFreesAndKeepsTheWindowsPainted) {
+    ClientWithDay s("wait-clear", 3000);
+    const Int64 freed = s.client->ZUVPoll_RedIzevozUvuv->RowCount() - 30;  // the table keeps 30 rows
+    WaitBoxWatch watch;
+    int between = 0, painted = 0;  // counts of rows after the first, and those finding it painted
+    bool rowsCounted = false;
+    watch.OnCount = [&](const TShownCount& Count) {
+        const bool rows = Count.Text.find("Удалено строк") != String::npos;
+        if (rows && rowsCounted) {
+            ++between;
+            if (!GetUpdateRect(s.client->Handle(), nullptr, FALSE)) ++painted;
+        }
+        rowsCounted = rowsCounted || rows;
+        InvalidateRect(s.client->Handle(), nullptr, FALSE);
+        s.app.TestClock().Advance(1000);
+    };
+    s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
+    s.Press(ClearArchiveButton);
+
+    EXPECT_EQ(s.client->ClientArchive, nullptr);
+    EXPECT_EQ(s.client->ZUVPoll_RedIzevozUvuv->RowCount(), 30);
+    EXPECT_TRUE(watch.AllVisible());
+    EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+    const auto stages = watch.Stages();
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0].first, "Удалено строк");
+    ExpectAdvancing(stages[0].second, freed, 3);
+    EXPECT_GE(between, 2);
+    EXPECT_EQ(painted, between) << "the windows are painted between every two counts";
+    EXPECT_FALSE(WaitMsg_Form->Visible());
+    // The rows let go of are drawn as the emptied ones were, as tall as before and in the
+    // window's colour.
+    dynamic_cast<TPageControl*>(s.client->FindComponent("ZUVClient_PageControl"))->SetActivePageIndex(1);
+    s.app.RunUntilIdle();
+    TRedIzevozUvuv* table = s.client->ZUVPoll_RedIzevozUvuv;
+    for (int row : {2, 3, 29}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table->RowHeights(row), table->RowHeights(1));
+        const TRect cell = table->CellRect(1, row);
+        if (cell.Height() <= 4) continue;  // below the table's view
+        int other = 0;
+        for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+            for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+                if ((s.app.Pixel(table->Handle(), x, y) & 0xFFFFFF) != 0xFFFFFF) ++other;
+        EXPECT_EQ(other, 0);
     }
+    s.app.SaveToPNG(s.client, SnapshotPath("ClientClearedTable.png"));
 }
 
 TEST(ClientLongActions, ThreeDimensionsAndValueMarksAreDrawnBehindTheWaitBox) {
-    ClientWithArchive s("wait-view");
+    ClientWithDay s("wait-view", 300);
     struct Case {
         const char* name;
         std::function<void()> act;

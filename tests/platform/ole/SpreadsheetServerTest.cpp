@@ -16,6 +16,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/WorkBeside.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
 
 namespace {
@@ -224,8 +225,10 @@ print(wb.sheetnames, wb["Опрос"]["A2"].value, wb.worksheets[1]["A1"].value)
 
 // A workbook being saved tells how far it has come on the saving thread: its rows as
 // they go into the file, then, while the library packs the file beside that thread, the
-// file's size. The first telling of the packing waits until the file has grown, which it
-// does only when the packing runs elsewhere meanwhile.
+// data it has gone through of all it goes through, up to the whole (where the system does
+// not tell what a thread has read, the file's size). The first telling of the packing
+// waits until the file has grown, which it does only when the packing runs elsewhere
+// meanwhile.
 TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideTheSavingThread) {
     const String folder = OfficeFolder();
     Variant excel = CreateOleObject("excel.application");
@@ -239,7 +242,7 @@ TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideT
     book.Call("Sheets", 1).Call("Range", "A1:B" + IntToStr(rows)).Set("Value", values);
 
     const std::thread::id saving = std::this_thread::get_id();
-    std::vector<Int64> done, bytes;
+    std::vector<Int64> done, bytes, totals;
     bool elsewhere = false, grewMeanwhile = false;
     const auto folderBytes = [&] {
         std::uintmax_t size = 0;
@@ -253,7 +256,7 @@ TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideT
              done.push_back(Done);
              elsewhere = elsewhere || std::this_thread::get_id() != saving;
          },
-         [&](Int64 Bytes) {
+         [&](Int64 Bytes, Int64 Total) {
              if (bytes.empty()) {
                  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                  while (folderBytes() == 0 && std::chrono::steady_clock::now() < bound)
@@ -261,6 +264,7 @@ TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideT
                  grewMeanwhile = folderBytes() > 0;
              }
              bytes.push_back(Bytes);
+             totals.push_back(Total);
              elsewhere = elsewhere || std::this_thread::get_id() != saving;
          }});
     book.Call("SaveAs", folder + "/told");
@@ -270,6 +274,13 @@ TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideT
     for (int i = 0; i <= rows; ++i) EXPECT_EQ(done[std::size_t(i)], i);
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(std::is_sorted(bytes.begin(), bytes.end()));
+    EXPECT_EQ(std::count(totals.begin(), totals.end(), totals.front()), std::ptrdiff_t(totals.size())) << "one whole";
+    if (ThreadBytesRead(ThisThreadNumber()) >= 0) {
+        EXPECT_GT(totals.back(), 0);
+        EXPECT_EQ(bytes.back(), totals.back()) << "the packing went through all of it";
+    } else {
+        EXPECT_EQ(totals.back(), 0);
+    }
     EXPECT_TRUE(grewMeanwhile);
     EXPECT_FALSE(elsewhere) << "told on the saving thread";
     // The file is whole.
