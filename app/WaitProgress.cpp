@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr DWORD PaintInterval = 200;  // ms between repaints of the job's windows at least
-constexpr DWORD PaintShare = 9;       // and at least nine times what the last repaint took
+constexpr DWORD PaintInterval = 200;   // ms between repaints of the job's windows at least,
+constexpr DWORD PaintShare = 9;        // and at least nine times what the last repaint took,
+constexpr DWORD LongestPaintGap = 500; // but at most this, whatever the count does
 constexpr Int64 CountSteps = 100;     // counts the box shows over a whole job at most
 
 TWaitProgressHook& ProgressHook() {
@@ -60,10 +61,8 @@ void TWaitProgress::Restart(const String& What, Int64 Total) {
 }
 
 void TWaitProgress::Step(Int64 Done) {
-    if (Done == FShown) return;
     const bool paintDue = TickCame(FNextPaint);
-    if (!paintDue && Done < FNextCount && Done < FTotal) return;
-    ShowCount(Done);
+    if (Done != FShown && (paintDue || Done >= FNextCount || Done >= FTotal)) ShowCount(Done);
     if (paintDue) PaintWindows();
 }
 
@@ -82,5 +81,5 @@ void TWaitProgress::PaintWindows() {
     const DWORD start = GetTickCount();
     Application->ProcessPaintMessages();
     const DWORD took = GetTickCount() - start;
-    FNextPaint = GetTickCount() + std::max(PaintInterval, PaintShare * took);
+    FNextPaint = start + std::clamp(PaintShare * took, PaintInterval, LongestPaintGap);
 }

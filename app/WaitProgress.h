@@ -2,6 +2,11 @@
 // The wait box over a long job (an archive read and shown, a table exported, the charts
 // redrawn in 3-D): "Пожалуйста ждите..." with how far the job is, and the windows kept
 // painted while it runs. Input waits until the job is over.
+//
+// A long job steps the box often, with a count that moves at least every 2 s (its rows,
+// its elements, the kilobytes of a file growing, or a new stage's name): each step paints
+// the box and every window that waits for it at least every half second, whether the count
+// moved or not, so that nothing another window uncovered stays unpainted for longer.
 #include <functional>
 
 #include "platform/rtl/Types.h"
@@ -17,9 +22,11 @@ public:
     TWaitProgress(const TWaitProgress&) = delete;
     TWaitProgress& operator=(const TWaitProgress&) = delete;
 
-    // Done of the total are through: the box shows it, and the windows are painted, each
-    // time the count has gone on by a hundredth of the total or a fifth of a second has
-    // passed since the box was last painted.
+    // Done of the total are through: the box shows it each time the count has gone on by
+    // a hundredth of the total or the windows are due to be painted; they are, the box's
+    // included, from a fifth to half a second after their last painting began (nine times
+    // as long as that painting took, so that painting slows the job a tenth at most, but
+    // never more than half a second). A step with the count unchanged paints them too.
     void Step(Int64 Done);
     // The job goes on with another count.
     void Restart(const String& What, Int64 Total);

@@ -1,11 +1,18 @@
 // The wait box: its window, the waiting text shown as the calibration window shows it,
-// the ways of closing it that it refuses, and its OK button.
+// the ways of closing it that it refuses, its OK button, and the box and the windows kept
+// painted over a long job whose count stands still.
 #include "app/WaitMsg.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "app/Adjustment.h"
+#include "app/WaitProgress.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
+#include "platform/ui/controls/Shapes.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/Painting.h"
 #include "platform/win/SystemMenu.h"
 #include "platform/win/Windows.h"
 #include "tests/app/DialogFixture.h"
@@ -101,6 +108,47 @@ TEST_F(WaitMsg, WaitsWithoutButtonRefusesToCloseAndOkEnablesTheCalibrationWindow
     EXPECT_TRUE(calibration->Enabled());
     EXPECT_FALSE(box->Visible());
     EXPECT_FALSE(IsWindowVisible(box->Handle()));
+}
+
+// A long job's count may stand still for a while (a library writing a file of its own
+// before the one the box counts grows): the box and the windows under it are painted all
+// the same, at least every half second between the starts of two paintings, also when a
+// window takes long to paint. Each round another window lies over both and goes: what it
+// covered is painted again by the next step, with the count unchanged.
+TEST_F(WaitMsg, AJobWhoseCountStandsStillKeepsTheBoxAndTheWindowsPainted) {
+    struct Case {
+        const char* name;
+        DWORD paintTakes;  // ms the window under the box takes to paint
+    };
+    auto* shape = new TShape(caller);  // something the window draws
+    shape->SetParent(caller);
+    shape->SetBounds(10, 10, 50, 30);
+    shape->Brush()->SetColor(clNavy);
+    for (const Case& c : {Case{"quick painting", 0}, Case{"painting of 100 ms", 100}}) {
+        SCOPED_TRACE(c.name);
+        caller->OnPaint = [&](TObject*) { app.TestClock().Advance(c.paintTakes); };
+        const auto pixels = [](TCustomForm* Form) { return WindowSurface(Form->Handle())->Pixels; };
+        TWaitProgress wait("Записано строк", 10);
+        wait.Step(3);
+        EXPECT_EQ(box->Msg_Label->Caption(), "Пожалуйста ждите...\r\nЗаписано строк: 3 из 10");
+        RedrawWindow(caller->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        app.App().ProcessPaintMessages();
+        ASSERT_EQ(app.Pixel(caller->Handle(), 20, 20) & 0xFFFFFF, 0x000080u) << "the window draws its rectangle";
+        const std::vector<std::uint32_t> boxShown = pixels(box), windowShown = pixels(caller);
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            for (TCustomForm* form : {static_cast<TCustomForm*>(box), static_cast<TCustomForm*>(caller)}) {
+                for (std::uint32_t& p : WindowSurface(form->Handle())->Pixels) p = 0xFFFF00FF;
+                RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            }
+            app.TestClock().Advance(500 - c.paintTakes);
+            wait.Step(3);
+            EXPECT_TRUE(pixels(box) == boxShown) << "the box shows its text again";
+            EXPECT_TRUE(pixels(caller) == windowShown) << "the window under it is painted again";
+        }
+        caller->OnPaint = nullptr;
+    }
+    EXPECT_FALSE(box->Visible());
 }
 
 }  // namespace
