@@ -61,9 +61,8 @@ void TWaitProgress::Restart(const String& What, Int64 Total) {
 }
 
 void TWaitProgress::Step(Int64 Done) {
-    const bool paintDue = TickCame(FNextPaint);
-    if (Done != FShown && (paintDue || Done >= FNextCount || Done >= FTotal)) ShowCount(Done);
-    if (paintDue) PaintWindows();
+    if (Done != FShown && (TickCame(FNextPaint) || Done >= FNextCount || Done >= FTotal)) ShowCount(Done);
+    if (TickCame(FNextPaint)) PaintWindows();
 }
 
 void TWaitProgress::ShowCount(Int64 Done) {
