@@ -172,6 +172,19 @@ answer_box() {
     xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key --window "$box" Return
 }
 
+# Answers the dialog or question whose name matches with Return, which starts the action
+# Name, and watches the action to its end.
+answer_and_watch() {  # name pattern
+    local dialog
+    dialog=$(window "$2")
+    [ -n "$dialog" ] || fail "no window '$2' for the $1"
+    xdotool windowactivate --sync "$dialog"
+    watch_start
+    xdotool key Return
+    wait_action_end
+    watch_end "$1"
+}
+
 row() {  # name figure unit floor-name floor unit ratio goal-text over(0/1)
     local over="" line
     [ "$9" = 1 ] && over="  (over)"
@@ -245,23 +258,11 @@ ls "$work/export" | grep -qi '\.xlsx$' || fail "no workbook"
 # The charts are printed later with what has been built for printing; on main until
 # then as they are.
 press 7  # "Печать графиков"
-dialog=$(window '^Печать$')
-[ -n "$dialog" ] || fail "no print dialog"
-xdotool windowactivate --sync "$dialog"
-watch_start
-xdotool key Return
-wait_action_end
-watch_end print
+answer_and_watch print '^Печать$'
 ls "$work/print" | grep -q '\.pdf$' || fail "nothing printed"
 
 press 4  # "Очистить массив"
-question=$(window '^Предупреждение$')
-[ -n "$question" ] || fail "no question before the clear"
-xdotool windowactivate --sync "$question"
-watch_start
-xdotool key Return
-wait_action_end
-watch_end clear
+answer_and_watch clear '^Предупреждение$'
 sleep 2
 after_kb=$(memory_kb VmRSS)
 
