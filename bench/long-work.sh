@@ -19,7 +19,7 @@
 #   defaults: build/bench/app/kvr-configurator, build/bench/bench/make_client_archive;
 #   RECORDS=n DEVICES=n make a smaller day; LONG_WORK_LOCK=FILE runs it all under
 #   flock FILE (a full day takes about 2.5 GB); LONG_WORK_SHOTS=FOLDER keeps the screen
-#   after each action there (NAME.xwd).
+#   after each action there (NAME.xwd), and what the watcher saw (NAME.watch).
 set -euo pipefail
 if [ -n "${LONG_WORK_LOCK:-}" ] && [ -z "${LONG_WORK_LOCKED:-}" ]; then
     exec env LONG_WORK_LOCKED=1 flock "$LONG_WORK_LOCK" bash "$0" "$@"
@@ -157,7 +157,10 @@ watch_end() {
         "$(awk -v a="$c0" -v b="$c1" 'BEGIN {print (b - a) / 1e9}')" \
         "$(awk -v a="$box" 'BEGIN {print a / 1000}')" "$changes" "$(awk -v a="$still" 'BEGIN {print a / 1000}')" \
         "$covers" "$(awk -v a="$unpainted" 'BEGIN {print a / 1000}')" "$(mb "$peak")" "$(mb "$after")"
-    if [ -n "${LONG_WORK_SHOTS:-}" ]; then xwd -root -silent > "$LONG_WORK_SHOTS/$name.xwd" || true; fi
+    if [ -n "${LONG_WORK_SHOTS:-}" ]; then
+        xwd -root -silent > "$LONG_WORK_SHOTS/$name.xwd" || true
+        cp "$work/watch.out" "$LONG_WORK_SHOTS/$name.watch"
+    fi
     printf -v "still_$name" '%s' "$still"
     printf -v "unpainted_$name" '%s' "$unpainted"
     printf -v "peak_$name" '%s' "$peak"
