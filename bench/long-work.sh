@@ -18,8 +18,9 @@
 #   bench/long-work.sh [PROGRAM [MAKE_CLIENT_ARCHIVE]]
 #   defaults: build/bench/app/kvr-configurator, build/bench/bench/make_client_archive;
 #   RECORDS=n DEVICES=n make a smaller day; LONG_WORK_LOCK=FILE runs it all under
-#   flock FILE (a full day takes about 2.5 GB); LONG_WORK_SHOTS=FOLDER keeps the screen
-#   after each action there (NAME.xwd), and what the watcher saw (NAME.watch).
+#   flock FILE (a full day takes about 2 GB, and up to 6 GB while it is printed);
+#   LONG_WORK_SHOTS=FOLDER keeps the screen after each action there (NAME.xwd), and what
+#   the watcher saw (NAME.watch).
 set -euo pipefail
 if [ -n "${LONG_WORK_LOCK:-}" ] && [ -z "${LONG_WORK_LOCKED:-}" ]; then
     exec env LONG_WORK_LOCKED=1 flock "$LONG_WORK_LOCK" bash "$0" "$@"
