@@ -79,16 +79,7 @@ window() {
     done
     echo "$id"
 }
-# CPU nanoseconds of all of the program's threads so far, summed in the shell's 64-bit
-# integers.
-cpu_ns() {
-    local s=0 ns _
-    for f in /proc/"$pid"/task/*/schedstat; do
-        read -r ns _ < "$f" 2>/dev/null || continue
-        s=$((s + ns))
-    done
-    echo "$s"
-}
+. "$top/bench/process-cpu.sh"
 now_ms() { date +%s%3N; }
 memory_kb() { awk -v k="$1:" '$1 == k {print $2}' /proc/"$pid"/status; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
@@ -98,9 +89,9 @@ wait_idle() {
     local before after t limit=$(($(now_ms) + ${1:-900} * 1000))
     while [ "$(now_ms)" -lt "$limit" ]; do
         t=$(now_ms)
-        before=$(cpu_ns)
+        before=$(cpu_ns "$pid")
         sleep 0.2
-        after=$(cpu_ns)
+        after=$(cpu_ns "$pid")
         if [ $((after - before)) -lt 10000000 ]; then
             idle_at=$t
             return 0
@@ -123,7 +114,7 @@ watch_start() {
     watcher=$!
     sleep 0.2
     t0=$(now_ms)
-    c0=$(cpu_ns)
+    c0=$(cpu_ns "$pid")
 }
 # Waits for the action to end: for the box to come and go, or, when no box has come
 # within two seconds, for the program to idle (at most Seconds, 900 in all); then for
@@ -144,7 +135,7 @@ wait_action_end() {
 # them in the variables still_<Name>, unpainted_<Name>, peak_<Name>.
 watch_end() {
     local name=$1 c1 summary box still changes covers unpainted peak after
-    c1=$(cpu_ns)
+    c1=$(cpu_ns "$pid")
     kill -TERM "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
     watcher=""

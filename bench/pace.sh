@@ -68,16 +68,7 @@ row() {  # name figure unit floor-name floor unit goal-text over(0/1)
     if [ -n "${BENCH_RATIOS:-}" ]; then echo "$line" >> "$BENCH_RATIOS"; fi
 }
 
-# CPU nanoseconds of all of a process's threads so far, summed in the shell's 64-bit
-# integers (awk's "%d" stops at 2^31 - 1 ns, a little over 2 s of CPU).
-cpu_ns() {
-    local s=0 ns _
-    for f in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ < "$f" 2>/dev/null || continue
-        s=$((s + ns))
-    done
-    echo "$s"
-}
+. "$top/bench/process-cpu.sh"
 now_ms() { date +%s%3N; }
 
 # Starts the simulator with the given arguments; waits for it to be ready.
