@@ -22,12 +22,13 @@ namespace {
 const char* const PrintedPagesText = "Напечатано страниц";
 
 // The wait box over the printing: the pages printed of all, and, while a page goes into
-// its document, which takes a while with a day of measurements on it, how much of its
-// drawing is in, then how large the file has grown as the page is written out.
+// its document, which takes a while with a day of measurements on it, how many of its
+// elements are drawn into it so far, then how large the file has grown as the page is
+// written out.
 class TChartPrintProgress {
 public:
     explicit TChartPrintProgress(Int64 Pages) : FPages(Pages), FWait(PrintedPagesText, Pages) {
-        FOuter = SetPageOutputProgress({[this](Int64 Done, Int64 Total) { PageDrawn(Done, Total); },
+        FOuter = SetPageOutputProgress({[this](Int64 Done) { PageDrawn(Done); },
                                         [this](Int64 Bytes) { PageWritten(Bytes); }});
     }
     ~TChartPrintProgress() { SetPageOutputProgress(FOuter); }
@@ -44,8 +45,8 @@ public:
 private:
     enum TStage { Printed, Drawn, Written };
 
-    void PageDrawn(Int64 Done, Int64 Total) {
-        Enter(Drawn, PageText() + ", элементов", Total);
+    void PageDrawn(Int64 Done) {
+        Enter(Drawn, PageText() + ", элементов", 0);
         FWait.Step(Done);
     }
     void PageWritten(Int64 Bytes) {

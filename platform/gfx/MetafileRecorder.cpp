@@ -42,7 +42,10 @@ std::vector<int> Advances(HFONT Font, const char* Text, int Count, int CharExtra
 
 // ---- records and what they cover ----
 
-void TMetafileRecorder::Add(const TEmfCommand& Command) { FRecords.push_back(EncodeEmfCommand(Command)); }
+void TMetafileRecorder::Add(const TEmfCommand& Command) {
+    if (FSink) FSink(Command);
+    else FRecords.push_back(EncodeEmfCommand(Command));
+}
 
 void TMetafileRecorder::Cover(TRect R) {
     R = Normalised(R);

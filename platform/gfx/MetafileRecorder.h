@@ -9,6 +9,10 @@
 //
 // The functions take the caller's logical coordinates; those named Surface... take
 // surface pixels, for the text layout and frame drawing that work on the surface.
+//
+// Given a sink, the recorder hands each command to it as it is made and keeps no records:
+// a printed page goes into its document as it is drawn, never held whole.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,9 +21,12 @@
 #include "platform/gfx/Pens.h"
 #include "platform/gfx/TextDraw.h"
 
+// Takes each command as the recorder makes it, in drawing order.
+using TEmfCommandSink = std::function<void(const TEmfCommand& Command)>;
+
 class TMetafileRecorder final : public TTextRunListener {
 public:
-    explicit TMetafileRecorder(HDC DC) : FDC(DC) {}
+    explicit TMetafileRecorder(HDC DC, TEmfCommandSink Sink = {}) : FDC(DC), FSink(std::move(Sink)) {}
 
     // Lines and closed figures.
     void LineTo(int X, int Y);
@@ -62,7 +69,8 @@ public:
     void TextFill(const TRect& Rect, std::uint32_t Color) override;
 
     // Ends the recording: stock objects selected and the objects made deleted. The
-    // records, and the device pixels they cover (none when nothing was drawn).
+    // records (none with a sink, which has had them all), and the device pixels they
+    // cover (none when nothing was drawn).
     std::vector<TEmfRecord> Finish();
     std::optional<TRect> Covered() const { return FCovered; }
 
@@ -118,6 +126,7 @@ private:
               int Count, std::vector<int> Dx);
 
     HDC FDC;
+    TEmfCommandSink FSink;
     std::vector<TEmfRecord> FRecords;
     std::optional<TRect> FCovered;
     std::uint32_t FNextObject = 1;

@@ -195,6 +195,8 @@ public:
     TPlayer& operator=(const TPlayer&) = delete;
 
     void Play(const TEmfCommand& C);
+    // Strokes the lines held back.
+    void Flush();
 
 private:
     // ---- state ----
@@ -213,6 +215,14 @@ private:
     void StrokeWithPen();
     void FillRects(const std::vector<TRect>& Rects);
     double Inset() const { return FState.Pen.Style == PS_NULL ? 0 : 0.5; }
+
+    // ---- lines held back ----
+    // Lines drawn one after another alike (the same pen, clip and mode: no command came
+    // between them) in one solid colour, without gaps painted in the background's, look
+    // the same drawn one by one or as one path: they are held back in the context's path
+    // and stroked together. Each line is a figure of its own, its dashes started anew.
+    bool LinesJoin() const;
+    void HoldLine(const std::vector<TPoint>& Points);
 
     // ---- figures ----
     void Points(const std::vector<TPoint>& Points, bool Close);
@@ -233,6 +243,7 @@ private:
     std::vector<TPlayState> FSaved;
     std::map<std::uint32_t, TSelectable> FObjects;
     bool FInPath = false;
+    std::size_t FHeldPoints = 0;
 };
 
 // ---- state ----
@@ -323,9 +334,31 @@ bool TPlayer::BrushSource(const TBrushState& Brush) {
     return true;
 }
 
+// Dashes of thin lines in pixels, as the screen draws them; a wide pen is solid.
+std::vector<double> PenDashes(const TPenState& Pen) {
+    const std::uint32_t basic = Pen.Style & PS_STYLE_MASK;
+    const bool geometric = Pen.Extended && (Pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC;
+    std::vector<double> dashes;
+    switch (basic) {
+    case PS_DASH: dashes = {18, 6}; break;
+    case PS_DOT: dashes = {3, 3}; break;
+    case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
+    case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
+    case PS_ALTERNATE: dashes = {1, 1}; break;
+    case PS_USERSTYLE: {
+        const double unit = geometric ? std::max(1, Pen.Width) : 1;
+        for (std::uint32_t d : Pen.Dashes) dashes.push_back(d * unit);
+        break;
+    }
+    default: break;
+    }
+    if (Pen.Width > 1 && basic != PS_USERSTYLE) dashes.clear();
+    if (!dashes.empty() && std::all_of(dashes.begin(), dashes.end(), [](double d) { return d <= 0; })) dashes.clear();
+    return dashes;
+}
+
 void TPlayer::StrokeWithPen() {
     const TPenState& pen = FState.Pen;
-    const std::uint32_t basic = pen.Style & PS_STYLE_MASK;
     const bool geometric = pen.Extended && (pen.Style & PS_TYPE_MASK) == PS_GEOMETRIC;
     const double width = std::max(1, pen.Width);
     cairo_set_line_width(FCr, width);
@@ -343,23 +376,7 @@ void TPlayer::StrokeWithPen() {
     cairo_set_line_cap(FCr, cap);
     cairo_set_line_join(FCr, join);
 
-    // Dashes of thin lines in pixels, as the screen draws them; a wide pen is solid.
-    std::vector<double> dashes;
-    switch (basic) {
-    case PS_DASH: dashes = {18, 6}; break;
-    case PS_DOT: dashes = {3, 3}; break;
-    case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
-    case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
-    case PS_ALTERNATE: dashes = {1, 1}; break;
-    case PS_USERSTYLE: {
-        const double unit = geometric ? width : 1;
-        for (std::uint32_t d : pen.Dashes) dashes.push_back(d * unit);
-        break;
-    }
-    default: break;
-    }
-    if (pen.Width > 1 && basic != PS_USERSTYLE) dashes.clear();
-    if (!dashes.empty() && std::all_of(dashes.begin(), dashes.end(), [](double d) { return d <= 0; })) dashes.clear();
+    const std::vector<double> dashes = PenDashes(pen);
     if (!dashes.empty() && FState.BkMode == OPAQUE && FState.Rop2 == R2_COPYPEN) {
         // The gaps in the background colour.
         SetColour(FCr, FState.BkColor);
@@ -389,6 +406,33 @@ void TPlayer::FillRects(const std::vector<TRect>& Rects) {
     for (const TRect& r : Rects) cairo_rectangle(FCr, r.Left, r.Top, r.Width(), r.Height());
     cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(FCr);
+}
+
+// ---- lines held back ----
+
+// The points held back at most: a stroke of a few hundred kilobytes.
+constexpr std::size_t MaxHeldPoints = 1 << 15;
+
+bool TPlayer::LinesJoin() const {
+    if (FInPath || FState.Pen.Style == PS_NULL) return false;
+    switch (FState.Rop2) {
+    case R2_COPYPEN: case R2_BLACK: case R2_WHITE: case R2_NOTCOPYPEN: break;
+    default: return false;   // nothing painted, or what is below shows through
+    }
+    // Gaps painted in the background's colour would cover the lines before them.
+    return FState.BkMode != OPAQUE || PenDashes(FState.Pen).empty();
+}
+
+void TPlayer::HoldLine(const std::vector<TPoint>& Pts) {
+    Points(Pts, false);
+    FHeldPoints += Pts.size();
+    if (FHeldPoints >= MaxHeldPoints) Flush();
+}
+
+void TPlayer::Flush() {
+    if (FHeldPoints == 0) return;
+    FHeldPoints = 0;
+    Paint(false, true);
 }
 
 // ---- figures ----
@@ -690,6 +734,8 @@ void TPlayer::Text(const TEmfCommand& C) {
 // ---- the records ----
 
 void TPlayer::Play(const TEmfCommand& C) {
+    const bool line = C.Type == EMR_POLYLINE || C.Type == EMR_POLYLINE16;
+    if (!line) Flush();
     switch (C.Type) {
     case EMR_CREATEPEN: FObjects[C.Index] = MakePen(C.Style, C.Width, C.Color); break;
     case EMR_EXTCREATEPEN:
@@ -745,7 +791,14 @@ void TPlayer::Play(const TEmfCommand& C) {
         Paint(false, true);
         break;
     case EMR_POLYLINE:
-    case EMR_POLYLINE16: Points(C.Points, false); Paint(false, true); break;
+    case EMR_POLYLINE16:
+        if (LinesJoin()) {
+            HoldLine(C.Points);
+        } else {
+            Points(C.Points, false);
+            Paint(false, true);
+        }
+        break;
     case EMR_POLYBEZIER:
     case EMR_POLYBEZIER16: Bezier(C.Points); Paint(false, true); break;
     case EMR_POLYGON:
@@ -837,29 +890,35 @@ void TPlayer::Play(const TEmfCommand& C) {
 
 } // namespace
 
-bool PlayPageAsVectors(cairo_t* Cr, const std::vector<TEmfRecord>& Records, TSize Page,
-                       const std::function<void(std::size_t Done, std::size_t Total)>& Played) {
-    // How many records are drawn between two tellings of how far the drawing is.
-    constexpr std::size_t PlayedStep = 4096;
-    std::vector<TEmfCommand> commands;
-    commands.reserve(Records.size());
-    for (const TEmfRecord& r : Records) {
-        try {
-            commands.push_back(DecodeEmfCommand(r));
-        } catch (const Exception&) {
-            return false;
-        }
-        if (!Drawable(commands.back())) return false;
+struct TPdfPagePlayer::TState {
+    TState(cairo_t* Cr, TSize Page) : Player(Cr, Page) {}
+    TPlayer Player;
+    bool Vectors = true;
+};
+
+TPdfPagePlayer::TPdfPagePlayer(cairo_t* Cr, TSize Page) : FCr(Cr) {
+    cairo_save(FCr);
+    FState = std::make_unique<TState>(Cr, Page);
+}
+
+TPdfPagePlayer::~TPdfPagePlayer() { Finish(); }
+
+void TPdfPagePlayer::Play(const TEmfCommand& Command) {
+    if (!FState || !FState->Vectors) return;
+    if (!Drawable(Command)) {
+        FState->Vectors = false;
+        return;
     }
-    cairo_save(Cr);
-    {
-        TPlayer player(Cr, Page);
-        for (std::size_t i = 0; i < commands.size(); ++i) {
-            player.Play(commands[i]);
-            if (Played && (i + 1) % PlayedStep == 0) Played(i + 1, commands.size());
-        }
-    }
-    cairo_restore(Cr);
-    if (Played) Played(commands.size(), commands.size());
-    return true;
+    FState->Player.Play(Command);
+}
+
+bool TPdfPagePlayer::Vectors() const { return FState ? FState->Vectors : FVectors; }
+
+void TPdfPagePlayer::Finish() {
+    if (!FState) return;
+    const bool vectors = FState->Vectors;
+    if (vectors) FState->Player.Flush();
+    FState.reset();
+    cairo_restore(FCr);
+    FVectors = vectors;
 }

@@ -12,6 +12,7 @@
 #include "platform/print/CairoFunctions.h"
 #include "platform/print/PageRecorder.h"
 #include "platform/print/PdfPagePlayer.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Files.h"
@@ -26,13 +27,13 @@ TPageOutputProgress& PageOutputProgress() {
 }
 
 // The recording of a page's drawing: the page's device context carries the recorder
-// while the page is drawn.
+// while the page is drawn. Given a sink, the recorder hands it each command as it comes.
 class TPageRecording {
 public:
-    void Start(HDC DC) {
+    void Start(HDC DC, TEmfCommandSink Sink = {}) {
         Stop();
         FDC = DC;
-        FPage = std::make_unique<TMetafileRecorder>(DC);
+        FPage = std::make_unique<TMetafileRecorder>(DC, std::move(Sink));
         DC->Recorder = FPage.get();
     }
     // The page's records; the context records no more.
@@ -52,10 +53,10 @@ private:
     std::unique_ptr<TMetafileRecorder> FPage;
 };
 
-// Pages into a PDF file, drawn through cairo's PDF surface: each page replays what its
-// canvas drew as vectors and text (PdfPagePlayer.h), or, when the drawing holds what only
-// its pixels show, is the page's image. The file is written under a temporary name beside
-// its final one and takes its name only when the document is complete, without replacing
+// Pages into a PDF file, drawn through cairo's PDF surface: what the page's canvas draws
+// goes onto the page as vectors and text as it is drawn (PdfPagePlayer.h), so no page is
+// held whole; when the drawing comes to what only its pixels show, the page is its image
+// instead. The file is written under a temporary name beside its final one and takes its name only when the document is complete, without replacing
 // a file already there ("Title (2).pdf" then), so an aborted or failed job leaves no file
 // and an earlier document is never overwritten.
 class TPdfFileOutput : public TPrintJobOutput {
@@ -89,30 +90,24 @@ public:
     }
     ~TPdfFileOutput() override { Discard(); }
 
-    void PageStarted(HDC DC) override { FRecording.Start(DC); }
+    void PageStarted(HDC DC) override {
+        FPlayer = std::make_unique<TPdfPagePlayer>(FCairo, FPageSize);
+        FDrawn = FTold = 0;
+        FToldAt = GetTickCount();
+        FRecording.Start(DC, [this](const TEmfCommand& Command) {
+            FPlayer->Play(Command);
+            if (++FDrawn % DrawnLook == 0 && (FDrawn - FTold >= DrawnStep || GetTickCount() - FToldAt >= DrawnInterval))
+                TellDrawn();
+        });
+    }
     void PageEnded(HDC, const TPixelSurface& Page) override {
-        const std::vector<TEmfRecord> records = FRecording.Finish();
+        FRecording.Finish();
+        FPlayer->Finish();
+        const bool vectors = FPlayer->Vectors();
+        FPlayer.reset();
+        TellDrawn();
+        if (!vectors) ShowPicture(Page);
         const TPageOutputProgress progress = PageOutputProgress();
-        const auto played = [&progress](std::size_t Done, std::size_t Total) {
-            if (progress.Drawn) progress.Drawn(static_cast<Int64>(Done), static_cast<Int64>(Total));
-        };
-        if (!PlayPageAsVectors(FCairo, records, FPageSize, played)) {
-            // Drawing only the pixels show: the page is its image.
-            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Page.Width, Page.Height);
-            cairo_surface_flush(image);
-            if (unsigned char* data = cairo_image_surface_get_data(image)) {
-                const int stride = cairo_image_surface_get_stride(image);
-                for (int y = 0; y < Page.Height; ++y)
-                    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, Page.Row(y), std::size_t(Page.Width) * 4);
-            }
-            cairo_surface_mark_dirty(image);
-            cairo_save(FCairo);
-            cairo_set_source_surface(FCairo, image, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(FCairo), CAIRO_FILTER_NEAREST);
-            cairo_paint(FCairo);
-            cairo_restore(FCairo);
-            cairo_surface_destroy(image);
-        }
         // The page goes into the file, compressed: the longest part for a page of much
         // drawing. Nothing else touches the page's cairo objects meanwhile.
         cairo_t* cr = FCairo;
@@ -144,6 +139,7 @@ public:
 
     void Discard() override {
         FRecording.Stop();
+        FPlayer.reset();
         if (FCairo != nullptr) cairo_destroy(FCairo);
         FCairo = nullptr;
         if (FSurface != nullptr) {
@@ -177,6 +173,38 @@ private:
         throw EPrinter("Cannot name the print file " + file + ": " + Utf8ToAnsi(std::strerror(errno)));
     }
 
+    // Drawing that only the pixels show: what was drawn of the page is dropped, and the
+    // page is its picture.
+    void ShowPicture(const TPixelSurface& Page) {
+        cairo_save(FCairo);
+        cairo_set_operator(FCairo, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(FCairo);
+        cairo_restore(FCairo);
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Page.Width, Page.Height);
+        cairo_surface_flush(image);
+        if (unsigned char* data = cairo_image_surface_get_data(image)) {
+            const int stride = cairo_image_surface_get_stride(image);
+            for (int y = 0; y < Page.Height; ++y)
+                std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, Page.Row(y), std::size_t(Page.Width) * 4);
+        }
+        cairo_surface_mark_dirty(image);
+        cairo_save(FCairo);
+        cairo_set_source_surface(FCairo, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(FCairo), CAIRO_FILTER_NEAREST);
+        cairo_paint(FCairo);
+        cairo_restore(FCairo);
+        cairo_surface_destroy(image);
+    }
+    // A page tells how many of its drawing commands are drawn every DrawnStep of them, or
+    // sooner when DrawnInterval ms have passed since it last told (looked at every
+    // DrawnLook commands): commands that take long to draw are told of often enough.
+    static constexpr Int64 DrawnStep = 4096, DrawnLook = 256;
+    static constexpr DWORD DrawnInterval = 100;
+    void TellDrawn() {
+        FTold = FDrawn;
+        FToldAt = GetTickCount();
+        if (const auto& drawn = PageOutputProgress().Drawn) drawn(FDrawn);
+    }
     double Points(int Pixels) const { return Pixels * 72.0 / FDpi; }
     void SetTitle() { cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_TITLE, AnsiToUtf8(FTitle).c_str()); }
     // A write that failed (a full disk, say) fails the job.
@@ -193,6 +221,9 @@ private:
     cairo_surface_t* FSurface = nullptr;
     cairo_t* FCairo = nullptr;
     TPageRecording FRecording;
+    std::unique_ptr<TPdfPagePlayer> FPlayer;   // the page being drawn
+    Int64 FDrawn = 0, FTold = 0;               // its commands drawn so far, and when last told
+    DWORD FToldAt = 0;
 };
 
 // Pages into the printer's recorder: each page's drawing is recorded as it is drawn.

@@ -24,13 +24,13 @@ public:
 };
 
 // How far the writing of a page into its document has come, for a window that shows it:
-// the page's drawing records drawn (Done of Total), every few thousand and at the end;
-// then, while the library writes the page out into the file beside the printing thread,
-// the bytes of the file so far, at once and then every tenth of a second or so. Both are
-// called on the printing thread; with no Writing the page is written out on it. Only a
-// file printer takes a while over a page and tells.
+// while the page is drawn, the drawing commands that went into it so far, every few
+// thousand and at the page's end; then, while the library writes the page out into the
+// file beside the printing thread, the bytes of the file so far, at once and then every
+// tenth of a second or so. Both are called on the printing thread; with no Writing the
+// page is written out on it. Only a file printer takes a while over a page and tells.
 struct TPageOutputProgress {
-    std::function<void(Int64 Done, Int64 Total)> Drawn;
+    std::function<void(Int64 Done)> Drawn;
     std::function<void(Int64 Bytes)> Writing;
 };
 // Sets what the pages written from now on tell, answering what it replaces.

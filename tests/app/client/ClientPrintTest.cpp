@@ -1,17 +1,24 @@
 // Printing the client's charts from the button panel: no printer, the print dialog's
 // copies, the pages as the page recorder and the PDF file printer keep them, the blank
-// humidity page of the КВР mode, and an error while printing.
+// humidity page of the КВР mode, an error while printing, and a day's print counted
+// behind the wait box with the windows kept painted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/app/client/ClientCommandFixture.h"  // brings the chart headers first
+#include "charts/Series.h"
+#include "app/WaitMsg.h"
+#include "app/WaitProgress.h"
+#include "platform/gfx/Colors.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/Screen.h"
-#include "tests/app/client/ClientCommandFixture.h"
+#include "platform/ui/controls/Labels.h"
+#include "platform/win/Painting.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Snapshots.h"
 
@@ -36,6 +43,40 @@ void NotePrintedCharts(ClientWithArchive& S, std::vector<PrintedChart>& Printed)
         };
     }
 }
+
+// The shown client with a day of Records records of two devices opened as the user opens
+// one: readings as instruments send them, all different within each series.
+struct ClientWithDay : StartedClient {
+    ClientWithDay(const std::string& Name, Integer Records) : folder(ClientCommandFolder(Name)) {
+        const std::string file = folder + "/day.zuv";
+        TZUVClientSettings block = ArchiveTestBlock({4, 5});
+        SetFieldText(block.ArcPathName, folder);
+        EXPECT_TRUE(WriteClientArchive(*ArchiveTestDay(Records, 2), block, file));
+        client->Show();
+        app.RunUntilIdle();
+        app.AnswerNextDialog(file, "open");
+        client->OpenClientArchiveDialog();
+        app.RunUntilIdle();
+        EXPECT_NE(client->ClientArchive, nullptr);
+        app.ClearBoxes();
+        std::filesystem::remove(file);
+    }
+    // A click on the button, as the user gives it.
+    void Press(TClientButton Index) {
+        auto* item = dynamic_cast<TZEVSpecialButton*>(client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Index));
+        ASSERT_NE(item, nullptr);
+        app.Click(item->Btn());
+    }
+    std::string folder;
+};
+
+// What the wait box showed at each new count: the count's name (the box's second line up
+// to its number), the count, and when the page being printed was still being drawn.
+struct TPrintCount {
+    String Stage;
+    Int64 Done;
+    bool Drawing;
+};
 
 }  // namespace
 
@@ -226,4 +267,124 @@ TEST(ClientPrint, AnErrorWhilePrintingDropsTheDocumentAndReachesTheErrorBox) {
     EXPECT_EQ(s.app.Boxes()[0].Text, "Замятие бумаги.");
     EXPECT_EQ(s.app.Boxes()[0].Caption, Application->Title());
     EXPECT_EQ(s.app.Boxes()[0].Icon(), UINT(MB_ICONSTOP));
+}
+
+// A day's lines, each short segment a dotted line of its own (as a program without saved
+// view settings draws them), go into the file as each chart draws them: the box counts
+// the page's elements while the chart is still drawing, then the file's size as the page
+// is written out, then the pages printed. While it counts, a window that another window
+// covered is painted again within half a second (on the test's clock), the box too, all
+// but the chart being drawn. The file shows both charts' lines in their series' colours,
+// and their texts, as lines and text.
+TEST(ClientPrint, ADaysPrintCountsEachPhaseBehindTheBoxAndKeepsTheWindowsPainted) {
+    ClientPrinterReset reset;
+    constexpr Integer Records = 10000;
+    ClientWithDay s("print-day", Records);
+    for (const TClientPollSlot* slot : s.client->PollList)
+        for (TChartSeries* series : {slot->RHSeries, slot->TSeries})
+            static_cast<TCustomSeries*>(series)->LinePen()->SetSmallDots(true);
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder, 300)});
+
+    std::vector<TPrintCount> counts;
+    // Once the temperature chart's page counts its elements, the windows are covered and
+    // the clock moves on half a second; before the chart is drawn they are painted again.
+    TWaitMsg_Form* box = WaitMsg_Form;
+    const auto surface = [](TCustomForm* Form) { return WindowSurface(Form->Handle())->Pixels; };
+    const auto covers = [](const std::vector<std::uint32_t>& Pixels) {
+        return std::count(Pixels.begin(), Pixels.end(), 0xFFFF00FFu) > 0;
+    };
+    int covered = -1;   // the count at which the windows were covered
+    bool boxPainted = false, clientPainted = false;
+    // The temperature chart, which does not paint while it is printed.
+    const TPoint tcAt = s.client->ScreenToClient(s.client->TC_Chart->ClientToScreen({0, 0}));
+    const TRect printing{tcAt.X, tcAt.Y, tcAt.X + s.client->TC_Chart->Width(), tcAt.Y + s.client->TC_Chart->Height()};
+    const auto outsidePrinting = [&](const std::vector<std::uint32_t>& Pixels) {
+        std::vector<std::uint32_t> out;
+        const int width = WindowSurface(s.client->Handle())->Width;
+        for (std::size_t i = 0; i < Pixels.size(); ++i) {
+            const TPoint p{int(i % width), int(i / width)};
+            if (!PtInRect(printing, p)) out.push_back(Pixels[i]);
+        }
+        return out;
+    };
+    const TWaitProgressHook previous = SetWaitProgressHook([&](Int64 Done, Int64) {
+        const String text = box->Msg_Label->Caption();
+        const std::size_t from = text.find("\r\n"), to = text.rfind(": ");
+        if (from == String::npos || to == String::npos) return;
+        counts.push_back({text.substr(from + 2, to - from - 2), Done, s.client->TC_Chart->Printing ||
+                                                                         s.client->RH_Chart->Printing});
+        if (covered >= 0 && covered < int(counts.size()) && counts.back().Drawing) {
+            boxPainted = boxPainted || !covers(surface(box));
+            // All but a few pixels: the next repaint of the printed chart leaves none.
+            const auto left = outsidePrinting(surface(s.client));
+            clientPainted = clientPainted || std::count(left.begin(), left.end(), 0xFFFF00FFu) < std::ptrdiff_t(left.size() / 100);
+        }
+        if (covered < 0 && counts.back().Stage == "Страница 2 из 2, элементов" && counts.back().Drawing) {
+            covered = int(counts.size());
+            s.app.App().ProcessPaintMessages();
+            for (TCustomForm* form : {static_cast<TCustomForm*>(box), static_cast<TCustomForm*>(s.client)}) {
+                for (std::uint32_t& p : WindowSurface(form->Handle())->Pixels) p = 0xFFFF00FF;
+                RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            }
+            s.app.TestClock().Advance(500);
+        }
+    });
+    s.app.AnswerNextDialog("1", "print");
+    s.Press(PrintChartsButton);
+    SetWaitProgressHook(previous);
+
+    // Each page: its elements, counted on while its chart draws, then the file's size as
+    // it is written out, then the page counted.
+    std::vector<std::pair<String, std::vector<TPrintCount>>> stages;
+    for (const TPrintCount& c : counts) {
+        if (stages.empty() || stages.back().first != c.Stage) stages.push_back({c.Stage, {}});
+        stages.back().second.push_back(c);
+    }
+    ASSERT_EQ(stages.size(), 6u);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const String pageText = "Страница " + IntToStr(page) + " из 2";
+        const auto& elements = stages[3 * (page - 1)];
+        EXPECT_EQ(elements.first, pageText + ", элементов");
+        ASSERT_GE(elements.second.size(), 2u);
+        EXPECT_TRUE(elements.second.front().Drawing) << "counted while the chart draws";
+        EXPECT_FALSE(elements.second.back().Drawing);
+        for (std::size_t i = 1; i < elements.second.size(); ++i)
+            EXPECT_LT(elements.second[i - 1].Done, elements.second[i].Done);
+        EXPECT_GT(elements.second.back().Done, Records / 2) << "a dotted line for each segment that draws anything";
+        EXPECT_EQ(stages[3 * (page - 1) + 1].first, pageText + ", размер файла, КБ");
+        EXPECT_EQ(stages[3 * (page - 1) + 2].first, "Напечатано страниц");
+        EXPECT_EQ(stages[3 * (page - 1) + 2].second.back().Done, page);
+    }
+    ASSERT_GT(covered, 0);
+    EXPECT_TRUE(boxPainted) << "the box is painted again while the chart draws";
+    EXPECT_TRUE(clientPainted) << "the client window is painted again while the chart draws";
+    EXPECT_FALSE(WaitMsg_Form->Visible());
+    EXPECT_FALSE(covers(surface(s.client))) << "the printed chart too once printed";
+
+    // The file: two pages of lines and text, the charts' titles and series among the words,
+    // and each series' colour among the pixels of its chart's page.
+    const std::string pdf = NativeFileName(folder + "/Графики.pdf");
+    ASSERT_EQ(PdfPages(pdf).size(), 2u);
+    EXPECT_EQ(PdfImageCount(pdf), 0);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        TChart* chart = page == 1 ? s.client->RH_Chart : s.client->TC_Chart;
+        const std::string words = PdfPageWords(pdf, page);
+        EXPECT_NE(words.find(AnsiToUtf8(chart->Title()->Caption())), std::string::npos) << words;
+        EXPECT_NE(words.find(AnsiToUtf8("Склад 5")), std::string::npos) << words;
+        const TPixelSurface shown = RenderPdfPage(pdf, page, 300);
+        SaveSurfaceToPNG(shown, SnapshotPath("client_print_day_page" + std::to_string(page) + ".png"));
+        // The second device's readings lie mostly past the charts' fixed scales.
+        for (std::size_t d = 0; d < s.client->PollList.size(); ++d) {
+            const TClientPollSlot* slot = s.client->PollList[d];
+            const TColor series = (page == 1 ? slot->RHSeries : slot->TSeries)->SeriesColor();
+            const std::uint32_t colour = ColorRefToPixel(ColorToRGB(series)) & 0xFFFFFF;
+            int found = 0;
+            for (int y = 0; y < shown.Height; ++y)
+                for (int x = 0; x < shown.Width; ++x) found += Rgb(shown, x, y) == colour ? 1 : 0;
+            EXPECT_GT(found, d == 0 ? 500 : 10) << "series colour " << std::hex << colour;
+        }
+    }
 }

@@ -76,20 +76,24 @@ TEST_F(PdfFilePrinter, WritesOnePageOfThePrintersSizePerPageTurnedInLandscape) {
     EXPECT_NE(info.find(AnsiToUtf8("Портрет")), std::string::npos) << info;   // the job's title
 }
 
-// A page of much drawing tells how much of it is drawn as it goes into the file, every
-// few thousand records and at the end, and then, while it is written out beside the
-// printing thread, how large the file is; a page of little tells its drawing once.
-TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnThenHowLargeItsFileIsAsItIsWrittenOut) {
+// A page of much drawing tells how many of its commands are drawn into the file as they
+// are drawn, every few thousand (sooner when they take long) and at its end, and then,
+// while it is written out beside the printing thread, how large the file is; a page of
+// little tells its drawing once.
+TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnAsItIsDrawnThenHowLargeItsFileIsAsItIsWrittenOut) {
     const String folder = PrintFolder();
     SetPrinters({PdfPrinter("PDF", folder)});
     const std::thread::id printing = std::this_thread::get_id();
     bool elsewhere = false;
-    std::vector<std::pair<Int64, Int64>> drawn;
+    std::vector<Int64> drawn;
+    std::vector<int> linesWhenTold;   // the lines drawn by the program at each telling
     std::vector<std::size_t> drawnBeforeWriting;  // at each page's first telling of its file
     std::vector<Int64> bytes;
+    int lines = 0;
     const TPageOutputProgress outer = SetPageOutputProgress(
-        {[&](Int64 Done, Int64 Total) {
-             drawn.emplace_back(Done, Total);
+        {[&](Int64 Done) {
+             drawn.push_back(Done);
+             linesWhenTold.push_back(lines);
              elsewhere = elsewhere || std::this_thread::get_id() != printing;
          },
          [&](Int64 Bytes) {
@@ -100,27 +104,29 @@ TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnThenHowLargeItsFileIsAsItIsWr
          }});
     TPrinter* p = Printer();
     p->BeginDoc();
-    for (int i = 0; i < 5000; ++i) {
-        p->Canvas()->MoveTo(10 + i % 500, 10 + i / 500);
-        p->Canvas()->LineTo(20 + i % 500, 10 + i / 500);
+    for (; lines < 5000; ++lines) {
+        p->Canvas()->MoveTo(10 + lines % 500, 10 + lines / 500);
+        p->Canvas()->LineTo(20 + lines % 500, 10 + lines / 500);
     }
     p->NewPage();
     p->Canvas()->TextOut(10, 10, "Ярен-М");
     p->EndDoc();
     SetPageOutputProgress(outer);
 
-    // The first page's drawing, then its writing out; the second page's the same.
+    // The first page's drawing told while it is drawn, then its writing out; the
+    // second page's the same.
     ASSERT_EQ(drawnBeforeWriting.size(), 2u);
     const std::size_t firstPage = drawnBeforeWriting[0];
     ASSERT_GE(firstPage, 3u);
-    const Int64 total = drawn[firstPage - 1].second;
-    EXPECT_GE(total, 10000);
-    for (std::size_t i = 0; i < firstPage; ++i) {
-        EXPECT_EQ(drawn[i].second, total) << i;
-        EXPECT_EQ(drawn[i].first, i + 1 < firstPage ? Int64(4096) * Int64(i + 1) : total) << i;
+    for (std::size_t i = 0; i + 1 < firstPage; ++i) {
+        EXPECT_EQ(drawn[i] % 256, 0) << i;
+        EXPECT_LE(drawn[i] - (i == 0 ? 0 : drawn[i - 1]), 4096) << i;
+        EXPECT_LT(linesWhenTold[i], 5000) << "told while the page is drawn, " << i;
     }
+    EXPECT_GE(drawn[firstPage - 1], 10000) << "a move and a line a command";
+    EXPECT_GT(drawn[firstPage - 1], drawn[firstPage - 2]);
     EXPECT_EQ(drawnBeforeWriting[1], firstPage + 1);
-    EXPECT_EQ(drawn.back().first, drawn.back().second);
+    EXPECT_LT(drawn.back(), 100);
     EXPECT_TRUE(std::is_sorted(bytes.begin(), bytes.end()));
     EXPECT_FALSE(elsewhere) << "told on the printing thread";
     EXPECT_EQ(PdfPages(NativeFileName(folder + "/Document.pdf")).size(), 2u);

@@ -1,0 +1,1 @@
+target_link_libraries(bench_client_print PRIVATE client_bench)
