@@ -2,7 +2,8 @@
 // The client window shown with an archive opened from a file, as a user has it before
 // exporting or printing: two devices (addresses 4 and 5) or, in the КВР mode, the same
 // two КВР instruments, three records from 5 March 2013 09:07 on, and the archive folder
-// set to a fresh folder.
+// set to a fresh folder; or a longer day of two devices whose readings all differ, as the
+// long actions take it.
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,38 @@ struct ClientWithArchive : StartedClient {
 
     // The export names of the first record in the folder.
     std::string Base() const { return folder + "/" + FirstClientRecordStem; }
+
+    std::string folder;
+};
+
+// Opens a file of Records records of two devices in the shown client, as the user does:
+// a day as instruments send it, whose readings all differ within each series.
+inline void OpenArchiveOfTwoDevices(StartedClient& S, const std::string& Folder, Integer Records) {
+    const std::string file = Folder + "/two.zuv";
+    TZUVClientSettings block = ArchiveTestBlock({4, 5});
+    SetFieldText(block.ArcPathName, Folder);
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestDay(Records, 2), block, file));
+    S.client->Show();
+    S.app.RunUntilIdle();
+    S.app.AnswerNextDialog(file, "open");
+    S.client->OpenClientArchiveDialog();
+    std::filesystem::remove(file);
+}
+
+// The shown client with such a day of Records records opened, its boxes answered.
+struct ClientWithDay : StartedClient {
+    ClientWithDay(const std::string& Name, Integer Records) : folder(ClientCommandFolder(Name)) {
+        OpenArchiveOfTwoDevices(*this, folder, Records);
+        app.RunUntilIdle();
+        EXPECT_NE(client->ClientArchive, nullptr);
+        app.ClearBoxes();
+    }
+    // A click on the button, as the user gives it.
+    void Press(TClientButton Index) {
+        auto* item = dynamic_cast<TZEVSpecialButton*>(client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Index));
+        ASSERT_NE(item, nullptr);
+        app.Click(item->Btn());
+    }
 
     std::string folder;
 };

@@ -81,38 +81,6 @@ void ExpectAdvancing(const std::vector<Int64>& Counts, Int64 Total, std::size_t 
     EXPECT_EQ(Counts.back(), Total);
 }
 
-// Opens a file of Records records of two devices in the shown client, as the user does:
-// a day as instruments send it, whose readings all differ within each series.
-void OpenArchiveOfTwoDevices(StartedClient& S, const std::string& Folder, Integer Records) {
-    const std::string file = Folder + "/two.zuv";
-    TZUVClientSettings block = ArchiveTestBlock({4, 5});
-    SetFieldText(block.ArcPathName, Folder);
-    ASSERT_TRUE(WriteClientArchive(*ArchiveTestDay(Records, 2), block, file));
-    S.client->Show();
-    S.app.RunUntilIdle();
-    S.app.AnswerNextDialog(file, "open");
-    S.client->OpenClientArchiveDialog();
-    std::filesystem::remove(file);
-}
-
-// The shown client with such a day of Records records opened, its boxes answered.
-struct ClientWithDay : StartedClient {
-    ClientWithDay(const std::string& Name, Integer Records) : folder(ClientCommandFolder(Name)) {
-        OpenArchiveOfTwoDevices(*this, folder, Records);
-        app.RunUntilIdle();
-        EXPECT_NE(client->ClientArchive, nullptr);
-        app.ClearBoxes();
-    }
-    // A click on the button, as the user gives it.
-    void Press(TClientButton Index) {
-        auto* item = dynamic_cast<TZEVSpecialButton*>(client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Index));
-        ASSERT_NE(item, nullptr);
-        app.Click(item->Btn());
-    }
-
-    std::string folder;
-};
-
 }  // namespace
 
 TEST(ClientLongActions, AnOpenedArchiveCountsTheRecordsReadAndThenShown) {

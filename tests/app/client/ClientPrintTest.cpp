@@ -44,32 +44,6 @@ void NotePrintedCharts(ClientWithArchive& S, std::vector<PrintedChart>& Printed)
     }
 }
 
-// The shown client with a day of Records records of two devices opened as the user opens
-// one: readings as instruments send them, all different within each series.
-struct ClientWithDay : StartedClient {
-    ClientWithDay(const std::string& Name, Integer Records) : folder(ClientCommandFolder(Name)) {
-        const std::string file = folder + "/day.zuv";
-        TZUVClientSettings block = ArchiveTestBlock({4, 5});
-        SetFieldText(block.ArcPathName, folder);
-        EXPECT_TRUE(WriteClientArchive(*ArchiveTestDay(Records, 2), block, file));
-        client->Show();
-        app.RunUntilIdle();
-        app.AnswerNextDialog(file, "open");
-        client->OpenClientArchiveDialog();
-        app.RunUntilIdle();
-        EXPECT_NE(client->ClientArchive, nullptr);
-        app.ClearBoxes();
-        std::filesystem::remove(file);
-    }
-    // A click on the button, as the user gives it.
-    void Press(TClientButton Index) {
-        auto* item = dynamic_cast<TZEVSpecialButton*>(client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(Index));
-        ASSERT_NE(item, nullptr);
-        app.Click(item->Btn());
-    }
-    std::string folder;
-};
-
 // What the wait box showed at each new count: the count's name (the box's second line up
 // to its number), the count, and when the page being printed was still being drawn.
 struct TPrintCount {
