@@ -36,7 +36,7 @@ enum { WindowWidth = 1200, WindowHeight = 720 };
 enum { FirstRowTop = 386, RowHeight = 20 };
 enum { ValueLeft = 586, ValueWidth = 180, StatusLeft = 926, StatusWidth = 253 };
 enum { TextInset = 2, EmPixels = 11, MaxRows = 16, ReplyTimeoutMs = 1000 };
-static const uint32_t WindowColour = 0xFFFFFF, TextColour = 0x000000;
+static const uint32_t WindowColour = 0xFFFFFF, TextColour = 0x000000, LineColour = 0xC0C0C0;
 static const char* const FontFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 typedef struct {
@@ -106,19 +106,24 @@ static const TGlyph* GlyphOf(unsigned char C) {
     return g;
 }
 
-/* The cell filled with the window's colour and the text drawn into it from its left,
- * centred in its height, cut at its edges. */
+/* The cell filled with the window's colour, the grid's lines along its right and bottom
+ * edges, and the text drawn into it from its left, centred in its height, cut at its
+ * edges. */
 static void DrawCell(int Left, int Width, int Top, const char* Text) {
-    for (int y = Top; y < Top + RowHeight; ++y)
-        for (int x = Left; x < Left + Width; ++x) Pixels[(size_t)y * WindowWidth + x] = WindowColour;
+    for (int y = Top; y < Top + RowHeight; ++y) {
+        uint32_t* row = Pixels + (size_t)y * WindowWidth;
+        const uint32_t colour = y == Top + RowHeight - 1 ? LineColour : WindowColour;
+        for (int x = Left; x < Left + Width - 1; ++x) row[x] = colour;
+        row[Left + Width - 1] = LineColour;
+    }
     int penX = Left + TextInset;
-    const int right = Left + Width, baseline = Top + (RowHeight - Height) / 2 + Ascent;
+    const int right = Left + Width - 1, baseline = Top + (RowHeight - 1 - Height) / 2 + Ascent;
     for (const unsigned char* c = (const unsigned char*)Text; *c != 0 && penX < right; ++c) {
         const TGlyph* g = GlyphOf(*c);
         for (int i = 0; i < g->SpanCount; ++i) {
             const TSpan sp = g->Spans[i];
             const int y = baseline + sp.Y;
-            if (y < Top || y >= Top + RowHeight) continue;
+            if (y < Top || y >= Top + RowHeight - 1) continue;
             uint32_t* row = Pixels + (size_t)y * WindowWidth;
             const int x1 = penX + sp.X1 < right ? penX + sp.X1 : right - 1;
             for (int x = penX + sp.X0 < Left ? Left : penX + sp.X0; x <= x1; ++x) row[x] = TextColour;
