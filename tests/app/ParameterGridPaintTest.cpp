@@ -48,6 +48,17 @@ std::vector<std::uint32_t> DrawnCellPixels(MainWindow& W, int Col, int Row) {
     return out;
 }
 
+// The window shown, its requests recorded, each sent up to three times, polling on: neither
+// a sending nor a reply asks for a whole repaint.
+void ShowPolling(MainWindow& W) {
+    W.RecordRequests();
+    W.form->Retries = 3;
+    W.form->PollingActive = true;
+    W.form->SetBounds(0, 0, 1200, 700);
+    W.form->Show();
+    W.app.RunUntilIdle();
+}
+
 // Marks the middle of a cell on the window's pixels with a colour no paint uses, so
 // that a paint reaching it shows.
 constexpr std::uint32_t Sentinel = 0x00FF00FEu;
@@ -191,14 +202,7 @@ TEST(ParameterGridPaint, PolledRowsShowTheirCheckBoxesBeforeTheCaption) {
 // screen, and it and the reply paint only their row's cells.
 TEST(ParameterGridPaint, ARequestsStatusShowsWhileItsReplyIsAwaitedPastAPassAndItsReplyPaintsOnlyItsCells) {
     MainWindow w;
-    w.RecordRequests();
-    TTestMain_Form* f = w.form;
-    f->Retries = 3;
-    // As while polling: neither the sending nor the reply asks for a whole repaint.
-    f->PollingActive = true;
-    f->SetBounds(0, 0, 1200, 700);
-    f->Show();
-    w.app.RunUntilIdle();
+    ShowPolling(w);
     const Integer row = w.RowOf("Сетевой адрес");
     ASSERT_GE(row, w.grid->TopRow());
     ASSERT_LT(row, w.grid->TopRow() + w.grid->VisibleRowCount());
@@ -228,7 +232,7 @@ TEST(ParameterGridPaint, ARequestsStatusShowsWhileItsReplyIsAwaitedPastAPassAndI
     };
     std::vector<std::uint32_t> statusAtSending;
     std::set<std::pair<int, int>> drawnAtSending;
-    f->TransportStartHook = [&, chained = f->TransportStartHook](Integer Mode) {
+    w.form->TransportStartHook = [&, chained = w.form->TransportStartHook](Integer Mode) {
         chained(Mode);
         statusAtSending = DrawnCellPixels(w, status, row);
         drawnAtSending = drawn;
@@ -277,13 +281,7 @@ TEST(ParameterGridPaint, ARequestsStatusShowsWhileItsReplyIsAwaitedPastAPassAndI
 // request's status unpainted: its row's status cell is drawn once, with the reply's text.
 TEST(ParameterGridPaint, APromptReplyPaintsTheStatusCellOnceWithItsOwnText) {
     MainWindow w;
-    w.RecordRequests();
-    TTestMain_Form* f = w.form;
-    f->Retries = 3;
-    f->PollingActive = true;
-    f->SetBounds(0, 0, 1200, 700);
-    f->Show();
-    w.app.RunUntilIdle();
+    ShowPolling(w);
     const int status = 6;
     std::vector<String> statusDrawn;  // the status cell's text at each drawing of it
     w.grid->OnGetCellColor = [&, chained = w.grid->OnGetCellColor](TObject* S, int ARow, int ACol, TGridDrawState St,
