@@ -9,9 +9,9 @@
  *
  * The loop is paced as the configurator's dispatch timer paces it: a tick every PAUSE_MS
  * (default 10) takes the next row, or queues the rows again when all were read; the tick
- * after a transaction comes PAUSE_MS after its end. Runs COUNT transactions (default 500)
- * against 127.0.0.1:PORT and prints the CPU milliseconds each took and the transactions
- * per second.
+ * after a transaction comes PAUSE_MS after its end. Runs a first round of the rows, then
+ * COUNT transactions (default 500) against 127.0.0.1:PORT, and prints the CPU
+ * milliseconds each of these took and the transactions per second.
  *
  *   window_floor PORT [COUNT [PAUSE_MS [ROW...]]]
  *   ROW: FUNCTION:REGISTER:COUNT:KIND, KIND f for an IEEE single over two registers shown
@@ -271,9 +271,11 @@ int main(int argc, char** argv) {
     modbus_set_slave(ctx, 247);
     modbus_set_response_timeout(ctx, ReplyTimeoutMs / 1000, 0);
 
-    const double cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
-    double due = wall0 + pauseMs;
-    int done = 0, made = 0, next = rowCount; /* every row read: the first tick queues them */
+    /* The first round of the rows maps the window, fills the glyph cache and shows each
+     * row once, as the configurator has long done when its polling is measured: it is not
+     * counted. */
+    double cpu0 = 0, wall0 = 0, due = Now(CLOCK_MONOTONIC) + pauseMs;
+    int done = 0, made = -rowCount, next = rowCount; /* every row read: the first tick queues them */
     while (made < count) {
         const double now = Now(CLOCK_MONOTONIC);
         if (now < due) {
@@ -286,9 +288,10 @@ int main(int argc, char** argv) {
             due += pauseMs;
             continue;
         }
-        done += Transaction(ctx, &rows[next++], pauseMs, &w);
-        ++made;
+        const int answered = Transaction(ctx, &rows[next++], pauseMs, &w);
+        if (made++ >= 0) done += answered;
         due = Now(CLOCK_MONOTONIC) + pauseMs;
+        if (made == 0) cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
     }
     const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Now(CLOCK_MONOTONIC) - wall0;
     modbus_free(ctx);
