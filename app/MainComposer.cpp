@@ -66,10 +66,10 @@ void TMain_Form::ShowRequestStatus(const RequestQueueEntry& Entry) {
     const Integer attempt = std::clamp<Integer>(Entry.Attempts + 1, 1, retries);
     const String text = String(Entry.Read ? "Чтение... [" : "Запись... [") + IntToStr(attempt) + "/" +
                         IntToStr(Retries) + "]";
-    // The user sees the text before the request goes out: the cell written marks its
-    // own rectangle for painting, and the grid paints that now, not the whole table.
+    // The cell written marks its own rectangle for painting, which the loop's next pass
+    // paints: a reply awaited past a pass shows the request in flight, while a prompt
+    // one writes its own status first, and this one is never drawn.
     Pars_RedIzevozUvuv->SetCells(StatusColumn, *Entry.Row, text);
-    Pars_RedIzevozUvuv->Update();
 }
 
 // Line settings and slave address of the transaction. While a change of the serial

@@ -109,7 +109,8 @@ void TMain_Form::DecodeFloatReply(Integer Slot, FloatParameter& Row, Cardinal Ra
 // While the poll runs, each ticked poll row of the answered parameter adds a line: the
 // time, the row's name and its value as shown.
 void TMain_Form::AddPollLogLines(Integer Slot) {
-    if (!PollingActive) return;
+    // Without logging no line is kept (WritePollLog): none is made.
+    if (!PollingActive || !Log) return;
     TRedIzevozUvuv* grid = Pars_RedIzevozUvuv;
     bool added = false;
     for (Integer i = 0; i < PollListCount; ++i) {
@@ -117,8 +118,6 @@ void TMain_Form::AddPollLogLines(Integer Slot) {
         bool ticked = false;
         if (entry.Slot != Slot || !grid->GetCheckBoxState(NameColumn, entry.Row, ticked) || !ticked) continue;
         added = true;
-        // Without logging the line would be dropped at once: it is not made.
-        if (!Log) continue;
         PollLogLines->Add(DateTimeToStr(Now()) + " | " + grid->Cells(NameColumn, entry.Row) + " : " +
                           grid->Cells(ValueColumn, entry.Row));
     }

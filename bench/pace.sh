@@ -13,13 +13,17 @@
 #   it), the same again with each transaction taking as long as the plain C client's
 #   when it sleeps 10 ms after each (as a program woken by a timer, it waits for the
 #   processor after each sleep on a shared machine: k / (k x its period + interval)),
-#   and the program's CPU per transaction, beside that plain C client making the
-#   same probe, connection, request and reply with a 10 ms sleep after each, as the
-#   dispatch timer paces them (a process woken for each transaction pays more for it
-#   than one making them back to back; goal <= 1.5 x it), and beside the Modbus
-#   library's own client making the same exchange at the same pace (goal <= 1.3 x it),
-#   each run half right before the program's window and half right after it. The CPU
-#   totals and counts behind the idle and per-transaction figures are printed before them;
+#   and the program's CPU per transaction, beside the Modbus library's own client
+#   making the same exchange for the same rows in a plain Xlib window of its own, paced
+#   by its own event loop as the dispatch timer paces the program, drawing each reply's
+#   value and status into their cells with FreeType glyphs from a cache and sending them
+#   in one request, as the program shows them (goal <= 1.15 x it); and, for scale, beside
+#   that plain C client making the same probe, connection, request and reply with a
+#   10 ms sleep after each and beside the library's client doing the same, neither
+#   showing anything. The program polls in five stretches, each followed by one of the
+#   window floor; the console floors run half right before them and half right after.
+#   The CPU totals and counts behind the idle and per-transaction figures are printed
+#   before them;
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
@@ -53,6 +57,9 @@ cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lXdamage -lX11
 cc -O2 -o "$work/idle_floor" "$top/bench/pace/idle_floor.c" -lX11
 cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
 cc -O2 -o "$work/libmodbus_floor" "$top/bench/pace/libmodbus_floor.c" -lmodbus
+# Optimised as the program is (a release build).
+cc -O3 $(pkg-config --cflags freetype2) -o "$work/window_floor" "$top/bench/pace/window_floor.c" \
+    $(pkg-config --libs freetype2 x11 libmodbus)
 . "$top/bench/own-display.sh"
 start_own_display
 pids+=("$xvfb")
@@ -71,11 +78,12 @@ row() {  # name figure unit floor-name floor unit goal-text over(0/1)
 . "$top/bench/process-cpu.sh"
 now_ms() { date +%s%3N; }
 
-# Starts the simulator with the given arguments; waits for it to be ready.
+# Starts the simulator with the given arguments; waits for it to be ready. Its readings
+# move from one read to the next, as an instrument's floats do.
 start_sim() {
     local out=$work/sim.$1.out log=$work/sim.$1.log name=$1
     shift
-    python3 "$sim_py" --still --log "$log" "$@" > "$out" 2>&1 &
+    python3 "$sim_py" --log "$log" "$@" > "$out" 2>&1 &
     pids+=($!)
     for _ in $(seq 300); do grep -q '^ready' "$out" 2>/dev/null && return 0; sleep 0.1; done
     echo "pace: the simulator ($name) did not start" >&2
@@ -154,15 +162,30 @@ print(len(times), round(sum(gaps) / len(gaps), 1) if gaps else 0)
 EOF
 }
 
+# The five rows the program polls, as the window floor reads and shows them
+# (FUNCTION:REGISTER:COUNT:KIND): the humidity, the temperature and the dew point, each a
+# float of two input registers, and the heating mode and the sensor fault, eight discrete
+# inputs each.
+polled_rows=(4:0x16:2:f 4:0x22:2:f 4:0x24:2:f 2:0x26:8:d 2:0x28:8:d)
+
 # Ticks the five poll rows of the ЗУВ-03.E's readings (the relative humidity's box ticks
-# the temperature's as well) and starts polling from the menu, by clicks at their places
-# in the main window as the program lays them out.
-start_polling() {
+# the temperature's as well), by clicks at their places in the main window as the program
+# lays them out.
+tick_poll_rows() {
     local y
     for y in 395 435 455 475; do xdotool mousemove --window "$main" 34 "$y" click 1; sleep 0.2; done
+}
+
+# Chooses an item of the poll menu: 30 starts polling, 50 stops it.
+poll_menu() {
     xdotool mousemove --window "$main" 280 9 click 1
     sleep 0.5
-    xdotool mousemove --window "$main" 290 30 click 1
+    xdotool mousemove --window "$main" 290 "$1" click 1
+}
+
+start_polling() {
+    tick_poll_rows
+    poll_menu 30
 }
 
 # ---- Modbus TCP: idle, then polling ----------------------------------------------------
@@ -189,32 +212,45 @@ idle_floor=$(printf '%s\n' "${idle_floors[@]}" | awk '{s += $1} END {printf "%.3
 row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "<= 1.2" \
     "$(awk -v a="$idle" -v b="$idle_floor" 'BEGIN {print (b <= 0 || a > 1.2 * b) ? 1 : 0}')"
 
-# The paced plain client runs about half as long as the program's window right before
-# it and half right after: the load of a shared machine, which moves a CPU figure by a
-# factor of two within minutes, weighs on both alike.
+# The paced clients run about half as long as the program's polling right before it and
+# half right after: the load of a shared machine, which moves a CPU figure by a factor of
+# two within minutes, weighs on both alike. The program's polling stretches alternate
+# with the window floor's, five of each, so that the two meet the machine in the same
+# states; the floor is the mean of its stretches.
 floor_count=$((seconds * 45))
 read -r floor_before rate_before < <("${pin[@]}" "$work/tcp_floor" "$port" "$floor_count" 10)
 read -r library_before _ < <("${pin[@]}" "$work/libmodbus_floor" "$port" "$floor_count" 10)
-start_polling
-sleep 1
-c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
-sleep "$seconds"
-c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
-read -r count _gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1")
-rate=$(awk -v n="$count" -v t=$((t1 - t0)) 'BEGIN {printf "%.1f", n * 1000 / t}')
+tick_poll_rows
+poll_cpu=0 poll_ms=0 count=0 window_floors=()
+stretch=$(awk -v s="$seconds" 'BEGIN {printf "%.3f", s / 5}')
+for _ in 1 2 3 4 5; do
+    poll_menu 30
+    sleep 1
+    c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
+    sleep "$stretch"
+    c1=$(cpu_ns "$program_pid"); t1=$(now_ms)
+    poll_menu 50
+    read -r n _gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1")
+    poll_cpu=$((poll_cpu + c1 - c0)) poll_ms=$((poll_ms + t1 - t0)) count=$((count + n))
+    window_floors+=("$("${pin[@]}" "$work/window_floor" "$port" $((floor_count / 5)) 10 "${polled_rows[@]}" |
+        awk '{print $1}')")
+done
+rate=$(awk -v n="$count" -v t="$poll_ms" 'BEGIN {printf "%.1f", n * 1000 / t}')
 allowed=$(awk -v k="$rows" 'BEGIN {printf "%.1f", k / (k + 1) * 100}')
 row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">= 0.95" \
     "$(awk -v a="$rate" -v b="$allowed" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
-per=$(awk -v c=$((c1 - c0)) -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
-echo "pace: polling: $((c1 - c0)) ns of CPU for $count transactions in $((t1 - t0)) ms"
+per=$(awk -v c="$poll_cpu" -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
+echo "pace: polling: $poll_cpu ns of CPU for $count transactions in $poll_ms ms"
 stop_program
 read -r _ floor_rate < <("${pin[@]}" "$work/tcp_floor" "$port" 500)
 read -r library_after _ < <("${pin[@]}" "$work/libmodbus_floor" "$port" "$floor_count" 10)
 read -r floor_after rate_after < <("${pin[@]}" "$work/tcp_floor" "$port" "$floor_count" 10)
 echo "pace: plain client, $floor_count transactions each: $floor_before ms before, $floor_after ms after"
 echo "pace: the Modbus library's client, $floor_count transactions each: $library_before ms before, $library_after ms after"
+echo "pace: the library's client in a window, $((floor_count / 5)) transactions a stretch: ${window_floors[*]} ms"
 floor=$(awk -v a="$floor_before" -v b="$floor_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
 library=$(awk -v a="$library_before" -v b="$library_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
+window=$(printf '%s\n' "${window_floors[@]}" | awk '{s += $1} END {printf "%.3f", s / NR}')
 paced_rate=$(awk -v a="$rate_before" -v b="$rate_after" 'BEGIN {printf "%.1f", (a + b) / 2}')
 with_replies=$(awk -v k="$rows" -v r="$floor_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * (10 + 1000 / r) + 10) : 0}')
 row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" ">= 0.95" \
@@ -222,10 +258,10 @@ row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_
 with_woken=$(awk -v k="$rows" -v r="$paced_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * 1000 / r + 10) : 0}')
 row "PaceTcpReads${rows}RowsWoken" "$rate" "/s" DispatchWithPlainClient10ms "$with_woken" "/s" ">= 0.95" \
     "$(awk -v a="$rate" -v b="$with_woken" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
-row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "<= 1.5" \
-    "$(awk -v a="$per" -v b="$floor" 'BEGIN {print (b <= 0 || a > 1.5 * b) ? 1 : 0}')"
-row PaceCpuPerTransaction "$per" "ms" LibmodbusTransaction10ms "$library" "ms" "<= 1.3" \
-    "$(awk -v a="$per" -v b="$library" 'BEGIN {print (b <= 0 || a > 1.3 * b) ? 1 : 0}')"
+row PaceCpuPerTransaction "$per" "ms" LibmodbusWindowTransaction "$window" "ms" "<= 1.15" \
+    "$(awk -v a="$per" -v b="$window" 'BEGIN {print (b <= 0 || a > 1.15 * b) ? 1 : 0}')"
+row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "for scale" 0
+row PaceCpuPerTransaction "$per" "ms" LibmodbusTransaction10ms "$library" "ms" "for scale" 0
 
 # ---- Serial line at 115200 Bd ------------------------------------------------------------
 start_program serial ConnMode=0 CommPort_index=0 BoudRate_index=7 Parity_index=0 NetAddr=247 Retries=3

@@ -15,8 +15,10 @@
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
 
+#include "platform/rtl/MainThread.h"
+#include "platform/ui/Application.h"
 #include "platform/win/Painting.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/app/NetworkTests.h"
 #include "tests/support/PaintedGlyphs.h"
 #include "tests/support/Snapshots.h"
 
@@ -33,6 +35,28 @@ std::vector<std::uint32_t> CellPixels(MainWindow& W, int Col, int Row) {
     for (int y = R.Top; y < R.Bottom; ++y)
         for (int x = R.Left; x < R.Right; ++x) out.push_back(PixelAt(W, x, y));
     return out;
+}
+
+// The pixels of a cell as drawn so far: what waits to be painted is left waiting.
+std::vector<std::uint32_t> DrawnCellPixels(MainWindow& W, int Col, int Row) {
+    TPaintTarget t;
+    EXPECT_TRUE(GetPaintTarget(W.grid->Handle(), &t));
+    const TRect R = W.grid->CellRect(Col, Row);
+    std::vector<std::uint32_t> out;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x) out.push_back(t.Surface->At(t.Origin.X + x, t.Origin.Y + y) & 0xFFFFFF);
+    return out;
+}
+
+// The window shown, its requests recorded, each sent up to three times, polling on: neither
+// a sending nor a reply asks for a whole repaint.
+void ShowPolling(MainWindow& W) {
+    W.RecordRequests();
+    W.form->Retries = 3;
+    W.form->PollingActive = true;
+    W.form->SetBounds(0, 0, 1200, 700);
+    W.form->Show();
+    W.app.RunUntilIdle();
 }
 
 // Marks the middle of a cell on the window's pixels with a colour no paint uses, so
@@ -173,16 +197,12 @@ TEST(ParameterGridPaint, PolledRowsShowTheirCheckBoxesBeforeTheCaption) {
     EXPECT_TRUE(w.app.SaveToPNG(f, SnapshotPath("parameter-grid-readings.png")));
 }
 
-TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPaintsOnlyItsCells) {
+// A request's status is painted by the loop's pass while its reply is awaited, not before
+// the request goes out: a reply awaited past a pass of the loop finds the status on
+// screen, and it and the reply paint only their row's cells.
+TEST(ParameterGridPaint, ARequestsStatusShowsWhileItsReplyIsAwaitedPastAPassAndItsReplyPaintsOnlyItsCells) {
     MainWindow w;
-    w.RecordRequests();
-    TTestMain_Form* f = w.form;
-    f->Retries = 3;
-    // As while polling: neither the sending nor the reply asks for a whole repaint.
-    f->PollingActive = true;
-    f->SetBounds(0, 0, 1200, 700);
-    f->Show();
-    w.app.RunUntilIdle();
+    ShowPolling(w);
     const Integer row = w.RowOf("Сетевой адрес");
     ASSERT_GE(row, w.grid->TopRow());
     ASSERT_LT(row, w.grid->TopRow() + w.grid->VisibleRowCount());
@@ -203,29 +223,33 @@ TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPa
     };
     ASSERT_EQ(untouched(), static_cast<int>(marks.size()));
 
-    // What the user sees while the request is on its way, and which cells were drawn.
+    // Which cells were drawn, and what the grid held when the request went out.
     std::set<std::pair<int, int>> drawn;
     w.grid->OnGetCellColor = [&, chained = w.grid->OnGetCellColor](TObject* S, int ARow, int ACol, TGridDrawState St,
                                                                     TBrush* B, TFont* F) {
         drawn.insert({ARow, ACol});
         if (chained) chained(S, ARow, ACol, St, B, F);
     };
-    std::vector<std::uint32_t> statusInFlight;
-    int untouchedInFlight = -1;
-    std::set<std::pair<int, int>> drawnInFlight;
-    f->TransportStartHook = [&, chained = f->TransportStartHook](Integer Mode) {
+    std::vector<std::uint32_t> statusAtSending;
+    std::set<std::pair<int, int>> drawnAtSending;
+    w.form->TransportStartHook = [&, chained = w.form->TransportStartHook](Integer Mode) {
         chained(Mode);
-        statusInFlight = CellPixels(w, status, row);
-        untouchedInFlight = untouched();
-        drawnInFlight = drawn;
+        statusAtSending = DrawnCellPixels(w, status, row);
+        drawnAtSending = drawn;
     };
     w.Send("Сетевой адрес", true);
     ASSERT_EQ(w.frames.size(), 1u);
     EXPECT_EQ(w.StatusCell("Сетевой адрес"), "Чтение... [1/3]");
+    EXPECT_EQ(statusAtSending, statusBefore) << "the status was painted before the request went out";
+    EXPECT_TRUE(drawnAtSending.empty());
+
+    // The reply is awaited past a pass of the loop: the status is on screen.
+    Application->ProcessMessages();
+    const std::vector<std::uint32_t> statusInFlight = DrawnCellPixels(w, status, row);
     EXPECT_NE(statusInFlight, statusBefore);
-    EXPECT_EQ(untouchedInFlight, static_cast<int>(marks.size())) << "the rest of the grid was painted again";
-    EXPECT_FALSE(drawnInFlight.empty());
-    for (auto [r, c] : drawnInFlight) {
+    EXPECT_EQ(untouched(), static_cast<int>(marks.size())) << "the rest of the grid was painted again";
+    EXPECT_FALSE(drawn.empty());
+    for (auto [r, c] : drawn) {
         EXPECT_LE(std::abs(r - row), 1) << "row " << r << " column " << c << " was drawn";
         EXPECT_LE(std::abs(c - status), 1) << "row " << r << " column " << c << " was drawn";
     }
@@ -251,6 +275,68 @@ TEST(ParameterGridPaint, ARequestsStatusIsShownAloneBeforeItGoesOutAndItsReplyPa
     w.grid->Repaint();
     w.app.RunUntilIdle();
     EXPECT_EQ(CellPixels(w, status, row), statusInFlight);
+}
+
+// A reply that comes before the loop's next pass (a prompt instrument) leaves the
+// request's status unpainted: its row's status cell is drawn once, with the reply's text.
+TEST(ParameterGridPaint, APromptReplyPaintsTheStatusCellOnceWithItsOwnText) {
+    MainWindow w;
+    ShowPolling(w);
+    const int status = 6;
+    std::vector<String> statusDrawn;  // the status cell's text at each drawing of it
+    w.grid->OnGetCellColor = [&, chained = w.grid->OnGetCellColor](TObject* S, int ARow, int ACol, TGridDrawState St,
+                                                                    TBrush* B, TFont* F) {
+        if (ACol == status && ARow == w.RowOf("Четность")) statusDrawn.push_back(w.grid->Cells(ACol, ARow));
+        if (chained) chained(S, ARow, ACol, St, B, F);
+    };
+    for (const char* data : {"00 01", "00 00", "00 00"}) {
+        SCOPED_TRACE(data);
+        statusDrawn.clear();
+        w.Send("Четность", true);
+        w.Reply(Hex(data));
+        w.app.RunUntilIdle();
+        EXPECT_EQ(statusDrawn, std::vector<String>{w.StatusCell("Четность")});
+        EXPECT_EQ(w.StatusCell("Четность").substr(0, 2), "OK");
+    }
+}
+
+// A slow instrument over Modbus TCP: the passes of the loop that the wait for its reply
+// runs paint the request's status, as a paint of the whole grid shows it; the reply then
+// takes the cell.
+TEST(ParameterGridPaint, ASlowInstrumentsRequestShowsItsStatusWhileTheReplyIsAwaited) {
+    SimulatedInstrument sim({"--tcp", "127.0.0.1:0", "--still", "--fault", "late=600"});
+    MainWindow w;
+    w.NoTransactionOpen();
+    w.OnTCP(sim.TcpPort());
+    TMain_Form* f = w.form;
+    f->Retries = 3;
+    f->SetBounds(0, 0, 1200, 700);
+    f->Show();
+    w.Settle();
+    const Integer row = w.RowOf("Сетевой адрес");
+    ASSERT_GE(row, w.grid->TopRow());
+    ASSERT_LT(row, w.grid->TopRow() + w.grid->VisibleRowCount());
+    const int status = 6;
+    const std::vector<std::uint32_t> before = CellPixels(w, status, row);
+
+    // The status cell as each pass of the loop leaves it while the request's connection
+    // stands.
+    std::vector<std::vector<std::uint32_t>> inFlight;
+    SetMessagePumpHook([&] {
+        Application->ProcessMessages();
+        if (f->Modbus_NetTCPClient->Connected()) inFlight.push_back(DrawnCellPixels(w, status, row));
+    });
+    w.Read("Сетевой адрес");
+    SetMessagePumpHook([] { Application->ProcessMessages(); });
+    ASSERT_EQ(w.replies.size(), 1u);
+    EXPECT_EQ(w.StatusCell("Сетевой адрес"), "OK [ Val = 0x00F7 ]");
+    ASSERT_FALSE(inFlight.empty()) << "no pass of the loop while the reply was awaited";
+    w.grid->SetCells(status, row, "Чтение... [1/3]");
+    w.grid->Repaint();
+    w.app.RunUntilIdle();
+    const std::vector<std::uint32_t> shown = CellPixels(w, status, row);
+    EXPECT_NE(shown, before);
+    for (const auto& pixels : inFlight) EXPECT_EQ(pixels, shown);
 }
 
 // A polled value that holds steady is not painted again with each reply; one that

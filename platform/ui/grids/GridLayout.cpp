@@ -371,7 +371,9 @@ void TCustomGrid::InvalidateRect(const TGridRect& ARect) {
     x0 = LinePos(info.Horz, left);
     y0 = LinePos(info.Vert, top);
     if (x0 < 0 || y0 < 0 || left > r.Right || top > r.Bottom) return;
-    int x1 = LinePos(info.Horz, r.Right), y1 = LinePos(info.Vert, r.Bottom);
+    // A block one column (row) wide ends on the line it starts on: it is not walked to twice.
+    const int x1 = r.Right == left ? x0 : LinePos(info.Horz, r.Right);
+    const int y1 = r.Bottom == top ? y0 : LinePos(info.Vert, r.Bottom);
     TRect box{x0, y0, x1 < 0 ? info.Horz.GridExtent : x1 + info.Horz.GetExtent(r.Right) + FGridLineWidth,
               y1 < 0 ? info.Vert.GridExtent : y1 + info.Vert.GetExtent(r.Bottom) + FGridLineWidth};
     if (FRightToLeft) box = {GridClientWidth() - box.Right, box.Top, GridClientWidth() - box.Left, box.Bottom};

@@ -77,29 +77,34 @@ void TCustomGrid::Paint() {
         // their backgrounds filled a row at a time: one fill for each run of cells of one
         // colour, over the lines between them (drawn afterwards), then the texts over it.
         pass.RowFills = FDefaultDrawing && DrawCellDrawsTextOnly() && PaintCoversClient() && !recording;
-        // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells.
-        DrawCells(pass, 0, FFixedCols, 0, FFixedRows, 0, 0, true);
-        DrawCells(pass, FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
+        // The fixed corner, the fixed rows, the fixed columns, then the scrollable cells;
+        // the fixed ones only where they reach into the painted part (a changed cell
+        // among the scrollable ones leaves them out).
+        const bool fixedRowsReached = pass.Painted.Top < fixedH;
+        const bool fixedColsReached =
+            FRightToLeft ? pass.Painted.Right > pass.Width - fixedW : pass.Painted.Left < fixedW;
+        if (fixedRowsReached && fixedColsReached) DrawCells(pass, 0, FFixedCols, 0, FFixedRows, 0, 0, true);
+        if (fixedRowsReached) DrawCells(pass, FTopLeft.X, FColCount, 0, FFixedRows, fixedW, 0, true);
         // The fixed columns and the scrollable cells share their rows: the rows above the
         // painted part are passed over once for both.
         const auto [row, y] = FirstRowInReach(FRowHeights, FGridLineWidth, FTopLeft.Y, FRowCount, fixedH, pass.Painted,
                                               pass.Height);
-        DrawCells(pass, 0, FFixedCols, row, FRowCount, 0, y, true);
+        if (fixedColsReached) DrawCells(pass, 0, FFixedCols, row, FRowCount, 0, y, true);
         DrawCells(pass, FTopLeft.X, FColCount, row, FRowCount, fixedW, y, false);
     }
     DrawLines(info);
 
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(Color());
     auto mirrored = [&](TRect r) {
         return FRightToLeft ? TRect{pass.Width - r.Right, r.Top, pass.Width - r.Left, r.Bottom} : r;
     };
-    // The area beyond the last cell, where the paint reaches it (a recording keeps every
-    // fill).
+    // The area beyond the last cell, in the grid's colour, where the paint reaches it (a
+    // recording keeps every fill).
     auto fillBeyond = [&](const TRect& r) {
         TRect shown;
-        if (pass.Clip == RGN_ERROR || RecorderOf(pass.Dc) != nullptr || IntersectRect(shown, r, pass.Box))
-            canvas->FillRect(r);
+        if (pass.Clip != RGN_ERROR && RecorderOf(pass.Dc) == nullptr && !IntersectRect(shown, r, pass.Box)) return;
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(Color());
+        canvas->FillRect(r);
     };
     if (info.Horz.GridBoundary < pass.Width)
         fillBeyond(mirrored({info.Horz.GridBoundary, 0, pass.Width, pass.Height}));
