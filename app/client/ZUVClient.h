@@ -286,8 +286,9 @@ public:
     // Both limits' edits show the time range of Series' horizontal axis.
     void ShowTimeRangeOf(TChartSeries* Series);
     void DrawSetpointLines(TChart* Chart, TChartSeries* Series, const TClientPollSlot& Slot, Single Upper, Single Lower);
-    // Marks on every n-th point so that about two thirds of those that fit a chart Width
-    // wide are drawn; 0 when the series has no mark to measure.
+    // Marks on every n-th point: every point when the visible points' marks fit a chart
+    // Width wide side by side, else one and a half times the whole visible points per
+    // mark that fits, rounded down; 0 when the series has no mark to measure.
     static Integer MarksDrawEvery(Integer Visible, Integer Widest, Integer ChartWidth);
 
     // After a polled record: the time-range edits follow an automatic horizontal axis,

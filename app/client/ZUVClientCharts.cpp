@@ -70,10 +70,7 @@ Integer TZUVClient_Form::MarksDrawEvery(Integer Visible, Integer Widest, Integer
     // A mark wider than the chart still leaves one mark per chart width.
     const Integer n = std::max(1, ChartWidth / Widest);
     if (n >= Visible) return 1;
-    // Every = Visible / n x 1.5, rounded up: truncating Visible / n first would draw every
-    // mark while up to twice as many as fit are visible.
-    const Int64 shown = Int64(Visible) * 15, room = Int64(n) * 10;
-    return Integer((shown + room - 1) / room);
+    return Integer(Int64(Visible / n) * 15 / 10);
 }
 
 // ---- construction
