@@ -53,6 +53,7 @@ class TPanel;
 class TRedIzevozUvuv;
 class TTimer;
 class TVivIdovEdit;
+class TWaitProgress;
 class TZEVButton;
 class TZEVButtonPanel;
 class TZEVCheckBox;
@@ -355,6 +356,11 @@ private:
     // its marks are chosen, and then for each point added; again for drawing at another
     // resolution (paper, and back on the screen).
     Integer WidestMark(TChartSeries* Series);
+    // The points of the shown devices' series: the marks a choice of marks measures.
+    Int64 ShownMarkCount() const;
+    // Shows the marks of every series, measuring those of the shown devices first, with
+    // Wait (when given) counting the marks measured.
+    void ShowMarks(TWaitProgress* Wait);
     struct TMarkWidthMemo {
         Integer Count = 0;   // the points measured: the series' first Count
         Integer Widest = 0;
