@@ -1,6 +1,6 @@
-// How fast the client reads an archive file at its designed scale: a day of records
-// (17,280, one every 5 s) of 246 transmitters, about 51 MB, written by the client's own
-// writer. The floor reads the same bytes into the same kind of block and runs zlib's
+// How fast the client reads an archive file at its designed scale: the day users have
+// (ClientDayArchive.h: 17,280 records, one every 5 s, of 246 transmitters, about 51 MB),
+// written by the client's own writer. The floor reads the same bytes into the same kind of block and runs zlib's
 // CRC-32 over them, as the reader does.
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,11 @@
 #include <zlib.h>
 
 #include "app/client/ClientArchiveFiles.h"
+#include "bench/ClientDayArchive.h"
 #include "bench/Floors.h"
 #include "platform/sys/BulkMemory.h"
 
 namespace {
-
-constexpr Integer DayRecords = 17280;
 
 // The day's file, made once per program run in a folder of its own, removed at exit.
 struct TDayArchive {
@@ -30,20 +29,8 @@ struct TDayArchive {
         Folder = std::filesystem::temp_directory_path() / ("bench-archive-" + std::to_string(getpid()));
         std::filesystem::create_directories(Folder);
         Path = (Folder / "day.zuv").string();
-        TZUVClientSettings block;
-        block.PollPeriod = 5;
-        block.DaysPerFile = 1;
-        for (Integer a = FirstClientAddress; a < FirstClientAddress + ClientDeviceCount; ++a) {
-            block.Device(a).Polled = 1;
-            block.Device(a).Shown = 1;
-        }
-        auto archive = NewClientArchive(DayRecords, ClientDeviceCount);
-        for (Integer r = 0; r < DayRecords; ++r) {
-            archive->Records[r].Time = 46000.0 + r * 5.0 / 86400.0;
-            for (Integer d = 0; d < ClientDeviceCount; ++d)
-                archive->Records[r].Samples[d] = {40.0f + (r + d) % 50, 20.0f - d % 30, Cardinal(r % 3 ? 0 : 0x29)};
-        }
-        if (!WriteClientArchive(*archive, block, Path)) std::fprintf(stderr, "cannot write %s\n", Path.c_str());
+        const auto archive = ClientScaleArchive(ClientDayRecords);
+        if (!WriteClientArchive(*archive, ClientScaleBlock(), Path)) std::fprintf(stderr, "cannot write %s\n", Path.c_str());
     }
     ~TDayArchive() {
         std::error_code ignored;
@@ -63,7 +50,7 @@ void BM_ReadClientArchive(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<TZUVClientSettings> block;
         auto archive = ReadClientArchive(path, block);
-        if (archive == nullptr || archive->RecordCount != DayRecords) state.SkipWithError("the archive was not read");
+        if (archive == nullptr || archive->RecordCount != ClientDayRecords) state.SkipWithError("the archive was not read");
         benchmark::DoNotOptimize(archive.get());
     }
     state.SetBytesProcessed(state.iterations() * DayArchiveBytes());

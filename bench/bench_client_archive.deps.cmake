@@ -1,2 +1,2 @@
 find_package(ZLIB REQUIRED)
-target_link_libraries(bench_client_archive PRIVATE app_client backend_headless ZLIB::ZLIB)
+target_link_libraries(bench_client_archive PRIVATE client_bench ZLIB::ZLIB)

@@ -1,13 +1,14 @@
-// The polling client's chart at a full day (246 line series of 17,280 points, pens 3
-// pixels wide, a label and a colour per point) in the 3-D view a user switches on, at the
+// The polling client's chart at a full day (246 line series of 17,280 points, no two
+// values of a series alike, pens 3 pixels wide, a label and a colour per point) in the 3-D view a user switches on, at the
 // client's angles (rotation and elevation 345, no perspective, pens in small dots): a
 // repaint beside the floor of the same chart drawn flat. (The value marks are measured
 // through the client itself, in bench_client_marks.)
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <memory>
 #include <vector>
 
+#include "bench/ClientDayArchive.h"
 #include "bench/Floors.h"
 #include "charts/Chart.h"
 #include "charts/Series.h"
@@ -21,9 +22,10 @@ constexpr double kFirstDay = 46000;
 const char* const kLabels[] = {"Режим нагрева: Выкл.\rОшибка датчика: Нет", "Режим нагрева: Вкл.\rОшибка датчика: Нет",
                                "Режим нагрева: Выкл.\rОшибка датчика: Да", "Режим нагрева: Вкл.\rОшибка датчика: Да"};
 
-// Humidity with one decimal, as the instruments send it.
+// The day users have: each series one device's humidity, no two readings of it alike.
 double ValueAt(int Series, int I) {
-    return std::round((45 + 20 * std::sin(I * 0.0007 + Series * 0.3) + ((I * 7 + Series * 13) % 11) * 0.3) * 10) / 10;
+    static const std::unique_ptr<TClientArchive> day = ClientScaleArchive(kPoints, kSeries);
+    return day->Records[size_t(I)].Samples[size_t(Series)].Humidity;
 }
 
 TColor DeviceColour(int Series) { return TColor((Series * 0x3A5F17) & 0xFFFFFF); }

@@ -1,1 +1,1 @@
-target_link_libraries(bench_client_chart_views PRIVATE charts)
+target_link_libraries(bench_client_chart_views PRIVATE charts client_bench)

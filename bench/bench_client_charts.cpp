@@ -1,6 +1,6 @@
 // How long one of the polling client's charts takes to repaint at the client's full load:
 // 246 line series (one per device, each named in the legend the client shows) of a day's
-// records, 17,280 points each, drawn as the client draws them (a 2-D chart, pens 3 pixels
+// records, 17,280 points each, no two values of a series alike (ClientDayArchive.h), drawn as the client draws them (a 2-D chart, pens 3 pixels
 // wide, a label and a colour per point, marks hidden, and an after-draw handler that
 // reads each series' visible count and widest mark to thin the marks). Beside it, the
 // plain polyline of what is actually drawn, placed anew from the day's values at every
@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ClientDayArchive.h"
 #include "bench/Floors.h"
 #include "charts/Chart.h"
 #include "charts/Series.h"
@@ -39,11 +40,18 @@ constexpr double kFirstDay = 46000;
 const char* const kClientLabels[] = {"Режим нагрева: Выкл.\rОшибка датчика: Нет", "Режим нагрева: Вкл.\rОшибка датчика: Нет",
                                      "Режим нагрева: Выкл.\rОшибка датчика: Да", "Режим нагрева: Вкл.\rОшибка датчика: Да"};
 
+// The day users have: each series one device's humidity, no two readings of it alike.
 double ClientValueAt(int Series, int I) {
-    return 20 + 15 * std::sin(I * 0.0007 + Series * 0.3) + ((I * 7 + Series * 13) % 11) * 0.3;
+    static const std::unique_ptr<TClientArchive> day = ClientScaleArchive(kClientPoints, kClientSeries);
+    return day->Records[size_t(I)].Samples[size_t(Series)].Humidity;
 }
 
 TColor DeviceColour(int Series) { return TColor((Series * 0x3A5F17) & 0xFFFFFF); }
+
+// A point past the device's upper set point is darkened.
+TColor PointColour(int Series, double Value) {
+    return Value > 60 ? TColor(DeviceColour(Series) & 0xC0C0C0) : DeviceColour(Series);
+}
 
 void FillClientChart(TChart& Chart, int PenWidth, std::vector<TLineSeries*>& Series, bool SmallDots = false) {
     Chart.SetWidth(kClientWidth);
@@ -63,11 +71,10 @@ void FillClientChart(TChart& Chart, int PenWidth, std::vector<TLineSeries*>& Ser
         series->SetSeriesColor(DeviceColour(s));
         series->GetVertAxis()->SetMinMax(-50, 150);
         series->GetVertAxis()->SetAutomatic(false);
-        const TColor colour = DeviceColour(s), dark = TColor(DeviceColour(s) & 0xC0C0C0);
         series->BeginUpdate();
         for (int i = 0; i < kClientPoints; ++i) {
             const double v = ClientValueAt(s, i);
-            series->AddXY(kFirstDay + i * kRecordStep, v, kClientLabels[(i / 500 + s) % 4], v > 33 ? dark : colour);
+            series->AddXY(kFirstDay + i * kRecordStep, v, kClientLabels[(i / 500 + s) % 4], PointColour(s, v));
         }
         series->EndUpdate();
         Series.push_back(series);
@@ -106,12 +113,11 @@ struct PlainSeries {
 
 PlainSeries PlainDay(int Series) {
     PlainSeries out;
-    const TColor colour = DeviceColour(Series), dark = TColor(DeviceColour(Series) & 0xC0C0C0);
     for (int i = 0; i < kClientPoints; ++i) {
         const double v = ClientValueAt(Series, i);
         out.Xs.push_back(kFirstDay + i * kRecordStep);
         out.Ys.push_back(v);
-        out.Colours.push_back(v > 33 ? dark : colour);
+        out.Colours.push_back(PointColour(Series, v));
     }
     return out;
 }

@@ -1,1 +1,1 @@
-target_link_libraries(bench_client_charts PRIVATE charts)
+target_link_libraries(bench_client_charts PRIVATE charts client_bench)

@@ -1,92 +1,10 @@
-// The polling client's value marks at a full day: 246 transmitters of 17,280 records,
-// replayed into the client as an opened file is, in the client window as the program
-// makes it (its own size and settings, the chart page in front). Through the client's
-// own handlers: the choice of "Значение" in the marks group (the marks shown, each
-// series' widest mark measured, both charts repainted with the marks thinned), and a
-// repaint of both charts with the marks shown, as every later paint draws them. The floor
-// of both is the same repaint of both charts without marks. Aimed at: the choice at most
-// two and a half times the floor, the repaint at most twice.
-#include <benchmark/benchmark.h>
-
-#include "app/client/ZUVClient.h"
-#include "bench/ClientBench.h"
-#include "bench/ClientDayArchive.h"
-#include "bench/Floors.h"
-#include "charts/Chart.h"
-#include "charts/Series.h"
-#include "controls/ZEVRadioGroup.h"
-#include "platform/ui/Application.h"
-#include "platform/win/Messages.h"
-#include "platform/win/WinTypes.h"
+// The client's value marks (ClientMarksBench.h) on the day users have: every value of a
+// series differs from every other, as an instrument's floats do, so each series has
+// thousands of different mark texts.
+#include "bench/ClientMarksBench.h"
 
 namespace {
 
-constexpr Integer NoMarks = 0, ValueMarks = 1;
-
-// The client with the day shown, made once.
-TZUVClient_Form& DayClient() {
-    static TZUVClient_Form* client = [] {
-        TZUVClient_Form& c = StartedBenchClient();
-        c.ClientArchive = ClientScaleArchive(ClientDayRecords);
-        c.ReplayClientArchive(*c.ClientArchive);
-        Application->ProcessMessages();
-        return &c;
-    }();
-    return *client;
-}
-
-// The user's click on an item of the marks group.
-void ChooseMarks(TZUVClient_Form& Client, Integer Item) {
-    if (Client.Marks_ZEVRadioGroup->ItemIndex() == Item) return;
-    TControl* button = Client.Marks_ZEVRadioGroup->Buttons(Item);
-    const LPARAM middle = PointToLParam({button->Width() / 2, button->Height() / 2});
-    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    button->Perform(WM_LBUTTONUP, 0, middle);
-}
-
-// Both charts painted anew, as when the window is uncovered.
-void RepaintCharts(TZUVClient_Form& Client) {
-    Client.RH_Chart->Repaint();
-    Client.TC_Chart->Repaint();
-    Application->ProcessMessages();
-}
-
-// The marks of every shown series drawn on the last paint: what the choice must leave.
-bool MarksThinned(TZUVClient_Form& Client) {
-    for (const TClientPollSlot* slot : Client.PollList)
-        for (TChartSeries* series : {slot->RHSeries, slot->TSeries})
-            if (!series->Marks()->Visible() || series->Marks()->DrawEvery() < 2) return false;
-    return true;
-}
-
-void BM_ClientChartsRepaint(benchmark::State& state) {
-    TZUVClient_Form& client = DayClient();
-    ChooseMarks(client, NoMarks);
-    for (auto _ : state) RepaintCharts(client);
-}
-BENCHMARK(BM_ClientChartsRepaint)->Unit(benchmark::kMillisecond);
-
-void BM_ClientValueMarksChosen(benchmark::State& state) {
-    TZUVClient_Form& client = DayClient();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ChooseMarks(client, NoMarks);
-        state.ResumeTiming();
-        ChooseMarks(client, ValueMarks);
-    }
-    if (!MarksThinned(client)) state.SkipWithError("the choice did not show the marks thinned");
-}
-BENCHMARK(BM_ClientValueMarksChosen)->Unit(benchmark::kMillisecond);
-
-void BM_ClientValueMarksRepaint(benchmark::State& state) {
-    TZUVClient_Form& client = DayClient();
-    ChooseMarks(client, ValueMarks);
-    for (auto _ : state) RepaintCharts(client);
-    if (!MarksThinned(client)) state.SkipWithError("the marks were not drawn");
-}
-BENCHMARK(BM_ClientValueMarksRepaint)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_FLOOR("BM_ClientValueMarksChosen", "BM_ClientChartsRepaint", 2.5);
-BENCHMARK_FLOOR("BM_ClientValueMarksRepaint", "BM_ClientChartsRepaint", 2.0);
+[[maybe_unused]] const bool registered = (client_marks_bench::RegisterRows(TClientDayValues::AllDiffer, ""), true);
 
 }  // namespace

@@ -226,6 +226,7 @@ Integer TChartSeries::MaxMarkWidth() {
     Integer widest = 0;
     // With the marks hidden only points with a mark item of their own can count.
     const Integer count = FMarks->Visible() ? Count() : std::min(Count(), FMarks->Items().Count());
+    if (const Integer byLayout = MaxValueMarkWidthByLayout(count); byLayout >= 0) return byLayout;
     // Points share few texts: each text is measured once. A text made of the value alone
     // (or of the label) is not even made again for a value (label) already seen.
     std::unordered_map<String, Integer> measured;
@@ -256,6 +257,61 @@ Integer TChartSeries::MaxMarkWidth() {
             width = widthOf(GetMarkText(t));
         }
         widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+// The canvas measures a text by the advances of its glyphs. Where its font gives every
+// digit one advance, the value texts of one layout (one section of the format, a minus
+// or none, as many digits before and after the separator) are as wide as each other, so
+// one text of each layout is made and measured, whatever the values. Most values need
+// not even their layout: the texts of a value's bracket (its sign and size) are no wider
+// than the widest of a few examples, and once a mark that wide is found, the values of
+// that bracket cannot pass it.
+Integer TChartSeries::MaxValueMarkWidthByLayout(Integer Count) {
+    if (OnGetMarkText || FMarks->Style() != smsValue || !FMarks->Visible() || FMarks->Items().Count() > 0) return -1;
+    const Integer digitWidth = FMarks->TextWidthOf("0");
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (FMarks->TextWidthOf(String(1, digit)) != digitWidth) return -1;
+    const TFloatPicture picture(FValueFormat);
+    struct TKnownWidth {
+        Int64 Key;
+        Integer Width;
+    };
+    std::vector<TKnownWidth> layouts, brackets;
+    auto find = [](std::vector<TKnownWidth>& Known, Int64 Key) {
+        return std::find_if(Known.begin(), Known.end(), [Key](const TKnownWidth& K) { return K.Key == Key; });
+    };
+    auto widthOf = [&](Double Value) {
+        const Int64 layout = picture.Layout(Value);
+        if (layout < 0) return FMarks->TextWidthOf(picture.Format(Value));
+        auto known = find(layouts, layout);
+        if (known == layouts.end()) known = layouts.insert(known, {layout, FMarks->TextWidthOf(picture.Format(Value))});
+        return known->Width;
+    };
+    auto boundOf = [&](Int64 Bracket) {
+        auto known = find(brackets, Bracket);
+        if (known != brackets.end()) return known->Width;
+        Integer bound = 0;
+        for (Double example : picture.BracketExamples(Bracket)) bound = std::max(bound, widthOf(example));
+        brackets.push_back({Bracket, bound});
+        return bound;
+    };
+    // The widths of values already met: many series repeat a few hundred values.
+    TWidthsByValue byValue;
+    Integer widest = 0, bound = 0;
+    Int64 lastBracket = -1;
+    for (Integer t = 0; t < Count; ++t) {
+        const Double value = GetMarkValue(t);
+        const Int64 bracket = picture.Bracket(value);
+        if (bracket >= 0) {
+            if (bracket != lastBracket) bound = boundOf(bracket);
+            lastBracket = bracket;
+            if (bound <= widest) continue;
+        }
+        Integer& known = byValue.Find(value);
+        if (known < 0) known = widthOf(value);
+        widest = std::max(widest, known);
     }
     return widest;
 }

@@ -493,6 +493,9 @@ private:
     // The value where the chart rectangle starts (or ends) on the not-mandatory axis.
     double VisibleEdgeValue(bool Start);
     String MarkXText(Integer ValueIndex);
+    // MaxMarkWidth of value marks where texts of one layout are as wide as each other:
+    // one text of each layout measured; -1 where widths cannot be told so.
+    Integer MaxValueMarkWidthByLayout(Integer Count);
     void AdoptFunction(TChartSeries* Source);
 
     TColor FColor = clDefault;

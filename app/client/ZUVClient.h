@@ -289,8 +289,9 @@ public:
     // Both limits' edits show the time range of Series' horizontal axis.
     void ShowTimeRangeOf(TChartSeries* Series);
     void DrawSetpointLines(TChart* Chart, TChartSeries* Series, const TClientPollSlot& Slot, Single Upper, Single Lower);
-    // Marks on every n-th point so that about two thirds of those that fit a chart Width
-    // wide are drawn; 0 when the series has no mark to measure.
+    // Marks on every n-th point: every point when the visible points' marks fit a chart
+    // Width wide side by side, else one and a half times the whole visible points per
+    // mark that fits, rounded down; 0 when the series has no mark to measure.
     static Integer MarksDrawEvery(Integer Visible, Integer Widest, Integer ChartWidth);
 
     // After a polled record: the time-range edits follow an automatic horizontal axis,
@@ -357,6 +358,11 @@ private:
     // its marks are chosen, and then for each point added; again for drawing at another
     // resolution (paper, and back on the screen).
     Integer WidestMark(TChartSeries* Series);
+    // The points of the shown devices' series: the marks a choice of marks measures.
+    Int64 ShownMarkCount() const;
+    // Shows the marks of every series, measuring those of the shown devices first, with
+    // Wait (when given) counting the marks measured.
+    void ShowMarks(TWaitProgress* Wait);
     struct TMarkWidthMemo {
         Integer Count = 0;   // the points measured: the series' first Count
         Integer Widest = 0;

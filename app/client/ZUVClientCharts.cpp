@@ -28,6 +28,9 @@
 
 namespace {
 
+const char* const MarksMeasuredText = "Просмотрено меток";
+const char* const ChartsDrawnText = "Нарисовано графиков";
+
 constexpr Integer ClientChartStripHeight = 36;
 constexpr Integer ClientScalePanelWidth = 64;
 constexpr Byte HumidityRegulationBit = 1 << 3;
@@ -70,10 +73,7 @@ Integer TZUVClient_Form::MarksDrawEvery(Integer Visible, Integer Widest, Integer
     // A mark wider than the chart still leaves one mark per chart width.
     const Integer n = std::max(1, ChartWidth / Widest);
     if (n >= Visible) return 1;
-    // Every = Visible / n x 1.5, rounded up: truncating Visible / n first would draw every
-    // mark while up to twice as many as fit are visible.
-    const Int64 shown = Int64(Visible) * 15, room = Int64(n) * 10;
-    return Integer((shown + room - 1) / room);
+    return Integer(Int64(Visible / n) * 15 / 10);
 }
 
 // ---- construction
@@ -402,20 +402,56 @@ bool TZUVClient_Form::ChartsHoldRecords() const {
 void TZUVClient_Form::Marks_ZEVRadioGroupChange(TObject*, Integer ButtonIndex) {
     static const TSeriesMarksStyle styles[] = {smsValue, smsValue, smsXValue, smsLabel};
     const Integer index = std::clamp(ButtonIndex, 0, 3);
-    // The marks of a long archive take a while to draw.
-    std::optional<TWaitProgress> wait;
-    if (index != 0 && ChartsHoldRecords()) wait.emplace();
     FMarkWidths.clear();
     for (TClientPollSlot& slot : PollSlots) {
         for (TChartSeries* series : {slot.RHSeries, slot.TSeries}) {
-            series->Marks()->SetVisible(index != 0);
+            series->Marks()->SetVisible(false);
             if (index != 0) series->Marks()->SetStyle(styles[index]);
         }
     }
-    // The marks are thinned before each draw, so one repaint shows them as they stay.
-    RH_Chart->Repaint();
-    TC_Chart->Repaint();
+    // The marks of a long archive take a while to measure and to draw: the box counts
+    // the marks measured, then the charts drawn.
+    std::optional<TWaitProgress> wait;
+    if (index != 0 && ChartsHoldRecords()) wait.emplace(MarksMeasuredText, ShownMarkCount());
+    if (index != 0) ShowMarks(wait ? &*wait : nullptr);
+    // Both charts repainted, each once: the box may paint the second as it counts the
+    // first.
+    if (wait) wait->Restart(ChartsDrawnText, 2);
+    RH_Chart->Invalidate();
+    TC_Chart->Invalidate();
+    Integer drawn = 0;
+    for (TChart* chart : {RH_Chart, TC_Chart}) {
+        chart->Update();
+        if (wait) wait->Step(++drawn);
+    }
     Application->ProcessMessages();
+}
+
+Int64 TZUVClient_Form::ShownMarkCount() const {
+    Int64 marks = 0;
+    for (const TClientPollSlot* slot : PollList)
+        if (slot->Shown != nullptr && *slot->Shown != 0)
+            for (const TChartSeries* series : {slot->RHSeries, slot->TSeries})
+                if (series->Active()) marks += series->Count();
+    return marks;
+}
+
+// Each shown series' marks are measured as they are shown, so that a paint meanwhile
+// draws the marks of the series measured, already thinned, and no others.
+void TZUVClient_Form::ShowMarks(TWaitProgress* Wait) {
+    Int64 measured = 0;
+    for (TClientPollSlot* slot : PollList) {
+        if (slot->Shown == nullptr || *slot->Shown == 0) continue;
+        for (TChartSeries* series : {slot->RHSeries, slot->TSeries}) {
+            if (!series->Active()) continue;
+            series->Marks()->SetVisible(true);
+            WidestMark(series);
+            measured += series->Count();
+            if (Wait != nullptr) Wait->Step(measured);
+        }
+    }
+    for (TClientPollSlot& slot : PollSlots)
+        for (TChartSeries* series : {slot.RHSeries, slot.TSeries}) series->Marks()->SetVisible(true);
 }
 
 // Run once the axes of the draw are laid out and before any series is drawn, so that the
@@ -434,9 +470,12 @@ void TZUVClient_Form::ThinMarks(TChart* Chart, bool Humidity) {
 Integer TZUVClient_Form::WidestMark(TChartSeries* Series) {
     TMarkWidthMemo& memo = FMarkWidths[Series];
     const Integer count = Series->Count();
+    TCanvas3D* canvas = Series->ParentChart()->Canvas();
     // Paper measures the marks wider than the screen does.
-    const int resolution = Series->ParentChart()->Canvas()->Font()->PixelsPerInch();
+    const int resolution = canvas->Font()->PixelsPerInch();
     if (count == memo.Count && resolution == memo.PixelsPerInch) return memo.Widest;
+    // In the font the marks are drawn in.
+    canvas->AssignFont(Series->Marks()->Font());
     if (count < memo.Count || memo.Count == 0 || resolution != memo.PixelsPerInch) {
         memo = {count, Series->MaxMarkWidth(), resolution};
         return memo.Widest;

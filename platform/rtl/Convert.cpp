@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/Clock.h"
@@ -356,16 +357,23 @@ String FloatToStr(Extended Value) { return FloatToStrF(Value, ffGeneral, 15, 0);
 
 // ---------------------------------------------------------------- picture formats
 
-namespace {
-// One section of a picture format, read once.
-struct TPicture {
+struct TFloatPicture::TSection {
     String prefix, suffix;             // literals before the first and after the last placeholder
     int intPlaceholders = 0, minInt = 0;
     int minDecimals = 0, maxDecimals = 0;
     bool point = false, thousands = false;
     bool exponent = false, exponentSign = false;
     int exponentDigits = 0;
+    // Read from the above: the text is the same for every value; the text's layout is
+    // told from the value's digits; and for k = 1, 2, ... 10^(k-1) less a unit of the
+    // last place: a magnitude below it shows fewer than k whole digits, one at or above
+    // it k - 1 at least (up to 13 digits in all).
+    bool constant = false, digits = false;
+    std::vector<double> wholeFrom;
 };
+
+namespace {
+using TPicture = TFloatPicture::TSection;
 
 TPicture ReadPicture(const String& section) {
     TPicture p;
@@ -466,22 +474,159 @@ std::vector<String> Sections(const String& format) {
     }
     return sections;
 }
+
+constexpr UInt64 Pow10Units[] = {1ull,
+                                 10ull,
+                                 100ull,
+                                 1000ull,
+                                 10000ull,
+                                 100000ull,
+                                 1000000ull,
+                                 10000000ull,
+                                 100000000ull,
+                                 1000000000ull,
+                                 10000000000ull,
+                                 100000000000ull,
+                                 1000000000000ull,
+                                 10000000000000ull,
+                                 100000000000000ull,
+                                 1000000000000000ull,
+                                 10000000000000000ull,
+                                 100000000000000000ull,
+                                 1000000000000000000ull};
+
+// |Value| rounded half away from zero on its exact binary value to Decimals places, as
+// a whole number of units of the last place; none when that has more than 15 digits,
+// where FloatToDecimal's 15 significant digits would round it instead.
+std::optional<UInt64> UnitsOfLastPlace(double Magnitude, int Decimals) {
+    constexpr UInt64 Limit = Pow10Units[15];
+    if (Decimals < 0 || Decimals > 18) return std::nullopt;
+    // The product is off the exact one by half a unit of its last bit at most: unless
+    // its fraction lies that near one half, it rounds as the exact one does.
+    const double x = Magnitude * double(Pow10Units[Decimals]);
+    if (!(x < double(Limit))) return std::nullopt;
+    const double whole = std::floor(x), fraction = x - whole;
+    UInt64 units;
+    if (std::fabs(fraction - 0.5) > x * 0x1p-51) {
+        units = UInt64(whole) + (fraction > 0.5 ? 1 : 0);
+    } else {
+        // Magnitude = mantissa x 2^exponent, times 10^Decimals exactly in 128 bits.
+        int exponent = 0;
+        const double mantissa = std::frexp(Magnitude, &exponent);
+        const auto scaled = static_cast<unsigned __int128>(std::ldexp(mantissa, 53)) * Pow10Units[Decimals];
+        const int shift = 53 - exponent;
+        if (shift <= 0) units = UInt64(scaled << -shift);
+        else if (shift > 120) units = 0;
+        else units = UInt64((scaled >> shift) + ((scaled >> (shift - 1)) & 1));
+    }
+    if (units >= Limit) return std::nullopt;
+    return units;
+}
 }  // namespace
 
-String FormatFloat(const String& Format, Extended Value) {
+TFloatPicture::TFloatPicture(const String& Format) {
+    const std::vector<String> sections = Sections(Format);
+    for (const String& section : sections) {
+        TPicture p = ReadPicture(section);
+        p.constant = p.intPlaceholders == 0 && p.maxDecimals == 0 && !p.exponent && !p.point;
+        p.digits = !p.constant && !p.exponent && p.maxDecimals <= 15;
+        if (p.digits) {
+            const double unit = 1 / double(Pow10Units[p.maxDecimals]);
+            for (int whole = 1; p.maxDecimals + whole < 15; ++whole)
+                p.wholeFrom.push_back(double(Pow10Units[whole - 1]) - unit);
+        }
+        FSections.push_back(std::move(p));
+    }
+    if (sections.size() > 1 && !sections[1].empty()) FNegative = 1;
+    if (sections.size() > 2 && !sections[2].empty()) FZero = 2;
+}
+
+TFloatPicture::~TFloatPicture() = default;
+
+std::size_t TFloatPicture::SectionOf(Extended Value) const {
+    if (Value < 0) return FNegative;
+    return Value == 0 ? FZero : 0;
+}
+
+String TFloatPicture::Format(Extended Value) const {
     if (std::isnan(Value) || std::isinf(Value)) return FloatToStr(Value);
-    std::vector<String> sections = Sections(Format);
-    size_t chosen = 0;
-    if (Value < 0 && sections.size() > 1 && !sections[1].empty()) chosen = 1;
-    if (Value == 0 && sections.size() > 2 && !sections[2].empty()) chosen = 2;
-    TPicture p = ReadPicture(sections[chosen]);
-    if (p.intPlaceholders == 0 && p.maxDecimals == 0 && !p.exponent && !p.point) return p.prefix + p.suffix;
+    const std::size_t chosen = SectionOf(Value);
+    const TPicture& p = FSections[chosen];
+    if (p.constant) return p.prefix + p.suffix;
     String number = ApplyPicture(p, std::fabs(Value));
     // The first section shows the sign, unless what is shown is zero.
     bool shownZero = number.find_first_of("123456789") == String::npos ||
                      (p.exponent && number.substr(0, number.find('E')).find_first_of("123456789") == String::npos);
     String sign = (Value < 0 && chosen == 0 && !shownZero) ? "-" : "";
     return sign + p.prefix + number + p.suffix;
+}
+
+Int64 TFloatPicture::Layout(Extended Value) const {
+    if (!std::isfinite(Value)) return -1;
+    const std::size_t chosen = SectionOf(Value);
+    const TPicture& p = FSections[chosen];
+    if (p.constant) return Int64(chosen);
+    if (p.exponent) return -1;
+    auto isDigit = [](char C) { return C >= '0' && C <= '9'; };
+    if (isDigit(DecimalSeparator) || isDigit(ThousandSeparator)) return -1;
+    const std::optional<UInt64> units = UnitsOfLastPlace(std::fabs(Value), p.maxDecimals);
+    if (!units) return -1;
+    // The whole part's digits, none for a whole part of 0; then the decimals, but for
+    // the trailing zeros the format drops.
+    int whole = 0;
+    while (p.maxDecimals + whole < 15 && *units >= Pow10Units[p.maxDecimals + whole]) ++whole;
+    int fraction = p.maxDecimals;
+    for (UInt64 tail = *units; fraction > p.minDecimals && tail % 10 == 0; tail /= 10) --fraction;
+    const bool minus = Value < 0 && chosen == 0 && *units != 0;
+    return Int64(chosen) | Int64(minus) << 2 | Int64(std::max(whole, p.minInt)) << 3 | Int64(fraction) << 32;
+}
+
+Int64 TFloatPicture::Bracket(Extended Value) const {
+    if (!std::isfinite(Value)) return -1;
+    const std::size_t chosen = SectionOf(Value);
+    const TPicture& p = FSections[chosen];
+    const bool negative = Value < 0;
+    if (p.constant) return Int64(chosen) | Int64(negative) << 2;
+    if (!p.digits) return -1;
+    auto isDigit = [](char C) { return C >= '0' && C <= '9'; };
+    if (isDigit(DecimalSeparator) || isDigit(ThousandSeparator)) return -1;
+    // Magnitudes below the last threshold show at most 14 digits in all, well below
+    // the 15 past which Layout gives up.
+    const double magnitude = std::fabs(Value);
+    const std::vector<double>& from = p.wholeFrom;
+    if (from.empty() || !(magnitude < from.back())) return -1;
+    std::size_t whole = 0;
+    while (magnitude >= from[whole]) ++whole;
+    return Int64(chosen) | Int64(negative) << 2 | Int64(whole) << 3;
+}
+
+std::vector<Extended> TFloatPicture::BracketExamples(Int64 Bracket) const {
+    if (Bracket < 0) return {};
+    const std::size_t chosen = std::size_t(Bracket & 3);
+    const double sign = (Bracket & 4) != 0 ? -1 : 1;
+    const int whole = int(Bracket >> 3);
+    if (chosen >= FSections.size()) return {};
+    const TPicture& p = FSections[chosen];
+    // Zero has a section of its own, or the section's text is the same for every value.
+    if (chosen == FZero && FZero != 0) return {0.0};
+    if (p.constant) return {sign};
+    // A magnitude at the bracket's least shows one whole digit less than the bracket says
+    // at most: each count of whole digits with each count of decimals the format may
+    // show, the leading and the last digit a 1 (10.01); and a value shown as zero.
+    std::vector<Extended> examples{sign / double(Pow10Units[p.maxDecimals]) / 100};
+    for (int digits = std::max(0, whole - 1); digits <= whole; ++digits)
+        for (int decimals = p.minDecimals; decimals <= p.maxDecimals; ++decimals) {
+            if (digits == 0 && decimals == 0) continue;
+            const double leading = digits > 0 ? double(Pow10Units[digits - 1]) : 0;
+            const double last = decimals > 0 ? 1 / double(Pow10Units[decimals]) : 0;
+            examples.push_back(sign * (leading + last));
+        }
+    return examples;
+}
+
+String FormatFloat(const String& Format, Extended Value) {
+    if (std::isnan(Value) || std::isinf(Value)) return FloatToStr(Value);  // the format not even read
+    return TFloatPicture(Format).Format(Value);
 }
 
 // ---------------------------------------------------------------- arithmetic

@@ -2,7 +2,9 @@
 // Number <-> text conversions with the platform's rules and error texts: integers
 // (decimal and "$"/"0x" hexadecimal), floating-point numbers with the current decimal
 // separator, rounding, and the platform's random numbers.
+#include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "platform/rtl/Types.h"
 
@@ -54,6 +56,39 @@ bool TryStrToFloat(const String& S, Extended& Value);
 // Picture formats: "0" digit, "#" optional digit, "." decimal separator, "," thousands
 // grouping, "E+"/"E-" exponent, quoted literals, and up to three sections ("pos;neg;zero").
 String FormatFloat(const String& Format, Extended Value);
+
+// A picture format read once, for the many values one format shows (FormatFloat reads
+// its format at every call).
+class TFloatPicture {
+public:
+    explicit TFloatPicture(const String& Format);
+    ~TFloatPicture();
+    TFloatPicture(const TFloatPicture&) = delete;
+    TFloatPicture& operator=(const TFloatPicture&) = delete;
+
+    // The text FormatFloat(Format, Value) gives.
+    String Format(Extended Value) const;
+    // The layout of that text as a number: the section that shows the value, whether a
+    // minus stands before it, and how many digits stand before and after the decimal
+    // separator. Texts of one layout differ in their digits alone. -1 where the layout is
+    // not known without making the text: a value not finite or shown with more than 15
+    // digits, a section with an exponent, separators that are digits themselves.
+    Int64 Layout(Extended Value) const;
+    // The bracket of a value, told by a comparison or two: its section, its sign, and
+    // the most digits its text may show before the separator. -1 where the value's layout
+    // may be -1.
+    Int64 Bracket(Extended Value) const;
+    // A value of each layout that the values of Bracket may take (and maybe of others).
+    std::vector<Extended> BracketExamples(Int64 Bracket) const;
+
+    struct TSection;  // one section of the format, read
+
+private:
+    std::size_t SectionOf(Extended Value) const;
+
+    std::vector<TSection> FSections;
+    std::size_t FNegative = 0, FZero = 0;  // the sections of negative values and of zero
+};
 
 // Nearest integer, halves to the even one (Round(2.5) = 2, Round(3.5) = 4); Trunc cuts
 // toward zero. Both raise EInvalidOp when the value has no Int64.

@@ -1,0 +1,1 @@
+target_link_libraries(bench_client_marks_rounded PRIVATE client_bench)
