@@ -86,7 +86,8 @@ public:
     void Put(Integer Index, TSeriesMarkPosition* Position);
     // Mark Index goes back to its computed place.
     void Automatic(Integer Index);
-    void Clear() { FItems.clear(); }
+    // The room goes with the entries: a series emptied of a long day holds none of it.
+    void Clear() { decltype(FItems)().swap(FItems); }
     bool ExistCustom() const;
     // Pads with empty entries up to Count entries.
     void Pad(Integer ACount);
