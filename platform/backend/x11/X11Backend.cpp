@@ -143,7 +143,7 @@ struct TX11Backend::TImpl {
     // timer does not ask again for each message it takes, nor send what it drew meanwhile
     // (a look at the connection sends it, and so does the loop before it sleeps). A loop
     // kept busy still reads the user's input and shows its drawing this often.
-    static constexpr std::chrono::microseconds QuietFor{4000};
+    static constexpr std::chrono::microseconds QuietFor{DisplayQuietMicroseconds};
     bool QuietSeen = false;
     std::chrono::steady_clock::time_point QuietAt;
     int PointerShape = StockArrow;   // a stock cursor's number, 0 for one of the program's own
@@ -223,8 +223,11 @@ struct TX11Backend::TImpl {
         *Fd = -1;
         if (GetCurrentThreadId() != UiThread) return true;
         // Whatever the sleep finds on the connection is read by the next look; only a
-        // sleep that ends with nothing on it (DescriptorQuiet) spares that look.
+        // sleep that ends with nothing on it (DescriptorQuiet) spares that look. The
+        // loop's looks since the last one may have left the connection alone: what the
+        // messages they took changed goes out before the sleep.
         QuietSeen = false;
+        SyncChanges();
         FlushIfWritten();
         if (XQLength(C.Dpy) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
@@ -876,6 +879,21 @@ struct TX11Backend::TImpl {
     }
 
     // ---- events ---------------------------------------------------------------------------------
+    // What the program changed since the last look goes to the server: its top-level
+    // windows, the focus, the capture's pointer grab and the pointer's shape.
+    void SyncChanges() {
+        const std::uint64_t changes = wintable::TopLevelChanges();
+        if (changes != SyncedChanges || ResyncWanted) {
+            SyncedChanges = changes;
+            ResyncWanted = false;
+            SyncAll();
+        } else {
+            SyncFocus();
+            SyncGrab();
+        }
+        SyncPointerShape();
+    }
+
     static size_t PostedCount() {
         TMessageQueue& q = CurrentQueue();
         std::lock_guard<std::mutex> g(q.Lock);
@@ -887,16 +905,7 @@ struct TX11Backend::TImpl {
     // next input event is routed: input goes where it belongs when it is taken.
     void Poll() {
         const unsigned long drawnBefore = NextRequest(C.Dpy);
-        const std::uint64_t changes = wintable::TopLevelChanges();
-        if (changes != SyncedChanges || ResyncWanted) {
-            SyncedChanges = changes;
-            ResyncWanted = false;
-            SyncAll();
-        } else {
-            SyncFocus();
-            SyncGrab();
-        }
-        SyncPointerShape();
+        SyncChanges();
         bool read = false;
         while (!Quiet() && Pending() > 0) {
             read = true;

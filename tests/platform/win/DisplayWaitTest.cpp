@@ -125,3 +125,29 @@ TEST(DisplayWait, ASleepEndedByATimerTellsTheDisplayItsDescriptorStayedQuiet) {
     EXPECT_GE(display.Quiets, 1);
     EXPECT_LE(display.Quiets, display.Sleeps.load());
 }
+
+// A tick's looks after a sleep that ended for the timer leave the display alone for a
+// moment (the loop reads it far less than twice a tick), and what the display gives
+// meanwhile ends the next sleep at once: it is handled before the next tick.
+TEST(DisplayWait, ATicksLooksLeaveAQuietDisplayAloneAndWhatItGivesComesBeforeTheNextTick) {
+    HeadlessApp app;
+    SetClock(nullptr);  // the sleep on the descriptor runs on the real clock
+    PipeDisplay display;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 2, nullptr);
+    MSG msg;
+    int ticks = 0, polls = -1;
+    std::vector<UINT> afterTick;
+    while (afterTick.size() < 2 && GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && ++ticks == 20) {
+            // The display's event comes while the twentieth tick is handled.
+            polls = display.Polls;
+            [[maybe_unused]] ssize_t n = write(display.Fds[1], "z", 1);
+        }
+        if (ticks >= 20) afterTick.push_back(msg.message);
+    }
+    KillTimer(nullptr, timer);
+    SetClock(&app.TestClock());
+    EXPECT_LE(polls, ticks / 2) << "the display read at most every other tick";
+    EXPECT_EQ(afterTick, (std::vector<UINT>{WM_TIMER, DisplayEvent}));
+}
+
