@@ -134,6 +134,10 @@ struct TX11Backend::TImpl {
     // SyncedChanges, or a window was mapped or unmapped since (the windows it owns follow it).
     std::uint64_t SyncedChanges = 0;
     bool ResyncWanted = true;
+    // The count of changes of the activation, the capture and the pointer's shape when
+    // they were last mirrored; the focus and the grab the server could not take yet.
+    std::uint64_t SyncedState = 0;
+    bool FocusPending = false, GrabPending = false;
     // The connection as the loop last left it: requests up to FlushedBefore were sent,
     // and the server's answers up to SeenProcessed were read. Events only come with a
     // readable connection or a read Xlib made meanwhile (which moves SeenProcessed on).
@@ -733,9 +737,15 @@ struct TX11Backend::TImpl {
     // The server's keyboard focus follows the active window.
     void SyncFocus() {
         HWND active = GetActiveWindow();
+        FocusPending = false;
         if (active == Focused || active == nullptr) return;
         TXWindow* x = Known(active);
-        if (x == nullptr || !x->Viewable) return;  // asked again once the window shows
+        if (x == nullptr) return;  // asked again once the window is mirrored
+        // Asked again at every look until the window shows.
+        if (!x->Viewable) {
+            FocusPending = true;
+            return;
+        }
         XSetInputFocus(C.Dpy, x->Id, RevertToParent, CurrentTime);
         Focused = active;
     }
@@ -760,7 +770,8 @@ struct TX11Backend::TImpl {
         const int result = XGrabPointer(C.Dpy, window, x == nullptr ? True : False, PointerEvents, GrabModeAsync,
                                         GrabModeAsync, ConfineWindow != 0 ? ConfineWindow : None,
                                         PointerCursor(), CurrentTime);
-        if (result != GrabSuccess) return;  // asked again with the next events
+        GrabPending = result != GrabSuccess;  // asked again at every look
+        if (GrabPending) return;
         GrabWindow = window;
         GrabConfine = ConfineWindow;
         Grabbed = holder;
@@ -880,9 +891,13 @@ struct TX11Backend::TImpl {
 
     // ---- events ---------------------------------------------------------------------------------
     // What the program changed since the last look goes to the server: its top-level
-    // windows, the focus, the capture's pointer grab and the pointer's shape.
+    // windows, the focus, the capture's pointer grab and the pointer's shape. Nothing
+    // is looked at while neither count of changes moved and nothing waits to be asked
+    // again.
     void SyncChanges() {
-        const std::uint64_t changes = wintable::TopLevelChanges();
+        const std::uint64_t changes = wintable::TopLevelChanges(), state = wintable::InputStateChanges();
+        if (changes == SyncedChanges && state == SyncedState && !ResyncWanted && !FocusPending && !GrabPending) return;
+        SyncedState = state;
         if (changes != SyncedChanges || ResyncWanted) {
             SyncedChanges = changes;
             ResyncWanted = false;
