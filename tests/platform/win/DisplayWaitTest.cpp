@@ -109,27 +109,10 @@ TEST(DisplayWait, APassReadsTheDisplayOnceAndItsEventsComeWithTheNextPass) {
 }
 
 // A sleep that ends because a timer fell due tells the display its descriptor stayed
-// quiet, so the display need not look at it again for the messages that follow.
-TEST(DisplayWait, ASleepEndedByATimerTellsTheDisplayItsDescriptorStayedQuiet) {
-    HeadlessApp app;
-    SetClock(nullptr);  // the sleep on the descriptor runs on the real clock
-    PipeDisplay display;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 1, nullptr);
-    MSG msg;
-    int ticks = 0;
-    while (ticks < 3 && GetMessage(&msg, nullptr, 0, 0))
-        if (msg.message == WM_TIMER) ++ticks;
-    KillTimer(nullptr, timer);
-    SetClock(&app.TestClock());
-    EXPECT_EQ(ticks, 3);
-    EXPECT_GE(display.Quiets, 1);
-    EXPECT_LE(display.Quiets, display.Sleeps.load());
-}
-
-// A tick's looks after a sleep that ended for the timer leave the display alone for a
-// moment (the loop reads it far less than twice a tick), and what the display gives
-// meanwhile ends the next sleep at once: it is handled before the next tick.
-TEST(DisplayWait, ATicksLooksLeaveAQuietDisplayAloneAndWhatItGivesComesBeforeTheNextTick) {
+// quiet, and the tick's looks leave the display alone for a moment (it is read far less
+// than twice a tick); what the display gives meanwhile ends the next sleep at once: it
+// is handled before the next tick.
+TEST(DisplayWait, ASleepEndedByATimerLeavesTheQuietDisplayAloneUntilItGivesSomething) {
     HeadlessApp app;
     SetClock(nullptr);  // the sleep on the descriptor runs on the real clock
     PipeDisplay display;
@@ -147,7 +130,8 @@ TEST(DisplayWait, ATicksLooksLeaveAQuietDisplayAloneAndWhatItGivesComesBeforeThe
     }
     KillTimer(nullptr, timer);
     SetClock(&app.TestClock());
+    EXPECT_GE(display.Quiets, 1);
+    EXPECT_LE(display.Quiets, display.Sleeps.load());
     EXPECT_LE(polls, ticks / 2) << "the display read at most every other tick";
     EXPECT_EQ(afterTick, (std::vector<UINT>{WM_TIMER, DisplayEvent}));
 }
-
