@@ -80,8 +80,6 @@ std::uint64_t NextDueAfter(std::uint64_t due, UINT interval, std::uint64_t now) 
     return due + ((now - due) / step + 1) * step;
 }
 
-bool VirtualClock() { return typeid(Clock()) != typeid(RealClock); }
-
 constexpr std::uint64_t TicksPerMillisecond = 10000;  // the clock's performance ticks
 
 DWORD PackedCursorPos() {
@@ -277,7 +275,8 @@ bool Wait(TMessageQueue& q) {
     if (q.PaintWaiting.load(std::memory_order_acquire) && paintint::NextWindowToPaint(q, nullptr, nullptr) != nullptr)
         return true;
     const std::uint64_t due = q.NextTimerDue();
-    const std::uint64_t nowTicks = Clock().PerformanceTicks(), now = nowTicks / TicksPerMillisecond;
+    TClock& clock = Clock();
+    const std::uint64_t nowTicks = clock.PerformanceTicks(), now = nowTicks / TicksPerMillisecond;
     if (due <= now) return true;
     // What is queued already ends the wait before the look under the lock below.
     if (q.PostedWaiting.load(std::memory_order_acquire) || q.Woken.load(std::memory_order_acquire)) {
@@ -287,16 +286,17 @@ bool Wait(TMessageQueue& q) {
     }
     // Input held back for a loop like this one comes before any timer.
     if (TInputFeeder& feeder = InputFeeder(); feeder && feeder()) return true;
-    if (due != std::numeric_limits<std::uint64_t>::max() && VirtualClock()) {
+    if (due != std::numeric_limits<std::uint64_t>::max() && typeid(clock) != typeid(RealClock)) {
         // A test's clock: the wait for the next timer takes no real time.
-        Clock().Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)));
+        clock.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)));
         return true;
     }
     // The display's events come on a descriptor of their own: the thread that serves the
     // display sleeps in poll on it and on the queue's wake-up descriptor at once, until
     // the next timer is due.
     int displayFd = -1;
-    if (TDisplayBackend* b = DisplayBackend(); b != nullptr && !b->WaitDescriptor(&displayFd)) return true;
+    TDisplayBackend* display = DisplayBackend();
+    if (display != nullptr && !display->WaitDescriptor(&displayFd)) return true;
     auto ready = [&] { return !q.Posted.empty() || !q.Sent.empty() || q.QuitPosted || q.Woken; };
     std::unique_lock<std::mutex> lk(q.Lock);
     if (ready()) {
@@ -324,7 +324,7 @@ bool Wait(TMessageQueue& q) {
             // The timer fell due and nothing came: the looks that follow need not ask
             // the display for a moment.
             q.DisplayQuietUntil = dueTicks + DisplayQuietMicroseconds * TicksPerMillisecond / 1000;
-            if (TDisplayBackend* b = DisplayBackend()) b->DescriptorQuiet();
+            display->DescriptorQuiet();
         } else if ((fds[1].revents & POLLIN) != 0) {
             lk.lock();
             q.DrainWakeDescriptor();
