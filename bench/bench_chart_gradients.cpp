@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bench/Floors.h"
 #include "charts/canvas/DiaShadow.h"
@@ -37,8 +38,13 @@ void BM_GradientFillFromCenter(benchmark::State& state) { Fill(state, gdFromCent
 BENCHMARK(BM_GradientFillTopBottom);
 BENCHMARK(BM_GradientFillFromCenter);
 
+// Step I of N from navy to yellow, and back (the rings start from the end colour).
 std::uint32_t Mix(int I, int N) {
     const int r = 0 + I * 255 / N, g = 0 + I * 255 / N, b = 128 + I * (0 - 128) / N;
+    return 0xFF000000u | std::uint32_t(r << 16) | std::uint32_t(g << 8) | std::uint32_t(b);
+}
+std::uint32_t MixBack(int I, int N) {
+    const int r = 255 + I * (0 - 255) / N, g = 255 + I * (0 - 255) / N, b = 0 + I * 128 / N;
     return 0xFF000000u | std::uint32_t(r << 16) | std::uint32_t(g << 8) | std::uint32_t(b);
 }
 
@@ -57,16 +63,38 @@ void BM_BandsPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BandsPlainLoop);
 
-// The same rings: each pixel's step is its distance in from the nearer edges.
+// The same rings as the loops of the fill leave them over this rectangle (wider than
+// high, both sides even), written row by row, the colour of each step worked out once.
+// Ring k lies k rows and k columns in, in step 2k, until the rows reach the middle: a
+// row d rows in holds the columns of the rings further out, then its own ring. The two
+// middle rows hold besides the rings that go on toward the middle column after the rows
+// reached it, ring H / 2 + j in step H / 2 + (H / 2 + j).
+void PlainRings(TPixelSurface& Pixels) {
+    const int n = W / 2 + H / 2;
+    std::vector<std::uint32_t> colours(std::size_t(n) + 1);
+    for (int i = 0; i <= n; ++i) colours[std::size_t(i)] = MixBack(i, n);
+    for (int y = 0; y < H; ++y) {
+        std::uint32_t* row = Pixels.Row(y);
+        const int d = std::min(y, H - 1 - y);
+        for (int x = 0; x < d; ++x) row[x] = row[W - 1 - x] = colours[std::size_t(2 * x)];
+        if (d < H / 2 - 1) {
+            std::fill_n(row + d, W - 2 * d, colours[std::size_t(2 * d)]);
+        } else {
+            row[d] = row[W - 1 - d] = colours[std::size_t(2 * d)];
+            for (int x = d + 1; x < W / 2; ++x) row[x] = row[W - 1 - x] = colours[std::size_t(H / 2 + x)];
+        }
+    }
+}
+
 void BM_RingsPlainLoop(benchmark::State& state) {
     TPixelSurface pixels(W, H);
-    const int n = W / 2 + H / 2;
+    // The floor leaves the canvas's pixels.
+    Painting p;
+    p.canvas.GradientFill({0, 0, W, H}, clNavy, clYellow, gdFromCenter, 50, 0, 0);
+    PlainRings(pixels);
+    if (pixels.Pixels != p.screen.Surface().Pixels) state.SkipWithError("the plain rings differ from the canvas's");
     for (auto _ : state) {
-        for (int y = 0; y < H; ++y) {
-            std::uint32_t* row = pixels.Row(y);
-            const int c = std::min(y, H - 1 - y);
-            for (int x = 0; x < W; ++x) row[x] = Mix(std::max(c, 0) + std::min(x, W - 1 - x), n);
-        }
+        PlainRings(pixels);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * W * H);
@@ -131,7 +159,7 @@ void BM_SmoothShadowPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SmoothShadowPlainLoop);
 
-// The plain rings loop works out each pixel's colour: the canvas is held at or below it.
+// The canvas is held at or below the plain rings loop.
 // The shadow, well above its plain loop, is held where it stands.
 BENCHMARK_FLOOR("BM_GradientFillTopBottom", "BM_BandsPlainLoop", 1.5);
 BENCHMARK_FLOOR("BM_GradientFillFromCenter", "BM_RingsPlainLoop", 1.0);

@@ -38,8 +38,8 @@ void BM_SeriesAddXY(benchmark::State& state) {
 }
 BENCHMARK(BM_SeriesAddXY);
 
-// The series keeps a point's label as an index into the texts it holds, each text once,
-// and grows its lists by a quarter: the floor keeps the same lists the same way.
+// The series keeps a point's label as an index into the texts it holds, each text once:
+// the floor keeps the same lists in plain vectors, grown as vectors grow.
 void BM_SeriesPlainVectors(benchmark::State& state) {
     const String label = "OK";
     for (auto _ : state) {
@@ -48,13 +48,6 @@ void BM_SeriesPlainVectors(benchmark::State& state) {
         std::vector<std::uint32_t> labels;
         std::vector<TColor> colours;
         for (int i = 0; i < SeriesPoints; ++i) {
-            if (xs.size() == xs.capacity()) {
-                const size_t more = xs.size() + xs.size() / 4 + 16;
-                xs.reserve(more);
-                ys.reserve(more);
-                labels.reserve(more);
-                colours.reserve(more);
-            }
             xs.push_back(SeriesStart + i * SeriesStep);
             ys.push_back(i % 97);
             if (texts.back() != label) texts.push_back(label);
@@ -67,5 +60,10 @@ void BM_SeriesPlainVectors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SeriesPlainVectors);
-BENCHMARK_FLOOR("BM_SeriesAddXY", "BM_SeriesPlainVectors", 2);
+// Beyond keeping the point, the series keeps its X and Y where OnBeforeAdd reads them,
+// checks the X order, counts the uses of the label's text and tells its listeners of the
+// point (some 1.6 times the plain vectors' instructions a point), and grows its lists by
+// a quarter where vectors double, so that a long series keeps little room it does not
+// use: held to two and a half times the plain vectors.
+BENCHMARK_FLOOR("BM_SeriesAddXY", "BM_SeriesPlainVectors", 2.5);
 }  // namespace

@@ -2,8 +2,8 @@
 // to fill: the polling client's table at an hour of 246 transmitters, 720 rows of 2,952
 // cells, each a short text with a background colour (the device's) and a comment (one of
 // the device's 12 column hints, the same in every row). Its floor is a plain allocation of
-// the same cells: each text as a string beside its colour and hint number. Aimed at: at
-// most 1.5 times the floor's bytes.
+// the same cells: each text as a string beside its colour and hint number. Both are let go
+// of outside the time. Aimed at: at most 1.5 times the floor's bytes.
 #include <malloc.h>
 
 #include <memory>
@@ -85,6 +85,10 @@ void BM_PlainTableCells(benchmark::State& state) {
             for (int c = 0; c < kCols; ++c) plain.push_back({cells.Text(c, r), TCells::Colour(c), c});
         bytes = static_cast<double>(HeapInUse() - before);
         benchmark::DoNotOptimize(plain.data());
+        // Let go of outside the time, as the store is.
+        state.PauseTiming();
+        std::vector<TPlainCell>().swap(plain);
+        state.ResumeTiming();
     }
     state.counters["B/cell"] = bytes / (double(kRows) * kCols);
 }

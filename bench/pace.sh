@@ -28,7 +28,8 @@
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
 #   RTUPollingDelay + 300 ms after the reply; a tick that finds the queue empty only
-#   refills it: (5 x 630 + 465) / 5 ms).
+#   refills it: (5 x 630 + 465) / 5 ms), over whole cycles of five requests, held to
+#   it from both sides: any of its delays left out or doubled moves it by over a tenth.
 #   bench/pace.sh [PROGRAM]   default: build/bench/app/kvr-configurator; SECONDS_EACH=n (10);
 #   BENCH_CPU=n runs the program and the floors on that core (the simulator and the X
 #   server run where the system puts them).
@@ -144,11 +145,12 @@ stop_program() {
 }
 
 # How many requests the simulator logged between two times (ms since the epoch), and
-# the mean gap between them in ms.
-requests_in() {  # log from-ms to-ms
-    python3 - "$1" "$2" "$3" <<'EOF'
+# the mean gap between them in ms; with a cycle of that many gaps, the mean of the gaps
+# of the whole cycles from the first request on, whichever gap of the cycle that is.
+requests_in() {  # log from-ms to-ms [cycle]
+    python3 - "$1" "$2" "$3" "${4:-1}" <<'EOF'
 import datetime, sys
-log, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+log, start, end, cycle = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 times = []
 for line in open(log, encoding="utf-8"):
     parts = line.split(" ", 2)
@@ -158,6 +160,7 @@ for line in open(log, encoding="utf-8"):
     if start <= t <= end:
         times.append(t)
 gaps = [b - a for a, b in zip(times, times[1:])]
+gaps = gaps[:len(gaps) // cycle * cycle]
 print(len(times), round(sum(gaps) / len(gaps), 1) if gaps else 0)
 EOF
 }
@@ -270,9 +273,9 @@ sleep 2
 t0=$(now_ms)
 sleep "$((seconds * 2))"
 t1=$(now_ms)
-read -r count gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1")
+read -r count gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1" "$rows")
 expected=$(awk -v k="$rows" 'BEGIN {printf "%.1f", (k * 630 + 465) / k}')
-row "PaceSerialGap${rows}Rows" "$gap" "ms" DispatchAlgorithm115200 "$expected" "ms" "the algorithm's" \
-    "$(awk -v a="$gap" -v b="$expected" 'BEGIN {print (a > 1.1 * b) ? 1 : 0}')"
+row "PaceSerialGap${rows}Rows" "$gap" "ms" DispatchAlgorithm115200 "$expected" "ms" "0.95 - 1.1" \
+    "$(awk -v a="$gap" -v b="$expected" 'BEGIN {print (a < 0.95 * b || a > 1.1 * b) ? 1 : 0}')"
 stop_program
 true

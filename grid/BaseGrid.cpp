@@ -29,10 +29,12 @@ namespace {
 // only the cells held, and frees each record they held once.
 void FreeRecordsFromRow(TBaseGrid& Grid, int ARow) {
     std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
-    Grid.DropCellsFromRow(ARow, [&](TObject* o) {
-        TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
-                                                                   : dynamic_cast<TCellProperties*>(o);
-        if (p != nullptr && !p->Shared()) records.insert(p);
+    Grid.DropCellsFromRow(ARow, [&](std::span<TObject* const> Objects) {
+        for (TObject* o : Objects) {
+            TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
+                                                                       : dynamic_cast<TCellProperties*>(o);
+            if (p != nullptr && !p->Shared()) records.insert(p);
+        }
     });
     for (TCellProperties* p : records) FreeCellRecord(p);
 }

@@ -8,7 +8,9 @@
 #include "charts/canvas/DiaCanvas.h"
 #include "charts/canvas/DiaGradient.h"
 #include "platform/gfx/Blit.h"
+#include "platform/gfx/Colors.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/Surface.h"
 #include "platform/rtl/Convert.h"
 
 namespace {
@@ -54,10 +56,93 @@ void Bands(TDiaCanvas* Canvas, const TRect& R, const TRamp& Ramp, bool Vertical)
     }
 }
 
+// The rings of a rectangle W x H: ring k lies Row(k) rows and Column(k) columns in from
+// the edges and takes the colour of step Row(k) + Column(k); Count rings in all.
+struct TRingSteps {
+    Integer W, H;
+    Integer Row(Integer K) const { return std::min(K, H / 2); }
+    Integer Column(Integer K) const { return std::min(K, W / 2); }
+    Integer Count() const { return std::max<Integer>(1, std::max(H / 2, W / 2)); }
+};
+
+// The rings written straight into the pixels of a device context that draws onto a
+// surface through a plain mapping, inside a clip of one rectangle: row by row, each row
+// as the loop of Rings below leaves it, the surface's rows written in order rather than
+// a column at a time. A row gets, ring after ring, the two columns of each ring that
+// crosses it and the full width of each ring that lies on it. False, with nothing drawn,
+// for any other context (a recording one, a scaled or mirrored mapping, a clip of more
+// than one rectangle): Rings draws there.
+bool RingsInPlace(TDiaCanvas* Canvas, const TRect& R, const TRamp& Ramp) {
+    HDC dc = Canvas->Handle();
+    if (dc == nullptr || !dc->HasSurface() || dc->Recorder != nullptr || dc->State().MapMode != MM_TEXT) return false;
+    const auto& bands = dc->ClipInSurface().Bands();
+    if (bands.size() > 1 || (bands.size() == 1 && bands[0].Spans.size() != 1)) return false;
+    const TRingSteps rings{R.Width(), R.Height()};
+    const Integer w = rings.W, h = rings.H, n = std::max(1, w / 2 + h / 2), count = rings.Count();
+    if (bands.empty()) return true;
+    // The rectangle and the clip in the rectangle's own coordinates.
+    const TPoint at = dc->ToSurface({R.Left, R.Top});
+    const TRegion::Band& band = bands[0];
+    const Integer left = std::max(0, band.Spans[0].X0 - at.X), right = std::min(w, band.Spans[0].X1 - at.X);
+    const Integer top = std::max(0, band.Top - at.Y), bottom = std::min(h, band.Bottom - at.Y);
+    if (left >= right || top >= bottom) return true;
+    std::vector<std::uint32_t> colour(static_cast<std::size_t>(count));
+    for (Integer k = 0; k < count; ++k) colour[k] = ColorRefToPixel(Ramp.Color(rings.Row(k) + rings.Column(k), n));
+    TPixelSurface& surface = *dc->Surface();
+    const bool wholeRows = left == 0 && right == w;
+    for (Integer y = top; y < bottom; ++y) {
+        std::uint32_t* row = surface.Row(at.Y + y) + at.X;
+        auto put = [&](Integer x, std::uint32_t c) {
+            if (x >= left && x < right) row[x] = c;
+        };
+        // Ring k's colour over [From, To) of the row.
+        auto fill = [&](Integer From, Integer To, Integer K) {
+            From = std::max(From, left), To = std::min(To, right);
+            if (From < To) FillPixels(row + From, static_cast<std::size_t>(To - From), colour[K]);
+        };
+        // The rings whose columns cross the row are those no further in than it; the one
+        // as far in as the row lies on it. Past the middle row of an odd height every ring
+        // crosses it, those reaching the middle lying on it.
+        const Integer r = std::min(y, h - 1 - y);
+        const Integer crossing = r < h / 2 ? r : count - 1;
+        // Those further out than the row and short of the middle column leave one pixel
+        // each side, ring k column k.
+        const Integer outer = std::min(r, w / 2);
+        if (wholeRows) {
+            for (Integer x = 0; x < outer; ++x) row[x] = row[w - 1 - x] = colour[x];
+        } else {
+            for (Integer x = left; x < std::min(outer, right); ++x) row[x] = colour[x];
+            for (Integer x = std::max(left, w - outer); x < right; ++x) row[x] = colour[w - 1 - x];
+        }
+        for (Integer k = outer; k <= crossing; ++k) {
+            put(rings.Column(k), colour[k]);
+            put(w - 1 - rings.Column(k), colour[k]);
+            if (rings.Row(k) == y || rings.Row(k) == h - 1 - y) fill(rings.Column(k), w - rings.Column(k), k);
+        }
+        // The two middle rows of an even height: the rings that reached the middle rows
+        // and go on toward the middle column lie on both, each further in than the last.
+        // Of them a pixel keeps the last that reaches it: ring k column k each side, the
+        // last ring the middle column of an odd width.
+        if (r < h / 2 && h - 1 - r == h / 2 && h / 2 < count) {
+            const Integer from = rings.Column(h / 2), middle = w / 2;
+            if (wholeRows) {
+                for (Integer x = from; x < middle; ++x) row[x] = row[w - 1 - x] = colour[x];
+            } else {
+                for (Integer x = std::max(left, from); x < std::min(middle, right); ++x) row[x] = colour[x];
+                for (Integer x = std::max(left, w - middle); x < std::min(w - from, right); ++x)
+                    row[x] = colour[w - 1 - x];
+            }
+            fill(middle, w - middle, count - 1);
+        }
+    }
+    return true;
+}
+
 // One-pixel rings from the edge (step 0) toward the centre, until both steps reach the
 // middle; the ring they reach is not painted, which leaves the centre pixel of a square
 // of odd side to what lies beneath.
 void Rings(TDiaCanvas* Canvas, const TRect& R, const TRamp& Ramp) {
+    if (RingsInPlace(Canvas, R, Ramp)) return;
     const Integer w = R.Width(), h = R.Height(), n = std::max(1, w / 2 + h / 2);
     TBandBrush brush(Canvas);
     Integer c = 0, d = 0;

@@ -41,6 +41,8 @@ void CallWakeHook() {
 }
 }  // namespace
 
+const std::atomic<bool>& MainThreadCallsQueued() { return State().Queued; }
+
 bool IsMainThread() { return State().Main.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 void MakeCurrentThreadMain() {

@@ -4,6 +4,7 @@
 // and is woken through the wake hook when it sleeps. Waits on the main thread keep
 // the user interface alive by calling PumpMessagesOnce, which the message loop
 // replaces with one pass of itself.
+#include <atomic>
 #include <functional>
 
 #include "platform/rtl/Types.h"
@@ -18,6 +19,9 @@ void QueueOnMainThread(std::function<void()> Call);
 // Runs, on the main thread, the calls queued so far, in order; returns how many ran.
 // A call that raises stops the run; the calls after it stay queued.
 int RunMainThreadQueue();
+// Set while calls are queued, before the wake hook is called: a loop asks it at every
+// look for messages before it runs the queue.
+const std::atomic<bool>& MainThreadCallsQueued();
 // Waits up to RealMs milliseconds of real time for a call to be queued; true when
 // one is waiting. Used by idle loops and tests.
 bool WaitForMainThreadWork(DWORD RealMs);

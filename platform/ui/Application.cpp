@@ -101,9 +101,12 @@ void TApplication::Handle(MSG& Msg) {
     try {
         bool handled = false;
         if (OnMessage) OnMessage(Msg, handled);
-        if (!handled && PreTranslateMessage) handled = PreTranslateMessage(Msg);
+        // A timer's tick and a window's paint come from the queue itself: no input to
+        // route, no key to translate.
+        const bool fromQueue = Msg.message == WM_TIMER || Msg.message == WM_PAINT;
+        if (!handled && !fromQueue && PreTranslateMessage) handled = PreTranslateMessage(Msg);
         if (!handled) {
-            TranslateMessage(&Msg);
+            if (!fromQueue) TranslateMessage(&Msg);
             DispatchMessage(&Msg);
         }
     } catch (...) {

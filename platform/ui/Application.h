@@ -92,7 +92,8 @@ public:
     TMessageEvent OnMessage;
     TNotifyEvent OnHint;
     // For the control framework: a look at each message before it is translated and
-    // dispatched (keyboard routing to controls, dialog keys, hints); true handles it.
+    // dispatched (keyboard routing to controls, dialog keys, hints), but the timers'
+    // ticks and the paints the queue makes itself; true handles it.
     std::function<bool(MSG& Msg)> PreTranslateMessage;
     // For the hint machinery: what CancelHint does.
     std::function<void()> CancelHintHandler;

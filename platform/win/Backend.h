@@ -8,6 +8,10 @@
 
 struct TMessageBoxRequest;
 
+// How long a display found with nothing to read is not asked again while its loop stays
+// busy: a busy loop still reads the user's input and shows its drawing this often.
+constexpr std::uint32_t DisplayQuietMicroseconds = 4000;
+
 class TDisplayBackend {
 public:
     virtual ~TDisplayBackend() = default;
@@ -20,12 +24,16 @@ public:
     // Presented rectangles are otherwise sent together when the loop next looks at the
     // display, at the end of a pass of the loop, or before it sleeps.
     virtual void Flush() {}
-    // Turns pending native events into messages; never blocks.
+    // Turns pending native events into messages, after taking what the program changed
+    // (its windows, focus, capture, pointer) to the display; never blocks. The loop's
+    // looks right after a sleep that ended with the display quiet (DescriptorQuiet) leave
+    // it alone.
     virtual void PollEvents() {}
     // Asked by a thread about to sleep for want of messages: the descriptor that becomes
-    // readable when the display has events for that thread (-1: none), after sending
-    // what the display still holds. False when events were already read and wait to be
-    // turned into messages: the thread does not sleep then.
+    // readable when the display has events for that thread (-1: none), after taking
+    // what the program changed to the display and sending what the display still holds.
+    // False when events were already read and wait to be turned into messages: the
+    // thread does not sleep then.
     virtual bool WaitDescriptor(int* Fd) {
         *Fd = -1;
         return true;

@@ -6,6 +6,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowTable.h"
 
 namespace {
 struct TStockEntry {
@@ -60,6 +61,7 @@ int StockCursorId(HCURSOR Cursor) {
 
 HCURSOR SetCursor(HCURSOR Cursor) {
     HCURSOR old = gCurrent;
+    if (Cursor != old) wintable::NoteInputStateChange();
     gCurrent = Cursor;
     return old;
 }

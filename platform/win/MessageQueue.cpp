@@ -64,6 +64,14 @@ struct TQueueHolder {
 thread_local TQueueHolder tQueue;
 
 std::atomic<TExternalWorkHook> gExternalWork{nullptr};
+std::atomic<const std::atomic<bool>*> gExternalWorkQueued{nullptr};
+
+void RunExternalWork() {
+    if (TExternalWorkHook hook = gExternalWork.load(std::memory_order_acquire)) {
+        const std::atomic<bool>* queued = gExternalWorkQueued.load(std::memory_order_acquire);
+        if (queued == nullptr || queued->load(std::memory_order_acquire)) hook();
+    }
+}
 
 // The first time on a timer's schedule (due, due + interval, ...) that lies after now.
 std::uint64_t NextDueAfter(std::uint64_t due, UINT interval, std::uint64_t now) {
@@ -72,7 +80,7 @@ std::uint64_t NextDueAfter(std::uint64_t due, UINT interval, std::uint64_t now) 
     return due + ((now - due) / step + 1) * step;
 }
 
-bool VirtualClock() { return typeid(Clock()) != typeid(RealClock); }
+constexpr std::uint64_t TicksPerMillisecond = 10000;  // the clock's performance ticks
 
 DWORD PackedCursorPos() {
     TPoint p;
@@ -130,22 +138,35 @@ bool HandleSentMessages(TMessageQueue& q) {
     return any;
 }
 
-bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remove, TMessagePass::TState* pass) {
-    HandleSentMessages(q);
-    if (TExternalWorkHook hook = gExternalWork.load()) hook();
+// The clock as one look reads it: once, when first needed.
+class TLookTime {
+public:
+    std::uint64_t Ticks() {
+        if (!FRead) FTicks = Clock().PerformanceTicks(), FRead = true;
+        return FTicks;
+    }
 
-    const HWND threadOnly = reinterpret_cast<HWND>(-1);
-    auto inRange = [&](UINT m) { return (min == 0 && max == 0) || (m >= min && m <= max); };
-    auto forWindow = [&](HWND h) { return filter == nullptr || (filter == threadOnly ? h == nullptr : h == filter); };
-    const bool take = (remove & PM_REMOVE) != 0;
+private:
+    std::uint64_t FTicks = 0;
+    bool FRead = false;
+};
 
+const HWND ThreadOnly = reinterpret_cast<HWND>(-1);
+
+bool InRange(UINT m, UINT min, UINT max) { return (min == 0 && max == 0) || (m >= min && m <= max); }
+bool ForWindow(HWND h, HWND filter) { return filter == nullptr || (filter == ThreadOnly ? h == nullptr : h == filter); }
+
+// What a look finds before the timers: the first posted message the caller asks for, the
+// display's events turned into messages, the quit request, a window to paint.
+[[gnu::noinline]] bool PeekQueued(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, bool take,
+                                  TMessagePass::TState* pass, TLookTime& time) {
     // The first posted message the caller asks for; its place in the posting order.
     auto posted = [&](std::uint64_t* seq) {
         if (!q.PostedWaiting.load(std::memory_order_acquire)) return false;
         std::lock_guard<std::mutex> g(q.Lock);
         for (auto it = q.Posted.begin(); it != q.Posted.end(); ++it) {
             if (pass != nullptr && it->Seq >= pass->SeqLimit) continue;
-            if (!forWindow(it->Msg.hwnd) || !inRange(it->Msg.message)) continue;
+            if (!ForWindow(it->Msg.hwnd, filter) || !InRange(it->Msg.message, min, max)) continue;
             *msg = it->Msg;
             *seq = it->Seq;
             if (take) {
@@ -162,15 +183,19 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
     // routed (to the window with the focus then) after the input before it, and the
     // characters a key-down typed, have been handled: input goes where it belongs when
     // it is taken. A pass reads the display once: what the display gives
-    // later is posted after the pass began and waits for the next pass anyway.
-    if (!found && (pass == nullptr || !pass->DisplayPolled)) {
+    // later is posted after the pass began and waits for the next pass anyway. Other
+    // looks leave it alone for a moment after a sleep that ended with nothing on it: what
+    // comes meanwhile ends the next sleep at once.
+    if (!found && (pass != nullptr ? !pass->DisplayPolled
+                                   : q.DisplayQuietUntil == 0 || time.Ticks() >= q.DisplayQuietUntil)) {
         if (TDisplayBackend* b = DisplayBackend()) b->PollEvents();
         if (pass != nullptr) pass->DisplayPolled = true;
+        q.DisplayQuietUntil = 0;
         found = posted(&seq);
     }
     if (!found && q.PostedWaiting.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> g(q.Lock);
-        if (q.QuitPosted && inRange(WM_QUIT) && (filter == nullptr || filter == threadOnly)) {
+        if (q.QuitPosted && InRange(WM_QUIT, min, max) && (filter == nullptr || filter == ThreadOnly)) {
             *msg = MSG{};
             msg->message = WM_QUIT;
             msg->wParam = static_cast<WPARAM>(q.QuitCode);
@@ -191,7 +216,7 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
         return true;
     }
 
-    if (inRange(WM_PAINT) && filter != threadOnly) {
+    if (InRange(WM_PAINT, min, max) && filter != ThreadOnly && q.PaintWaiting.load(std::memory_order_acquire)) {
         HWND p = paintint::NextWindowToPaint(q, filter, pass != nullptr ? &pass->Painted : nullptr);
         if (p != nullptr) {
             *msg = MSG{};
@@ -202,68 +227,81 @@ bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remo
             return true;
         }
     }
-
-    if (inRange(WM_TIMER)) {
-        const std::uint64_t now = Clock().Milliseconds();
-        const std::uint64_t limit = pass != nullptr ? std::min(now, pass->TimeLimit) : now;
-        TMessageQueue::TTimer* due = nullptr;
-        for (auto& t : q.Timers) {
-            if (t.Due > limit || !forWindow(t.Window)) continue;
-            if (due == nullptr || t.Due < due->Due || (t.Due == due->Due && t.Order < due->Order)) due = &t;
-        }
-        if (due != nullptr) {
-            *msg = MSG{};
-            msg->hwnd = due->Window;
-            msg->message = WM_TIMER;
-            msg->wParam = due->Id;
-            msg->lParam = reinterpret_cast<LPARAM>(due->Proc);
-            msg->time = static_cast<DWORD>(now);
-            // Timers keep their schedule: the next tick is due one period after this
-            // one was, so late handling does not push every later tick back. Ticks
-            // that are already past are skipped: one message for however many went by.
-            if (take) due->Due = NextDueAfter(due->Due, due->Interval, now);
-            return true;
-        }
-    }
     return false;
 }
 
+// The tick of the timer due first (of those due when a pass began, for a pass).
+bool TakeDueTimer(TMessageQueue& q, MSG* msg, HWND filter, bool take, TMessagePass::TState* pass, TLookTime& time) {
+    if (q.Timers.empty()) return false;
+    const std::uint64_t now = time.Ticks() / TicksPerMillisecond;
+    const std::uint64_t limit = pass != nullptr ? std::min(now, pass->TimeLimit) : now;
+    TMessageQueue::TTimer* due = nullptr;
+    for (auto& t : q.Timers) {
+        if (t.Due > limit || !ForWindow(t.Window, filter)) continue;
+        if (due == nullptr || t.Due < due->Due || (t.Due == due->Due && t.Order < due->Order)) due = &t;
+    }
+    if (due == nullptr) return false;
+    *msg = MSG{};
+    msg->hwnd = due->Window;
+    msg->message = WM_TIMER;
+    msg->wParam = due->Id;
+    msg->lParam = reinterpret_cast<LPARAM>(due->Proc);
+    msg->time = static_cast<DWORD>(now);
+    // Timers keep their schedule: the next tick is due one period after this one was,
+    // so late handling does not push every later tick back. Ticks that are already past
+    // are skipped: one message for however many went by.
+    if (take) due->Due = NextDueAfter(due->Due, due->Interval, now);
+    return true;
+}
+
+bool Peek(TMessageQueue& q, MSG* msg, HWND filter, UINT min, UINT max, UINT remove, TMessagePass::TState* pass) {
+    if (q.SentWaiting.load(std::memory_order_acquire)) HandleSentMessages(q);
+    RunExternalWork();
+    TLookTime time;
+    const bool take = (remove & PM_REMOVE) != 0;
+    // Most looks come right after a sleep that ended for a timer, with nothing posted and
+    // no window to paint: the display need not be asked yet, and the timers are all there
+    // is to look at.
+    const bool timersAlone = pass == nullptr && !q.PostedWaiting.load(std::memory_order_acquire) &&
+                             !q.PaintWaiting.load(std::memory_order_acquire) && q.DisplayQuietUntil != 0 &&
+                             time.Ticks() < q.DisplayQuietUntil;
+    if (!timersAlone && PeekQueued(q, msg, filter, min, max, take, pass, time)) return true;
+    return InRange(WM_TIMER, min, max) && TakeDueTimer(q, msg, filter, take, pass, time);
+}
+
 bool Wait(TMessageQueue& q) {
-    if (HandleSentMessages(q)) return true;
-    if (paintint::NextWindowToPaint(q, nullptr, nullptr) != nullptr) return true;
+    q.DisplayQuietUntil = 0;
+    if (q.SentWaiting.load(std::memory_order_acquire) && HandleSentMessages(q)) return true;
+    if (q.PaintWaiting.load(std::memory_order_acquire) && paintint::NextWindowToPaint(q, nullptr, nullptr) != nullptr)
+        return true;
     const std::uint64_t due = q.NextTimerDue();
-    const std::uint64_t now = Clock().Milliseconds();
+    TClock& clock = Clock();
+    const std::uint64_t nowTicks = clock.PerformanceTicks(), now = nowTicks / TicksPerMillisecond;
     if (due <= now) return true;
-    std::unique_lock<std::mutex> lk(q.Lock);
-    auto ready = [&] { return !q.Posted.empty() || !q.Sent.empty() || q.QuitPosted || q.Woken; };
-    if (ready()) {
+    // What is queued already ends the wait before the look under the lock below.
+    if (q.PostedWaiting.load(std::memory_order_acquire) || q.Woken.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> g(q.Lock);
         q.Woken = false;
         return true;
     }
     // Input held back for a loop like this one comes before any timer.
-    if (TInputFeeder& feeder = InputFeeder(); feeder) {
-        lk.unlock();
-        if (feeder()) return true;
-        lk.lock();
-    }
-    if (due != std::numeric_limits<std::uint64_t>::max() && VirtualClock()) {
+    if (TInputFeeder& feeder = InputFeeder(); feeder && feeder()) return true;
+    if (due != std::numeric_limits<std::uint64_t>::max() && typeid(clock) != typeid(RealClock)) {
         // A test's clock: the wait for the next timer takes no real time.
-        lk.unlock();
-        Clock().Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)));
+        clock.Sleep(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, 0x7FFFFFFF)));
         return true;
     }
     // The display's events come on a descriptor of their own: the thread that serves the
     // display sleeps in poll on it and on the queue's wake-up descriptor at once, until
     // the next timer is due.
     int displayFd = -1;
-    if (TDisplayBackend* b = DisplayBackend()) {
-        lk.unlock();
-        const bool nothingRead = b->WaitDescriptor(&displayFd);
-        lk.lock();
-        if (!nothingRead || ready()) {
-            q.Woken = false;
-            return true;
-        }
+    TDisplayBackend* display = DisplayBackend();
+    if (display != nullptr && !display->WaitDescriptor(&displayFd)) return true;
+    auto ready = [&] { return !q.Posted.empty() || !q.Sent.empty() || q.QuitPosted || q.Woken; };
+    std::unique_lock<std::mutex> lk(q.Lock);
+    if (ready()) {
+        q.Woken = false;
+        return true;
     }
     if (displayFd >= 0 && q.WakeDescriptor() >= 0) {
         q.PollingDescriptors = true;
@@ -273,23 +311,25 @@ bool Wait(TMessageQueue& q) {
         // is counted from the clock's finer ticks (100 ns), not from whole milliseconds.
         timespec left{};
         const timespec* timeout = nullptr;
+        const std::uint64_t dueTicks = std::min<std::uint64_t>(due, std::uint64_t{1} << 40) * TicksPerMillisecond;
         if (due != std::numeric_limits<std::uint64_t>::max()) {
-            const std::uint64_t dueTicks = std::min<std::uint64_t>(due, std::uint64_t{1} << 40) * 10000;
-            const std::uint64_t nowTicks = Clock().PerformanceTicks();
             const std::uint64_t ticks = dueTicks > nowTicks ? dueTicks - nowTicks : 0;
             left.tv_sec = static_cast<time_t>(ticks / 10000000);
             left.tv_nsec = static_cast<long>(ticks % 10000000 * 100);
             timeout = &left;
         }
         const int ready = ppoll(fds, 2, timeout, nullptr);
-        const bool woken = ready > 0 && (fds[1].revents & POLLIN) != 0;
-        if (ready == 0) {
-            if (TDisplayBackend* b = DisplayBackend()) b->DescriptorQuiet();
-        }
-        lk.lock();
         q.PollingDescriptors = false;
-        if (woken) q.DrainWakeDescriptor();
-        q.Woken = false;
+        if (ready == 0) {
+            // The timer fell due and nothing came: the looks that follow need not ask
+            // the display for a moment.
+            q.DisplayQuietUntil = dueTicks + DisplayQuietMicroseconds * TicksPerMillisecond / 1000;
+            display->DescriptorQuiet();
+        } else if ((fds[1].revents & POLLIN) != 0) {
+            lk.lock();
+            q.DrainWakeDescriptor();
+            q.Woken = false;
+        }
         return true;
     }
     if (due == std::numeric_limits<std::uint64_t>::max())
@@ -354,12 +394,9 @@ void TMessageQueue::Post(const MSG& Msg) {
 }
 
 void TMessageQueue::Notify() {
-    bool polling = false;
-    {
-        std::lock_guard<std::mutex> g(Lock);
-        polling = PollingDescriptors;
-    }
-    if (polling) {
+    // What the caller queued under Lock before this is seen by the owner's look under Lock
+    // before it sleeps, or the owner set PollingDescriptors under Lock before that look.
+    if (PollingDescriptors.load()) {
         const std::uint64_t one = 1;
         [[maybe_unused]] ssize_t n = write(FWakeFd, &one, sizeof one);
     }
@@ -402,7 +439,10 @@ std::shared_ptr<TMessageQueue> CurrentQueueShared() {
     return tQueue.Queue;
 }
 
-TMessageQueue& CurrentQueue() { return *CurrentQueueShared(); }
+TMessageQueue& CurrentQueue() {
+    if (tQueue.Queue) return *tQueue.Queue;
+    return *CurrentQueueShared();
+}
 
 std::shared_ptr<TMessageQueue> QueueOfThread(DWORD ThreadId) {
     std::lock_guard<std::mutex> g(QueuesLock());
@@ -588,4 +628,7 @@ void WakeThread(DWORD ThreadId) {
     q->Notify();
 }
 
-void SetExternalWorkHook(TExternalWorkHook Hook) { gExternalWork = Hook; }
+void SetExternalWorkHook(TExternalWorkHook Hook, const std::atomic<bool>* Queued) {
+    gExternalWorkQueued.store(Queued, std::memory_order_release);
+    gExternalWork.store(Hook, std::memory_order_release);
+}

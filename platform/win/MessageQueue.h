@@ -6,6 +6,8 @@
 // Retrieval order: messages sent from other threads (handled at once), posted and
 // input messages in posting order, WM_QUIT, WM_PAINT (parents before children),
 // then WM_TIMER of the timers that are due, earliest first.
+#include <atomic>
+
 #include "platform/rtl/Threads.h"  // GetCurrentThreadId
 #include "platform/win/Messages.h"
 
@@ -66,7 +68,8 @@ private:
 // Wakes a thread waiting in GetMessage or WaitMessage without giving it a message.
 void WakeThread(DWORD ThreadId);
 // Work of other parts of the program that must run on a thread's loop (a queue of
-// calls handed over by other threads): the hook is run at every retrieval and should
-// answer whether it did anything. Producers call WakeThread after queueing.
+// calls handed over by other threads): the hook is run at every retrieval that finds
+// Queued set (every retrieval without it) and should answer whether it did anything.
+// Producers set Queued and call WakeThread after queueing.
 using TExternalWorkHook = bool (*)();
-void SetExternalWorkHook(TExternalWorkHook Hook);
+void SetExternalWorkHook(TExternalWorkHook Hook, const std::atomic<bool>* Queued = nullptr);

@@ -35,6 +35,7 @@ void MarkForPaint(TWindow& w) {
     w.PaintListed = true;
     std::lock_guard<std::mutex> g(w.Queue->Lock);
     w.Queue->PaintPending.push_back(w.Handle);
+    w.Queue->PaintWaiting.store(true, std::memory_order_release);
 }
 
 // Whether a paints before b: parents before their children, and of two windows side by
@@ -266,6 +267,7 @@ void SyncSurfaceTo(TWindow& w, const TRect& box) {
 }
 
 HWND NextWindowToPaint(TMessageQueue& q, HWND filter, const std::vector<HWND>* skip) {
+    if (!q.PaintWaiting.load(std::memory_order_acquire)) return nullptr;
     std::vector<HWND> listed;
     {
         std::lock_guard<std::mutex> g(q.Lock);
@@ -307,6 +309,7 @@ HWND NextWindowToPaint(TMessageQueue& q, HWND filter, const std::vector<HWND>* s
             auto it = std::find(pending.begin(), pending.end(), h);
             if (it != pending.end()) pending.erase(it);
         }
+        q.PaintWaiting.store(!pending.empty(), std::memory_order_release);
     }
     return next != nullptr ? next->Handle : nullptr;
 }

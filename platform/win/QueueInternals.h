@@ -43,7 +43,8 @@ public:
     std::uint64_t NextSeq = 1;
     bool QuitPosted = false;
     int QuitCode = 0;
-    bool Woken = false;
+    // Set by a wake-up under Lock; read without it by the owner's first look before a wait.
+    std::atomic<bool> Woken{false};
     // Whether Sent, and Posted or QuitPosted, hold anything: kept with every change under
     // Lock (NoteWaiting), read without it. The owner's look for messages takes the lock
     // only when there is something to take; a message queued by another thread meanwhile
@@ -55,16 +56,26 @@ public:
         PostedWaiting.store(!Posted.empty() || QuitPosted, std::memory_order_release);
     }
     // The owner sleeps in poll on the display's descriptor and WakeDescriptor: a wake-up
-    // writes to that descriptor as well as signalling.
-    bool PollingDescriptors = false;
+    // writes to that descriptor as well as signalling. Set by the owner under Lock before
+    // it sleeps, so that a message queued after the owner's last look under Lock finds it
+    // set; cleared when the sleep ends.
+    std::atomic<bool> PollingDescriptors{false};
 
     // Windows of the thread that may wait for WM_PAINT: each window whose update area
     // is not empty is here (wintable::TWindow::PaintListed), once; painted, hidden and
-    // destroyed windows leave when the queue next looks for one to paint.
+    // destroyed windows leave when the queue next looks for one to paint. PaintWaiting:
+    // whether the list holds any, kept with it under Lock and read without it, so that a
+    // look with no window invalidated takes no lock.
     std::vector<HWND> PaintPending;
+    std::atomic<bool> PaintWaiting{false};
 
     // The owning thread's own.
     std::vector<TTimer> Timers;
+    // Until when (the clock's performance ticks) the display need not be asked for events:
+    // the loop's last sleep ended for a timer with nothing on the display's descriptor, and
+    // what comes on it meanwhile is read before the loop sleeps again, or once this passes
+    // while the loop is kept busy. 0: the display is asked at every look.
+    std::uint64_t DisplayQuietUntil = 0;
     std::uint64_t NextTimerOrder = 1;
     UINT_PTR NextThreadTimerId = 1;
     DWORD LastMessageTime = 0;

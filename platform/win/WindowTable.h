@@ -100,5 +100,9 @@ TRect SurfaceRectOnScreen(const TWindow& W);
 std::uint64_t TopLevelChanges();
 void NoteTopLevelChange();
 void NoteTopLevelChange(const TWindow& W);  // counts when W is a top-level window
+// A count that moves whenever the active window, the capture or the pointer's shape
+// (SetCursor) changes: the rest of what a display backend mirrors.
+std::uint64_t InputStateChanges();
+void NoteInputStateChange();
 
 }  // namespace wintable

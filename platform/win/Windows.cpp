@@ -38,6 +38,8 @@ constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 std::atomic<std::uint64_t> gWindowRemovals{0};
 // Changes of top-level windows the display backend mirrors (see wintable::TopLevelChanges).
 std::atomic<std::uint64_t> gTopLevelChanges{0};
+// Changes of the activation, the capture and the pointer's shape (wintable::InputStateChanges).
+std::atomic<std::uint64_t> gInputStateChanges{0};
 
 std::mutex& TableLock() {
     static std::mutex m;
@@ -221,6 +223,10 @@ void NoteTopLevelChange(const TWindow& W) {
 }
 
 std::uint64_t TopLevelChanges() { return gTopLevelChanges.load(std::memory_order_relaxed); }
+
+void NoteInputStateChange() { gInputStateChanges.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t InputStateChanges() { return gInputStateChanges.load(std::memory_order_relaxed); }
 
 bool TWindow::IsTopLevel() const { return Parent == &Desktop(); }
 
@@ -602,6 +608,7 @@ BOOL DestroyWindow(HWND hWnd) {
     if (gFocus != nullptr && Inside(gFocus, *w)) SetFocus(nullptr);
     if (gActive == hWnd) {
         gActive = nullptr;
+        wintable::NoteInputStateChange();
         if (w->Owner != nullptr && IsWindowVisible(w->Owner)) SetActiveWindow(w->Owner);
     }
 
@@ -628,6 +635,7 @@ void DestroyTree(TWindow& w) {
     auto& siblings = w.Parent->Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &w), siblings.end());
     if (gFocus == h) gFocus = nullptr;
+    if (gActive == h || gCapture == h) wintable::NoteInputStateChange();
     if (gActive == h) gActive = nullptr;
     if (gCapture == h) gCapture = nullptr;
     std::unique_ptr<TWindow> doomed;
@@ -1246,6 +1254,7 @@ HWND SetActiveWindow(HWND hWnd) {
         SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(target));
     }
     gActive = target;
+    wintable::NoteInputStateChange();
     if (target == nullptr || !IsWindow(target)) {
         if (old != nullptr) SetFocus(nullptr);
         return old;
@@ -1300,6 +1309,7 @@ HWND GetFocus() { return IsWindow(gFocus) ? gFocus : nullptr; }
 HWND SetCapture(HWND hWnd) {
     HWND old = IsWindow(gCapture) ? gCapture : nullptr;
     if (!IsWindow(hWnd)) return old;
+    if (gCapture != hWnd) wintable::NoteInputStateChange();
     gCapture = hWnd;
     if (old != nullptr && old != hWnd) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
     return old;
@@ -1309,6 +1319,7 @@ HWND GetCapture() { return IsWindow(gCapture) ? gCapture : nullptr; }
 
 BOOL ReleaseCapture() {
     HWND old = IsWindow(gCapture) ? gCapture : nullptr;
+    if (gCapture != nullptr) wintable::NoteInputStateChange();
     gCapture = nullptr;
     if (old != nullptr) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;

@@ -134,6 +134,10 @@ struct TX11Backend::TImpl {
     // SyncedChanges, or a window was mapped or unmapped since (the windows it owns follow it).
     std::uint64_t SyncedChanges = 0;
     bool ResyncWanted = true;
+    // The count of changes of the activation, the capture and the pointer's shape when
+    // they were last mirrored; the focus and the grab the server could not take yet.
+    std::uint64_t SyncedState = 0;
+    bool FocusPending = false, GrabPending = false;
     // The connection as the loop last left it: requests up to FlushedBefore were sent,
     // and the server's answers up to SeenProcessed were read. Events only come with a
     // readable connection or a read Xlib made meanwhile (which moves SeenProcessed on).
@@ -143,7 +147,7 @@ struct TX11Backend::TImpl {
     // timer does not ask again for each message it takes, nor send what it drew meanwhile
     // (a look at the connection sends it, and so does the loop before it sleeps). A loop
     // kept busy still reads the user's input and shows its drawing this often.
-    static constexpr std::chrono::microseconds QuietFor{4000};
+    static constexpr std::chrono::microseconds QuietFor{DisplayQuietMicroseconds};
     bool QuietSeen = false;
     std::chrono::steady_clock::time_point QuietAt;
     int PointerShape = StockArrow;   // a stock cursor's number, 0 for one of the program's own
@@ -223,8 +227,11 @@ struct TX11Backend::TImpl {
         *Fd = -1;
         if (GetCurrentThreadId() != UiThread) return true;
         // Whatever the sleep finds on the connection is read by the next look; only a
-        // sleep that ends with nothing on it (DescriptorQuiet) spares that look.
+        // sleep that ends with nothing on it (DescriptorQuiet) spares that look. The
+        // loop's looks since the last one may have left the connection alone: what the
+        // messages they took changed goes out before the sleep.
         QuietSeen = false;
+        SyncChanges();
         FlushIfWritten();
         if (XQLength(C.Dpy) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
@@ -730,9 +737,15 @@ struct TX11Backend::TImpl {
     // The server's keyboard focus follows the active window.
     void SyncFocus() {
         HWND active = GetActiveWindow();
+        FocusPending = false;
         if (active == Focused || active == nullptr) return;
         TXWindow* x = Known(active);
-        if (x == nullptr || !x->Viewable) return;  // asked again once the window shows
+        if (x == nullptr) return;  // asked again once the window is mirrored
+        // Asked again at every look until the window shows.
+        if (!x->Viewable) {
+            FocusPending = true;
+            return;
+        }
         XSetInputFocus(C.Dpy, x->Id, RevertToParent, CurrentTime);
         Focused = active;
     }
@@ -757,7 +770,8 @@ struct TX11Backend::TImpl {
         const int result = XGrabPointer(C.Dpy, window, x == nullptr ? True : False, PointerEvents, GrabModeAsync,
                                         GrabModeAsync, ConfineWindow != 0 ? ConfineWindow : None,
                                         PointerCursor(), CurrentTime);
-        if (result != GrabSuccess) return;  // asked again with the next events
+        GrabPending = result != GrabSuccess;  // asked again at every look
+        if (GrabPending) return;
         GrabWindow = window;
         GrabConfine = ConfineWindow;
         Grabbed = holder;
@@ -876,6 +890,25 @@ struct TX11Backend::TImpl {
     }
 
     // ---- events ---------------------------------------------------------------------------------
+    // What the program changed since the last look goes to the server: its top-level
+    // windows, the focus, the capture's pointer grab and the pointer's shape. Nothing
+    // is looked at while neither count of changes moved and nothing waits to be asked
+    // again.
+    void SyncChanges() {
+        const std::uint64_t changes = wintable::TopLevelChanges(), state = wintable::InputStateChanges();
+        if (changes == SyncedChanges && state == SyncedState && !ResyncWanted && !FocusPending && !GrabPending) return;
+        SyncedState = state;
+        if (changes != SyncedChanges || ResyncWanted) {
+            SyncedChanges = changes;
+            ResyncWanted = false;
+            SyncAll();
+        } else {
+            SyncFocus();
+            SyncGrab();
+        }
+        SyncPointerShape();
+    }
+
     static size_t PostedCount() {
         TMessageQueue& q = CurrentQueue();
         std::lock_guard<std::mutex> g(q.Lock);
@@ -887,16 +920,7 @@ struct TX11Backend::TImpl {
     // next input event is routed: input goes where it belongs when it is taken.
     void Poll() {
         const unsigned long drawnBefore = NextRequest(C.Dpy);
-        const std::uint64_t changes = wintable::TopLevelChanges();
-        if (changes != SyncedChanges || ResyncWanted) {
-            SyncedChanges = changes;
-            ResyncWanted = false;
-            SyncAll();
-        } else {
-            SyncFocus();
-            SyncGrab();
-        }
-        SyncPointerShape();
+        SyncChanges();
         bool read = false;
         while (!Quiet() && Pending() > 0) {
             read = true;

@@ -335,12 +335,19 @@ void TGridCellStore::SetRun(int FirstCol, int ARow, std::span<const std::string_
     NoteWrittenRow(ARow, row);
 }
 
-void TGridCellStore::DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release) {
+void TGridCellStore::DropRowsFrom(int ARow, const std::function<void(std::span<TObject* const>)>& Release) {
     ForgetFoundRow();
     const std::size_t from = RowLowerBound(ARow);
-    if (Release)
-        for (std::size_t i = from; i < FRowCells.size(); ++i)
-            for (const TObjectCell& o : FRowCells[i]->Objects.Packed(FShiftedCells)) Release(o.Object);
+    if (Release) {
+        // A row's objects at a time: a table of millions of cells makes one call a row.
+        std::vector<TObject*> objects;
+        for (std::size_t i = from; i < FRowCells.size(); ++i) {
+            const std::vector<TObjectCell>& cells = FRowCells[i]->Objects.Packed(FShiftedCells);
+            objects.resize(cells.size());
+            for (std::size_t c = 0; c < cells.size(); ++c) objects[c] = cells[c].Object;
+            Release(objects);
+        }
+    }
     FRowNumbers.resize(from);
     FRowCells.resize(from);
     FLoweredFrom = std::min(FLoweredFrom, from);

@@ -40,9 +40,9 @@ public:
     // shift by one towards FromIndex.
     void MoveRow(int FromIndex, int ToIndex);
     void MoveColumn(int FromIndex, int ToIndex);
-    // Every cell of row ARow and the rows after it goes; Release is handed each object
-    // held there first.
-    void DropRowsFrom(int ARow, const std::function<void(TObject*)>& Release);
+    // Every cell of row ARow and the rows after it goes; Release is handed the objects
+    // held there first, a row's at a time.
+    void DropRowsFrom(int ARow, const std::function<void(std::span<TObject* const>)>& Release);
     void Clear();
 
     // Number of cells holding something (for tests and diagnostics).

@@ -507,8 +507,8 @@ public:
     void DeleteColumn(int ACol) override;
     void DeleteRow(int ARow) override;
     // The cells kept of row ARow and every row after it (also beyond the row count) go:
-    // texts and objects; Release is handed each object first.
-    void DropCellsFromRow(int ARow, const std::function<void(TObject*)>& Release = nullptr);
+    // texts and objects; Release is handed the objects first, a row's at a time.
+    void DropCellsFromRow(int ARow, const std::function<void(std::span<TObject* const>)>& Release = nullptr);
     // The cells' slots as they are kept (for tests and diagnostics).
     const TGridCellStore& CellStore() const { return *FCells; }
 

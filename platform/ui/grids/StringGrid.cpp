@@ -65,7 +65,7 @@ void TStringGrid::DeleteRow(int ARow) {
     TDrawGrid::DeleteRow(ARow);
 }
 
-void TStringGrid::DropCellsFromRow(int ARow, const std::function<void(TObject*)>& Release) {
+void TStringGrid::DropCellsFromRow(int ARow, const std::function<void(std::span<TObject* const>)>& Release) {
     FCells->DropRowsFrom(std::max(ARow, 0), Release);
 }
 

@@ -100,6 +100,73 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{gdDiagonalDown, {10, 10, 41, 27}, {10, 10, 41, 11}},
                       CoverCase{gdDiagonalDown, {10, 10, 20, 50}, {10, 10, 20, 11}}));
 
+namespace {
+// What the loop of one-pixel rings leaves in a W x H box: ring after ring from the edge,
+// its two columns and its two rows in the colour of its step (from blue to red: the
+// colours are exchanged for this direction), until both steps reach the middle. White
+// where no ring comes.
+std::vector<COLORREF> RingsOfTheirLoop(int W, int H) {
+    std::vector<COLORREF> px(std::size_t(W) * std::size_t(H), 0xFFFFFF);
+    const int n = std::max(1, W / 2 + H / 2);
+    auto paint = [&](int X, int Y, int Width, int Height, COLORREF C) {
+        for (int y = Y; y < Y + Height; ++y)
+            for (int x = X; x < X + Width; ++x) px[std::size_t(y) * std::size_t(W) + std::size_t(x)] = C;
+    };
+    int c = 0, d = 0;
+    do {
+        const int i = c + d;
+        const COLORREF colour = RGB(i * 255 / n, 0, 255 - i * 255 / n);
+        paint(d, c, 1, H - 2 * c, colour);
+        paint(W - d - 1, c, 1, H - 2 * c, colour);
+        paint(d, c, W - 2 * d, 1, colour);
+        paint(d, H - c - 1, W - 2 * d, 1, colour);
+        if (c < H / 2) ++c;
+        if (d < W / 2) ++d;
+    } while (c < H / 2 || d < W / 2);
+    return px;
+}
+}  // namespace
+
+// From the centre, the rings leave the pixels of their loop: on the whole bitmap, inside
+// a clip of one rectangle that cuts the box, and inside a clip of two, for boxes odd and
+// even, wide and tall, thin and square.
+TEST(GradientFill, RingsLeaveThePixelsOfTheirLoopInsideAnyClip) {
+    const std::vector<TSize> sizes = {{1, 1},  {1, 7},   {7, 1},   {2, 2},   {3, 3},   {2, 9},   {9, 2},
+                                      {4, 9},  {9, 4},   {10, 10}, {11, 11}, {21, 21}, {31, 17}, {17, 31},
+                                      {40, 30}, {30, 40}, {16, 5},  {5, 16},  {13, 6},  {6, 13},  {64, 40}};
+    enum TClip { Whole, OneRectangle, TwoRectangles };
+    for (const TClip clip : {Whole, OneRectangle, TwoRectangles})
+        for (const TSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << "clip " << clip << ", " << size.cx << " x " << size.cy);
+            const int w = size.cx, h = size.cy, at = 5;
+            TPaintedCanvas<> p(w + 2 * at, h + 2 * at);
+            const TRect half{at + w / 3, at - 1, at + w + 1, at + h - h / 3};
+            const TRect corner{at, at + h - 2, at + 3, at + h};
+            HDC dc = p.canvas.Handle();
+            if (clip != Whole) {
+                HRGN rgn = CreateRectRgnIndirect(&half);
+                if (clip == TwoRectangles) {
+                    HRGN other = CreateRectRgnIndirect(&corner);
+                    CombineRgn(rgn, rgn, other, RGN_OR);
+                    DeleteObject(other);
+                }
+                SelectClipRgn(dc, rgn);
+                DeleteObject(rgn);
+            }
+            p.canvas.GradientFill({at, at, at + w, at + h}, clRed, clBlue, gdFromCenter, 50, 0, 0);
+            const std::vector<COLORREF> loop = RingsOfTheirLoop(w, h);
+            auto inside = [](const TRect& R, int X, int Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; };
+            for (int y = 0; y < h + 2 * at; ++y)
+                for (int x = 0; x < w + 2 * at; ++x) {
+                    const bool shown = clip == Whole || inside(half, x, y) || (clip == TwoRectangles && inside(corner, x, y));
+                    const bool box = inside({at, at, at + w, at + h}, x, y);
+                    const COLORREF expected =
+                        shown && box ? loop[std::size_t(y - at) * std::size_t(w) + std::size_t(x - at)] : 0xFFFFFF;
+                    ASSERT_EQ(p.At(x, y), expected) << "at " << x << "," << y;
+                }
+        }
+}
+
 // The device context's own brush and pen, or objects made per colour: the same pixels.
 TEST(GradientFill, PaintsTheSameWithOrWithoutTheDeviceContextsBrushAndPen) {
     auto paint = [](TPaintedCanvas<>& P) {

@@ -109,19 +109,29 @@ TEST(DisplayWait, APassReadsTheDisplayOnceAndItsEventsComeWithTheNextPass) {
 }
 
 // A sleep that ends because a timer fell due tells the display its descriptor stayed
-// quiet, so the display need not look at it again for the messages that follow.
-TEST(DisplayWait, ASleepEndedByATimerTellsTheDisplayItsDescriptorStayedQuiet) {
+// quiet, and the tick's looks leave the display alone for a moment (it is read far less
+// than twice a tick); what the display gives meanwhile ends the next sleep at once: it
+// is handled before the next tick.
+TEST(DisplayWait, ASleepEndedByATimerLeavesTheQuietDisplayAloneUntilItGivesSomething) {
     HeadlessApp app;
     SetClock(nullptr);  // the sleep on the descriptor runs on the real clock
     PipeDisplay display;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 1, nullptr);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 2, nullptr);
     MSG msg;
-    int ticks = 0;
-    while (ticks < 3 && GetMessage(&msg, nullptr, 0, 0))
-        if (msg.message == WM_TIMER) ++ticks;
+    int ticks = 0, polls = -1;
+    std::vector<UINT> afterTick;
+    while (afterTick.size() < 2 && GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && ++ticks == 20) {
+            // The display's event comes while the twentieth tick is handled.
+            polls = display.Polls;
+            [[maybe_unused]] ssize_t n = write(display.Fds[1], "z", 1);
+        }
+        if (ticks >= 20) afterTick.push_back(msg.message);
+    }
     KillTimer(nullptr, timer);
     SetClock(&app.TestClock());
-    EXPECT_EQ(ticks, 3);
     EXPECT_GE(display.Quiets, 1);
     EXPECT_LE(display.Quiets, display.Sleeps.load());
+    EXPECT_LE(polls, ticks / 2) << "the display read at most every other tick";
+    EXPECT_EQ(afterTick, (std::vector<UINT>{WM_TIMER, DisplayEvent}));
 }
