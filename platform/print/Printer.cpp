@@ -205,8 +205,9 @@ void TPrinter::Finish() {
     FPrinting = false;
     FPageNumber = 0;
     FCanvas->Refresh();
-    // The page's pixels are let go; the context keeps answering for the printer's page.
-    FPage.Resize(1, 1);
+    // The page's pixels are let go (a resize would keep their room); the context keeps
+    // answering for the printer's page.
+    FPage = TPixelSurface(1, 1);
     if (FDC != nullptr) FDC->SetSurface(&FPage);
     UpdateDevice();
 }

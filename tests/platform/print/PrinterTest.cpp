@@ -158,6 +158,18 @@ TEST_F(PageRecorderPrinter, EveryJobStartsFromAFreshStateOnTheSameDeviceContext)
     p->Abort();
 }
 
+TEST_F(PageRecorderPrinter, AFinishedOrAbortedJobLetsGoOfItsPagesPixels) {
+    SetPrinters({RecordingPrinter("Recorder", std::make_shared<TPageRecorder>())});
+    TPrinter* p = Printer();
+    for (const bool completed : {true, false}) {
+        p->BeginDoc();
+        ASSERT_GT(p->Handle()->Surface()->Pixels.capacity(), 1000u);
+        if (completed) p->EndDoc();
+        else p->Abort();
+        EXPECT_LE(p->Handle()->Surface()->Pixels.capacity(), 1u) << (completed ? "ended" : "aborted");
+    }
+}
+
 TEST_F(PageRecorderPrinter, ThePrintDialogListsThePrintersAndMakesTheChosenOneCurrent) {
     HeadlessApp app;
     auto first = std::make_shared<TPageRecorder>(), second = std::make_shared<TPageRecorder>();
