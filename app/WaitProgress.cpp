@@ -7,6 +7,7 @@
 #include "app/WaitMsg.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/WorkBeside.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
@@ -46,9 +47,11 @@ TWaitProgress::TWaitProgress(const String& What, Int64 Total) : FWhat(What), FTo
     }
     ShowCount(0);
     PaintWindows();
+    FOuterTeller = SetLongJobTeller([this] { Step(FShown); });
 }
 
 TWaitProgress::~TWaitProgress() {
+    SetLongJobTeller(std::move(FOuterTeller));
     if (FShowedBox && WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
     // What the box covered is painted again at once.
     Application->ProcessPaintMessages();

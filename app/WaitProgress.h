@@ -7,6 +7,8 @@
 // its elements, the kilobytes of a file growing, or a new stage's name): each step paints
 // the box and every window that waits for it at least every half second, whether the count
 // moved or not, so that nothing another window uncovered stays unpainted for longer.
+// While the job waits for the system (a file it wrote flushed to the disk), the box and
+// the windows are painted as by a step with the count unchanged.
 #include <functional>
 
 #include "platform/rtl/Types.h"
@@ -40,6 +42,7 @@ private:
     Int64 FTotal = 0, FShown = -1, FNextCount = 0;
     DWORD FNextPaint = 0;
     bool FShowedBox = false;
+    std::function<void()> FOuterTeller;  // the enclosing job's, told again once this one ends
 };
 
 // The text the box shows for Done of Total of What: the count once the job is under way;

@@ -18,6 +18,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/WorkBeside.h"
 
 const char* const SReadOnlyFile = "Файл только для чтения";
 
@@ -227,7 +228,11 @@ void TFileReplacement::Fail(int Errno) {
 void TFileReplacement::Commit() {
     if (FHandle < 0) Fail(EBADF);
     if (Vanished(FHandle)) Fail(ENOENT);
-    if (::fchmod(FHandle, ModeFor(FTarget)) != 0 || ::fsync(FHandle) != 0) Fail(errno);
+    if (::fchmod(FHandle, ModeFor(FTarget)) != 0) Fail(errno);
+    // A large file may take a while to reach the disk: a long job keeps its windows
+    // painted meanwhile.
+    const int handle = FHandle;
+    if (const int error = WaitForSystem([handle] { return ::fsync(handle) == 0 ? 0 : errno; })) Fail(error);
     // The temporary stays locked until it has its place: the lock is what tells a sweep
     // that the save is under way.
     if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);

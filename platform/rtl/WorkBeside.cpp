@@ -8,6 +8,26 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
+
+#include "platform/rtl/MainThread.h"
+
+namespace {
+
+std::function<void()>& LongJobTeller() {
+    static std::function<void()> tell;
+    return tell;
+}
+
+}  // namespace
+
+std::function<void()> SetLongJobTeller(std::function<void()> Tell) { return std::exchange(LongJobTeller(), std::move(Tell)); }
+
+int WaitForSystem(std::function<int()> Wait) {
+    if (!IsMainThread() || !LongJobTeller()) return Wait();
+    const std::function<void()> tell = LongJobTeller();
+    return RunBeside<int>(std::move(Wait), tell);
+}
 
 Int64 FileBytesNow(const std::string& NativePath) {
     struct stat st {};

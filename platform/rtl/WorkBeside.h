@@ -22,6 +22,15 @@ T RunBeside(std::function<T()> Work, const std::function<void()>& Tell,
     return done.get();
 }
 
+// What the main thread's long job calls to keep its box and windows painted while the
+// thread waits for the system, set by the job for as long as it runs (null: no such job);
+// answers the one it replaces.
+std::function<void()> SetLongJobTeller(std::function<void()> Tell);
+// A wait for the system (a file flushed to the disk), which answers the system's error
+// number or 0: on the main thread while a long job runs, beside it, the job told every
+// tenth of a second meanwhile (RunBeside); elsewhere on the calling thread.
+int WaitForSystem(std::function<int()> Wait);
+
 // The bytes a file (a native path) holds now; 0 when there is no such file.
 Int64 FileBytesNow(const std::string& NativePath);
 

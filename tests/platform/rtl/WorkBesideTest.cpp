@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
 
+#include "platform/rtl/MainThread.h"
 #include "platform/rtl/WorkBeside.h"
 #include "tests/platform/rtl/TempFolder.h"
 
@@ -69,4 +72,37 @@ TEST(WorkBeside, AThreadsReadsAreToldByItsNumber) {
     reader.join();
     EXPECT_GE(read, 64 * 1024);
     EXPECT_LT(read, 128 * 1024);
+}
+
+// A wait for the system on the main thread, while a long job is told, runs beside it and
+// tells the job meanwhile: the wait here ends only once the job has been told. Off the
+// main thread, or without a job, it runs where it is asked; the system's error comes back
+// either way.
+TEST(WorkBeside, AWaitForTheSystemTellsTheMainThreadsLongJobMeanwhile) {
+    ASSERT_TRUE(IsMainThread());
+    const std::thread::id main = std::this_thread::get_id();
+    std::promise<void> told;
+    const std::shared_future<void> toldFuture = told.get_future().share();
+    std::atomic<int> tells{0};
+    const auto outer = SetLongJobTeller([&] {
+        if (++tells == 1) told.set_value();
+    });
+    EXPECT_EQ(WaitForSystem([&] {
+                  const bool released = toldFuture.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+                  return std::this_thread::get_id() != main && released ? 0 : -1;
+              }),
+              0);
+    EXPECT_GE(tells, 1);
+    EXPECT_EQ(WaitForSystem([] { return EIO; }), EIO);
+
+    tells = 0;
+    std::thread([&] {
+        EXPECT_EQ(WaitForSystem([&] { return std::this_thread::get_id() != main ? 0 : -1; }), 0);
+    }).join();
+    EXPECT_EQ(tells, 0) << "off the main thread";
+
+    SetLongJobTeller(outer);
+    EXPECT_EQ(WaitForSystem([&] { return std::this_thread::get_id() == main ? 0 : -1; }), 0);
+    EXPECT_EQ(WaitForSystem([] { return ENOSPC; }), ENOSPC);
+    EXPECT_EQ(tells, 0);
 }
