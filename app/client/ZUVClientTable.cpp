@@ -206,12 +206,9 @@ void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
     NextClientRow = 1;
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
-    // From the last column: a row's cells are emptied from its end.
-    for (Integer col = grid.ColCount() - 1; col >= 0; --col) {
-        grid.SetCells(col, 1, "");
-        grid.SetColors(col, 1, clWindow);
-        grid.RemoveComment(col, 1);
-    }
+    // The first row lets go of its texts, colours and comments with their records, and
+    // shows as the rows below it.
+    grid.ClearRows(1, 1);
     grid.SetTopRow(1);
     grid.SetLeftCol(1);
 }

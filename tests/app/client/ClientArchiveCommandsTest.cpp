@@ -258,8 +258,17 @@ TEST(ClientArchiveCommands, ClearAsksThenFreesTheArchiveAndGreysItsButtons) {
     EXPECT_NE(s.client->ClientArchive, nullptr);
     for (TClientButton b : ArchiveCommandButtons) EXPECT_TRUE(ArchiveButtonOn(s.client, b)) << b;
 
+    TRedIzevozUvuv& grid = *s.client->ZUVPoll_RedIzevozUvuv;
     s.app.AnswerNextBox(IDYES, "Все данные будут потеряны, продолжить?");
     EXPECT_TRUE(s.client->ClearClientArchive(true));
     EXPECT_EQ(s.client->ClientArchive, nullptr);
     for (TClientButton b : ArchiveCommandButtons) EXPECT_FALSE(ArchiveButtonOn(s.client, b)) << b;
+    // The first row keeps nothing of the records: no text, and no record of a colour or a
+    // comment in any cell.
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        String comment;
+        EXPECT_EQ(grid.Cells(col, 1), "") << col;
+        EXPECT_EQ(grid.Colors(col, 1), clNone) << col;
+        EXPECT_FALSE(grid.IsComment(col, 1, comment)) << col;
+    }
 }
