@@ -125,6 +125,10 @@ TCellProperties* TBaseGrid::KeepSharedRecord(std::unique_ptr<TCellProperties> Re
     return FSharedRecords.back().get();
 }
 
+void TBaseGrid::ReleaseSharedRecords(const std::function<bool(const TCellProperties*)>& Held) {
+    std::erase_if(FSharedRecords, [&](const std::unique_ptr<TCellProperties>& Record) { return !Held(Record.get()); });
+}
+
 void TBaseGrid::SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                                  std::span<TCellProperties* const> Records) {
     if (FirstCol < 0 || ARow < 0 || Records.size() > MaxCellRun || !RowEmptyFrom(FirstCol, ARow) ||

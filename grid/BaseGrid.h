@@ -176,6 +176,8 @@ protected:
     TCellProperties* CellRecord(int ACol, int ARow);
     // Keeps Record as one that cells may share (until the grid goes) and answers it.
     TCellProperties* KeepSharedRecord(std::unique_ptr<TCellProperties> Record);
+    // Lets go of the shared records that Held says no cell holds any longer.
+    void ReleaseSharedRecords(const std::function<bool(const TCellProperties*)>& Held);
     // Puts a shared record in a plain cell or one that shares a record (one with a record
     // of its own keeps that record: free it first).
     void PutSharedRecord(int ACol, int ARow, TCellProperties* Record) { SetGridObject(ACol, ARow, Record); }

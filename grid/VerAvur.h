@@ -827,6 +827,11 @@ public:
     // Empty cells and free their objects and records (real columns).
     virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
     void ClearRows(int ARow, int ACount);
+    // Lets go of the shared records of colours and comments (VerAvurSharedCells.cpp) that
+    // no cell holds any longer, as after the rows that held them went: a table cleared
+    // after a day of varied cells keeps none of them. With rows hidden, whose cells are
+    // kept apart, all are kept.
+    void ReleaseUnheldSharedRecords();
     void ClearCols(int ACol, int ACount);
     void ClearNormalRows(int ARow, int ACount);
     void ClearNormalCols(int ACol, int ACount);

@@ -3,6 +3,7 @@
 // costs no record per cell. A shared record is never changed; every path that changes a
 // cell's record or object works on a copy of the cell's own.
 #include <typeinfo>
+#include <unordered_set>
 
 #include "grid/VerAvur.h"
 
@@ -81,4 +82,14 @@ TCellGraphic* TRedIzevozUvuv::CellGraphicToChange(int ACol, int ARow) {
     if (p == nullptr || p->GraphicObject() == nullptr) return nullptr;
     if (p->Shared()) GetCellProperties(ACol, ARow);
     return GetCellGraphic(ACol, ARow);
+}
+
+void TRedIzevozUvuv::ReleaseUnheldSharedRecords() {
+    if (FSharedCells.empty() || NumHiddenRows() > 0) return;
+    std::unordered_set<const TObject*> held;
+    ForEachCellObject([&](TObject* o) { held.insert(o); });
+    // The columns' recent entries point into the map: they go first.
+    FSharedByColumn.clear();
+    std::erase_if(FSharedCells, [&](const TSharedCellEntry& E) { return !held.contains(E.second); });
+    ReleaseSharedRecords([&](const TCellProperties* Record) { return held.contains(Record); });
 }

@@ -209,6 +209,7 @@ void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
     // The first row lets go of its texts, colours and comments with their records, and
     // shows as the rows below it.
     grid.ClearRows(1, 1);
+    grid.ReleaseUnheldSharedRecords();
     grid.SetTopRow(1);
     grid.SetLeftCol(1);
 }

@@ -2,6 +2,7 @@
 // cell sees stays the cell's own, and changing one cell leaves the others as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/ui/grids/GridCells.h"
 #include "tests/grid/BaseGridFixture.h"
+#include "tests/support/AllocatedBytes.h"
 
 namespace {
 
@@ -358,4 +360,41 @@ TEST(SharedCellSettings, ARunOfCellsReadsAndShowsAsTheCellsOneByOne) {
     const TRect blue = G.CellRect(2, 4), red = G.CellRect(3, 4);
     EXPECT_EQ(PixelToColorRef(F.app.Pixel(G.Handle(), blue.Right - 3, blue.Bottom - 3)), ColorToRGB(Blue));
     EXPECT_EQ(PixelToColorRef(F.app.Pixel(G.Handle(), red.Right - 3, red.Bottom - 3)), ColorToRGB(Red));
+}
+
+// A table of varied cells cut back to its first rows keeps the shared records only of the
+// cells it still has: those read as before, the others' memory is given back, and a pair
+// let go of is made again when a cell takes it. With a row hidden every record stays.
+TEST(SharedCellSettings, RecordsNoCellHoldsAreLetGoOfOnRequest) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "a row hidden" : "no row hidden");
+        SharedCellsGrid F;
+        TRedIzevozUvuv& G = *F.grid;
+        G.SetColCount(4);
+        G.SetRowCount(401);
+        for (int r = 1; r <= 400; ++r)
+            for (int c = 1; c <= 3; ++c) G.SetCommentAndColor(c, r, "reading " + IntToStr(c * 1000 + r), TColor(r));
+        if (hidden) G.HideRow(2);
+        G.SetRowCount(4);
+        G.FreeCellsBeyondRowCount();
+        const std::size_t before = AllocatedBytes();
+        G.ReleaseUnheldSharedRecords();
+        const std::size_t after = AllocatedBytes();
+        if (hidden) EXPECT_EQ(after, before);
+        else EXPECT_GT(before - std::min(before, after), std::size_t(1000) * 64) << "some 1,190 records let go of";
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                const int row = hidden && r >= 2 ? r + 1 : r;  // the shown rows
+                EXPECT_EQ(G.Colors(c, r), TColor(row)) << c << "," << r;
+                EXPECT_EQ(CommentOf(G, c, r), "reading " + IntToStr(c * 1000 + row)) << c << "," << r;
+            }
+        G.SetCommentAndColor(1, 3, "reading 1300", TColor(300));
+        EXPECT_EQ(G.Colors(1, 3), TColor(300));
+        EXPECT_EQ(CommentOf(G, 1, 3), "reading 1300");
+        if (hidden) {
+            G.UnHideRowList();
+            EXPECT_EQ(G.Colors(2, 2), TColor(2));
+            EXPECT_EQ(CommentOf(G, 2, 2), "reading 2002");
+        }
+    }
 }

@@ -420,6 +420,13 @@ void TGridCellStore::MoveColumn(int FromIndex, int ToIndex) {
     }
 }
 
+void TGridCellStore::ForEachObject(const std::function<void(TObject*)>& Visit) const {
+    for (const auto& stored : FRowCells) {
+        const TRow& row = *stored;
+        for (std::size_t i = 0; i < row.Objects.size(); ++i) Visit(row.Objects[i].Object);
+    }
+}
+
 int TGridCellStore::StoredCells() const {
     int n = 0;
     for (const auto& stored : FRowCells) {

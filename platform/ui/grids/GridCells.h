@@ -47,6 +47,8 @@ public:
 
     // Number of cells holding something (for tests and diagnostics).
     int StoredCells() const;
+    // Each object kept, also beyond the grid's counts, row by row.
+    void ForEachObject(const std::function<void(TObject*)>& Visit) const;
     // Number of cells moved along their rows to close the room of cells taken out or to
     // make room for new ones, since the store was made (for tests and diagnostics).
     std::size_t ShiftedCells() const { return FShiftedCells; }

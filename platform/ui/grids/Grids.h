@@ -509,6 +509,8 @@ public:
     // The cells kept of row ARow and every row after it (also beyond the row count) go:
     // texts and objects; Release is handed the objects first, a row's at a time.
     void DropCellsFromRow(int ARow, const std::function<void(std::span<TObject* const>)>& Release = nullptr);
+    // Each object the cells hold, also beyond the row and column counts.
+    void ForEachCellObject(const std::function<void(TObject*)>& Visit) const;
     // The cells' slots as they are kept (for tests and diagnostics).
     const TGridCellStore& CellStore() const { return *FCells; }
 

@@ -69,6 +69,8 @@ void TStringGrid::DropCellsFromRow(int ARow, const std::function<void(std::span<
     FCells->DropRowsFrom(std::max(ARow, 0), Release);
 }
 
+void TStringGrid::ForEachCellObject(const std::function<void(TObject*)>& Visit) const { FCells->ForEachObject(Visit); }
+
 void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
     FCells->MoveColumn(FromIndex, ToIndex);
     TDrawGrid::ColumnMoved(FromIndex, ToIndex);
