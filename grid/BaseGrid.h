@@ -174,7 +174,8 @@ protected:
 
     // The cell's record, or null when its slot is empty; a shared one is only read.
     TCellProperties* CellRecord(int ACol, int ARow);
-    // Keeps Record as one that cells may share (until the grid goes) and answers it.
+    // Keeps Record as one that cells may share (until the grid goes, or no cell holds it
+    // any longer and it is let go of) and answers it.
     TCellProperties* KeepSharedRecord(std::unique_ptr<TCellProperties> Record);
     // Lets go of the shared records that Held says no cell holds any longer.
     void ReleaseSharedRecords(const std::function<bool(const TCellProperties*)>& Held);

@@ -1086,7 +1086,7 @@ private:
     using TSharedCellEntry = std::pair<const TSharedCellKey, TCellProperties*>;
     std::unordered_map<TSharedCellKey, TCellProperties*, TSharedCellHash, TSharedCellEqual> FSharedCells;
     // Per column, the entries of FSharedCells it took last, the latest first (entries stay
-    // as long as the grid).
+    // until ReleaseUnheldSharedRecords, which forgets these first).
     std::vector<std::array<TSharedColumnRecent<TSharedCellEntry>, 2>> FSharedByColumn;
 
     // The region of the fills, the highlight variants and finding: all cells with Fixed,

@@ -196,7 +196,7 @@ void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
     }
     // The rows under the first go with their cells, as a table that never held any has
     // none: emptied cell by cell, each cell would keep a record of its colour. They keep
-    // their heights. The first row, which the table cannot do without, is emptied.
+    // their heights.
     std::vector<Integer> heights;
     for (Integer row = 2; row < std::min(grid.RowCount(), ClientTableRows); ++row) heights.push_back(grid.RowHeights(row));
     grid.SetRowCount(2);
@@ -206,8 +206,9 @@ void TZUVClient_Form::ResetClientTable(TWaitProgress* Wait) {
     NextClientRow = 1;
     TimeCellRow = 0;
     RecordFilterState = ZUVClientSettings.TableFilterDevsLogic;
-    // The first row lets go of its texts, colours and comments with their records, and
-    // shows as the rows below it.
+    // The first row, which the table cannot do without, lets go of its texts, colours and
+    // comments with their records, and shows as the rows below it; the colours and
+    // comments the rows shared go with them.
     grid.ClearRows(1, 1);
     grid.ReleaseUnheldSharedRecords();
     grid.SetTopRow(1);

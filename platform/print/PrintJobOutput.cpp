@@ -56,9 +56,10 @@ private:
 // Pages into a PDF file, drawn through cairo's PDF surface: what the page's canvas draws
 // goes onto the page as vectors and text as it is drawn (PdfPagePlayer.h), so no page is
 // held whole; when the drawing comes to what only its pixels show, the page is its image
-// instead. The file is written under a temporary name beside its final one and takes its name only when the document is complete, without replacing
-// a file already there ("Title (2).pdf" then), so an aborted or failed job leaves no file
-// and an earlier document is never overwritten.
+// instead. The file is written under a temporary name beside its final one and takes its
+// name only when the document is complete, without replacing a file already there
+// ("Title (2).pdf" then), so an aborted or failed job leaves no file and an earlier
+// document is never overwritten.
 class TPdfFileOutput : public TPrintJobOutput {
 public:
     TPdfFileOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize, int Dpi)

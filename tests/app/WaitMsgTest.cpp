@@ -3,11 +3,16 @@
 // painted over a long job whose count stands still.
 #include "app/WaitMsg.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <utility>
 #include <vector>
 
 #include "app/Adjustment.h"
 #include "app/WaitProgress.h"
+#include "platform/rtl/WorkBeside.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/Shapes.h"
@@ -149,6 +154,26 @@ TEST_F(WaitMsg, AJobWhoseCountStandsStillKeepsTheBoxAndTheWindowsPainted) {
         caller->OnPaint = nullptr;
     }
     EXPECT_FALSE(box->Visible());
+}
+
+// A job that waits for the system (a file it wrote flushed to the disk) keeps the windows
+// painted as a step does: the wait here ends only once the window under the box has been
+// painted meanwhile.
+TEST_F(WaitMsg, AJobWaitingForTheSystemKeepsTheWindowsPainted) {
+    TWaitProgress wait("Записано строк", 10);
+    std::promise<void> painted;
+    const std::shared_future<void> paintedFuture = painted.get_future().share();
+    bool told = false;
+    caller->OnPaint = [&](TObject*) {
+        if (!std::exchange(told, true)) painted.set_value();
+    };
+    RedrawWindow(caller->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    app.TestClock().Advance(500);  // the windows are due to be painted
+    EXPECT_EQ(WaitForSystem([paintedFuture] {
+                  return paintedFuture.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? 0 : ETIMEDOUT;
+              }),
+              0);
+    caller->OnPaint = nullptr;
 }
 
 }  // namespace
