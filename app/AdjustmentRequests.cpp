@@ -9,6 +9,7 @@
 #include "app/SharedTexts.h"
 #include "app/WaitMsg.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/Buttons.h"
@@ -73,6 +74,9 @@ TAdjustment_Form::TBusyHold::~TBusyHold() {
 TAdjustment_Form::TBusyHold TAdjustment_Form::ShowBusy() {
     Busy = true;
     SetEnabled(false);
+    // Until the hold exists, an error on the way (the box shown, the messages handled)
+    // gives the window back here.
+    TScopeExit giveBack([this] { EndBusy(); });
     if (WaitMsg_Form != nullptr) {
         WaitMsg_Form->Msg_Label->SetCaption(PleaseWaitText);
         WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->Width());
@@ -80,6 +84,7 @@ TAdjustment_Form::TBusyHold TAdjustment_Form::ShowBusy() {
         WaitMsg_Form->Show();
     }
     Application->ProcessMessages();
+    giveBack.Dismiss();
     return TBusyHold(*this);
 }
 

@@ -261,10 +261,13 @@ Integer TChartSeries::MaxMarkWidth() {
     return widest;
 }
 
-// The canvas measures a text by the advances of its glyphs. Where its font gives every
-// digit one advance, the value texts of one layout (one section of the format, a minus
-// or none, as many digits before and after the separator) are as wide as each other, so
-// one text of each layout is made and measured, whatever the values. Most values need
+// The canvas measures a text by the advances of its glyphs, in its own units. Where the
+// ten digits measure alike one by one, the value texts of one layout (one section of the
+// format, a minus or none, as many digits before and after the separator) are taken as
+// wide as each other, so one text of each layout is made and measured, whatever the
+// values. The digits are compared as measured: under a mapping whose unit spans several
+// pixels, advances that differ by less than a unit measure alike, and the texts of one
+// layout may differ by what the rounding hid. Most values need
 // not even their layout: the texts of a value's bracket (its sign and size) are no wider
 // than the widest of a few examples, and once a mark that wide is found, the values of
 // that bracket cannot pass it.

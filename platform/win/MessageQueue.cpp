@@ -276,7 +276,7 @@ bool Wait(TMessageQueue& q) {
         return true;
     const std::uint64_t due = q.NextTimerDue();
     TClock& clock = Clock();
-    const std::uint64_t nowTicks = clock.PerformanceTicks(), now = nowTicks / TicksPerMillisecond;
+    const std::uint64_t now = clock.PerformanceTicks() / TicksPerMillisecond;
     if (due <= now) return true;
     // What is queued already ends the wait before the look under the lock below.
     if (q.PostedWaiting.load(std::memory_order_acquire) || q.Woken.load(std::memory_order_acquire)) {
@@ -303,6 +303,10 @@ bool Wait(TMessageQueue& q) {
         q.Woken = false;
         return true;
     }
+    // The sleep counts from now: the display's flush above may have taken a while, and a
+    // timer that fell due meanwhile ends the wait at once.
+    const std::uint64_t sleepFrom = clock.PerformanceTicks();
+    if (due <= sleepFrom / TicksPerMillisecond) return true;
     if (displayFd >= 0 && q.WakeDescriptor() >= 0) {
         q.PollingDescriptors = true;
         lk.unlock();
@@ -313,7 +317,7 @@ bool Wait(TMessageQueue& q) {
         const timespec* timeout = nullptr;
         const std::uint64_t dueTicks = std::min<std::uint64_t>(due, std::uint64_t{1} << 40) * TicksPerMillisecond;
         if (due != std::numeric_limits<std::uint64_t>::max()) {
-            const std::uint64_t ticks = dueTicks > nowTicks ? dueTicks - nowTicks : 0;
+            const std::uint64_t ticks = dueTicks > sleepFrom ? dueTicks - sleepFrom : 0;
             left.tv_sec = static_cast<time_t>(ticks / 10000000);
             left.tv_nsec = static_cast<long>(ticks % 10000000 * 100);
             timeout = &left;
@@ -335,7 +339,7 @@ bool Wait(TMessageQueue& q) {
     if (due == std::numeric_limits<std::uint64_t>::max())
         q.Signal.wait(lk, ready);
     else
-        q.Signal.wait_for(lk, std::chrono::milliseconds(due - now), ready);
+        q.Signal.wait_for(lk, std::chrono::milliseconds(due - sleepFrom / TicksPerMillisecond), ready);
     q.Woken = false;
     return true;
 }

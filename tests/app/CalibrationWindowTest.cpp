@@ -14,11 +14,14 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/controls/Buttons.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/win/Backend.h"
+#include "platform/win/MessageBoxes.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/app/CalibrationFixture.h"
 #include "tests/support/Snapshots.h"
@@ -351,5 +354,37 @@ TEST(CalibrationWindow, AnErrorInsideAProcedureGivesTheWindowBack) {
     ASSERT_EQ(b.c.app.Boxes().size(), 2u);
     EXPECT_EQ(b.c.app.Boxes()[1].Text, "Сбой ожидания.");
     EXPECT_TRUE(enabled) << "the window is still held by the procedure the error ended";
+    EXPECT_FALSE(waitVisible);
+}
+
+// An error as the wait box comes up, before the procedure holds the window (here the
+// display's flush failing), gives the window back all the same.
+TEST(CalibrationWindow, AnErrorAsTheWaitBoxComesUpGivesTheWindowBack) {
+    CalibrationBench b({"--tcp", "127.0.0.1:0", "--instrument", "kvr-01.e", "--still"}, 4);
+    b.c.app.AnswerNextBox(IDNO, CalibrationResetQuestion);
+    b.c.app.AnswerNextBox(IDOK, "Сбой экрана");
+    // Fails once, the first time the window is held with the wait box up.
+    struct FailingFlush : TDisplayBackend {
+        bool Failed = false;
+        void Flush() override {
+            if (Failed || Adjustment_Form->Enabled() || !WaitMsg_Form->Visible()) return;
+            Failed = true;
+            throw Exception("Сбой экрана");
+        }
+        int ShowMessageBox(const TMessageBoxRequest&) override { return IDOK; }
+    };
+    FailingFlush display;
+    bool enabled = false, waitVisible = true;
+    b.Open(b.c.main->SensAdj_MenuItem, [&] {
+        SetDisplayBackend(&display);
+        TScopeExit noDisplay([] { SetDisplayBackend(nullptr); });
+        b.c.app.Click(b.w->ReadSignal1_Button);
+        enabled = b.w->Enabled();
+        waitVisible = WaitMsg_Form->Visible();
+    });
+    ASSERT_TRUE(display.Failed);
+    ASSERT_EQ(b.c.app.Boxes().size(), 2u);
+    EXPECT_EQ(b.c.app.Boxes()[1].Text, "Сбой экрана.");
+    EXPECT_TRUE(enabled) << "the window was left disabled";
     EXPECT_FALSE(waitVisible);
 }

@@ -135,3 +135,26 @@ TEST(DisplayWait, ASleepEndedByATimerLeavesTheQuietDisplayAloneUntilItGivesSomet
     EXPECT_LE(polls, ticks / 2) << "the display read at most every other tick";
     EXPECT_EQ(afterTick, (std::vector<UINT>{WM_TIMER, DisplayEvent}));
 }
+
+// The sleep until the next timer counts from after the display's flush, however long
+// that took: a timer that fell due during the flush ends the wait at once, where a sleep
+// counted from before it would wake up the flush's time late.
+TEST(DisplayWait, ATimerThatFellDueWhileTheDisplayFlushedEndsTheWaitAtOnce) {
+    struct SlowFlushDisplay : PipeDisplay {
+        bool WaitDescriptor(int* Fd) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));  // longer than the timer's period
+            return PipeDisplay::WaitDescriptor(Fd);
+        }
+    };
+    HeadlessApp app;
+    SetClock(nullptr);  // the flush and the sleep run on the real clock
+    SlowFlushDisplay display;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    MSG msg;
+    for (int ticks = 0; ticks < 200 && display.Sleeps.load() < 3 && GetMessage(&msg, nullptr, 0, 0);)
+        if (msg.message == WM_TIMER) ++ticks;
+    KillTimer(nullptr, timer);
+    SetClock(&app.TestClock());
+    EXPECT_GE(display.Sleeps.load(), 1);
+    EXPECT_EQ(display.Quiets, 0) << "a sleep was counted from before the flush";
+}
