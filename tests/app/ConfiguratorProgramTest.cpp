@@ -24,6 +24,7 @@
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/platform/comm/PtyPort.h"
 #include "tests/support/DisplayWindows.h"
+#include "tests/support/ProcessEnd.h"
 #include "tests/support/RequireTool.h"
 
 extern char** environ;
@@ -71,10 +72,11 @@ public:
         if (FErr >= 0) close(FErr);
     }
     bool Started() const { return FPid > 0; }
-    // Waits for the end of the program; its wait status.
+    // Waits for the end of the program (with a generous limit for a busy machine); its
+    // wait status, -1 when it did not end (it is killed with the run).
     int Wait() {
         int status = -1;
-        if (FPid > 0 && waitpid(FPid, &status, 0) == FPid) FPid = -1;
+        if (FPid > 0 && EndsWithin(FPid, 60000) && waitpid(FPid, &status, 0) == FPid) FPid = -1;
         return status;
     }
     void Stop() { if (FPid > 0) kill(FPid, SIGTERM); }
