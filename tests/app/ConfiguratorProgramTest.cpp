@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,6 +23,8 @@
 
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/platform/comm/PtyPort.h"
+#include "tests/support/DisplayWindows.h"
+#include "tests/support/ProcessEnd.h"
 #include "tests/support/RequireTool.h"
 
 extern char** environ;
@@ -71,10 +72,11 @@ public:
         if (FErr >= 0) close(FErr);
     }
     bool Started() const { return FPid > 0; }
-    // Waits for the end of the program; its wait status.
+    // Waits for the end of the program (with a generous limit for a busy machine); its
+    // wait status, -1 when it did not end (it is killed with the run).
     int Wait() {
         int status = -1;
-        if (FPid > 0 && waitpid(FPid, &status, 0) == FPid) FPid = -1;
+        if (FPid > 0 && EndsWithin(FPid, 60000) && waitpid(FPid, &status, 0) == FPid) FPid = -1;
         return status;
     }
     void Stop() { if (FPid > 0) kill(FPid, SIGTERM); }
@@ -94,33 +96,14 @@ private:
 // Window names as the X server holds them: UTF-8 (narrow literals are Windows-1251).
 std::string Utf8(const char8_t* Text) { return reinterpret_cast<const char*>(Text); }
 
-// Runs a command line and gives its output ("" on failure).
-std::string Output(const std::string& Command) {
-    std::string text;
-    if (FILE* p = popen(Command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p) != nullptr) text += buffer;
-        pclose(p);
-    }
-    return text;
-}
-
-// The first visible window whose name matches Pattern, waited for (with a generous limit
-// for a busy machine); "" when none came.
-std::string AwaitWindow(const std::string& Pattern) {
-    std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --name '" + Pattern + "' 2>/dev/null");
-    return id.substr(0, id.find('\n'));
-}
-
 std::string FreshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "configurator-XXXXXX").string();
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
 // Why the program's windows cannot be shown and driven here: empty when they can.
-std::string DisplayMissing() {
-    if (std::getenv("DISPLAY") == nullptr) return "no X display (scripts/with-display.sh starts one)";
-    return MissingTool("xdotool");
+std::string DisplayMissing(const TDisplayWindows& Screen) {
+    return !Screen.Why().empty() ? Screen.Why() : MissingTool("xdotool");
 }
 
 // True once another socket holds UDP port 2101, as the running program does (waited for
@@ -143,21 +126,22 @@ bool ReplyPortTaken() {
 }  // namespace
 
 TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
-    REQUIRE_PRESENT(DisplayMissing());
+    TDisplayWindows screen;
+    REQUIRE_PRESENT(DisplayMissing(screen));
     PtyPort port;
     const std::string folder = FreshFolder();
     ProgramRun run({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()}, {"NET_LOOPBACK_ONLY", "1"},
                     {"KVR_HEADLESS", ""}});
     ASSERT_TRUE(run.Started());
 
-    const std::string connection = AwaitWindow(Utf8(u8"^Установка параметров соединения$"));
-    ASSERT_FALSE(connection.empty());
-    EXPECT_EQ(Output("xdotool search --onlyvisible --name '" + Utf8(u8"^Конфигуратор - ") + "' 2>/dev/null"), "");  // no main window
+    const unsigned long connection = screen.Await(Utf8(u8"^Установка параметров соединения$"));
+    ASSERT_NE(connection, 0u);
+    EXPECT_TRUE(screen.Shown(Utf8(u8"^Конфигуратор - ")).empty());  // no main window
 
-    system(("xdotool windowfocus --sync " + connection + " key alt+F4").c_str());
-    const std::string question = AwaitWindow(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
-    ASSERT_FALSE(question.empty());
-    system(("xdotool windowfocus --sync " + question + " key Return").c_str());  // Yes
+    EXPECT_TRUE(screen.PressKeys(connection, "alt+F4"));
+    const unsigned long question = screen.Await(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
+    ASSERT_NE(question, 0u);
+    EXPECT_TRUE(screen.PressKeys(question, "Return"));  // Yes
     const int status = run.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -192,7 +176,8 @@ TEST(ConfiguratorProgram, RunsWithoutWindowsOrSaysItNeedsADisplay) {
 }
 
 TEST(ConfiguratorProgram, EnterInTheConnectionWindowConnectsOverEachLine) {
-    REQUIRE_PRESENT(DisplayMissing());
+    TDisplayWindows screen;
+    REQUIRE_PRESENT(DisplayMissing(screen));
     enum Line { Serial, ModbusTCP, UDP };
     const struct {
         Line line;
@@ -223,15 +208,15 @@ TEST(ConfiguratorProgram, EnterInTheConnectionWindowConnectsOverEachLine) {
         ProgramRun run({{"PROGRAM_DIR", folder}, {"NET_LOOPBACK_ONLY", "1"}, {"KVR_HEADLESS", ""}});
         ASSERT_TRUE(run.Started());
 
-        const std::string connection = AwaitWindow(Utf8(u8"^Установка параметров соединения$"));
-        ASSERT_FALSE(connection.empty());
-        system(("xdotool windowfocus --sync " + connection + " key Return").c_str());
+        const unsigned long connection = screen.Await(Utf8(u8"^Установка параметров соединения$"));
+        ASSERT_NE(connection, 0u);
+        EXPECT_TRUE(screen.PressKeys(connection, "Return"));
         EXPECT_FALSE(sim->WaitForLine("03 00 00 00 01").empty());  // the read of H0
-        const std::string box = AwaitWindow(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
-        ASSERT_FALSE(box.empty());
-        system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+        const unsigned long box = screen.Await(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
+        ASSERT_NE(box, 0u);
+        EXPECT_TRUE(screen.PressKeys(box, "Return"));
         // The main window comes up for the model the instrument reported.
-        EXPECT_FALSE(AwaitWindow(Utf8(u8"^Конфигуратор - ") + Utf8(c.model) + "$").empty());
+        EXPECT_NE(screen.Await(Utf8(u8"^Конфигуратор - ") + Utf8(c.model) + "$"), 0u);
         run.Stop();
         run.Wait();
         std::filesystem::remove_all(folder);

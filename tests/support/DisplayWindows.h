@@ -1,0 +1,44 @@
+#pragma once
+// The windows of other programs on the test's X display (DISPLAY), as a user meets them:
+// a test that starts the whole program finds its windows by their names and types into
+// them. Any client's windows come and go while the tree is looked at (a box closing as
+// the next one opens, another program's windows): a window that vanishes under a look is
+// passed over, never taken for the end of the look, and a wait looks again until its
+// bound, whatever one look found.
+//
+//   TDisplayWindows screen;
+//   REQUIRE_PRESENT(screen.Why());
+//   const unsigned long box = screen.Await("^Question$");
+//   ASSERT_NE(box, 0u);
+//   EXPECT_TRUE(screen.PressKeys(box, "Return"));
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+class TDisplayWindows {
+public:
+    TDisplayWindows();  // connects to DISPLAY
+    ~TDisplayWindows();
+    TDisplayWindows(const TDisplayWindows&) = delete;
+    TDisplayWindows& operator=(const TDisplayWindows&) = delete;
+
+    // Empty once connected, else why there is no display.
+    const std::string& Why() const { return FWhy; }
+    // The shown windows whose names (UTF-8) match Pattern, an ECMAScript regular
+    // expression, in the server's stacking order, the lowest first.
+    std::vector<unsigned long> Shown(const std::string& Pattern);
+    // The first shown window whose name matches Pattern, waited for until Bound has
+    // passed (generous, for a loaded machine); 0 when none came.
+    unsigned long Await(const std::string& Pattern, std::chrono::seconds Bound = std::chrono::seconds(60));
+    // Gives Window the keyboard focus, waited for as for a window, then presses Keys there
+    // with xdotool ("alt+F4", "Return"): false when the window went or never took the
+    // focus, or the tool failed.
+    bool PressKeys(unsigned long Window, const std::string& Keys,
+                   std::chrono::seconds Bound = std::chrono::seconds(60));
+
+private:
+    _XDisplay* D = nullptr;
+    std::string FWhy;
+};
