@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ProcessEnd.h"
+
 extern char** environ;
 
 class SimulatedInstrument {
@@ -139,14 +141,7 @@ private:
         FPid = -1;
     }
     // Whether the simulator ends within TimeoutMs (it is left to be reaped).
-    bool Ends(int TimeoutMs) const {
-        const int process = static_cast<int>(syscall(SYS_pidfd_open, FPid, 0));
-        if (process < 0) return true;  // no way to wait with a limit: reaping waits
-        pollfd p{process, POLLIN, 0};
-        const bool ended = poll(&p, 1, TimeoutMs) > 0;
-        close(process);
-        return ended;
-    }
+    bool Ends(int TimeoutMs) const { return EndsWithin(FPid, TimeoutMs); }
 
     bool ReadMore(int TimeoutMs = kLimitMs) {
         pollfd p{FOut, POLLIN, 0};

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ProcessEnd.h"
+
 extern char** environ;
 
 class SocatPorts {
@@ -109,16 +111,7 @@ private:
         }
     }
     // Waits for the child to exit, on its process descriptor, for at most LimitMs.
-    static bool ExitsWithin(pid_t pid, int limitMs) {
-        int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-        if (fd < 0) return waitpid(pid, nullptr, 0) == pid;
-        pollfd p{fd, POLLIN, 0};
-        int ready;
-        while ((ready = poll(&p, 1, limitMs)) < 0 && errno == EINTR) {
-        }
-        close(fd);
-        return ready > 0 && waitpid(pid, nullptr, 0) == pid;
-    }
+    static bool ExitsWithin(pid_t pid, int limitMs) { return EndsWithin(pid, limitMs) && waitpid(pid, nullptr, 0) == pid; }
 
     std::map<int, std::string> FDevices;
     std::vector<Pair> FSocats;
