@@ -165,10 +165,14 @@ public:
     // Open from reading the settings until the connection window has read its address
     // history; null when there was no settings file.
     std::unique_ptr<TIniFile> SettingsFile;
+    // Why the settings file, there at start, could not be read (an errno value, 0 when it
+    // was read): the settings in memory are then the factory ones and never replace it.
+    int SettingsReadError = 0;
     // The factory connection settings, also put into the connection window's fields.
     void SetDefaultNetworkSettings();
     void ReadSettings();
-    // Writes every setting and the address history into section "Settings".
+    // Writes every setting and the address history into section "Settings"; raises
+    // EIniFileException naming the file and the reason when it is not written.
     void WriteSettings();
 
     // ---- decimal separator ----

@@ -5,6 +5,7 @@
 #include "app/SharedTexts.h"
 #include "controls/ZEVListBox.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
@@ -57,6 +58,7 @@ void TMain_Form::ReadSettings() {
     // What a save cut short left beside the file goes; the file itself is whole.
     RemoveStaleFileReplacements(SettingsFileName);
     SettingsFile.reset();
+    SettingsReadError = 0;
     if (!FileExists(SettingsFileName)) {
         ReadParsOnExpand_MenuItem->SetChecked(false);
         Log = false;
@@ -66,6 +68,8 @@ void TMain_Form::ReadSettings() {
     }
     SettingsFile = std::make_unique<TIniFile>(SettingsFileName);
     TIniFile& ini = *SettingsFile;
+    // A file that cannot be read gives every setting its factory value, as a missing one.
+    SettingsReadError = ini.ReadError();
     CommPort_index = ReadInRange(ini, "CommPort_index", 0, 0, static_cast<Integer>(CommPortTable.size()) - 1);
     BoudRate_index = ReadInRange(ini, "BoudRate_index", 3, 0, 7);
     Parity_index = ReadInRange(ini, "Parity_index", 1, 0, 2);
@@ -88,6 +92,10 @@ void TMain_Form::ReadSettings() {
 }
 
 void TMain_Form::WriteSettings() {
+    // The factory values that stood in for a file not read at start never replace it, even
+    // if it reads now: the user's settings are in the file alone.
+    const String unread = UnreadSettingsFileRefusal(SettingsFileName, SettingsReadError);
+    if (!unread.empty()) throw EIniFileException("Ошибка записи файла '" + SettingsFileName + "': " + unread);
     // Every value goes into memory first and the file is replaced once, whole: a failure
     // (a full disk, a killed program) leaves the old file as it was.
     TMemIniFile ini(SettingsFileName);

@@ -2,6 +2,7 @@
 // block, two CRC-32s) and the records behind it, little-endian, field by field.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -311,10 +312,15 @@ std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name) {
         // A pipe or a device would hold the window in the open or the read for ever.
         return std::make_unique<TFileStream>(Name, fmOpenRead | fmShareDenyWrite | fmRegularOnly);
     } catch (const EStreamError&) {
-        if (FileExists(Name))
+        // The stream leaves errno at the reason.
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == EISDIR)
+            ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+        else if (error == EINVAL)
             ShowArchiveMessage("Файл " + Quoted(Name) + " не является обычным файлом", "Ошибка", MB_OK | MB_ICONERROR);
         else
-            ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+            ShowArchiveMessage("Не удается открыть файл " + Quoted(Name) + ": " + FileOpenErrorText(error), "Ошибка",
+                               MB_OK | MB_ICONERROR);
         return nullptr;
     }
 }

@@ -311,6 +311,9 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void ReadClientViewSettings(const String& FileName);
     void WriteClientViewSettings(const String& FileName);
+    // Why the settings file could not be read when the window was shown (an errno value):
+    // the view's defaults then never replace what it holds.
+    int ClientViewReadError = 0;
     // An entry per polled device, in its colour; at least one stays ticked.
     void VisibleWrkLst_CheckListBoxClickCheck(TObject* Sender);
     void VisibleWrkLst_CheckListBoxDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);

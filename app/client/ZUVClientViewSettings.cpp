@@ -9,6 +9,7 @@
 #include "controls/ZEVCheckBox.h"
 #include "controls/ZEVScrollBar.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/controls/CheckBoxes.h"
@@ -20,8 +21,10 @@ const char* const ClientViewSection = "ZUVClient";
 }  // namespace
 
 void TZUVClient_Form::ReadClientViewSettings(const String& FileName) {
+    ClientViewReadError = 0;
     if (FileName.empty() || !FileExists(FileName)) return;
     TIniFile ini(FileName);
+    ClientViewReadError = ini.ReadError();
     LastPageSet_ZEVCheckBox->SetChecked(ini.ReadBool(ClientViewSection, "LastPageSet", true));
     const bool legend = ini.ReadBool(ClientViewSection, "LegendView", true);
     LegendView_ZEVCheckBox->SetChecked(legend);
@@ -51,7 +54,9 @@ void TZUVClient_Form::ReadClientViewSettings(const String& FileName) {
 void TZUVClient_Form::WriteClientViewSettings(const String& FileName) {
     if (FileName.empty()) return;
     // The view settings are a convenience: a file that cannot be made or written keeps
-    // the window closing as usual.
+    // the window closing as usual. One that could not be read when the window was shown
+    // (or now) is left as it is: the view's defaults stood in for what it holds.
+    if (!UnreadSettingsFileRefusal(FileName, ClientViewReadError).empty()) return;
     // The file is replaced once, whole, after every value is set.
     try {
         TMemIniFile ini(FileName);

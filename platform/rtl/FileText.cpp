@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
@@ -20,22 +22,35 @@ TFileStamp TFileStamp::Of(const String& FileName) {
 
 const char* const SSettingsFileTooLarge = "Файл больше 1 МБ: он не прочитан как файл настроек и оставлен как есть";
 
-String LoadFileText(const String& FileName, Int64 MaxBytes, bool* TooLarge) {
+String LoadFileText(const String& FileName, Int64 MaxBytes, bool* TooLarge, int* Error) {
     if (TooLarge != nullptr) *TooLarge = false;
+    if (Error != nullptr) *Error = 0;
     String text;
     int fd = FileOpen(FileName, fmOpenRead | fmShareDenyNone | fmRegularOnly);
-    if (fd < 0) return text;
+    if (fd < 0) {
+        // A name that leads nowhere is a file not made yet; anything else is one not read.
+        if (Error != nullptr && errno != ENOENT && errno != ENOTDIR) *Error = errno;
+        return text;
+    }
     struct stat st {};
     bool large = ::fstat(fd, &st) != 0 || st.st_size > MaxBytes;
     char buf[8192];
-    int n;
+    int n = 0;
     while (!large && (n = FileRead(fd, buf, sizeof buf)) > 0) {
         text.append(buf, static_cast<size_t>(n));
         large = Int64(text.size()) > MaxBytes;   // it grew while it was read
     }
+    const int failed = !large && n < 0 ? errno : 0;
     FileClose(fd);
     if (TooLarge != nullptr) *TooLarge = large;
-    return large ? String() : text;
+    if (Error != nullptr) *Error = failed;
+    return large || failed != 0 ? String() : text;
+}
+
+String UnreadSettingsFileRefusal(const String& FileName, int ReadError) {
+    struct stat st {};
+    if (ReadError == 0 || ::stat(NativeFileName(FileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return String();
+    return "Файл не удалось прочитать (" + FileOpenErrorText(ReadError) + "): он оставлен как есть";
 }
 
 bool SettingsFileTooLarge(const String& FileName) { return FileSizeOf(FileName) > MaxSettingsFileBytes; }

@@ -18,8 +18,16 @@ constexpr Int64 MaxSettingsFileBytes = Int64{1} << 20;
 extern const char* const SSettingsFileTooLarge;
 
 // Reads a whole file of at most MaxBytes; "" when it cannot be read, is no plain file or
-// is larger, which is known before anything is read (TooLarge then tells so).
-String LoadFileText(const String& FileName, Int64 MaxBytes = MaxSettingsFileBytes, bool* TooLarge = nullptr);
+// is larger, which is known before anything is read (TooLarge then tells so). Error takes
+// why a file that is there was not read whole, as an errno value (EBUSY when another holds
+// it, EACCES, EIO, EINVAL for no plain file, ...), 0 when it was read or is not there.
+String LoadFileText(const String& FileName, Int64 MaxBytes = MaxSettingsFileBytes, bool* TooLarge = nullptr,
+                    int* Error = nullptr);
+// Why a settings file that could not be read (ReadError, as LoadFileText gives it) is not
+// written over, what was read in its place being no more than defaults: "Файл не удалось
+// прочитать (Нет доступа): ...". "" when ReadError is 0 or the file is no longer there as
+// a plain file (what is not one, a save refuses with its own reason).
+String UnreadSettingsFileRefusal(const String& FileName, int ReadError);
 // Whether FileName holds more than a settings file may.
 bool SettingsFileTooLarge(const String& FileName);
 // Replaces a file's contents through a temporary beside it (FileReplacement.h), so a

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -35,11 +36,15 @@ bool StatName(const String& FileName, struct stat& st) {
 // kinds allow: exclusive and compatibility openings, and write access that denies
 // others anything, hold the file alone; readers that deny writing and openings that
 // deny nothing share it. So an exclusive holder keeps everyone out and is kept out
-// by anyone.
+// by anyone. False (errno EBUSY) only when another holder keeps the file: where the file
+// system refuses locks (ENOLCK, EOPNOTSUPP, EINVAL, ENOSYS: a network share without its
+// lock service), the file is used without one, as everywhere else on such a share.
 bool LockForShare(int fd, Word Mode, bool writeAccess) {
     Word share = Mode & 0x00F0;
     bool shared = share == fmShareDenyNone || (share == fmShareDenyWrite && !writeAccess);
-    return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+    if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
+    errno = EBUSY;
+    return false;
 }
 
 int PackedFileDate(time_t t) {
@@ -108,8 +113,9 @@ int FileOpen(const String& FileName, Word Mode) {
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        errno = EACCES;
+        errno = error;
         return -1;
     }
     if (regularOnly && (!S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
@@ -119,10 +125,15 @@ int FileOpen(const String& FileName, Word Mode) {
     }
     if (!LockForShare(fd, Mode, access != fmOpenRead)) {
         ::close(fd);
-        errno = EACCES;
+        errno = EBUSY;
         return -1;
     }
     return fd;
+}
+
+String FileOpenErrorText(int Errno) {
+    // A missing file, where a save speaks of the folder it could not find.
+    return Errno == ENOENT ? String("Файл не найден") : FileErrorText(Errno);
 }
 
 int FileCreate(const String& FileName, Word ShareMode) {
@@ -131,8 +142,9 @@ int FileCreate(const String& FileName, Word ShareMode) {
     int fd = ::open(NativeFileName(FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     if (!LockForShare(fd, ShareMode, true) || ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
         ::close(fd);
-        errno = EACCES;
+        errno = error;
         return -1;
     }
     return fd;

@@ -28,10 +28,17 @@ constexpr Word fmCreate = 0xFF00;
 std::string NativeFileName(const String& FileName);
 String FromNativeFileName(const std::string& Native);
 
-// Handles of open files: -1 when the file cannot be opened. The share flag is
-// honoured between every opening of the same file, in this process or another.
+// Handles of open files: -1 when the file cannot be opened, errno telling why (EBUSY
+// when another opening's share flag keeps it, EISDIR for a folder, EINVAL for what
+// fmRegularOnly refuses, else the system's reason). The share flag is honoured between
+// every opening of the same file, in this process or another, wherever the file system
+// keeps locks; where it refuses them (a network share without its lock service), files
+// open and are created as if no one else had them open.
 int FileOpen(const String& FileName, Word Mode);
 int FileCreate(const String& FileName, Word ShareMode = fmShareExclusive);
+// Why a file could not be opened, from FileOpen's errno, in the program's language:
+// "Файл не найден", "Файл занят", "Нет доступа", "Это не обычный файл", ...
+String FileOpenErrorText(int Errno);
 int FileRead(int Handle, void* Buffer, int Count);         // bytes read, -1 on error
 int FileWrite(int Handle, const void* Buffer, int Count);  // bytes written, -1 on error
 Int64 FileSeek(int Handle, Int64 Offset, int Origin);      // new position, -1 on error

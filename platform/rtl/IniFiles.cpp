@@ -31,6 +31,7 @@ public:
     std::vector<Section> Sections;
 
     TFileStamp Stamp;  // the file when last read or written
+    int ReadError = 0;  // why the file, there when last read, could not be read (an errno value)
 
     void Clear() {
         Preamble.clear();
@@ -120,15 +121,18 @@ public:
     }
 
     void Load(const String& fileName) {
-        Parse(LoadFileText(fileName));
+        Parse(LoadFileText(fileName, MaxSettingsFileBytes, nullptr, &ReadError));
         Stamp = TFileStamp::Of(fileName);
     }
 
     // False with the reason in Error when the file could not be written. A file too large
-    // to have been read is never replaced.
+    // to have been read, or one that was there and could not be read, is never replaced:
+    // what is in memory holds the defaults in place of its settings.
     bool Save(const String& fileName, String& Error) {
-        if (SettingsFileTooLarge(fileName)) {
-            Error = "Ошибка записи файла '" + fileName + "': " + SSettingsFileTooLarge;
+        const String refusal =
+            SettingsFileTooLarge(fileName) ? String(SSettingsFileTooLarge) : UnreadSettingsFileRefusal(fileName, ReadError);
+        if (!refusal.empty()) {
+            Error = "Ошибка записи файла '" + fileName + "': " + refusal;
             Stamp = TFileStamp::Of(fileName);
             return false;
         }
@@ -298,8 +302,13 @@ void TMemIniFile::SetStrings(TStrings* List) { FData->Parse(List->Text()); }
 
 void TMemIniFile::Rename(const String& AFileName, bool Reload) {
     FFileName = AFileName;
-    if (Reload) FData->Load(AFileName);
+    if (Reload)
+        FData->Load(AFileName);
+    else
+        FData->ReadError = 0;  // what is in memory is meant for the new file
 }
+
+int TMemIniFile::ReadError() const { return FData->ReadError; }
 
 // ---- TIniFile
 
@@ -310,8 +319,10 @@ TIniFile::TIniFile(const String& AFileName) : TCustomIniFile(AFileName), FData(s
 TIniFile::~TIniFile() = default;
 
 void TIniFile::Refresh() {
-    if (FData->ChangedOnDisk(FFileName)) FData->Load(FFileName);
+    if (FData->ReadError != 0 || FData->ChangedOnDisk(FFileName)) FData->Load(FFileName);
 }
+
+int TIniFile::ReadError() const { return FData->ReadError; }
 
 void TIniFile::Save() {
     String error;

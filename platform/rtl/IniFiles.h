@@ -53,7 +53,9 @@ protected:
 };
 
 // Settings kept in memory; the file is read when the object is made and written
-// only by UpdateFile. Comments and blank lines of the file are kept.
+// only by UpdateFile. Comments and blank lines of the file are kept. A file that is there
+// and could not be read (held by another, no access, a read error) reads as empty and is
+// never written over: UpdateFile refuses it, naming the reason.
 class TMemIniFile : public TCustomIniFile {
 public:
     explicit TMemIniFile(const String& AFileName);
@@ -78,6 +80,9 @@ public:
     void SetStrings(TStrings* List);
     // Takes another file name, reading that file when Reload is set.
     void Rename(const String& AFileName, bool Reload);
+    // Why the file, there when read, could not be read (an errno value); 0 when it was
+    // read or is not there.
+    int ReadError() const;
 
 private:
     std::unique_ptr<TIniData> FData;
@@ -85,7 +90,8 @@ private:
 
 // Settings in a file that every write updates at once, and that is read again when
 // something else has changed it. A write that cannot reach the file raises
-// EIniFileException naming the file and the reason ("Ошибка записи файла '<name>': ...").
+// EIniFileException naming the file and the reason ("Ошибка записи файла '<name>': ..."),
+// as does a write to a file that is there and could not be read, which is left as it is.
 class TIniFile : public TCustomIniFile {
 public:
     explicit TIniFile(const String& AFileName);
@@ -101,6 +107,8 @@ public:
     bool SectionExists(const String& Section) override;
     bool ValueExists(const String& Section, const String& Ident) override;
     void UpdateFile() override;
+    // As TMemIniFile's, for the last reading.
+    int ReadError() const;
 
 private:
     void Refresh();  // reads the file again when it changed on disk

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -78,14 +79,28 @@ void THandleStream::SetSize(Int64 NewSize) {
     if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0) throw EWriteError("Stream write error");
 }
 
+namespace {
+
+// Raises E naming the file and the system's reason, errno left at that reason for callers
+// that tell reasons apart.
+template <class E>
+[[noreturn]] void RaiseFileError(const char* What, const String& FileName, String (*Reason)(int)) {
+    const int error = errno;
+    E raised(What + String(" \"") + FileName + "\". " + Reason(error));
+    errno = error;
+    throw raised;
+}
+
+}  // namespace
+
 TFileStream::TFileStream(const String& AFileName, Word Mode) : THandleStream(-1), FFileName(AFileName) {
     if ((Mode & fmCreate) == fmCreate) {
         Word share = Mode & 0x00F0;
         FHandle = FileCreate(AFileName, share == 0 ? fmShareExclusive : share);
-        if (FHandle < 0) throw EFCreateError("Cannot create file \"" + AFileName + "\"");
+        if (FHandle < 0) RaiseFileError<EFCreateError>("Cannot create file", AFileName, FileErrorText);
     } else {
         FHandle = FileOpen(AFileName, Mode);
-        if (FHandle < 0) throw EFOpenError("Cannot open file \"" + AFileName + "\"");
+        if (FHandle < 0) RaiseFileError<EFOpenError>("Cannot open file", AFileName, FileOpenErrorText);
     }
 }
 

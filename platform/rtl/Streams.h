@@ -59,7 +59,8 @@ protected:
 
 // A file opened by name with the platform's open modes (fmOpenRead, fmOpenWrite,
 // fmOpenReadWrite or fmCreate, combined with a share flag). A file that cannot be
-// opened raises EFOpenError, one that cannot be created EFCreateError, both naming it.
+// opened raises EFOpenError, one that cannot be created EFCreateError, both naming it and
+// the reason ('Cannot open file "<name>". Файл занят'), errno left at that reason.
 class TFileStream : public THandleStream {
 public:
     TFileStream(const String& AFileName, Word Mode);

@@ -5,15 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "controls/ZEVListBox.h"
+#include "grid/editors/VivIdov.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileText.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Menus.h"
 #include "tests/app/ConfiguratorFixture.h"
+#include "tests/support/FlockFailing.h"
 
 namespace {
 
@@ -218,4 +224,55 @@ TEST(SettingsFile, OneThatMayNotBeReplacedIsLeftAsItIsAndClosingSaysSo) {
     }
     std::remove(pipe.c_str());
     std::remove(plain.c_str());
+}
+
+TEST(SettingsFile, TheUsersValuesSurviveAStartAndAnExitWhereLocksAreRefused) {
+    // The program's folder on a share without its lock service: every flock of the start
+    // and the exit refused, as that share refuses them.
+    const std::string text = "[Settings]\r\nNetAddr=33\r\nDevIP=10.1.2.3\r\nLog=1\r\n";
+    for (int refusal : RefusedLockErrors) {
+        SCOPED_TRACE(std::strerror(refusal));
+        SettingsFile ini(text);
+        const std::string why = WithFlockFailingOnMainThread(refusal, [&] {
+            StartedConfigurator c;
+            EXPECT_EQ(c.main->NetAddr, 33);
+            EXPECT_EQ(c.main->DevIP, "10.1.2.3");
+            EXPECT_TRUE(c.main->Log);
+            EXPECT_EQ(PortSettings_Form->KVR_NetAddr_VivIdovEdit->GetValue(), 33);  // the connection window's
+            c.app.ClearBoxes();
+            c.main->Close();
+            EXPECT_TRUE(c.app.Boxes().empty());
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+        const std::string saved = ini.Read();
+        for (const char* line : {"NetAddr=33\r\n", "DevIP=10.1.2.3\r\n", "Log=1\r\n"})
+            EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+    }
+}
+
+TEST(SettingsFile, OneThereButNotReadIsLeftAsItIsAndClosingSaysWhy) {
+    // Held by another at the start, or at the exit: the factory values that stood in for
+    // its settings never replace them, even when the file reads again by the exit.
+    const std::string text = SettingsText("NetAddr=33\r\nLog=1\r\n");
+    for (bool heldAtStart : {true, false}) {
+        SCOPED_TRACE(heldAtStart ? "held at the start" : "held at the exit");
+        SettingsFile ini(text);
+        auto holder = std::make_unique<TFileStream>(SettingsFile::Path(), fmOpenReadWrite | fmShareExclusive);
+        if (!heldAtStart) holder.reset();
+        StartedConfigurator c;
+        EXPECT_EQ(c.main->NetAddr, heldAtStart ? 247 : 33);
+        if (heldAtStart)
+            holder.reset();
+        else
+            holder = std::make_unique<TFileStream>(SettingsFile::Path(), fmOpenReadWrite | fmShareExclusive);
+        c.main->NetAddr = 12;
+        c.app.ClearBoxes();
+        c.app.AnswerNextBox(IDOK);
+        c.main->Close();
+        ASSERT_EQ(c.app.Boxes().size(), 1u);
+        EXPECT_EQ(c.app.Boxes()[0].Text, "Ошибка записи файла '" + SettingsFile::Path() +
+                                             "': Файл не удалось прочитать (Файл занят): он оставлен как есть.");
+        holder.reset();
+        EXPECT_EQ(ini.Read(), text);
+    }
 }

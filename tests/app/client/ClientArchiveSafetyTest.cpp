@@ -5,16 +5,20 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
 #include "tests/app/client/ArchiveTestData.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FlockFailing.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -216,5 +220,52 @@ TEST(ClientArchiveOpen, RecordTimesOutsideTheCalendarAreRefused) {
     const std::string path = ArchiveTestPath("ends.zuv");
     ASSERT_TRUE(WriteClientArchive(*archive, ArchiveTestBlock(), path));
     std::unique_ptr<TZUVClientSettings> block;
+    EXPECT_NE(ReadClientArchive(path, block), nullptr);
+}
+
+TEST(ClientArchiveOpen, ASavedArchiveOpensAgainWhereLocksAreRefused) {
+    // A folder on a share without its lock service: saved there, an archive reopens.
+    for (int refusal : RefusedLockErrors) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const std::string path = FreshArchiveFolder("no-locks") + "/day.zuv";
+        const std::string why = WithFlockFailingOnMainThread(refusal, [&] {
+            HeadlessApp app;
+            ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(5, 1), ArchiveTestBlock(), path));
+            std::unique_ptr<TZUVClientSettings> block;
+            const std::unique_ptr<TClientArchive> archive = ReadClientArchive(path, block);
+            ASSERT_NE(archive, nullptr);
+            EXPECT_EQ(archive->RecordCount, 5);
+            EXPECT_NE(block, nullptr);
+            EXPECT_TRUE(app.Boxes().empty());
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+}
+
+TEST(ClientArchiveOpen, AnArchiveThatCannotBeOpenedSaysWhy) {
+    // One held by another (saved by another copy of the program that still has it open for
+    // writing), and one that may not be read: each box gives the system's reason.
+    HeadlessApp app;
+    const std::string path = FreshArchiveFolder("held") + "/day.zuv";
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(5, 1), ArchiveTestBlock(), path));
+    std::unique_ptr<TZUVClientSettings> block;
+    {
+        TFileStream holder(path, fmOpenReadWrite | fmShareExclusive);
+        app.AnswerNextBox(IDOK);
+        EXPECT_EQ(ReadClientArchive(path, block), nullptr);
+    }
+    const std::string why = WithSystemCallFailing(SYS_openat, EACCES, [&] {
+        MakeCurrentThreadMain();
+        app.AnswerNextBox(IDOK);
+        EXPECT_EQ(ReadClientArchive(path, block), nullptr);
+    });
+    MakeCurrentThreadMain();
+    ASSERT_GE(app.Boxes().size(), 1u);
+    EXPECT_EQ(app.Boxes()[0].Text, "Не удается открыть файл '" + path + "': Файл занят");
+    EXPECT_EQ(app.Boxes()[0].Caption, "Ошибка");
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(app.Boxes().size(), 2u);
+    EXPECT_EQ(app.Boxes()[1].Text, "Не удается открыть файл '" + path + "': Нет доступа");
+    // Readable again, it opens.
     EXPECT_NE(ReadClientArchive(path, block), nullptr);
 }

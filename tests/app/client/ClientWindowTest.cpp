@@ -16,6 +16,7 @@
 #include "grid/VerAvur.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/rtl/Streams.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/Snapshots.h"
 
@@ -119,6 +120,26 @@ TEST(ClientWindow, ShowingFromTheMenuLeavesUdpSearchAndReadsTheViewSettings) {
     c->Show();
     s.app.RunUntilIdle();
     EXPECT_EQ(s.app.Boxes().size(), 1u);
+}
+
+TEST(ClientWindow, ASettingsFileNotReadWhenTheWindowShowedIsLeftAsItIsAtItsClose) {
+    // Held by another when the window shows: the view's defaults stand in for the file's
+    // settings and never replace them, though the file reads again by the close.
+    const std::string text = ClientSettingsText() + "[ZUVClient]\r\nLegendView=0\r\n";
+    StartedClient s(text);
+    TZUVClient_Form* c = s.client;
+    s.main->Show();
+    {
+        TFileStream holder(SettingsFile::Path(), fmOpenReadWrite | fmShareExclusive);
+        c->Show();
+        s.app.RunUntilIdle();
+    }
+    EXPECT_TRUE(c->LegendView_ZEVCheckBox->Checked());
+    s.app.ClearBoxes();
+    c->Close();
+    s.app.RunUntilIdle();
+    EXPECT_TRUE(s.app.Boxes().empty());
+    EXPECT_EQ(s.ini.Read(), text);
 }
 
 TEST(ClientWindow, ClosingStopsPollingWritesTheViewSettingsAndShowsTheMainWindow) {

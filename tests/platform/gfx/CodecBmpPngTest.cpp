@@ -175,7 +175,7 @@ TEST(PngCodec, FileNamesFollowTheLibrarysRules) {
         return "no error";
     };
     const String missing = folder + "missing.png";
-    EXPECT_EQ(messageOf([&] { LoadSurfaceFromPNG(missing); }), "Cannot open file \"" + missing + "\"");
+    EXPECT_EQ(messageOf([&] { LoadSurfaceFromPNG(missing); }), "Cannot open file \"" + missing + "\". Файл не найден");
     const String unwritable = folder + "no-such-folder/x.png";
     EXPECT_EQ(messageOf([&] { SaveSurfaceToPNG(s, unwritable); }),
               "Не удается создать файл '" + unwritable + "': Папка не найдена");

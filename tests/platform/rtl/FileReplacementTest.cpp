@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,7 +22,6 @@
 #include <functional>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
@@ -36,6 +31,7 @@
 #include "platform/rtl/TextFiles.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FlockFailing.h"
 
 namespace {
 
@@ -91,29 +87,6 @@ struct TPipe {
         return c;
     }
 };
-
-// Runs Body on a thread of its own on which every flock fails with Errno, as it fails on
-// a file system that refuses locks (ENOLCK, EOPNOTSUPP) or where another holds each lock
-// (EWOULDBLOCK): the kernel answers so for that thread alone, told by a seccomp filter.
-// Why the kernel could not be told, or "" once Body ran.
-std::string WithFlockFailing(int Errno, const std::function<void()>& Body) {
-    std::string why;
-    std::thread([&] {
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(Errno) & SECCOMP_RET_DATA)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-            why = std::string("no seccomp filter may be set here: ") + std::strerror(errno);
-            return;
-        }
-        Body();
-    }).join();
-    return why;
-}
 
 // What a file is: its kind, and a plain file's bytes.
 std::string Kind(const String& FileName) {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileText.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/TextFiles.h"
+#include "tests/support/FlockFailing.h"
 
 TEST(FileNames, PartsAcceptBothSeparators) {
     struct Case {
@@ -177,4 +184,64 @@ TEST(TextFile, ErrorsCarryThePlatformsNumbers) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message(), "File not found");
     }
+}
+
+TEST(Files, WhereLocksAreRefusedFilesOpenReadAndWriteWithoutThem) {
+    // ENOLCK, EOPNOTSUPP, EINVAL, ENOSYS: a file system without locks; every way in works.
+    for (int refusal : RefusedLockErrors) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const String folder = FreshFolder();
+        const String name = folder + "settings.ini";
+        const std::string text = "[Settings]\r\nNetAddr=33\r\n";
+        WriteBytes(name, text);
+        const std::string why = WithFlockFailing(refusal, [&] {
+            for (int mode : {fmOpenRead | fmShareDenyWrite, fmOpenReadWrite | fmShareExclusive, int(fmOpenReadWrite)}) {
+                const int fd = FileOpen(name, Word(mode));
+                EXPECT_GE(fd, 0) << std::hex << mode;
+                FileClose(fd);
+            }
+            char head[10] = {};
+            TFileStream(name, fmOpenRead | fmShareDenyNone).ReadBuffer(head, 10);
+            EXPECT_EQ(std::string(head, 10), text.substr(0, 10));
+            int error = -1;
+            EXPECT_EQ(LoadFileText(name, MaxSettingsFileBytes, nullptr, &error), text);
+            EXPECT_EQ(error, 0);
+            TIniFile ini(name);
+            EXPECT_EQ(ini.ReadInteger("Settings", "NetAddr", 247), 33);
+            ini.WriteInteger("Settings", "Log", 1);
+            TFileStream(folder + "made.bin", fmCreate).WriteBuffer("new", 3);
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_EQ(FileBytes(name), text + "Log=1\r\n");
+        EXPECT_EQ(FileBytes(folder + "made.bin"), "new");
+    }
+}
+
+TEST(Files, AFileHeldByAnotherKeepsEveryOpeningOut) {
+    // As where each lock is held by another (EWOULDBLOCK): a sharing violation, said so.
+    const String name = FreshFolder() + "settings.ini";
+    const std::string text = "[Settings]\r\nNetAddr=33\r\n";
+    WriteBytes(name, text);
+    const std::string why = WithFlockFailing(EWOULDBLOCK, [&] {
+        errno = 0;
+        EXPECT_EQ(FileOpen(name, fmOpenRead | fmShareDenyNone), -1);
+        EXPECT_EQ(errno, EBUSY);
+        try {
+            TFileStream stream(name, fmOpenRead | fmShareDenyWrite);
+            ADD_FAILURE() << "opened";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". Файл занят");
+            EXPECT_EQ(errno, EBUSY);
+        }
+        EXPECT_EQ(FileCreate(name), -1);  // and nothing of it is cut
+        int error = 0;
+        EXPECT_EQ(LoadFileText(name, MaxSettingsFileBytes, nullptr, &error), "");
+        EXPECT_EQ(error, EBUSY);
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadError(), EBUSY);
+        EXPECT_EQ(ini.ReadInteger("Settings", "NetAddr", 247), 247);
+        EXPECT_THROW(ini.WriteInteger("Settings", "Log", 1), EIniFileException);
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(FileBytes(name), text);
 }

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "TempFolder.h"
 #include "platform/rtl/FileText.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
+#include "tests/support/FlockFailing.h"
 #include "tests/support/PeakAllocation.h"
 #include "tests/support/StringLines.h"
 
@@ -166,4 +172,62 @@ TEST(IniFile, ASettingsFilePastItsBoundIsNeitherReadNorReplaced) {
     ASSERT_EQ(truncate(NativeFileName(name).c_str(), off_t{MaxSettingsFileBytes}), 0);
     TMemIniFile whole(name);
     EXPECT_EQ(whole.ReadString("S", "K", "default").substr(0, 6), "stored");
+}
+
+TEST(IniFile, ASettingsFileThatIsThereButCouldNotBeReadIsNeverWrittenOver) {
+    // What was read in its place is no more than defaults: written, they would wipe the
+    // file's settings. Each cause on the thread that reads; the write comes after, with
+    // the file readable again, and is refused all the same.
+    const String folder = FreshFolder();
+    const String name = folder + "settings.ini";
+    const std::string text = "[Settings]\r\nNetAddr=33\r\n";
+    const struct {
+        const char* what;
+        std::function<std::string(const std::function<void()>&)> under;
+        int error;
+    } cases[] = {
+        {"held by another",
+         [&](const std::function<void()>& Read) {
+             TFileStream holder(name, fmOpenReadWrite | fmShareExclusive);
+             Read();
+             return std::string();
+         },
+         EBUSY},
+        {"no access", [](const std::function<void()>& Read) { return WithSystemCallFailing(SYS_openat, EACCES, Read); },
+         EACCES},
+        {"a failing disk", [](const std::function<void()>& Read) { return WithSystemCallFailing(SYS_read, EIO, Read); },
+         EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(name, text);
+        std::unique_ptr<TMemIniFile> mem;
+        std::unique_ptr<TIniFile> ini;
+        const std::string why = c.under([&] {
+            mem = std::make_unique<TMemIniFile>(name);
+            ini = std::make_unique<TIniFile>(name);
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_EQ(mem->ReadError(), c.error);
+        EXPECT_EQ(mem->ReadInteger("Settings", "NetAddr", 247), 247);
+        mem->WriteInteger("Settings", "Log", 1);
+        try {
+            mem->UpdateFile();
+            ADD_FAILURE() << "written over";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message(), "Ошибка записи файла '" + name + "': Файл не удалось прочитать (" +
+                                       FileOpenErrorText(c.error) + "): он оставлен как есть");
+        }
+        EXPECT_EQ(FileBytes(name), text);
+        // The file read on its own reads again before a write: readable now, it is kept.
+        EXPECT_EQ(ini->ReadError(), c.error);
+        ini->WriteInteger("Settings", "Log", 1);
+        EXPECT_EQ(FileBytes(name), text + "Log=1\r\n");
+    }
+    // A file not there yet is made from what is in memory.
+    TMemIniFile missing(folder + "new.ini");
+    EXPECT_EQ(missing.ReadError(), 0);
+    missing.WriteInteger("Settings", "NetAddr", 33);
+    missing.UpdateFile();
+    EXPECT_EQ(FileBytes(folder + "new.ini"), text);
 }

@@ -1,25 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "TempFolder.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 
-TEST(FileStream, MissingFileRaisesWithItsName) {
-    String name = FreshFolder() + "нет такого.bin";
+TEST(FileStream, AFileThatCannotBeOpenedRaisesWithItsNameAndTheReason) {
+    const String folder = FreshFolder();
+    String name = folder + "нет такого.bin";
     try {
         TFileStream stream(name, fmOpenRead | fmShareDenyWrite);
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\"");
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". Файл не найден");
+        EXPECT_EQ(errno, ENOENT);
+    }
+    try {
+        TFileStream stream(folder, fmOpenRead | fmShareDenyWrite);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + folder + "\". Это папка");
     }
     String inMissingFolder = FreshFolder() + "no\\such\\folder.bin";
     try {
         TFileStream stream(inMissingFolder, fmCreate);
         FAIL();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file \"" + inMissingFolder + "\"");
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + inMissingFolder + "\". Папка не найдена");
     }
 }
 
@@ -82,8 +91,9 @@ TEST(FileStream, ShareFlagsKeepOthersOut) {
         bool opened = true;
         try {
             TFileStream second(name, c.second);
-        } catch (const EStreamError&) {
+        } catch (const EStreamError& e) {
             opened = false;
+            EXPECT_NE(e.Message().find("\". Файл занят"), String::npos) << e.Message();
         }
         EXPECT_EQ(opened, c.allowed) << std::hex << c.first << " then " << c.second;
     }
