@@ -230,6 +230,7 @@ struct Hive {
     RegNode Root;
     TFileStamp Stamp;
     bool Loaded = false;
+    int ReadError = 0;  // why the file, there when last read, could not be read (an errno value)
 };
 
 std::mutex& StoreLock() {
@@ -247,9 +248,9 @@ public:
         FFileName = IncludeTrailingPathDelimiter(RegistryFolder()) + name + ".reg";
         FHive = &hives[FFileName];
         auto stamp = TFileStamp::Of(FFileName);
-        if (!FHive->Loaded || !(stamp == FHive->Stamp)) {
+        if (!FHive->Loaded || FHive->ReadError != 0 || !(stamp == FHive->Stamp)) {
             FHive->Root = RegNode();
-            ParseHive(FHive->Root, LoadFileText(FFileName));
+            ParseHive(FHive->Root, LoadFileText(FFileName, MaxSettingsFileBytes, nullptr, &FHive->ReadError));
             FHive->Stamp = stamp;
             FHive->Loaded = true;
         }
@@ -258,9 +259,10 @@ public:
     bool Valid() const { return FHive != nullptr; }
     RegNode* Node(const String& path, bool create) { return FHive ? Resolve(FHive->Root, path, create) : nullptr; }
 
-    // A hive too large to have been read is never replaced.
+    // A hive too large to have been read, or one there that could not be read, is never
+    // replaced: what is in memory lacks its keys.
     bool Save() {
-        bool ok = !SettingsFileTooLarge(FFileName);
+        bool ok = !SettingsFileTooLarge(FFileName) && UnreadSettingsFileRefusal(FFileName, FHive->ReadError).empty();
         if (ok) {
             String text;
             RenderNode(FHive->Root, String(), text);

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/StringList.h"
+#include "tests/support/FlockFailing.h"
 #include "tests/support/StringLines.h"
 
 namespace {
@@ -222,4 +224,29 @@ TEST_F(RegistryTest, AHivePastTheSettingsBoundIsNeitherReadNorReplaced) {
     EXPECT_FALSE(reg.OpenKey("\\Software\\Maker", false)) << "nothing of it is read";
     EXPECT_FALSE(reg.OpenKey("\\Software\\Other", true)) << "nor is it replaced";
     EXPECT_EQ(std::filesystem::file_size(hive), std::uintmax_t(size));
+}
+
+// A hive there that could not be read (here the disk failing its reads) is not replaced
+// by what a write makes of nothing; readable again, it is read and kept.
+TEST_F(RegistryTest, AHiveThatCouldNotBeReadIsNotReplaced) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Maker", true));
+        reg.WriteString("Kept", "yes");
+    }
+    const String hive = FFolder + "HKEY_CURRENT_USER.reg";
+    const Int64 size = FileSizeOf(hive);
+    // Another copy of the file takes its place, so that the next access reads it again.
+    const std::string native = NativeFileName(hive);
+    std::filesystem::copy_file(native, native + ".copy");
+    std::filesystem::rename(native + ".copy", native);
+    const std::string why = WithSystemCallFailing(SYS_read, EIO, [] {
+        TRegistry reg;
+        EXPECT_FALSE(reg.OpenKey("\\Software\\Other", true));
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(FileSizeOf(hive), size);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Maker", false));
+    EXPECT_EQ(reg.ReadString("Kept"), "yes");
 }
