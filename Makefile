@@ -79,8 +79,8 @@ test-plain: deps
 
 # Each figure runs beside its floor; the table at the end gives every figure's ratio to
 # its floor. BENCH_CPU=n keeps the runs on one core (taskset). The client's long actions
-# on a full day (bench/long-work.sh) take about 2 GB, and up to 6 GB while the day is
-# printed: LONG_WORK_LOCK=FILE runs them under flock FILE.
+# on a full day (bench/long-work.sh) take about 2 GB, a few per cent more while the day
+# is printed: LONG_WORK_LOCK=FILE runs them under flock FILE.
 BENCH_CPU ?=
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON >/dev/null
@@ -94,7 +94,7 @@ bench: deps
 	  bash bench/startup.sh $(abspath $(BUILD_DIR))/bench/app/kvr-configurator || true
 	@BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt TMPDIR=$(abspath $(BUILD_DIR))/bench BENCH_CPU=$(BENCH_CPU) \
 	  bash bench/pace.sh $(abspath $(BUILD_DIR))/bench/app/kvr-configurator || true
-	@BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt TMPDIR=$(abspath $(BUILD_DIR))/bench \
+	@BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench/ratios.txt TMPDIR=$(abspath $(BUILD_DIR))/bench BENCH_CPU=$(BENCH_CPU) \
 	  bash bench/long-work.sh $(abspath $(BUILD_DIR))/bench/app/kvr-configurator || true
 	@echo; echo "Each figure against its floor (medians):"
 	@printf '%-28s %12s   %-26s %12s %9s   %s\n' figure now floor "" ratio goal

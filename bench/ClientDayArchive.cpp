@@ -1,11 +1,9 @@
 #include "bench/ClientDayArchive.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <string>
-#include <unordered_set>
+
+#include "tests/support/DifferingDay.h"
 
 TZUVClientSettings ClientScaleBlock(Integer Devices) {
     TZUVClientSettings b;
@@ -39,26 +37,6 @@ namespace {
 constexpr TDateTime DayStart = 46000.0;  // 9 December 2025
 constexpr double Pi = 3.14159265358979;
 
-// The sensor's noise: a repeatable value in [-0.5, 0.5) for each series and record.
-double Noise(Integer Record, Integer Series) {
-    std::uint64_t x = std::uint64_t(Record) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(Series + 1) * 0xC2B2AE3D27D4EB4Full;
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 29;
-    return double(x >> 11) / double(1ull << 53) - 0.5;
-}
-
-// The value itself when no earlier reading of the series holds it, else the nearest
-// float above it that none holds.
-Single FirstUnseen(Single Value, std::unordered_set<std::uint32_t>& Seen) {
-    for (;;) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &Value, sizeof bits);
-        if (Seen.insert(bits).second) return Value;
-        Value = std::nextafter(Value, std::numeric_limits<Single>::infinity());
-    }
-}
-
 Cardinal DayStatus(Integer r, Integer d) {
     Cardinal status = 0;
     if (d % 3 != 0) status |= 1u << 3;                      // humidity regulation
@@ -81,27 +59,13 @@ void FillRoundedDay(TClientArchive& a, Integer Records, Integer Devices) {
     }
 }
 
-// A series at a time, so that one set of the readings seen serves each.
 void FillDifferingDay(TClientArchive& a, Integer Records, Integer Devices) {
-    std::unordered_set<std::uint32_t> seen;
-    seen.reserve(std::size_t(Records) * 2);
-    for (Integer d = 0; d < Devices; ++d) {
-        // Every 16th device's humidity climbs past 100 % at its peak, and another's
-        // temperature falls under -50 °C at its trough: past the charts' fixed scales.
-        const double wet = d % 16 == 5 ? 40.0 : 0.0, cold = d % 16 == 11 ? -72.0 : 0.0;
-        seen.clear();
-        for (Integer r = 0; r < Records; ++r) {
-            const double phase = r * 2 * Pi / ClientDayRecords;
-            const double rh = 45.0 + wet + 20.0 * std::sin(phase + d * 0.1) + 0.8 * Noise(r, 2 * d);
-            a.Records[std::size_t(r)].Samples[std::size_t(d)].Humidity = FirstUnseen(static_cast<Single>(rh), seen);
-        }
-        seen.clear();
-        for (Integer r = 0; r < Records; ++r) {
-            const double phase = r * 2 * Pi / ClientDayRecords;
-            const double t = 20.0 + cold + 6.0 * std::cos(phase + d * 0.05) + 0.4 * Noise(r, 2 * d + 1);
-            a.Records[std::size_t(r)].Samples[std::size_t(d)].Temperature = FirstUnseen(static_cast<Single>(t), seen);
-        }
-    }
+    for (Integer d = 0; d < Devices; ++d)
+        DifferingDeviceDay(d, Records, ClientDayRecords, [&](int r, float Humidity, float Temperature) {
+            TClientSample& s = a.Records[std::size_t(r)].Samples[std::size_t(d)];
+            s.Humidity = Humidity;
+            s.Temperature = Temperature;
+        });
 }
 
 }  // namespace

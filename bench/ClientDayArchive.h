@@ -7,8 +7,9 @@
 // The day users have is one whose values all differ within each series, as an
 // instrument's floats do: each reading carries the sensor's noise, no two readings of a
 // series are alike, and a few devices stray past the charts' fixed scales (humidity over
-// 100 %, temperature under -50 °C). The kinder day rounds every value to 0.1 in a
-// narrow band, so a series holds only a few hundred different values.
+// 100 %, temperature under -50 °C): tests/support/DifferingDay.h, the client's tests'
+// day too. The kinder day rounds every value to 0.1 in a narrow band, so a series holds
+// only a few hundred different values.
 #include <memory>
 
 #include "app/client/Zuvclient_work.h"

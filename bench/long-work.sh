@@ -4,21 +4,27 @@
 # records whose values all differ within each series (make_client_archive), switches the
 # charts' marks to "Значение", exports the table as text and as a workbook, prints the
 # charts, and clears the archive ("Очистить массив"), each driven with xdotool as a user
-# drives it. For each action, watched from outside the program (bench/long-work/watch.c):
+# drives it, at the places its own forms give (bench/long-work/places.cpp). The program
+# runs on a core of its own (BENCH_CPU, or the last core the script may use); the X
+# server, the window manager, the watcher, xdotool and the script's looks at the program
+# run on the others. For each action, from the click or key that starts it, watched from
+# outside the program (bench/long-work/watch.c):
 # - the wait box: how long it is up, and the longest stretch in which its pixels do not
 #   change (goal <= 2 s: its count moves at least every 2 s);
 # - an area of the client window that another window covers for a tenth of a second every
 #   second: the longest wait before the program paints it again (goal <= 0.5 s);
-# - the action's wall time and CPU, the program's resident memory at its peak during the
-#   action and after it.
+# - the action's wall time and CPU (all of the program's threads, the ended ones too:
+#   bench/process-cpu.sh), the program's resident memory at its peak during the action
+#   and after it.
 # Rows of `make bench`'s ratio table: the still box and the unpainted area of each action
 # beside their goals, the program's memory after the whole sequence beside the idle
 # client's before the open (goal <= 1.5 x it), and the print's peak beside the peak before
 # it (goal <= 1.1 x it).
-#   bench/long-work.sh [PROGRAM [MAKE_CLIENT_ARCHIVE]]
-#   defaults: build/bench/app/kvr-configurator, build/bench/bench/make_client_archive;
-#   RECORDS=n DEVICES=n make a smaller day; LONG_WORK_LOCK=FILE runs it all under
-#   flock FILE (a full day takes about 2 GB, and up to 6 GB while it is printed);
+#   bench/long-work.sh [PROGRAM [MAKE_CLIENT_ARCHIVE [LONG_WORK_PLACES]]]
+#   defaults: build/bench/app/kvr-configurator, and build/bench/bench/make_client_archive
+#   and long_work_places; RECORDS=n DEVICES=n make a smaller day; BENCH_CPU=n the
+#   program's core; LONG_WORK_LOCK=FILE runs it all under flock FILE (a full day takes
+#   about 2 GB, a few per cent more while it is printed);
 #   LONG_WORK_SHOTS=FOLDER keeps the screen after each action there (NAME.xwd), and what
 #   the watcher saw (NAME.watch).
 set -euo pipefail
@@ -33,6 +39,7 @@ fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$top/build/bench/app/kvr-configurator}")
 maker=$(realpath "${2:-$(dirname "$program")/../bench/make_client_archive}")
+places_tool=$(realpath "${3:-$(dirname "$maker")/long_work_places}")
 records=${RECORDS:-17280}
 devices=${DEVICES:-246}
 work=$(mktemp -d "${TMPDIR:-/tmp}/long-work.XXXXXX")
@@ -51,6 +58,25 @@ fail() {
 }
 cc -O2 -o "$work/first_map" "$top/bench/startup/first_map.c" -lXdamage -lX11
 cc -O2 -o "$work/watch" "$top/bench/long-work/watch.c" -lX11
+
+# The program's core, and the others for everything else: this shell and all it starts
+# from here on but the program.
+cpu_list() { tr ',' '\n' <<< "$1" | awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) print c}'; }
+cpus=$(cpu_list "$(taskset -pc $$ | sed 's/.*: *//')")
+program_cpu=${BENCH_CPU:-$(tail -1 <<< "$cpus")}
+others=$(grep -vxF -f <(cpu_list "$program_cpu") <<< "$cpus" | paste -sd, - || true)
+pin=()
+if [ -n "$others" ]; then
+    taskset -pc "$others" $$ > /dev/null
+    pin=(taskset -c "$program_cpu")
+    echo "long-work: the program runs on CPU $program_cpu, the X server and the watching on $others"
+fi
+
+# Where the script clicks, from the program's own forms, made headless (before the
+# program starts: both bind the same UDP ports).
+(cd "$work" && TMPDIR=$work "$places_tool" > "$work/places.txt") || fail "the controls were not found"
+# The middle of the control named Key (places.cpp) in its window: "X Y".
+place() { awk -v k="$1" '$1 == k {print $2, $3; found = 1} END {exit !found}' "$work/places.txt"; }
 . "$top/bench/own-display.sh"
 start_own_display
 pids+=("$xvfb")
@@ -62,7 +88,7 @@ pids+=($!)
 mkdir -p "$work/program" "$work/export" "$work/print"
 export NET_LOOPBACK_ONLY=1 KVR_HEADLESS= WAVE_OUT_DEVICES=0 COM_PORTS= PRINTERS="PDF=$work/print"
 # The folder dialog of the exports starts in the program's current folder.
-(cd "$work/export" && PROGRAM_DIR=$work/program exec "$program" > "$work/program/out.txt" 2>&1) &
+(cd "$work/export" && PROGRAM_DIR=$work/program exec "${pin[@]}" "$program" > "$work/program/out.txt" 2>&1) &
 pid=$!
 pids+=("$pid")
 
@@ -100,21 +126,41 @@ wait_idle() {
     idle_at=$(now_ms)
     return 1
 }
-# Clicks at a point of a window, given in its client area.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-# The button of the client's button panel with the given index (0-10), at its middle.
-press() { click "$client" $((45 + 90 * $1)) 23; }
+# Clicks the control named Key (places.cpp) in its window.
+click() {
+    local at
+    at=$(place "$2") || fail "no place for '$2'"
+    # shellcheck disable=SC2086  # "X Y"
+    xdotool mousemove --window "$1" $at click 1
+}
+# Fails unless the window has the size of its form that the places were taken from.
+same_size() {  # window form
+    local WINDOW X Y SCREEN WIDTH HEIGHT want
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    want=$(place "$2.size") || fail "no size of the $2 window"
+    [ "$WIDTH $HEIGHT" = "$want" ] || fail "the $2 window is ${WIDTH}x$HEIGHT, its form ${want/ /x}: the places do not hold"
+}
 
-# Starts watching: the wait box, and the area of the client window (in the temperature
-# chart, clear of the box in the middle of the screen) that another window covers now
-# and then. The peak of the program's memory counts from now.
-watch_start() {
+# Gets the watcher of the next action ready: the wait box, and the area of the client
+# window (in the temperature chart, clear of the box in the middle of the screen) that
+# another window covers now and then. The peak of the program's memory counts from now.
+watch_ready() {
     echo 5 > /proc/"$pid"/clear_refs 2>/dev/null || true
     "$work/watch" "$client" 280 520 200 100 > "$work/watch.out" 2>&1 &
     watcher=$!
-    sleep 0.2
+    for _ in $(seq 200); do
+        grep -qx ready "$work/watch.out" 2>/dev/null && return 0
+        kill -0 "$watcher" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "the watcher did not get ready: $(cat "$work/watch.out")"
+}
+# Right before the click or key that starts the action: its wall time, its CPU and the
+# watcher's times count from here.
+watch_go() {
     t0=$(now_ms)
     c0=$(cpu_ns "$pid")
+    kill -USR1 "$watcher"
 }
 # Waits for the action to end: for the box to come and go, or, when no box has come
 # within two seconds, for the program to idle (at most Seconds, 900 in all); then for
@@ -174,7 +220,8 @@ answer_and_watch() {  # name pattern
     dialog=$(window "$2")
     [ -n "$dialog" ] || fail "no window '$2' for the $1"
     xdotool windowactivate --sync "$dialog"
-    watch_start
+    watch_ready
+    watch_go
     xdotool key Return
     wait_action_end
     watch_end "$1"
@@ -212,9 +259,11 @@ xdotool windowactivate --sync "$mode" key Return
 main=$(window '^Конфигуратор - ')
 [ -n "$main" ] || fail "no main window"
 sleep 0.5
-click "$main" 222 10  # the menu "Клиент"
+same_size "$main" main
+click "$main" client-menu
 client=$(window '^Клиент$')
 [ -n "$client" ] || fail "no client window"
+same_size "$client" client
 wait_idle 60 || true
 sleep 1
 idle_kb=$(memory_kb VmRSS)
@@ -222,27 +271,30 @@ echo "long-work: the idle client holds $(mb "$idle_kb") MB; the day is $records 
 
 # ---- the actions -------------------------------------------------------------------------
 
-press 6  # "Открыть файл архива"
+click "$client" open
 dialog=$(window '^Открыть$')
 [ -n "$dialog" ] || fail "no open dialog"
 xdotool windowactivate --sync "$dialog" type --delay 2 "$work/day.zuv"
-watch_start
+watch_ready
+watch_go
 xdotool key Return
 wait_action_end
 watch_end open
 
-click "$client" 19 208  # "Маркеры": "Значение"
-watch_start
+watch_ready
+watch_go
+click "$client" marks-value  # "Маркеры": "Значение"
 wait_action_end
 watch_end marks
 
-for export in "text 9 ^Сохранение в TXT-файл$" "workbook 10 ^Экспорт в Excel$"; do
-    read -r name button answer <<< "$export"
-    press "$button"
+for export in "text ^Сохранение в TXT-файл$" "workbook ^Экспорт в Excel$"; do
+    read -r name answer <<< "$export"
+    click "$client" "$name"
     folder=$(window '^Обзор папок$')
     [ -n "$folder" ] || fail "no folder dialog for the $name export"
     xdotool windowactivate --sync "$folder"
-    watch_start
+    watch_ready
+    watch_go
     xdotool key Return
     answer_box "$answer" || fail "the $name export did not end"
     watch_end "$name"
@@ -250,13 +302,11 @@ done
 ls "$work/export" | grep -qi '\.txt$' || fail "no text file"
 ls "$work/export" | grep -qi '\.xlsx$' || fail "no workbook"
 
-# The charts are printed later with what has been built for printing; on main until
-# then as they are.
-press 7  # "Печать графиков"
+click "$client" print
 answer_and_watch print '^Печать$'
 ls "$work/print" | grep -q '\.pdf$' || fail "nothing printed"
 
-press 4  # "Очистить массив"
+click "$client" clear
 answer_and_watch clear '^Предупреждение$'
 sleep 2
 after_kb=$(memory_kb VmRSS)

@@ -1,12 +1,9 @@
-# Sourced by the whole-program benchmarks: the CPU a process has used so far.
+# Sourced by the whole-program benchmarks once $top and $work are set: the CPU a process
+# has used so far, with every thread it has had, the ended ones too (a print's or an
+# export's workers). Summing the threads alive at each look (/proc/PID/task/*) loses
+# theirs; /proc/PID/stat's utime and stime keep them, but in clock ticks (10 ms); the
+# process's CPU clock keeps them in nanoseconds.
+cc -O2 -o "$work/process_cpu" "$top/bench/process-cpu.c"
 
-# CPU nanoseconds of all of a process's threads so far, summed in the shell's 64-bit
-# integers (awk's "%d" stops at 2^31 - 1 ns, a little over 2 s of CPU).
-cpu_ns() {
-    local s=0 ns _
-    for f in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ < "$f" 2>/dev/null || continue
-        s=$((s + ns))
-    done
-    echo "$s"
-}
+# CPU nanoseconds of a process so far; 0 once it is gone.
+cpu_ns() { "$work/process_cpu" "$1"; }

@@ -7,8 +7,11 @@
 // - The area: every second another window (of its own, in magenta) lies over it for a
 //   tenth of a second and goes; then the area shows magenta until the program paints it
 //   again. The longest wait for that painting.
-// It prints a line for each thing it sees, as it sees it ("box shown", "box gone",
-// "painted after N ms"), and on SIGTERM or SIGINT a summary line:
+// Once it can look, it prints "ready" and waits for SIGUSR1, sent right before the user's
+// action (a click, a key): its times count from then, so that a box that comes and goes
+// within its first look is seen. From then it prints a line for each thing it sees, as
+// it sees it (the milliseconds since SIGUSR1, then "box shown", "box gone", "painted
+// after N ms"), and on SIGTERM or SIGINT a summary line:
 //   summary box_ms=N box_still_ms=N box_changes=N covers=N unpainted_ms=N
 // and ends. `watch --wm` waits (up to 10 s) for a window manager to run, then ends.
 #include <X11/Xatom.h>
@@ -24,10 +27,14 @@
 enum { BoxWidth = 305, BoxHeight = 117, SampleMs = 50, CoverEveryMs = 1000, CoverForMs = 100 };
 static const unsigned long Magenta = 0xFF00FF;
 
-static volatile sig_atomic_t stopping = 0;
+static volatile sig_atomic_t stopping = 0, started = 0;
 static void Stop(int sig) {
     (void)sig;
     stopping = 1;
+}
+static void Start(int sig) {
+    (void)sig;
+    started = 1;
 }
 
 static long long NowMs(void) {
@@ -131,12 +138,25 @@ int main(int argc, char** argv) {
     const Window cover = XCreateWindow(d, DefaultRootWindow(d), sx, sy, (unsigned)aw, (unsigned)ah, 0, CopyFromParent,
                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
 
+    // The signals are held while it gets ready, and let in only while it waits for them.
+    sigset_t held, waiting;
+    sigemptyset(&held);
+    sigaddset(&held, SIGUSR1);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    sigprocmask(SIG_BLOCK, &held, &waiting);
     struct sigaction on;
     memset(&on, 0, sizeof on);
     on.sa_handler = Stop;
     sigaction(SIGTERM, &on, NULL);
     sigaction(SIGINT, &on, NULL);
+    on.sa_handler = Start;
+    sigaction(SIGUSR1, &on, NULL);
     setvbuf(stdout, NULL, _IOLBF, 0);
+    XSync(d, False);
+    printf("ready\n");
+    while (!started && !stopping) sigsuspend(&waiting);
+    sigprocmask(SIG_SETMASK, &waiting, NULL);
 
     const long long start = NowMs();
     long long boxSince = -1, boxChanged = 0, boxMs = 0, boxStill = 0, boxChanges = 0;

@@ -2,20 +2,18 @@
 // Small archives, settings blocks and instrument blocks for the archive file tests.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/ModbusCrc.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/DifferingDay.h"
 #include "tests/support/FileText.h"
 
 // A block polling the given addresses, with every reserved byte and text set, so that
@@ -57,38 +55,19 @@ inline std::unique_ptr<TClientArchive> ArchiveTestRecords(Integer Records, Integ
 }
 
 // An archive of Records records of Devices samples as instruments send them, one a minute
-// from 45000.25: every reading a float with the sensor's noise in all its digits, no two
-// alike within a series; the second device's humidity climbs past 100 % and its
-// temperature falls under -50 °C, past the charts' fixed scales; now and then a device
-// does not answer.
+// from 45000.25 (DifferingDeviceDay's day): every reading a float with the sensor's noise
+// in all its digits, no two alike within a series, swinging every two hours so that each
+// short stretch of a chart's line draws; the first device's humidity climbs past 100 %
+// and the second's temperature falls under -50 °C, past the charts' fixed scales; now and
+// then a device does not answer.
 inline std::unique_ptr<TClientArchive> ArchiveTestDay(Integer Records, Integer Devices) {
     auto a = NewClientArchive(Records, Devices);
-    // A repeatable noise in [-0.5, 0.5) for each record and series.
-    const auto noise = [](Integer Record, Integer Series) {
-        std::uint64_t x = std::uint64_t(Record) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(Series + 1) * 0xC2B2AE3D27D4EB4Full;
-        x ^= x >> 31;
-        x *= 0xBF58476D1CE4E5B9ull;
-        x ^= x >> 29;
-        return double(x >> 11) / double(1ull << 53) - 0.5;
-    };
-    // The reading itself when the series has not held it yet, else the nearest float above.
-    const auto unseen = [](double Value, std::unordered_set<float>& Seen) {
-        float v = static_cast<float>(Value);
-        while (!Seen.insert(v).second) v = std::nextafter(v, std::numeric_limits<float>::infinity());
-        return v;
-    };
     for (Integer r = 0; r < Records; ++r) a->Records[r].Time = 45000.25 + r / 1440.0;
-    for (Integer d = 0; d < Devices; ++d) {
-        const double wet = d == 1 ? 45.0 : 0.0, cold = d == 1 ? -75.0 : 0.0;
-        std::unordered_set<float> humidities, temperatures;
-        for (Integer r = 0; r < Records; ++r) {
-            const double phase = r * 0.05 + d;
-            TClientSample& s = a->Records[r].Samples[d];
-            s.Humidity = unseen(45.0 + wet + 20.0 * std::sin(phase) + 0.8 * noise(r, 2 * d), humidities);
-            s.Temperature = unseen(20.0 + cold + 6.0 * std::cos(phase) + 0.4 * noise(r, 2 * d + 1), temperatures);
-            s.Status = (r + 7 * d) % 97 == 0 ? 0x80 : 0x29;
-        }
-    }
+    for (Integer d = 0; d < Devices; ++d)
+        // The day's devices 5, 11, 17, ...: the first two stray.
+        DifferingDeviceDay(5 + 6 * d, Records, 120, [&](int r, float Humidity, float Temperature) {
+            a->Records[r].Samples[d] = {Humidity, Temperature, Cardinal((r + 7 * d) % 97 == 0 ? 0x80 : 0x29)};
+        });
     return a;
 }
 
