@@ -252,6 +252,13 @@ window_rate=$(median "${window_rates[@]}")
 echo "pace: polling: $poll_cpu ns of CPU for $count transactions in $poll_ms ms"
 echo "pace: the program's stretches: ${poll_pers[*]} ms a transaction; ${poll_rates[*]} /s"
 echo "pace: the window floor's stretches, $((floor_count / 5)) transactions each: ${window_floors[*]} ms a transaction; ${window_rates[*]} /s"
+# Each stretch of the program beside the floor's right after it, which met the machine in
+# the same state: their ratios, and the median of those.
+pair_ratios=()
+for i in "${!poll_pers[@]}"; do
+    pair_ratios+=("$(awk -v a="${poll_pers[$i]}" -v b="${window_floors[$i]}" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}')")
+done
+echo "pace: CPU a transaction, each stretch beside the window floor's after it: ${pair_ratios[*]}; median $(median "${pair_ratios[@]}")"
 # The goal belongs to the floor that does the program's work: the window floor makes the
 # same exchange, shows its replies and is paced as the dispatch paces the program. The
 # dispatch's own allowance counts no time for the transactions, and the plain clients
