@@ -25,10 +25,19 @@ String FirmwareText(Cardinal Raw) {
     return IntToHex(Raw >> 12 & 0xF, 1) + "." + IntToHex(Raw >> 8 & 0xF, 1) + "." + IntToHex(Raw & 0xFF, 2);
 }
 
-// Writes a value cell only when its text changes: a polled value that holds steady is
-// not painted again with every reply.
+// Writes a value cell only when its text changes, and paints it again only when what it
+// shows changes: a polled value that holds steady is not painted again with every reply,
+// nor is a float row's reading (kept with ten decimals) that moves within the few
+// decimals its display format shows.
 void ShowValueText(TRedIzevozUvuv* Grid, Integer Row, const String& Text) {
-    if (Grid->CellText(ValueColumn, Row) != Text) Grid->SetCells(ValueColumn, Row, Text);
+    if (Grid->CellText(ValueColumn, Row) == Text) return;
+    if (Grid->IsMergedCell(ValueColumn, Row) || Grid->LastRowIsFooter()) {
+        Grid->SetCells(ValueColumn, Row, Text);
+        return;
+    }
+    const String shown = Grid->GetFormattedCell(ValueColumn, Row);
+    Grid->KeepCellText(ValueColumn, Row, Text);
+    if (Grid->GetFormattedCell(ValueColumn, Row) != shown) Grid->InvalidateCell(ValueColumn, Row);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // through the client's row routine into its table and charts, on an empty client after
 // the hour's replay and appended to the day's table and series after the day's). Each
 // figure is the median of the runs, as the others are. Last, the client closed after
-// the hour's replay.
+// the hour's replay, beside the same blocks let go of plainly.
 //
 // The floor of the time is the table's plainest form: the same cell texts formatted
 // into one plain array of strings, with a colour and a hint number beside each. The
@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/client/ZUVClient.h"
@@ -393,33 +396,108 @@ BENCHMARK_FLOOR_WITHIN("BM_ClientReplayDay", "BM_PlainCellsDay", 2500, "MB");
 BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_ClientReplayHour", 1.2, "ms/hour");
 
 // Closing the client after it replayed the hour: the form freed with its table and charts,
-// as the program frees it on exit. The floor is freeing the plain array of the same cells;
-// aimed at: at most six times that (each cell of the table lets go of its settings
-// record through the grid, where the array frees its strings in one pass). The client is
-// gone after it: the benches that run after it (they run interleaved) get a new one.
-void BM_PlainCellsFreeHour(benchmark::State& state) {
-    StartedBenchClient();  // the same format settings as the replay's
+// as the program frees it on exit. The floor lets go of the same blocks the same way, so
+// that the kernel's unmapping of the pages given back, which moves with the machine, is
+// in both: a client freed once outside the timing has each block it lets go of through
+// delete (its size, as the allocator holds it) noted in order, and the floor frees
+// blocks of those sizes in that order, each written over first as the program's were,
+// with no walk of the table, its records or the charts between them. Aimed at: at most
+// six times that (the grid asks each cell's object whether it is a record of its own to
+// free). The client is gone after the teardown: the benches that run after it (they
+// run interleaved) get a new one.
+
+// The sizes of the blocks let go of while Noted is set, in order; the room is taken
+// beforehand, so that noting one frees none.
+std::vector<std::size_t> NotedBlocks;
+bool Noted = false;
+
+void NoteFreed(void* Block) {
+    if (Noted && Block != nullptr && NotedBlocks.size() < NotedBlocks.capacity())
+        NotedBlocks.push_back(malloc_usable_size(Block));
+}
+
+// The client's teardown after the hour's replay, as BM_ClientTeardownHour takes it.
+TZUVClient_Form& ClientAfterHour() {
+    TZUVClient_Form& client = StartedBenchClient();
+    EmptyClient(client);
+    client.ReplayClientArchive(ArchiveOf(ClientHourRecords));
+    return client;
+}
+
+const std::vector<std::size_t>& TeardownBlocks() {
+    static const std::vector<std::size_t> blocks = [] {
+        TZUVClient_Form& client = ClientAfterHour();
+        NotedBlocks.clear();
+        NotedBlocks.reserve(std::size_t{1} << 22);
+        Noted = true;
+        delete &client;
+        Noted = false;
+        std::vector<std::size_t> noted = NotedBlocks;
+        std::vector<std::size_t>().swap(NotedBlocks);
+        return noted;
+    }();
+    return blocks;
+}
+
+void BM_PlainBlocksFreeHour(benchmark::State& state) {
+    const std::vector<std::size_t>& sizes = TeardownBlocks();
+    std::vector<void*> blocks(sizes.size());
+    double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<TPlainCell> cells = PlainCellsOf(ArchiveOf(ClientHourRecords), ClientHourRecords);
-        benchmark::DoNotOptimize(cells.data());
+        StartedBenchClient();  // the program as the teardown finds it, a client in it
+        bytes = 0;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            blocks[i] = std::malloc(sizes[i]);
+            std::memset(blocks[i], 0x5A, sizes[i]);
+            bytes += static_cast<double>(sizes[i]);
+        }
         state.ResumeTiming();
-        std::vector<TPlainCell>().swap(cells);
+        for (void* block : blocks) std::free(block);
     }
+    state.counters["blocks"] = static_cast<double>(sizes.size());
+    state.counters["MB"] = bytes / 1e6;
 }
-BENCHMARK(BM_PlainCellsFreeHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_PlainBlocksFreeHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_ClientTeardownHour(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        TZUVClient_Form& client = StartedBenchClient();
-        EmptyClient(client);
-        client.ReplayClientArchive(ArchiveOf(ClientHourRecords));
+        TZUVClient_Form& client = ClientAfterHour();
         state.ResumeTiming();
         delete &client;
     }
 }
 BENCHMARK(BM_ClientTeardownHour)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK_FLOOR("BM_ClientTeardownHour", "BM_PlainCellsFreeHour", 6);
+BENCHMARK_FLOOR("BM_ClientTeardownHour", "BM_PlainBlocksFreeHour", 6);
 
 }  // namespace
+
+// Every block the program takes through new comes from malloc, and every one it lets go
+// of through delete passes here on its way back, so that a teardown's blocks can be
+// noted (above). (The compiler, seeing delete call free where new was called, takes them
+// for a mismatch: they are the replaced pair, and match.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t Size) {
+    if (void* block = std::malloc(Size != 0 ? Size : 1)) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t Size) { return ::operator new(Size); }
+void operator delete(void* Block) noexcept {
+    NoteFreed(Block);
+    std::free(Block);
+}
+void operator delete[](void* Block) noexcept {
+    NoteFreed(Block);
+    std::free(Block);
+}
+void operator delete(void* Block, std::size_t) noexcept {
+    NoteFreed(Block);
+    std::free(Block);
+}
+void operator delete[](void* Block, std::size_t) noexcept {
+    NoteFreed(Block);
+    std::free(Block);
+}
+#pragma GCC diagnostic pop

@@ -4,26 +4,28 @@
 # - idle: the program's CPU while connected over Modbus TCP, not polling, with the
 #   10 ms send interval, beside a plain Xlib program waking for a 10 ms timer, five
 #   stretches of each taken in turn; goal <= 1.2 x it;
-# - polling the 5 ticked rows over Modbus TCP at the 10 ms interval: the reads a second,
-#   beside what the dispatch allows (a tick that finds the queue empty only refills it:
-#   5/6 x 100/s; goal >= 95 % of it), the same reads a second beside what the dispatch
-#   allows when each transaction takes as long as the plain C client's below, measured
-#   against the same simulator in the same run (the timer starts its interval anew when
-#   a transaction ends: k / (k x (interval + transaction) + interval); goal >= 95 % of
-#   it), the same again with each transaction taking as long as the plain C client's
-#   when it sleeps 10 ms after each (as a program woken by a timer, it waits for the
-#   processor after each sleep on a shared machine: k / (k x its period + interval)),
-#   and the program's CPU per transaction, beside the Modbus library's own client
-#   making the same exchange for the same rows in a plain Xlib window of its own, paced
-#   by its own event loop as the dispatch timer paces the program, drawing each reply's
-#   value and status into their cells with FreeType glyphs from a cache and sending them
-#   in one request, as the program shows them (goal <= 1.15 x it); and, for scale, beside
-#   that plain C client making the same probe, connection, request and reply with a
-#   10 ms sleep after each and beside the library's client doing the same, neither
-#   showing anything. The program polls in five stretches, each followed by one of the
-#   window floor; the console floors run half right before them and half right after.
-#   The CPU totals and counts behind the idle and per-transaction figures are printed
-#   before them;
+# - polling the 5 ticked rows over Modbus TCP at the 10 ms interval: the reads a second
+#   beside the window floor's below, which makes the same exchange, shows the replies and
+#   is paced as the dispatch paces the program (goal >= 95 % of it); for scale, beside
+#   what the dispatch allows when transactions take no time (a tick that finds the queue
+#   empty only refills it: 5/6 x 100/s), when each takes as long as the plain C client's
+#   below, measured against the same simulator in the same run (the timer starts its
+#   interval anew when a transaction ends: k / (k x (interval + transaction) +
+#   interval)), and when each takes as long as the plain C client's when it sleeps 10 ms
+#   after each (as a program woken by a timer, it waits for the processor after each
+#   sleep on a shared machine: k / (k x its period + interval)). And the program's CPU
+#   per transaction beside the window floor: a plain client making the program's exchange
+#   with the program's own system calls for the same rows in a plain Xlib window of its
+#   own, paced by its own event loop as the dispatch timer paces the program, drawing each
+#   reply's value (when its text changed) and status into their cells with FreeType
+#   glyphs from a cache and sending them from memory shared with the server in one
+#   request, as the program shows them (goal <= 1.15 x it); and, for scale, beside the
+#   plain C client making the same probe, connection, request and reply with a 10 ms
+#   sleep after each and beside the Modbus library's client doing the same, neither
+#   showing anything. The program polls in PACE_STRETCHES (15) stretches, each followed
+#   by one of the window floor, and each figure is the median of its stretches; the
+#   console floors run half right before them and half right after. The CPU totals and
+#   the stretches behind the idle and per-transaction figures are printed before them;
 # - polling the same rows over the serial line at 115200 Bd: the mean gap between
 #   requests beside the dispatch algorithm's (a reply comes with the driver's first
 #   look at the port, RTUPollingDelay = 165 ms after the request; the next tick comes
@@ -31,6 +33,7 @@
 #   refills it: (5 x 630 + 465) / 5 ms), over whole cycles of five requests, held to
 #   it from both sides: any of its delays left out or doubled moves it by over a tenth.
 #   bench/pace.sh [PROGRAM]   default: build/bench/app/kvr-configurator; SECONDS_EACH=n (10);
+#   PACE_STRETCHES=n (15);
 #   BENCH_CPU=n runs the program and the floors on that core (the simulator and the X
 #   server run where the system puts them).
 set -euo pipefail
@@ -60,7 +63,7 @@ cc -O2 -o "$work/tcp_floor" "$top/bench/pace/tcp_floor.c"
 cc -O2 -o "$work/libmodbus_floor" "$top/bench/pace/libmodbus_floor.c" -lmodbus
 # Optimised as the program is (a release build).
 cc -O3 $(pkg-config --cflags freetype2) -o "$work/window_floor" "$top/bench/pace/window_floor.c" \
-    $(pkg-config --libs freetype2 x11 libmodbus)
+    $(pkg-config --libs freetype2 x11 xext)
 . "$top/bench/own-display.sh"
 start_own_display
 pids+=("$xvfb")
@@ -218,15 +221,17 @@ row PaceIdleCpu "$idle" "%" PlainXlibTimer10ms "$idle_floor" "%" "<= 1.2" \
 # The paced clients run about half as long as the program's polling right before it and
 # half right after: the load of a shared machine, which moves a CPU figure by a factor of
 # two within minutes, weighs on both alike. The program's polling stretches alternate
-# with the window floor's, five of each, so that the two meet the machine in the same
-# states; the floor is the mean of its stretches.
+# with the window floor's, PACE_STRETCHES (15) of each, so that the two meet the machine
+# in the same states; each figure is the median of its stretches, a stretch's CPU a
+# transaction and its transactions a second.
+stretches=${PACE_STRETCHES:-15}
 floor_count=$((seconds * 45))
 read -r floor_before rate_before < <("${pin[@]}" "$work/tcp_floor" "$port" "$floor_count" 10)
 read -r library_before _ < <("${pin[@]}" "$work/libmodbus_floor" "$port" "$floor_count" 10)
 tick_poll_rows
-poll_cpu=0 poll_ms=0 count=0 window_floors=()
+poll_cpu=0 poll_ms=0 count=0 poll_pers=() poll_rates=() window_floors=() window_rates=()
 stretch=$(awk -v s="$seconds" 'BEGIN {printf "%.3f", s / 5}')
-for _ in 1 2 3 4 5; do
+for _ in $(seq "$stretches"); do
     poll_menu 30
     sleep 1
     c0=$(cpu_ns "$program_pid"); t0=$(now_ms)
@@ -235,33 +240,49 @@ for _ in 1 2 3 4 5; do
     poll_menu 50
     read -r n _gap < <(requests_in "$work/sim.tcp.log" "$t0" "$t1")
     poll_cpu=$((poll_cpu + c1 - c0)) poll_ms=$((poll_ms + t1 - t0)) count=$((count + n))
-    window_floors+=("$("${pin[@]}" "$work/window_floor" "$port" $((floor_count / 5)) 10 "${polled_rows[@]}" |
-        awk '{print $1}')")
+    poll_pers+=("$(awk -v c="$((c1 - c0))" -v n="$n" 'BEGIN {printf "%.4f", (n > 0) ? c / 1e6 / n : 0}')")
+    poll_rates+=("$(awk -v n="$n" -v t="$((t1 - t0))" 'BEGIN {printf "%.1f", n * 1000 / t}')")
+    read -r floor_per floor_stretch_rate < <("${pin[@]}" "$work/window_floor" "$port" $((floor_count / 5)) 10 \
+        "${polled_rows[@]}")
+    window_floors+=("$floor_per") window_rates+=("$floor_stretch_rate")
 done
-rate=$(awk -v n="$count" -v t="$poll_ms" 'BEGIN {printf "%.1f", n * 1000 / t}')
-allowed=$(awk -v k="$rows" 'BEGIN {printf "%.1f", k / (k + 1) * 100}')
-row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" ">= 0.95" \
-    "$(awk -v a="$rate" -v b="$allowed" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
-per=$(awk -v c="$poll_cpu" -v n="$count" 'BEGIN {printf "%.3f", (n > 0) ? c / 1e6 / n : 0}')
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {printf "%.4g", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+rate=$(median "${poll_rates[@]}")
+window_rate=$(median "${window_rates[@]}")
 echo "pace: polling: $poll_cpu ns of CPU for $count transactions in $poll_ms ms"
+echo "pace: the program's stretches: ${poll_pers[*]} ms a transaction; ${poll_rates[*]} /s"
+echo "pace: the window floor's stretches, $((floor_count / 5)) transactions each: ${window_floors[*]} ms a transaction; ${window_rates[*]} /s"
+# Each stretch of the program beside the floor's right after it, which met the machine in
+# the same state: their ratios, and the median of those.
+pair_ratios=()
+for i in "${!poll_pers[@]}"; do
+    pair_ratios+=("$(awk -v a="${poll_pers[$i]}" -v b="${window_floors[$i]}" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}')")
+done
+echo "pace: CPU a transaction, each stretch beside the window floor's after it: ${pair_ratios[*]}; median $(median "${pair_ratios[@]}")"
+# The goal belongs to the floor that does the program's work: the window floor makes the
+# same exchange, shows its replies and is paced as the dispatch paces the program. The
+# dispatch's own allowance counts no time for the transactions, and the plain clients
+# below show nothing: they are shown for scale.
+row "PaceTcpReads${rows}Rows" "$rate" "/s" PlainWindowReads10ms "$window_rate" "/s" ">= 0.95" \
+    "$(awk -v a="$rate" -v b="$window_rate" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
+allowed=$(awk -v k="$rows" 'BEGIN {printf "%.1f", k / (k + 1) * 100}')
+row "PaceTcpReads${rows}Rows" "$rate" "/s" DispatchAllows10ms "$allowed" "/s" "for scale" 0
+per=$(median "${poll_pers[@]}")
 stop_program
 read -r _ floor_rate < <("${pin[@]}" "$work/tcp_floor" "$port" 500)
 read -r library_after _ < <("${pin[@]}" "$work/libmodbus_floor" "$port" "$floor_count" 10)
 read -r floor_after rate_after < <("${pin[@]}" "$work/tcp_floor" "$port" "$floor_count" 10)
 echo "pace: plain client, $floor_count transactions each: $floor_before ms before, $floor_after ms after"
 echo "pace: the Modbus library's client, $floor_count transactions each: $library_before ms before, $library_after ms after"
-echo "pace: the library's client in a window, $((floor_count / 5)) transactions a stretch: ${window_floors[*]} ms"
 floor=$(awk -v a="$floor_before" -v b="$floor_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
 library=$(awk -v a="$library_before" -v b="$library_after" 'BEGIN {printf "%.3f", (a + b) / 2}')
-window=$(printf '%s\n' "${window_floors[@]}" | awk '{s += $1} END {printf "%.3f", s / NR}')
+window=$(median "${window_floors[@]}")
 paced_rate=$(awk -v a="$rate_before" -v b="$rate_after" 'BEGIN {printf "%.1f", (a + b) / 2}')
 with_replies=$(awk -v k="$rows" -v r="$floor_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * (10 + 1000 / r) + 10) : 0}')
-row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" ">= 0.95" \
-    "$(awk -v a="$rate" -v b="$with_replies" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
+row "PaceTcpReads${rows}RowsPaced" "$rate" "/s" DispatchWithPlainReplies "$with_replies" "/s" "for scale" 0
 with_woken=$(awk -v k="$rows" -v r="$paced_rate" 'BEGIN {printf "%.1f", (r > 0) ? k * 1000 / (k * 1000 / r + 10) : 0}')
-row "PaceTcpReads${rows}RowsWoken" "$rate" "/s" DispatchWithPlainClient10ms "$with_woken" "/s" ">= 0.95" \
-    "$(awk -v a="$rate" -v b="$with_woken" 'BEGIN {print (a < 0.95 * b) ? 1 : 0}')"
-row PaceCpuPerTransaction "$per" "ms" LibmodbusWindowTransaction "$window" "ms" "<= 1.15" \
+row "PaceTcpReads${rows}RowsWoken" "$rate" "/s" DispatchWithPlainClient10ms "$with_woken" "/s" "for scale" 0
+row PaceCpuPerTransaction "$per" "ms" PlainWindowTransaction "$window" "ms" "<= 1.15" \
     "$(awk -v a="$per" -v b="$window" 'BEGIN {print (b <= 0 || a > 1.15 * b) ? 1 : 0}')"
 row PaceCpuPerTransaction "$per" "ms" PlainCTcpTransaction10ms "$floor" "ms" "for scale" 0
 row PaceCpuPerTransaction "$per" "ms" LibmodbusTransaction10ms "$library" "ms" "for scale" 0

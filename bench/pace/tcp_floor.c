@@ -6,43 +6,19 @@
  * by a sleep of that long, as the configurator's dispatch timer paces its transactions:
  * a process woken from a sleep for each one pays more per transaction than one making
  * them back to back. */
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "paced_run.h"
-
-static int Probe(const struct sockaddr_in* At) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return 0;
-    fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
-    int ok = connect(s, (const struct sockaddr*)At, sizeof *At) == 0;
-    if (!ok) {
-        struct pollfd p = {s, POLLOUT, 0};
-        ok = poll(&p, 1, 1000) == 1;
-    }
-    close(s);
-    return ok;
-}
+#include "tcp_exchange.h"
 
 static int Transaction(void* Arg, int I) {
     const struct sockaddr_in* At = Arg;
     const unsigned short Id = (unsigned short)I;
-    if (!Probe(At)) return 0;
-    int s = socket(AF_INET, SOCK_STREAM, 0);
+    const int s = OpenExchange(At);
     if (s < 0) return 0;
-    const int one = 1;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    int ok = connect(s, (const struct sockaddr*)At, sizeof *At) == 0;
     const unsigned char request[12] = {Id >> 8, Id & 0xFF, 0, 0, 0, 6, 247, 3, 0, 0, 0, 1};
-    ok = ok && write(s, request, sizeof request) == (ssize_t)sizeof request;
+    int ok = write(s, request, sizeof request) == (ssize_t)sizeof request;
     unsigned char reply[260];
     if (ok) {
         struct pollfd p = {s, POLLIN, 0};
@@ -57,10 +33,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: tcp_floor PORT [COUNT [PAUSE_MS]]\n");
         return 2;
     }
-    struct sockaddr_in at = {0};
-    at.sin_family = AF_INET;
-    at.sin_port = htons((unsigned short)atoi(argv[1]));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    struct sockaddr_in at = LoopbackPort(atoi(argv[1]));
     const int count = argc > 2 ? atoi(argv[2]) : 500;
     const int pauseMs = argc > 3 ? atoi(argv[3]) : 0;
     return RunPaced(count, pauseMs, Transaction, &at);

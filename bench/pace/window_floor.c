@@ -20,16 +20,19 @@
  *   the window, as the configurator's polled rows do. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <errno.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <modbus/modbus.h>
-#include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <time.h>
+
+#include "tcp_exchange.h"
 
 /* The window and the cells as the configurator's main window lays them out. */
 enum { WindowWidth = 1200, WindowHeight = 720 };
@@ -109,11 +112,14 @@ static const TGlyph* GlyphOf(unsigned char C) {
 /* The cell filled with the window's colour, the grid's lines along its right and bottom
  * edges, and the text drawn into it from its left, centred in its height, cut at its
  * edges. */
+static void Fill(uint32_t* __restrict Pixel, int Count, uint32_t Colour) {
+    for (int i = 0; i < Count; ++i) Pixel[i] = Colour;
+}
+
 static void DrawCell(int Left, int Width, int Top, const char* Text) {
     for (int y = Top; y < Top + RowHeight; ++y) {
         uint32_t* row = Pixels + (size_t)y * WindowWidth;
-        const uint32_t colour = y == Top + RowHeight - 1 ? LineColour : WindowColour;
-        for (int x = Left; x < Left + Width - 1; ++x) row[x] = colour;
+        Fill(row + Left, Width - 1, y == Top + RowHeight - 1 ? LineColour : WindowColour);
         row[Left + Width - 1] = LineColour;
     }
     int penX = Left + TextInset;
@@ -137,12 +143,19 @@ typedef struct {
     Window W;
     GC Gc;
     XImage* Img;
+    XShmSegmentInfo Shm;
 } TWindow;
 
-/* The part of the window from Left to Right over Top's row sent to the server: one
- * request, one write. */
+/* The part of the window from Left to Right, Top to Bottom, sent to the server: one
+ * request, read by the server from the shared pixels. */
+static void Put(const TWindow* W, int Left, int Top, int Right, int Bottom) {
+    XShmPutImage(W->Dpy, W->W, W->Gc, W->Img, Left, Top, Left, Top, (unsigned)(Right - Left),
+                 (unsigned)(Bottom - Top), False);
+}
+
+/* The part of Top's row from Left to Right shown: one request, one write. */
 static void Show(const TWindow* W, int Left, int Right, int Top) {
-    XPutImage(W->Dpy, W->W, W->Gc, W->Img, Left, Top, Left, Top, (unsigned)(Right - Left), RowHeight);
+    Put(W, Left, Top, Right, Top + RowHeight);
     XFlush(W->Dpy);
 }
 
@@ -151,8 +164,7 @@ static void HandleEvents(const TWindow* W) {
         XEvent e;
         XNextEvent(W->Dpy, &e);
         if (e.type == Expose)
-            XPutImage(W->Dpy, W->W, W->Gc, W->Img, e.xexpose.x, e.xexpose.y, e.xexpose.x, e.xexpose.y,
-                      (unsigned)e.xexpose.width, (unsigned)e.xexpose.height);
+            Put(W, e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height);
     }
     XFlush(W->Dpy);
 }
@@ -172,35 +184,43 @@ static void ValueText(const TRow* Row, uint32_t Raw, char* Text, size_t Size) {
     }
 }
 
+/* The length of a whole Modbus TCP reply from its header, 0 while the header is short. */
+static int WholeReply(const uint8_t* Reply, int Length) {
+    return Length < 6 ? 0 : 6 + (Reply[4] << 8 | Reply[5]);
+}
+
 /* One transaction of Row; 1 when it was answered. Serves the window while the reply is
  * awaited, and shows the status once a wait of PauseMs has gone by without it. */
-static int Transaction(modbus_t* Ctx, TRow* Row, int PauseMs, const TWindow* W) {
-    if (modbus_connect(Ctx) != 0) return 0; /* the probe */
-    modbus_close(Ctx);
-    if (modbus_connect(Ctx) != 0) return 0;
-    const uint8_t request[6] = {247, (uint8_t)Row->Function, (uint8_t)(Row->Register >> 8),
-                                (uint8_t)Row->Register, (uint8_t)(Row->Count >> 8), (uint8_t)Row->Count};
-    int ok = modbus_send_raw_request(Ctx, request, sizeof request) > 0;
+static int Transaction(const struct sockaddr_in* At, unsigned short Id, TRow* Row, int PauseMs, const TWindow* W) {
+    const int s = OpenExchange(At);
+    if (s < 0) return 0;
+    const uint8_t request[12] = {Id >> 8, Id & 0xFF, 0, 0, 0, 6, 247, (uint8_t)Row->Function,
+                                 (uint8_t)(Row->Register >> 8), (uint8_t)Row->Register, (uint8_t)(Row->Count >> 8),
+                                 (uint8_t)Row->Count};
+    int ok = write(s, request, sizeof request) == (ssize_t)sizeof request;
     const double deadline = Now(CLOCK_MONOTONIC) + ReplyTimeoutMs;
-    int statusShown = 0;
-    while (ok) {
-        struct pollfd p[2] = {{modbus_get_socket(Ctx), POLLIN, 0}, {ConnectionNumber(W->Dpy), POLLIN, 0}};
+    int statusShown = 0, length = 0;
+    uint8_t reply[260];
+    while (ok && (length == 0 || length < WholeReply(reply, length))) {
+        struct pollfd p[2] = {{s, POLLIN, 0}, {ConnectionNumber(W->Dpy), POLLIN, 0}};
         const int n = poll(p, 2, PauseMs);
         if (n < 0 && errno != EINTR) ok = 0;
-        if (n > 0 && p[0].revents != 0) break;
+        if (n > 0 && p[0].revents != 0) {
+            const ssize_t got = read(s, reply + length, sizeof reply - (size_t)length);
+            if (got <= 0) ok = 0;
+            else length += (int)got;
+        }
         if (n > 0 && p[1].revents != 0) HandleEvents(W);
         if (n == 0 && !statusShown) {
             DrawCell(StatusLeft, StatusWidth, Row->Top, "\xD7\xF2\xE5\xED\xE8\xE5... [1/3]"); /* Чтение... */
             Show(W, StatusLeft, StatusLeft + StatusWidth, Row->Top);
             statusShown = 1;
         }
-        if (Now(CLOCK_MONOTONIC) > deadline) ok = 0;
+        if (length == 0 && Now(CLOCK_MONOTONIC) > deadline) ok = 0;
     }
-    uint8_t reply[MODBUS_TCP_MAX_ADU_LENGTH];
-    const int length = ok ? modbus_receive_confirmation(Ctx, reply) : -1;
-    modbus_close(Ctx);
+    close(s);
     /* The header of seven bytes, the function, the byte count, then the data. */
-    if (length < 9 || reply[7] != Row->Function || length < 9 + reply[8]) return 0;
+    if (!ok || length < 9 || reply[7] != Row->Function || length < 9 + reply[8]) return 0;
     const int bytes = reply[8];
     uint32_t raw = 0;
     for (int i = 0; i < bytes; ++i) raw = raw << 8 | reply[9 + i];
@@ -258,18 +278,26 @@ int main(int argc, char** argv) {
                               WhitePixel(w.Dpy, screen));
     XSelectInput(w.Dpy, w.W, ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask);
     w.Gc = XCreateGC(w.Dpy, w.W, 0, NULL);
-    Pixels = malloc((size_t)WindowWidth * WindowHeight * sizeof *Pixels);
-    if (Pixels == NULL) return 1;
+    if (!XShmQueryExtension(w.Dpy)) {
+        fprintf(stderr, "window_floor: the X server shares no memory\n");
+        return 2;
+    }
+    w.Img = XShmCreateImage(w.Dpy, DefaultVisual(w.Dpy, screen), (unsigned)DefaultDepth(w.Dpy, screen), ZPixmap,
+                            NULL, &w.Shm, WindowWidth, WindowHeight);
+    if (w.Img == NULL || w.Img->bytes_per_line != WindowWidth * 4) return 1;
+    w.Shm.shmid = shmget(IPC_PRIVATE, (size_t)w.Img->bytes_per_line * WindowHeight, IPC_CREAT | 0600);
+    if (w.Shm.shmid < 0) return 1;
+    w.Shm.shmaddr = w.Img->data = shmat(w.Shm.shmid, NULL, 0);
+    w.Shm.readOnly = True;
+    if (w.Shm.shmaddr == (char*)-1 || !XShmAttach(w.Dpy, &w.Shm)) return 1;
+    XSync(w.Dpy, False);
+    shmctl(w.Shm.shmid, IPC_RMID, NULL); /* goes once both have let go of it */
+    Pixels = (uint32_t*)w.Img->data;
     for (size_t i = 0; i < (size_t)WindowWidth * WindowHeight; ++i) Pixels[i] = WindowColour;
-    w.Img = XCreateImage(w.Dpy, DefaultVisual(w.Dpy, screen), (unsigned)DefaultDepth(w.Dpy, screen), ZPixmap, 0,
-                         (char*)Pixels, WindowWidth, WindowHeight, 32, WindowWidth * 4);
     XMapWindow(w.Dpy, w.W);
     XSync(w.Dpy, False);
 
-    modbus_t* ctx = modbus_new_tcp("127.0.0.1", atoi(argv[1]));
-    if (ctx == NULL) return 1;
-    modbus_set_slave(ctx, 247);
-    modbus_set_response_timeout(ctx, ReplyTimeoutMs / 1000, 0);
+    const struct sockaddr_in at = LoopbackPort(atoi(argv[1]));
 
     /* The first round of the rows maps the window, fills the glyph cache and shows each
      * row once, as the configurator has long done when its polling is measured: it is not
@@ -288,15 +316,16 @@ int main(int argc, char** argv) {
             due += pauseMs;
             continue;
         }
-        const int answered = Transaction(ctx, &rows[next++], pauseMs, &w);
+        const int answered = Transaction(&at, (unsigned short)made, &rows[next++], pauseMs, &w);
         if (made++ >= 0) done += answered;
         due = Now(CLOCK_MONOTONIC) + pauseMs;
         if (made == 0) cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID), wall0 = Now(CLOCK_MONOTONIC);
     }
     const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID) - cpu0, wall = Now(CLOCK_MONOTONIC) - wall0;
-    modbus_free(ctx);
-    w.Img->data = NULL;
+    XShmDetach(w.Dpy, &w.Shm);
+    w.Img->data = NULL; /* the shared pixels are let go of apart */
     XDestroyImage(w.Img);
+    shmdt(w.Shm.shmaddr);
     XCloseDisplay(w.Dpy);
     if (done == 0) return 1;
     printf("%.4f %.1f\n", cpu / done, done * 1e3 / wall);

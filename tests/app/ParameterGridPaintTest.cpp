@@ -340,8 +340,10 @@ TEST(ParameterGridPaint, ASlowInstrumentsRequestShowsItsStatusWhileTheReplyIsAwa
 }
 
 // A polled value that holds steady is not painted again with each reply; one that
-// changes is, and the status cell with every reply.
-TEST(ParameterGridPaint, AReplyPaintsTheValueCellOnlyWhenItsTextChanges) {
+// changes is, and the status cell with every reply. A float row keeps its reading with
+// ten decimals and shows the few of its display format: a reading that moves within
+// them is kept, not painted again.
+TEST(ParameterGridPaint, AReplyPaintsTheValueCellOnlyWhenWhatItShowsChanges) {
     MainWindow w;
     w.RecordRequests();
     TTestMain_Form* f = w.form;
@@ -365,10 +367,15 @@ TEST(ParameterGridPaint, AReplyPaintsTheValueCellOnlyWhenItsTextChanges) {
         {"Сетевой адрес", "00 11", "17", true},  {"Сетевой адрес", "00 11", "17", false},
         {"Сетевой адрес", "00 12", "18", true},  {"Четность", "00 01", "Чет", true},
         {"Четность", "00 01", "Чет", false},     {"Четность", "00 00", "Нет", true},
+        {"Температура прибора", "41 E4 00 00", "28,5000000000", true},
+        {"Температура прибора", "41 E4 00 01", "28,5000019073", false},
+        {"Температура прибора", "41 E4 CC CD", "28,6000003815", true},
+        {"Температура прибора", "41 E4 CC CE", "28,6000022888", false},
     };
     for (const auto& r : replies) {
         SCOPED_TRACE(std::string(r.caption) + " " + r.data);
         const int row = w.RowOf(r.caption);
+        if (row < w.grid->TopRow() || row >= w.grid->TopRow() + w.grid->VisibleRowCount()) w.grid->SetTopRow(row);
         ASSERT_GE(row, w.grid->TopRow());
         ASSERT_LT(row, w.grid->TopRow() + w.grid->VisibleRowCount());
         w.Send(r.caption, true);

@@ -492,6 +492,9 @@ public:
     // The cell's text without a copy: valid until a cell of the grid next changes.
     std::string_view CellText(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const String& Value);
+    // The cell's text kept without marking the cell for painting: for a caller that knows
+    // the cell shows what it showed (a number kept with more digits than are shown).
+    void KeepCellText(int ACol, int ARow, const String& Value);
     TObject* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, TObject* Value);
     // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and Objects, as SetCells

@@ -19,9 +19,13 @@ String TStringGrid::Cells(int ACol, int ARow) const { return FCells->Text(ACol, 
 std::string_view TStringGrid::CellText(int ACol, int ARow) const { return FCells->TextView(ACol, ARow); }
 
 void TStringGrid::SetCells(int ACol, int ARow, const String& Value) {
+    KeepCellText(ACol, ARow, Value);
+    InvalidateCell(ACol, ARow);
+}
+
+void TStringGrid::KeepCellText(int ACol, int ARow, const String& Value) {
     CheckIndex(ACol, ARow);
     FCells->SetText(ACol, ARow, Value);
-    InvalidateCell(ACol, ARow);
 }
 
 TObject* TStringGrid::Objects(int ACol, int ARow) const { return FCells->Object(ACol, ARow); }
