@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
 
 // Printing counts its pages behind the box, which is up before the first page is printed
 // (the print dialog leaves no trace behind it), and while a page goes into its file, how
-// much of its drawing is in, then how large the file is as the page and at last the
-// document are written out.
+// much of its drawing is in, then the seconds the page and at last the document take to
+// be written out.
 TEST(ClientLongActions, PrintingRunsBehindTheWaitBox) {
     ClientWithDay s("wait-print-clear", 300);
     struct PrintersBack {
@@ -245,12 +245,11 @@ TEST(ClientLongActions, PrintingRunsBehindTheWaitBox) {
             const String pageText = "Страница " + IntToStr(page) + " из 4";
             EXPECT_EQ(stages[i].first, pageText + ", элементов");
             EXPECT_FALSE(stages[i].second.empty());
-            EXPECT_EQ(stages[i + 1].first, pageText + ", размер файла, КБ");
+            EXPECT_EQ(stages[i + 1].first, pageText + ", запись в файл, с");
             EXPECT_TRUE(std::is_sorted(stages[i + 1].second.begin(), stages[i + 1].second.end()));
             i += 2;
             if (page % 2 == 0) {
-                EXPECT_EQ(stages[i].first, "Завершение документа, размер файла, КБ");
-                EXPECT_GE(stages[i].second.back(), stages[i - 1].second.back());
+                EXPECT_EQ(stages[i].first, "Завершение документа, с");
                 EXPECT_TRUE(std::is_sorted(stages[i].second.begin(), stages[i].second.end()));
                 ++i;
             }

@@ -308,9 +308,9 @@ TEST(ClientPrint, ADaysPrintCountsEachPhaseBehindTheBoxAndKeepsTheWindowsPainted
     s.Press(PrintChartsButton);
     SetWaitProgressHook(previous);
 
-    // Each page: its elements, counted on while its chart draws, then the file's size as
-    // it is written out, then the page counted; the last page once the document is
-    // completed, the file's size counted meanwhile.
+    // Each page: its elements, counted on while its chart draws, then the seconds it takes
+    // to be written out, then the page counted; the last page once the document is
+    // completed, its seconds counted meanwhile.
     std::vector<std::pair<String, std::vector<TPrintCount>>> stages;
     for (const TPrintCount& c : counts) {
         if (stages.empty() || stages.back().first != c.Stage) stages.push_back({c.Stage, {}});
@@ -329,9 +329,9 @@ TEST(ClientPrint, ADaysPrintCountsEachPhaseBehindTheBoxAndKeepsTheWindowsPainted
         for (std::size_t i = 1; i < elements.second.size(); ++i)
             EXPECT_LT(elements.second[i - 1].Done, elements.second[i].Done);
         EXPECT_GT(elements.second.back().Done, Records / 2) << "a dotted line for each segment that draws anything";
-        EXPECT_EQ(stages[at + 1].first, pageText + ", размер файла, КБ");
+        EXPECT_EQ(stages[at + 1].first, pageText + ", запись в файл, с");
         at += 2;
-        if (page == 2) EXPECT_EQ(stages[at++].first, "Завершение документа, размер файла, КБ");
+        if (page == 2) EXPECT_EQ(stages[at++].first, "Завершение документа, с");
         EXPECT_EQ(stages[at].first, "Напечатано страниц");
         EXPECT_EQ(stages[at].second.back().Done, page);
         ++at;
