@@ -18,6 +18,9 @@ constexpr DWORD PaintInterval = 200;   // ms between repaints of the job's windo
 constexpr DWORD PaintShare = 9;        // and at least nine times what the last repaint took,
 constexpr DWORD LongestPaintGap = 500; // but at most this, whatever the count does
 constexpr Int64 CountSteps = 100;     // counts the box shows over a whole job at most
+// Bytes under which a count of them goes in kilobytes.
+constexpr Int64 KilobyteCounts = Int64(10) << 20;
+const char* const FlushedText = "Записано на диск";
 
 TWaitProgressHook& ProgressHook() {
     static TWaitProgressHook hook;
@@ -37,7 +40,13 @@ String WaitProgressText(const String& What, Int64 Done, Int64 Total) {
 
 TWaitProgressHook SetWaitProgressHook(TWaitProgressHook Hook) { return std::exchange(ProgressHook(), std::move(Hook)); }
 
-TWaitProgress::TWaitProgress(const String& What, Int64 Total) : FWhat(What), FTotal(Total) {
+TByteUnit ByteCountUnit(Int64 Whole) {
+    constexpr Int64 kilobyte = 1 << 10, megabyte = 1 << 20;
+    return Whole < KilobyteCounts ? TByteUnit{kilobyte, "КБ"} : TByteUnit{megabyte, "МБ"};
+}
+
+TWaitProgress::TWaitProgress(const String& What, Int64 Total, TLongWorkShown Shown)
+    : FWhat(What), FTotal(Total), FOwnerShows(std::move(Shown)) {
     if (WaitMsg_Form != nullptr && !WaitMsg_Form->Visible()) {
         WaitMsg_Form->Msg_Label->SetCaption(WaitProgressText(FWhat, 0, FTotal));
         WaitMsg_Form->Msg_Label->SetWidth(WaitMsg_Form->ClientWidth());
@@ -47,11 +56,11 @@ TWaitProgress::TWaitProgress(const String& What, Int64 Total) : FWhat(What), FTo
     }
     ShowCount(0);
     PaintWindows();
-    FOuterTeller = SetLongJobTeller([this] { Step(FShown); });
+    FJob.emplace([this](TLongWork Work, Int64 Done, Int64 Total) { LongWork(Work, Done, Total); });
 }
 
 TWaitProgress::~TWaitProgress() {
-    SetLongJobTeller(std::move(FOuterTeller));
+    FJob.reset();
     if (FShowedBox && WaitMsg_Form != nullptr) WaitMsg_Form->Hide();
     // What the box covered is painted again at once.
     Application->ProcessPaintMessages();
@@ -66,6 +75,18 @@ void TWaitProgress::Restart(const String& What, Int64 Total) {
 void TWaitProgress::Step(Int64 Done) {
     if (Done != FShown && (TickCame(FNextPaint) || Done >= FNextCount || Done >= FTotal)) ShowCount(Done);
     if (TickCame(FNextPaint)) PaintWindows();
+}
+
+void TWaitProgress::LongWork(TLongWork Work, Int64 Done, Int64 Total) {
+    if (FOwnerShows && FOwnerShows(Work, Done, Total)) return;
+    if (Work == TLongWork::FileFlushed) {
+        const TByteUnit unit = ByteCountUnit(Total);
+        const String what = String(FlushedText) + ", " + unit.Name;
+        if (FWhat != what || FTotal != Total / unit.Bytes) Restart(what, Total / unit.Bytes);
+        Step(Done / unit.Bytes);
+        return;
+    }
+    Step(FShown);
 }
 
 void TWaitProgress::ShowCount(Int64 Done) {

@@ -7,18 +7,27 @@
 // its elements, the kilobytes of a file growing, or a new stage's name): each step paints
 // the box and every window that waits for it at least every half second, whether the count
 // moved or not, so that nothing another window uncovered stays unpainted for longer.
-// While the job waits for the system (a file it wrote flushed to the disk), the box and
-// the windows are painted as by a step with the count unchanged.
+// The box is the long job of its thread (TLongJobScope, WorkBeside.h) for as long as it is
+// up: what the libraries tell of their long work comes to it. A file flushed to the disk
+// shows as its own stage, its megabytes written out; the job's owner shows the rest as it
+// chooses, and what it does not show is a step with the count unchanged (the box and the
+// windows painted as by any step).
 #include <functional>
+#include <optional>
 
 #include "platform/rtl/Types.h"
+#include "platform/rtl/WorkBeside.h"
+
+// What a job's owner makes of a library's long work; false when it leaves it to the box.
+using TLongWorkShown = std::function<bool(TLongWork Work, Int64 Done, Int64 Total)>;
 
 class TWaitProgress {
 public:
     // Shows the wait box and paints the windows at once, so that a dialog closed just
     // before leaves no trace. A job with a count names what it counts (What) and how
     // many there are (Total); a box already shown by an enclosing job is taken over.
-    explicit TWaitProgress(const String& What = String(), Int64 Total = 0);
+    // The libraries' long work goes to Shown first.
+    explicit TWaitProgress(const String& What = String(), Int64 Total = 0, TLongWorkShown Shown = {});
     // Hides the box, unless an enclosing job showed it.
     ~TWaitProgress();
     TWaitProgress(const TWaitProgress&) = delete;
@@ -37,17 +46,28 @@ public:
 private:
     void ShowCount(Int64 Done);
     void PaintWindows();
+    void LongWork(TLongWork Work, Int64 Done, Int64 Total);
 
     String FWhat;
     Int64 FTotal = 0, FShown = -1, FNextCount = 0;
     DWORD FNextPaint = 0;
     bool FShowedBox = false;
-    std::function<void()> FOuterTeller;  // the enclosing job's, told again once this one ends
+    TLongWorkShown FOwnerShows;  // what the owner makes of the libraries' long work
+    std::optional<TLongJobScope> FJob;
 };
 
 // The text the box shows for Done of Total of What: the count once the job is under way;
 // for a job whose end is not known before it comes (Total 0), the count so far.
 String WaitProgressText(const String& What, Int64 Done, Int64 Total);
+
+// How the box counts bytes: in kilobytes while the whole of them (or where that is not
+// known, what there is so far) is under ten megabytes, so that the count moves, and in
+// megabytes above; Name is the unit's, for the stage's text.
+struct TByteUnit {
+    Int64 Bytes;
+    const char* Name;
+};
+TByteUnit ByteCountUnit(Int64 Whole);
 
 // Called each time the wait box shows a new count, with that count (for tests).
 using TWaitProgressHook = std::function<void(Int64 Done, Int64 Total)>;

@@ -11,6 +11,14 @@ parentheses after the name or after a list of names (`A`, `B` and `C` (`app/X.cp
 also "(declared in `app/X.h`"), or after the name and a comma or "in"
 (`A`, `app/X.cpp`; `A` in `X.cpp`).
 
+The header maps are held the same way: the comment that opens a header (the lines of
+`//` before its first line of code) may say which file holds what, as a file name with
+what it holds in parentheses after it ("ZUVClientCharts.cpp (the marks group's choice in
+Marks_ZEVRadioGroupChange, ...)"). Each file such a map names must exist beside the
+header or elsewhere in the tree (but a system's header, all small letters), and each name of code in its parentheses (a word with
+an underscore or a capital after its first letter, as identifiers are written here)
+must be defined in that file.
+
 Prints each stale name with its line and exits 1 when there is one. Arguments: the
 documents (ARCHITECTURE.md by default), and --root to check another tree (the tests use
 it).
@@ -141,12 +149,92 @@ def stale_names(root, document):
             yield text.count("\n", 0, start) + 1, name, f"is not defined in `{file}`"
 
 
+# A file a header's map names (a wildcard is a family of files, left alone), and the code
+# names among what it says the file holds.
+MAP_FILE = re.compile(r"(?<![\w/*.-])([\w.-]+\.(?:cpp|h))\b(?![*\w])")
+CODE_NAME = re.compile(r"(?<![\w.:*])((?:[A-Za-z]\w*::)*~?[A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)*)(?![\w.*(-])")
+
+
+def is_code_name(word):
+    last = word.split("::")[-1].lstrip("~")
+    return re.fullmatch(r"[A-Za-z0-9_]+", last) is not None and (
+        "_" in last.strip("_") or re.search(r"[a-z0-9][A-Z]", last) is not None)
+
+
+def header_map(text):
+    """The comment that opens a header, as one text with its `//` taken off each line, and
+    the number of each of its lines."""
+    lines, numbers = [], []
+    for number, line in enumerate(text.splitlines(), 1):
+        stripped = line.strip()
+        if stripped.startswith("//"):
+            lines.append(stripped[2:])
+            numbers.append(number)
+        elif stripped and not stripped.startswith("#pragma"):
+            break
+    return "\n".join(lines), numbers
+
+
+def parenthesized(text, start):
+    """What the parentheses opening at start hold, nested ones included."""
+    depth = 0
+    for index in range(start, len(text)):
+        depth += {"(": 1, ")": -1}.get(text[index], 0)
+        if depth == 0:
+            return text[start + 1:index]
+    return text[start + 1:]
+
+
+def stale_map_names(root):
+    """Each stale name of the headers' maps: (header, line, name, why)."""
+    paths, sources = {}, {}
+    files = list(tree_files(root))
+    for path in files:
+        paths.setdefault(os.path.basename(path), []).append(path)
+
+    def source(path):
+        if path not in sources:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                sources[path] = f.read()
+        return sources[path]
+
+    for header in files:
+        if not header.endswith(".h") or os.sep + "tests" + os.sep in header:
+            continue
+        comment, numbers = header_map(source(header))
+        if not comment:
+            continue
+        for match in MAP_FILE.finditer(comment):
+            name = match.group(1)
+            line = numbers[comment.count("\n", 0, match.start())]
+            beside = os.path.join(os.path.dirname(header), name)
+            candidates = [beside] if os.path.isfile(beside) else paths.get(name, [])
+            if not candidates:
+                if name != name.lower():  # a system's header is all small letters
+                    yield header, line, name, "names nothing in the tree"
+                continue
+            after = comment[match.end():]
+            if not after.lstrip(" ").startswith("("):
+                continue
+            held = parenthesized(after, after.index("("))
+            for code in CODE_NAME.finditer(held):
+                word = code.group(1)
+                if not is_code_name(word):
+                    continue
+                if not any(defines(source(c), word) for c in candidates):
+                    where = numbers[comment.count("\n", 0, match.end() + code.start())]
+                    yield header, where, word, f"is not defined in `{name}`"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("documents", nargs="*", default=["ARCHITECTURE.md"])
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     args = parser.parse_args()
     failed = False
+    for header, number, span, why in stale_map_names(args.root):
+        print(f"{os.path.relpath(header, args.root)}:{number}: `{span}` {why}")
+        failed = True
     for document in args.documents:
         for number, span, why in stale_names(args.root, document):
             print(f"{document}:{number}: `{span}` {why}")

@@ -2,32 +2,32 @@
 
 namespace {
 
-String StageText(int Stage, bool Kilobytes) {
+String StageText(int Stage, const char* Unit) {
     static const char* const texts[] = {"Просмотрено строк", "Записано строк", "Сохранено строк", "Обработано данных",
                                         "Размер файла"};
     const String text = texts[Stage];
-    return Stage < 3 ? text : text + (Kilobytes ? ", КБ" : ", МБ");
+    return Unit != nullptr ? text + ", " + Unit : text;
 }
-
-constexpr Int64 BytesInKilobyte = 1 << 10, BytesInMegabyte = 1 << 20;
-// Bytes below which a count of data goes in kilobytes.
-constexpr Int64 KilobyteCounts = 10 * BytesInMegabyte;
 
 }  // namespace
 
 TClientExportProgress::TClientExportProgress(TRedIzevozUvuv& Grid, TExport Export)
     : FGrid(Grid), FExport(Export), FStage(Export == TextExport ? TableMeasured : TableWritten),
-      FWait(StageText(FStage, false), Grid.RowCount()) {
+      FWait(StageText(FStage, nullptr), Grid.RowCount(),
+            [this](TLongWork Work, Int64 Done, Int64 Total) { return LongWork(Work, Done, Total); }) {
     FGrid.OnFileProgress = [this](TObject*, SmallInt Percent) { TablePercent(Percent); };
-    if (FExport == WorkbookExport)
-        FOuterWorkbookProgress =
-            SetWorkbookWriteProgress({[this](Int64 Done, Int64 Total) { FileRows(Done, Total); },
-                                      [this](Int64 Done, Int64 Total) { FilePacking(Done, Total); }});
 }
 
-TClientExportProgress::~TClientExportProgress() {
-    FGrid.OnFileProgress = nullptr;
-    if (FExport == WorkbookExport) SetWorkbookWriteProgress(FOuterWorkbookProgress);
+TClientExportProgress::~TClientExportProgress() { FGrid.OnFileProgress = nullptr; }
+
+// A workbook's rows and its packing are stages of the export; the rest the box shows.
+bool TClientExportProgress::LongWork(TLongWork Work, Int64 Done, Int64 Total) {
+    switch (Work) {
+    case TLongWork::SheetRows: FileRows(Done, Total); return true;
+    case TLongWork::WorkbookPacked: FilePacking(Done, Total); return true;
+    case TLongWork::WorkbookGrown: FilePacking(Done, 0); return true;
+    default: return false;
+    }
 }
 
 void TClientExportProgress::TablePercent(SmallInt Percent) {
@@ -43,17 +43,16 @@ void TClientExportProgress::FileRows(Int64 Done, Int64 Total) {
 }
 
 // The data packed of all there is, or the file's size while its whole is not known (Total
-// 0): in kilobytes while there are under ten megabytes of it.
+// 0).
 void TClientExportProgress::FilePacking(Int64 Done, Int64 Total) {
     const TStage stage = Total > 0 ? DataPacked : FileGrown;
-    const bool kilobytes = (Total > 0 ? Total : Done) < KilobyteCounts;
-    const Int64 unit = kilobytes ? BytesInKilobyte : BytesInMegabyte;
-    if (FStage != stage || FKilobytes != kilobytes) Enter(stage, Total / unit, kilobytes);
-    FWait.Step(Done / unit);
+    const TByteUnit unit = ByteCountUnit(Total > 0 ? Total : Done);
+    if (FStage != stage || FUnit != unit.Name) Enter(stage, Total / unit.Bytes, unit.Name);
+    FWait.Step(Done / unit.Bytes);
 }
 
-void TClientExportProgress::Enter(TStage Stage, Int64 Total, bool Kilobytes) {
+void TClientExportProgress::Enter(TStage Stage, Int64 Total, const char* Unit) {
     FStage = Stage;
-    FKilobytes = Kilobytes;
-    FWait.Restart(StageText(Stage, Kilobytes), Total);
+    FUnit = Unit;
+    FWait.Restart(StageText(Stage, Unit), Total);
 }

@@ -8,7 +8,6 @@
 // ten megabytes of it, so that the count moves.
 #include "app/WaitProgress.h"
 #include "grid/VerAvur.h"
-#include "platform/ole/WorkbookFile.h"
 
 class TClientExportProgress {
 public:
@@ -25,13 +24,13 @@ private:
     void TablePercent(SmallInt Percent);
     void FileRows(Int64 Done, Int64 Total);
     void FilePacking(Int64 Done, Int64 Total);
-    void Enter(TStage Stage, Int64 Total, bool Kilobytes = false);
+    bool LongWork(TLongWork Work, Int64 Done, Int64 Total);
+    void Enter(TStage Stage, Int64 Total, const char* Unit = nullptr);
 
     TRedIzevozUvuv& FGrid;
     TExport FExport;
     TStage FStage;
-    bool FKilobytes = false;  // the stage counts kilobytes, not megabytes
+    const char* FUnit = nullptr;  // the unit of the bytes the stage counts
     SmallInt FLastPercent = -1;
     TWaitProgress FWait;
-    TWorkbookWriteProgress FOuterWorkbookProgress;
 };

@@ -14,9 +14,12 @@
 //     archive, the statistics, the table's colours and drawing), ZUVClientFilter.cpp (the
 //     table page and its filter)
 //   the charts: ZUVClientCharts.cpp (the chart page and the series, the scales, the time
-//     range in the date and time edits, following the last record, the marks thinned
-//     and the set-point bands drawn before each draw of the series), ZUVClientView3D.cpp
-//     (the side column: the view properties, the marks group, the 3-D view)
+//     range in the date and time edits, following the last record, the marks group's
+//     choice in Marks_ZEVRadioGroupChange and the marks shown in ShowMarks, thinned, and
+//     the set-point bands drawn before each draw of the series, the switch to 3-D in
+//     Visible3D_CheckBoxClick), ZUVClientView3D.cpp (the side column's controls, made in
+//     CreateViewControls: the view properties, the marks group, the 3-D view and its
+//     scroll bars)
 //   showing: ZUVClientShow.cpp (showing and closing, the list of shown devices),
 //     ZUVClientViewSettings.cpp (the view settings in the settings file)
 //   files and paper: ClientArchiveCommands.cpp (saving and opening archives),

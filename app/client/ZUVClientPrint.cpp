@@ -10,7 +10,7 @@
 // would otherwise make the charts' ambiguous when sources are compiled together.
 #include "charts/Chart.h"
 #include "platform/print/Printer.h"
-#include "platform/print/PrintJobOutput.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -23,15 +23,15 @@ const char* const PrintedPagesText = "Напечатано страниц";
 
 // The wait box over the printing: the pages printed of all, and, while a page goes into
 // its document, which takes a while with a day of measurements on it, how many of its
-// elements are drawn into it so far, then how large the file has grown as the page is
-// written out.
+// elements are drawn into it so far; then, while the page is written out into the file
+// and as the document is completed after its last page, the seconds this has taken so
+// far: the library prepares a page's data whole before its file grows, for a second or
+// more with a day on it, so the file's size would stand still meanwhile.
 class TChartPrintProgress {
 public:
-    explicit TChartPrintProgress(Int64 Pages) : FPages(Pages), FWait(PrintedPagesText, Pages) {
-        FOuter = SetPageOutputProgress({[this](Int64 Done) { PageDrawn(Done); },
-                                        [this](Int64 Bytes) { PageWritten(Bytes); }});
-    }
-    ~TChartPrintProgress() { SetPageOutputProgress(FOuter); }
+    explicit TChartPrintProgress(Int64 Pages)
+        : FPages(Pages), FWait(PrintedPagesText, Pages,
+                               [this](TLongWork Work, Int64 Done, Int64) { return LongWork(Work, Done); }) {}
     TChartPrintProgress(const TChartPrintProgress&) = delete;
     TChartPrintProgress& operator=(const TChartPrintProgress&) = delete;
 
@@ -43,27 +43,30 @@ public:
     }
 
 private:
-    enum TStage { Printed, Drawn, Written };
+    enum TStage { Printed, Drawn, Written, Completed };
 
-    void PageDrawn(Int64 Done) {
-        Enter(Drawn, PageText() + ", элементов", 0);
-        FWait.Step(Done);
-    }
-    void PageWritten(Int64 Bytes) {
-        Enter(Written, PageText() + ", размер файла, КБ", 0);
-        FWait.Step(Bytes / 1024);
+    bool LongWork(TLongWork Work, Int64 Done) {
+        switch (Work) {
+        case TLongWork::PageDrawn: Enter(Drawn, PageText() + ", элементов", 0); FWait.Step(Done); return true;
+        case TLongWork::PageWritten: Enter(Written, PageText() + ", запись в файл, с", 0); break;
+        case TLongWork::DocumentWritten: Enter(Completed, "Завершение документа, с", 0); break;
+        default: return false;
+        }
+        FWait.Step((GetTickCount() - FStageSince) / 1000);
+        return true;
     }
     String PageText() const { return "Страница " + IntToStr(FPrinted + 1) + " из " + IntToStr(FPages); }
     void Enter(TStage Stage, const String& What, Int64 Total) {
         if (Stage == FStage && Stage != Printed) return;
         FStage = Stage;
+        FStageSince = GetTickCount();
         FWait.Restart(What, Total);
     }
 
     Int64 FPages, FPrinted = 0;
     TStage FStage = Printed;
+    DWORD FStageSince = 0;  // when the stage began
     TWaitProgress FWait;
-    TPageOutputProgress FOuter;
 };
 
 }  // namespace

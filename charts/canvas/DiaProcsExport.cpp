@@ -97,8 +97,11 @@ void TCustomDiaPanel::PrintPartialCanvas(TCanvas* PrintCanvas, const TRect& Prin
     CalcMetaBounds(r, panel, winWidth, winHeight, viewWidth, viewHeight);
     if (winWidth <= 0 || winHeight <= 0) return;   // a print resolution of 100 % or more
 
+    // The printer's canvas gets its mapping back however the drawing ends, an exception
+    // included, and its clip with it.
     HDC dc = PrintCanvas->Handle();
     const int oldMode = GetMapMode(dc);
+    TScopeExit restoreMode([&] { SetMapMode(dc, oldMode); });
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetWindowExtEx(dc, winWidth, winHeight, nullptr);
@@ -106,14 +109,11 @@ void TCustomDiaPanel::PrintPartialCanvas(TCanvas* PrintCanvas, const TRect& Prin
     SetViewportOrgEx(dc, 0, 0, nullptr);
 
     Printing = true;
-    {
-        TScopeExit restorePrinting([&] { Printing = false; });
-        if (CanClip()) ClipCanvas(PrintCanvas, r);
-        if (OnBeforePrint) OnBeforePrint(this, PrintCanvas, r);
-        DrawToMetaCanvas(PrintCanvas, r);
-        UnClipCanvas(PrintCanvas);
-    }
-    SetMapMode(dc, oldMode);
+    TScopeExit restorePrinting([&] { Printing = false; });
+    if (CanClip()) ClipCanvas(PrintCanvas, r);
+    TScopeExit restoreClip([&] { UnClipCanvas(PrintCanvas); });
+    if (OnBeforePrint) OnBeforePrint(this, PrintCanvas, r);
+    DrawToMetaCanvas(PrintCanvas, r);
 }
 
 void TCustomDiaPanel::PrintPartial(const TRect& R) { PrintPartialCanvas(Printer()->Canvas(), R); }

@@ -45,20 +45,15 @@ struct TWorkbookData {
 
 constexpr std::size_t MaxCells = 2000000;
 
-// How far the writing of a workbook file has come, for a window that shows it: the rows of
-// each worksheet handed to the file (Done of Total), then, while the library packs the file,
-// which it does beside the writing thread, at once, every tenth of a second or so and when
-// it is through: the bytes of the rows it has gone through of all it goes through (Done of
-// Total: it reads them twice, laying each sheet out from them, then packing the sheet laid
-// out), or where the system does not tell what a thread has read, the file's bytes so far
-// (Total 0). Both are called on the writing thread. With no Packing the library packs the
-// file on the writing thread.
-struct TWorkbookWriteProgress {
-    std::function<void(Int64 Done, Int64 Total)> Rows;
-    std::function<void(Int64 Done, Int64 Total)> Packing;
-};
-// Sets what the workbook files written from now on report to, answering what it replaces.
-TWorkbookWriteProgress SetWorkbookWriteProgress(TWorkbookWriteProgress Progress);
+// A workbook file written on a long job's thread tells the job (WorkBeside.h) how far it
+// has come: the rows of each worksheet handed to the file (TLongWork::SheetRows, Done of
+// Total), then, while the library packs the file, which it does beside the writing thread,
+// at once, every tenth of a second or so and when it is through: the bytes of the rows it
+// has gone through of all it goes through (TLongWork::WorkbookPacked, Done of Total: it
+// reads them twice, laying each sheet out from them, then packing the sheet laid out), or
+// where the system does not tell what a thread has read, the file's bytes so far
+// (TLongWork::WorkbookGrown). Without a long job the library packs the file on the
+// writing thread.
 
 // Writes the workbook to FileName in place of any file there, or raises EOleServerError
 // and leaves that file as it was. A text cell that is a number, date or time as the

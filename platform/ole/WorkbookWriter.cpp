@@ -2,6 +2,7 @@
 // program shows them (in the user's decimal separator and date and time layouts) are
 // written as numbers and dates with a number format that shows them the same way, so
 // that a spreadsheet can sum, sort and chart them; other texts stay texts.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/DocumentFiles.h"
@@ -28,11 +30,6 @@
 #include "platform/rtl/WorkBeside.h"
 
 namespace {
-
-TWorkbookWriteProgress& WriteProgress() {
-    static TWorkbookWriteProgress progress;
-    return progress;
-}
 
 // The most significant digits a number written from a text may have: more would not come
 // back as the same text from a double.
@@ -172,14 +169,13 @@ void SheetText(std::basic_string_view<C> Text, std::string& Out) {
 class TXlsxWriter {
 public:
     TXlsxWriter(const std::string& Path, const String& FileName, bool Large)
-        : FPath(Path), FFileName(FileName), FProgress(WriteProgress()) {
+        : FPath(Path), FFileName(FileName) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;   // rows go to the file as they are written
         options.use_zip64 = Large ? LXW_TRUE : LXW_FALSE;
         std::string tmp = NativeFileName(ExtractFilePath(FileName));
         if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != 0) tmp = t;
         options.tmpdir = tmp.empty() ? nullptr : tmp.data();
-        FTemporaries = tmp.empty() ? P_tmpdir : tmp;
         FBook = workbook_new_opt(Path.c_str(), &options);
         if (FBook == nullptr) Fail("the workbook cannot be made");
         FWrap = workbook_add_format(FBook);
@@ -199,6 +195,7 @@ public:
     void Sheet(const TWorksheetData& Data) {
         lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
         if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
+        FSheets.push_back(sheet);
         FMomentWidths.clear();
         TCellArea area;
         const Int64 rows = Data.UsedArea(area) ? area.Rows() : 0;
@@ -218,7 +215,7 @@ public:
 
     void Close() {
         lxw_workbook* book = std::exchange(FBook, nullptr);
-        const TClosed closed = FProgress.Packing ? PackBeside(book) : CloseBook(book);
+        const TClosed closed = LongJobListens() ? PackBeside(book) : CloseBook(book);
         const lxw_error e = closed.Result;
         const int error = closed.Errno;
         if (e == LXW_NO_ERROR) return;
@@ -250,10 +247,10 @@ private:
 
     // The packing touches nothing but the library's workbook and its files: it runs beside
     // this thread, which tells how far it has come. The library lays each sheet out from
-    // the rows it keeps in its temporaries before the file grows, then packs it: it reads
-    // them twice, and what its thread has read so far tells how far it is.
+    // the rows it keeps in a temporary of the sheet's own before the file grows, then packs
+    // it: it reads them twice, and what its thread has read so far tells how far it is.
     TClosed PackBeside(lxw_workbook* Book) {
-        const Int64 total = ThreadBytesRead(ThisThreadNumber()) >= 0 ? 2 * RemovedFileBytesUnder(FTemporaries) : 0;
+        const Int64 total = ThreadBytesRead(ThisThreadNumber()) >= 0 ? 2 * RowBytes() : 0;
         std::atomic<Int64> before{0};
         std::atomic<int> packer{0};
         const TClosed closed = RunBeside<TClosed>(
@@ -264,20 +261,34 @@ private:
             },
             [&] {
                 if (total <= 0) {
-                    FProgress.Packing(FileBytesNow(FPath), 0);
+                    TellLongJob(TLongWork::WorkbookGrown, FileBytesNow(FPath));
                 } else {
                     const int thread = packer;
                     const Int64 read = thread != 0 ? ThreadBytesRead(thread) - before : 0;
-                    FProgress.Packing(std::clamp<Int64>(read, 0, total), total);
+                    TellLongJob(TLongWork::WorkbookPacked, std::clamp<Int64>(read, 0, total), total);
                 }
             });
-        if (closed.Result == LXW_NO_ERROR) FProgress.Packing(total > 0 ? total : FileBytesNow(FPath), total);
+        if (closed.Result == LXW_NO_ERROR) {
+            if (total > 0) TellLongJob(TLongWork::WorkbookPacked, total, total);
+            else TellLongJob(TLongWork::WorkbookGrown, FileBytesNow(FPath));
+        }
         return closed;
     }
 
-    void RowsDone(Int64 Done, Int64 Total) {
-        if (FProgress.Rows) FProgress.Rows(Done, Total);
+    // The bytes of the rows the sheets keep in their temporaries, which are the library's
+    // own: removed from their folder as soon as made, held open by the library alone.
+    Int64 RowBytes() const {
+        Int64 bytes = 0;
+        for (lxw_worksheet* sheet : FSheets) {
+            if (sheet->optimize_tmpfile == nullptr) continue;
+            std::fflush(sheet->optimize_tmpfile);
+            struct stat st {};
+            if (::fstat(fileno(sheet->optimize_tmpfile), &st) == 0) bytes += static_cast<Int64>(st.st_size);
+        }
+        return bytes;
     }
+
+    static void RowsDone(Int64 Done, Int64 Total) { TellLongJob(TLongWork::SheetRows, Done, Total); }
 
     void Cell(lxw_worksheet* Sheet, int Row, int Column, const TCellValue& Value) {
         const lxw_row_t row = static_cast<lxw_row_t>(Row - 1);
@@ -362,9 +373,8 @@ private:
     }
 
     std::string FPath;
-    std::string FTemporaries;  // the folder of the library's temporaries
+    std::vector<lxw_worksheet*> FSheets;
     String FFileName;
-    TWorkbookWriteProgress FProgress;
     lxw_workbook* FBook = nullptr;
     lxw_format* FWrap = nullptr;
     lxw_format* FFixed[MaxNumberDigits + 1] = {};
@@ -386,10 +396,6 @@ void WriteXlsx(const TWorkbookData& Book, const std::string& Path, const String&
 }
 
 } // namespace
-
-TWorkbookWriteProgress SetWorkbookWriteProgress(TWorkbookWriteProgress Progress) {
-    return std::exchange(WriteProgress(), std::move(Progress));
-}
 
 void WriteWorkbook(const TWorkbookData& Book, const String& FileName) {
     WriteDocumentFileThrough(FileName, [&](const std::string& Path) { WriteXlsx(Book, Path, FileName); });

@@ -21,11 +21,6 @@
 
 namespace {
 
-TPageOutputProgress& PageOutputProgress() {
-    static TPageOutputProgress progress;
-    return progress;
-}
-
 // The recording of a page's drawing: the page's device context carries the recorder
 // while the page is drawn. Given a sink, the recorder hands it each command as it comes.
 class TPageRecording {
@@ -108,14 +103,10 @@ public:
         FPlayer.reset();
         TellDrawn();
         if (!vectors) ShowPicture(Page);
-        const TPageOutputProgress progress = PageOutputProgress();
         // The page goes into the file, compressed: the longest part for a page of much
         // drawing. Nothing else touches the page's cairo objects meanwhile.
         cairo_t* cr = FCairo;
-        if (progress.Writing)
-            RunBeside<void>([cr] { cairo_show_page(cr); }, [&] { progress.Writing(FileBytesNow(FTemporary)); });
-        else
-            cairo_show_page(cr);
+        WriteOut(TLongWork::PageWritten, [cr] { cairo_show_page(cr); });
         Check();
     }
     void Retitle(const String& Title) override {
@@ -127,7 +118,10 @@ public:
         try {
             cairo_destroy(FCairo);
             FCairo = nullptr;
-            cairo_surface_finish(FSurface);
+            // What the pages share (their fonts, the document's outline) goes into the
+            // file last, and the file is closed.
+            cairo_surface_t* surface = FSurface;
+            WriteOut(TLongWork::DocumentWritten, [surface] { cairo_surface_finish(surface); });
             Check();
             cairo_surface_destroy(FSurface);
             FSurface = nullptr;
@@ -174,6 +168,14 @@ private:
         throw EPrinter("Cannot name the print file " + file + ": " + Utf8ToAnsi(std::strerror(errno)));
     }
 
+    // Writing into the file, which on a long job's thread runs beside it, the job told
+    // meanwhile of the file's bytes so far (Work).
+    void WriteOut(TLongWork Work, std::function<void()> Write) {
+        if (!LongJobListens()) return Write();
+        RunBeside<void>(std::move(Write), [&] { TellLongJob(Work, FileBytesNow(FTemporary)); });
+        TellLongJob(Work, FileBytesNow(FTemporary));
+    }
+
     // Drawing that only the pixels show: what was drawn of the page is dropped, and the
     // page is its picture.
     void ShowPicture(const TPixelSurface& Page) {
@@ -204,7 +206,7 @@ private:
     void TellDrawn() {
         FTold = FDrawn;
         FToldAt = GetTickCount();
-        if (const auto& drawn = PageOutputProgress().Drawn) drawn(FDrawn);
+        TellLongJob(TLongWork::PageDrawn, FDrawn);
     }
     double Points(int Pixels) const { return Pixels * 72.0 / FDpi; }
     void SetTitle() { cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_TITLE, AnsiToUtf8(FTitle).c_str()); }
@@ -264,10 +266,6 @@ private:
 };
 
 } // namespace
-
-TPageOutputProgress SetPageOutputProgress(TPageOutputProgress Progress) {
-    return std::exchange(PageOutputProgress(), std::move(Progress));
-}
 
 String PrintFileName(const String& Title) {
     String name = Trim(Title);

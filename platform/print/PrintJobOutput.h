@@ -2,7 +2,6 @@
 // Where a print job's pages go: a PDF file in the printer's folder, or the printer's page
 // recorder. The printer tells its output when a page starts and ends and when the
 // document is complete or aborted.
-#include <functional>
 #include <memory>
 
 #include "platform/gfx/DeviceContext.h"
@@ -23,18 +22,13 @@ public:
     virtual void Discard() = 0;
 };
 
-// How far the writing of a page into its document has come, for a window that shows it:
-// while the page is drawn, the drawing commands that went into it so far, every few
-// thousand and at the page's end; then, while the library writes the page out into the
-// file beside the printing thread, the bytes of the file so far, at once and then every
-// tenth of a second or so. Both are called on the printing thread; with no Writing the
-// page is written out on it. Only a file printer takes a while over a page and tells.
-struct TPageOutputProgress {
-    std::function<void(Int64 Done)> Drawn;
-    std::function<void(Int64 Bytes)> Writing;
-};
-// Sets what the pages written from now on tell, answering what it replaces.
-TPageOutputProgress SetPageOutputProgress(TPageOutputProgress Progress);
+// A PDF file printer tells the long job of the printing thread (WorkBeside.h) how far
+// the writing of its document has come: while a page is drawn, the drawing commands that
+// went into it so far (TLongWork::PageDrawn), every few thousand and at the page's end;
+// then, while the library writes the page out into the file, and at the end the document,
+// beside the printing thread, the bytes of the file so far (TLongWork::PageWritten,
+// TLongWork::DocumentWritten), at once and then every tenth of a second or so. Without a
+// long job the file is written on the printing thread.
 
 // The output of a job titled Title on Printer, whose pages are PageSize pixels at Dpi.
 // Raises EPrinter when the output cannot be opened (a folder that cannot take files).

@@ -229,10 +229,9 @@ void TFileReplacement::Commit() {
     if (FHandle < 0) Fail(EBADF);
     if (Vanished(FHandle)) Fail(ENOENT);
     if (::fchmod(FHandle, ModeFor(FTarget)) != 0) Fail(errno);
-    // A large file may take a while to reach the disk: a long job keeps its windows
-    // painted meanwhile.
-    const int handle = FHandle;
-    if (const int error = WaitForSystem([handle] { return ::fsync(handle) == 0 ? 0 : errno; })) Fail(error);
+    // A large file may take a while to reach the disk: a long job counts its megabytes
+    // and keeps its windows painted meanwhile.
+    if (const int error = FlushToDisk(FHandle)) Fail(error);
     // The temporary stays locked until it has its place: the lock is what tells a sweep
     // that the save is under way.
     if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);

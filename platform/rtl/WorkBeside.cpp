@@ -1,59 +1,80 @@
 #include "platform/rtl/WorkBeside.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <utility>
-
-#include "platform/rtl/MainThread.h"
 
 namespace {
 
-std::function<void()>& LongJobTeller() {
-    static std::function<void()> tell;
-    return tell;
-}
+thread_local TLongJobScope* LongJob = nullptr;   // the calling thread's innermost job
+std::atomic<bool> ThreadsRefused{false};
+
+// A saved file reaches the disk this many bytes at a time, each told as it has.
+// It is handed to the disk FlushAhead pieces ahead of the one waited for.
+constexpr Int64 FlushPiece = Int64(4) << 20, FlushAhead = 8;
 
 }  // namespace
 
-std::function<void()> SetLongJobTeller(std::function<void()> Tell) { return std::exchange(LongJobTeller(), std::move(Tell)); }
+std::thread StartBeside(std::function<void()> Run) {
+    if (ThreadsRefused) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(Run));
+}
+
+void RefuseThreadsBeside(bool Refuse) { ThreadsRefused = Refuse; }
+
+TLongJobScope::TLongJobScope(TLongJobTell Tell) : FTell(std::move(Tell)), FOuter(std::exchange(LongJob, this)) {}
+
+TLongJobScope::~TLongJobScope() { LongJob = FOuter; }
+
+void TellLongJob(TLongWork Work, Int64 Done, Int64 Total) {
+    if (LongJob != nullptr && LongJob->FTell) LongJob->FTell(Work, Done, Total);
+}
+
+bool LongJobListens() { return LongJob != nullptr; }
 
 int WaitForSystem(std::function<int()> Wait) {
-    if (!IsMainThread() || !LongJobTeller()) return Wait();
-    const std::function<void()> tell = LongJobTeller();
-    return RunBeside<int>(std::move(Wait), tell);
+    if (!LongJobListens()) return Wait();
+    return RunBeside<int>(std::move(Wait), [] { TellLongJob(TLongWork::Waiting); });
+}
+
+int FlushToDisk(int Handle) {
+    const auto sync = [Handle] { return ::fsync(Handle) == 0 ? 0 : errno; };
+    struct stat st {};
+    if (!LongJobListens() || ::fstat(Handle, &st) != 0) return sync();
+    const Int64 total = st.st_size;
+    std::atomic<Int64> flushed{0};
+    const int error = RunBeside<int>(
+        [&] {
+            // The file goes to the disk piece by piece, a few pieces handed to it ahead of
+            // the one waited for; what a file system does not flush by ranges, fsync does.
+            constexpr unsigned write = SYNC_FILE_RANGE_WRITE;
+            constexpr unsigned wait = SYNC_FILE_RANGE_WAIT_BEFORE | write | SYNC_FILE_RANGE_WAIT_AFTER;
+            for (Int64 at = 0; at < FlushAhead * FlushPiece && at < total; at += FlushPiece)
+                ::sync_file_range(Handle, at, FlushPiece, write);
+            for (Int64 at = 0; at < total; at += FlushPiece) {
+                if (const Int64 ahead = at + FlushAhead * FlushPiece; ahead < total)
+                    ::sync_file_range(Handle, ahead, FlushPiece, write);
+                if (::sync_file_range(Handle, at, FlushPiece, wait) != 0) break;
+                flushed = std::min(at + FlushPiece, total);
+            }
+            return sync();
+        },
+        [&] { TellLongJob(TLongWork::FileFlushed, flushed, total); });
+    if (error == 0) TellLongJob(TLongWork::FileFlushed, total, total);
+    return error;
 }
 
 Int64 FileBytesNow(const std::string& NativePath) {
     struct stat st {};
     return ::stat(NativePath.c_str(), &st) == 0 ? static_cast<Int64>(st.st_size) : 0;
-}
-
-Int64 RemovedFileBytesUnder(const std::string& NativeFolder) {
-    DIR* descriptors = opendir("/proc/self/fd");
-    if (descriptors == nullptr) return 0;
-    const std::string prefix = NativeFolder.empty() || NativeFolder.back() == '/' ? NativeFolder : NativeFolder + "/";
-    Int64 bytes = 0;
-    constexpr std::string_view removed = " (deleted)";  // how the system names such a file
-    char target[4096];
-    while (const dirent* e = readdir(descriptors)) {
-        const std::string link = std::string("/proc/self/fd/") + e->d_name;
-        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
-        if (n <= 0) continue;
-        const std::string_view name(target, static_cast<std::size_t>(n));
-        if (name.substr(0, prefix.size()) != prefix || name.size() < prefix.size() + removed.size() ||
-            name.substr(name.size() - removed.size()) != removed)
-            continue;
-        struct stat st {};
-        if (::stat(link.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<Int64>(st.st_size);
-    }
-    closedir(descriptors);
-    return bytes;
 }
 
 int ThisThreadNumber() { return static_cast<int>(syscall(SYS_gettid)); }

@@ -3,10 +3,14 @@
 // painted over a long job whose count stands still.
 #include "app/WaitMsg.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <future>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -174,6 +178,38 @@ TEST_F(WaitMsg, AJobWaitingForTheSystemKeepsTheWindowsPainted) {
               }),
               0);
     caller->OnPaint = nullptr;
+}
+
+// A file flushed to the disk while the box is up shows as a stage of its own: the
+// kilobytes that have reached the disk, up to all of them; the owner of the job sees the
+// libraries' long work first and leaves this to the box. Once the box is down, nothing is
+// told.
+TEST_F(WaitMsg, AFileFlushedToTheDiskCountsItsKilobytes) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string file = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/flushed-XXXXXX";
+    const int f = ::mkstemp(file.data());
+    ASSERT_GE(f, 0);
+    const std::string bytes(1 << 20, 'f');
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(::write(f, bytes.data(), bytes.size()), Int64(bytes.size()));
+    std::vector<String> shown;
+    const TWaitProgressHook outer = SetWaitProgressHook([&](Int64, Int64) { shown.push_back(box->Msg_Label->Caption()); });
+    std::vector<TLongWork> owner;
+    {
+        TWaitProgress wait("Записано строк", 10, [&](TLongWork Work, Int64, Int64) {
+            owner.push_back(Work);
+            return false;
+        });
+        wait.Step(10);
+        EXPECT_EQ(FlushToDisk(f), 0);
+    }
+    EXPECT_EQ(FlushToDisk(f), 0);
+    SetWaitProgressHook(outer);
+    ::close(f);
+    ::unlink(file.c_str());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Пожалуйста ждите...\r\nЗаписано на диск, КБ: 2048 из 2048");
+    ASSERT_FALSE(owner.empty());
+    EXPECT_EQ(owner.back(), TLongWork::FileFlushed);
 }
 
 }  // namespace

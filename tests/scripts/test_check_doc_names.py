@@ -1,7 +1,8 @@
 """The document check holds a document's backticked names to the tree: paths must
 exist, a file named alone must be some file's name, and every identifier of a name must
 occur in the sources; spans with spaces or wildcards are no names. A name given with its
-file must be defined there, not merely used."""
+file must be defined there, not merely used; so must a name a header's opening comment
+gives in parentheses after the file that holds it."""
 import os
 import re
 import shutil
@@ -77,6 +78,29 @@ class CheckDocNames(unittest.TestCase):
             ("`ApplyReply` (see `app/MainReply.cpp`) and `SetCells`\n(`grid/BaseGrid.h`)", True),
         ]
         self.check_cases(cases, "is not defined in")
+
+    def test_a_headers_map_holds_the_names_it_gives_to_their_files(self):
+        sources = {
+            "app/FormCharts.cpp": "void TForm::ShowMarks() {}\nvoid TForm::Marks_GroupChange(int Index) {}\n",
+            "app/FormView.cpp": "void TForm::MakeSide() {\n    ShowMarks();\n}\n",
+            "grid/Other.cpp": "void Sort_Rows() {}\n",
+        }
+        cases = [  # the header's map, whether it passes
+            ("//   FormCharts.cpp (the marks in ShowMarks, the group's Marks_GroupChange),\n"
+             "//     FormView.cpp (the side column, MakeSide)", True),
+            ("//   FormView.cpp (the side column, the marks group's Marks_GroupChange)", False),
+            ("//   FormView.cpp (MakeSide), Other.cpp (Sort_Rows), cairo.h, Form*.cpp", True),
+            ("//   FormGone.cpp (the side column)", False),
+            ("//   FormView.cpp (the side column)\nclass TForm;\n// FormView.cpp (ShowMarks)", True),  # after code
+        ]
+        for header, passes in cases:
+            with self.subTest(header=header):
+                tree = dict(TREE, **sources)
+                tree["app/Form.h"] = "#pragma once\n// The window; its sources:\n" + header + "\n"
+                done = self.check("# Map\n", tree=tree)
+                self.assertEqual(done.returncode, 0 if passes else 1, done.stdout + done.stderr)
+                if not passes:
+                    self.assertRegex(done.stdout, r"^app/Form\.h:3: `(Marks_GroupChange|FormGone\.cpp)` ")
 
     def test_the_map_fails_with_a_name_moved_to_a_file_that_only_uses_it(self):
         with open(os.path.join(ROOT, "ARCHITECTURE.md"), encoding="utf-8") as f:

@@ -170,17 +170,28 @@ TEST_P(ClientLongExport, CountsEachStageBehindTheWaitBoxAndPaintsTheWindowAsItWa
     EXPECT_FALSE(WaitMsg_Form->Visible());
     EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
     auto stages = watch.Stages();
+    // The file reaches the disk last, its kilobytes counted up to all of them.
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.back().first, "Записано на диск, КБ");
+    EXPECT_GT(watch.seen.back().Total, 0);
+    EXPECT_EQ(watch.seen.back().Done, watch.seen.back().Total);
+    EXPECT_TRUE(std::is_sorted(stages.back().second.begin(), stages.back().second.end()));
+    stages.pop_back();
     if (e.packed) {
-        // The library packs the workbook last: the data it goes through, in kilobytes for so
-        // small a file, up to all of it (or where the system does not tell that, the file's
-        // size, in kilobytes too, with no total).
+        // The library packs the workbook before: the data it goes through, in kilobytes for
+        // so small a file, up to all of it (or where the system does not tell that, the
+        // file's size, in kilobytes too, with no total).
         ASSERT_FALSE(stages.empty());
         const bool told = ThreadBytesRead(ThisThreadNumber()) >= 0;
-        EXPECT_EQ(stages.back().first, told ? "Обработано данных, КБ" : "Размер файла, КБ");
-        const TShownCount& last = watch.seen.back();
-        EXPECT_GT(told ? last.Total : last.Done, 0);
+        const String packing = told ? "Обработано данных, КБ" : "Размер файла, КБ";
+        EXPECT_EQ(stages.back().first, packing);
+        const auto last = std::find_if(watch.seen.rbegin(), watch.seen.rend(), [&](const TShownCount& c) {
+            return c.Text.find(packing) != String::npos;
+        });
+        ASSERT_NE(last, watch.seen.rend());
+        EXPECT_GT(told ? last->Total : last->Done, 0);
         if (told) {
-            EXPECT_EQ(last.Done, last.Total);
+            EXPECT_EQ(last->Done, last->Total);
         }
         EXPECT_TRUE(std::is_sorted(stages.back().second.begin(), stages.back().second.end()));
         stages.pop_back();
@@ -206,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
 
 // Printing counts its pages behind the box, which is up before the first page is printed
 // (the print dialog leaves no trace behind it), and while a page goes into its file, how
-// much of its drawing is in.
+// much of its drawing is in, then the seconds the page and at last the document take to
+// be written out.
 TEST(ClientLongActions, PrintingRunsBehindTheWaitBox) {
     ClientWithDay s("wait-print-clear", 300);
     struct PrintersBack {
@@ -223,19 +235,27 @@ TEST(ClientLongActions, PrintingRunsBehindTheWaitBox) {
         EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
         EXPECT_TRUE(watch.AllVisible());
         // Each page's drawing, then the file's size as the page is written out, then the
-        // page counted.
+        // page counted; the second page of each copy's document is counted once the
+        // document is completed, the file's size told meanwhile.
         const auto stages = watch.Stages();
-        ASSERT_EQ(stages.size(), 12u);
-        for (std::size_t i = 0; i < stages.size(); i += 3) {
-            const Int64 page = Int64(i / 3) + 1;
+        ASSERT_EQ(stages.size(), 14u);
+        std::size_t i = 0;
+        for (Int64 page = 1; page <= 4; ++page) {
             SCOPED_TRACE(page);
             const String pageText = "Страница " + IntToStr(page) + " из 4";
             EXPECT_EQ(stages[i].first, pageText + ", элементов");
             EXPECT_FALSE(stages[i].second.empty());
-            EXPECT_EQ(stages[i + 1].first, pageText + ", размер файла, КБ");
+            EXPECT_EQ(stages[i + 1].first, pageText + ", запись в файл, с");
             EXPECT_TRUE(std::is_sorted(stages[i + 1].second.begin(), stages[i + 1].second.end()));
-            EXPECT_EQ(stages[i + 2].first, "Напечатано страниц");
-            EXPECT_EQ(stages[i + 2].second, std::vector<Int64>{page});
+            i += 2;
+            if (page % 2 == 0) {
+                EXPECT_EQ(stages[i].first, "Завершение документа, с");
+                EXPECT_TRUE(std::is_sorted(stages[i].second.begin(), stages[i].second.end()));
+                ++i;
+            }
+            EXPECT_EQ(stages[i].first, "Напечатано страниц");
+            EXPECT_EQ(stages[i].second, std::vector<Int64>{page});
+            ++i;
         }
         EXPECT_EQ(watch.seen.back().Text, "Пожалуйста ждите...\r\nНапечатано страниц: 4 из 4");
         EXPECT_FALSE(WaitMsg_Form->Visible());

@@ -308,18 +308,20 @@ TEST(ClientPrint, ADaysPrintCountsEachPhaseBehindTheBoxAndKeepsTheWindowsPainted
     s.Press(PrintChartsButton);
     SetWaitProgressHook(previous);
 
-    // Each page: its elements, counted on while its chart draws, then the file's size as
-    // it is written out, then the page counted.
+    // Each page: its elements, counted on while its chart draws, then the seconds it takes
+    // to be written out, then the page counted; the last page once the document is
+    // completed, its seconds counted meanwhile.
     std::vector<std::pair<String, std::vector<TPrintCount>>> stages;
     for (const TPrintCount& c : counts) {
         if (stages.empty() || stages.back().first != c.Stage) stages.push_back({c.Stage, {}});
         stages.back().second.push_back(c);
     }
-    ASSERT_EQ(stages.size(), 6u);
+    ASSERT_EQ(stages.size(), 7u);
+    std::size_t at = 0;
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         const String pageText = "Страница " + IntToStr(page) + " из 2";
-        const auto& elements = stages[3 * (page - 1)];
+        const auto& elements = stages[at];
         EXPECT_EQ(elements.first, pageText + ", элементов");
         ASSERT_GE(elements.second.size(), 2u);
         EXPECT_TRUE(elements.second.front().Drawing) << "counted while the chart draws";
@@ -327,9 +329,12 @@ TEST(ClientPrint, ADaysPrintCountsEachPhaseBehindTheBoxAndKeepsTheWindowsPainted
         for (std::size_t i = 1; i < elements.second.size(); ++i)
             EXPECT_LT(elements.second[i - 1].Done, elements.second[i].Done);
         EXPECT_GT(elements.second.back().Done, Records / 2) << "a dotted line for each segment that draws anything";
-        EXPECT_EQ(stages[3 * (page - 1) + 1].first, pageText + ", размер файла, КБ");
-        EXPECT_EQ(stages[3 * (page - 1) + 2].first, "Напечатано страниц");
-        EXPECT_EQ(stages[3 * (page - 1) + 2].second.back().Done, page);
+        EXPECT_EQ(stages[at + 1].first, pageText + ", запись в файл, с");
+        at += 2;
+        if (page == 2) EXPECT_EQ(stages[at++].first, "Завершение документа, с");
+        EXPECT_EQ(stages[at].first, "Напечатано страниц");
+        EXPECT_EQ(stages[at].second.back().Done, page);
+        ++at;
     }
     ASSERT_GT(covered, 0);
     EXPECT_TRUE(boxPainted) << "the box is painted again while the chart draws";

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/print/PageRecorder.h"
@@ -124,6 +125,24 @@ TEST(DiaPanelPrint, PrintPartialStretchesThePanelOntoTheRectangle) {
     EXPECT_EQ(panel.Draws, 1);
     ASSERT_EQ(recorder->Documents().size(), 1u);
     EXPECT_FALSE(recorder->Documents()[0].Pages[0].Drawing.Records.empty());
+}
+
+// A drawing that fails leaves the printer's canvas as it found it: its mapping and its
+// clip come back, and the panel is no longer printing.
+TEST(DiaPanelPrint, AFailingDrawingGivesThePrintersCanvasBackAsItWas) {
+    PanelPrinterReset reset;
+    UseRecordingPrinter(2000, 3000, 100);
+    TTestPanel panel(nullptr);
+    panel.Content = [](TTestPanel*, const TRect&) { throw std::runtime_error("drawing"); };
+    HDC dc = Printer()->Canvas()->Handle();
+    Printer()->BeginDoc();
+    EXPECT_THROW(panel.PrintPartial({100, 100, 1100, 700}), std::runtime_error);
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, clip), 0) << "no clip left";
+    DeleteObject(clip);
+    EXPECT_FALSE(panel.Printing);
+    Printer()->Abort();
 }
 
 TEST(DiaPanelPrint, ProportionalMarginsKeepThePanelsAspectOnThePage) {

@@ -3,9 +3,12 @@
 // read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -250,25 +253,32 @@ TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideT
             if (f.is_regular_file()) size += f.file_size();
         return size;
     };
-    TWorkbookWriteProgress outer = SetWorkbookWriteProgress(
-        {[&](Int64 Done, Int64 Total) {
-             EXPECT_EQ(Total, rows);
-             done.push_back(Done);
-             elsewhere = elsewhere || std::this_thread::get_id() != saving;
-         },
-         [&](Int64 Bytes, Int64 Total) {
-             if (bytes.empty()) {
-                 const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                 while (folderBytes() == 0 && std::chrono::steady_clock::now() < bound)
-                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                 grewMeanwhile = folderBytes() > 0;
-             }
-             bytes.push_back(Bytes);
-             totals.push_back(Total);
-             elsewhere = elsewhere || std::this_thread::get_id() != saving;
-         }});
-    book.Call("SaveAs", folder + "/told");
-    SetWorkbookWriteProgress(outer);
+    const auto rowsTold = [&](Int64 Done, Int64 Total) {
+        EXPECT_EQ(Total, rows);
+        done.push_back(Done);
+    };
+    const auto packingTold = [&](Int64 Bytes, Int64 Total) {
+        if (bytes.empty()) {
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (folderBytes() == 0 && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            grewMeanwhile = folderBytes() > 0;
+        }
+        bytes.push_back(Bytes);
+        totals.push_back(Total);
+    };
+    {
+        TLongJobScope job([&](TLongWork Work, Int64 Done, Int64 Total) {
+            elsewhere = elsewhere || std::this_thread::get_id() != saving;
+            switch (Work) {
+            case TLongWork::SheetRows: rowsTold(Done, Total); break;
+            case TLongWork::WorkbookPacked: packingTold(Done, Total); break;
+            case TLongWork::WorkbookGrown: packingTold(Done, 0); break;
+            default: break;
+            }
+        });
+        book.Call("SaveAs", folder + "/told");
+    }
 
     ASSERT_EQ(done.size(), std::size_t(rows) + 1);
     for (int i = 0; i <= rows; ++i) EXPECT_EQ(done[std::size_t(i)], i);
@@ -287,6 +297,44 @@ TEST(SpreadsheetServer, ASavedWorkbookTellsItsRowsThenItsPackingWhichRunsBesideT
     Variant back = excel.Call("WorkBooks").Call("Open", folder + "/told.XLSX").Call("Sheets", 1);
     EXPECT_EQ(back.Call("Range", "A" + IntToStr(rows)).Call("Value").AsString(), "Ярен-М " + IntToStr(rows - 1));
     EXPECT_EQ(back.Call("Range", "B" + IntToStr(rows)).Call("Value").AsInteger(), rows - 1);
+    excel.Call("Quit");
+}
+
+// The packing's whole is the data of the workbook's own rows: a file that another part of
+// the process holds open, removed, in the folder of the library's temporaries counts for
+// nothing.
+TEST(SpreadsheetServer, ThePackingCountsTheWorkbooksOwnRowsOnly) {
+    if (ThreadBytesRead(ThisThreadNumber()) < 0) GTEST_SKIP() << "the system does not tell a thread's reads";
+    const String folder = OfficeFolder();
+    Variant excel = CreateOleObject("excel.application");
+    Variant book = excel.Call("WorkBooks").Call("Add");
+    Variant sheet = book.Call("Sheets", 1);
+    constexpr int rows = 200;
+    Variant values = VarArrayCreate({0, rows - 1, 0, 0});
+    for (int r = 0; r < rows; ++r) values.SetElement({r, 0}, r);
+    sheet.Call("Range", "A1:A" + IntToStr(rows)).Set("Value", values);
+    const auto packingTotal = [&](const String& Name) {
+        Int64 total = -1;
+        TLongJobScope job([&](TLongWork Work, Int64, Int64 Total) {
+            if (Work == TLongWork::WorkbookPacked) total = Total;
+        });
+        book.Call("SaveAs", folder + "/" + Name);
+        return total;
+    };
+    const Int64 alone = packingTotal("alone");
+    ASSERT_GT(alone, 0);
+    // Another file of the process, held open and removed where the library keeps its own.
+    const char* t = std::getenv("TMPDIR");
+    const std::string temporaries = t != nullptr && *t != 0 ? std::string(t) : NativeFileName(folder);
+    std::string other = temporaries + "/other-XXXXXX";
+    const int fd = mkstemp(other.data());
+    ASSERT_GE(fd, 0);
+    ::unlink(other.c_str());
+    const std::string megabyte(1 << 20, 'o');
+    ASSERT_EQ(::write(fd, megabyte.data(), megabyte.size()), Int64(megabyte.size()));
+    const Int64 beside = packingTotal("beside");
+    ::close(fd);
+    EXPECT_EQ(beside, alone);
     excel.Call("Quit");
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/gfx/FrameDraw.h"
 #include "platform/print/PrintJobOutput.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/WorkBeside.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Snapshots.h"
 
@@ -79,7 +82,8 @@ TEST_F(PdfFilePrinter, WritesOnePageOfThePrintersSizePerPageTurnedInLandscape) {
 // A page of much drawing tells how many of its commands are drawn into the file as they
 // are drawn, every few thousand (sooner when they take long) and at its end, and then,
 // while it is written out beside the printing thread, how large the file is; a page of
-// little tells its drawing once.
+// little tells its drawing once. The document's completion after its last page runs
+// beside the printing thread too, telling the file's size.
 TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnAsItIsDrawnThenHowLargeItsFileIsAsItIsWrittenOut) {
     const String folder = PrintFolder();
     SetPrinters({PdfPrinter("PDF", folder)});
@@ -90,18 +94,41 @@ TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnAsItIsDrawnThenHowLargeItsFil
     std::vector<std::size_t> drawnBeforeWriting;  // at each page's first telling of its file
     std::vector<Int64> bytes;
     int lines = 0;
-    const TPageOutputProgress outer = SetPageOutputProgress(
-        {[&](Int64 Done) {
-             drawn.push_back(Done);
-             linesWhenTold.push_back(lines);
-             elsewhere = elsewhere || std::this_thread::get_id() != printing;
-         },
-         [&](Int64 Bytes) {
-             if (drawnBeforeWriting.empty() || drawnBeforeWriting.back() != drawn.size())
-                 drawnBeforeWriting.push_back(drawn.size());
-             bytes.push_back(Bytes);
-             elsewhere = elsewhere || std::this_thread::get_id() != printing;
-         }});
+    // The document's completion: the first telling waits until the file has grown, which
+    // it does only when the completion runs beside the printing thread meanwhile.
+    std::vector<Int64> completing;
+    bool grewMeanwhile = false;
+    const auto folderBytes = [&] {
+        std::uintmax_t size = 0;
+        for (const auto& f : std::filesystem::directory_iterator(NativeFileName(folder)))
+            if (f.is_regular_file()) size += f.file_size();
+        return size;
+    };
+    TLongJobScope job([&](TLongWork Work, Int64 Done, Int64) {
+        elsewhere = elsewhere || std::this_thread::get_id() != printing;
+        switch (Work) {
+        case TLongWork::PageDrawn:
+            drawn.push_back(Done);
+            linesWhenTold.push_back(lines);
+            break;
+        case TLongWork::PageWritten:
+            if (drawnBeforeWriting.empty() || drawnBeforeWriting.back() != drawn.size())
+                drawnBeforeWriting.push_back(drawn.size());
+            bytes.push_back(Done);
+            break;
+        case TLongWork::DocumentWritten:
+            if (completing.empty()) {
+                const std::uintmax_t before = folderBytes();
+                const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (folderBytes() == before && std::chrono::steady_clock::now() < bound)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                grewMeanwhile = folderBytes() > before;
+            }
+            completing.push_back(Done);
+            break;
+        default: break;
+        }
+    });
     TPrinter* p = Printer();
     p->BeginDoc();
     for (; lines < 5000; ++lines) {
@@ -111,7 +138,6 @@ TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnAsItIsDrawnThenHowLargeItsFil
     p->NewPage();
     p->Canvas()->TextOut(10, 10, "Ярен-М");
     p->EndDoc();
-    SetPageOutputProgress(outer);
 
     // The first page's drawing told while it is drawn, then its writing out; the
     // second page's the same.
@@ -128,6 +154,10 @@ TEST_F(PdfFilePrinter, APageTellsHowMuchOfItIsDrawnAsItIsDrawnThenHowLargeItsFil
     EXPECT_EQ(drawnBeforeWriting[1], firstPage + 1);
     EXPECT_LT(drawn.back(), 100);
     EXPECT_TRUE(std::is_sorted(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(completing.empty()) << "the document's completion is told";
+    EXPECT_TRUE(std::is_sorted(completing.begin(), completing.end()));
+    EXPECT_GE(completing.front(), bytes.back());
+    EXPECT_TRUE(grewMeanwhile) << "the document is completed beside the printing thread";
     EXPECT_FALSE(elsewhere) << "told on the printing thread";
     EXPECT_EQ(PdfPages(NativeFileName(folder + "/Document.pdf")).size(), 2u);
 }

@@ -22,6 +22,9 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
@@ -29,6 +32,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextFiles.h"
+#include "platform/rtl/WorkBeside.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FlockFailing.h"
@@ -128,6 +132,33 @@ TEST(FileReplacement, TheOldFileStaysUntilTheNewOneIsWhole) {
     umask(mask);
     ASSERT_EQ(stat(NativeFileName(folder + "fresh.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+// A save on a long job's thread tells the job its bytes reaching the disk; where no thread
+// can be started to flush them beside it, they are flushed on the saving thread and the
+// save ends as any other, the file in place and no temporary left.
+TEST(FileReplacement, ASaveTellsItsFlushAndFlushesInPlaceWhereNoThreadCanBeStarted) {
+    const String folder = FreshFolder();
+    const String name = folder + "data.bin";
+    WriteBytes(name, "old contents");
+    const std::string bytes(100000, 'n');
+    std::vector<std::pair<Int64, Int64>> flushed;
+    TLongJobScope job([&](TLongWork Work, Int64 Done, Int64 Total) {
+        if (Work == TLongWork::FileFlushed) flushed.push_back({Done, Total});
+    });
+    ReplaceFileBytes(name, bytes.data(), bytes.size());
+    ASSERT_FALSE(flushed.empty());
+    EXPECT_EQ(flushed.back(), std::make_pair(Int64(bytes.size()), Int64(bytes.size())));
+
+    RefuseThreadsBeside(true);
+    struct Allowed {
+        ~Allowed() { RefuseThreadsBeside(false); }
+    } allowed;
+    flushed.clear();
+    EXPECT_NO_THROW(ReplaceFileBytes(name, "new", 3));
+    EXPECT_EQ(FileBytes(name), "new");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"data.bin"});
+    EXPECT_EQ(flushed, (std::vector<std::pair<Int64, Int64>>{{3, 3}})) << "told once flushed";
 }
 
 TEST(FileReplacement, EverySaverKeepsTheOldFileWhenTheDiskIsFull) {
