@@ -426,10 +426,19 @@ void TChartSeries::RefreshSeries() {
     if (auto* link = Chart()) link->BroadcastSeriesEvent(this, seDataChanged);
 }
 
+namespace {
+// The handler and the linked series told of a value added (only linked series hear of it).
+[[gnu::noinline]] void TellOfNewValue(TChartSeries& Series, TChartSeries* Sender, Integer ValueIndex) {
+    if (Series.OnAfterAdd) Series.OnAfterAdd(Sender, ValueIndex);
+    if (Series.LinkedSeries().Count() > 0) Series.NotifyValue(veAdd, ValueIndex);
+}
+}  // namespace
+
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, Integer ValueIndex) {
-    if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
-    // Only linked series hear of a value added, and only a chart is repainted.
-    if (FLinkedSeries.Count() > 0) NotifyValue(veAdd, ValueIndex);
+    // Only a chart is repainted. A series with no handler and no linked series, as most
+    // are, goes straight to that, with nothing held across a call.
+    if (OnAfterAdd || FLinkedSeries.Count() > 0) [[unlikely]]
+        TellOfNewValue(*this, Sender, ValueIndex);
     if (FActive && FParentChart != nullptr) Repaint();
 }
 
