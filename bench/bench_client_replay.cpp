@@ -402,9 +402,9 @@ BENCHMARK_FLOOR("BM_ClientReplayDay", "BM_ClientReplayHour", 1.2, "ms/hour");
 // delete (its size, as the allocator holds it) noted in order, and the floor frees
 // blocks of those sizes in that order, each written over first as the program's were,
 // with no walk of the table, its records or the charts between them. Aimed at: at most
-// six times that (the grid asks each cell's object whether it is a record of its own to
-// free). The client is gone after the teardown: the benches that run after it (they
-// run interleaved) get a new one.
+// six times that (the grid still walks each cell's object and its text, though a place's
+// shared record met in the row before is passed over unread). The client is gone after
+// the teardown: the benches that run after it (they run interleaved) get a new one.
 
 // The sizes of the blocks let go of while Noted is set, in order; the room is taken
 // beforehand, so that noting one frees none.

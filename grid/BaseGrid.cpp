@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <unordered_set>
+#include <vector>
 
 #include "grid/VerUtilText.h"
 #include "platform/rtl/CodePages.h"
@@ -29,11 +30,23 @@ namespace {
 // only the cells held, and frees each record they held once.
 void FreeRecordsFromRow(TBaseGrid& Grid, int ARow) {
     std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
+    // The object found at each place of a row that is no record to free (a shared record,
+    // or an object of another kind): rows laid out alike hold the same shared record at
+    // the same place row after row, and it is passed over without being read again.
+    // Nothing is freed before the walk ends, so an address kept here stays the same object.
+    std::vector<const TObject*> passed;
     Grid.DropCellsFromRow(ARow, [&](std::span<TObject* const> Objects) {
+        if (passed.size() < Objects.size()) passed.resize(Objects.size());
+        const TObject** at = passed.data();
         for (TObject* o : Objects) {
+            const TObject*& kept = *at++;
+            if (o == kept) continue;
             TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
                                                                        : dynamic_cast<TCellProperties*>(o);
-            if (p != nullptr && !p->Shared()) records.insert(p);
+            if (p != nullptr && !p->Shared())
+                records.insert(p);
+            else
+                kept = o;
         }
     });
     for (TCellProperties* p : records) FreeCellRecord(p);

@@ -398,3 +398,31 @@ TEST(SharedCellSettings, RecordsNoCellHoldsAreLetGoOfOnRequest) {
         }
     }
 }
+
+// Freeing rows passes over a shared record met at the same place in a row before: a cell
+// there with a record of its own, between rows that share one, still has it freed, once
+// also where CopyRows left two rows holding it (the sanitizers watch).
+TEST(SharedCellSettings, OwnRecordsAmongSharedOnesAreFreedWithTheirRows) {
+    for (const bool beyondCount : {false, true}) {
+        SCOPED_TRACE(beyondCount ? "rows beyond a lowered count" : "the grid going");
+        SharedCellsGrid F;
+        TRedIzevozUvuv& G = *F.grid;
+        G.SetRowCount(8);
+        FillTable(G);
+        G.SetFontColors(2, 3, Red);  // own records among column 2's and column 1's shared ones
+        G.SetFontColors(1, 5, Red);
+        G.SetFontColors(3, 1, Red);
+        G.CopyRows(6, 3);  // rows 3 and 6 hold the same records
+        ASSERT_EQ(G.CellSettings(2, 6), G.CellSettings(2, 3));
+        ASSERT_FALSE(G.CellSettings(2, 3)->Shared());
+        ASSERT_TRUE(G.CellSettings(2, 4)->Shared());
+        if (!beyondCount) continue;
+        G.SetRowCount(2);
+        G.FreeCellsBeyondRowCount();
+        G.SetRowCount(8);
+        for (int r = 2; r <= 6; ++r)
+            for (int c = 1; c <= 3; ++c) EXPECT_FALSE(G.HasCellProperties(c, r)) << c << "," << r;
+        EXPECT_EQ(G.FontColors(3, 1), Red);
+        EXPECT_EQ(CommentOf(G, 2, 1), "hint 2");
+    }
+}
