@@ -5,11 +5,13 @@ alone (`Main.cpp`) must be some file's name, and each identifier of a name
 (`TMain_Form::ApplyReply`, `Pars_RedIzevozUvuv->Repaint()`) must occur as a word in the
 sources. Spans with spaces or wildcards (`make test`, `VerObj*`) are left alone.
 
-Where the document gives a name with its file, the file must define it (a type, a
-function, a member or a variable declared there, not merely used): the file in
-parentheses after the name or after a list of names (`A`, `B` and `C` (`app/X.cpp`),
-also "(declared in `app/X.h`"), or after the name and a comma or "in"
-(`A`, `app/X.cpp`; `A` in `X.cpp`).
+Where the document gives a name with its file, the file must define it (a type, an
+exception class of the run-time library's macro, a function, a member or a variable
+declared there, not merely used): the file in parentheses after the name or after a list
+of names (`A`, `B` and `C` (`app/X.cpp`), also "(declared in `app/X.h`"), or after the
+name and a comma or "in" (`A`, `app/X.cpp`; `A` in `X.cpp`). In a road of calls joined by
+arrows, a name without a file of its own is held to the file of the next name after it
+that has one (`A` (`app/X.cpp`) → `B` → `C` (`app/Y.cpp`): `B` and `C` in `app/Y.cpp`).
 
 The header maps are held the same way: the comment that opens a header (the lines of
 `//` before its first line of code) may say which file holds what, as a file name with
@@ -37,6 +39,8 @@ FILE_NAME = re.compile(r"^[\w.-]+\.\w+$")
 # What joins the names of one list, and what lies between a name (or a list's last
 # name) and its file.
 LIST_JOIN = re.compile(r"\s*(?:,|\band\b|\bor\b)\s*$")
+# What joins two hops of a road of calls: an arrow, after a name or after its file.
+ARROW = re.compile(r"^\)?\s*→\s*$")
 TO_FILE = re.compile(r"^(?:\s+\((?:declared in\s+)?|,\s+|\s+in\s+)$")
 IDENTIFIER = re.compile(r"^(?:\w+::)*~?\w+(?:\(\))?$")
 # The words that make a line a statement, not a declaration, whatever follows them; and
@@ -85,6 +89,7 @@ def defines(text, name):
         # A type, not declared ahead.
         rf"^[ \t]*(?:template\s*<[^>]*>\s*)?(?:class|struct|union|enum(?:[ \t]+class)?)[ \t]+(?:\w+[ \t]+)?"
         rf"{own}\b(?![ \t]*;)",
+        rf"^[ \t]*RTL_EXCEPTION_CLASS\({own}[ \t]*,",  # an exception class (platform/rtl/Exceptions.h)
         rf"^[ \t]*using[ \t]+{own}[ \t]*=",
         rf"^[ \t]*typedef\b[^;]*\b{own}[ \t]*;",
         rf"{function}(?:\w+::)*~?{own}[ \t]*\(",  # a function, of any class
@@ -96,20 +101,26 @@ def defines(text, name):
 
 
 def named_files(spans, text):
-    """Each name the document gives with its file: (name, file, where the name starts)."""
-    group = []
+    """Each name the document gives with its file: (name, file, where the name starts).
+    The names of a list share its file; so do the hops of a road of calls that lead to
+    it without a file of their own."""
+    group, road = [], []  # the names the next file is for: the list, and the hops before it
     for index, match in enumerate(spans):
         span = match.group(1)
         between = text[spans[index - 1].end():match.start()] if index else ""
         if "/" in span or bare_file_name(span):
             if group and TO_FILE.match(between):
-                for name in group:
+                for name in road + group:
                     yield name.group(1), span, name.start()
-            group = []
+            group, road = [], []
         elif IDENTIFIER.match(span):
-            group = group + [match] if group and LIST_JOIN.match(between) else [match]
+            if group and LIST_JOIN.match(between):
+                group = group + [match]
+            else:
+                road = road + group if ARROW.match(between) else []
+                group = [match]
         else:
-            group = []
+            group, road = [], []
 
 
 def stale_names(root, document):

@@ -1,8 +1,9 @@
 """The document check holds a document's backticked names to the tree: paths must
 exist, a file named alone must be some file's name, and every identifier of a name must
 occur in the sources; spans with spaces or wildcards are no names. A name given with its
-file must be defined there, not merely used; so must a name a header's opening comment
-gives in parentheses after the file that holds it."""
+file must be defined there, not merely used, and so must a hop of a road of calls (`A` →
+`B` (`file`)) that has no file of its own before the next hop's; so must a name a header's
+opening comment gives in parentheses after the file that holds it."""
 import os
 import re
 import shutil
@@ -22,6 +23,7 @@ TREE = {
                          "}\n",
     "app/Work.h": "struct TModbusReply {\n    bool Ok = false;\n};\nextern TMBTCPIPArgs MBTCPIPArgs;\n",
     "grid/BaseGrid.h": "class TBaseGrid {\n    void SetCells(int ACol, int ARow);\n    TRect FFrame;\n};\n",
+    "platform/rtl/Exceptions.h": "RTL_EXCEPTION_CLASS(EWriteError, EStreamError)\n",
 }
 
 
@@ -76,6 +78,18 @@ class CheckDocNames(unittest.TestCase):
             ("`TBaseGrid::SetCells` (`app/Work.h`)", False),
             ("`TMain_Form::SetCells` (`grid/BaseGrid.h`)", False),  # another class's
             ("`ApplyReply` (see `app/MainReply.cpp`) and `SetCells`\n(`grid/BaseGrid.h`)", True),
+            ("`EWriteError` (`platform/rtl/Exceptions.h`)", True),  # an exception class of the macro
+            ("`EStreamError` (`platform/rtl/Exceptions.h`)", False),  # only its base there
+        ]
+        self.check_cases(cases, "is not defined in")
+
+    def test_the_hops_of_a_road_without_a_file_are_in_the_next_hops_file(self):
+        cases = [  # the document's line, whether it passes
+            ("`TMain_Form::ApplyReply` (`app/MainReply.cpp`) →\n`TBaseGrid::SetCells` (`grid/BaseGrid.h`)", True),
+            ("`ApplyReply` (`app/MainReply.cpp`) → `Repaint`", True),  # the road goes on unplaced
+            ("`TMain_Form::ApplyReply` → `SetCells` (`grid/BaseGrid.h`)", False),
+            ("`ApplyReply` (`app/MainReply.cpp`) → `Repaint` → `SetCells` (`grid/BaseGrid.h`)", False),
+            ("`ApplyReply` → `FinishReply`, from `SetCells` (`grid/BaseGrid.h`)", True),  # no road to the file
         ]
         self.check_cases(cases, "is not defined in")
 
