@@ -27,9 +27,10 @@ TBaseGrid::~TBaseGrid() {
 
 namespace {
 // Empties the slots of row ARow and the rows after it (also beyond the counts), reading
-// only the cells held, and frees each record they held once.
+// only the cells held, and lets go of the records they held: each is freed once, unless a
+// cell before ARow still holds it (rows copied share records).
 void FreeRecordsFromRow(TBaseGrid& Grid, int ARow) {
-    std::unordered_set<TCellProperties*> records;  // rows that share records (CopyRows) free them once
+    std::unordered_set<TCellProperties*> records;  // each record freed once
     // The object found at each place of a row that is no record to free (a shared record,
     // or an object of another kind): rows laid out alike hold the same shared record at
     // the same place row after row, and it is passed over without being read again.
@@ -43,13 +44,13 @@ void FreeRecordsFromRow(TBaseGrid& Grid, int ARow) {
             if (o == kept) continue;
             TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
                                                                        : dynamic_cast<TCellProperties*>(o);
-            if (p != nullptr && !p->Shared())
-                records.insert(p);
-            else
+            if (p == nullptr || p->Shared())
                 kept = o;
+            else if (p->DropHolder())
+                records.insert(p);
         }
     });
-    for (TCellProperties* p : records) FreeCellRecord(p);
+    for (TCellProperties* p : records) delete p;
 }
 }  // namespace
 
@@ -229,11 +230,25 @@ void TBaseGrid::NilCol(int ACol) {
 void TBaseGrid::CopyRows(int ADest, int ASource) {
     for (int c = 0; c < ColCount(); ++c) {
         SetCellEx(c, ADest, GetCellEx(c, ASource));
-        SetGridObject(c, ADest, GetGridObject(c, ASource));
+        ShareCellObject(c, ADest, c, ASource);
     }
 }
 
-void TBaseGrid::CopyCols(int ADest, int ASource) { TStringGrid::SetCols(ADest, TStringGrid::Cols(ASource)); }
+void TBaseGrid::CopyCols(int ADest, int ASource) {
+    for (int r = 0; r < RowCount(); ++r) {
+        SetGridCell(ADest, r, GetGridCell(ASource, r));
+        ShareCellObject(ADest, r, ASource, r);
+    }
+}
+
+void TBaseGrid::ShareCellObject(int ACol, int ARow, int FromCol, int FromRow) {
+    TObject* o = GetGridObject(FromCol, FromRow);
+    if (o == GetGridObject(ACol, ARow)) return;
+    TCellProperties* old = CellRecord(ACol, ARow);
+    if (TCellProperties* p = CellRecord(FromCol, FromRow); p != nullptr && !p->Shared()) p->AddHolder();
+    SetGridObject(ACol, ARow, o);
+    FreeCellRecord(old);
+}
 
 void TBaseGrid::DeleteRow(int ARow) {
     // Every record of the row goes, also those kept in columns beyond a lowered count.

@@ -77,14 +77,18 @@ public:
     void NilCell(int ACol, int ARow);
     void NilRow(int ARow);
     void NilCol(int ACol);
-    // Copies a row's texts and makes ADest's slots refer to ASource's records (the
-    // caller then lets go of one of the two rows).
+    // Copies a row's texts and makes ADest's slots refer to ASource's records: the cells
+    // of both rows then hold the same records, a change through one row shows through
+    // the other, and a record goes when the last cell holding it lets go of it. The
+    // records ADest held are let go of.
     void CopyRows(int ADest, int ASource);
+    // The same for a column, its texts as stored.
     void CopyCols(int ADest, int ASource);
     // A deleted row takes its cell records with it.
     void DeleteRow(int ARow) override;
     // Frees the cells the store keeps of rows beyond the row count (their texts, records
-    // and what the records own): rows cut off no longer hold their memory.
+    // and what the records own): rows cut off no longer hold their memory. A record a row
+    // within the count holds too stays with that row.
     void FreeCellsBeyondRowCount();
 
     // ---- merged cells ----
@@ -160,8 +164,8 @@ public:
     TGetDisplWideTextEvent OnGetDisplWideText;
 
 protected:
-    // Frees every record still in a slot, each once, also in cells beyond the counts; the
-    // slots are emptied.
+    // Lets go of every record still in a slot, also in cells beyond the counts, freeing
+    // each once unless a hidden row's cells hold it too; the slots are emptied.
     void FreeAllRecords();
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
@@ -244,6 +248,9 @@ protected:
     }
 
 private:
+    // The slot of (ACol, ARow) takes the object of (FromCol, FromRow), which one more cell
+    // now holds, and lets go of the record it held.
+    void ShareCellObject(int ACol, int ARow, int FromCol, int FromRow);
     void DrawGridLines(TCanvas* C, TCellFills& Lines, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.

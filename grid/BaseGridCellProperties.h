@@ -33,6 +33,16 @@ public:
     // record to change it gets a copy of the cell's own (TBaseGrid::GetCellProperties).
     bool Shared() const { return FShared; }
     void MarkShared() { FShared = true; }
+    // A record of a cell's own that more cells hold: rows or columns copied refer to one
+    // record (TBaseGrid::CopyRows), so a change made through one cell shows through all.
+    // Each further cell adds a holder; a cell letting go of the record drops one.
+    void AddHolder() { ++FMoreHolders; }
+    // True when the cell letting go was the last to hold the record, which is then to go.
+    bool DropHolder() {
+        if (FMoreHolders == 0) return true;
+        --FMoreHolders;
+        return false;
+    }
     // Takes every setting of Source but the owner grid and cell, the objects and the paint
     // stamp, repainting nothing.
     void CopySettings(const TCellProperties& Source);
@@ -164,9 +174,11 @@ private:
     bool FReadOnly = false;
     TControl* FControl = nullptr;
     bool FShared = false;
+    int FMoreHolders = 0;  // the cells holding the record besides one
 };
 
-// Frees a record taken out of a cell, unless it is one the grid shares among cells.
+// Lets go of a record taken out of a cell: frees it, unless it is one the grid shares
+// among cells or another cell still holds it.
 inline void FreeCellRecord(TCellProperties* Record) {
-    if (Record != nullptr && !Record->Shared()) delete Record;
+    if (Record != nullptr && !Record->Shared() && Record->DropHolder()) delete Record;
 }

@@ -1325,9 +1325,9 @@ private:
     int HiddenBefore(int ARow) const;  // records with a real index below ARow
     void MoveWholeRow(int FromRow, int ToRow);
     void EmptyWholeRow(int ARow);  // lets go of the records without freeing them
-    // Frees the cell records (with their graphics) of rows FromRow .. ToRow - 1 in every
-    // real column: rows that leave the grid, or rows cut off earlier that come back only
-    // to be written over.
+    // Lets go of the cell records of rows FromRow .. ToRow - 1 in every real column, each
+    // freed with its graphic unless another cell still holds it: rows that leave the
+    // grid, or rows cut off earlier that come back only to be written over.
     void FreeWholeRows(int FromRow, int ToRow);
     // The row count raised by Count for rows the caller fills: the rows that come back
     // from beyond the old count lose what the store kept of them.

@@ -91,12 +91,7 @@ void TRedIzevozUvuv::EmptyWholeRow(int ARow) {
 }
 
 void TRedIzevozUvuv::FreeWholeRows(int FromRow, int ToRow) {
-    for (int r = FromRow; r < ToRow; ++r)
-        for (int c = 0; c < AllColCount(); ++c)
-            if (HasCellProperties(c, r)) {
-                FreeCellGraphic(c, r);
-                SetCellProperties(c, r, nullptr);
-            }
+    ClearPropRect(0, FromRow, AllColCount() - 1, ToRow - 1);
 }
 
 void TRedIzevozUvuv::GrowForFilledRows(int Count) {

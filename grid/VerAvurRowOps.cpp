@@ -91,12 +91,7 @@ void TRedIzevozUvuv::RemoveRows(int ARow, int ACount) {
 void TRedIzevozUvuv::RemoveRowsInternal(int ARow, int ACount) {
     if (ARow < 0 || ARow >= RowCount() || ACount <= 0) return;
     ACount = std::min(ACount, RowCount() - ARow);
-    for (int r = ARow; r < ARow + ACount; ++r)
-        for (int c = 0; c < AllColCount(); ++c)
-            if (HasCellProperties(c, r)) {
-                FreeCellGraphic(c, r);
-                SetCellProperties(c, r, nullptr);
-            }
+    FreeWholeRows(ARow, ARow + ACount);
     IRemoveRows(ARow, ACount, true);
 }
 
@@ -313,9 +308,7 @@ void TRedIzevozUvuv::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
                 if (FRowMoving) {
                     NilCell(c, r);
                 } else {
-                    // A shared record keeps its picture: the cell only lets go of it. The
-                    // cell's own record stays the one found, its picture gone.
-                    if (!p->Shared()) FreeCellGraphic(c, r);
+                    // The record goes with its picture once no other cell holds it.
                     SetGridObject(c, r, nullptr);
                     FreeCellRecord(p);
                 }

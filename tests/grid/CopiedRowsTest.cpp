@@ -1,0 +1,193 @@
+// Copied rows share their cell records: a change made through one row shows through the
+// other, and the record goes once, when the last cell holding it lets go of it, whatever
+// removes, clears, cuts off, hides, sorts or moves the rows before the grid goes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "grid/VerAvur.h"
+#include "platform/rtl/Convert.h"
+#include "tests/grid/BaseGridFixture.h"
+
+namespace {
+
+// A cell record that keeps the count of those alive.
+class TLiveRecord : public TCellProperties {
+public:
+    TLiveRecord(TBaseGrid* Grid, int ACol, int ARow, int& Alive) : TCellProperties(Grid, ACol, ARow), FAlive(Alive) {
+        ++FAlive;
+    }
+    ~TLiveRecord() override { --FAlive; }
+
+private:
+    int& FAlive;
+};
+
+constexpr TColor SourceColour = 0x0000FF, OtherColour = 0xFF8040, ChangedColour = 0x00FF00;
+
+// Rows 1-7 of four columns, row r (as first laid out) r + 40 pixels high, which is how a
+// row is known wherever it has moved; column 3 holds a key that sorts the rows backwards.
+// Rows 2, 4 and 6 have records of their own in column 1, row 2's with the source colour
+// and a check box, the others with another colour; row 2 shares the grid's record of a
+// colour in column 2.
+struct CopiedRowsGrid {
+    GridOnForm<TRedIzevozUvuv> F;
+    TRedIzevozUvuv& G = *F.grid;
+
+    explicit CopiedRowsGrid(int& Alive) {
+        G.SetColCount(4);
+        for (int r = 1; r < G.RowCount(); ++r) {
+            G.SetRowHeights(r, r + 40);
+            G.SetCells(1, r, "cell " + IntToStr(r));
+            G.SetCells(3, r, "key " + IntToStr(9 - r));
+        }
+        for (int r : {2, 4, 6}) {
+            G.SetCellProperties(1, r, new TLiveRecord(&G, 1, r, Alive));
+            G.SetColors(1, r, r == 2 ? SourceColour : OtherColour);
+        }
+        G.AddCheckBox(1, 2, true, false);
+        G.SetColors(2, 2, OtherColour);
+    }
+
+    // The rows shown holding row 2's record, by the rows they were first.
+    std::set<int> RowsOfTheSource() {
+        std::set<int> rows;
+        for (int r = 1; r < G.RowCount(); ++r)
+            if (G.Colors(1, r) == SourceColour && G.HasCheckBox(1, r)) rows.insert(G.RowHeights(r) - 40);
+        return rows;
+    }
+    int ShownRow(int First) {
+        for (int r = 1; r < G.RowCount(); ++r)
+            if (G.RowHeights(r) - 40 == First) return r;
+        return -1;
+    }
+};
+
+struct TCopiedRowsCase {
+    const char* Name;
+    std::function<void(TRedIzevozUvuv& G, int& Alive)> Steps;
+    int Alive;                    // the records alive after the steps (three at first)
+    std::set<int> SourceShownIn;  // the rows shown holding row 2's record after them
+};
+
+class CopiedRows : public ::testing::TestWithParam<TCopiedRowsCase> {};
+
+TEST_P(CopiedRows, ShareTheRecordAndFreeItOnceWithTheLastRowHoldingIt) {
+    const TCopiedRowsCase& c = GetParam();
+    int alive = 0;
+    {
+        CopiedRowsGrid grid(alive);
+        ASSERT_EQ(alive, 3);
+        c.Steps(grid.G, alive);
+        EXPECT_EQ(alive, c.Alive) << "records alive after the steps";
+        ASSERT_EQ(grid.RowsOfTheSource(), c.SourceShownIn);
+        if (!c.SourceShownIn.empty()) {
+            EXPECT_EQ(grid.G.GetCellEx(1, grid.ShownRow(*c.SourceShownIn.begin())), "cell 2");
+            // One record: what one row changes, every row holding it shows.
+            grid.G.SetColors(1, grid.ShownRow(*c.SourceShownIn.rbegin()), ChangedColour);
+            for (int r : c.SourceShownIn) {
+                EXPECT_EQ(grid.G.Colors(1, grid.ShownRow(r)), ChangedColour) << "row first " << r;
+                EXPECT_TRUE(grid.G.HasCheckBox(1, grid.ShownRow(r))) << "row first " << r;
+            }
+            EXPECT_EQ(alive, c.Alive);
+        }
+    }
+    EXPECT_EQ(alive, 0) << "records left when the grid went";
+}
+
+// Row numbers as the rows stand when each step is taken.
+INSTANTIATE_TEST_SUITE_P(Arrangements, CopiedRows, ::testing::Values(
+    TCopiedRowsCase{"OverARowsOwnRecord", [](TRedIzevozUvuv& G, int&) { G.CopyRows(4, 2); }, 2, {2, 4}},
+    TCopiedRowsCase{"OntoItself", [](TRedIzevozUvuv& G, int&) { G.CopyRows(2, 2); }, 3, {2}},
+    TCopiedRowsCase{"TwiceAndBack", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.CopyRows(4, 2);
+        G.CopyRows(2, 4);
+    }, 2, {2, 4}},
+    TCopiedRowsCase{"ThenRemoveTheSource", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.RemoveRows(2, 1);
+    }, 2, {4}},
+    TCopiedRowsCase{"ThenRemoveTheDestination", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.RemoveRows(4, 1);
+    }, 2, {2}},
+    TCopiedRowsCase{"ThenRemoveTheSourceInternally", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.RemoveRowsInternal(2, 1);
+    }, 2, {4}},
+    TCopiedRowsCase{"ThenDeleteTheSourceFromTheStore", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.DeleteRow(2);
+    }, 2, {4}},
+    TCopiedRowsCase{"ThenClearTheSourcesSettings", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.ClearPropRow(2);
+    }, 2, {4}},
+    TCopiedRowsCase{"ThenClearTheDestinationsCells", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.ClearRows(4, 1);
+    }, 2, {2}},
+    TCopiedRowsCase{"ThenGiveTheDestinationARecordOfItsOwn", [](TRedIzevozUvuv& G, int& Alive) {
+        G.CopyRows(4, 2);
+        G.SetCellProperties(1, 4, new TLiveRecord(&G, 1, 4, Alive));
+    }, 3, {2}},
+    TCopiedRowsCase{"ThenCutTheDestinationOffAndFreeIt", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(6, 2);
+        G.SetRowCount(5);
+        G.FreeCellsBeyondRowCount();
+    }, 2, {2}},
+    TCopiedRowsCase{"ThenCutTheDestinationOffAndGrowOverIt", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(6, 2);
+        G.SetRowCount(6);
+        G.InsertRows(1, 1);  // the row cut off is freed as the grid grows over it
+        G.RemoveRows(1, 1);
+    }, 2, {2}},
+    TCopiedRowsCase{"ThenCutTheSourceOffAndFreeIt", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(1, 2);
+        G.SetRowCount(2);
+        G.FreeCellsBeyondRowCount();
+    }, 1, {1}},
+    TCopiedRowsCase{"ThenCutTheLastHolderOffAndTearDown", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(6, 2);
+        G.CopyRows(2, 4);
+        G.SetRowCount(5);  // row 2's record lies beyond the count, in row 6 alone
+    }, 2, {}},
+    TCopiedRowsCase{"InAChainThenRemoveTheFirstTwo", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.CopyRows(6, 4);
+        G.RemoveRows(4, 1);
+        G.RemoveRows(2, 1);
+    }, 1, {6}},
+    TCopiedRowsCase{"InAChainThenTearDown", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.CopyRows(6, 4);
+    }, 1, {2, 4, 6}},
+    TCopiedRowsCase{"ThenHideTheDestinationRemoveTheSourceAndShowIt", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.HideRow(4);
+        G.RemoveRows(2, 1);
+        G.UnHideRowsAll();
+    }, 2, {4}},
+    TCopiedRowsCase{"ThenHideTheSourceAndTearDown", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.HideRow(2);
+    }, 2, {4}},
+    TCopiedRowsCase{"ThenSortAndMoveTheRows", [](TRedIzevozUvuv& G, int&) {
+        G.CopyRows(4, 2);
+        G.SortSettings()->SetColumn(3);
+        G.SortSettings()->SetDirection(sdAscending);
+        G.QSort();
+        G.MoveRow(1, 5);
+    }, 2, {2, 4}},
+    TCopiedRowsCase{"AsAColumnCopiedThenCleared", [](TRedIzevozUvuv& G, int&) {
+        G.CopyCols(2, 1);  // column 2 holds column 1's records
+        G.ClearCols(1, 1);
+        G.CopyCols(1, 2);
+        G.RemoveRows(4, 1);
+    }, 2, {2}}),
+    [](const ::testing::TestParamInfo<TCopiedRowsCase>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
