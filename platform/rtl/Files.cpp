@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileLocks.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -36,15 +37,14 @@ bool StatName(const String& FileName, struct stat& st) {
 // kinds allow: exclusive and compatibility openings, and write access that denies
 // others anything, hold the file alone; readers that deny writing and openings that
 // deny nothing share it. So an exclusive holder keeps everyone out and is kept out
-// by anyone. False (errno EBUSY) only when another holder keeps the file: where the file
-// system refuses locks (ENOLCK, EOPNOTSUPP, EINVAL, ENOSYS: a network share without its
-// lock service), the file is used without one, as everywhere else on such a share.
+// by anyone. False with errno EBUSY when another holder keeps the file, or with the
+// lock's own error; where the file system keeps no locks, the file is used without one
+// (TryFileLock).
 bool LockForShare(int fd, Word Mode, bool writeAccess) {
     Word share = Mode & 0x00F0;
     bool shared = share == fmShareDenyNone || (share == fmShareDenyWrite && !writeAccess);
-    if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
-    errno = EBUSY;
-    return false;
+    const TFileLock lock = TryFileLock(fd, shared ? LOCK_SH : LOCK_EX);
+    return lock == TFileLock::Taken || lock == TFileLock::Unkept;
 }
 
 int PackedFileDate(time_t t) {
@@ -124,8 +124,9 @@ int FileOpen(const String& FileName, Word Mode) {
         return -1;
     }
     if (!LockForShare(fd, Mode, access != fmOpenRead)) {
+        const int error = errno;
         ::close(fd);
-        errno = EBUSY;
+        errno = error;
         return -1;
     }
     return fd;
