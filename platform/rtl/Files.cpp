@@ -106,7 +106,10 @@ String FromNativeFileName(const std::string& Native) { return Utf8ToAnsi(Native)
 int FileOpen(const String& FileName, Word Mode) {
     int access = Mode & 0x0003;
     int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    if (FileName.empty()) return -1;
+    if (FileName.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
     const bool regularOnly = (Mode & fmRegularOnly) != 0;
     // A pipe opened without O_NONBLOCK waits for a writer, maybe for ever.
     int fd = ::open(NativeFileName(FileName).c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0));
@@ -138,7 +141,10 @@ String FileOpenErrorText(int Errno) {
 }
 
 int FileCreate(const String& FileName, Word ShareMode) {
-    if (FileName.empty()) return -1;
+    if (FileName.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
     // Open without truncating first, so a file another holder has locked keeps its data.
     int fd = ::open(NativeFileName(FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;

@@ -254,3 +254,13 @@ TEST(Files, ALockThatFailsKeepsEveryOpeningOutAndSaysWhy) {
         EXPECT_EQ(FileBytes(name), text);
     }
 }
+
+TEST(Files, AnEmptyNameIsAMissingFile) {
+    // Not the number an earlier call left: a caller that says errno says why.
+    errno = ENOMEM;
+    EXPECT_EQ(FileOpen("", fmOpenRead), -1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = ENOMEM;
+    EXPECT_EQ(FileCreate(""), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
