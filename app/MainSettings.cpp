@@ -11,6 +11,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
+#include "platform/win/MessageBoxes.h"
 
 namespace {
 
@@ -38,6 +39,16 @@ void WriteAddressHistory(TCustomIniFile& ini) {
         ini.WriteString(Section, "Port_AddrHis" + n, history->ItemPart(i, HistoryPort));
         ini.WriteBool(Section, "MBTCPIP_RTU_AddrHis" + n, !framing.empty() && framing.back() == '1');
     }
+}
+
+// What the start says of a settings file that is there but was not read (ReadError, or one
+// too large to be read): the factory settings stand in for its own, and the exit leaves it
+// as it is.
+String NotReadAtStartText(const String& FileName, int ReadError) {
+    const String why = ReadError != 0 ? "Файл не удалось прочитать (" + FileOpenErrorText(ReadError) + ")"
+                                      : String("Файл больше 1 МБ");
+    return "Ошибка чтения файла '" + FileName + "': " + why +
+           ": используются заводские настройки, файл будет оставлен как есть.";
 }
 
 }  // namespace
@@ -89,6 +100,10 @@ void TMain_Form::ReadSettings() {
     ReadParsOnExpand_MenuItem->SetChecked(ini.ReadBool(Section, "ReadParsOnExpand", false));
     SenderTimerInterval_TCPIP_MODE = ReadInRange(ini, "SenderTimerInterval_TCPIP_MODE", 400, 10, 1000);
     SerNum = NonZeroSerial(ini.ReadInteger(Section, "SerNum", 65535));
+    // Said now, so that the user knows before changing anything that nothing changed will be kept.
+    if (SettingsReadError != 0 || SettingsFileTooLarge(SettingsFileName))
+        Application->MessageBox(NotReadAtStartText(SettingsFileName, SettingsReadError).c_str(), ApplicationCaption,
+                                MB_ICONWARNING);
 }
 
 void TMain_Form::WriteSettings() {

@@ -4,9 +4,8 @@
 // is made or declined, and closing it ends the program.
 #include <memory>
 
-#include "app/program/ConfiguratorWindows.h"
+#include "app/program/ConfiguratorRun.h"
 #include "platform/backend/x11/DisplayStart.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Startup.h"
 #include "platform/ui/Application.h"
 
@@ -15,18 +14,7 @@ int main() {
     StartDisplay();
     auto app = std::make_unique<TApplication>(nullptr);
     SetApplicationInstance(app.get());
-    try {
-        app->Initialize();
-        app->SetTitle("");
-        CreateConfiguratorWindows(*app);
-        app->SetShowMainForm(false);
-        app->Run();
-    } catch (Exception& e) {
-        app->ShowException(&e);
-    } catch (...) {
-        Exception unknown("");
-        app->ShowException(&unknown);
-    }
+    RunConfigurator(*app);
     app.reset();
     StopDisplay();
     return 0;

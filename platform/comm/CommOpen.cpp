@@ -9,6 +9,7 @@
 #include "platform/comm/CommApi.h"
 #include "platform/comm/CommPorts.h"
 #include "platform/comm/SerialDevice.h"
+#include "platform/rtl/FileLocks.h"
 
 HANDLE CreateFile(const char* FileName, DWORD, DWORD, void*, DWORD, DWORD FlagsAndAttributes, HANDLE) {
     String device = FileName != nullptr ? ComPortDevice(ComPortNumberOfName(FileName)) : String();
@@ -36,9 +37,10 @@ HANDLE CreateFile(const char* FileName, DWORD, DWORD, void*, DWORD, DWORD FlagsA
     }
     // One holder at a time, whichever process: the lock works for root too, and
     // TIOCEXCL also keeps out programs that do not take the lock (root ignores it).
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const TFileLock lock = TryFileLock(fd, LOCK_EX);
+    if (lock == TFileLock::Held || lock == TFileLock::Failed) {
         close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(lock == TFileLock::Held ? ERROR_ACCESS_DENIED : ERROR_GEN_FAILURE);
         return INVALID_HANDLE_VALUE;
     }
     if (geteuid() != 0) ioctl(fd, TIOCEXCL);

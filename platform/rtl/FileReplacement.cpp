@@ -17,6 +17,7 @@
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileLocks.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/WorkBeside.h"
 
@@ -80,7 +81,7 @@ bool TakeIfUnheld(const std::string& Path) {
     if (fd < 0) return false;
     struct stat held {}, named {};
     const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         TryFileLock(fd, LOCK_EX) == TFileLock::Taken &&
                          // still the file of that name, not one put there meanwhile
                          ::lstat(Path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
                          named.st_ino == held.st_ino && ::unlink(Path.c_str()) == 0;
@@ -122,7 +123,15 @@ int MakeLockedTemporary(const std::string& Target, std::string& Name) {
         const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
         // Locked, or on a file system that locks nothing; not while a sweep holds it.
-        const bool usable = ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        const TFileLock lock = TryFileLock(fd, LOCK_SH);
+        if (lock == TFileLock::Failed) {  // the file system's own error: the save fails with it
+            const int error = errno;
+            ::unlink(Name.c_str());
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        const bool usable = lock != TFileLock::Held;
         const bool vanished = Vanished(fd);
         if (usable && !vanished) return fd;
         // One still in the folder goes, so that a save that fails leaves no temporary.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileLocks.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -36,15 +37,14 @@ bool StatName(const String& FileName, struct stat& st) {
 // kinds allow: exclusive and compatibility openings, and write access that denies
 // others anything, hold the file alone; readers that deny writing and openings that
 // deny nothing share it. So an exclusive holder keeps everyone out and is kept out
-// by anyone. False (errno EBUSY) only when another holder keeps the file: where the file
-// system refuses locks (ENOLCK, EOPNOTSUPP, EINVAL, ENOSYS: a network share without its
-// lock service), the file is used without one, as everywhere else on such a share.
+// by anyone. False with errno EBUSY when another holder keeps the file, or with the
+// lock's own error; where the file system keeps no locks, the file is used without one
+// (TryFileLock).
 bool LockForShare(int fd, Word Mode, bool writeAccess) {
     Word share = Mode & 0x00F0;
     bool shared = share == fmShareDenyNone || (share == fmShareDenyWrite && !writeAccess);
-    if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
-    errno = EBUSY;
-    return false;
+    const TFileLock lock = TryFileLock(fd, shared ? LOCK_SH : LOCK_EX);
+    return lock == TFileLock::Taken || lock == TFileLock::Unkept;
 }
 
 int PackedFileDate(time_t t) {
@@ -106,7 +106,10 @@ String FromNativeFileName(const std::string& Native) { return Utf8ToAnsi(Native)
 int FileOpen(const String& FileName, Word Mode) {
     int access = Mode & 0x0003;
     int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    if (FileName.empty()) return -1;
+    if (FileName.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
     const bool regularOnly = (Mode & fmRegularOnly) != 0;
     // A pipe opened without O_NONBLOCK waits for a writer, maybe for ever.
     int fd = ::open(NativeFileName(FileName).c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK | O_NOCTTY : 0));
@@ -124,8 +127,9 @@ int FileOpen(const String& FileName, Word Mode) {
         return -1;
     }
     if (!LockForShare(fd, Mode, access != fmOpenRead)) {
+        const int error = errno;
         ::close(fd);
-        errno = EBUSY;
+        errno = error;
         return -1;
     }
     return fd;
@@ -137,7 +141,10 @@ String FileOpenErrorText(int Errno) {
 }
 
 int FileCreate(const String& FileName, Word ShareMode) {
-    if (FileName.empty()) return -1;
+    if (FileName.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
     // Open without truncating first, so a file another holder has locked keeps its data.
     int fd = ::open(NativeFileName(FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;

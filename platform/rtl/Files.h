@@ -28,12 +28,13 @@ constexpr Word fmCreate = 0xFF00;
 std::string NativeFileName(const String& FileName);
 String FromNativeFileName(const std::string& Native);
 
-// Handles of open files: -1 when the file cannot be opened, errno telling why (EBUSY
-// when another opening's share flag keeps it, EISDIR for a folder, EINVAL for what
-// fmRegularOnly refuses, else the system's reason). The share flag is honoured between
-// every opening of the same file, in this process or another, wherever the file system
-// keeps locks; where it refuses them (a network share without its lock service), files
-// open and are created as if no one else had them open.
+// Handles of open files: -1 when the file cannot be opened, errno telling why (ENOENT
+// for an empty name, EBUSY when another opening's share flag keeps it, EISDIR for a
+// folder, EINVAL for what fmRegularOnly refuses, else the system's reason, a failing
+// lock's too). The share flag is honoured between every opening of the same file, in
+// this process or another, wherever the file system keeps locks; where it refuses them
+// (a network share without its lock service), files open and are created as if no one
+// else had them open.
 int FileOpen(const String& FileName, Word Mode);
 int FileCreate(const String& FileName, Word ShareMode = fmShareExclusive);
 // Why a file could not be opened, from FileOpen's errno, in the program's language:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/FileLocks.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Waitable.h"
@@ -102,7 +103,7 @@ public:
     ~TMutexCore() {
         if (FFile < 0) return;
         // The last holder anywhere removes the file, so none are left behind.
-        if (flock(FFile, LOCK_EX | LOCK_NB) == 0) unlink(FPath.c_str());
+        if (TryFileLock(FFile, LOCK_EX) == TFileLock::Taken) unlink(FPath.c_str());
         close(FFile);
     }
     std::thread::id Owner;
@@ -151,11 +152,21 @@ std::string MutexFileName(const std::string& name) {
 }
 
 // Opens the name's file with a shared lock; reports whether another process held it.
+// Where the file cannot be opened or its lock fails, the mutex is this process's alone.
 int OpenMutexFile(const std::string& path, bool& existed) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
-    existed = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    flock(fd, LOCK_SH);
+    const TFileLock lock = TryFileLock(fd, LOCK_EX);
+    if (lock == TFileLock::Failed) {
+        close(fd);
+        return -1;
+    }
+    existed = lock == TFileLock::Held;
+    // Held shared from here on, so that the next copy finds it held.
+    if (lock != TFileLock::Unkept && flock(fd, LOCK_SH) != 0) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 }  // namespace

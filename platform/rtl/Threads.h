@@ -2,6 +2,7 @@
 // Worker threads in the class library's manner: a TThread subclass does its work in
 // Execute, checks Terminated to stop, and runs user-interface work on the main thread
 // through Synchronize.
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -23,8 +24,10 @@ public:
 
     void Start();
     void Resume() { Start(); }
-    void Terminate() { FTerminated = true; }
-    bool Terminated() const { return FTerminated; }
+    // A stop request, and everything the requesting thread wrote before it, reach the
+    // worker that sees Terminated.
+    void Terminate() { FTerminated.store(true, std::memory_order_release); }
+    bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
     bool Finished() const;
     // Waits for Execute to end and returns ReturnValue. On the main thread the calls
     // the thread synchronises keep running meanwhile.
@@ -57,7 +60,7 @@ private:
     std::shared_ptr<TState> FState;
     HANDLE FHandle = 0;
     DWORD FThreadID = 0;
-    volatile bool FTerminated = false;
+    std::atomic<bool> FTerminated{false};
     bool FFreeOnTerminate = false;
     TThreadPriority FPriority = tpNormal;
     Integer FReturnValue = 0;

@@ -36,8 +36,9 @@ inline std::string SettingsText(const std::string& Lines = "") {
 }
 
 // The main window fixture with every window made in the program's order after it
-// (MadeWindows::All); main names the main window among them.
+// (MadeWindows::All); main names the main window among them. Settings tells whether the
+// settings file will not be read, which the start then says.
 struct StartedConfigurator : MainWindow {
-    StartedConfigurator() : MainWindow(MadeWindows::All) {}
+    explicit StartedConfigurator(SettingsRead Settings = SettingsRead::Read) : MainWindow(MadeWindows::All, Settings) {}
     TTestMain_Form* main = form;
 };

@@ -128,6 +128,7 @@ bool ReplyPortTaken() {
 TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
     TDisplayWindows screen;
     REQUIRE_PRESENT(DisplayMissing(screen));
+    screen.Watch();  // every window the program shows, from its start to its end
     PtyPort port;
     const std::string folder = FreshFolder();
     ProgramRun run({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()}, {"NET_LOOPBACK_ONLY", "1"},
@@ -136,7 +137,11 @@ TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
 
     const unsigned long connection = screen.Await(Utf8(u8"^Установка параметров соединения$"));
     ASSERT_NE(connection, 0u);
-    EXPECT_TRUE(screen.Shown(Utf8(u8"^Конфигуратор - ")).empty());  // no main window
+    // Once the program has taken an event sent after its first window came, its start-up
+    // is over: from its start to there it never showed its main window, however briefly.
+    EXPECT_TRUE(screen.AwaitIdle(connection));
+    EXPECT_EQ(screen.ShownSinceWatch(Utf8(u8"^Установка параметров соединения$")).size(), 1u);
+    EXPECT_TRUE(screen.ShownSinceWatch(Utf8(u8"^Конфигуратор - ")).empty());
 
     EXPECT_TRUE(screen.PressKeys(connection, "alt+F4"));
     const unsigned long question = screen.Await(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));

@@ -1,16 +1,25 @@
 // Start-up: the windows in their order, the connection window first, the main window's
-// layout, menus, decimal separator and session id.
+// layout, menus, decimal separator and session id; what a start that fails says.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "app/IpInput.h"
 #include "app/NumInput.h"
+#include "app/SharedTexts.h"
 #include "app/MainCatalogueRows.h"
 #include "app/WaitMsg.h"
 #include "app/client/ArcDownload.h"
 #include "app/client/ZUVClient.h"
 #include "app/client/ZUVClientPollSettings.h"
+#include "app/program/ConfiguratorRun.h"
 #include "controls/ZEVAboutDlg.h"
 #include "controls/ZEVLabel.h"
 #include "grid/VerAvur.h"
@@ -18,14 +27,18 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Font.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/MainThread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/Panels.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/SystemInfo.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/platform/comm/PtyPort.h"
+#include "tests/support/FlockFailing.h"
 #include "tests/support/Snapshots.h"
 
 TEST(ConfiguratorStartUp, TheConnectionWindowComesFirstAndTheMainWindowWaits) {
@@ -195,4 +208,43 @@ TEST(ConfiguratorStartUp, TheAboutBoxNamesTheProgramAndItsVersion) {
     c.main->N3->Click();
     EXPECT_EQ(name, "Конфигуратор КВР - ЗУВ - Ярен-М");
     EXPECT_EQ(version, "Версия 1.9.1.1");
+}
+
+TEST(ConfiguratorStartUp, AStartThatNoThreadCanBeHadForSaysWhyItEnds) {
+    // The system gives this process no thread (a process limit reached): the start ends
+    // with a box that says so, under the program's caption.
+    SettingsFile ini(SettingsText());
+    PtyPort port;
+    const std::string why = WithSystemCallFailing(SYS_clone3, EAGAIN, [&] {
+        MakeCurrentThreadMain();
+        HeadlessApp app;
+        app.AnswerNextBox(IDOK);
+        PostQuitMessage(0);  // a start that went on would end here rather than run on
+        RunConfigurator(app.App());
+        ASSERT_EQ(app.Boxes().size(), 1u);
+        EXPECT_EQ(app.Boxes()[0].Caption, ApplicationCaption);
+        EXPECT_EQ(app.Boxes()[0].Text, "Не удалось запустить программу: системе не хватает ресурсов (достигнут "
+                                       "предел числа процессов или потоков).");
+    });
+    MakeCurrentThreadMain();
+    if (!why.empty()) GTEST_SKIP() << why;
+}
+
+TEST(ConfiguratorStartUp, EveryErrorThatEndsTheStartSaysWhatFailedAndWhy) {
+    const struct {
+        std::exception_ptr error;
+        const char* text;
+    } cases[] = {
+        {std::make_exception_ptr(EFOpenError("Cannot open file \"a.ini\". Файл занят")),
+         "Не удалось запустить программу: Cannot open file \"a.ini\". Файл занят."},
+        {std::make_exception_ptr(std::system_error(ENOMEM, std::generic_category())),
+         "Не удалось запустить программу: недостаточно памяти."},
+        {std::make_exception_ptr(std::system_error(ENOSPC, std::generic_category())),
+         "Не удалось запустить программу: системная ошибка 28."},
+        {std::make_exception_ptr(std::bad_alloc()), "Не удалось запустить программу: недостаточно памяти."},
+        {std::make_exception_ptr(std::out_of_range("vector")),
+         "Не удалось запустить программу: внутренняя ошибка (vector)."},
+        {std::make_exception_ptr(42), "Не удалось запустить программу: неизвестная ошибка."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartFailureText(c.error), c.text);
 }

@@ -61,14 +61,23 @@ struct LineSettings {
 // after it (the start-up's notes kept for the test).
 enum class MadeWindows { MainOnly, All };
 
+// Whether the settings file will not be read at the start, which the main window then says.
+enum class SettingsRead { Read, NotRead };
+
+// Answers the main window's note that the settings file was not read, when it will come.
+inline void ExpectNotReadNote(HeadlessApp& App, SettingsRead Settings) {
+    if (Settings == SettingsRead::NotRead) App.AnswerNextBox(IDOK, "Ошибка чтения файла");
+}
+
 struct MainWindow {
-    explicit MainWindow(MadeWindows Made = MadeWindows::MainOnly) {
+    explicit MainWindow(MadeWindows Made = MadeWindows::MainOnly, SettingsRead Settings = SettingsRead::Read)
+        : form((ExpectNoPortNote(app), ExpectNotReadNote(app, Settings), app.CreateForm<TTestMain_Form>())) {
         if (Made == MadeWindows::All) CreateWindowsAfterMain(app.App());
         else app.ClearBoxes();
     }
 
     HeadlessApp app;
-    TTestMain_Form* form = (ExpectNoPortNote(app), app.CreateForm<TTestMain_Form>());
+    TTestMain_Form* form;
     TRedIzevozUvuv* grid = form->Pars_RedIzevozUvuv;
     std::vector<std::vector<Byte>>& replies = form->Replies;
     std::vector<Word>& replySerials = form->ReplySerials;

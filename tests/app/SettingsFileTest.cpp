@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "app/SharedTexts.h"
 #include "controls/ZEVListBox.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/rtl/FileReplacement.h"
@@ -28,6 +30,14 @@ struct StoredValue {
     std::function<Integer(TMain_Form&)> field;  // the setting it reads into
     Integer expected;
 };
+
+// The boxes of the start that say the settings file was not read.
+std::vector<TRecordedBox> NotReadNotes(const HeadlessApp& App) {
+    std::vector<TRecordedBox> notes;
+    for (const TRecordedBox& box : App.Boxes())
+        if (box.Text.rfind("Ошибка чтения файла", 0) == 0) notes.push_back(box);
+    return notes;
+}
 
 }  // namespace
 
@@ -153,11 +163,16 @@ TEST(SettingsFile, EntriesBeyondTheHistoryStayAsTheyWere) {
 
 TEST(SettingsFile, OneTooLargeToBeSettingsIsNotReadAndStaysAsItWas) {
     // 100 MB: its size alone tells, before anything of it is read, and the factory
-    // settings hold; closing says why the file is not written.
+    // settings hold, as the start says; closing says why the file is not written.
     SettingsFile ini(SettingsText("NetAddr=12\r\n"));
     const auto size = std::uintmax_t{100} << 20;
     std::filesystem::resize_file(SettingsFile::Path(), size);
-    StartedConfigurator c;
+    StartedConfigurator c(SettingsRead::NotRead);
+    const std::vector<TRecordedBox> notes = NotReadNotes(c.app);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].Text, "Ошибка чтения файла '" + SettingsFile::Path() +
+                                 "': Файл больше 1 МБ: используются заводские настройки, файл будет оставлен "
+                                 "как есть.");
     EXPECT_EQ(c.main->NetAddr, 247);
     EXPECT_EQ(c.main->DevIP, "192.168.000.254");
     c.app.ClearBoxes();
@@ -205,7 +220,9 @@ TEST(SettingsFile, OneThatMayNotBeReplacedIsLeftAsItIsAndClosingSaysSo) {
         SettingsFile ini;
         c.make();
         const std::string before = contents(ini);
-        StartedConfigurator started;
+        // A pipe is not read as settings, which the start says.
+        StartedConfigurator started(std::string(c.what).find("pipe") != std::string::npos ? SettingsRead::NotRead
+                                                                                           : SettingsRead::Read);
         started.main->NetAddr = 13;
         started.app.ClearBoxes();
         if (!c.reason.empty()) started.app.AnswerNextBox(IDOK);
@@ -250,16 +267,25 @@ TEST(SettingsFile, TheUsersValuesSurviveAStartAndAnExitWhereLocksAreRefused) {
     }
 }
 
-TEST(SettingsFile, OneThereButNotReadIsLeftAsItIsAndClosingSaysWhy) {
+TEST(SettingsFile, OneThereButNotReadIsLeftAsItIsAndTheStartAndClosingSayWhy) {
     // Held by another at the start, or at the exit: the factory values that stood in for
-    // its settings never replace them, even when the file reads again by the exit.
+    // its settings never replace them, even when the file reads again by the exit. One
+    // not read at the start is said then, once, before the user changes anything.
     const std::string text = SettingsText("NetAddr=33\r\nLog=1\r\n");
     for (bool heldAtStart : {true, false}) {
         SCOPED_TRACE(heldAtStart ? "held at the start" : "held at the exit");
         SettingsFile ini(text);
         auto holder = std::make_unique<TFileStream>(SettingsFile::Path(), fmOpenReadWrite | fmShareExclusive);
         if (!heldAtStart) holder.reset();
-        StartedConfigurator c;
+        StartedConfigurator c(heldAtStart ? SettingsRead::NotRead : SettingsRead::Read);
+        const std::vector<TRecordedBox> notes = NotReadNotes(c.app);
+        ASSERT_EQ(notes.size(), heldAtStart ? 1u : 0u);
+        if (heldAtStart) {
+            EXPECT_EQ(notes[0].Caption, ApplicationCaption);
+            EXPECT_EQ(notes[0].Text, "Ошибка чтения файла '" + SettingsFile::Path() +
+                                         "': Файл не удалось прочитать (Файл занят): используются заводские "
+                                         "настройки, файл будет оставлен как есть.");
+        }
         EXPECT_EQ(c.main->NetAddr, heldAtStart ? 247 : 33);
         if (heldAtStart)
             holder.reset();

@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 extern char** environ;
 
@@ -17,6 +18,10 @@ namespace {
 // How often the server is asked again while a wait goes on: what it shows changes by
 // other programs' requests, which this connection hears nothing of.
 constexpr int LookAgainMs = 25;
+
+// The pixel (x and y) AwaitIdle asks a program to draw again. The server reports the
+// drawing of a stretch of requests together, so its report may cover more.
+constexpr short RedrawMark = 1;
 
 // For as long as it lives, an error about a window (one destroyed since it was listed,
 // one not shown when it is given the focus) makes the request that met it answer
@@ -112,8 +117,101 @@ unsigned long TDisplayWindows::Await(const std::string& Pattern, std::chrono::se
         const std::vector<unsigned long> found = Shown(Pattern);
         if (!found.empty()) return found.front();
         if (D == nullptr || !Before(limit)) return 0;
-        poll(nullptr, 0, LookAgainMs);
+        AwaitServer();
     }
+}
+
+// Until the server sends an event (a window shown, while watching) or LookAgainMs passes;
+// what came is taken.
+void TDisplayWindows::AwaitServer() {
+    if (XQLength(D) == 0) {
+        pollfd p{ConnectionNumber(D), POLLIN, 0};
+        poll(&p, 1, LookAgainMs);
+    }
+    if (FWatching) TakeEvents();
+}
+
+void TDisplayWindows::Watch() {
+    if (D == nullptr) return;
+    const TErrorsPassedOver passed;
+    // The root's children as they are made and shown: without a window manager a window
+    // is shown as the root's child; with one, inside a frame, where only the window itself
+    // hears it (selected on as it is made).
+    XSelectInput(D, DefaultRootWindow(D), SubstructureNotifyMask);
+    int damageError = 0;
+    if (!XDamageQueryExtension(D, &FDamageEvent, &damageError)) FDamageEvent = -1;
+    XSync(D, False);
+    FWatching = true;
+}
+
+// A window shown since Watch, with its name now: a window a wait hears of is named while
+// it is there, since the wait wakes as the server tells of it.
+void TDisplayWindows::Heard(unsigned long W) {
+    std::string name;
+    if (NameOf(D, W, name) || FShown.count(W) == 0) FShown[W] = name;
+}
+
+void TDisplayWindows::TakeEvents() {
+    const TErrorsPassedOver passed;
+    XSync(D, False);  // every event of what the server did so far is here
+    while (XPending(D) > 0) {
+        XEvent e;
+        XNextEvent(D, &e);
+        if (e.type == CreateNotify) {
+            const Window made = e.xcreatewindow.window;
+            XSelectInput(D, made, StructureNotifyMask);
+            // Every rectangle drawn into it reported (one that takes no drawing refuses).
+            if (FDamageEvent >= 0) XDamageCreate(D, made, XDamageReportRawRectangles);
+            XWindowAttributes a;
+            if (XGetWindowAttributes(D, made, &a) != 0 && a.map_state != IsUnmapped) Heard(made);  // shown before that
+        } else if (e.type == MapNotify) {
+            Heard(e.xmap.window);
+        } else if (FDamageEvent >= 0 && e.type == FDamageEvent + XDamageNotify) {
+            const XDamageNotifyEvent& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
+            FDrawn.insert(d.drawable);
+            if (d.area.x <= RedrawMark && RedrawMark < d.area.x + d.area.width && d.area.y <= RedrawMark &&
+                RedrawMark < d.area.y + d.area.height)
+                FRedrawn.insert(d.drawable);
+        }
+    }
+}
+
+std::vector<std::string> TDisplayWindows::ShownSinceWatch(const std::string& Pattern) {
+    std::vector<std::string> found;
+    if (D == nullptr || !FWatching) return found;
+    TakeEvents();
+    const std::regex pattern(Pattern);
+    const TErrorsPassedOver passed;
+    for (auto& [window, name] : FShown) {
+        NameOf(D, window, name);  // named since, when it is still there
+        if (std::regex_search(name, pattern)) found.push_back(name);
+    }
+    return found;
+}
+
+bool TDisplayWindows::AwaitIdle(unsigned long Window, std::chrono::seconds Bound) {
+    if (D == nullptr || !FWatching || FDamageEvent < 0) return false;
+    const auto limit = std::chrono::steady_clock::now() + Bound;
+    // Its first picture, which the program puts as the window is shown, before it
+    // answers anything.
+    for (TakeEvents(); FDrawn.count(Window) == 0; AwaitServer())
+        if (!Before(limit)) return false;
+    FRedrawn.erase(Window);
+    {
+        const TErrorsPassedOver passed;
+        XEvent e{};
+        e.xexpose.type = Expose;
+        e.xexpose.window = Window;
+        e.xexpose.x = RedrawMark;
+        e.xexpose.y = RedrawMark;
+        e.xexpose.width = 1;
+        e.xexpose.height = 1;
+        if (XSendEvent(D, Window, False, ExposureMask, &e) == 0) return false;
+        XSync(D, False);
+    }
+    for (TakeEvents(); FRedrawn.count(Window) == 0; AwaitServer())
+        if (!Before(limit)) return false;
+    return true;
 }
 
 bool TDisplayWindows::PressKeys(unsigned long Window, const std::string& Keys, std::chrono::seconds Bound) {
@@ -133,7 +231,7 @@ bool TDisplayWindows::PressKeys(unsigned long Window, const std::string& Keys, s
             }
         }
         if (!focused && !Before(limit)) return false;
-        if (!focused) poll(nullptr, 0, LookAgainMs);
+        if (!focused) AwaitServer();
     }
     return RunXdotool({"key", Keys}) == 0;
 }

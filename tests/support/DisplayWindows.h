@@ -12,6 +12,8 @@
 //   ASSERT_NE(box, 0u);
 //   EXPECT_TRUE(screen.PressKeys(box, "Return"));
 #include <chrono>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,18 @@ public:
     // The first shown window whose name matches Pattern, waited for until Bound has
     // passed (generous, for a loaded machine); 0 when none came.
     unsigned long Await(const std::string& Pattern, std::chrono::seconds Bound = std::chrono::seconds(60));
+    // From Watch on, every window made and shown is heard of as the server tells of it,
+    // the waits here (Await, PressKeys, AwaitIdle) waking at once to take its name:
+    // ShownSinceWatch answers the names (UTF-8) matching Pattern of all the windows shown
+    // since, also of those gone since. Call Watch before the program starts.
+    void Watch();
+    std::vector<std::string> ShownSinceWatch(const std::string& Pattern);
+    // Waits until Window, made since Watch, has been drawn, then asks its program to draw
+    // a pixel of it again (an expose event) and waits until it has, all within Bound: the
+    // program has then read the events before it, and every window it showed before it
+    // turned to them is heard of. False when it did not, or the server does not report
+    // drawing (no damage extension).
+    bool AwaitIdle(unsigned long Window, std::chrono::seconds Bound = std::chrono::seconds(60));
     // Gives Window the keyboard focus, waited for as for a window, then presses Keys there
     // with xdotool ("alt+F4", "Return"): false when the window went or never took the
     // focus, or the tool failed.
@@ -39,6 +53,16 @@ public:
                    std::chrono::seconds Bound = std::chrono::seconds(60));
 
 private:
+    void AwaitServer();
+    void TakeEvents();
+    void Heard(unsigned long Window);
+
     _XDisplay* D = nullptr;
     std::string FWhy;
+    bool FWatching = false;
+    int FDamageEvent = -1;  // the first event number of the damage extension
+    // The windows shown since Watch, each with the last name it was seen to have, and the
+    // windows drawn since, and those that drew again as AwaitIdle asked.
+    std::map<unsigned long, std::string> FShown;
+    std::set<unsigned long> FDrawn, FRedrawn;
 };

@@ -40,8 +40,9 @@ inline std::string WithSystemCallFailing(long Call, int Errno, const std::functi
     return why;
 }
 
-// The same for flock: a file system that refuses locks (ENOLCK, EOPNOTSUPP) or where
-// another holds each lock (EWOULDBLOCK).
+// The same for flock: a file system that refuses locks (ENOLCK, EOPNOTSUPP), one where
+// another holds each lock (EWOULDBLOCK, or EACCES as an SMB share answers), or a lock
+// that fails on its own (EIO).
 inline std::string WithFlockFailing(int Errno, const std::function<void()>& Body) {
     return WithSystemCallFailing(SYS_flock, Errno, Body);
 }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Sync.h"
 #include "tests/platform/comm/OpenPort.h"
+#include "tests/support/FlockFailing.h"
 #include "tests/support/PumpUntil.h"
 
 TEST(PortNames, TheNumberComesAfterEitherPrefix) {
@@ -61,6 +64,28 @@ TEST(SerialOpen, APortIsHeldByOneHolderAndFreeAgainAfterClosing) {
     HANDLE again = OpenCom5();
     EXPECT_GE(again, 1);
     CloseHandle(again);
+}
+
+TEST(SerialOpen, APortsLockIsReadAsEveryFilesLockIs) {
+    // Held by another (EWOULDBLOCK, or EACCES as an SMB share answers): the port is taken.
+    // A device whose file system keeps no locks opens without one; a lock that fails on
+    // its own (EIO) refuses the port as a device that does not work.
+    const struct {
+        int flockError;
+        DWORD said;
+    } cases[] = {{EWOULDBLOCK, ERROR_ACCESS_DENIED}, {EACCES, ERROR_ACCESS_DENIED}, {ENOLCK, ERROR_SUCCESS},
+                 {EIO, ERROR_GEN_FAILURE}};
+    PtyPort pty;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.flockError));
+        const std::string why = WithFlockFailing(c.flockError, [&] {
+            const HANDLE h = OpenCom5();
+            EXPECT_EQ(GetLastError(), c.said);
+            EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.said == ERROR_SUCCESS);
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
 }
 
 TEST(SerialOpen, NamesOutsideThePortTableAreNotFound) {

@@ -490,7 +490,7 @@ TEST(FileReplacement, OnlyAPlainFileTheUserMayWriteIsReplaced) {
 
 TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
     // ENOLCK from a network file system without its lock service, EOPNOTSUPP from a FUSE one.
-    for (int refusal : {ENOLCK, EOPNOTSUPP}) {
+    for (int refusal : RefusedLockErrors) {
         SCOPED_TRACE(std::strerror(refusal));
         const String folder = FreshFolder();
         const String name = folder + "settings.ini";
@@ -509,14 +509,26 @@ TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
 }
 
 TEST(FileReplacement, ASaveThatCannotLockItsTemporaryLeavesNone) {
-    // Every temporary it makes seems held by a sweep about to take it.
-    const String folder = FreshFolder();
-    const String name = folder + "settings.ini";
-    WriteBytes(name, "old");
-    String error;
-    const std::string why = WithFlockFailing(EWOULDBLOCK, [&] { EXPECT_FALSE(SaveFileText(name, "new", &error)); });
-    if (!why.empty()) GTEST_SKIP() << why;
-    EXPECT_EQ(error, "Не удается создать файл '" + name + "': Файл занят");
-    EXPECT_EQ(FileBytes(name), "old");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
+    // Every temporary it makes seems held by a sweep about to take it (EWOULDBLOCK, or
+    // EACCES from an SMB share), or its lock fails on its own (EIO): the save fails with
+    // the reason, and a temporary left by an ended save, never locked, is kept.
+    const struct {
+        int flockError;
+        const char* reason;
+    } cases[] = {{EWOULDBLOCK, "Файл занят"}, {EACCES, "Файл занят"}, {EIO, "Ошибка ввода-вывода"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.flockError));
+        const String folder = FreshFolder();
+        const String name = folder + "settings.ini";
+        WriteBytes(name, "old");
+        const std::string stale = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
+        WriteBytes(folder + stale, "half");
+        String error;
+        const std::string why =
+            WithFlockFailing(c.flockError, [&] { EXPECT_FALSE(SaveFileText(name, "new", &error)); });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_EQ(error, "Не удается создать файл '" + name + "': " + c.reason);
+        EXPECT_EQ(FileBytes(name), "old");
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{stale, "settings.ini"}));
+    }
 }

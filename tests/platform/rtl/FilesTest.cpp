@@ -217,31 +217,50 @@ TEST(Files, WhereLocksAreRefusedFilesOpenReadAndWriteWithoutThem) {
     }
 }
 
-TEST(Files, AFileHeldByAnotherKeepsEveryOpeningOut) {
-    // As where each lock is held by another (EWOULDBLOCK): a sharing violation, said so.
-    const String name = FreshFolder() + "settings.ini";
-    const std::string text = "[Settings]\r\nNetAddr=33\r\n";
-    WriteBytes(name, text);
-    const std::string why = WithFlockFailing(EWOULDBLOCK, [&] {
-        errno = 0;
-        EXPECT_EQ(FileOpen(name, fmOpenRead | fmShareDenyNone), -1);
-        EXPECT_EQ(errno, EBUSY);
-        try {
-            TFileStream stream(name, fmOpenRead | fmShareDenyWrite);
-            ADD_FAILURE() << "opened";
-        } catch (const EFOpenError& e) {
-            EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". Файл занят");
-            EXPECT_EQ(errno, EBUSY);
-        }
-        EXPECT_EQ(FileCreate(name), -1);  // and nothing of it is cut
-        int error = 0;
-        EXPECT_EQ(LoadFileText(name, MaxSettingsFileBytes, nullptr, &error), "");
-        EXPECT_EQ(error, EBUSY);
-        TIniFile ini(name);
-        EXPECT_EQ(ini.ReadError(), EBUSY);
-        EXPECT_EQ(ini.ReadInteger("Settings", "NetAddr", 247), 247);
-        EXPECT_THROW(ini.WriteInteger("Settings", "Log", 1), EIniFileException);
-    });
-    if (!why.empty()) GTEST_SKIP() << why;
-    EXPECT_EQ(FileBytes(name), text);
+TEST(Files, ALockThatFailsKeepsEveryOpeningOutAndSaysWhy) {
+    // Held by another: EWOULDBLOCK, or EACCES as an SMB share answers a conflicting lock,
+    // is a sharing violation, said so; any other error of the lock is said as it is.
+    const struct {
+        int flockError, errorSaid;
+        const char* reason;
+    } cases[] = {{EWOULDBLOCK, EBUSY, "Файл занят"}, {EACCES, EBUSY, "Файл занят"}, {EIO, EIO, "Ошибка ввода-вывода"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.flockError));
+        const String name = FreshFolder() + "settings.ini";
+        const std::string text = "[Settings]\r\nNetAddr=33\r\n";
+        WriteBytes(name, text);
+        const std::string why = WithFlockFailing(c.flockError, [&] {
+            errno = 0;
+            EXPECT_EQ(FileOpen(name, fmOpenRead | fmShareDenyNone), -1);
+            EXPECT_EQ(errno, c.errorSaid);
+            try {
+                TFileStream stream(name, fmOpenRead | fmShareDenyWrite);
+                ADD_FAILURE() << "opened";
+            } catch (const EFOpenError& e) {
+                EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\". " + c.reason);
+                EXPECT_EQ(errno, c.errorSaid);
+            }
+            EXPECT_EQ(FileCreate(name), -1);  // and nothing of it is cut
+            EXPECT_EQ(errno, c.errorSaid);
+            int error = 0;
+            EXPECT_EQ(LoadFileText(name, MaxSettingsFileBytes, nullptr, &error), "");
+            EXPECT_EQ(error, c.errorSaid);
+            TIniFile ini(name);
+            EXPECT_EQ(ini.ReadError(), c.errorSaid);
+            EXPECT_EQ(ini.ReadInteger("Settings", "NetAddr", 247), 247);
+            EXPECT_THROW(ini.WriteInteger("Settings", "Log", 1), EIniFileException);
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_EQ(FileBytes(name), text);
+    }
+}
+
+TEST(Files, AnEmptyNameIsAMissingFile) {
+    // Not the number an earlier call left: a caller that says errno says why.
+    errno = ENOMEM;
+    EXPECT_EQ(FileOpen("", fmOpenRead), -1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = ENOMEM;
+    EXPECT_EQ(FileCreate(""), -1);
+    EXPECT_EQ(errno, ENOENT);
 }

@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/LastError.h"
 #include "platform/rtl/Sync.h"
+#include "tests/support/FlockFailing.h"
 
 namespace {
 // Installs a manual clock for one test.
@@ -191,6 +195,32 @@ TEST(Mutex, ANamedMutexTellsASecondCopyThatTheFirstRuns) {
     HANDLE again = CreateMutex(nullptr, 0, name.c_str());
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     CloseHandle(again);
+}
+
+TEST(Mutex, ANamedMutexReadsItsFilesLockAsEveryFileIsRead) {
+    // Held by another (EWOULDBLOCK, or EACCES from an SMB share): another copy runs. Where
+    // the file system keeps no locks, or the lock fails, nothing says one runs: the mutex
+    // is this process's own.
+    const struct {
+        int flockError;
+        DWORD said;
+    } cases[] = {{EWOULDBLOCK, ERROR_ALREADY_EXISTS}, {EACCES, ERROR_ALREADY_EXISTS}, {ENOLCK, ERROR_SUCCESS},
+                 {EIO, ERROR_SUCCESS}};
+    const std::string name = "SYNCTEST-LOCK-" + std::to_string(getpid()) + ".EXE";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.flockError));
+        const std::string why = WithFlockFailing(c.flockError, [&] {
+            HANDLE m = CreateMutex(nullptr, 0, name.c_str());
+            EXPECT_GE(m, 1);
+            EXPECT_EQ(GetLastError(), c.said);
+            CloseHandle(m);
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    // Its file, which no lock could be taken on to remove it.
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    unlink((folder + "/kvr-mutex-" + std::to_string(getuid()) + "-" + name).c_str());
 }
 
 TEST(Interlocked, CountsExactlyUnderContention) {

@@ -58,18 +58,23 @@ TEST(Thread, WaitForOnTheMainThreadServesSynchronizeAndReturnsTheResult) {
     EXPECT_EQ(WaitForSingleObject(t.Handle(), 0), WAIT_OBJECT_0);
 }
 
-TEST(Thread, TerminateEndsALoopThatChecksTerminated) {
+TEST(Thread, TerminateEndsALoopThatChecksTerminatedWithWhatWasWrittenBeforeIt) {
     HANDLE running = CreateEvent(nullptr, 1, 0, nullptr);
+    int request = 0;  // written before the stop request, read by the worker once it stops
+    int seen = -1;
     TLambdaThread t([&](TLambdaThread& self) {
         SetEvent(running);
         while (!self.Terminated()) std::this_thread::yield();
+        seen = request;
     });
     t.Start();
     ASSERT_EQ(WaitForSingleObject(running, INFINITE), WAIT_OBJECT_0);
     EXPECT_FALSE(t.Finished());
+    request = 42;
     t.Terminate();
     t.WaitFor();
     EXPECT_TRUE(t.Finished());
+    EXPECT_EQ(seen, 42);
     CloseHandle(running);
 }
 
