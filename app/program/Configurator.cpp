@@ -14,8 +14,8 @@ int main() {
     StartDisplay();
     auto app = std::make_unique<TApplication>(nullptr);
     SetApplicationInstance(app.get());
-    RunConfigurator(*app);
+    const int code = RunConfigurator(*app);
     app.reset();
     StopDisplay();
-    return 0;
+    return code;
 }

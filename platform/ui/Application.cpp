@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/rtl/ErrorReason.h"
 #include "platform/ui/DeviceContexts.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageBoxes.h"
@@ -203,7 +204,8 @@ void TApplication::HandleException(TObject* Sender) {
     } catch (Exception& E) {
         report(E);
     } catch (...) {
-        Exception wrapped("");
+        // A library's or the system's error says why in the program's language too.
+        Exception wrapped(ErrorReason(error));
         report(wrapped);
     }
 }

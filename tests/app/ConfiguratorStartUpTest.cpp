@@ -223,7 +223,7 @@ TEST(ConfiguratorStartUp, AStartThatNoThreadCanBeHadForSaysWhyItEnds) {
         RunConfigurator(app.App());
         ASSERT_EQ(app.Boxes().size(), 1u);
         EXPECT_EQ(app.Boxes()[0].Caption, ApplicationCaption);
-        EXPECT_EQ(app.Boxes()[0].Text, "Не удалось запустить программу: системе не хватает ресурсов (достигнут "
+        EXPECT_EQ(app.Boxes()[0].Text, "Не удалось запустить программу: Системе не хватает ресурсов (достигнут "
                                        "предел числа процессов или потоков).");
     });
     MakeCurrentThreadMain();
@@ -238,13 +238,13 @@ TEST(ConfiguratorStartUp, EveryErrorThatEndsTheStartSaysWhatFailedAndWhy) {
         {std::make_exception_ptr(EFOpenError("Cannot open file \"a.ini\". Файл занят")),
          "Не удалось запустить программу: Cannot open file \"a.ini\". Файл занят."},
         {std::make_exception_ptr(std::system_error(ENOMEM, std::generic_category())),
-         "Не удалось запустить программу: недостаточно памяти."},
+         "Не удалось запустить программу: Недостаточно памяти."},
         {std::make_exception_ptr(std::system_error(ENOSPC, std::generic_category())),
-         "Не удалось запустить программу: системная ошибка 28."},
-        {std::make_exception_ptr(std::bad_alloc()), "Не удалось запустить программу: недостаточно памяти."},
+         "Не удалось запустить программу: Нет места на диске."},
+        {std::make_exception_ptr(std::bad_alloc()), "Не удалось запустить программу: Недостаточно памяти."},
         {std::make_exception_ptr(std::out_of_range("vector")),
-         "Не удалось запустить программу: внутренняя ошибка (vector)."},
-        {std::make_exception_ptr(42), "Не удалось запустить программу: неизвестная ошибка."},
+         "Не удалось запустить программу: Внутренняя ошибка (vector)."},
+        {std::make_exception_ptr(42), "Не удалось запустить программу: Неизвестная ошибка."},
     };
     for (const auto& c : cases) EXPECT_EQ(StartFailureText(c.error), c.text);
 }

@@ -280,7 +280,7 @@ TEST(MessageLoop, AnEscapedErrorShowsTheErrorBoxAndTheLoopGoesOn) {
     EXPECT_EQ(app.Boxes()[0].Caption, "Конфигуратор");
     EXPECT_EQ(app.Boxes()[0].Icon(), static_cast<UINT>(MB_ICONSTOP));
     EXPECT_EQ(app.Boxes()[0].Buttons(), static_cast<UINT>(MB_OK));
-    EXPECT_EQ(app.Boxes()[1].Text, "");  // a foreign error is shown with no text
+    EXPECT_EQ(app.Boxes()[1].Text, "Внутренняя ошибка (foreign)");  // a library's error says why too
 }
 
 TEST(MessageLoop, OnExceptionReplacesTheErrorBox) {
