@@ -245,8 +245,8 @@ TEST(ClientPrint, AnErrorWhilePrintingDropsTheDocumentAndReachesTheErrorBox) {
 
 // A day's lines, each short segment a dotted line of its own (as a program without saved
 // view settings draws them), go into the file as each chart draws them: the box counts
-// the page's elements while the chart is still drawing, then the file's size as the page
-// is written out, then the pages printed. While it counts, a window that another window
+// the page's elements while the chart is still drawing, then the seconds the page takes
+// to be written out, then the pages printed. While it counts, a window that another window
 // covered is painted again within half a second (on the test's clock), the box too, all
 // but the chart being drawn. The file shows both charts' lines in their series' colours,
 // and their texts, as lines and text.
