@@ -25,7 +25,11 @@ extern const char* const SReadOnlyFile;
 // temporary. Opening fails with EFCreateError (also for a file that may not be
 // replaced), writing and Commit with EWriteError, each naming the file and the system's
 // reason in the program's language (or that the temporary vanished from the folder while
-// it was written). A failed save leaves no temporary behind.
+// it was written). A failed save leaves no temporary behind. Commit succeeds only when
+// every call that puts the file on the disk did (SaveCalls.h): its permissions, its flush
+// (FlushToDisk), its close and its rename keep the old file when they fail; the flush of
+// its folder's entry, which comes once the file has its place, fails the save with the new
+// file in place.
 class TFileReplacement : public THandleStream {
 public:
     explicit TFileReplacement(const String& FileName);
