@@ -212,6 +212,7 @@ TFileReplacement::~TFileReplacement() { Discard(); }
 
 int TFileReplacement::Write(const void* Buffer, int Count) {
     if (Count <= 0) return 0;
+    FFlushed = false;
     if (const int error = SaveWriteAll(FHandle, Buffer, static_cast<std::size_t>(Count))) Fail(error);
     return Count;
 }
@@ -226,13 +227,19 @@ void TFileReplacement::Fail(int Errno) {
                       (vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
 }
 
-void TFileReplacement::Commit() {
+void TFileReplacement::Flush() {
     if (FHandle < 0) Fail(EBADF);
     if (Vanished(FHandle)) Fail(ENOENT);
     if (SaveFchmod(FHandle, ModeFor(FTarget)) != 0) Fail(errno);
     // A large file may take a while to reach the disk: a long job counts its megabytes
     // and keeps its windows painted meanwhile.
     if (const int error = FlushToDisk(FHandle)) Fail(error);
+    FFlushed = true;
+}
+
+void TFileReplacement::Commit() {
+    if (!FFlushed) Flush();
+    if (Vanished(FHandle)) Fail(ENOENT);
     TFolderFlush folder(FolderOf(FTarget));
     if (folder.Error() != 0) Fail(folder.Error());
     // The file is closed before it takes its place, for a close may still say that its
@@ -259,6 +266,7 @@ void TFileReplacement::Discard() {
     if (FHandle >= 0) ::close(FHandle);
     FHandle = -1;
     FTemporary.clear();
+    FFlushed = false;
 }
 
 void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size) {

@@ -38,6 +38,10 @@ public:
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     int Write(const void* Buffer, int Count) override;
+    // Flushes the temporary to the disk, as Commit does when it has not been: a save of
+    // several files flushes them all before any takes its place, so that a disk that fails
+    // one of them keeps every old file.
+    void Flush();
     // Flushes the temporary to the disk and puts it in place of the file.
     void Commit();
     // Drops what was written; the old file stays.
@@ -51,6 +55,7 @@ private:
 
     String FFileName;
     std::string FTarget, FTemporary;
+    bool FFlushed = false;   // nothing written since the temporary was flushed
 };
 
 // Replaces the file FileName with Bytes through a TFileReplacement (same errors).

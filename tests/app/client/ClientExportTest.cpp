@@ -287,22 +287,27 @@ TEST(ClientExport, AFullDiskKeepsEveryOldFileAndTheBoxSaysWhy) {
     struct TDisarmed {
         ~TDisarmed() { DisarmSaveCalls(); }
     } disarmed;
+    // Each fails one of the files an export writes (Nth, from 1), with Reason.
     const struct {
         const char* what;
-        std::function<void(const std::function<void()>&)> failing;
+        std::function<void(const ExportRun&, const std::function<void()>&)> failing;
+        std::function<std::size_t(const ExportRun&)> nth;
         const char* reason;
     } failures[] = {
-        {"full", [](const std::function<void()>& Press) {
+        {"full",
+         [](const ExportRun&, const std::function<void()>& Press) {
              FileSizeLimit limit(100);  // as a full disk fails, with a reason of its own
              Press();
          },
-         "Файл слишком велик"},
-        {"lost", [](const std::function<void()>& Press) {
-             FailSaveCall(TSaveCall::RangeWait, 1, EIO);  // the write-back of the file failed
+         [](const ExportRun&) { return std::size_t(1); }, "Файл слишком велик"},
+        // The write-back of the last file failed, once the others reached the disk.
+        {"lost",
+         [](const ExportRun& Run, const std::function<void()>& Press) {
+             FailSaveCall(TSaveCall::RangeWait, int(Run.files.size()), EIO);
              Press();
              DisarmSaveCalls();
          },
-         "Ошибка ввода-вывода"},
+         [](const ExportRun& Run) { return Run.files.size(); }, "Ошибка ввода-вывода"},
     };
     for (const auto& failure : failures) {
         for (const ExportRun& run : ExportRuns) {
@@ -310,10 +315,10 @@ TEST(ClientExport, AFullDiskKeepsEveryOldFileAndTheBoxSaysWhy) {
             ClientWithArchive s(std::string(failure.what) + "-" + run.what);
             PrepareOldExportFiles(s, run);
             s.app.AnswerNextBox(IDOK);
-            failure.failing([&] { s.Press(run.button); });
+            failure.failing(run, [&] { s.Press(run.button); });
             ASSERT_EQ(s.app.Boxes().size(), run.files.size() + 1);
             const TRecordedBox& box = s.app.Boxes().back();
-            const std::string why = "'" + s.Base() + run.files[0] + "': " + failure.reason;
+            const std::string why = "'" + s.Base() + run.files[failure.nth(run) - 1] + "': " + failure.reason;
             EXPECT_TRUE(box.Text.size() > why.size() && box.Text.ends_with(why)) << box.Text;
             ExpectBox(box, box.Text, run.caption, MB_ICONERROR);
             std::vector<std::string> expected;
