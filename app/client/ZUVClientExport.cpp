@@ -103,7 +103,7 @@ void ShowExportFailed(const String& Name, const std::exception& Error, const cha
 }
 
 // Writes each chart's picture beside its file; the pictures take their files' places only
-// once all of them are whole, so that a failure keeps every old file.
+// once all of them are whole and on the disk, so that a failure keeps every old file.
 void SaveChartPictures(const std::vector<std::pair<TChart*, String>>& Pictures) {
     std::vector<std::unique_ptr<TFileReplacement>> files;
     for (const auto& [chart, name] : Pictures) {
@@ -111,6 +111,7 @@ void SaveChartPictures(const std::vector<std::pair<TChart*, String>>& Pictures) 
         files.push_back(std::make_unique<TFileReplacement>(name));
         bitmap->SaveToStream(files.back().get());
     }
+    for (const auto& file : files) file->Flush();
     for (const auto& file : files) file->Commit();
 }
 

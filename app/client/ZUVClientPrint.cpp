@@ -26,7 +26,8 @@ const char* const PrintedPagesText = "Напечатано страниц";
 // elements are drawn into it so far; then, while the page is written out into the file
 // and as the document is completed after its last page, the seconds this has taken so
 // far: the library prepares a page's data whole before its file grows, for a second or
-// more with a day on it, so the file's size would stand still meanwhile.
+// more with a day on it, so the file's size would stand still meanwhile. The document's
+// flush to the disk is the last of its completion.
 class TChartPrintProgress {
 public:
     explicit TChartPrintProgress(Int64 Pages)
@@ -49,7 +50,8 @@ private:
         switch (Work) {
         case TLongWork::PageDrawn: Enter(Drawn, PageText() + ", элементов", 0); FWait.Step(Done); return true;
         case TLongWork::PageWritten: Enter(Written, PageText() + ", запись в файл, с", 0); break;
-        case TLongWork::DocumentWritten: Enter(Completed, "Завершение документа, с", 0); break;
+        case TLongWork::DocumentWritten:
+        case TLongWork::FileFlushed: Enter(Completed, "Завершение документа, с", 0); break;
         default: return false;
         }
         FWait.Step((GetTickCount() - FStageSince) / 1000);

@@ -4,6 +4,7 @@
 
 #include "charts/canvas/DiaProcs.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -57,8 +58,9 @@ TMetafile* TCustomDiaPanel::DiaCreateMetafile(bool IsEnhanced, const TRect& R) {
 
 void TCustomDiaPanel::SaveToMetafileRect(bool IsEnhanced, const String& FileName, const TRect& R) {
     std::unique_ptr<TMetafile> metafile(DiaCreateMetafile(IsEnhanced, R));
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     metafile->SaveToStream(&stream);
+    stream.Commit();
 }
 
 void TCustomDiaPanel::SaveToMetafile(const String& FileName) { SaveToMetafileRect(false, FileName, GetRectangle()); }

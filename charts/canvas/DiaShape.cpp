@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
@@ -265,6 +266,7 @@ void TDiaExportData::SaveToStream(TStream* AStream) {
 }
 
 void TDiaExportData::SaveToFile(const String& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     SaveToStream(&stream);
+    stream.Commit();
 }

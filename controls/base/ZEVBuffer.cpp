@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/base/ZEVStreams.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -55,8 +56,9 @@ void TZEVBuffer::LoadFromFile(const String& FileName) {
 }
 
 void TZEVBuffer::SaveToFile(const String& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     SaveToStream(&stream);
+    stream.Commit();
 }
 
 Integer TZEVBuffer::GetItemSize(void* Node) {

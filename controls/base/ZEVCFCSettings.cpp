@@ -7,6 +7,7 @@
 #include "controls/base/ZEVEffects.h"
 #include "controls/base/ZEVFillObjects.h"
 #include "platform/gfx/Font.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
@@ -284,8 +285,9 @@ void TZEVCFCSettingObjects::LoadFromStream(TStream* Stream) {
 }
 
 void TZEVCFCSettingObjects::SaveToFile(const String& FileName) {
-    TFileStream file(FileName, fmCreate);
+    TFileReplacement file(FileName);
     SaveToStream(&file);
+    file.Commit();
 }
 
 void TZEVCFCSettingObjects::LoadFromFile(const String& FileName) {

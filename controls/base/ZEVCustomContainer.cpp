@@ -5,6 +5,7 @@
 
 #include "controls/base/ZEVStreams.h"
 #include "platform/rtl/DecodeBudget.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/TypInfo.h"
@@ -372,10 +373,11 @@ void TZEVCustomContainer::LoadFromListFile(TStream* Stream, const String& Name) 
 }
 
 void TZEVCustomContainer::SaveToFile(const String& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     const String head = SignatureBytes(FKind);
     stream.WriteBuffer(head.data(), SignatureLength);
     WriteData(&stream, true);
+    stream.Commit();
 }
 
 void TZEVCustomContainer::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent*) {

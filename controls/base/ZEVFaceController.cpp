@@ -8,6 +8,7 @@
 #include "controls/base/ZEVFillObjects.h"
 #include "controls/base/intfZEVBase.h"
 #include "platform/gfx/Font.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
@@ -226,10 +227,11 @@ void TZEVFaceController::RemoveSettingObject(TPersistent* Object) {
 }
 
 void TZEVFaceController::SaveToFile(const String& FileName) {
-    TFileStream file(FileName, fmCreate);
+    TFileReplacement file(FileName);
     FSettingObjects->SaveToStream(&file);
     TWriter writer(&file);
     writer.WriteCollection(FStates.get());
+    file.Commit();
 }
 
 void TZEVFaceController::LoadFromFile(const String& FileName) {

@@ -10,6 +10,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphic.h"
 #include "platform/rtl/DecodeBudget.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/TypInfo.h"
@@ -406,12 +407,13 @@ void TZEVImageListItem::LoadFromFile(const String& FileName) {
 }
 
 void TZEVImageListItem::SaveToFile(const String& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     const String head = String(1, '\x08') + ZEVICGetSignature(icImageList);
     stream.WriteBuffer(head.data(), 9);
     stWriteInteger(&stream, 1);
     stWriteInteger(&stream, 17);
     WriteData(&stream);
+    stream.Commit();
 }
 
 Byte TZEVImageListItem::WriteFlag() { return TZEVListItem::WriteFlag() | ZEVPixelFormatFlag(FPixelFormat); }

@@ -3,6 +3,7 @@
 #include "controls/base/ZEVLZRW.h"
 #include "controls/base/ZEVResStrings.h"
 #include "controls/base/ZEVStreams.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
@@ -160,8 +161,9 @@ void TZEVWave::WriteStream(TStream* Stream, bool WithCount) {
 }
 
 void TZEVWave::SaveToFile(const String& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TFileReplacement stream(FileName);
     SaveToStream(&stream);
+    stream.Commit();
 }
 
 void TZEVWave::SaveToStream(TStream* Stream) { WriteStream(Stream, false); }

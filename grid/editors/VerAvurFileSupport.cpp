@@ -24,7 +24,7 @@ void ReportProgress(TRedIzevozUvuv& Grid, int& Last, int Done, int Total) {
 void CreateText(TextFile& F, const String& FileName, const String& Message) {
     AssignFile(F, FileName);
     try {
-        Rewrite(F);
+        Replace(F);
     } catch (const Exception&) {
         throw EVerAvurError(Message + FileName);
     }

@@ -27,8 +27,9 @@ inline std::string_view ExportedText(TRedIzevozUvuv& Grid, bool Stored, int ACol
 // only when it changed since Last.
 void ReportProgress(TRedIzevozUvuv& Grid, int& Last, int Done, int Total);
 
-// Creates or empties the file; failing that raises EVerAvurError with Message followed
-// by the file name.
+// Opens a new version of the file, which takes the old one's place only once CloseFile
+// has written all of it (TextFile::Replace); failing that raises EVerAvurError with
+// Message followed by the file name.
 void CreateText(TextFile& F, const String& FileName, const String& Message);
 // Opens the file at its end, creating it when it does not exist or cannot be opened so;
 // failing that raises as CreateText.

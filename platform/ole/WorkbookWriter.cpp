@@ -214,20 +214,15 @@ public:
     }
 
     void Close() {
+        if (const int error = RowsLost()) Fail(FileErrorText(error));
         lxw_workbook* book = std::exchange(FBook, nullptr);
         const TClosed closed = LongJobListens() ? PackBeside(book) : CloseBook(book);
         const lxw_error e = closed.Result;
         const int error = closed.Errno;
         if (e == LXW_NO_ERROR) return;
-        // A full disk or a file grown too large says so, in the program's language.
-        switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-        case EIO:
-        case EROFS: Fail(FileErrorText(error));
-        default: Fail(lxw_strerror(e));
-        }
+        // A failed write of the file says why, in the program's language.
+        if (e == LXW_ERROR_ZIP_FILE_OPERATION && error != 0) Fail(FileErrorText(error));
+        Fail(lxw_strerror(e));
     }
 
 private:
@@ -273,6 +268,18 @@ private:
             else TellLongJob(TLongWork::WorkbookGrown, FileBytesNow(FPath));
         }
         return closed;
+    }
+
+    // The error of a write of rows into the temporaries the sheets keep them in, which the
+    // library never asks about: a sheet would lose its rows past it. 0 when none failed.
+    int RowsLost() const {
+        for (lxw_worksheet* sheet : FSheets) {
+            std::FILE* rows = sheet->optimize_tmpfile;
+            if (rows == nullptr) continue;
+            errno = 0;
+            if (std::fflush(rows) != 0 || std::ferror(rows) != 0) return errno != 0 ? errno : EIO;
+        }
+        return 0;
     }
 
     // The bytes of the rows the sheets keep in their temporaries, which are the library's

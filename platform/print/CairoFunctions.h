@@ -53,7 +53,7 @@ inline TLazyLibrary& CairoLibrary() {
 #define cairo_pattern_set_extend LAZY_FUNCTION(CairoLibrary, cairo_pattern_set_extend)
 #define cairo_pattern_set_filter LAZY_FUNCTION(CairoLibrary, cairo_pattern_set_filter)
 #define cairo_pattern_set_matrix LAZY_FUNCTION(CairoLibrary, cairo_pattern_set_matrix)
-#define cairo_pdf_surface_create LAZY_FUNCTION(CairoLibrary, cairo_pdf_surface_create)
+#define cairo_pdf_surface_create_for_stream LAZY_FUNCTION(CairoLibrary, cairo_pdf_surface_create_for_stream)
 #define cairo_pdf_surface_set_metadata LAZY_FUNCTION(CairoLibrary, cairo_pdf_surface_set_metadata)
 #define cairo_rectangle LAZY_FUNCTION(CairoLibrary, cairo_rectangle)
 #define cairo_reset_clip LAZY_FUNCTION(CairoLibrary, cairo_reset_clip)

@@ -1,5 +1,6 @@
 #include "platform/print/PrintJobOutput.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/WorkBeside.h"
 
@@ -51,10 +54,10 @@ private:
 // Pages into a PDF file, drawn through cairo's PDF surface: what the page's canvas draws
 // goes onto the page as vectors and text as it is drawn (PdfPagePlayer.h), so no page is
 // held whole; when the drawing comes to what only its pixels show, the page is its image
-// instead. The file is written under a temporary name beside its final one and takes its
-// name only when the document is complete, without replacing a file already there
-// ("Title (2).pdf" then), so an aborted or failed job leaves no file and an earlier
-// document is never overwritten.
+// instead. The file is written under a temporary name beside its final one, through a
+// handle of its own, each write checked, and takes its name only when the document is
+// complete and on the disk, without replacing a file already there ("Title (2).pdf" then),
+// so an aborted or failed job leaves no file and an earlier document is never overwritten.
 class TPdfFileOutput : public TPrintJobOutput {
 public:
     TPdfFileOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize, int Dpi)
@@ -63,21 +66,22 @@ public:
         if (!DirectoryExists(folder)) throw EPrinter("The print folder " + folder + " does not exist");
         FFolder = NativeFileName(folder);
         std::string name = FFolder + "/.print-XXXXXX";
-        const int fd = mkstemp(name.data());
-        if (fd < 0) throw EPrinter("Cannot write into the print folder " + folder + ": " + Utf8ToAnsi(std::strerror(errno)));
+        FHandle = mkostemp(name.data(), O_CLOEXEC);
+        if (FHandle < 0) throw EPrinter("Cannot write into the print folder " + folder + ": " + FileErrorText(errno));
+        FTemporary = name;
         // The temporary name is private; the document gets the access any new file of
         // the user's gets.
         const mode_t mask = umask(0);
         umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        close(fd);
-        FTemporary = name;
+        if (SaveFchmod(FHandle, 0666 & ~mask) != 0) Fail(errno);
         // A point is 1/72 inch; the sheet measures what the canvas's pixels measure.
-        FSurface = cairo_pdf_surface_create(FTemporary.c_str(), Points(PageSize.cx), Points(PageSize.cy));
+        FSurface = cairo_pdf_surface_create_for_stream(&TPdfFileOutput::WriteBytes, this, Points(PageSize.cx),
+                                                       Points(PageSize.cy));
         if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
-            const String error = cairo_status_to_string(cairo_surface_status(FSurface));
+            const String error = FWriteError != 0 ? FileErrorText(FWriteError)
+                                                  : String(cairo_status_to_string(cairo_surface_status(FSurface)));
             Discard();
-            throw EPrinter("Cannot write the print file " + Utf8ToAnsi(name) + ": " + error);
+            throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + error);
         }
         cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_CREATOR, "KVR configurator");
         SetTitle();
@@ -125,6 +129,9 @@ public:
             Check();
             cairo_surface_destroy(FSurface);
             FSurface = nullptr;
+            // The document is on the disk, and closed, before it has a name.
+            if (const int error = FlushToDisk(FHandle)) Fail(error);
+            if (SaveClose(std::exchange(FHandle, -1)) != 0) Fail(errno);
             Publish();
         } catch (...) {
             Discard();
@@ -142,12 +149,27 @@ public:
             cairo_surface_destroy(FSurface);
         }
         FSurface = nullptr;
+        if (FHandle >= 0) close(FHandle);   // a dropped document's close has nothing to tell
+        FHandle = -1;
         if (!FTemporary.empty()) unlink(FTemporary.c_str());
         FTemporary.clear();
     }
 
 private:
+    // The document takes its name, which then reaches the disk with its folder's entries:
+    // where that fails, the name goes again and the job fails.
     void Publish() {
+        TFolderFlush folder(FFolder);
+        if (folder.Error() != 0) Fail(folder.Error());
+        const std::string named = TakeName();
+        if (const int error = folder.Flush()) {
+            unlink(named.c_str());
+            Fail(error);
+        }
+    }
+
+    // The path of the name the document took.
+    std::string TakeName() {
         const String file = PrintFileName(FTitle);
         const String stem = ChangeFileExt(file, "");
         for (int n = 1; n < 10000; ++n) {
@@ -155,17 +177,31 @@ private:
             const std::string target = FFolder + "/" + NativeFileName(name);
             if (link(FTemporary.c_str(), target.c_str()) == 0) {
                 Discard();
-                return;
+                return target;
             }
             if (errno == EEXIST) continue;
             // A file system without hard links: take the name when nothing holds it.
-            if (access(target.c_str(), F_OK) != 0 && rename(FTemporary.c_str(), target.c_str()) == 0) {
+            if (access(target.c_str(), F_OK) != 0 && SaveRename(FTemporary.c_str(), target.c_str()) == 0) {
                 FTemporary.clear();
-                return;
+                return target;
             }
             break;
         }
-        throw EPrinter("Cannot name the print file " + file + ": " + Utf8ToAnsi(std::strerror(errno)));
+        throw EPrinter("Cannot name the print file " + file + ": " + FileErrorText(errno));
+    }
+
+    // Cairo hands the document's bytes here, on the thread that writes it out. The first
+    // failure is kept for the job to tell, and cairo writes nothing more.
+    static cairo_status_t WriteBytes(void* Output, const unsigned char* Data, unsigned int Length) {
+        auto* self = static_cast<TPdfFileOutput*>(Output);
+        if (self->FWriteError == 0) self->FWriteError = SaveWriteAll(self->FHandle, Data, Length);
+        return self->FWriteError == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    }
+
+    // The job fails for the system's reason Errno: nothing of the document stays.
+    [[noreturn]] void Fail(int Errno) {
+        Discard();
+        throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + FileErrorText(Errno));
     }
 
     // Writing into the file, which on a long job's thread runs beside it, the job told
@@ -212,6 +248,7 @@ private:
     void SetTitle() { cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_TITLE, AnsiToUtf8(FTitle).c_str()); }
     // A write that failed (a full disk, say) fails the job.
     void Check() {
+        if (FWriteError != 0) Fail(FWriteError);
         const cairo_status_t status = FCairo != nullptr ? cairo_status(FCairo) : cairo_surface_status(FSurface);
         if (status != CAIRO_STATUS_SUCCESS)
             throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + cairo_status_to_string(status));
@@ -221,6 +258,8 @@ private:
     TSize FPageSize;
     int FDpi;
     std::string FFolder, FTemporary;
+    int FHandle = -1;       // the file's, while the document is written into it
+    int FWriteError = 0;    // the first failed write's error
     cairo_surface_t* FSurface = nullptr;
     cairo_t* FCairo = nullptr;
     TPageRecording FRecording;

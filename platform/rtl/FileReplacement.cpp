@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileLocks.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/WorkBeside.h"
 
 const char* const SReadOnlyFile = "Файл только для чтения";
@@ -218,10 +220,10 @@ TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), 
 TFileReplacement::~TFileReplacement() { Discard(); }
 
 int TFileReplacement::Write(const void* Buffer, int Count) {
-    errno = 0;
-    const int n = FileWrite(FHandle, Buffer, Count);
-    if (n < Count) Fail(errno != 0 ? errno : ENOSPC);
-    return n;
+    if (Count <= 0) return 0;
+    FFlushed = false;
+    if (const int error = SaveWriteAll(FHandle, Buffer, static_cast<std::size_t>(Count))) Fail(error);
+    return Count;
 }
 
 void TFileReplacement::Fail(int Errno) {
@@ -234,35 +236,46 @@ void TFileReplacement::Fail(int Errno) {
                       (vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
 }
 
-void TFileReplacement::Commit() {
+void TFileReplacement::Flush() {
     if (FHandle < 0) Fail(EBADF);
     if (Vanished(FHandle)) Fail(ENOENT);
-    if (::fchmod(FHandle, ModeFor(FTarget)) != 0) Fail(errno);
+    if (SaveFchmod(FHandle, ModeFor(FTarget)) != 0) Fail(errno);
     // A large file may take a while to reach the disk: a long job counts its megabytes
     // and keeps its windows painted meanwhile.
     if (const int error = FlushToDisk(FHandle)) Fail(error);
-    // The temporary stays locked until it has its place: the lock is what tells a sweep
-    // that the save is under way.
-    if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
-    ::close(FHandle);   // its data reached the disk with fsync
-    FHandle = -1;
+    FFlushed = true;
+}
+
+void TFileReplacement::Commit() {
+    if (!FFlushed) Flush();
+    if (Vanished(FHandle)) Fail(ENOENT);
+    TFolderFlush folder(FolderOf(FTarget));
+    if (folder.Error() != 0) Fail(folder.Error());
+    // The file is closed before it takes its place, for a close may still say that its
+    // data did not reach the disk (a network file system's may). The temporary stays
+    // locked until it has its place, through a copy of its handle: the lock is what tells
+    // a sweep that the save is under way.
+    const int held = ::fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) Fail(errno);
+    if (SaveClose(std::exchange(FHandle, held)) != 0) Fail(errno);
+    if (SaveRename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
     FTemporary.clear();
-    // The rename itself reaches the disk with its folder.
-    const std::string folder = FolderOf(FTarget);
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The file is in its place; its folder's entry goes to the disk. What fails now fails
+    // the save all the same, with the new file in place: the system did not say that it
+    // is there to stay.
+    int error = folder.Flush();
+    if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
+    if (error != 0) Fail(error);
 }
 
 void TFileReplacement::Discard() {
     // Removed while still locked, and only while it is in its folder: a name that has lost
-    // its file is not this save's to remove.
-    if (FHandle >= 0 && !Vanished(FHandle)) ::unlink(FTemporary.c_str());
+    // its file is not this save's to remove. A dropped file's close has nothing to tell.
+    if (FHandle >= 0 && !FTemporary.empty() && !Vanished(FHandle)) ::unlink(FTemporary.c_str());
     if (FHandle >= 0) ::close(FHandle);
     FHandle = -1;
     FTemporary.clear();
+    FFlushed = false;
 }
 
 void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size) {

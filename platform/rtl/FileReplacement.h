@@ -25,7 +25,11 @@ extern const char* const SReadOnlyFile;
 // temporary. Opening fails with EFCreateError (also for a file that may not be
 // replaced), writing and Commit with EWriteError, each naming the file and the system's
 // reason in the program's language (or that the temporary vanished from the folder while
-// it was written). A failed save leaves no temporary behind.
+// it was written). A failed save leaves no temporary behind. Commit succeeds only when
+// every call that puts the file on the disk did (SaveCalls.h): its permissions, its flush
+// (FlushToDisk), its close and its rename keep the old file when they fail; the flush of
+// its folder's entry, which comes once the file has its place, fails the save with the new
+// file in place.
 class TFileReplacement : public THandleStream {
 public:
     explicit TFileReplacement(const String& FileName);
@@ -34,6 +38,10 @@ public:
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     int Write(const void* Buffer, int Count) override;
+    // Flushes the temporary to the disk, as Commit does when it has not been: a save of
+    // several files flushes them all before any takes its place, so that a disk that fails
+    // one of them keeps every old file.
+    void Flush();
     // Flushes the temporary to the disk and puts it in place of the file.
     void Commit();
     // Drops what was written; the old file stays.
@@ -47,6 +55,7 @@ private:
 
     String FFileName;
     std::string FTarget, FTemporary;
+    bool FFlushed = false;   // nothing written since the temporary was flushed
 };
 
 // Replaces the file FileName with Bytes through a TFileReplacement (same errors).

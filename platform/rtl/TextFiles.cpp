@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SaveCalls.h"
 
 namespace {
 constexpr size_t kBufferSize = 4096;
@@ -128,8 +129,8 @@ void TextFile::Close() {
             }
         }
         FReplacement.reset();  // an uncommitted one removes its temporary
-    } else {
-        ::close(FHandle);
+    } else if (::close(FHandle) != 0 && FMode == Mode::Output && code == 0) {
+        code = CodeOfErrno(errno);   // what was written may not have reached the file
     }
     FHandle = -1;
     FMode = Mode::Closed;
@@ -212,7 +213,7 @@ void TextFile::WriteOut(const char* Data, size_t Size) {
         int count = 0;
         if (heldDone < held) parts[count++] = {FBuffer.data() + heldDone, held - heldDone};
         if (done < Size) parts[count++] = {const_cast<char*>(Data) + done, Size - done};
-        ssize_t n = ::writev(FHandle, parts, count);
+        ssize_t n = SaveWritev(FHandle, parts, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;

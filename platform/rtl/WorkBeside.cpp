@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/rtl/SaveCalls.h"
+
 namespace {
 
 thread_local TLongJobScope* LongJob = nullptr;   // the calling thread's innermost job
@@ -20,6 +22,10 @@ std::atomic<bool> ThreadsRefused{false};
 // A saved file reaches the disk this many bytes at a time, each told as it has.
 // It is handed to the disk FlushAhead pieces ahead of the one waited for.
 constexpr Int64 FlushPiece = Int64(4) << 20, FlushAhead = 8;
+
+// Errors of a range flush that say the file system does not flush by ranges: fsync then
+// does all of it.
+bool RangesRefused(int Errno) { return Errno == EINVAL || Errno == ENOSYS || Errno == EOPNOTSUPP; }
 
 }  // namespace
 
@@ -46,7 +52,7 @@ int WaitForSystem(std::function<int()> Wait) {
 }
 
 int FlushToDisk(int Handle) {
-    const auto sync = [Handle] { return ::fsync(Handle) == 0 ? 0 : errno; };
+    const auto sync = [Handle] { return SaveFsync(Handle) == 0 ? 0 : errno; };
     struct stat st {};
     if (!LongJobListens() || ::fstat(Handle, &st) != 0) return sync();
     const Int64 total = st.st_size;
@@ -54,18 +60,22 @@ int FlushToDisk(int Handle) {
     const int error = RunBeside<int>(
         [&] {
             // The file goes to the disk piece by piece, a few pieces handed to it ahead of
-            // the one waited for; what a file system does not flush by ranges, fsync does.
+            // the one waited for. The kernel tells a write-back error once, to the first
+            // call that asks: the first error of any range is the flush's, for fsync would
+            // then answer 0 for a file the disk never took.
+            int failed = 0;
+            const auto range = [&](Int64 At, unsigned Flags) {
+                if (failed == 0 && SaveSyncRange(Handle, At, FlushPiece, Flags) != 0) failed = errno;
+            };
             constexpr unsigned write = SYNC_FILE_RANGE_WRITE;
             constexpr unsigned wait = SYNC_FILE_RANGE_WAIT_BEFORE | write | SYNC_FILE_RANGE_WAIT_AFTER;
-            for (Int64 at = 0; at < FlushAhead * FlushPiece && at < total; at += FlushPiece)
-                ::sync_file_range(Handle, at, FlushPiece, write);
-            for (Int64 at = 0; at < total; at += FlushPiece) {
-                if (const Int64 ahead = at + FlushAhead * FlushPiece; ahead < total)
-                    ::sync_file_range(Handle, ahead, FlushPiece, write);
-                if (::sync_file_range(Handle, at, FlushPiece, wait) != 0) break;
-                flushed = std::min(at + FlushPiece, total);
+            for (Int64 at = 0; at < FlushAhead * FlushPiece && at < total; at += FlushPiece) range(at, write);
+            for (Int64 at = 0; at < total && failed == 0; at += FlushPiece) {
+                if (const Int64 ahead = at + FlushAhead * FlushPiece; ahead < total) range(ahead, write);
+                range(at, wait);
+                if (failed == 0) flushed = std::min(at + FlushPiece, total);
             }
-            return sync();
+            return failed != 0 && !RangesRefused(failed) ? failed : sync();
         },
         [&] { TellLongJob(TLongWork::FileFlushed, flushed, total); });
     if (error == 0) TellLongJob(TLongWork::FileFlushed, total, total);

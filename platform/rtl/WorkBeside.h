@@ -86,6 +86,8 @@ int WaitForSystem(std::function<int()> Wait);
 // Flushes the file behind Handle to the disk, answering the system's error number or 0:
 // on a long job's thread, beside it, the job told meanwhile how many of the file's bytes
 // have reached the disk (TLongWork::FileFlushed), which goes a few megabytes at a time.
+// The first error of any of its calls is the answer: the kernel tells a write-back error
+// only once.
 int FlushToDisk(int Handle);
 
 // The bytes a file (a native path) holds now; 0 when there is no such file.

@@ -7,13 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "grid/VerAvur.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/StrUtils.h"
 #include "tests/app/client/ClientCommandFixture.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
@@ -278,28 +281,54 @@ TEST(ClientExport, TheWorkbookAsksForBothNamesAndANoWritesNothing) {
     }
 }
 
+// A disk that fails the export, as it writes or as what was written goes to it while the
+// wait box is up: no box says it was saved.
 TEST(ClientExport, AFullDiskKeepsEveryOldFileAndTheBoxSaysWhy) {
-    for (const ExportRun& run : ExportRuns) {
-        SCOPED_TRACE(run.what);
-        ClientWithArchive s(std::string("full-") + run.what);
-        PrepareOldExportFiles(s, run);
-        s.app.AnswerNextBox(IDOK);
-        {
-            FileSizeLimit limit(100);  // as a full disk fails, with a reason of its own
-            s.Press(run.button);
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    // Each fails one of the files an export writes (Nth, from 1), with Reason.
+    const struct {
+        const char* what;
+        std::function<void(const ExportRun&, const std::function<void()>&)> failing;
+        std::function<std::size_t(const ExportRun&)> nth;
+        const char* reason;
+    } failures[] = {
+        {"full",
+         [](const ExportRun&, const std::function<void()>& Press) {
+             FileSizeLimit limit(100);  // as a full disk fails, with a reason of its own
+             Press();
+         },
+         [](const ExportRun&) { return std::size_t(1); }, "Файл слишком велик"},
+        // The write-back of the last file failed, once the others reached the disk.
+        {"lost",
+         [](const ExportRun& Run, const std::function<void()>& Press) {
+             FailSaveCall(TSaveCall::RangeWait, int(Run.files.size()), EIO);
+             Press();
+             DisarmSaveCalls();
+         },
+         [](const ExportRun& Run) { return Run.files.size(); }, "Ошибка ввода-вывода"},
+    };
+    for (const auto& failure : failures) {
+        for (const ExportRun& run : ExportRuns) {
+            SCOPED_TRACE(std::string(failure.what) + " " + run.what);
+            ClientWithArchive s(std::string(failure.what) + "-" + run.what);
+            PrepareOldExportFiles(s, run);
+            s.app.AnswerNextBox(IDOK);
+            failure.failing(run, [&] { s.Press(run.button); });
+            ASSERT_EQ(s.app.Boxes().size(), run.files.size() + 1);
+            const TRecordedBox& box = s.app.Boxes().back();
+            const std::string why = "'" + s.Base() + run.files[failure.nth(run) - 1] + "': " + failure.reason;
+            EXPECT_TRUE(box.Text.size() > why.size() && box.Text.ends_with(why)) << box.Text;
+            ExpectBox(box, box.Text, run.caption, MB_ICONERROR);
+            std::vector<std::string> expected;
+            for (const char* f : run.files) {
+                EXPECT_EQ(ClientFileText(s.Base() + f), "old") << f;
+                expected.push_back(FirstClientRecordStem + std::string(f));
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(FolderEntries(s.folder), expected) << "no temporary is left";
         }
-        ASSERT_EQ(s.app.Boxes().size(), run.files.size() + 1);
-        const TRecordedBox& box = s.app.Boxes().back();
-        const std::string why = "'" + s.Base() + run.files[0] + "': Файл слишком велик";
-        EXPECT_TRUE(box.Text.size() > why.size() && box.Text.ends_with(why)) << box.Text;
-        ExpectBox(box, box.Text, run.caption, MB_ICONERROR);
-        std::vector<std::string> expected;
-        for (const char* f : run.files) {
-            EXPECT_EQ(ClientFileText(s.Base() + f), "old") << f;
-            expected.push_back(FirstClientRecordStem + std::string(f));
-        }
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(FolderEntries(s.folder), expected) << "no temporary is left";
     }
 }
 

@@ -3,14 +3,21 @@
 // failing printer and a panel without height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/print/PageRecorder.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "tests/charts/canvas/DiaPanelFixtures.h"
+#include "tests/platform/rtl/TempFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -80,6 +87,35 @@ TEST(DiaPanelExport, BitmapFileOnAnUnwritablePathRaisesTheStreamError) {
     TTestPanel panel(nullptr);
     EXPECT_THROW(panel.SaveToBitmapFile(ProgramDir() + "no-such-folder/panel.bmp"), EStreamError);
     EXPECT_TRUE(panel.BufferedDisplay());
+}
+
+// A picture file saved over an old one on a disk that fails the save: the save is refused
+// and the old file stays as it was, with no temporary beside it.
+TEST(DiaPanelExport, APictureFileTheDiskRefusesKeepsTheOldFile) {
+    TTestPanel panel(nullptr);
+    panel.Content = FillRedSquare;
+    const String dir = FreshFolder();
+    const struct {
+        const char* File;
+        std::function<void(const String&)> Save;
+    } savers[] = {
+        {"panel.bmp", [&](const String& Name) { panel.SaveToBitmapFile(Name); }},
+        {"panel.wmf", [&](const String& Name) { panel.SaveToMetafile(Name); }},
+        {"panel.emf", [&](const String& Name) { panel.SaveToMetafileEnh(Name); }},
+    };
+    std::vector<std::string> files;
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.File);
+        WriteBytes(dir + s.File, "old");
+        {
+            FileSizeLimit limit(16);   // as a full disk fails a write, with a reason of its own
+            EXPECT_THROW(s.Save(dir + s.File), EWriteError);
+        }
+        EXPECT_EQ(FileBytes(dir + s.File), "old");
+        files.push_back(s.File);
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(NamesIn(dir), files) << "no temporary";
+    }
 }
 
 TEST(DiaPanelExport, MetafileIsNeverSmallerThanOnePixel) {

@@ -8,14 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "grid/VerAvur.h"
 #include "grid/BaseGridUndoRedo.h"
 #include "grid/VerObjIntList.h"
 #include "grid/editors/VerAvurBinary.h"
+#include "grid/editors/VerAvurCSV.h"
+#include "grid/editors/VerAvurHTML.h"
 #include "grid/editors/VerAvurTextFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/Snapshots.h"
@@ -188,6 +192,41 @@ TEST_F(TextFilesTest, MissingFilesAndDamagedSizeLinesRaiseAndLeaveTheGrid) {
     LoadFromFile(*grid, path);
     EXPECT_EQ(grid->ColCount(), 1);
     EXPECT_EQ(grid->RowCount(), 1);
+}
+
+// A table saved over an old file on a disk that fails the save: the save is refused and
+// the old file stays as it was, with no temporary beside it.
+TEST_F(TextFilesTest, ASaveTheDiskRefusesKeepsTheOldFile) {
+    Example();
+    const std::string dir = TestPath("refused");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* File;
+        std::function<void(const String&)> Save;
+    } savers[] = {
+        {"cells.txt", [&](const String& Name) { SaveToFile(*grid, Name); }},
+        {"table.csv", [&](const String& Name) { SaveToCSV(*grid, Name); }},
+        {"table.html", [&](const String& Name) { SaveToHTML(*grid, Name); }},
+        {"table.xml", [&](const String& Name) { SaveToXML(*grid, Name, "List", "Record", nullptr); }},
+    };
+    std::vector<std::string> files;
+    for (const auto& s : savers) {
+        SCOPED_TRACE(s.File);
+        const std::string path = dir + "/" + s.File;
+        WriteBytes(path, "old");
+        {
+            FileSizeLimit limit(16);   // as a full disk fails a write, with a reason of its own
+            EXPECT_THROW(s.Save(path), Exception);
+        }
+        EXPECT_EQ(FileText(path), "old");
+        files.push_back(s.File);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(names, files) << "no temporary";
+    }
 }
 
 TEST_F(TextFilesTest, DamagedLinesAfterTheSizeLineAreSkipped) {

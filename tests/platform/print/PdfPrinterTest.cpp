@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "platform/gfx/FrameDraw.h"
 #include "platform/print/PrintJobOutput.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/WorkBeside.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/Snapshots.h"
@@ -205,6 +209,51 @@ TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
     EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
     EXPECT_FALSE(Printer()->Printing());
     EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// A document whose file does not reach the disk, whichever call of its writing fails: the
+// job fails with the system's reason, and no file of it stays, under a long job and
+// without one.
+TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFile) {
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    const struct {
+        const char* What;
+        TSaveCall Call;
+        int Nth;
+        bool LongJobOnly;
+    } failing[] = {
+        {"the first write", TSaveCall::Write, 1, false},
+        {"a later write", TSaveCall::Write, 20, false},
+        {"the wait for the file's range", TSaveCall::RangeWait, 1, true},
+        {"the file's fsync", TSaveCall::Fsync, 1, false},
+        {"the file's close", TSaveCall::Close, 1, false},
+        {"the folder's fsync", TSaveCall::Fsync, 2, false},
+    };
+    for (const bool job : {false, true}) {
+        for (const int error : {ENOSPC, EIO}) {
+            for (const auto& f : failing) {
+                if (f.LongJobOnly && !job) continue;
+                SCOPED_TRACE(std::string(f.What) + (job ? ", under a long job" : "") + ", " + FileErrorText(error));
+                std::optional<TLongJobScope> scope;
+                if (job) scope.emplace([](TLongWork, Int64, Int64) {});
+                FailSaveCall(f.Call, f.Nth, error);
+                String message;
+                try {
+                    PrintNumberedPages(2);
+                } catch (const EPrinter& e) {
+                    message = e.Message();
+                }
+                DisarmSaveCalls();
+                Printer()->Abort();
+                EXPECT_EQ(message, "Cannot write the print file Document.pdf: " + FileErrorText(error));
+                EXPECT_TRUE(FilesIn(folder).empty());
+            }
+        }
+    }
 }
 
 // A packed bitmap of one row: blue, then green.

@@ -39,15 +39,6 @@
 
 namespace {
 
-
-std::vector<std::string> Entries(const String& Folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(NativeFileName(Folder)))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A process id that no running process has: a child that has ended and been reaped.
 pid_t EndedProcessId() {
     const pid_t child = fork();
@@ -124,7 +115,7 @@ TEST(FileReplacement, TheOldFileStaysUntilTheNewOneIsWhole) {
         dropped.WriteBuffer("lost", 4);
     }
     EXPECT_EQ(FileBytes(name), "new") << "an uncommitted replacement changes nothing";
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"data.bin"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"data.bin"});
 
     // A new file gets the permissions of any new file.
     ReplaceFileBytes(folder + "fresh.bin", "x", 1);
@@ -157,7 +148,7 @@ TEST(FileReplacement, ASaveTellsItsFlushAndFlushesInPlaceWhereNoThreadCanBeStart
     flushed.clear();
     EXPECT_NO_THROW(ReplaceFileBytes(name, "new", 3));
     EXPECT_EQ(FileBytes(name), "new");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"data.bin"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"data.bin"});
     EXPECT_EQ(flushed, (std::vector<std::pair<Int64, Int64>>{{3, 3}})) << "told once flushed";
 }
 
@@ -207,7 +198,7 @@ TEST(FileReplacement, EverySaverKeepsTheOldFileWhenTheDiskIsFull) {
         }
         EXPECT_FALSE(message.empty()) << "the failure is reported";
         EXPECT_EQ(FileBytes(name), "[S]\r\nK=old\r\n");
-        EXPECT_EQ(Entries(folder), std::vector<std::string>{"saved.txt"}) << "no temporary is left";
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"saved.txt"}) << "no temporary is left";
     }
     // The program's own savers say why, in its language.
     String reason;
@@ -243,7 +234,7 @@ TEST(FileReplacement, AnUnclosedTextFileLeavesTheOldOne) {
     WriteLn(f, "new");
     CloseFile(f);
     EXPECT_EQ(FileBytes(name), "new\r\n");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"export.txt"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"export.txt"});
 }
 
 TEST(FileReplacement, OnlyTheTemporariesOfEndedProgramsAreRemoved) {
@@ -259,7 +250,7 @@ TEST(FileReplacement, OnlyTheTemporariesOfEndedProgramsAreRemoved) {
     EXPECT_EQ(RemoveStaleFileReplacements(name), 1);
     kept.push_back("settings.ini");
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(Entries(folder), kept);
+    EXPECT_EQ(NamesIn(folder), kept);
     EXPECT_EQ(FileBytes(name), "kept");
 }
 
@@ -275,7 +266,7 @@ TEST(FileReplacement, ATemporaryHeldByItsWriterIsKept) {
     ASSERT_EQ(flock(fd, LOCK_SH), 0);   // as a save holds it
     EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
     EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{held});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{held});
     close(fd);
     EXPECT_EQ(RemoveStaleFileReplacements(name), 1) << "once its writer lets go it is stale";
 }
@@ -290,7 +281,7 @@ TEST(FileReplacement, AnotherUsersTemporaryIsKept) {
         GTEST_SKIP() << "this user may not give a file to another: " << std::strerror(errno);
     EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
     EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{theirs});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{theirs});
 }
 
 TEST(FileReplacement, ASaveUnderWayInAnotherPidNamespaceIsNotSwept) {
@@ -354,12 +345,12 @@ TEST(FileReplacement, ASaveUnderWayInAnotherPidNamespaceIsNotSwept) {
     }
     EXPECT_EQ(RemoveStaleFileReplacements(name), 0);
     EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
-    EXPECT_EQ(Entries(folder).size(), 2u) << "the file and the save's temporary";
+    EXPECT_EQ(NamesIn(folder).size(), 2u) << "the file and the save's temporary";
     go.Say("x");
     EXPECT_EQ(result.Heard(), "saved");
     waitpid(child, nullptr, 0);
     EXPECT_EQ(FileBytes(name), "new");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"settings.ini"});
 }
 
 TEST(FileReplacement, ATemporaryThatVanishesIsSaidToHaveVanished) {
@@ -376,7 +367,7 @@ TEST(FileReplacement, ATemporaryThatVanishesIsSaidToHaveVanished) {
         EXPECT_EQ(e.Message(), "Ошибка записи файла '" + name + "': Временный файл записи исчез из папки");
     }
     EXPECT_EQ(FileBytes(name), "old");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"settings.ini"});
 }
 
 TEST(FileReplacement, AFolderLosesOnlyTheTemporariesOfItsKindsOfFileThatEndedProgramsLeft) {
@@ -407,13 +398,13 @@ TEST(FileReplacement, AFolderLosesOnlyTheTemporariesOfItsKindsOfFileThatEndedPro
     for (const auto& c : cases)
         if (!c.removed) kept.push_back(c.name);
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(Entries(folder), kept);
+    EXPECT_EQ(NamesIn(folder), kept);
 
     // A replacement removes what killed saves of its own file left before it starts.
     const String name = folder + "day.zuv";
     WriteBytes(folder + ".day.zuv~" + dead + ".k1B2c3", "half");
     ReplaceFileBytes(name, "new", 3);
-    EXPECT_EQ(Entries(folder), kept);
+    EXPECT_EQ(NamesIn(folder), kept);
     EXPECT_EQ(FileBytes(name), "new");
 }
 
@@ -485,7 +476,7 @@ TEST(FileReplacement, OnlyAPlainFileTheUserMayWriteIsReplaced) {
     std::vector<std::string> names{"pipe", "readonly", "plain", "to-pipe", "to-null", "to-readonly", "to-plain"};
     if (noDevice == 0) names.push_back("null");
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(Entries(folder), names);
+    EXPECT_EQ(NamesIn(folder), names);
 }
 
 TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
@@ -504,7 +495,7 @@ TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
         if (!why.empty()) GTEST_SKIP() << why;
         EXPECT_TRUE(saved) << error;
         EXPECT_EQ(FileBytes(name), "new");
-        EXPECT_EQ(Entries(folder), (std::vector<std::string>{stale, "settings.ini"}));
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{stale, "settings.ini"}));
     }
 }
 
@@ -529,6 +520,6 @@ TEST(FileReplacement, ASaveThatCannotLockItsTemporaryLeavesNone) {
         if (!why.empty()) GTEST_SKIP() << why;
         EXPECT_EQ(error, "Не удается создать файл '" + name + "': " + c.reason);
         EXPECT_EQ(FileBytes(name), "old");
-        EXPECT_EQ(Entries(folder), (std::vector<std::string>{stale, "settings.ini"}));
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{stale, "settings.ini"}));
     }
 }

@@ -3,9 +3,11 @@
 // tests that share a run never see each other's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Files.h"
 
@@ -38,4 +40,13 @@ inline void WriteBytes(const String& FileName, const std::string& bytes) {
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+// The names in a folder, hidden ones too, sorted.
+inline std::vector<std::string> NamesIn(const String& Folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(NativeFileName(Folder)))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -117,8 +117,9 @@ TEST(WorkBeside, WorkRunsOnTheCallingThreadWhereNoThreadCanBeStarted) {
 }
 
 // A file flushed to the disk on a long job's thread tells the job how many of its bytes
-// have reached the disk, from none to all of them, on the job's thread; without a job it
-// is flushed untold.
+// have reached the disk, on the job's thread: at once (however far the flush beside it has
+// come by then), never fewer than before nor more than the file holds, and last all of
+// them. Without a job it is flushed untold.
 TEST(WorkBeside, AFileFlushedToTheDiskTellsItsBytesThatHaveReachedIt) {
     const std::string file = NativeFileName(FreshFolder()) + "flushed";
     const int f = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
@@ -137,10 +138,13 @@ TEST(WorkBeside, AFileFlushedToTheDiskTellsItsBytesThatHaveReachedIt) {
         });
         EXPECT_EQ(FlushToDisk(f), 0);
     }
-    ASSERT_GE(told.size(), 2u);
-    EXPECT_EQ(told.front(), std::make_pair(Int64(0), total)) << "told at once";
-    EXPECT_EQ(told.back(), std::make_pair(total, total)) << "and when all is on the disk";
-    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_LE(told[i - 1].first, told[i].first);
+    ASSERT_GE(told.size(), 2u) << "told at once, and when all is on the disk";
+    EXPECT_EQ(told.back(), std::make_pair(total, total));
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, total) << i;
+        EXPECT_GE(told[i].first, i == 0 ? 0 : told[i - 1].first) << i;
+        EXPECT_LE(told[i].first, total) << i;
+    }
     ASSERT_EQ(::write(f, bytes.data(), 10), 10);
     EXPECT_EQ(FlushToDisk(f), 0) << "without a job";
     ::close(f);
