@@ -222,7 +222,7 @@ public:
         if (e == LXW_NO_ERROR) return;
         // A failed write of the file says why, in the program's language.
         if (e == LXW_ERROR_ZIP_FILE_OPERATION && error != 0) Fail(FileErrorText(error));
-        Fail(lxw_strerror(e));
+        Fail(LibraryReason(e));
     }
 
 private:
@@ -314,7 +314,7 @@ private:
         case varInt64: e = worksheet_write_number(Sheet, row, col, static_cast<double>(Value.Whole), nullptr); break;
         default: e = worksheet_write_number(Sheet, row, col, Value.Number, nullptr); break;
         }
-        if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+        if (e != LXW_NO_ERROR) Fail(LibraryReason(e));
     }
 
     template <typename C>
@@ -343,10 +343,15 @@ private:
             const double width = static_cast<double>(length) + 1;
             if (width <= LXW_DEF_COL_WIDTH) continue;
             const lxw_error e = worksheet_set_column(Sheet, col, col, width, nullptr);
-            if (e != LXW_NO_ERROR) Fail(lxw_strerror(e));
+            if (e != LXW_NO_ERROR) Fail(LibraryReason(e));
         }
     }
 
+    // The library's reason in the program's language, its own text kept for the rest.
+    static String LibraryReason(lxw_error Error) {
+        if (Error == LXW_ERROR_MEMORY_MALLOC_FAILED) return "Недостаточно памяти";
+        return "Ошибка формирования книги (" + String(lxw_strerror(Error)) + ")";
+    }
     [[noreturn]] void Fail(const String& Why) { ServerError("Не удается сохранить файл '" + FFileName + "': " + Why); }
 
     lxw_format* Fixed(int Decimals) {

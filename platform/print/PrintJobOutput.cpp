@@ -63,11 +63,11 @@ public:
     TPdfFileOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize, int Dpi)
         : FTitle(Title), FPageSize(PageSize), FDpi(Dpi) {
         const String folder = ExcludeTrailingPathDelimiter(Printer.Folder);
-        if (!DirectoryExists(folder)) throw EPrinter("The print folder " + folder + " does not exist");
+        if (!DirectoryExists(folder)) throw EPrinter("Папка печати '" + folder + "' не найдена");
         FFolder = NativeFileName(folder);
         std::string name = FFolder + "/.print-XXXXXX";
         FHandle = mkostemp(name.data(), O_CLOEXEC);
-        if (FHandle < 0) throw EPrinter("Cannot write into the print folder " + folder + ": " + FileErrorText(errno));
+        if (FHandle < 0) throw EPrinter("Не удается создать файл в папке печати '" + folder + "': " + FileErrorText(errno));
         FTemporary = name;
         // The temporary name is private; the document gets the access any new file of
         // the user's gets.
@@ -78,10 +78,9 @@ public:
         FSurface = cairo_pdf_surface_create_for_stream(&TPdfFileOutput::WriteBytes, this, Points(PageSize.cx),
                                                        Points(PageSize.cy));
         if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
-            const String error = FWriteError != 0 ? FileErrorText(FWriteError)
-                                                  : String(cairo_status_to_string(cairo_surface_status(FSurface)));
+            const String error = FWriteError != 0 ? FileErrorText(FWriteError) : CairoReason(cairo_surface_status(FSurface));
             Discard();
-            throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + error);
+            throw EPrinter(WriteErrorText(error));
         }
         cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_CREATOR, "KVR configurator");
         SetTitle();
@@ -187,7 +186,7 @@ private:
             }
             break;
         }
-        throw EPrinter("Cannot name the print file " + file + ": " + FileErrorText(errno));
+        throw EPrinter("Не удается сохранить файл печати '" + file + "': " + FileErrorText(errno));
     }
 
     // Cairo hands the document's bytes here, on the thread that writes it out. The first
@@ -201,7 +200,7 @@ private:
     // The job fails for the system's reason Errno: nothing of the document stays.
     [[noreturn]] void Fail(int Errno) {
         Discard();
-        throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + FileErrorText(Errno));
+        throw EPrinter(WriteErrorText(FileErrorText(Errno)));
     }
 
     // Writing into the file, which on a long job's thread runs beside it, the job told
@@ -245,13 +244,23 @@ private:
         TellLongJob(TLongWork::PageDrawn, FDrawn);
     }
     double Points(int Pixels) const { return Pixels * 72.0 / FDpi; }
+    // Why the document could not be written, the reason in the program's language.
+    String WriteErrorText(const String& Reason) const {
+        return "Ошибка записи файла печати '" + PrintFileName(FTitle) + "': " + Reason;
+    }
+    // Cairo's reason for what is not a write of ours that failed: memory run out, or the
+    // library's own text.
+    static String CairoReason(cairo_status_t Status) {
+        if (Status == CAIRO_STATUS_NO_MEMORY) return "Недостаточно памяти";
+        return "Ошибка библиотеки PDF (" + String(cairo_status_to_string(Status)) + ")";
+    }
     void SetTitle() { cairo_pdf_surface_set_metadata(FSurface, CAIRO_PDF_METADATA_TITLE, AnsiToUtf8(FTitle).c_str()); }
     // A write that failed (a full disk, say) fails the job.
     void Check() {
         if (FWriteError != 0) Fail(FWriteError);
         const cairo_status_t status = FCairo != nullptr ? cairo_status(FCairo) : cairo_surface_status(FSurface);
         if (status != CAIRO_STATUS_SUCCESS)
-            throw EPrinter("Cannot write the print file " + PrintFileName(FTitle) + ": " + cairo_status_to_string(status));
+            throw EPrinter(WriteErrorText(CairoReason(status)));
     }
 
     String FTitle;

@@ -249,7 +249,7 @@ TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFil
                 }
                 DisarmSaveCalls();
                 Printer()->Abort();
-                EXPECT_EQ(message, "Cannot write the print file Document.pdf: " + FileErrorText(error));
+                EXPECT_EQ(message, "Ошибка записи файла печати 'Document.pdf': " + FileErrorText(error));
                 EXPECT_TRUE(FilesIn(folder).empty());
             }
         }
