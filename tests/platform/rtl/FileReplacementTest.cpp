@@ -479,35 +479,20 @@ TEST(FileReplacement, OnlyAPlainFileTheUserMayWriteIsReplaced) {
     EXPECT_EQ(NamesIn(folder), names);
 }
 
-TEST(FileReplacement, WhereLocksAreRefusedASaveGoesOnWithoutOne) {
-    // ENOLCK from a network file system without its lock service, EOPNOTSUPP from a FUSE one.
-    for (int refusal : RefusedLockErrors) {
-        SCOPED_TRACE(std::strerror(refusal));
-        const String folder = FreshFolder();
-        const String name = folder + "settings.ini";
-        WriteBytes(name, "old");
-        // A temporary left by an ended save cannot be locked here, so it is kept.
-        const std::string stale = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
-        WriteBytes(folder + stale, "half");
-        String error;
-        bool saved = false;
-        const std::string why = WithFlockFailing(refusal, [&] { saved = SaveFileText(name, "new", &error); });
-        if (!why.empty()) GTEST_SKIP() << why;
-        EXPECT_TRUE(saved) << error;
-        EXPECT_EQ(FileBytes(name), "new");
-        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{stale, "settings.ini"}));
-    }
-}
-
-TEST(FileReplacement, ASaveThatCannotLockItsTemporaryLeavesNone) {
-    // Every temporary it makes seems held by a sweep about to take it (EWOULDBLOCK, or
-    // EACCES from an SMB share), or its lock fails on its own (EIO): the save fails with
-    // the reason, and a temporary left by an ended save, never locked, is kept.
-    const struct {
+TEST(FileReplacement, ASaveReadsItsTemporarysLockAsEveryFileIsRead) {
+    // Where the file system refuses locks (ENOLCK from a network file system without its
+    // lock service, EOPNOTSUPP from a FUSE one) the save goes on without one. Where every
+    // temporary it makes seems held by a sweep about to take it (EWOULDBLOCK, or EACCES
+    // from an SMB share), or its lock fails on its own (EIO), the save fails with the
+    // reason. Either way a temporary left by an ended save, which cannot be locked here,
+    // is kept.
+    struct Case {
         int flockError;
-        const char* reason;
-    } cases[] = {{EWOULDBLOCK, "Файл занят"}, {EACCES, "Файл занят"}, {EIO, "Ошибка ввода-вывода"}};
-    for (const auto& c : cases) {
+        const char* refusal;  // nullptr: saved
+    };
+    std::vector<Case> cases = {{EWOULDBLOCK, "Файл занят"}, {EACCES, "Файл занят"}, {EIO, "Ошибка ввода-вывода"}};
+    for (int refused : RefusedLockErrors) cases.push_back({refused, nullptr});
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::strerror(c.flockError));
         const String folder = FreshFolder();
         const String name = folder + "settings.ini";
@@ -515,11 +500,17 @@ TEST(FileReplacement, ASaveThatCannotLockItsTemporaryLeavesNone) {
         const std::string stale = ".settings.ini~" + std::to_string(EndedProcessId()) + ".a1B2c3";
         WriteBytes(folder + stale, "half");
         String error;
-        const std::string why =
-            WithFlockFailing(c.flockError, [&] { EXPECT_FALSE(SaveFileText(name, "new", &error)); });
+        bool saved = false;
+        const std::string why = WithFlockFailing(c.flockError, [&] { saved = SaveFileText(name, "new", &error); });
         if (!why.empty()) GTEST_SKIP() << why;
-        EXPECT_EQ(error, "Не удается создать файл '" + name + "': " + c.reason);
-        EXPECT_EQ(FileBytes(name), "old");
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(saved) << error;
+            EXPECT_EQ(FileBytes(name), "new");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, "Не удается создать файл '" + name + "': " + c.refusal);
+            EXPECT_EQ(FileBytes(name), "old");
+        }
         EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{stale, "settings.ini"}));
     }
 }
