@@ -58,9 +58,7 @@ TMetafile* TCustomDiaPanel::DiaCreateMetafile(bool IsEnhanced, const TRect& R) {
 
 void TCustomDiaPanel::SaveToMetafileRect(bool IsEnhanced, const String& FileName, const TRect& R) {
     std::unique_ptr<TMetafile> metafile(DiaCreateMetafile(IsEnhanced, R));
-    TFileReplacement stream(FileName);
-    metafile->SaveToStream(&stream);
-    stream.Commit();
+    ReplaceFileWith(FileName, [&](TStream* Stream) { metafile->SaveToStream(Stream); });
 }
 
 void TCustomDiaPanel::SaveToMetafile(const String& FileName) { SaveToMetafileRect(false, FileName, GetRectangle()); }

@@ -266,7 +266,5 @@ void TDiaExportData::SaveToStream(TStream* AStream) {
 }
 
 void TDiaExportData::SaveToFile(const String& FileName) {
-    TFileReplacement stream(FileName);
-    SaveToStream(&stream);
-    stream.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }

@@ -56,9 +56,7 @@ void TZEVBuffer::LoadFromFile(const String& FileName) {
 }
 
 void TZEVBuffer::SaveToFile(const String& FileName) {
-    TFileReplacement stream(FileName);
-    SaveToStream(&stream);
-    stream.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 Integer TZEVBuffer::GetItemSize(void* Node) {

@@ -285,9 +285,7 @@ void TZEVCFCSettingObjects::LoadFromStream(TStream* Stream) {
 }
 
 void TZEVCFCSettingObjects::SaveToFile(const String& FileName) {
-    TFileReplacement file(FileName);
-    SaveToStream(&file);
-    file.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 void TZEVCFCSettingObjects::LoadFromFile(const String& FileName) {

@@ -373,11 +373,11 @@ void TZEVCustomContainer::LoadFromListFile(TStream* Stream, const String& Name) 
 }
 
 void TZEVCustomContainer::SaveToFile(const String& FileName) {
-    TFileReplacement stream(FileName);
-    const String head = SignatureBytes(FKind);
-    stream.WriteBuffer(head.data(), SignatureLength);
-    WriteData(&stream, true);
-    stream.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) {
+        const String head = SignatureBytes(FKind);
+        Stream->WriteBuffer(head.data(), SignatureLength);
+        WriteData(Stream, true);
+    });
 }
 
 void TZEVCustomContainer::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent*) {

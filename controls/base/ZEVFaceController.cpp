@@ -227,11 +227,11 @@ void TZEVFaceController::RemoveSettingObject(TPersistent* Object) {
 }
 
 void TZEVFaceController::SaveToFile(const String& FileName) {
-    TFileReplacement file(FileName);
-    FSettingObjects->SaveToStream(&file);
-    TWriter writer(&file);
-    writer.WriteCollection(FStates.get());
-    file.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) {
+        FSettingObjects->SaveToStream(Stream);
+        TWriter writer(Stream);
+        writer.WriteCollection(FStates.get());
+    });
 }
 
 void TZEVFaceController::LoadFromFile(const String& FileName) {

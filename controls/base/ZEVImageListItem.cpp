@@ -407,13 +407,13 @@ void TZEVImageListItem::LoadFromFile(const String& FileName) {
 }
 
 void TZEVImageListItem::SaveToFile(const String& FileName) {
-    TFileReplacement stream(FileName);
-    const String head = String(1, '\x08') + ZEVICGetSignature(icImageList);
-    stream.WriteBuffer(head.data(), 9);
-    stWriteInteger(&stream, 1);
-    stWriteInteger(&stream, 17);
-    WriteData(&stream);
-    stream.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) {
+        const String head = String(1, '\x08') + ZEVICGetSignature(icImageList);
+        Stream->WriteBuffer(head.data(), 9);
+        stWriteInteger(Stream, 1);
+        stWriteInteger(Stream, 17);
+        WriteData(Stream);
+    });
 }
 
 Byte TZEVImageListItem::WriteFlag() { return TZEVListItem::WriteFlag() | ZEVPixelFormatFlag(FPixelFormat); }

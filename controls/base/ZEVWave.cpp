@@ -161,9 +161,7 @@ void TZEVWave::WriteStream(TStream* Stream, bool WithCount) {
 }
 
 void TZEVWave::SaveToFile(const String& FileName) {
-    TFileReplacement stream(FileName);
-    SaveToStream(&stream);
-    stream.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 void TZEVWave::SaveToStream(TStream* Stream) { WriteStream(Stream, false); }

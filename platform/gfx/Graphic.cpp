@@ -33,9 +33,7 @@ void TGraphic::LoadFromFile(const String& FileName) {
 }
 
 void TGraphic::SaveToFile(const String& FileName) {
-    TFileReplacement stream(FileName);
-    SaveToStream(&stream);
-    stream.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 TBytes ReadRestOfStream(TStream* Stream) {

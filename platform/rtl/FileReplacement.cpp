@@ -278,14 +278,20 @@ void TFileReplacement::Discard() {
     FFlushed = false;
 }
 
-void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size) {
+void ReplaceFileWith(const String& FileName, const std::function<void(TStream* Stream)>& Write) {
     TFileReplacement file(FileName);
-    for (std::size_t done = 0; done < Size;) {
-        const int piece = static_cast<int>(std::min<std::size_t>(Size - done, 1 << 30));
-        file.WriteBuffer(static_cast<const char*>(Bytes) + done, piece);
-        done += static_cast<std::size_t>(piece);
-    }
+    Write(&file);
     file.Commit();
+}
+
+void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size) {
+    ReplaceFileWith(FileName, [&](TStream* File) {
+        for (std::size_t done = 0; done < Size;) {
+            const int piece = static_cast<int>(std::min<std::size_t>(Size - done, 1 << 30));
+            File->WriteBuffer(static_cast<const char*>(Bytes) + done, piece);
+            done += static_cast<std::size_t>(piece);
+        }
+    });
 }
 
 int RemoveStaleFileReplacements(const String& FileName) {

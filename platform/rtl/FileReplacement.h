@@ -10,6 +10,7 @@
 // device, a pipe or a file made read-only (no write permission for anyone) is left as it
 // is and the save refused. A symbolic link is saved through: the file it names is
 // replaced, the link stays.
+#include <functional>
 #include <initializer_list>
 
 #include "platform/rtl/Streams.h"
@@ -58,7 +59,11 @@ private:
     bool FFlushed = false;   // nothing written since the temporary was flushed
 };
 
-// Replaces the file FileName with Bytes through a TFileReplacement (same errors).
+// Replaces the file FileName with what Write writes into the stream it is given, through
+// a TFileReplacement (same errors): the old file stays unless Write and the commit both
+// succeed.
+void ReplaceFileWith(const String& FileName, const std::function<void(TStream* Stream)>& Write);
+// Replaces the file FileName with Bytes the same way.
 void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size);
 
 // Removes the temporaries of FileName that a save of a program no longer running left

@@ -135,9 +135,7 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const String& FileName) {
-    TFileReplacement file(FileName);
-    SaveToStream(&file);
-    file.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 void TMemoryStream::SetCapacity(Int64 NewSize) {

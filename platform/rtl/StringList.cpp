@@ -303,9 +303,7 @@ void TStrings::LoadFromFile(const String& FileName) {
 }
 
 void TStrings::SaveToFile(const String& FileName) const {
-    TFileReplacement file(FileName);
-    SaveToStream(&file);
-    file.Commit();
+    ReplaceFileWith(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 // ---- TStringList
