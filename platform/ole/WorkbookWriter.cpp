@@ -176,8 +176,9 @@ public:
         std::string tmp = NativeFileName(ExtractFilePath(FileName));
         if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != 0) tmp = t;
         options.tmpdir = tmp.empty() ? nullptr : tmp.data();
+        errno = 0;
         FBook = workbook_new_opt(Path.c_str(), &options);
-        if (FBook == nullptr) Fail("the workbook cannot be made");
+        if (FBook == nullptr) Fail(WithSystemReason("Не удалось создать книгу"));
         FWrap = workbook_add_format(FBook);
         format_set_text_wrap(FWrap);
     }
@@ -193,8 +194,9 @@ public:
     // The rows written through first, then the map's cells, which are all below them. Each
     // row begun tells that the rows above it are through.
     void Sheet(const TWorksheetData& Data) {
+        errno = 0;
         lxw_worksheet* sheet = workbook_add_worksheet(FBook, WideToUtf8(Data.Name).c_str());
-        if (sheet == nullptr) Fail("the worksheet '" + WideToAnsi(Data.Name) + "' cannot be added");
+        if (sheet == nullptr) Fail(WithSystemReason("Не удалось добавить лист '" + WideToAnsi(Data.Name) + "'"));
         FSheets.push_back(sheet);
         FMomentWidths.clear();
         TCellArea area;
@@ -217,12 +219,7 @@ public:
         if (const int error = RowsLost()) Fail(FileErrorText(error));
         lxw_workbook* book = std::exchange(FBook, nullptr);
         const TClosed closed = LongJobListens() ? PackBeside(book) : CloseBook(book);
-        const lxw_error e = closed.Result;
-        const int error = closed.Errno;
-        if (e == LXW_NO_ERROR) return;
-        // A failed write of the file says why, in the program's language.
-        if (e == LXW_ERROR_ZIP_FILE_OPERATION && error != 0) Fail(FileErrorText(error));
-        Fail(LibraryReason(e));
+        if (closed.Result != LXW_NO_ERROR) Fail(LibraryReason(closed.Result, closed.Errno));
     }
 
 private:
@@ -347,10 +344,27 @@ private:
         }
     }
 
-    // The library's reason in the program's language, its own text kept for the rest.
-    static String LibraryReason(lxw_error Error) {
-        if (Error == LXW_ERROR_MEMORY_MALLOC_FAILED) return "Недостаточно памяти";
+    // The library's reason in the program's language, its own text kept for the rest: a
+    // failed file operation of its own says the system's reason Errno, where it is known.
+    static String LibraryReason(lxw_error Error, int Errno = 0) {
+        switch (Error) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "Недостаточно памяти";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            if (Errno != 0) return FileErrorText(Errno);
+            break;
+        default: break;
+        }
         return "Ошибка формирования книги (" + String(lxw_strerror(Error)) + ")";
+    }
+    // What failed, with the system's reason when a call of the library's left one (its
+    // temporaries could not be made, say).
+    static String WithSystemReason(const String& What) {
+        return errno != 0 ? What + ": " + FileErrorText(errno) : What;
     }
     [[noreturn]] void Fail(const String& Why) { ServerError("Не удается сохранить файл '" + FFileName + "': " + Why); }
 

@@ -119,3 +119,22 @@ TEST(WorkbookSaveFailure, AWorkbookTheDiskDoesNotTakeIsRefusedAndTheOldOneKept) 
         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"export.xlsx"}) << "no temporary";
     }
 }
+
+// A workbook the library cannot lay out (two sheets of one name) is refused with what
+// failed, in the program's language, and the old one kept.
+TEST(WorkbookSaveFailure, AWorkbookTheLibraryCannotLayOutIsRefusedAndTheOldOneKept) {
+    TWorkbookData book = Table();
+    const String folder = FreshFolder();
+    const String name = folder + "export.xlsx";
+    WriteWorkbook(book, name);
+    const std::string old = ReadDocumentFile(name);
+    book.Sheets.push_back(book.Sheets.front());
+    try {
+        WriteWorkbook(book, name);
+        ADD_FAILURE() << "saved";
+    } catch (const EOleServerError& e) {
+        EXPECT_EQ(e.Message(), "Не удается сохранить файл '" + name + "': Не удалось добавить лист 'Архив'");
+    }
+    EXPECT_TRUE(ReadDocumentFile(name) == old) << "the old workbook is kept";
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"export.xlsx"}) << "no temporary";
+}
