@@ -24,6 +24,9 @@
 #include "platform/rtl/WorkBeside.h"
 
 const char* const SReadOnlyFile = "Файл только для чтения";
+const char* const SPlacedOverOld =
+    "новый файл записан на место старого, но система не подтвердила, что он сохранён на диске";
+const char* const SPlacedNew = "новый файл записан, но система не подтвердила, что он сохранён на диске";
 
 namespace {
 
@@ -258,6 +261,8 @@ void TFileReplacement::Commit() {
     const int held = ::fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
     if (held < 0) Fail(errno);
     if (SaveClose(std::exchange(FHandle, held)) != 0) Fail(errno);
+    struct stat old {};
+    const bool replacing = ::lstat(FTarget.c_str(), &old) == 0;
     if (SaveRename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
     FTemporary.clear();
     // The file is in its place; its folder's entry goes to the disk. What fails now fails
@@ -265,7 +270,11 @@ void TFileReplacement::Commit() {
     // is there to stay.
     int error = folder.Flush();
     if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
-    if (error != 0) Fail(error);
+    if (error != 0) {
+        errno = error;
+        throw EWriteError("Ошибка записи файла '" + FFileName + "': " + FileErrorText(error) + ": " +
+                          (replacing ? SPlacedOverOld : SPlacedNew));
+    }
 }
 
 void TFileReplacement::Discard() {
