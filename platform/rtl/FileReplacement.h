@@ -81,3 +81,15 @@ int RemoveStaleFileReplacements(const String& FileName);
 // The same for every file in Folder whose name ends in one of Extensions (in any case):
 // the program's own kinds of file, such as those it saves into a folder on its own.
 int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<const char*> Extensions);
+
+// A temporary for a document that gets its name only once it is whole, and then whichever
+// of its names is free (a print's: "Title.pdf", "Title (2).pdf", ...): a hidden file
+// "<Folder>/<Prefix>XXXXXX", the last six made unique, private, and locked as a
+// replacement's temporary is, the lock held for as long as its handle or a copy of the
+// handle is open. The handle, its path in Name; -1 with errno when it cannot be made.
+int MakeLockedTemporaryIn(const String& Folder, const char* Prefix, std::string& Name);
+// Removes from Folder the temporaries "<Prefix>XXXXXX" that writers killed meanwhile left:
+// only plain files of this user that no writer holds locked, and only those empty or
+// beginning with the bytes Start, as every such document does. The number removed.
+// Where the file system refuses locks, none can be told ended, so none goes.
+int RemoveUnheldTemporariesIn(const String& Folder, const char* Prefix, const char* Start);
