@@ -110,6 +110,10 @@ Int64 ReadUpTo(TStream& Stream, Byte* Buffer, Int64 Count) {
 
 String Quoted(const String& Name) { return "'" + Name + "'"; }
 
+// Whether the system's reason Errno for a file that could not be opened or made is a name
+// that leads to no file: no such file or folder, or a folder of that name.
+bool NamesNoFile(int Errno) { return Errno == ENOENT || Errno == ENOTDIR || Errno == EISDIR; }
+
 void RefuseFormat(const String& Name) {
     ShowArchiveMessage("Неверный формат файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
 }
@@ -207,8 +211,13 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
     std::unique_ptr<TFileReplacement> file;
     try {
         file = std::make_unique<TFileReplacement>(Name);
-    } catch (const EStreamError&) {
-        ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
+    } catch (const EStreamError& e) {
+        // The replacement leaves errno at the reason. A name that leads nowhere (no such
+        // folder, or a folder of that name) is a wrong name, as the open says; any other
+        // failure names the file and the system's reason.
+        const int error = errno;
+        ShowArchiveMessage(NamesNoFile(error) ? "Неверное имя файла " + Quoted(Name) : e.Message(), "Ошибка",
+                           MB_OK | MB_ICONERROR);
         return false;
     }
     try {
@@ -314,7 +323,7 @@ std::unique_ptr<TFileStream> OpenArchiveFileForReading(const String& Name) {
     } catch (const EStreamError&) {
         // The stream leaves errno at the reason.
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR || error == EISDIR)
+        if (NamesNoFile(error))
             ShowArchiveMessage("Неверное имя файла " + Quoted(Name), "Ошибка", MB_OK | MB_ICONERROR);
         else if (error == EINVAL)
             ShowArchiveMessage("Файл " + Quoted(Name) + " не является обычным файлом", "Ошибка", MB_OK | MB_ICONERROR);

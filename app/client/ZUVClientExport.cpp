@@ -102,8 +102,11 @@ void ShowExportFailed(const String& Name, const std::exception& Error, const cha
     ShowExportBox(ExportFailureText(Name, Error), Caption, MB_OK | MB_ICONERROR);
 }
 
-// Writes each chart's picture beside its file; the pictures take their files' places only
-// once all of them are whole and on the disk, so that a failure keeps every old file.
+// Writes each chart's picture beside its file, and flushes them all to the disk before any
+// takes its file's place: a failure while they are written or flushed (a full or failing
+// disk) keeps every old file. Then they take their places one after another, so that a
+// failure there (a picture's close or rename, say) leaves the pictures before it in their
+// files' places and the rest as they were.
 void SaveChartPictures(const std::vector<std::pair<TChart*, String>>& Pictures) {
     std::vector<std::unique_ptr<TFileReplacement>> files;
     for (const auto& [chart, name] : Pictures) {

@@ -24,6 +24,9 @@
 
 namespace {
 
+// A document's temporary in the print folder: ".print-" and six letters and digits.
+const char* const PrintTemporaryPrefix = ".print-";
+
 // The recording of a page's drawing: the page's device context carries the recorder
 // while the page is drawn. Given a sink, the recorder hands it each command as it comes.
 class TPageRecording {
@@ -58,15 +61,21 @@ private:
 // handle of its own, each write checked, and takes its name only when the document is
 // complete and on the disk, without replacing a file already there ("Title (2).pdf" then),
 // so an aborted or failed job leaves no file and an earlier document is never overwritten.
+// The job holds its temporary locked until the document has its name: the lock tells the
+// next print into the folder, which removes what killed prints left there, that this one
+// is under way.
 class TPdfFileOutput : public TPrintJobOutput {
 public:
     TPdfFileOutput(const TPrinterSetup& Printer, const String& Title, TSize PageSize, int Dpi)
         : FTitle(Title), FPageSize(PageSize), FDpi(Dpi) {
         const String folder = ExcludeTrailingPathDelimiter(Printer.Folder);
         if (!DirectoryExists(folder)) throw EPrinter("Папка печати '" + folder + "' не найдена");
+        FFolderName = folder;
         FFolder = NativeFileName(folder);
-        std::string name = FFolder + "/.print-XXXXXX";
-        FHandle = mkostemp(name.data(), O_CLOEXEC);
+        // Every document begins "%PDF-" once cairo has written anything.
+        RemoveUnheldTemporariesIn(folder, PrintTemporaryPrefix, "%PDF-");
+        std::string name;
+        FHandle = MakeLockedTemporaryIn(folder, PrintTemporaryPrefix, name);
         if (FHandle < 0) throw EPrinter("Не удается создать файл в папке печати '" + folder + "': " + FileErrorText(errno));
         FTemporary = name;
         // The temporary name is private; the document gets the access any new file of
@@ -128,9 +137,12 @@ public:
             Check();
             cairo_surface_destroy(FSurface);
             FSurface = nullptr;
-            // The document is on the disk, and closed, before it has a name.
+            // The document is on the disk, and closed, before it has a name; a copy of its
+            // handle keeps the temporary locked until then.
             if (const int error = FlushToDisk(FHandle)) Fail(error);
-            if (SaveClose(std::exchange(FHandle, -1)) != 0) Fail(errno);
+            const int held = fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
+            if (held < 0) Fail(errno);
+            if (SaveClose(std::exchange(FHandle, held)) != 0) Fail(errno);
             Publish();
         } catch (...) {
             Discard();
@@ -148,10 +160,12 @@ public:
             cairo_surface_destroy(FSurface);
         }
         FSurface = nullptr;
-        if (FHandle >= 0) close(FHandle);   // a dropped document's close has nothing to tell
-        FHandle = -1;
+        // The temporary goes while it is still locked; a dropped document's close has
+        // nothing to tell.
         if (!FTemporary.empty()) unlink(FTemporary.c_str());
         FTemporary.clear();
+        if (FHandle >= 0) close(FHandle);
+        FHandle = -1;
     }
 
 private:
@@ -169,11 +183,9 @@ private:
 
     // The path of the name the document took.
     std::string TakeName() {
-        const String file = PrintFileName(FTitle);
-        const String stem = ChangeFileExt(file, "");
-        for (int n = 1; n < 10000; ++n) {
-            const String name = n == 1 ? file : stem + " (" + IntToStr(n) + ").pdf";
-            const std::string target = FFolder + "/" + NativeFileName(name);
+        for (int n = 1; n <= MaxNames; ++n) {
+            FNamed = NamePath(n);
+            const std::string target = NativeFileName(FNamed);
             if (link(FTemporary.c_str(), target.c_str()) == 0) {
                 Discard();
                 return target;
@@ -182,11 +194,28 @@ private:
             // A file system without hard links: take the name when nothing holds it.
             if (access(target.c_str(), F_OK) != 0 && SaveRename(FTemporary.c_str(), target.c_str()) == 0) {
                 FTemporary.clear();
+                Discard();
                 return target;
             }
             break;
         }
-        throw EPrinter("Не удается сохранить файл печати '" + file + "': " + FileErrorText(errno));
+        throw EPrinter("Не удается сохранить файл печати '" + FNamed + "': " + FileErrorText(errno));
+    }
+
+    // The path of the document's N-th name in its folder: "Title.pdf", "Title (2).pdf", ...
+    String NamePath(int N) const {
+        const String file = PrintFileName(FTitle);
+        return FFolderName + "/" + (N == 1 ? file : ChangeFileExt(file, "") + " (" + IntToStr(N) + ").pdf");
+    }
+
+    // The name the document has taken or tried to take; before that, the one it would
+    // take now: the first that nothing in the folder holds.
+    String NameNow() const {
+        if (!FNamed.empty()) return FNamed;
+        struct stat st {};
+        for (int n = 1; n < MaxNames; ++n)
+            if (lstat(NativeFileName(NamePath(n)).c_str(), &st) != 0) return NamePath(n);
+        return NamePath(MaxNames);
     }
 
     // Cairo hands the document's bytes here, on the thread that writes it out. The first
@@ -246,7 +275,7 @@ private:
     double Points(int Pixels) const { return Pixels * 72.0 / FDpi; }
     // Why the document could not be written, the reason in the program's language.
     String WriteErrorText(const String& Reason) const {
-        return "Ошибка записи файла печати '" + PrintFileName(FTitle) + "': " + Reason;
+        return "Ошибка записи файла печати '" + NameNow() + "': " + Reason;
     }
     // Cairo's reason for what is not a write of ours that failed: memory run out, or the
     // library's own text.
@@ -263,9 +292,14 @@ private:
             throw EPrinter(WriteErrorText(CairoReason(status)));
     }
 
+    // A title has at most this many documents in a folder.
+    static constexpr int MaxNames = 9999;
+
     String FTitle;
     TSize FPageSize;
     int FDpi;
+    String FFolderName;     // the print folder, as the program names files
+    String FNamed;          // the path of the name the document took or tried to
     std::string FFolder, FTemporary;
     int FHandle = -1;       // the file's, while the document is written into it
     int FWriteError = 0;    // the first failed write's error

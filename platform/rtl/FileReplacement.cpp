@@ -24,6 +24,9 @@
 #include "platform/rtl/WorkBeside.h"
 
 const char* const SReadOnlyFile = "Файл только для чтения";
+const char* const SPlacedOverOld =
+    "новый файл записан на место старого, но система не подтвердила, что он сохранён на диске";
+const char* const SPlacedNew = "новый файл записан, но система не подтвердила, что он сохранён на диске";
 
 namespace {
 
@@ -72,18 +75,29 @@ bool OfEndedProcess(const std::string& Rest) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Whether the file behind Handle is empty or begins with Start.
+bool StartsEmptyOr(int Handle, const char* Start) {
+    const std::size_t n = std::strlen(Start);
+    std::string head(n, '\0');
+    const ssize_t got = ::pread(Handle, head.data(), n, 0);
+    return got == 0 || (got == ssize_t(n) && head == Start);
+}
+
 // Removes the temporary at Path when it is a plain file of this user that no save holds:
 // a writer keeps a shared lock on its temporary from the moment it makes it until it is
 // in place (shared, so that whoever opens the file in the moment it takes the file's
 // place reads it as usual), and locks reach across PID namespaces. The exclusive lock
 // taken here is held while the name goes, so a writer that locks its new temporary just
 // after finds it gone and makes another.
-bool TakeIfUnheld(const std::string& Path) {
+// Given Start, only a file that is empty or begins with those bytes, read once it is
+// locked, is taken: what a writer killed before its first write or after it leaves.
+bool TakeIfUnheld(const std::string& Path, const char* Start = nullptr) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat held {}, named {};
     const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
                          TryFileLock(fd, LOCK_EX) == TFileLock::Taken &&
+                         (Start == nullptr || StartsEmptyOr(fd, Start)) &&
                          // still the file of that name, not one put there meanwhile
                          ::lstat(Path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
                          named.st_ino == held.st_ino && ::unlink(Path.c_str()) == 0;
@@ -94,14 +108,14 @@ bool TakeIfUnheld(const std::string& Path) {
 // Removes from Folder each entry whose name Stale finds a temporary of an ended save; the
 // number removed. Only plain files go: a folder or a link of that name is no temporary.
 template <class Pred>
-int RemoveStaleIn(const std::string& Folder, Pred Stale) {
+int RemoveStaleIn(const std::string& Folder, Pred Stale, const char* Start = nullptr) {
     DIR* dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
     if (dir == nullptr) return 0;
     int removed = 0;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name.size() < 2 || name[0] != '.' || !Stale(name)) continue;
-        if (TakeIfUnheld(Folder + name)) ++removed;
+        if (TakeIfUnheld(Folder + name, Start)) ++removed;
     }
     ::closedir(dir);
     return removed;
@@ -113,15 +127,16 @@ bool Vanished(int Handle) {
     return ::fstat(Handle, &st) == 0 && st.st_nlink == 0;
 }
 
-// Makes the temporary beside Target and takes its lock; -1 with errno on failure. A sweep
-// of another program may take a temporary in the moment between its making and its
-// locking: then the one locked is no longer in the folder, or a sweep holds it about to
-// remove it, and another is made. Where the file system refuses locks altogether (some
-// network and FUSE file systems do), the save goes on without one: no sweep can lock,
-// and so take, a temporary there either.
-int MakeLockedTemporary(const std::string& Target, std::string& Name) {
+// Makes a temporary of the name Pattern (its last six letters "XXXXXX", made unique) and
+// takes its lock; -1 with errno on failure. A sweep of another program may take a
+// temporary in the moment between its making and its locking: then the one locked is no
+// longer in the folder, or a sweep holds it about to remove it, and another is made.
+// Where the file system refuses locks altogether (some network and FUSE file systems
+// do), the save goes on without one: no sweep can lock, and so take, a temporary there
+// either.
+int MakeLockedTemporary(const std::string& Pattern, std::string& Name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        Name = FolderOf(Target) + TemporaryPrefix(Target) + std::to_string(::getpid()) + ".XXXXXX";
+        Name = Pattern;
         const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
         // Locked, or on a file system that locks nothing; not while a sweep holds it.
@@ -170,6 +185,22 @@ bool FolderExists(const std::string& Target) {
     return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The folder's path as the names in it are joined to it: empty or ending in "/".
+std::string FolderPath(const String& Folder) {
+    std::string folder = NativeFileName(Folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// Whether Name is "<Prefix>XXXXXX", the six letters and digits a unique name is made of.
+bool UniqueNameOf(const std::string& Name, const char* Prefix) {
+    const std::size_t n = std::strlen(Prefix);
+    return Name.size() == n + 6 && Name.compare(0, n, Prefix) == 0 &&
+           std::all_of(Name.begin() + std::ptrdiff_t(n), Name.end(), [](char C) {
+               return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
+           });
+}
+
 bool EndsWithNoCase(const std::string& Text, const char* Tail) {
     const std::size_t n = std::strlen(Tail);
     return Text.size() > n && ::strncasecmp(Text.c_str() + Text.size() - n, Tail, n) == 0;
@@ -207,7 +238,8 @@ TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), 
     // What an earlier save of the file left when its program was killed goes first.
     if (refusal == 0) RemoveStaleFileReplacements(FileName);
     std::string name;
-    FHandle = refusal != 0 ? -1 : MakeLockedTemporary(FTarget, name);
+    const std::string pattern = FolderOf(FTarget) + TemporaryPrefix(FTarget) + std::to_string(::getpid()) + ".XXXXXX";
+    FHandle = refusal != 0 ? -1 : MakeLockedTemporary(pattern, name);
     if (FHandle < 0) {
         const int error = refusal != 0 ? refusal : errno;
         if (reason.empty()) reason = FileErrorText(error);
@@ -258,6 +290,8 @@ void TFileReplacement::Commit() {
     const int held = ::fcntl(FHandle, F_DUPFD_CLOEXEC, 0);
     if (held < 0) Fail(errno);
     if (SaveClose(std::exchange(FHandle, held)) != 0) Fail(errno);
+    struct stat old {};
+    const bool replacing = ::lstat(FTarget.c_str(), &old) == 0;
     if (SaveRename(FTemporary.c_str(), FTarget.c_str()) != 0) Fail(errno);
     FTemporary.clear();
     // The file is in its place; its folder's entry goes to the disk. What fails now fails
@@ -265,7 +299,11 @@ void TFileReplacement::Commit() {
     // is there to stay.
     int error = folder.Flush();
     if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
-    if (error != 0) Fail(error);
+    if (error != 0) {
+        errno = error;
+        throw EWriteError("Ошибка записи файла '" + FFileName + "': " + FileErrorText(error) + ": " +
+                          (replacing ? SPlacedOverOld : SPlacedNew));
+    }
 }
 
 void TFileReplacement::Discard() {
@@ -305,9 +343,7 @@ int RemoveStaleFileReplacements(const String& FileName) {
 
 int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<const char*> Extensions) {
     if (Folder.empty()) return 0;
-    std::string folder = NativeFileName(Folder);
-    if (folder.back() != '/') folder += '/';
-    return RemoveStaleIn(folder, [&](const std::string& Name) {
+    return RemoveStaleIn(FolderPath(Folder), [&](const std::string& Name) {
         // ".<file>~<pid>.XXXXXX", the file's name holding one of the extensions.
         const std::size_t tilde = Name.rfind('~');
         if (tilde == std::string::npos || tilde < 2) return false;
@@ -316,4 +352,14 @@ int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<co
                            [&](const char* Ext) { return EndsWithNoCase(file, Ext); }) &&
                OfEndedProcess(Name.substr(tilde + 1));
     });
+}
+
+int MakeLockedTemporaryIn(const String& Folder, const char* Prefix, std::string& Name) {
+    return MakeLockedTemporary(FolderPath(Folder) + Prefix + "XXXXXX", Name);
+}
+
+int RemoveUnheldTemporariesIn(const String& Folder, const char* Prefix, const char* Start) {
+    if (Folder.empty()) return 0;
+    return RemoveStaleIn(FolderPath(Folder), [&](const std::string& Name) { return UniqueNameOf(Name, Prefix); },
+                         Start);
 }

@@ -20,17 +20,23 @@
 String FileErrorText(int Errno);
 // Why a file made read-only is not replaced: "Файл только для чтения".
 extern const char* const SReadOnlyFile;
+// What a save refused once its file had taken its place adds to the system's reason: the
+// new file is in place, over an old one or where none was, and the system did not confirm
+// that it is on the disk.
+extern const char* const SPlacedOverOld;
+extern const char* const SPlacedNew;
 
 // A stream whose bytes replace the file FileName when Commit is called. Until then the
 // old file (if any) is untouched; destroyed uncommitted, the stream removes its
 // temporary. Opening fails with EFCreateError (also for a file that may not be
 // replaced), writing and Commit with EWriteError, each naming the file and the system's
 // reason in the program's language (or that the temporary vanished from the folder while
-// it was written). A failed save leaves no temporary behind. Commit succeeds only when
-// every call that puts the file on the disk did (SaveCalls.h): its permissions, its flush
-// (FlushToDisk), its close and its rename keep the old file when they fail; the flush of
-// its folder's entry, which comes once the file has its place, fails the save with the new
-// file in place.
+// it was written), errno left at the reason. A failed save leaves no temporary behind.
+// Commit succeeds only when every call that puts the file on the disk did (SaveCalls.h):
+// its permissions, its flush (FlushToDisk), its close and its rename keep the old file
+// when they fail; the flush of its folder's entry and the last close, which come once the
+// file has its place, fail the save with the new file in place, and say so
+// (SPlacedOverOld, SPlacedNew).
 class TFileReplacement : public THandleStream {
 public:
     explicit TFileReplacement(const String& FileName);
@@ -75,3 +81,15 @@ int RemoveStaleFileReplacements(const String& FileName);
 // The same for every file in Folder whose name ends in one of Extensions (in any case):
 // the program's own kinds of file, such as those it saves into a folder on its own.
 int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<const char*> Extensions);
+
+// A temporary for a document that gets its name only once it is whole, and then whichever
+// of its names is free (a print's: "Title.pdf", "Title (2).pdf", ...): a hidden file
+// "<Folder>/<Prefix>XXXXXX", the last six made unique, private, and locked as a
+// replacement's temporary is, the lock held for as long as its handle or a copy of the
+// handle is open. The handle, its path in Name; -1 with errno when it cannot be made.
+int MakeLockedTemporaryIn(const String& Folder, const char* Prefix, std::string& Name);
+// Removes from Folder the temporaries "<Prefix>XXXXXX" that writers killed meanwhile left:
+// only plain files of this user that no writer holds locked, and only those empty or
+// beginning with the bytes Start, as every such document does. The number removed.
+// Where the file system refuses locks, none can be told ended, so none goes.
+int RemoveUnheldTemporariesIn(const String& Folder, const char* Prefix, const char* Start);

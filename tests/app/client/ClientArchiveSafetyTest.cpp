@@ -13,8 +13,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <string>
 
+#include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/SaveCalls.h"
 #include "tests/app/client/ArchiveTestData.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/FileSizeLimit.h"
@@ -98,6 +102,59 @@ TEST(ClientArchiveSave, AFailedSaveLeavesTheOldFileWhole) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+// A file that cannot be made, or that fails once it has taken the old one's place: the box
+// gives the system's reason as the text export's does, never a wrong name.
+TEST(ClientArchiveSave, AFileThatCannotBeSavedSaysWhy) {
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    using TFailing = std::function<std::string(const std::function<void()>&)>;
+    const auto failingCall = [](long Call, int Errno) -> TFailing {
+        return [=](const std::function<void()>& Save) { return WithSystemCallFailing(Call, Errno, Save); };
+    };
+    const std::string making = "Не удается создать файл '", writing = "Ошибка записи файла '";
+    const struct {
+        const char* What;
+        TFailing Failing;
+        std::string Text, Reason;
+    } cases[] = {
+        // Permission bits refuse no superuser: the system's answer is made instead.
+        {"a folder this user may not write", failingCall(SYS_openat, EACCES), making, "Нет доступа"},
+        {"a failing disk", failingCall(SYS_openat, EIO), making, "Ошибка ввода-вывода"},
+        {"a disk mounted read-only", failingCall(SYS_openat, EROFS), making, "Диск доступен только для чтения"},
+        {"a failing lock", failingCall(SYS_flock, EIO), making, "Ошибка ввода-вывода"},
+        {"a folder that does not confirm the new name",
+         [](const std::function<void()>& Save) {
+             FailSaveCall(TSaveCall::Fsync, 2, EIO);
+             Save();
+             return std::string();
+         },
+         writing, "Ошибка ввода-вывода: " + std::string(SPlacedOverOld)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string folder = FreshArchiveFolder("cannot-save");
+        const std::string path = folder + "/day.zuv";
+        HeadlessApp app;
+        ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(3, 1), ArchiveTestBlock(), path));
+        bool saved = true;
+        const std::string why = c.Failing([&] {
+            MakeCurrentThreadMain();
+            app.AnswerNextBox(IDOK);
+            saved = WriteClientArchive(*ArchiveTestRecords(5, 1), ArchiveTestBlock(), path);
+        });
+        MakeCurrentThreadMain();
+        DisarmSaveCalls();
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(app.Boxes().size(), 1u);
+        EXPECT_EQ(app.Boxes()[0].Text, c.Text + path + "': " + c.Reason);
+        EXPECT_EQ(app.Boxes()[0].Caption, "Ошибка");
+        EXPECT_EQ(app.Boxes()[0].Icon(), UINT(MB_ICONERROR));
+        EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary is left beside it";
+    }
 }
 
 TEST(ClientArchiveOpen, FilesThatAreNoFilesAreRefusedAtOnce) {

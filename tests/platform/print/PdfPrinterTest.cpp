@@ -1,11 +1,17 @@
 // The PDF file printer: its documents are PDF files that an independent reader
 // (poppler's pdfinfo and pdftoppm) reads with the pages, sizes and drawing the canvas made.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -203,6 +209,65 @@ TEST_F(PdfFilePrinter, AnAbortedJobLeavesNoFileAndAnEqualTitleNeverOverwrites) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// What a print killed while it wrote left in its folder, a hidden temporary that no print
+// holds, goes with the next print into the folder: empty, or begun as every document
+// begins. A temporary a running print holds stays, as does anything that only looks like
+// one: another name, a folder, a link, a file of other bytes.
+TEST_F(PdfFilePrinter, ThePrintsTemporariesThatKilledPrintsLeftGoWithTheNextPrintIntoTheFolder) {
+    const String folder = PrintFolder();
+    SetPrinters({PdfPrinter("PDF", folder)});
+    const auto make = [&](const std::string& Name, const std::string& Bytes) {
+        std::ofstream(NativeFileName(folder + "/" + Name), std::ios::binary) << Bytes;
+    };
+    // One of a print under way here, and one a print holds from another handle.
+    std::unique_ptr<TPrintJobOutput> running = OpenJobOutput(PdfPrinter("PDF", folder), "Первый", {200, 200}, 100);
+    const std::vector<String> runningTemporary = FilesIn(folder);
+    ASSERT_EQ(runningTemporary.size(), 1u);
+    const std::string pdf = "%PDF-1.5\n4 0 obj\n<< /Length 5";
+    const struct {
+        std::string Name, Bytes;
+        bool Removed;
+    } cases[] = {
+        {".print-a1B2c3", "", true},    // killed before anything was written
+        {".print-D4e5F6", pdf, true},   // killed while its pages were written
+        {".print-g7H8i9", "notes", false},
+        {".print-abc12", pdf, false},
+        {".print-abc1234", pdf, false},
+        {".print-ab_c12", pdf, false},
+        {"print-j0K1l2", pdf, false},
+        {".print-m3N4o5.pdf", pdf, false},
+    };
+    for (const auto& c : cases) make(c.Name, c.Bytes);
+    std::filesystem::create_directory(NativeFileName(folder + "/.print-p6Q7r8"));
+    make("target.pdf", pdf);
+    std::filesystem::create_symlink("target.pdf", NativeFileName(folder + "/.print-s9T0u1"));
+    make(".print-v2W3x4", pdf);
+    const int held = open(NativeFileName(folder + "/.print-v2W3x4").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_SH), 0);
+
+    Printer()->SetTitle("Второй");
+    PrintNumberedPages(1);
+
+    std::vector<String> kept{runningTemporary[0], ".print-p6Q7r8", ".print-s9T0u1", ".print-v2W3x4", "target.pdf",
+                             "Второй.pdf"};
+    for (const auto& c : cases)
+        if (!c.Removed) kept.push_back(c.Name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(folder), kept);
+
+    // The running print ends as it would have; the other holder lets go, and what it held
+    // is a leftover for the next print.
+    running->Complete();
+    close(held);
+    PrintNumberedPages(1);
+    std::erase(kept, runningTemporary[0]);
+    std::erase(kept, ".print-v2W3x4");
+    for (const char* name : {"Первый.pdf", "Второй (2).pdf"}) kept.push_back(name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(folder), kept);
+}
+
 TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
     const String folder = PrintFolder();
     SetPrinters({PdfPrinter("PDF", folder + "/missing")});
@@ -212,14 +277,17 @@ TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
 }
 
 // A document whose file does not reach the disk, whichever call of its writing fails: the
-// job fails with the system's reason, and no file of it stays, under a long job and
-// without one.
+// job fails with the system's reason, naming with its folder the file the document would
+// have been beside an earlier one of its title, and no file of it stays, under a long job
+// and without one; the earlier one stays as it was.
 TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFile) {
     struct TDisarmed {
         ~TDisarmed() { DisarmSaveCalls(); }
     } disarmed;
     const String folder = PrintFolder();
     SetPrinters({PdfPrinter("PDF", folder)});
+    Printer()->SetTitle("Графики");
+    std::ofstream(NativeFileName(folder + "/Графики.pdf"), std::ios::binary) << "earlier";
     const struct {
         const char* What;
         TSaveCall Call;
@@ -249,8 +317,11 @@ TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFil
                 }
                 DisarmSaveCalls();
                 Printer()->Abort();
-                EXPECT_EQ(message, "Ошибка записи файла печати 'Document.pdf': " + FileErrorText(error));
-                EXPECT_TRUE(FilesIn(folder).empty());
+                EXPECT_EQ(message,
+                          "Ошибка записи файла печати '" + folder + "/Графики (2).pdf': " + FileErrorText(error));
+                EXPECT_EQ(FilesIn(folder), std::vector<String>{"Графики.pdf"});
+                std::ifstream earlier(NativeFileName(folder + "/Графики.pdf"), std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier");
             }
         }
     }

@@ -2,7 +2,8 @@
 // (the n-th of a kind, through the platform's seam) and every call of a kind (a seccomp
 // filter), under a long job and without one, for a file under one flush piece and one over
 // it. Each save is refused with the system's reason and leaves no temporary; one that
-// fails before the new file has its place keeps the old file byte for byte.
+// fails before the new file has its place keeps the old file byte for byte, and one that
+// fails after says that the new file is in place.
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -120,10 +121,13 @@ bool Holds(const String& Name, const std::string& Bytes) {
     return same && at == Bytes.size();
 }
 
-// The same check for every case: refused with the reason, the old file or (once placed)
-// the new one in place, and nothing else in the folder.
-void ExpectRefused(const TRefusal& Refusal, const String& Name, int Errno, const std::string& Kept) {
-    EXPECT_EQ(Refusal.Message, "Ошибка записи файла '" + Name + "': " + FileErrorText(Errno));
+// The same check for every case: refused with the reason (and, once placed, that the new
+// file is in place: Placed), the old file or (once placed) the new one in place, and
+// nothing else in the folder.
+void ExpectRefused(const TRefusal& Refusal, const String& Name, int Errno, const std::string& Kept,
+                   const char* Placed = nullptr) {
+    EXPECT_EQ(Refusal.Message, "Ошибка записи файла '" + Name + "': " + FileErrorText(Errno) +
+                                   (Placed != nullptr ? ": " + String(Placed) : String()));
     EXPECT_TRUE(Holds(Name, Kept)) << "the file holds " << FileBytes(Name).size() << " bytes, of " << Kept.size()
                                    << " expected";
     EXPECT_EQ(NamesIn(ExtractFilePath(Name)), std::vector<std::string>{ExtractFileName(Name)}) << "no temporary";
@@ -147,13 +151,33 @@ TEST(SaveFailure, EachCallOfASaveFailingInTurnRefusesTheSave) {
                     FailSaveCall(c.Call, c.Nth, error);
                     const TRefusal refusal = SaveExpectingRefusal(name, fresh, job);
                     DisarmSaveCalls();
-                    ExpectRefused(refusal, name, error, c.Stage == TStage::Placed ? fresh : old);
+                    const bool placed = c.Stage == TStage::Placed;
+                    ExpectRefused(refusal, name, error, placed ? fresh : old, placed ? SPlacedOverOld : nullptr);
+                    // The box counts the whole file on the disk once its flush succeeded,
+                    // before the close, the rename or the folder's flush fails.
                     if (job) {
                         EXPECT_EQ(refusal.ToldWhole, c.Stage != TStage::Flushing) << "what the box counts on the disk";
                     }
                 }
             }
         }
+    }
+}
+
+// A new file whose place the system did not confirm is said to be new, not to stand over
+// an old one.
+TEST(SaveFailure, ANewFileWhosePlaceIsNotConfirmedIsSaidToBeWritten) {
+    TDisarmed disarmed;
+    const String folder = FreshFolder();
+    const String name = folder + "data.bin";
+    for (const TFailingCall& c : FailingCalls) {
+        if (c.Stage != TStage::Placed) continue;
+        SCOPED_TRACE(c.What);
+        DeleteFile(name);
+        FailSaveCall(c.Call, c.Nth, EIO);
+        const TRefusal refusal = SaveExpectingRefusal(name, "new", false);
+        DisarmSaveCalls();
+        ExpectRefused(refusal, name, EIO, "new", SPlacedNew);
     }
 }
 
