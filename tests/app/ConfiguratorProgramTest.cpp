@@ -1,7 +1,7 @@
-// The program itself, as `make run` starts it: on the test's virtual X server it shows
-// the connection window first, connects from it over each line, asks before it quits and
-// keeps its settings file; it also runs without windows, and says so when it has no
-// display.
+// The program itself, as `make run` starts it: on the test program's private X server,
+// however busy the display every test shares is, it shows the connection window first,
+// connects from it over each line, asks before it quits and keeps its settings file; it
+// also runs without windows, and says so when it has no display.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,9 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,15 +134,24 @@ TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
     PtyPort port;
     const std::string folder = FreshFolder();
     ProgramRun run({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()}, {"NET_LOOPBACK_ONLY", "1"},
-                    {"KVR_HEADLESS", ""}});
+                    {"KVR_HEADLESS", ""}, {"DISPLAY", screen.DisplayName()}});
     ASSERT_TRUE(run.Started());
+    // Meanwhile the display the run shares is as busy as other tests keep it: windows
+    // shown and destroyed without pause, named as a main window is, one still there.
+    std::unique_ptr<TWindowsElsewhere> busy;
+    if (const char* shared = std::getenv("DISPLAY"); shared != nullptr && *shared != '\0') {
+        busy = std::make_unique<TWindowsElsewhere>(shared, Utf8(u8"Конфигуратор - ЗУВ-03"), 1000);
+        EXPECT_EQ(busy->Why(), "");
+    }
 
     const unsigned long connection = screen.Await(Utf8(u8"^Установка параметров соединения$"));
     ASSERT_NE(connection, 0u);
     // Once the program has taken an event sent after its first window came, its start-up
-    // is over: from its start to there it never showed its main window, however briefly.
+    // is over: from its start to there it never showed its main window, however briefly,
+    // and the watch heard of no window but its one.
     EXPECT_TRUE(screen.AwaitIdle(connection));
-    EXPECT_EQ(screen.ShownSinceWatch(Utf8(u8"^Установка параметров соединения$")).size(), 1u);
+    const std::vector<std::string> connectionOnly{Utf8(u8"Установка параметров соединения")};
+    EXPECT_EQ(screen.ShownSinceWatch(""), connectionOnly);
     EXPECT_TRUE(screen.ShownSinceWatch(Utf8(u8"^Конфигуратор - ")).empty());
 
     EXPECT_TRUE(screen.PressKeys(connection, "alt+F4"));
@@ -210,7 +221,8 @@ TEST(ConfiguratorProgram, EnterInTheConnectionWindowConnectsOverEachLine) {
         }
         const std::string folder = FreshFolder();
         std::ofstream(folder + "/kvr-configurator.ini", std::ios::binary) << settings;
-        ProgramRun run({{"PROGRAM_DIR", folder}, {"NET_LOOPBACK_ONLY", "1"}, {"KVR_HEADLESS", ""}});
+        ProgramRun run({{"PROGRAM_DIR", folder}, {"NET_LOOPBACK_ONLY", "1"}, {"KVR_HEADLESS", ""},
+                        {"DISPLAY", screen.DisplayName()}});
         ASSERT_TRUE(run.Started());
 
         const unsigned long connection = screen.Await(Utf8(u8"^Установка параметров соединения$"));

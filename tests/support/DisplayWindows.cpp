@@ -4,12 +4,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <regex>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+
+#include "tests/support/PrivateServer.h"
 
 extern char** environ;
 
@@ -76,12 +78,18 @@ void Walk(Display* D, Window W, int Depth, const std::regex& Pattern, std::vecto
 
 bool Before(std::chrono::steady_clock::time_point Limit) { return std::chrono::steady_clock::now() < Limit; }
 
-int RunXdotool(const std::vector<std::string>& Args) {
+// Runs xdotool on the display Name, with the test's environment otherwise.
+int RunXdotool(const std::string& Name, const std::vector<std::string>& Args) {
     std::vector<char*> argv{const_cast<char*>("xdotool")};
     for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::string display = "DISPLAY=" + Name;
+    std::vector<char*> envp{display.data()};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -90,13 +98,14 @@ int RunXdotool(const std::vector<std::string>& Args) {
 }  // namespace
 
 TDisplayWindows::TDisplayWindows() {
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') {
-        FWhy = "no X display (scripts/with-display.sh starts one)";
+    const TPrivateServer& server = TPrivateServer::Get();
+    if (!server.Why.empty()) {
+        FWhy = server.Why;
         return;
     }
-    D = XOpenDisplay(name);
-    if (D == nullptr) FWhy = std::string("cannot reach the X display ") + name;
+    FName = server.Name;
+    D = XOpenDisplay(FName.c_str());
+    if (D == nullptr) FWhy = "cannot reach the private X server " + FName;
 }
 
 TDisplayWindows::~TDisplayWindows() {
@@ -154,7 +163,9 @@ void TDisplayWindows::Heard(unsigned long W) {
 void TDisplayWindows::TakeEvents() {
     const TErrorsPassedOver passed;
     XSync(D, False);  // every event of what the server did so far is here
-    while (XPending(D) > 0) {
+    // Those and no more: a program that shows windows without pause sends more while
+    // they are taken.
+    for (int left = XEventsQueued(D, QueuedAfterReading); left > 0; --left) {
         XEvent e;
         XNextEvent(D, &e);
         if (e.type == CreateNotify) {
@@ -166,6 +177,9 @@ void TDisplayWindows::TakeEvents() {
             if (XGetWindowAttributes(D, made, &a) != 0 && a.map_state != IsUnmapped) Heard(made);  // shown before that
         } else if (e.type == MapNotify) {
             Heard(e.xmap.window);
+        } else if (e.type == DestroyNotify) {
+            FDrawn.erase(e.xdestroywindow.window);
+            FRedrawn.erase(e.xdestroywindow.window);
         } else if (FDamageEvent >= 0 && e.type == FDamageEvent + XDamageNotify) {
             const XDamageNotifyEvent& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
             FDrawn.insert(d.drawable);
@@ -233,5 +247,29 @@ bool TDisplayWindows::PressKeys(unsigned long Window, const std::string& Keys, s
         if (!focused && !Before(limit)) return false;
         if (!focused) AwaitServer();
     }
-    return RunXdotool({"key", Keys}) == 0;
+    return RunXdotool(FName, {"key", Keys}) == 0;
+}
+
+TWindowsElsewhere::TWindowsElsewhere(const std::string& DisplayName, const std::string& Name, int Count) {
+    D = XOpenDisplay(DisplayName.c_str());
+    if (D == nullptr) {
+        FWhy = "cannot reach the X display " + DisplayName;
+        return;
+    }
+    XSetWindowAttributes unmanaged{};
+    unmanaged.override_redirect = True;
+    const Atom name = XInternAtom(D, "_NET_WM_NAME", False), utf8 = XInternAtom(D, "UTF8_STRING", False);
+    for (int i = 0; i <= Count; ++i) {
+        const Window w = XCreateWindow(D, DefaultRootWindow(D), -20, -20, 10, 10, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect, &unmanaged);
+        XChangeProperty(D, w, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(Name.data()),
+                        static_cast<int>(Name.size()));
+        XMapWindow(D, w);
+        if (i < Count) XDestroyWindow(D, w);
+    }
+    XSync(D, False);  // every one shown, as far as any client of the display can tell
+}
+
+TWindowsElsewhere::~TWindowsElsewhere() {
+    if (D != nullptr) XCloseDisplay(D);  // the last window goes with the connection
 }

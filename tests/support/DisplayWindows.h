@@ -1,13 +1,17 @@
 #pragma once
-// The windows of other programs on the test's X display (DISPLAY), as a user meets them:
-// a test that starts the whole program finds its windows by their names and types into
-// them. Any client's windows come and go while the tree is looked at (a box closing as
-// the next one opens, another program's windows): a window that vanishes under a look is
-// passed over, never taken for the end of the look, and a wait looks again until its
+// The windows of the programs a test starts, as a user meets them: a test that starts
+// the whole program finds its windows by their names and types into them. They are on
+// the test program's private X server (tests/support/PrivateServer.h), which the test
+// gives the program as its DISPLAY: the display every test of a run shares, however busy
+// other programs keep it with windows made and destroyed without pause, never reaches
+// what is looked at, watched or typed here. Windows still come and go while the tree is
+// looked at (a box closing as the next one opens): a window that vanishes under a look
+// is passed over, never taken for the end of the look, and a wait looks again until its
 // bound, whatever one look found.
 //
 //   TDisplayWindows screen;
 //   REQUIRE_PRESENT(screen.Why());
+//   ... start the program with DISPLAY=screen.DisplayName() ...
 //   const unsigned long box = screen.Await("^Question$");
 //   ASSERT_NE(box, 0u);
 //   EXPECT_TRUE(screen.PressKeys(box, "Return"));
@@ -21,13 +25,15 @@ struct _XDisplay;
 
 class TDisplayWindows {
 public:
-    TDisplayWindows();  // connects to DISPLAY
+    TDisplayWindows();  // connects to the private server, started on first use
     ~TDisplayWindows();
     TDisplayWindows(const TDisplayWindows&) = delete;
     TDisplayWindows& operator=(const TDisplayWindows&) = delete;
 
-    // Empty once connected, else why there is no display.
+    // Empty once connected, else why there is no display (Xvfb missing or not starting).
     const std::string& Why() const { return FWhy; }
+    // The private server's display (":N"), for the programs the test starts.
+    const std::string& DisplayName() const { return FName; }
     // The shown windows whose names (UTF-8) match Pattern, an ECMAScript regular
     // expression, in the server's stacking order, the lowest first.
     std::vector<unsigned long> Shown(const std::string& Pattern);
@@ -37,7 +43,9 @@ public:
     // From Watch on, every window made and shown is heard of as the server tells of it,
     // the waits here (Await, PressKeys, AwaitIdle) waking at once to take its name:
     // ShownSinceWatch answers the names (UTF-8) matching Pattern of all the windows shown
-    // since, also of those gone since. Call Watch before the program starts.
+    // since, also of those gone since. Call Watch before the program starts. Only the
+    // programs the test starts make windows on the private server: the watch hears
+    // theirs, and what it holds and asks of the server grows with their windows only.
     void Watch();
     std::vector<std::string> ShownSinceWatch(const std::string& Pattern);
     // Waits until Window, made since Watch, has been drawn, then asks its program to draw
@@ -47,8 +55,8 @@ public:
     // drawing (no damage extension).
     bool AwaitIdle(unsigned long Window, std::chrono::seconds Bound = std::chrono::seconds(60));
     // Gives Window the keyboard focus, waited for as for a window, then presses Keys there
-    // with xdotool ("alt+F4", "Return"): false when the window went or never took the
-    // focus, or the tool failed.
+    // with xdotool ("alt+F4", "Return") on the private server: false when the window went
+    // or never took the focus, or the tool failed.
     bool PressKeys(unsigned long Window, const std::string& Keys,
                    std::chrono::seconds Bound = std::chrono::seconds(60));
 
@@ -58,11 +66,30 @@ private:
     void Heard(unsigned long Window);
 
     _XDisplay* D = nullptr;
-    std::string FWhy;
+    std::string FName, FWhy;
     bool FWatching = false;
     int FDamageEvent = -1;  // the first event number of the damage extension
     // The windows shown since Watch, each with the last name it was seen to have, and the
-    // windows drawn since, and those that drew again as AwaitIdle asked.
+    // windows drawn since, and those that drew again as AwaitIdle asked (while they are
+    // there: the server frees a window's damage object with the window).
     std::map<unsigned long, std::string> FShown;
     std::set<unsigned long> FDrawn, FRedrawn;
+};
+
+// Another program's windows on a display other than the private server (the one every
+// test of a run shares): Count windows named Name (UTF-8), each shown and destroyed at
+// once as a busy program's are, then one more, shown until this ends. They are out of
+// sight, past the screen's corner, and no window manager takes them. Why is empty once
+// all were shown, else says why not.
+class TWindowsElsewhere {
+public:
+    TWindowsElsewhere(const std::string& DisplayName, const std::string& Name, int Count);
+    ~TWindowsElsewhere();
+    TWindowsElsewhere(const TWindowsElsewhere&) = delete;
+    TWindowsElsewhere& operator=(const TWindowsElsewhere&) = delete;
+    const std::string& Why() const { return FWhy; }
+
+private:
+    _XDisplay* D = nullptr;
+    std::string FWhy;
 };

@@ -1,14 +1,12 @@
 #include "tests/platform/backend/x11/X11Fixture.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
+#include "tests/support/ErrorOutput.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,129 +39,11 @@ pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* ac
     return pid;
 }
 
-struct TServerProcess {
-    pid_t Pid = -1;
-    ~TServerProcess() {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-};
-
 std::uint32_t ReadBig32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-// A file that takes a program's error output, for the reason it gives when it cannot
-// start. It has no name: it goes with the last descriptor, the program's.
-class TErrorOutput {
-public:
-    TErrorOutput() {
-        std::string path = (std::filesystem::temp_directory_path() / "kvr-errors-XXXXXX").string();
-        FFd = mkstemp(path.data());
-        if (FFd >= 0) unlink(path.c_str());
-    }
-    ~TErrorOutput() {
-        if (FFd >= 0) close(FFd);
-    }
-    TErrorOutput(const TErrorOutput&) = delete;
-    TErrorOutput& operator=(const TErrorOutput&) = delete;
-    int Fd() const { return FFd; }
-    // A colon and the last lines the program wrote (at most 1,000 bytes), or nothing.
-    std::string Said() const {
-        if (FFd < 0) return std::string();
-        const off_t size = lseek(FFd, 0, SEEK_END);
-        const off_t from = size > 1000 ? size - 1000 : 0;
-        std::string text(static_cast<size_t>(size - from), '\0');
-        const ssize_t got = pread(FFd, text.data(), text.size(), from);
-        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        return text.empty() ? std::string() : ":\n" + text;
-    }
-
-private:
-    int FFd = -1;
-};
-
-// How a program that has ended ended, from its wait status.
-std::string Ended(int WaitStatus) {
-    if (WIFEXITED(WaitStatus)) return "ended with exit code " + std::to_string(WEXITSTATUS(WaitStatus));
-    if (WIFSIGNALED(WaitStatus)) return "ended by signal " + std::to_string(WTERMSIG(WaitStatus));
-    return "ended";
-}
-
 }  // namespace
-
-namespace {
-
-// Starts a server with one screen of the given geometry ("1280x1024x24"); it ends with
-// the test program, however that ends. A server that cannot start leaves its reason in
-// Why, with what it wrote to its error output.
-TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
-    TPrivateServer s;
-    if (!MissingTool("Xvfb").empty()) {
-        s.Why = "Xvfb is not installed (scripts/packages/build.txt lists it): no X server for these tests";
-        return s;
-    }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        s.Why = "no pipe for the X server's display number";
-        return s;
-    }
-    const TErrorOutput errors;
-    // The server picks a free display itself and writes its number when it is ready.
-    Process.Pid = fork();
-    if (Process.Pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        if (errors.Fd() >= 0) dup2(errors.Fd(), STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", Screen, "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    int ready = 0;
-    ssize_t got = 0;
-    while ((ready = poll(&p, 1, 20000)) > 0 && (got = read(fds[0], &c, 1)) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (Process.Pid <= 0) {
-        s.Why = "Xvfb could not be started";
-    } else if (number.empty() && ready > 0 && got == 0) {
-        // The number's pipe closed without it: the server is ending.
-        int status = 0;
-        waitpid(Process.Pid, &status, 0);
-        Process.Pid = -1;
-        s.Why = "Xvfb " + Ended(status) + " before it was ready" + errors.Said();
-    } else if (number.empty()) {
-        s.Why = "Xvfb gave no display number within 20 s" + errors.Said();
-    } else {
-        s.Name = ":" + number;
-    }
-    return s;
-}
-
-}  // namespace
-
-TPrivateServer& TPrivateServer::Get() {
-    static TServerProcess process;
-    static TPrivateServer server = [] {
-        TPrivateServer s = StartServer("1280x1024x24", process);
-        if (s.Why.empty()) setenv("DISPLAY", s.Name.c_str(), 1);
-        return s;
-    }();
-    return server;
-}
-
-TPrivateServer& TPrivateServer::Small() {
-    static TServerProcess process;
-    static TPrivateServer server = StartServer("1024x768x24", process);
-    return server;
-}
 
 int RunTool(const std::vector<std::string>& Args) {
     pid_t pid = Spawn(Args, nullptr);
@@ -209,6 +90,7 @@ void X11Test::SetUp() {
     REQUIRE_TOOL("Xvfb");
     TPrivateServer& server = TPrivateServer::Get();
     REQUIRE_PRESENT(server.Why);
+    setenv("DISPLAY", server.Name.c_str(), 1);  // for the tools the tests run
     Dpy = XOpenDisplay(server.Name.c_str());
     ASSERT_NE(Dpy, nullptr) << "cannot reach the private X server " << server.Name;
     App = std::make_unique<HeadlessApp>();

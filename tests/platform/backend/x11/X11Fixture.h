@@ -14,20 +14,10 @@
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/ui/Controls.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/RequireTool.h"
 
 struct _XDisplay;
-
-// The private server: started on first use, stopped when the test program ends. Why is
-// empty when it runs, else says why not (with what the server wrote of it); a test
-// ends on it with REQUIRE_PRESENT, failing where every tool is required.
-struct TPrivateServer {
-    std::string Name;  // ":N"
-    std::string Why;
-    static TPrivateServer& Get();
-    // A second server, with a 1024 x 768 screen, for what depends on the screen's size.
-    static TPrivateServer& Small();
-};
 
 // Runs a program (searched on the PATH) with the private display; answers its exit code,
 // -1 when it could not be started.
