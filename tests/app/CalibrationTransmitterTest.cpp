@@ -16,6 +16,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "tests/app/CalibrationFixture.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/VerticalBar.h"
 
 namespace {
 
@@ -294,6 +295,11 @@ TEST(CalibrationTransmitter, TheAccessLogIsReadAsOneBlockOnTheSlowPollAndListedN
             b.c.app.Click(w->AdjAccessLogRefresh_Button);
             logDelay = m->Main_SerialPortDriver->ComPortPollingDelay();
             rows = AccessLogRows(w->AdjAccessLog_ZEVListBox);
+            // A full log is longer than its list: the bar reaches the rest.
+            if (k.positions.size() == static_cast<size_t>(AccessLogSize)) {
+                TZEVMyListBox* list = w->AdjAccessLog_ZEVListBox->ListBox();
+                EXPECT_TRUE(VerticalBarWorks(b.c.app, list->Handle(), [&] { return list->TopIndex(); }));
+            }
             if (k.count == 7 && k.index == 5 && *k.fault == 0)
                 b.c.app.SaveToPNG(w, SnapshotPath("CalibrationTransmitterPage.png"));
             b.c.app.Click(w->SHTRHRead_Button);

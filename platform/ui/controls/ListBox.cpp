@@ -376,11 +376,18 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
     }
 }
 
+// The styles are taken from what the window is made with, before the messages its making
+// sends: a WM_SIZE among them settles the bars, and hides those the items do not need,
+// so that the window's style no longer tells which bars the list has.
+void TCustomListBox::CreateWindowHandle(const TCreateParams& Params) {
+    FWindowStyle = Params.Style & 0xFFFF;
+    FBarStyles = Params.Style & (WS_VSCROLL | WS_HSCROLL);
+    TWinControl::CreateWindowHandle(Params);
+}
+
 void TCustomListBox::CreateWnd() {
     TWinControl::CreateWnd();
     if (!HandleAllocated()) return;  // no parent window yet: asking for one again would loop
-    FWindowStyle = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & 0xFFFF;
-    FBarStyles = static_cast<DWORD>(GetWindowLong(Handle(), GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL);
     // Heights measured before stay: a new window of the same list measures nothing again.
     FHeights.resize(Count(), -1);
     FSelection.resize(Count(), false);

@@ -97,6 +97,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
     void PaintWindow(HDC DC) override;
@@ -121,8 +122,9 @@ protected:
     virtual void ItemsChanged(TItemsChange Change, int Index);
 
     DWORD FWindowStyle = 0;
-    // The scroll bars the window was made with (WS_VSCROLL, WS_HSCROLL): they come and
-    // go with the need, so the window's current style no longer tells.
+    // The scroll bars the window was made with (WS_VSCROLL, WS_HSCROLL), as CreateParams
+    // asked for them: they come and go with the need, so the window's current style no
+    // longer tells.
     DWORD FBarStyles = 0;
 
 private:

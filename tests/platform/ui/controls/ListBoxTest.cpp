@@ -2,6 +2,7 @@
 // their notifications, and the LB_ messages other controls send.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/VerticalBar.h"
 
 namespace {
 
@@ -191,6 +193,52 @@ TEST_F(ListFixture, TheVerticalScrollBarComesBackWithTheItems) {
     EXPECT_FALSE(HasStyle(list, WS_VSCROLL));
     for (int i = 0; i < 10; ++i) list->Items()->Add("item");
     EXPECT_TRUE(HasStyle(list, WS_VSCROLL));
+}
+
+// A list's window made again, with no items, with a few that fit or with more than fit,
+// keeps the bars its style asks for: once the items do not fit, the vertical bar shows
+// and its arrows move the list, and a horizontal extent wider than the list brings the
+// horizontal bar.
+TEST_F(ListFixture, AListMadeAgainKeepsTheBarsOfItsStyle) {
+    struct TCase {
+        const char* What;
+        int Items;
+        std::function<void(TListBox*)> MakeAgain;
+    };
+    const TCase cases[] = {
+        {"drawing style, empty", 0, [](TListBox* l) { l->SetStyle(lbOwnerDrawFixed); }},
+        {"drawing style, items that fit", 3, [](TListBox* l) { l->SetStyle(lbOwnerDrawFixed); }},
+        {"drawing style, more than fit", 40, [](TListBox* l) { l->SetStyle(lbOwnerDrawFixed); }},
+        {"selection, empty", 0, [](TListBox* l) { l->SetMultiSelect(true); }},
+        {"border, empty", 0, [](TListBox* l) { l->SetBorderStyle(bsNone); }},
+        {"twice, empty then full", 0, [](TListBox* l) {
+             l->SetStyle(lbOwnerDrawFixed);
+             for (int i = 0; i < 40; ++i) l->Items()->Add("more");
+             l->SetStyle(lbOwnerDrawVariable);
+             l->Clear();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        form = app.CreateForm<TForm>();
+        form->SetBounds(0, 0, 320, 240);
+        list = new WideList(form);
+        list->SetParent(form);
+        list->SetBounds(10, 10, 150, 100);
+        for (int i = 0; i < c.Items; ++i) list->Items()->Add("before " + std::to_string(i));
+        form->Show();
+        app.RunUntilIdle();
+
+        c.MakeAgain(list);
+        app.RunUntilIdle();
+        list->Clear();
+        for (int i = 0; i < 40; ++i) list->Items()->Add("item " + std::to_string(i));
+        app.RunUntilIdle();
+        EXPECT_TRUE(VerticalBarWorks(app, list->Handle(), [&] { return list->TopIndex(); }));
+        list->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
+        EXPECT_TRUE(HasStyle(list, WS_HSCROLL));
+        delete form;
+    }
 }
 
 TEST_F(ListFixture, TheHorizontalExtentScrollsTheItemsSideways) {

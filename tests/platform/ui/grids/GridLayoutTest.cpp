@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Convert.h"
 #include "platform/win/ScrollBars.h"
+#include "tests/support/VerticalBar.h"
 
 namespace {
 
@@ -219,6 +220,20 @@ TEST_F(GridTest, BarsShowOnlyWhileThereIsSomethingToScroll) {
     grid->SetScrollBars(ssNone);
     grid->SetRowCount(40);
     EXPECT_FALSE(GetWindowLong(Window(), GWL_STYLE) & WS_VSCROLL);
+}
+
+// The grid's window made again, with more rows than fit or with rows that fit, has the
+// vertical bar once the rows do not fit, and its arrows move the rows.
+TEST_F(GridTest, AGridMadeAgainShowsItsBarWhenTheRowsDoNotFit) {
+    for (int rows : {40, 3}) {
+        SCOPED_TRACE(rows);
+        grid->SetRowCount(rows);
+        grid->SetBorderStyle(grid->BorderStyle() == bsSingle ? bsNone : bsSingle);
+        app.RunUntilIdle();
+        grid->SetRowCount(40);
+        app.RunUntilIdle();
+        EXPECT_TRUE(VerticalBarWorks(app, Window(), [&] { return grid->TopRow(); }));
+    }
 }
 
 namespace {
