@@ -354,7 +354,7 @@ void TZEVScrollBar::DoDec() {
 
 void TZEVScrollBar::EnableTimer() {
     if (FTimer == nullptr) {
-        FTimer = new TZEVTimer(100, [this](TObject* S) { TimerTick(S); }, true, FUseGlobalTimer);
+        FTimer = new TZEVTimer(ScrollRepeatInterval, [this](TObject* S) { TimerTick(S); }, true, FUseGlobalTimer);
         return;
     }
     FTimer->SetEnabled(true);

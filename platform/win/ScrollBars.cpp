@@ -8,6 +8,7 @@
 #include "platform/win/PaintInternals.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/Timers.h"
 #include "platform/win/WindowDC.h"
 #include "platform/win/WindowTable.h"
 
@@ -198,27 +199,100 @@ void PaintNonClient(HWND h) {
     ReleaseDC(h, dc);
 }
 
-void Click(HWND h, int bar, TPoint windowPoint) {
+// A press held on an arrow or on the track: the step it repeats and where the pointer
+// is. The first step goes at once, the next ones on the window's timer.
+struct THeldPress {
+    HWND Window = nullptr;
+    int Bar = SB_VERT;
+    int Code = SB_LINEUP;  // SB_LINEUP, SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN
+    TPoint Pointer;        // on the screen
+    bool Repeating = false;  // the first delay is over
+};
+THeldPress gHeldPress;
+// Far above the small ids windows number their own timers with.
+constexpr UINT_PTR RepeatTimerId = 0xFFFE;
+
+TPoint WindowPointOf(HWND h, TPoint screen) {
+    TRect w;
+    GetWindowRect(h, &w);
+    return {screen.X - w.Left, screen.Y - w.Top};
+}
+
+// Whether the held press steps with the pointer where it is: an arrow while the pointer
+// is on it, the track while the pointer is in it past the thumb, the way the press
+// pages (it never turns back once the thumb has reached the pointer).
+bool PressSteps(const THeldPress& held) {
+    const TBar* b = Find(held.Window, held.Bar);
+    if (b == nullptr || b->Disabled) return false;
+    const TBarLayout l = Layout(held.Window, held.Bar);
+    const TPoint p = WindowPointOf(held.Window, held.Pointer);
+    if (held.Code == SB_LINEUP) return PtInRect(l.ArrowLow, p);
+    if (held.Code == SB_LINEDOWN) return PtInRect(l.ArrowHigh, p);
+    const bool vert = held.Bar == SB_VERT;
+    const TRect track = vert ? TRect{l.Whole.Left, l.ArrowLow.Bottom, l.Whole.Right, l.ArrowHigh.Top}
+                             : TRect{l.ArrowLow.Right, l.Whole.Top, l.ArrowHigh.Left, l.Whole.Bottom};
+    if (!PtInRect(track, p)) return false;
+    const int along = vert ? p.Y : p.X;
+    return held.Code == SB_PAGEUP ? along < (vert ? l.Thumb.Top : l.Thumb.Left)
+                                  : along >= (vert ? l.Thumb.Bottom : l.Thumb.Right);
+}
+
+void RepeatTick(HWND h, UINT, UINT_PTR id, DWORD) {
+    if (gHeldPress.Window != h) {
+        KillTimer(h, id);
+        return;
+    }
+    if (!gHeldPress.Repeating) {
+        gHeldPress.Repeating = true;
+        SetTimer(h, RepeatTimerId, ScrollRepeatInterval, RepeatTick);
+    }
+    if (PressSteps(gHeldPress)) Send(h, gHeldPress.Bar, gHeldPress.Code);
+}
+
+// The press ends: on the release with SB_ENDSCROLL; when the window loses the mouse
+// (capture taken, a cancelled mode, the window going) with nothing more.
+void EndHeldPress(bool released) {
+    const THeldPress held = gHeldPress;
+    gHeldPress = {};
+    if (!IsWindow(held.Window)) return;
+    KillTimer(held.Window, RepeatTimerId);
+    if (GetCapture() == held.Window) ReleaseCapture();
+    if (released && IsWindow(held.Window)) Send(held.Window, held.Bar, SB_ENDSCROLL);
+}
+
+void HoldPress(HWND h, int bar, int code, TPoint screen) {
+    if (gHeldPress.Window != nullptr) EndHeldPress(false);
+    // The release and the moves come to the window wherever the pointer goes.
+    SetCapture(h);
+    if (!SetTimer(h, RepeatTimerId, ScrollRepeatDelay, RepeatTick)) {
+        // Without a timer the press steps once, as a click.
+        if (GetCapture() == h) ReleaseCapture();
+        Send(h, bar, code);
+        if (IsWindow(h)) Send(h, bar, SB_ENDSCROLL);
+        return;
+    }
+    gHeldPress = {h, bar, code, screen};
+    Send(h, bar, code);
+}
+
+void Click(HWND h, int bar, TPoint screen) {
+    const TPoint windowPoint = WindowPointOf(h, screen);
     TBarLayout l = Layout(h, bar);
     const TBar& b = *Find(h, bar);
     if (b.Disabled) return;
     const bool vert = bar == SB_VERT;
     const int along = vert ? windowPoint.Y : windowPoint.X;
     if (PtInRect(l.ArrowLow, windowPoint)) {
-        Send(h, bar, SB_LINEUP);
+        HoldPress(h, bar, SB_LINEUP, screen);
     } else if (PtInRect(l.ArrowHigh, windowPoint)) {
-        Send(h, bar, SB_LINEDOWN);
+        HoldPress(h, bar, SB_LINEDOWN, screen);
     } else if (PtInRect(l.Thumb, windowPoint)) {
         gThumbTracking = {h, bar, along - (vert ? l.Thumb.Top : l.Thumb.Left)};
         Find(h, bar)->TrackPos = b.Pos;
         SetCapture(h);
-        return;
-    } else if (along < (vert ? l.Thumb.Top : l.Thumb.Left)) {
-        Send(h, bar, SB_PAGEUP);
     } else {
-        Send(h, bar, SB_PAGEDOWN);
+        HoldPress(h, bar, along < (vert ? l.Thumb.Top : l.Thumb.Left) ? SB_PAGEUP : SB_PAGEDOWN, screen);
     }
-    if (IsWindow(h)) Send(h, bar, SB_ENDSCROLL);
 }
 
 // A point of the client area (as capture delivers it) in window coordinates.
@@ -345,7 +419,9 @@ BOOL EnableScrollBar(HWND hWnd, UINT Bar, UINT Arrows) {
     return TRUE;
 }
 
-bool IsTrackingScrollBar(HWND hWnd) { return hWnd != nullptr && gThumbTracking.Window == hWnd; }
+bool IsTrackingScrollBar(HWND hWnd) {
+    return hWnd != nullptr && (gThumbTracking.Window == hWnd || gHeldPress.Window == hWnd);
+}
 
 void DrawNonClientArea(HWND hWnd) { PaintNonClient(hWnd); }
 
@@ -368,15 +444,23 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
         if (Message.WParam != HTVSCROLL && Message.WParam != HTHSCROLL) return false;
-        TPoint p = LParamToPoint(Message.LParam);
-        TRect w;
-        GetWindowRect(hWnd, &w);
-        Click(hWnd, Message.WParam == HTVSCROLL ? SB_VERT : SB_HORZ, {p.X - w.Left, p.Y - w.Top});
+        Click(hWnd, Message.WParam == HTVSCROLL ? SB_VERT : SB_HORZ, LParamToPoint(Message.LParam));
         return true;
     }
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
-        if (!IsTrackingScrollBar(hWnd)) return false;
+        if (gHeldPress.Window == hWnd) {
+            if (Message.Msg == WM_LBUTTONUP) {
+                EndHeldPress(true);
+            } else {
+                TPoint p = LParamToPoint(Message.LParam);
+                ClientToScreen(hWnd, &p);
+                gHeldPress.Pointer = p;
+            }
+            Message.Result = 0;
+            return true;
+        }
+        if (gThumbTracking.Window != hWnd) return false;
         const int bar = gThumbTracking.Bar;
         TPoint p = ClientToWindowPoint(hWnd, LParamToPoint(Message.LParam));
         TBarLayout l = Layout(hWnd, bar);
@@ -401,9 +485,15 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
     }
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
-        if (IsTrackingScrollBar(hWnd) && Message.Msg == WM_CANCELMODE) {
+        // The mouse is taken from the window (by another window, a cancelled mode, the
+        // window going): a held press or a drag of the thumb ends with nothing more sent.
+        // The bar lets go of its press before it releases the capture itself, so the
+        // WM_CAPTURECHANGED of its own release finds nothing to end.
+        if (gHeldPress.Window == hWnd) EndHeldPress(false);
+        if (gThumbTracking.Window == hWnd) {
             gThumbTracking = {};
-            ReleaseCapture();
+            if (GetCapture() == hWnd) ReleaseCapture();
+            if (IsWindow(hWnd)) Redraw(hWnd);
         }
         return false;
     default:

@@ -2,9 +2,12 @@
 // The scroll bars of a window (WS_HSCROLL / WS_VSCROLL) and the rest of the non-client
 // area: borders and edges, painted and hit-tested by the framework (the frame and
 // caption of a top-level window belong to the window manager, unless it is a pop-up
-// without a caption). A click on an
-// arrow or the track sends WM_HSCROLL / WM_VSCROLL with the SB_ code; dragging the
-// thumb sends SB_THUMBTRACK while it moves, then SB_THUMBPOSITION and SB_ENDSCROLL.
+// without a caption). A press on an arrow or the track sends WM_HSCROLL / WM_VSCROLL
+// with the SB_ code at once and, held, again after ScrollRepeatDelay and then every
+// ScrollRepeatInterval (SystemInfo.h) while the pointer stays on the arrow, or in the
+// track past the thumb; the release sends SB_ENDSCROLL. Dragging the thumb sends
+// SB_THUMBTRACK while it moves, then SB_THUMBPOSITION and SB_ENDSCROLL. The bar holds
+// the mouse meanwhile; when the window loses it, nothing more is sent.
 #include "platform/gfx/GdiObject.h"
 #include "platform/win/Messages.h"
 
@@ -45,7 +48,8 @@ void DrawNonClientArea(HWND hWnd);
 // The window procedure's part: non-client painting and hit-testing, clicks on the
 // scroll bars and thumb tracking. True when the message was handled.
 bool HandleScrollBarMessage(HWND hWnd, TMessage& Message);
-// True while the thumb of one of the window's bars is being dragged.
+// True while one of the window's bars holds the mouse: its thumb is dragged, or an
+// arrow or the track is held down.
 bool IsTrackingScrollBar(HWND hWnd);
 // A bar's rectangle in window coordinates; empty when the window has no such bar.
 TRect ScrollBarRect(HWND hWnd, int Bar);

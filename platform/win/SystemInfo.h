@@ -126,6 +126,11 @@ DWORD timeGetTime();
 // The double-click time in milliseconds.
 UINT GetDoubleClickTime();
 
+// A scroll bar's arrow or track held down steps at once, again ScrollRepeatDelay ms
+// after the press, then every ScrollRepeatInterval ms while it is held.
+constexpr UINT ScrollRepeatDelay = 300;
+constexpr UINT ScrollRepeatInterval = 100;
+
 // OLE start-up: always succeeds (S_FALSE when the thread had already started it).
 HRESULT OleInitialize(void* Reserved);
 void OleUninitialize();
