@@ -9,6 +9,7 @@
 
 #include "grid/VerUtilText.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/ui/grids/GridCells.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
     // The grid draws its own lines inside the cells, so the platform's lines take no room
@@ -258,6 +259,11 @@ void TBaseGrid::DeleteRow(int ARow) {
     // Every record of the row goes, also those kept in columns beyond a lowered count.
     ClearPropRect(0, ARow, std::max(ColCount(), FRecordCols) - 1, ARow);
     TStringGrid::DeleteRow(ARow);
+}
+
+void TBaseGrid::DeleteColumn(int ACol) {
+    if (ACol >= 0 && ACol < ColCount() && ColCount() > 1) ClearPropRect(ACol, 0, ACol, CellStore().RowEnd() - 1);
+    TStringGrid::DeleteColumn(ACol);
 }
 
 void TBaseGrid::SetGridObject(int ACol, int ARow, TObject* Obj) {

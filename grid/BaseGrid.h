@@ -89,6 +89,8 @@ public:
     void CopyCols(int ADest, int ASource);
     // A deleted row takes its cell records with it.
     void DeleteRow(int ARow) override;
+    // So does a deleted column, also those of rows kept beyond a lowered count.
+    void DeleteColumn(int ACol) override;
     // Frees the cells the store keeps of rows beyond the row count (their texts, records
     // and what the records own): rows cut off no longer hold their memory. A record a row
     // within the count holds too stays with that row.

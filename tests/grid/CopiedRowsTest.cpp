@@ -279,7 +279,13 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, CopiedRows, ::testing::Values(
         G.ClearCols(1, 1);
         G.SetCols(1, G.Cols(2));
         G.RemoveRows(4, 1);
-    }, 2, {2}}),
+    }, 2, {2}},
+    TCopiedRowsCase{"AsAColumnAssignedThenDeleted", [](TRedIzevozUvuv& G, int&) {
+        G.SetCols(2, G.Cols(1));
+        G.SetRowCount(5);  // row 6 holds its record beyond the count as the column goes
+        G.DeleteColumn(2);
+        G.SetRowCount(8);
+    }, 3, {2}}),
     [](const ::testing::TestParamInfo<TCopiedRowsCase>& Info) { return std::string(Info.param.Name); });
 
 // Another grid's records die with that grid (its shared ones are its own, and each record
