@@ -9,6 +9,7 @@
 
 #include "grid/VerUtilText.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/ui/grids/GridCells.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
     // The grid draws its own lines inside the cells, so the platform's lines take no room
@@ -42,8 +43,7 @@ void FreeRecordsFromRow(TBaseGrid& Grid, int ARow) {
         for (TObject* o : Objects) {
             const TObject*& kept = *at++;
             if (o == kept) continue;
-            TCellProperties* p = typeid(*o) == typeid(TCellProperties) ? static_cast<TCellProperties*>(o)
-                                                                       : dynamic_cast<TCellProperties*>(o);
+            TCellProperties* p = AsCellRecord(o);
             if (p == nullptr || p->Shared())
                 kept = o;
             else if (p->DropHolder())
@@ -111,30 +111,24 @@ void TBaseGrid::GetDisplWideText(int ACol, int ARow, WideString& Value) {
 
 // ---- cell records and objects ----
 
-TCellProperties* TBaseGrid::CellRecord(int ACol, int ARow) {
-    TObject* o = GetGridObject(ACol, ARow);
-    if (o == nullptr) return nullptr;
-    // Reads of every cell come here: the record's own class is told without a cast search.
-    if (typeid(*o) == typeid(TCellProperties)) return static_cast<TCellProperties*>(o);
-    return dynamic_cast<TCellProperties*>(o);
-}
+TCellProperties* TBaseGrid::CellRecord(int ACol, int ARow) { return AsCellRecord(GetGridObject(ACol, ARow)); }
 
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
     TCellProperties* p = CellRecord(ACol, ARow);
     if (p != nullptr && !p->Shared()) return p;
-    p = p != nullptr ? CopySharedRecord(*p, ACol, ARow) : new TCellProperties(this, ACol, ARow);
+    p = p != nullptr ? CopyCellRecord(*p, ACol, ARow) : new TCellProperties(this, ACol, ARow);
     SetGridObject(ACol, ARow, p);
     return p;
 }
 
-TCellProperties* TBaseGrid::CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) {
+TCellProperties* TBaseGrid::CopyCellRecord(const TCellProperties& Source, int ACol, int ARow) {
     auto* p = new TCellProperties(this, ACol, ARow);
-    p->CopySettings(Shared);
+    p->CopySettings(Source);
     return p;
 }
 
 TCellProperties* TBaseGrid::KeepSharedRecord(std::unique_ptr<TCellProperties> Record) {
-    Record->MarkShared();
+    Record->MarkShared(this);
     FSharedRecords.push_back(std::move(Record));
     return FSharedRecords.back().get();
 }
@@ -230,24 +224,35 @@ void TBaseGrid::NilCol(int ACol) {
 void TBaseGrid::CopyRows(int ADest, int ASource) {
     for (int c = 0; c < ColCount(); ++c) {
         SetCellEx(c, ADest, GetCellEx(c, ASource));
-        ShareCellObject(c, ADest, c, ASource);
+        const TCellObjectPut put{c, ADest, GetGridObject(c, ASource)};
+        PutCellObjects({&put, 1});
     }
 }
 
 void TBaseGrid::CopyCols(int ADest, int ASource) {
     for (int r = 0; r < RowCount(); ++r) {
         SetGridCell(ADest, r, GetGridCell(ASource, r));
-        ShareCellObject(ADest, r, ASource, r);
+        const TCellObjectPut put{ADest, r, GetGridObject(ASource, r)};
+        PutCellObjects({&put, 1});
     }
 }
 
-void TBaseGrid::ShareCellObject(int ACol, int ARow, int FromCol, int FromRow) {
-    TObject* o = GetGridObject(FromCol, FromRow);
-    if (o == GetGridObject(ACol, ARow)) return;
-    TCellProperties* old = CellRecord(ACol, ARow);
-    if (TCellProperties* p = CellRecord(FromCol, FromRow); p != nullptr && !p->Shared()) p->AddHolder();
-    SetGridObject(ACol, ARow, o);
-    FreeCellRecord(old);
+void TBaseGrid::PutCellObjects(std::span<const TCellObjectPut> Puts) {
+    std::vector<TCellProperties*> putOver;
+    for (const TCellObjectPut& put : Puts) {
+        TObject* old = GetGridObject(put.Col, put.Row);
+        TObject* o = put.Object;
+        if (o == old) continue;
+        if (TCellProperties* p = AsCellRecord(o)) {
+            if (p->OwnerGrid() != this)
+                o = CopyCellRecord(*p, put.Col, put.Row);
+            else if (!p->Shared())
+                p->AddHolder();
+        }
+        SetGridObject(put.Col, put.Row, o);
+        if (TCellProperties* p = AsCellRecord(old)) putOver.push_back(p);
+    }
+    for (TCellProperties* p : putOver) FreeCellRecord(p);
 }
 
 void TBaseGrid::DeleteRow(int ARow) {
@@ -256,9 +261,14 @@ void TBaseGrid::DeleteRow(int ARow) {
     TStringGrid::DeleteRow(ARow);
 }
 
+void TBaseGrid::DeleteColumn(int ACol) {
+    if (ACol >= 0 && ACol < ColCount() && ColCount() > 1) ClearPropRect(ACol, 0, ACol, CellStore().RowEnd() - 1);
+    TStringGrid::DeleteColumn(ACol);
+}
+
 void TBaseGrid::SetGridObject(int ACol, int ARow, TObject* Obj) {
     if (Obj != nullptr) FRecordCols = std::max(FRecordCols, ACol + 1);
-    TStringGrid::SetObjects(ACol, ARow, Obj);
+    SetSlotObject(ACol, ARow, Obj);
 }
 
 // ---- the undo/redo link ----

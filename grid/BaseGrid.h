@@ -56,7 +56,9 @@ public:
     TCellProperties* GetCellProperties(int ACol, int ARow);
     // The cell's record to read (its own or one it shares), or null when it has none.
     const TCellProperties* CellSettings(int ACol, int ARow) { return CellRecord(ACol, ARow); }
-    // Frees the cell's record (if any) and puts Value (owned from now on) in its place.
+    // Frees the cell's record (if any) and puts Value (owned from now on) in its place:
+    // a record no cell holds, new or taken out with NilCell. A record another cell holds
+    // is put in through the slots (SetRows, SetObjects of the platform's grid).
     void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
     // The application's object of a cell (kept in its record).
     TObject* GetObjectEx(int ACol, int ARow);
@@ -80,12 +82,15 @@ public:
     // Copies a row's texts and makes ADest's slots refer to ASource's records: the cells
     // of both rows then hold the same records, a change through one row shows through
     // the other, and a record goes when the last cell holding it lets go of it. The
-    // records ADest held are let go of.
+    // records ADest held are let go of. A row or column assigned (SetRows, SetCols) takes
+    // the records the same way.
     void CopyRows(int ADest, int ASource);
     // The same for a column, its texts as stored.
     void CopyCols(int ADest, int ASource);
     // A deleted row takes its cell records with it.
     void DeleteRow(int ARow) override;
+    // So does a deleted column, also those of rows kept beyond a lowered count.
+    void DeleteColumn(int ACol) override;
     // Frees the cells the store keeps of rows beyond the row count (their texts, records
     // and what the records own): rows cut off no longer hold their memory. A record a row
     // within the count holds too stays with that row.
@@ -164,6 +169,11 @@ public:
     TGetDisplWideTextEvent OnGetDisplWideText;
 
 protected:
+    // Every record a caller puts into a slot (through a row's or column's strings, or the
+    // platform grid's SetObjects) is held by one more cell: a record of this grid's own is
+    // counted, a shared one goes in as it is, another grid's is copied (that grid frees
+    // it, and it repaints through that grid). The records put over are let go of after.
+    void PutCellObjects(std::span<const TCellObjectPut> Puts) override;
     // Lets go of every record still in a slot, also in cells beyond the counts, freeing
     // each once unless a hidden row's cells hold it too; the slots are emptied.
     void FreeAllRecords();
@@ -192,9 +202,9 @@ protected:
     static constexpr std::size_t MaxCellRun = 64;
     void SetSharedCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts,
                           std::span<TCellProperties* const> Records);
-    // The cell's own copy of the shared record Shared, with the objects a descendant hangs
-    // on shared records copied too.
-    virtual TCellProperties* CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow);
+    // The cell's own copy of a record it may not hold as it is (a shared record, or
+    // another grid's), with the objects a descendant hangs on records copied too.
+    virtual TCellProperties* CopyCellRecord(const TCellProperties& Source, int ACol, int ARow);
 
     // ---- cells of a grid laid out right to left ----
     // While such a cell is drawn the canvas is mirrored about the client width, so the
@@ -248,9 +258,6 @@ protected:
     }
 
 private:
-    // The slot of (ACol, ARow) takes the object of (FromCol, FromRow), which one more cell
-    // now holds, and lets go of the record it held.
-    void ShareCellObject(int ACol, int ARow, int FromCol, int FromRow);
     void DrawGridLines(TCanvas* C, TCellFills& Lines, TRect R, int BaseCol, bool Fixed);
     // Pends again, over R, the fill the paint found pending under the grid: for a cell
     // whose background will not set all of its pixels.

@@ -91,7 +91,7 @@ TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
 }
 
 void TCellProperties::RepaintOwnerCell() {
-    if (FOwnerGrid != nullptr) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
+    if (FOwnerGrid != nullptr && !FShared) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
 }
 
 void TCellProperties::SetBrushColor(TColor Value) {

@@ -4,6 +4,7 @@
 // A cell without a record has every setting at its default. The grid owns the records;
 // freeing a record frees the cell's graphic object with it and nothing else it points to.
 #include <atomic>
+#include <typeinfo>
 
 #include "grid/BaseGridTypes.h"
 #include "platform/gfx/Brushes.h"
@@ -31,11 +32,16 @@ public:
     // A record that many cells with the same settings point to (a background colour and a
     // comment, say). The grid keeps it and never changes it: whoever asks for a cell's
     // record to change it gets a copy of the cell's own (TBaseGrid::GetCellProperties).
+    // Its owner grid is the one keeping it; it has no owner cell and repaints nothing.
     bool Shared() const { return FShared; }
-    void MarkShared() { FShared = true; }
-    // A record of a cell's own that more cells hold: rows or columns copied refer to one
-    // record (TBaseGrid::CopyRows), so a change made through one cell shows through all.
-    // Each further cell adds a holder; a cell letting go of the record drops one.
+    void MarkShared(TBaseGrid* Keeper) {
+        FShared = true;
+        FOwnerGrid = Keeper;
+    }
+    // A record of a cell's own that more cells hold: rows or columns copied or assigned
+    // refer to one record (TBaseGrid::CopyRows, TBaseGrid::PutCellObjects), so a change
+    // made through one cell shows through all. Each further cell adds a holder; a cell
+    // letting go of the record drops one.
     void AddHolder() { ++FMoreHolders; }
     // True when the cell letting go was the last to hold the record, which is then to go.
     bool DropHolder() {
@@ -176,6 +182,14 @@ private:
     bool FShared = false;
     int FMoreHolders = 0;  // the cells holding the record besides one
 };
+
+// The cell record an object of a cell's slot is, or null.
+inline TCellProperties* AsCellRecord(TObject* Object) {
+    if (Object == nullptr) return nullptr;
+    // Every cell read comes here: the record's own class is told without a cast search.
+    if (typeid(*Object) == typeid(TCellProperties)) return static_cast<TCellProperties*>(Object);
+    return dynamic_cast<TCellProperties*>(Object);
+}
 
 // Lets go of a record taken out of a cell: frees it, unless it is one the grid shares
 // among cells or another cell still holds it.

@@ -452,9 +452,10 @@ public:
     TObject* GetObjectsEx(int ACol, int ARow);
     void SetObjectsEx(int ACol, int ARow, TObject* Obj);
     // Whether real row ARow is hidden, and its record's texts (each with its cell record
-    // as the object), or null.
+    // as the object), or null; read only, as the row's cells are changed through the
+    // calls above.
     bool IsHiddenRow(int ARow) const;
-    TStrings* HiddenRow(int ARow) const;
+    const TStrings* HiddenRow(int ARow) const;
     // Rows through the sort index list: its entry ARow (ARow itself past its end), and
     // the position of ARow in it (its length when absent, ARow when it is empty).
     int SortedRowIndex(int ARow) const;
@@ -1061,7 +1062,7 @@ public:
     void SetCellChecker(TRedIzevozUvuvCheck* Value);
 
 protected:
-    TCellProperties* CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) override;
+    TCellProperties* CopyCellRecord(const TCellProperties& Source, int ACol, int ARow) override;
 
 private:
     // ---- shared cell settings (VerAvurSharedCells.cpp) ----
@@ -1288,6 +1289,8 @@ private:
 
     // The record of hidden real row ARow, or null.
     TGridItem* HiddenRowItem(int ARow) const;
+    // Its texts and cell records to change, or null.
+    TStrings* HiddenRowCells(int ARow) const;
     // Grow the selection flags to the index after checking it.
     void CheckRowSelectIndex(int ARow) const;
     void CheckColSelectIndex(int ACol) const;

@@ -33,12 +33,12 @@ TCellProperties* TRedIzevozUvuv::RealRowRecord(int ARow, bool Make) {
         if (!Make && !HasCellProperties(0, D)) return nullptr;
         return GetCellProperties(0, D);
     }
-    TStrings* Items = HiddenRow(ARow);
+    TStrings* Items = HiddenRowCells(ARow);
     if (Items == nullptr || Items->Count() == 0) return nullptr;
     auto* P = dynamic_cast<TCellProperties*>(Items->Objects(0));
     if (P != nullptr && P->Shared()) {
         // The row's first cell shares its record: it gets one of its own to change.
-        P = CopySharedRecord(*P, 0, ARow);
+        P = CopyCellRecord(*P, 0, ARow);
         Items->SetObjects(0, P);
     }
     if (P == nullptr && Make) {

@@ -20,7 +20,9 @@ TGridItem* TRedIzevozUvuv::HiddenRowItem(int ARow) const {
 
 bool TRedIzevozUvuv::IsHiddenRow(int ARow) const { return HiddenRowItem(ARow) != nullptr; }
 
-TStrings* TRedIzevozUvuv::HiddenRow(int ARow) const {
+const TStrings* TRedIzevozUvuv::HiddenRow(int ARow) const { return HiddenRowCells(ARow); }
+
+TStrings* TRedIzevozUvuv::HiddenRowCells(int ARow) const {
     TGridItem* Item = HiddenRowItem(ARow);
     return Item != nullptr ? Item->Items() : nullptr;
 }
@@ -28,12 +30,13 @@ TStrings* TRedIzevozUvuv::HiddenRow(int ARow) const {
 // ---- real-row cell access ----
 
 String TRedIzevozUvuv::GetCellsEx(int ACol, int ARow) {
-    if (TStrings* Hidden = HiddenRow(ARow)) return ACol >= 0 && ACol < Hidden->Count() ? (*Hidden)[ACol] : String();
+    if (const TStrings* Hidden = HiddenRow(ARow))
+        return ACol >= 0 && ACol < Hidden->Count() ? (*Hidden)[ACol] : String();
     return GetCellEx(ACol, RemapRow(ARow));
 }
 
 void TRedIzevozUvuv::SetCellsEx(int ACol, int ARow, const String& Value) {
-    if (TStrings* Hidden = HiddenRow(ARow)) {
+    if (TStrings* Hidden = HiddenRowCells(ARow)) {
         if (ACol < 0) return;
         while (Hidden->Count() <= ACol) Hidden->Add("");
         Hidden->SetStrings(ACol, Value);
@@ -44,7 +47,7 @@ void TRedIzevozUvuv::SetCellsEx(int ACol, int ARow, const String& Value) {
 }
 
 TObject* TRedIzevozUvuv::GetObjectsEx(int ACol, int ARow) {
-    if (TStrings* Hidden = HiddenRow(ARow)) {
+    if (const TStrings* Hidden = HiddenRow(ARow)) {
         if (ACol < 0 || ACol >= Hidden->Count()) return nullptr;
         TObject* Entry = Hidden->Objects(ACol);
         if (auto* Record = dynamic_cast<TCellProperties*>(Entry)) return Record->CellObject();
@@ -54,12 +57,12 @@ TObject* TRedIzevozUvuv::GetObjectsEx(int ACol, int ARow) {
 }
 
 void TRedIzevozUvuv::SetObjectsEx(int ACol, int ARow, TObject* Obj) {
-    if (TStrings* Hidden = HiddenRow(ARow)) {
+    if (TStrings* Hidden = HiddenRowCells(ARow)) {
         if (ACol < 0) return;
         while (Hidden->Count() <= ACol) Hidden->Add("");
         auto* Record = dynamic_cast<TCellProperties*>(Hidden->Objects(ACol));
         if (Record != nullptr && Record->Shared()) {
-            Record = CopySharedRecord(*Record, ACol, ARow);
+            Record = CopyCellRecord(*Record, ACol, ARow);
             Hidden->SetObjects(ACol, Record);
         }
         if (Record == nullptr) {

@@ -67,9 +67,9 @@ TCellProperties* TRedIzevozUvuv::FindSharedRecord(const TSharedCellView& Key, in
     return remember(*FSharedCells.emplace(TSharedCellKey(Key), kept).first);
 }
 
-TCellProperties* TRedIzevozUvuv::CopySharedRecord(const TCellProperties& Shared, int ACol, int ARow) {
-    TCellProperties* p = TBaseGrid::CopySharedRecord(Shared, ACol, ARow);
-    if (const auto* g = dynamic_cast<const TCellGraphic*>(Shared.GraphicObject())) {
+TCellProperties* TRedIzevozUvuv::CopyCellRecord(const TCellProperties& Source, int ACol, int ARow) {
+    TCellProperties* p = TBaseGrid::CopyCellRecord(Source, ACol, ARow);
+    if (const auto* g = dynamic_cast<const TCellGraphic*>(Source.GraphicObject())) {
         auto* copy = new TCellGraphic;
         copy->Assign(const_cast<TCellGraphic*>(g));
         p->SetGraphicObject(copy);

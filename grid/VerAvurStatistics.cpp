@@ -19,7 +19,7 @@ namespace {
 
 // Whether hidden real row ARow carries a node or summary mark in column 0.
 bool HiddenRowIsGroupMark(TRedIzevozUvuv* G, int ARow) {
-    TStrings* Items = G->HiddenRow(ARow);
+    const TStrings* Items = G->HiddenRow(ARow);
     auto* P = Items != nullptr && Items->Count() > 0 ? dynamic_cast<TCellProperties*>(Items->Objects(0)) : nullptr;
     auto* Graphic = P != nullptr ? dynamic_cast<TCellGraphic*>(P->GraphicObject()) : nullptr;
     return Graphic != nullptr && (Graphic->CellType() == ctNode || Graphic->CellType() == ctSummary);

@@ -43,7 +43,7 @@ String Levels(TRedIzevozUvuv* G) {
 
 // The node of hidden real row ARow, kept in its record.
 TCellGraphic* HiddenNode(TRedIzevozUvuv* G, int ARow) {
-    TStrings* Items = G->HiddenRow(ARow);
+    const TStrings* Items = G->HiddenRow(ARow);
     auto* P = Items != nullptr ? dynamic_cast<TCellProperties*>(Items->Objects(0)) : nullptr;
     return P != nullptr ? dynamic_cast<TCellGraphic*>(P->GraphicObject()) : nullptr;
 }

@@ -45,6 +45,8 @@ public:
     void DropRowsFrom(int ARow, const std::function<void(std::span<TObject* const>)>& Release);
     void Clear();
 
+    // One past the last row holding something, also beyond the grid's counts; 0 when none.
+    int RowEnd() const { return FRowNumbers.empty() ? 0 : RowNumber(FRowNumbers.size() - 1) + 1; }
     // Number of cells holding something (for tests and diagnostics).
     int StoredCells() const;
     // Each object kept, also beyond the grid's counts, row by row.

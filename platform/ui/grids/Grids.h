@@ -454,8 +454,10 @@ public:
 class TStringGrid;
 
 // One column or row of a string grid as a string list: its lines are the grid's cells
-// (text and object), Count the grid's row or column count. Assign copies texts and
-// objects line by line and empties the cells beyond the source's lines.
+// (text and object), Count the grid's row or column count. Every object it puts into a
+// cell goes in as SetObjects puts it. Assign copies texts and objects line by line, the
+// objects in one step (TStringGrid::PutCellObjects), and empties the cells beyond the
+// source's lines.
 class TStringGridStrings : public TStrings {
 public:
     TStringGridStrings(TStringGrid* Grid, bool IsColumn, int Index);
@@ -467,6 +469,12 @@ public:
     void Delete(int Index) override;
     void Clear() override;
     void Assign(TPersistent* Source) override;
+    // Two cells of the line trade texts and objects: each object moves on, held by as many
+    // cells as before.
+    void Exchange(int Index1, int Index2) override;
+    // The cell at NewIndex takes the text and object of the one at CurIndex, which is left
+    // empty; the object it held is let go of, as one put over it is.
+    void Move(int CurIndex, int NewIndex) override;
 
 protected:
     String Get(int Index) const override;
@@ -475,11 +483,19 @@ protected:
     void PutObject(int Index, TObject* AObject) override;
 
 private:
+    void CheckLine(int Index) const;
     int Column(int Index) const { return FIsColumn ? FIndex : Index; }
     int RowOf(int Index) const { return FIsColumn ? Index : FIndex; }
     TStringGrid* FGrid;
     bool FIsColumn;
     int FIndex;
+};
+
+// An object a caller puts into a cell of a string grid.
+struct TCellObjectPut {
+    int Col;
+    int Row;
+    TObject* Object;
 };
 
 // A grid of texts with an object per cell (objects are not owned).
@@ -496,11 +512,8 @@ public:
     // the cell shows what it showed (a number kept with more digits than are shown).
     void KeepCellText(int ACol, int ARow, const String& Value);
     TObject* Objects(int ACol, int ARow) const;
+    // The cell takes Value through PutCellObjects.
     void SetObjects(int ACol, int ARow, TObject* Value);
-    // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts and Objects, as SetCells
-    // and SetObjects column by column do; in one step where the row holds nothing from
-    // FirstCol on (RowEmptyFrom).
-    void SetCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts, std::span<TObject* const> Objects);
     bool RowEmptyFrom(int ACol, int ARow) const;
     TStrings* Cols(int Index);
     void SetCols(int Index, TStrings* Value) { Cols(Index)->Assign(Value); }
@@ -518,6 +531,19 @@ public:
     const TGridCellStore& CellStore() const { return *FCells; }
 
 protected:
+    // Every object a caller puts into cells comes here, the cells of one step together (a
+    // row's or a column's Assign puts the whole line): here each slot takes its object. A
+    // grid that keeps objects of its own in the slots (and frees them) counts here the
+    // cells holding each, taking every object put before letting go of any put over.
+    virtual void PutCellObjects(std::span<const TCellObjectPut> Puts);
+    // The slot of the cell takes Value as it is, telling nothing: for a grid moving its own
+    // objects between slots.
+    void SetSlotObject(int ACol, int ARow, TObject* Value);
+    // Columns FirstCol, FirstCol + 1, ... of row ARow take Texts, and their slots Objects
+    // as SetSlotObject puts them; in one step where the row holds nothing from FirstCol on
+    // (RowEmptyFrom).
+    void SetCellRun(int FirstCol, int ARow, std::span<const std::string_view> Texts, std::span<TObject* const> Objects);
+
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     bool DrawCellFillsCell() const override;
     bool DrawCellDrawsTextOnly() const override;
@@ -527,6 +553,7 @@ protected:
     void SetEditText(int ACol, int ARow, const String& Value) override;
 
 private:
+    friend class TStringGridStrings;
     static void CheckIndex(int ACol, int ARow);
     std::unique_ptr<TGridCellStore> FCells;
     std::map<std::pair<bool, int>, std::unique_ptr<TStringGridStrings>> FLines;

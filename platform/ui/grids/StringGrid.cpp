@@ -2,6 +2,7 @@
 // as string lists, and the cells following every move and deletion of a line.
 #include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/ui/grids/GridCells.h"
 #include "platform/ui/grids/Grids.h"
@@ -31,6 +32,16 @@ void TStringGrid::KeepCellText(int ACol, int ARow, const String& Value) {
 TObject* TStringGrid::Objects(int ACol, int ARow) const { return FCells->Object(ACol, ARow); }
 
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* Value) {
+    CheckIndex(ACol, ARow);
+    const TCellObjectPut put{ACol, ARow, Value};
+    PutCellObjects({&put, 1});
+}
+
+void TStringGrid::PutCellObjects(std::span<const TCellObjectPut> Puts) {
+    for (const TCellObjectPut& put : Puts) SetSlotObject(put.Col, put.Row, put.Object);
+}
+
+void TStringGrid::SetSlotObject(int ACol, int ARow, TObject* Value) {
     CheckIndex(ACol, ARow);
     FCells->SetObject(ACol, ARow, Value);
 }
@@ -163,9 +174,48 @@ void TStringGridStrings::Assign(TPersistent* Source) {
         TStrings::Assign(Source);
         return;
     }
-    int n = src->Count();
-    for (int i = 0; i < std::max(n, Count()); ++i) {
-        Put(i, i < n ? src->Strings(i) : String());
-        PutObject(i, i < n ? src->Objects(i) : nullptr);
+    if (src == this) return;
+    // The source is read whole first, as it may be a line of the grid crossing this one;
+    // the objects go in together, so one the line gives up in a cell and takes in another
+    // stays held.
+    const int n = src->Count();
+    const int lines = std::max(n, Count());
+    std::vector<String> texts(static_cast<std::size_t>(lines));
+    std::vector<TCellObjectPut> puts;
+    puts.reserve(texts.size());
+    for (int i = 0; i < lines; ++i) {
+        if (i < n) texts[static_cast<std::size_t>(i)] = src->Strings(i);
+        puts.push_back({Column(i), RowOf(i), i < n ? src->Objects(i) : nullptr});
     }
+    for (int i = 0; i < lines; ++i) Put(i, texts[static_cast<std::size_t>(i)]);
+    FGrid->PutCellObjects(puts);
+}
+
+void TStringGridStrings::CheckLine(int Index) const {
+    if (Index < 0 || Index >= Count()) Error("List index out of bounds (%d)", Index);
+}
+
+void TStringGridStrings::Exchange(int Index1, int Index2) {
+    CheckLine(Index1);
+    CheckLine(Index2);
+    if (Index1 == Index2) return;
+    const String text = Get(Index1);
+    TObject* object = GetObject(Index1);
+    Put(Index1, Get(Index2));
+    FGrid->SetSlotObject(Column(Index1), RowOf(Index1), GetObject(Index2));
+    Put(Index2, text);
+    FGrid->SetSlotObject(Column(Index2), RowOf(Index2), object);
+}
+
+void TStringGridStrings::Move(int CurIndex, int NewIndex) {
+    CheckLine(CurIndex);
+    CheckLine(NewIndex);
+    if (CurIndex == NewIndex) return;
+    const String text = Get(CurIndex);
+    TObject* object = GetObject(CurIndex);
+    PutObject(NewIndex, nullptr);
+    FGrid->SetSlotObject(Column(NewIndex), RowOf(NewIndex), object);
+    FGrid->SetSlotObject(Column(CurIndex), RowOf(CurIndex), nullptr);
+    Put(NewIndex, text);
+    Put(CurIndex, String());
 }

@@ -62,3 +62,28 @@ TEST_F(GridTest, ColumnsAndRowsAssignTextsAndObjects) {
     EXPECT_EQ(copy.Objects(0), &a);
     EXPECT_EQ(copy[2], "z");
 }
+
+// A line's cells trade places as slots: Move empties the cell it takes from, and an index
+// beyond the line is refused.
+TEST_F(GridTest, LinesExchangeAndMoveTheirCells) {
+    TObject a, b;
+    grid->SetCells(1, 2, "a");
+    grid->SetObjects(1, 2, &a);
+    grid->SetCells(4, 2, "b");
+    grid->SetObjects(4, 2, &b);
+    TStrings* row = grid->Rows(2);
+    row->Exchange(1, 4);
+    EXPECT_EQ(grid->Cells(1, 2), "b");
+    EXPECT_EQ(grid->Objects(1, 2), &b);
+    EXPECT_EQ(grid->Cells(4, 2), "a");
+    EXPECT_EQ(grid->Objects(4, 2), &a);
+    row->Move(4, 0);
+    EXPECT_EQ(grid->Cells(0, 2), "a");
+    EXPECT_EQ(grid->Objects(0, 2), &a);
+    EXPECT_EQ(grid->Cells(4, 2), "");
+    EXPECT_EQ(grid->Objects(4, 2), nullptr);
+    EXPECT_EQ(grid->Objects(1, 2), &b);
+    EXPECT_THROW(row->Exchange(0, row->Count()), EStringListError);
+    EXPECT_THROW(grid->Cols(1)->Move(-1, 0), EStringListError);
+    EXPECT_EQ(grid->Objects(0, 2), &a);
+}
