@@ -11,17 +11,26 @@ corpus=$2
 found_dir=$3
 runs=$4
 mkdir -p "$found_dir" || exit 2
-stamp=$(mktemp "$found_dir/.run.XXXXXX") || exit 2
-trap 'rm -f "$stamp"' EXIT
+# A target's inputs kept, each with the time it was written: what a run adds or writes
+# again is what its lines after the run have that those before it had not. (A stamp
+# file older than the finds misses those written within the clock's tick after it.)
+kept() {
+  find "$found_dir" -maxdepth 1 -type f -name "$1-*" -printf '%T@ %p\n' | sort
+}
 found=()
+declare -A finds
 for f in "$targets"/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
   name=$(basename "$f")
   name=${name#fuzz_}
   mkdir -p "$found_dir/$name"
   echo "$name: $runs runs"
-  "$f" -runs="$runs" -print_final_stats=1 -artifact_prefix="$found_dir/$name-" \
-    "$found_dir/$name" "$corpus/$name" || found+=("$name")
+  before=$(kept "$name")
+  if ! "$f" -runs="$runs" -print_final_stats=1 -artifact_prefix="$found_dir/$name-" \
+    "$found_dir/$name" "$corpus/$name"; then
+    found+=("$name")
+    finds[$name]=$(comm -13 <(echo "$before") <(kept "$name") | cut -d' ' -f2- | sort)
+  fi
 done
 if [ ${#found[@]} -eq 0 ]; then
   echo "fuzz: nothing found"
@@ -30,6 +39,6 @@ fi
 echo "fuzz: ${#found[@]} target(s) found something:"
 for name in "${found[@]}"; do
   echo "  $name"
-  find "$found_dir" -maxdepth 1 -type f -name "$name-*" -newer "$stamp" | sort | sed 's/^/    /'
+  [ -n "${finds[$name]}" ] && echo "${finds[$name]}" | sed 's/^/    /'
 done
 exit 1
