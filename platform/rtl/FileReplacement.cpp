@@ -264,8 +264,11 @@ void TFileReplacement::Fail(int Errno) {
     const bool vanished = FHandle >= 0 && Vanished(FHandle) && FolderExists(FTarget);
     Discard();
     errno = Errno;  // for callers that report the system's number
-    throw EWriteError("Ошибка записи файла '" + FFileName + "': " +
-                      (vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
+    throw EWriteError(WriteErrorText(vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
+}
+
+String TFileReplacement::WriteErrorText(const String& Reason) const {
+    return "Ошибка записи файла '" + FFileName + "': " + Reason;
 }
 
 void TFileReplacement::Flush() {
@@ -301,8 +304,7 @@ void TFileReplacement::Commit() {
     if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
     if (error != 0) {
         errno = error;
-        throw EWriteError("Ошибка записи файла '" + FFileName + "': " + FileErrorText(error) + ": " +
-                          (replacing ? SPlacedOverOld : SPlacedNew));
+        throw EWriteError(WriteErrorText(FileErrorText(error) + ": " + (replacing ? SPlacedOverOld : SPlacedNew)));
     }
 }
 

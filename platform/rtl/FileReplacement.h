@@ -12,6 +12,7 @@
 // replaced, the link stays.
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "platform/rtl/Streams.h"
 
@@ -59,6 +60,8 @@ public:
 
 private:
     [[noreturn]] void Fail(int Errno);
+    // "Ошибка записи файла '<name>': " and Reason.
+    String WriteErrorText(const String& Reason) const;
 
     String FFileName;
     std::string FTarget, FTemporary;

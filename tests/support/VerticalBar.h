@@ -11,32 +11,24 @@
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Windows.h"
+#include "tests/support/ScrollBarPoints.h"
 
 inline ::testing::AssertionResult VerticalBarWorks(THeadlessDriver& App, HWND Window, const std::function<int()>& Shown) {
     if ((GetWindowLong(Window, GWL_STYLE) & WS_VSCROLL) == 0) return ::testing::AssertionFailure() << "no vertical scroll bar";
     const TRect bar = ScrollBarRect(Window, SB_VERT);
-    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
-    if (bar.Height() < 3 * arrow)
+    if (bar.Height() < 3 * GetSystemMetrics(SM_CXVSCROLL))
         return ::testing::AssertionFailure() << "the vertical scroll bar is " << bar.Height() << " pixels high";
-    // The bar lies outside the client area: its points in client coordinates.
-    TRect whole;
-    GetWindowRect(Window, &whole);
-    auto at = [&](int Y) {
-        TPoint p{whole.Left + (bar.Left + bar.Right) / 2, whole.Top + Y};
-        ScreenToClient(Window, &p);
-        return p;
-    };
     // Down and back up; from the end of the range, up and back down.
     SCROLLINFO si;
     si.fMask = SIF_ALL;
     GetScrollInfo(Window, SB_VERT, &si);
     const bool atEnd = si.nPos >= si.nMax - std::max(0, static_cast<int>(si.nPage) - 1);
     const int step = atEnd ? -1 : 1;
-    const int downY = bar.Bottom - arrow / 2, upY = bar.Top + arrow / 2;
+    const TPoint down = ScrollArrowPoint(Window, SB_VERT, false), up = ScrollArrowPoint(Window, SB_VERT, true);
     const int first = Shown(), firstPos = GetScrollPos(Window, SB_VERT);
-    App.Click(Window, at(atEnd ? upY : downY));
+    App.Click(Window, atEnd ? up : down);
     const int moved = Shown(), movedPos = GetScrollPos(Window, SB_VERT);
-    App.Click(Window, at(atEnd ? downY : upY));
+    App.Click(Window, atEnd ? down : up);
     const int back = Shown(), backPos = GetScrollPos(Window, SB_VERT);
     if (moved != first + step || back != first)
         return ::testing::AssertionFailure() << "the arrows moved the first line shown from " << first << " to " << moved
