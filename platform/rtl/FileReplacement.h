@@ -76,8 +76,9 @@ void ReplaceFileWith(const String& FileName, const std::function<void(TStream* S
 void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size);
 
 // Removes the temporaries of FileName that a save of a program no longer running left
-// behind: only plain files of this user that no save holds locked, and none whose
-// program still runs here (where the file system refuses locks, none can be told ended,
+// behind: only plain files of this user, of no other name, that no one holds locked by
+// any kind of lock (flock, POSIX, open file description), and none whose program still
+// runs here (where the file system refuses locks, none can be told ended,
 // so none goes). The number removed.
 // Every replacement does so for its own file before it starts.
 int RemoveStaleFileReplacements(const String& FileName);
@@ -92,7 +93,8 @@ int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<co
 // handle is open. The handle, its path in Name; -1 with errno when it cannot be made.
 int MakeLockedTemporaryIn(const String& Folder, const char* Prefix, std::string& Name);
 // Removes from Folder the temporaries "<Prefix>XXXXXX" that writers killed meanwhile left:
-// only plain files of this user that no writer holds locked, and only those empty or
-// beginning with the bytes Start, as every such document does. The number removed.
+// only plain files of this user, of no other name, that no one holds locked by any kind
+// of lock, and only those empty or beginning with the bytes Start, as every such document
+// does. A file this process has open is never touched. The number removed.
 // Where the file system refuses locks, none can be told ended, so none goes.
 int RemoveUnheldTemporariesIn(const String& Folder, const char* Prefix, const char* Start);
