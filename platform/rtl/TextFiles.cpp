@@ -129,8 +129,11 @@ void TextFile::Close() {
             }
         }
         FReplacement.reset();  // an uncommitted one removes its temporary
-    } else if (::close(FHandle) != 0 && FMode == Mode::Output && code == 0) {
-        code = CodeOfErrno(errno);   // what was written may not have reached the file
+    } else if (FMode == Mode::Output) {
+        // What was written may not have reached the file.
+        if (SaveClose(FHandle) != 0 && code == 0) code = CodeOfErrno(errno);
+    } else {
+        ::close(FHandle);
     }
     FHandle = -1;
     FMode = Mode::Closed;
