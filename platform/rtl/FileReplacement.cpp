@@ -243,6 +243,10 @@ String FileErrorText(int Errno) {
     }
 }
 
+String WriteErrorText(const String& FileName, const String& Reason) {
+    return "Ошибка записи файла '" + FileName + "': " + Reason;
+}
+
 TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
     FTarget = ResolvedTarget(NativeFileName(FileName));
     // What may not be replaced is refused before anything is written, and left as it is.
@@ -276,12 +280,9 @@ void TFileReplacement::Fail(int Errno) {
     // folder itself may well be there.
     const bool vanished = FHandle >= 0 && Vanished(FHandle) && FolderExists(FTarget);
     Discard();
+    const String reason = vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno);
     errno = Errno;  // for callers that report the system's number
-    throw EWriteError(WriteErrorText(vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
-}
-
-String TFileReplacement::WriteErrorText(const String& Reason) const {
-    return "Ошибка записи файла '" + FFileName + "': " + Reason;
+    throw EWriteError(WriteErrorText(FFileName, reason));
 }
 
 void TFileReplacement::Flush() {
@@ -316,8 +317,9 @@ void TFileReplacement::Commit() {
     int error = folder.Flush();
     if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
     if (error != 0) {
+        const String reason = FileErrorText(error) + ": " + (replacing ? SPlacedOverOld : SPlacedNew);
         errno = error;
-        throw EWriteError(WriteErrorText(FileErrorText(error) + ": " + (replacing ? SPlacedOverOld : SPlacedNew)));
+        throw EWriteError(WriteErrorText(FFileName, reason));
     }
 }
 

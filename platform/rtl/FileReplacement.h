@@ -26,6 +26,9 @@ extern const char* const SReadOnlyFile;
 // that it is on the disk.
 extern const char* const SPlacedOverOld;
 extern const char* const SPlacedNew;
+// What a save that failed says, whoever made it: "Ошибка записи файла '<FileName>': " and
+// Reason.
+String WriteErrorText(const String& FileName, const String& Reason);
 
 // A stream whose bytes replace the file FileName when Commit is called. Until then the
 // old file (if any) is untouched; destroyed uncommitted, the stream removes its
@@ -60,8 +63,6 @@ public:
 
 private:
     [[noreturn]] void Fail(int Errno);
-    // "Ошибка записи файла '<name>': " and Reason.
-    String WriteErrorText(const String& Reason) const;
 
     String FFileName;
     std::string FTarget, FTemporary;

@@ -223,7 +223,7 @@ void TextFile::WriteOut(const char* Data, size_t Size) {
             FBuffer.clear();
             // A new version of a file says which file and why, as its replacement does.
             RaiseInOut(n < 0 ? CodeOfErrno(error) : 101,
-                       FReplacement ? "Ошибка записи файла '" + FFileName + "': " + FileErrorText(error) : String());
+                       FReplacement ? WriteErrorText(FFileName, FileErrorText(error)) : String());
         }
         size_t written = static_cast<size_t>(n);
         const size_t fromHeld = std::min(written, held - heldDone);
