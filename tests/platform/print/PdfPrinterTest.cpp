@@ -35,6 +35,11 @@
 
 namespace {
 
+// No save call fails once a test is over, however it ends.
+struct TDisarmed {
+    ~TDisarmed() { DisarmSaveCalls(); }
+};
+
 struct PdfFilePrinter : ::testing::Test {
     PdfFilePrinter() {
         Printer()->SetOrientation(poPortrait);
@@ -44,6 +49,15 @@ struct PdfFilePrinter : ::testing::Test {
         Printer()->Abort();
         Printer()->SetOrientation(poPortrait);
         ResetPrinters();
+    }
+
+    // The folder of the one PDF printer, holding an earlier "Графики.pdf" of the job's title.
+    static String FolderWithAnEarlierDocument() {
+        const String folder = PrintFolder();
+        SetPrinters({PdfPrinter("PDF", folder)});
+        Printer()->SetTitle("Графики");
+        std::ofstream(NativeFileName(folder + "/Графики.pdf"), std::ios::binary) << "earlier";
+        return folder;
     }
 
     // A job of Pages pages, each with its number in tenths of a millimetre from the top.
@@ -283,13 +297,8 @@ TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
 // have been beside an earlier one of its title, and no file of it stays, under a long job
 // and without one; the earlier one stays as it was.
 TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFile) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
-    const String folder = PrintFolder();
-    SetPrinters({PdfPrinter("PDF", folder)});
-    Printer()->SetTitle("Графики");
-    std::ofstream(NativeFileName(folder + "/Графики.pdf"), std::ios::binary) << "earlier";
+    TDisarmed disarmed;
+    const String folder = FolderWithAnEarlierDocument();
     const struct {
         const char* What;
         TSaveCall Call;
@@ -334,13 +343,8 @@ TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFil
 // earlier one of its title too. Where its name cannot be made for another reason, the job
 // fails with the system's reason, naming the file, and leaves no file of it.
 TEST_F(PdfFilePrinter, ADocumentIsNamedWithoutHardLinksAndFailsWhereItsNameCannotBeMade) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
-    const String folder = PrintFolder();
-    SetPrinters({PdfPrinter("PDF", folder)});
-    Printer()->SetTitle("Графики");
-    std::ofstream(NativeFileName(folder + "/Графики.pdf"), std::ios::binary) << "earlier";
+    TDisarmed disarmed;
+    const String folder = FolderWithAnEarlierDocument();
     // The job's error, or "" once it printed.
     const auto print = [](int Pages) {
         try {
