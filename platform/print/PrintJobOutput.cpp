@@ -25,7 +25,7 @@
 
 namespace {
 
-// Whether a link refused with Errno was refused for the file system makes no hard links.
+// Whether a link was refused with Errno because the file system makes no hard links.
 bool NoHardLinks(int Errno) { return Errno == EPERM || Errno == EOPNOTSUPP || Errno == ENOSYS; }
 
 // A document's temporary in the print folder: ".print-" and six letters and digits.

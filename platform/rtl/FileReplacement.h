@@ -79,8 +79,8 @@ void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Siz
 // Removes the temporaries of FileName that a save of a program no longer running left
 // behind: only plain files of this user, of no other name, that no one holds locked by
 // any kind of lock (flock, POSIX, open file description), and none whose program still
-// runs here (where the file system refuses locks, none can be told ended,
-// so none goes). The number removed.
+// runs here (where the file system refuses locks, none can be told ended, so none goes).
+// The number removed.
 // Every replacement does so for its own file before it starts.
 int RemoveStaleFileReplacements(const String& FileName);
 // The same for every file in Folder whose name ends in one of Extensions (in any case):
