@@ -110,7 +110,7 @@ void TMain_Form::WriteSettings() {
     // The factory values that stood in for a file not read at start never replace it, even
     // if it reads now: the user's settings are in the file alone.
     const String unread = UnreadSettingsFileRefusal(SettingsFileName, SettingsReadError);
-    if (!unread.empty()) throw EIniFileException("Ошибка записи файла '" + SettingsFileName + "': " + unread);
+    if (!unread.empty()) throw EIniFileException(WriteErrorText(SettingsFileName, unread));
     // Every value goes into memory first and the file is replaced once, whole: a failure
     // (a full disk, a killed program) leaves the old file as it was.
     TMemIniFile ini(SettingsFileName);

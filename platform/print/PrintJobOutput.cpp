@@ -25,6 +25,9 @@
 
 namespace {
 
+// Whether a link was refused with Errno because the file system makes no hard links.
+bool NoHardLinks(int Errno) { return Errno == EPERM || Errno == EOPNOTSUPP || Errno == ENOSYS; }
+
 // A document's temporary in the print folder: ".print-" and six letters and digits.
 const char* const PrintTemporaryPrefix = ".print-";
 
@@ -187,13 +190,17 @@ private:
         for (int n = 1; n <= MaxNames; ++n) {
             FNamed = NamePath(n);
             const std::string target = NativeFileName(FNamed);
-            if (link(FTemporary.c_str(), target.c_str()) == 0) {
+            if (SaveLink(FTemporary.c_str(), target.c_str()) == 0) {
                 Discard();
                 return target;
             }
             if (errno == EEXIST) continue;
-            // A file system without hard links: take the name when nothing holds it.
-            if (access(target.c_str(), F_OK) != 0 && SaveRename(FTemporary.c_str(), target.c_str()) == 0) {
+            if (!NoHardLinks(errno)) break;
+            // A file system without hard links: the name is taken by renaming when nothing
+            // holds it, not even a link.
+            struct stat st {};
+            if (lstat(target.c_str(), &st) == 0) continue;
+            if (SaveRename(FTemporary.c_str(), target.c_str()) == 0) {
                 FTemporary.clear();
                 Discard();
                 return target;

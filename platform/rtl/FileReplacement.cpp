@@ -83,24 +83,37 @@ bool StartsEmptyOr(int Handle, const char* Start) {
     return got == 0 || (got == ssize_t(n) && head == Start);
 }
 
-// Removes the temporary at Path when it is a plain file of this user that no save holds:
-// a writer keeps a shared lock on its temporary from the moment it makes it until it is
-// in place (shared, so that whoever opens the file in the moment it takes the file's
-// place reads it as usual), and locks reach across PID namespaces. The exclusive lock
-// taken here is held while the name goes, so a writer that locks its new temporary just
-// after finds it gone and makes another.
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+// Whether the file is what a killed writer leaves: a plain file of this user's, of no
+// other name (a second name is someone's file, linked here).
+bool LeftoverKind(const struct stat& File) {
+    return S_ISREG(File.st_mode) && File.st_uid == ::geteuid() && File.st_nlink == 1;
+}
+
+// Removes the temporary at Path when it is a leftover that no one holds: a writer keeps a
+// shared flock on its temporary from the moment it makes it until it is in place (shared,
+// so that whoever opens the file in the moment it takes the file's place reads it as
+// usual), and locks reach across PID namespaces; a record lock of any kind is some other
+// program's use of the file. The file is looked at before it is opened: one this process
+// has open is left unopened, for the close here would drop the process's own record
+// locks on it. The exclusive flock taken here is held while the name goes, so a writer
+// that locks its new temporary just after finds it gone and makes another; the file is
+// looked at again under it, and the name goes only while it is still that file's.
 // Given Start, only a file that is empty or begins with those bytes, read once it is
 // locked, is taken: what a writer killed before its first write or after it leaves.
 bool TakeIfUnheld(const std::string& Path, const char* Start = nullptr) {
+    struct stat looked {};
+    if (::lstat(Path.c_str(), &looked) != 0 || !LeftoverKind(looked) || OpenInThisProcess(looked.st_dev, looked.st_ino))
+        return false;
     const int fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat held {}, named {};
-    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-                         TryFileLock(fd, LOCK_EX) == TFileLock::Taken &&
+    const bool removed = TryFileLock(fd, LOCK_EX) == TFileLock::Taken && !RecordLocked(fd) &&
+                         ::fstat(fd, &held) == 0 && SameFile(held, looked) && LeftoverKind(held) &&
                          (Start == nullptr || StartsEmptyOr(fd, Start)) &&
                          // still the file of that name, not one put there meanwhile
-                         ::lstat(Path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-                         named.st_ino == held.st_ino && ::unlink(Path.c_str()) == 0;
+                         ::lstat(Path.c_str(), &named) == 0 && SameFile(named, held) && ::unlink(Path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -230,6 +243,10 @@ String FileErrorText(int Errno) {
     }
 }
 
+String WriteErrorText(const String& FileName, const String& Reason) {
+    return "Ошибка записи файла '" + FileName + "': " + Reason;
+}
+
 TFileReplacement::TFileReplacement(const String& FileName) : THandleStream(-1), FFileName(FileName) {
     FTarget = ResolvedTarget(NativeFileName(FileName));
     // What may not be replaced is refused before anything is written, and left as it is.
@@ -263,12 +280,9 @@ void TFileReplacement::Fail(int Errno) {
     // folder itself may well be there.
     const bool vanished = FHandle >= 0 && Vanished(FHandle) && FolderExists(FTarget);
     Discard();
+    const String reason = vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno);
     errno = Errno;  // for callers that report the system's number
-    throw EWriteError(WriteErrorText(vanished ? String("Временный файл записи исчез из папки") : FileErrorText(Errno)));
-}
-
-String TFileReplacement::WriteErrorText(const String& Reason) const {
-    return "Ошибка записи файла '" + FFileName + "': " + Reason;
+    throw EWriteError(WriteErrorText(FFileName, reason));
 }
 
 void TFileReplacement::Flush() {
@@ -303,8 +317,9 @@ void TFileReplacement::Commit() {
     int error = folder.Flush();
     if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
     if (error != 0) {
+        const String reason = FileErrorText(error) + ": " + (replacing ? SPlacedOverOld : SPlacedNew);
         errno = error;
-        throw EWriteError(WriteErrorText(FileErrorText(error) + ": " + (replacing ? SPlacedOverOld : SPlacedNew)));
+        throw EWriteError(WriteErrorText(FFileName, reason));
     }
 }
 

@@ -26,6 +26,9 @@ extern const char* const SReadOnlyFile;
 // that it is on the disk.
 extern const char* const SPlacedOverOld;
 extern const char* const SPlacedNew;
+// What a save that failed says, whoever made it: "Ошибка записи файла '<FileName>': " and
+// Reason.
+String WriteErrorText(const String& FileName, const String& Reason);
 
 // A stream whose bytes replace the file FileName when Commit is called. Until then the
 // old file (if any) is untouched; destroyed uncommitted, the stream removes its
@@ -60,8 +63,6 @@ public:
 
 private:
     [[noreturn]] void Fail(int Errno);
-    // "Ошибка записи файла '<name>': " and Reason.
-    String WriteErrorText(const String& Reason) const;
 
     String FFileName;
     std::string FTarget, FTemporary;
@@ -76,9 +77,10 @@ void ReplaceFileWith(const String& FileName, const std::function<void(TStream* S
 void ReplaceFileBytes(const String& FileName, const void* Bytes, std::size_t Size);
 
 // Removes the temporaries of FileName that a save of a program no longer running left
-// behind: only plain files of this user that no save holds locked, and none whose
-// program still runs here (where the file system refuses locks, none can be told ended,
-// so none goes). The number removed.
+// behind: only plain files of this user, of no other name, that no one holds locked by
+// any kind of lock (flock, POSIX, open file description), and none whose program still
+// runs here (where the file system refuses locks, none can be told ended, so none goes).
+// The number removed.
 // Every replacement does so for its own file before it starts.
 int RemoveStaleFileReplacements(const String& FileName);
 // The same for every file in Folder whose name ends in one of Extensions (in any case):
@@ -92,7 +94,8 @@ int RemoveStaleFileReplacementsIn(const String& Folder, std::initializer_list<co
 // handle is open. The handle, its path in Name; -1 with errno when it cannot be made.
 int MakeLockedTemporaryIn(const String& Folder, const char* Prefix, std::string& Name);
 // Removes from Folder the temporaries "<Prefix>XXXXXX" that writers killed meanwhile left:
-// only plain files of this user that no writer holds locked, and only those empty or
-// beginning with the bytes Start, as every such document does. The number removed.
+// only plain files of this user, of no other name, that no one holds locked by any kind
+// of lock, and only those empty or beginning with the bytes Start, as every such document
+// does. A file this process has open is never touched. The number removed.
 // Where the file system refuses locks, none can be told ended, so none goes.
 int RemoveUnheldTemporariesIn(const String& Folder, const char* Prefix, const char* Start);

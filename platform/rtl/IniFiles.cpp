@@ -6,6 +6,7 @@
 #include "platform/rtl/Collation.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
@@ -132,7 +133,7 @@ public:
         const String refusal =
             SettingsFileTooLarge(fileName) ? String(SSettingsFileTooLarge) : UnreadSettingsFileRefusal(fileName, ReadError);
         if (!refusal.empty()) {
-            Error = "Ошибка записи файла '" + fileName + "': " + refusal;
+            Error = WriteErrorText(fileName, refusal);
             Stamp = TFileStamp::Of(fileName);
             return false;
         }

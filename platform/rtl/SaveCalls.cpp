@@ -67,6 +67,11 @@ int SaveRename(const char* From, const char* To) {
     return std::rename(From, To);
 }
 
+int SaveLink(const char* From, const char* To) {
+    if (const int error = ArmedFailure(TSaveCall::Link)) return Failed(error);
+    return ::link(From, To);
+}
+
 int SaveClose(int Handle) {
     const int closed = ::close(Handle);
     if (const int error = ArmedFailure(TSaveCall::Close)) return Failed(error);

@@ -16,6 +16,7 @@ enum class TSaveCall {
     Fsync,       // of the file, then of its folder
     Fchmod,
     Rename,
+    Link,        // a second name for a file
     Close,
 };
 
@@ -26,6 +27,7 @@ int SaveSyncRange(int Handle, off64_t Offset, off64_t Bytes, unsigned Flags);
 int SaveFsync(int Handle);
 int SaveFchmod(int Handle, mode_t Mode);
 int SaveRename(const char* From, const char* To);
+int SaveLink(const char* From, const char* To);
 // The handle is closed whatever the answer.
 int SaveClose(int Handle);
 

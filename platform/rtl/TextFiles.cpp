@@ -129,8 +129,11 @@ void TextFile::Close() {
             }
         }
         FReplacement.reset();  // an uncommitted one removes its temporary
-    } else if (::close(FHandle) != 0 && FMode == Mode::Output && code == 0) {
-        code = CodeOfErrno(errno);   // what was written may not have reached the file
+    } else if (FMode == Mode::Output) {
+        // What was written may not have reached the file.
+        if (SaveClose(FHandle) != 0 && code == 0) code = CodeOfErrno(errno);
+    } else {
+        ::close(FHandle);
     }
     FHandle = -1;
     FMode = Mode::Closed;
@@ -220,7 +223,7 @@ void TextFile::WriteOut(const char* Data, size_t Size) {
             FBuffer.clear();
             // A new version of a file says which file and why, as its replacement does.
             RaiseInOut(n < 0 ? CodeOfErrno(error) : 101,
-                       FReplacement ? "Ошибка записи файла '" + FFileName + "': " + FileErrorText(error) : String());
+                       FReplacement ? WriteErrorText(FFileName, FileErrorText(error)) : String());
         }
         size_t written = static_cast<size_t>(n);
         const size_t fromHeld = std::min(written, held - heldDone);

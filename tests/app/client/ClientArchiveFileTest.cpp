@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 #include "tests/app/client/ArchiveTestData.h"
@@ -77,15 +82,24 @@ TEST(ClientArchiveFile, OneDeviceThreeRecordsLaidOutByteByByte) {
     EXPECT_TRUE(app.Boxes().empty());
 }
 
+// A name that leads to no file is a wrong name: no such folder, a path through a file, or
+// a folder of that name.
 TEST(ClientArchiveFile, AFileThatCannotBeCreatedIsReported) {
     HeadlessApp app;
-    const std::string path = ArchiveTestPath("no-such-folder/a.zuv");
-    app.AnswerNextBox(IDOK);
-    EXPECT_FALSE(WriteClientArchive(*ArchiveTestRecords(1, 1), ArchiveTestBlock(), path));
-    ASSERT_EQ(app.Boxes().size(), 1u);
-    EXPECT_EQ(app.Boxes()[0].Text, "Неверное имя файла '" + path + "'");
-    EXPECT_EQ(app.Boxes()[0].Caption, "Ошибка");
-    EXPECT_EQ(app.Boxes()[0].Icon(), UINT(MB_ICONERROR));
+    WriteArchiveFileBytes(ArchiveTestPath("plain.zuv"), {1, 2, 3});
+    std::filesystem::create_directories(ArchiveTestPath("folder.zuv"));
+    const char* const names[] = {"no-such-folder/a.zuv", "plain.zuv/a.zuv", "folder.zuv"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string path = ArchiveTestPath(names[i]);
+        app.AnswerNextBox(IDOK);
+        EXPECT_FALSE(WriteClientArchive(*ArchiveTestRecords(1, 1), ArchiveTestBlock(), path));
+        ASSERT_EQ(app.Boxes().size(), i + 1);
+        EXPECT_EQ(app.Boxes()[i].Text, "Неверное имя файла '" + path + "'");
+        EXPECT_EQ(app.Boxes()[i].Caption, "Ошибка");
+        EXPECT_EQ(app.Boxes()[i].Icon(), UINT(MB_ICONERROR));
+    }
+    EXPECT_EQ(ArchiveFileBytes(ArchiveTestPath("plain.zuv")), (std::vector<Byte>{1, 2, 3}));
 }
 
 TEST(ClientArchiveFile, EverySavedFileReadsBackEqual) {

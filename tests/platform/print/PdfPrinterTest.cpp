@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,9 +30,15 @@
 #include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/WorkBeside.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/FlockFailing.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
+
+// No save call fails once a test is over, however it ends.
+struct TDisarmed {
+    ~TDisarmed() { DisarmSaveCalls(); }
+};
 
 struct PdfFilePrinter : ::testing::Test {
     PdfFilePrinter() {
@@ -42,6 +49,15 @@ struct PdfFilePrinter : ::testing::Test {
         Printer()->Abort();
         Printer()->SetOrientation(poPortrait);
         ResetPrinters();
+    }
+
+    // The folder of the one PDF printer, holding an earlier "Графики.pdf" of the job's title.
+    static String FolderWithAnEarlierDocument() {
+        const String folder = PrintFolder();
+        SetPrinters({PdfPrinter("PDF", folder)});
+        Printer()->SetTitle("Графики");
+        std::ofstream(NativeFileName(folder + "/Графики.pdf"), std::ios::binary) << "earlier";
+        return folder;
     }
 
     // A job of Pages pages, each with its number in tenths of a millimetre from the top.
@@ -281,13 +297,8 @@ TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
 // have been beside an earlier one of its title, and no file of it stays, under a long job
 // and without one; the earlier one stays as it was.
 TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFile) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
-    const String folder = PrintFolder();
-    SetPrinters({PdfPrinter("PDF", folder)});
-    Printer()->SetTitle("Графики");
-    std::ofstream(NativeFileName(folder + "/Графики.pdf"), std::ios::binary) << "earlier";
+    TDisarmed disarmed;
+    const String folder = FolderWithAnEarlierDocument();
     const struct {
         const char* What;
         TSaveCall Call;
@@ -325,6 +336,38 @@ TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFil
             }
         }
     }
+}
+
+// Where the folder's file system makes no second name for a file (every link refused, as
+// where there are no hard links), the document takes its name by renaming, beside an
+// earlier one of its title too. Where its name cannot be made for another reason, the job
+// fails with the system's reason, naming the file, and leaves no file of it.
+TEST_F(PdfFilePrinter, ADocumentIsNamedWithoutHardLinksAndFailsWhereItsNameCannotBeMade) {
+    TDisarmed disarmed;
+    const String folder = FolderWithAnEarlierDocument();
+    // The job's error, or "" once it printed.
+    const auto print = [](int Pages) {
+        try {
+            PrintNumberedPages(Pages);
+        } catch (const EPrinter& e) {
+            Printer()->Abort();
+            return e.Message();
+        }
+        return String();
+    };
+
+    String message;
+    const std::string why = WithSystemCallFailing(SYS_link, EPERM, [&] { message = print(2); });
+    if (!why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
+    EXPECT_EQ(PdfPages(NativeFileName(folder + "/Графики (2).pdf")).size(), 2u);
+
+    FailSaveCall(TSaveCall::Link, 3, EIO);   // the first two find their names taken
+    message = print(1);
+    DisarmSaveCalls();
+    EXPECT_EQ(message, "Не удается сохранить файл печати '" + folder + "/Графики (3).pdf': " + FileErrorText(EIO));
+    EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
 }
 
 // A packed bitmap of one row: blue, then green.

@@ -36,6 +36,7 @@
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FlockFailing.h"
+#include "tests/support/ProcessEnd.h"
 
 namespace {
 
@@ -81,6 +82,63 @@ struct TPipe {
         if (poll(&p, 1, 60000) != 1 || read(Read, &c, 1) != 1) return 0;
         return c;
     }
+};
+
+// What a process other than the program holds a file by.
+enum class TLockKind {
+    Flock,        // a shared lock on the whole file
+    PosixRead,    // a POSIX read lock on the whole file
+    PosixRange,   // a POSIX write lock on a few bytes of it
+    Description,  // a write lock of its open file description
+};
+
+// A process of its own holding each of its files locked, each by its kind of lock, until
+// it is let go: a record lock of this process's would be this process's own.
+class TLockingProcess {
+public:
+    explicit TLockingProcess(std::vector<std::pair<std::string, TLockKind>> Locks) {
+        FProcess = fork();
+        if (FProcess == 0) {
+            alarm(60);
+            bool all = true;
+            for (const auto& [path, kind] : Locks) all = Lock(path.c_str(), kind) && all;
+            FReady.Say(all ? "R" : "F");
+            FGo.Next();
+            _exit(0);
+        }
+        close(FReady.Write);
+        FReady.Write = -1;
+    }
+    ~TLockingProcess() { LetGo(); }
+
+    // Whether the process holds every lock it was given.
+    bool Holding() { return FProcess > 0 && FReady.Next() == 'R'; }
+    // The process ends, and its locks with it.
+    void LetGo() {
+        if (FProcess <= 0) return;
+        FGo.Say("x");
+        if (!EndsWithin(FProcess, 60000)) kill(FProcess, SIGKILL);
+        waitpid(FProcess, nullptr, 0);
+        FProcess = -1;
+    }
+
+private:
+    static bool Lock(const char* Path, TLockKind Kind) {
+        const int fd = open(Path, O_RDWR | O_CLOEXEC);
+        if (fd < 0) return false;
+        if (Kind == TLockKind::Flock) return flock(fd, LOCK_SH) == 0;
+        struct flock lock {};
+        lock.l_type = Kind == TLockKind::PosixRead ? F_RDLCK : F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (Kind == TLockKind::PosixRange) {
+            lock.l_start = 2;
+            lock.l_len = 3;
+        }
+        return fcntl(fd, Kind == TLockKind::Description ? F_OFD_SETLK : F_SETLK, &lock) == 0;
+    }
+
+    pid_t FProcess = -1;
+    TPipe FReady, FGo;
 };
 
 // What a file is: its kind, and a plain file's bytes.
@@ -269,6 +327,62 @@ TEST(FileReplacement, ATemporaryHeldByItsWriterIsKept) {
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{held});
     close(fd);
     EXPECT_EQ(RemoveStaleFileReplacements(name), 1) << "once its writer lets go it is stale";
+}
+
+// A file of two names (a user's document linked in from elsewhere) is no leftover, nor one
+// anyone holds locked by any kind of lock: another process by a whole-file lock, a POSIX
+// lock of all or part of it, or an open file description's lock, or this process by a
+// POSIX lock, which the sweep keeps as it was. Once let go, a locked one is a leftover.
+TEST(FileReplacement, AFileOfAnotherNameOrUnderAnyLockIsNoLeftover) {
+    const String folder = FreshFolder(), elsewhere = FreshFolder();
+    const std::string pdf = "%PDF-1.5\n4 0 obj", stale = ".data.ini~" + std::to_string(EndedProcessId()) + ".";
+    WriteBytes(elsewhere + "user.pdf", pdf);
+    WriteBytes(elsewhere + "user.ini", "[S]");
+    ASSERT_EQ(link(NativeFileName(elsewhere + "user.pdf").c_str(), NativeFileName(folder + ".print-a1B2c3").c_str()), 0);
+    ASSERT_EQ(link(NativeFileName(elsewhere + "user.ini").c_str(), NativeFileName(folder + stale + "a1B2c3").c_str()), 0);
+    const struct {
+        std::string Name;
+        TLockKind Kind;
+    } held[] = {
+        {".print-b1B2c3", TLockKind::Flock},
+        {".print-c1B2c3", TLockKind::PosixRead},
+        {".print-d1B2c3", TLockKind::PosixRange},
+        {".print-e1B2c3", TLockKind::Description},
+        {stale + "b1B2c3", TLockKind::PosixRange},
+    };
+    std::vector<std::pair<std::string, TLockKind>> locks;
+    for (const auto& h : held) {
+        WriteBytes(folder + h.Name, pdf);
+        locks.emplace_back(NativeFileName(folder + h.Name), h.Kind);
+    }
+    WriteBytes(folder + ".print-f1B2c3", pdf);
+    const int own = open(NativeFileName(folder + ".print-f1B2c3").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    struct flock ownLock {};
+    ownLock.l_type = F_WRLCK;
+    ownLock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(own, F_SETLK, &ownLock), 0);
+    const std::vector<std::string> all = NamesIn(folder);
+    TLockingProcess holder(locks);
+    ASSERT_TRUE(holder.Holding());
+
+    EXPECT_EQ(RemoveUnheldTemporariesIn(folder, ".print-", "%PDF-"), 0);
+    EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 0);
+    EXPECT_EQ(NamesIn(folder), all);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(own, F_OFD_GETLK, &probe), 0);
+    EXPECT_EQ(probe.l_type, F_WRLCK) << "this process's lock is kept";
+    EXPECT_EQ(probe.l_pid, getpid());
+
+    holder.LetGo();
+    close(own);
+    EXPECT_EQ(RemoveUnheldTemporariesIn(folder, ".print-", "%PDF-"), 5);
+    EXPECT_EQ(RemoveStaleFileReplacementsIn(folder, {".ini"}), 1);
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{stale + "a1B2c3", ".print-a1B2c3"}));
+    EXPECT_EQ(FileBytes(elsewhere + "user.pdf"), pdf);
+    EXPECT_EQ(FileBytes(elsewhere + "user.ini"), "[S]");
 }
 
 TEST(FileReplacement, AnotherUsersTemporaryIsKept) {

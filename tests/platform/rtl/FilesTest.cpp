@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "TempFolder.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/FileText.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/FlockFailing.h"
@@ -116,6 +118,38 @@ TEST(TextFile, WritesCrLfLinesAndAppends) {
     WriteLn(f, "end");
     CloseFile(f);
     EXPECT_EQ(FileBytes(name), "Первая\r\nab\r\nend\r\n");
+}
+
+// A file written in place whose close fails (a network file system may say only then that
+// what was written did not reach the disk) fails its close with the platform's number.
+TEST(TextFile, AWrittenFileWhoseCloseFailsSaysSo) {
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    const String name = FreshFolder() + "журнал.txt";
+    const struct {
+        int Errno, Code;
+    } cases[] = {{ENOSPC, 101}, {EIO, 29}};
+    for (const bool append : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(append ? "appended, " : "rewritten, ") + std::strerror(c.Errno));
+            TextFile f;
+            AssignFile(f, name);
+            if (append) Append(f);
+            else Rewrite(f);
+            WriteLn(f, "x");
+            FailSaveCall(TSaveCall::Close, 1, c.Errno);
+            int code = 0;
+            try {
+                CloseFile(f);
+            } catch (const EInOutError& e) {
+                code = e.ErrorCode;
+            }
+            DisarmSaveCalls();
+            EXPECT_EQ(code, c.Code);
+            EXPECT_FALSE(f.IsOpen());
+        }
+    }
 }
 
 // Lines longer than the output buffer go out without it, after what it holds: the bytes
