@@ -474,11 +474,6 @@ void TCustomComboBox::ShowList() {
     Notify(CBN_DROPDOWN);
     FList->HandleNeeded();
     FList->Sync();
-    // In a drop-down the item that matches the edit's text is the highlighted one.
-    if (FEdit != nullptr) {
-        int match = FindItemExact(FItems, FEdit->Text());
-        FList->Perform(LB_SETCURSEL, static_cast<WPARAM>(match), 0);
-    }
     int rows = std::clamp(FItems.Count(), 1, FDropDownCount);
     int height = 0;
     for (int i = 0; i < rows; ++i) {
@@ -495,6 +490,11 @@ void TCustomComboBox::ShowList() {
     if (top + height > screenHeight) top = ClientToScreen({0, -2}).Y - height;
     SetWindowPos(FList->Handle(), HWND_TOPMOST, below.X, top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     FList->SetBounds(below.X, top, width, height);
+    // At its size, the list shows its first rows, scrolled as far as it takes to show the
+    // highlighted item: the selected one, in a drop-down the one that matches the edit's text.
+    const int highlighted = FEdit != nullptr ? FindItemExact(FItems, FEdit->Text()) : FItemIndex;
+    FList->SetTopIndex(0);
+    FList->Perform(LB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
     FDroppedDown = true;
     SetCapture(FList->Handle());
     Invalidate();

@@ -4,6 +4,7 @@
 // any other press, or Escape, closes it without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/Forms.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int ItemCount = 26, Shown = 8;
 constexpr int LastTop = ItemCount - Shown;
 
-// A combo of 26 items with the fourth selected, dropped open.
+// A combo of 26 items with one selected (the fourth unless told), dropped open.
 struct TDroppedCombo {
     HeadlessApp app;
     TForm* form = nullptr;
@@ -27,7 +28,7 @@ struct TDroppedCombo {
     HWND list = nullptr;
     int changes = 0, closes = 0;
 
-    explicit TDroppedCombo(TComboBoxStyle Style = csDropDownList) {
+    explicit TDroppedCombo(TComboBoxStyle Style = csDropDownList, int Selected = 3) {
         form = app.CreateForm<TForm>();
         form->SetBounds(0, 0, 320, 400);
         combo = new TComboBox(form);
@@ -35,7 +36,7 @@ struct TDroppedCombo {
         combo->SetStyle(Style);
         combo->SetBounds(10, 10, 150, 21);
         for (int i = 0; i < ItemCount; ++i) combo->Items()->Add("Датчик " + std::to_string(i));
-        combo->SetItemIndex(3);
+        combo->SetItemIndex(Selected);
         combo->OnChange = [this](TObject*) { ++changes; };
         combo->OnCloseUp = [this](TObject*) { ++closes; };
         form->Show();
@@ -69,6 +70,28 @@ struct TDroppedCombo {
         EXPECT_EQ(closes, 0);
     }
 };
+
+// However far down the selected item lies, the list drops open with it on its rows and
+// no row past its end, the bar's thumb where the rows are.
+TEST(DroppedListScroll, TheListDropsWithTheSelectedItemOnItsRowsAndItsBarBesideThem) {
+    const struct {
+        int Selected, Top;
+    } cases[] = {{3, 0}, {7, 0}, {8, 1}, {20, 13}, {25, LastTop}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Selected);
+        TDroppedCombo d(csDropDownList, c.Selected);
+        ASSERT_TRUE(d.Dropped());
+        EXPECT_EQ(d.Top(), c.Top);
+        EXPECT_EQ(GetScrollPos(d.list, SB_VERT), c.Top);
+        EXPECT_EQ(SendMessage(d.list, LB_GETCURSEL, 0, 0), c.Selected);
+        // The down arrow steps on from there, as far as the last page.
+        d.app.Click(d.list, ScrollArrowPoint(d.list, SB_VERT, false));
+        EXPECT_EQ(d.Top(), std::min(c.Top + 1, LastTop));
+        d.combo->SetDroppedDown(false);
+        d.combo->SetDroppedDown(true);  // dropped again, the same rows
+        EXPECT_EQ(d.Top(), c.Top);
+    }
+}
 
 TEST(DroppedListScroll, TheDownArrowHeldStepsTheListAtThePaceOfEveryBar) {
     TDroppedCombo d;
