@@ -352,9 +352,11 @@ void TZEVScrollBar::DoDec() {
 
 // ---- mouse ----
 
+// A held press repeats as every scroll bar of the program does: first after the delay,
+// then at the interval.
 void TZEVScrollBar::EnableTimer() {
     if (FTimer == nullptr) {
-        FTimer = new TZEVTimer(ScrollRepeatInterval, [this](TObject* S) { TimerTick(S); }, true, FUseGlobalTimer);
+        FTimer = new TZEVTimer(ScrollRepeatDelay, [this](TObject* S) { TimerTick(S); }, true, FUseGlobalTimer);
         return;
     }
     FTimer->SetEnabled(true);
@@ -370,6 +372,7 @@ void TZEVScrollBar::RemoveTimer() {
 }
 
 void TZEVScrollBar::TimerTick(TObject*) {
+    FTimer->SetInterval(ScrollRepeatInterval);
     FRepeating = true;
     MouseDown(mbLeft, TShiftState{}, FLastMouse.X, FLastMouse.Y);
     FRepeating = false;

@@ -239,9 +239,9 @@ void TGridCombo::DoChange() {
 }
 
 void TGridCombo::WndProc(TMessage& Message) {
-    if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
+    if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0 && !DroppedDown()) {
         // A turn towards the user selects the next item, away the previous one; past
-        // either end the selection stays and nothing fires.
+        // either end the selection stays and nothing fires. An open list scrolls instead.
         const int Next = GridComboKeys::WheelItem(Message, ItemIndex(), Items()->Count());
         if (Next >= 0) {
             SetItemIndex(Next);

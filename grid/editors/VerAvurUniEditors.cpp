@@ -150,7 +150,8 @@ void TGridUniCombo::DoChange() {
 }
 
 void TGridUniCombo::WndProc(TMessage& Message) {
-    if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0) {
+    // The wheel steps the choice as the narrow combo's does; an open list scrolls instead.
+    if (FGrid && Message.Msg == FGrid->WheelMessage() && Message.Msg != 0 && !DroppedDown()) {
         const int Next = GridComboKeys::WheelItem(Message, ItemIndex(), Items()->Count());
         if (Next >= 0) {
             SetItemIndex(Next);

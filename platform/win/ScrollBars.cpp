@@ -27,6 +27,7 @@ struct TThumbTracking {
     HWND Window = nullptr;
     int Bar = SB_VERT;
     int GrabOffset = 0;  // pointer to thumb start, along the bar
+    bool HeldMouse = false;  // the window held the mouse before the press
 };
 
 std::map<HWND, TBars>& BarsTable() {
@@ -206,11 +207,18 @@ struct THeldPress {
     int Bar = SB_VERT;
     int Code = SB_LINEUP;  // SB_LINEUP, SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN
     TPoint Pointer;        // on the screen
+    bool HeldMouse = false;  // the window held the mouse before the press
     bool Repeating = false;  // the first delay is over
 };
 THeldPress gHeldPress;
 // Far above the small ids windows number their own timers with.
 constexpr UINT_PTR RepeatTimerId = 0xFFFE;
+
+// A press on a bar holds the mouse for the window until it ends; a window that held the
+// mouse before the press (a dropped list) still holds it after.
+void LetGoOfMouse(HWND h, bool heldBefore) {
+    if (!heldBefore && GetCapture() == h) ReleaseCapture();
+}
 
 TPoint WindowPointOf(HWND h, TPoint screen) {
     TRect w;
@@ -256,22 +264,23 @@ void EndHeldPress(bool released) {
     gHeldPress = {};
     if (!IsWindow(held.Window)) return;
     KillTimer(held.Window, RepeatTimerId);
-    if (GetCapture() == held.Window) ReleaseCapture();
+    LetGoOfMouse(held.Window, held.HeldMouse);
     if (released && IsWindow(held.Window)) Send(held.Window, held.Bar, SB_ENDSCROLL);
 }
 
 void HoldPress(HWND h, int bar, int code, TPoint screen) {
     if (gHeldPress.Window != nullptr) EndHeldPress(false);
+    const bool heldMouse = GetCapture() == h;
     // The release and the moves come to the window wherever the pointer goes.
     SetCapture(h);
     if (!SetTimer(h, RepeatTimerId, ScrollRepeatDelay, RepeatTick)) {
         // Without a timer the press steps once, as a click.
-        if (GetCapture() == h) ReleaseCapture();
+        LetGoOfMouse(h, heldMouse);
         Send(h, bar, code);
         if (IsWindow(h)) Send(h, bar, SB_ENDSCROLL);
         return;
     }
-    gHeldPress = {h, bar, code, screen};
+    gHeldPress = {h, bar, code, screen, heldMouse};
     Send(h, bar, code);
 }
 
@@ -287,7 +296,7 @@ void Click(HWND h, int bar, TPoint screen) {
     } else if (PtInRect(l.ArrowHigh, windowPoint)) {
         HoldPress(h, bar, SB_LINEDOWN, screen);
     } else if (PtInRect(l.Thumb, windowPoint)) {
-        gThumbTracking = {h, bar, along - (vert ? l.Thumb.Top : l.Thumb.Left)};
+        gThumbTracking = {h, bar, along - (vert ? l.Thumb.Top : l.Thumb.Left), GetCapture() == h};
         Find(h, bar)->TrackPos = b.Pos;
         SetCapture(h);
     } else {
@@ -423,6 +432,19 @@ bool IsTrackingScrollBar(HWND hWnd) {
     return hWnd != nullptr && (gThumbTracking.Window == hWnd || gHeldPress.Window == hWnd);
 }
 
+bool PressOwnScrollBar(HWND hWnd, TPoint ClientPoint) {
+    if (!IsWindow(hWnd)) return false;
+    const TPoint p = ClientToWindowPoint(hWnd, ClientPoint);
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        if (!PtInRect(ScrollBarRect(hWnd, bar), p)) continue;
+        TPoint screen = ClientPoint;
+        ClientToScreen(hWnd, &screen);
+        Click(hWnd, bar, screen);
+        return true;
+    }
+    return false;
+}
+
 void DrawNonClientArea(HWND hWnd) { PaintNonClient(hWnd); }
 
 bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
@@ -476,8 +498,9 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
             return true;
         }
         b->TrackPos = pos;
+        const bool heldMouse = gThumbTracking.HeldMouse;
         gThumbTracking = {};
-        ReleaseCapture();
+        LetGoOfMouse(hWnd, heldMouse);
         Send(hWnd, bar, SB_THUMBPOSITION, pos);
         if (IsWindow(hWnd)) Send(hWnd, bar, SB_ENDSCROLL);
         if (IsWindow(hWnd)) Redraw(hWnd);
@@ -491,8 +514,9 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message) {
         // WM_CAPTURECHANGED of its own release finds nothing to end.
         if (gHeldPress.Window == hWnd) EndHeldPress(false);
         if (gThumbTracking.Window == hWnd) {
+            const bool heldMouse = gThumbTracking.HeldMouse;
             gThumbTracking = {};
-            if (GetCapture() == hWnd) ReleaseCapture();
+            LetGoOfMouse(hWnd, heldMouse);
             if (IsWindow(hWnd)) Redraw(hWnd);
         }
         return false;

@@ -7,7 +7,8 @@
 // ScrollRepeatInterval (SystemInfo.h) while the pointer stays on the arrow, or in the
 // track past the thumb; the release sends SB_ENDSCROLL. Dragging the thumb sends
 // SB_THUMBTRACK while it moves, then SB_THUMBPOSITION and SB_ENDSCROLL. The bar holds
-// the mouse meanwhile; when the window loses it, nothing more is sent.
+// the mouse meanwhile (a window that held it before the press holds it after); when the
+// window loses it, nothing more is sent.
 #include "platform/gfx/GdiObject.h"
 #include "platform/win/Messages.h"
 
@@ -51,5 +52,10 @@ bool HandleScrollBarMessage(HWND hWnd, TMessage& Message);
 // True while one of the window's bars holds the mouse: its thumb is dragged, or an
 // arrow or the track is held down.
 bool IsTrackingScrollBar(HWND hWnd);
+// For a window that holds the mouse, so that every press comes to it as one of its
+// client area: a left press at ClientPoint on one of the window's own bars goes to that
+// bar as it would without the capture, and the window holds the mouse again once the
+// bar is done with it. True when the press was a bar's.
+bool PressOwnScrollBar(HWND hWnd, TPoint ClientPoint);
 // A bar's rectangle in window coordinates; empty when the window has no such bar.
 TRect ScrollBarRect(HWND hWnd, int Bar);

@@ -2,8 +2,8 @@
 // a current item, and a selection field: the system's edit as a child window (drop-down
 // and simple styles) or the combo's own text (drop-down list styles). Dropped down, the
 // list shows as a popup window below the combo that holds the mouse: a click on an item
-// chooses it, a click elsewhere closes the list; the keyboard's Up and Down step through
-// the items either way.
+// chooses it, its bar and the wheel scroll it, a click elsewhere closes it; the
+// keyboard's Up and Down step through the items either way.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemControls.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/UnicodeWindows.h"
@@ -31,6 +32,7 @@ struct TComboState {
     WideString Text;          // the selection field's text without an edit child
     HWND Edit = nullptr;
     HWND Popup = nullptr;     // the dropped list
+    int First = 0;            // the first item the dropped list shows
     bool Dropped = false;
     bool Quiet = false;       // the combo itself sets the edit's text: no CBN_EDITCHANGE
     int ItemHeight = 16, FieldHeight = 18, DroppedWidth = 0;
@@ -153,20 +155,46 @@ void Paint(HWND h, TComboState& c) {
 
 // ---- the dropped list ----
 
+// The rows the dropped list shows at most; the items past them scroll under its bar.
 constexpr int PopupRows = 8;
 
 HWND ComboOfPopup(HWND popup) { return reinterpret_cast<HWND>(GetWindowLongPtr(popup, GWLP_USERDATA)); }
+
+int ItemCount(const TComboState& c) { return static_cast<int>(c.Items.size()); }
+int ShownRows(const TComboState& c) { return std::clamp(ItemCount(c), 1, PopupRows); }
+
+// The dropped list shows its items from First on, its bar with it.
+void ScrollPopupTo(TComboState& c, int first) {
+    c.First = std::clamp(first, 0, std::max(0, ItemCount(c) - ShownRows(c)));
+    if (c.Popup == nullptr) return;
+    SetScrollPos(c.Popup, SB_VERT, c.First, TRUE);
+    InvalidateRect(c.Popup, nullptr, TRUE);
+}
+
+// The dropped list scrolls as little as it takes to show the current item.
+void ShowCurrentInPopup(TComboState& c) {
+    if (c.Current < c.First) ScrollPopupTo(c, c.Current);
+    else if (c.Current >= c.First + ShownRows(c)) ScrollPopupTo(c, c.Current - ShownRows(c) + 1);
+}
 
 void ShowPopup(HWND h, TComboState& c) {
     if (c.Popup != nullptr) return;
     TRect r;
     GetWindowRect(h, &r);
-    const int rows = std::clamp(static_cast<int>(c.Items.size()), 1, PopupRows);
+    const int rows = ShownRows(c);
     const int width = std::max(c.DroppedWidth, static_cast<int>(r.Width()));
     c.Popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ComboLBox", nullptr, WS_POPUP | WS_BORDER, r.Left,
                               r.Bottom, width, rows * c.ItemHeight + 2, h, nullptr, nullptr, nullptr);
     if (c.Popup == nullptr) return;
     SetWindowLongPtr(c.Popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h));
+    // A bar beside the rows once the items do not fit them.
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = ItemCount(c) - 1;
+    si.nPage = static_cast<UINT>(rows);
+    SetScrollInfo(c.Popup, SB_VERT, &si, FALSE);
+    c.First = 0;
+    ShowCurrentInPopup(c);
     ShowWindow(c.Popup, SW_SHOWNA);
     SetCapture(c.Popup);
 }
@@ -185,8 +213,8 @@ int PopupItemAt(HWND popup, const TComboState& c, LPARAM l) {
     GetClientRect(popup, &r);
     const int x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
     if (x < 0 || x >= r.Width() || y < 0 || y >= r.Height() || c.ItemHeight <= 0) return -1;
-    const int i = y / c.ItemHeight;
-    return i < static_cast<int>(c.Items.size()) ? i : -1;
+    const int i = c.First + y / c.ItemHeight;
+    return i < ItemCount(c) ? i : -1;
 }
 
 void ComboSelect(HWND h, TComboState& c, int index);
@@ -196,12 +224,30 @@ LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
     auto found = Combos().find(h);
     if (h == nullptr || found == Combos().end()) return DefWindowProcW(p, m, w, l);
     TComboState& c = found->second;
+    TMessage barMessage{m, w, l};
+    if (HandleScrollBarMessage(p, barMessage)) return barMessage.Result;
     switch (m) {
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_LBUTTONDOWN: {
+        // The list holds the mouse, so every press comes here: one on its bar is the
+        // bar's, one on an item chooses it, and any press closes the list but the bar's.
+        if (PressOwnScrollBar(p, LParamToPoint(l))) return 0;
         const int i = PopupItemAt(p, c, l);
         if (i >= 0) ComboSelect(h, c, i);
         SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
+        return 0;
+    }
+    case WM_VSCROLL: {
+        int first = c.First;
+        switch (LOWORD(w)) {
+        case SB_LINEUP: --first; break;
+        case SB_LINEDOWN: ++first; break;
+        case SB_PAGEUP: first -= ShownRows(c); break;
+        case SB_PAGEDOWN: first += ShownRows(c); break;
+        case SB_THUMBTRACK: case SB_THUMBPOSITION: first = static_cast<SHORT>(HIWORD(w)); break;
+        default: return 0;
+        }
+        ScrollPopupTo(c, first);
         return 0;
     }
     case WM_ERASEBKGND: return 1;
@@ -213,9 +259,10 @@ LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
         FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
         HGDIOBJ old = SelectObject(dc, c.Font != nullptr ? c.Font : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
-        for (int i = 0; i < static_cast<int>(c.Items.size()) && i * c.ItemHeight < r.Height(); ++i) {
+        for (int i = c.First; i < ItemCount(c) && (i - c.First) * c.ItemHeight < r.Height(); ++i) {
             const bool current = i == c.Current;
-            TRect row = Rect(0, i * c.ItemHeight, r.Width(), (i + 1) * c.ItemHeight);
+            const int top = (i - c.First) * c.ItemHeight;
+            TRect row = Rect(0, top, r.Width(), top + c.ItemHeight);
             if (current) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(dc, GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
             const WideString& text = c.Items[static_cast<size_t>(i)].Text;
@@ -378,6 +425,16 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
         if (c.Dropped && reinterpret_cast<HWND>(w) != c.Edit) SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
         return 0;
+    case WM_MOUSEWHEEL: {
+        // The wheel scrolls the dropped list, the system's lines a notch but never more
+        // than a page; the current item stays.
+        if (c.Popup == nullptr) break;
+        UINT lines = 3;
+        SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+        const int step = static_cast<int>(std::min(lines, static_cast<UINT>(ShownRows(c))));
+        ScrollPopupTo(c, c.First - static_cast<SHORT>(HIWORD(w)) / WHEEL_DELTA * step);
+        return 0;
+    }
     case WM_SETFOCUS:
         // The edit takes the focus with all its text selected.
         if (c.Edit != nullptr) {
@@ -396,7 +453,10 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // The user chose an item: it becomes the current one and the parent hears of it.
 void ComboSelect(HWND h, TComboState& c, int index) {
     Select(h, c, index);
-    if (c.Popup != nullptr) InvalidateRect(c.Popup, nullptr, TRUE);
+    if (c.Popup != nullptr) {
+        ShowCurrentInPopup(c);
+        InvalidateRect(c.Popup, nullptr, TRUE);
+    }
     Notify(h, CBN_SELCHANGE);
 }
 

@@ -8,6 +8,7 @@
 
 #include "controls/ZEVScrollBar.h"
 #include "platform/win/Caret.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/Snapshots.h"
@@ -87,9 +88,14 @@ TEST_F(ScrollBar, HoldingThePressInTheTrackPagesUntilTheThumbReachesTheMouse) {
     app.MouseDown(form->Handle(), press);
     EXPECT_EQ(bar->Position(), 10);
     EXPECT_EQ(codes, (std::vector<TScrollCode>{scEndScroll, scPageDown}));
-    app.Advance(600);
+    // The repeats start after the delay every scroll bar keeps, then come at its pace.
+    app.Advance(ScrollRepeatDelay - 1);
+    EXPECT_EQ(bar->Position(), 10);
+    app.Advance(1);
+    EXPECT_EQ(bar->Position(), 20);
+    app.Advance(5 * ScrollRepeatInterval);
     EXPECT_EQ(bar->Position(), 70);
-    app.Advance(100);
+    app.Advance(ScrollRepeatInterval);
     EXPECT_EQ(bar->Position(), 80);  // the thumb now lies under the mouse
     EXPECT_LE(bar->Thumb()->Left(), 150);
     EXPECT_GT(bar->Thumb()->BoundsRect().Right, 150);

@@ -8,6 +8,7 @@
 #include "platform/gfx/TextMeasure.h"
 #include "platform/rtl/Clock.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -124,8 +125,9 @@ protected:
             TCustomListBox::DefaultHandler(Message);
             return;
         }
-        // The popup follows the mouse, takes a click as the choice, and closes on a
-        // click anywhere else; it never takes the focus.
+        // The popup follows the mouse, takes a click on a row as the choice, scrolls by
+        // its own bar, and closes on a press anywhere else; it never takes the focus.
+        // It holds the mouse, so every press comes to it as one of its client area.
         switch (Message.Msg) {
         case WM_MOUSEACTIVATE:
             Message.Result = MA_NOACTIVATE;
@@ -136,12 +138,24 @@ protected:
             return;
         }
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONDBLCLK: {
+            const TPoint p = LParamToPoint(Message.LParam);
+            if (PtInRect(ClientRect(), p) || PressOwnScrollBar(Handle(), p)) return;
+            FCombo->HideList(false);
+            return;
+        }
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
             if (!PtInRect(ClientRect(), LParamToPoint(Message.LParam))) FCombo->HideList(false);
             return;
-        case WM_LBUTTONUP:
-            if (ItemAtPos(LParamToPoint(Message.LParam), true) >= 0) FCombo->HideList(true);
+        case WM_LBUTTONUP: {
+            // The row released on is the choice, whether or not a move highlighted it.
+            int i = ItemAtPos(LParamToPoint(Message.LParam), true);
+            if (i < 0) return;
+            if (i != ItemIndex()) SetItemIndex(i);
+            FCombo->HideList(true);
             return;
+        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             TWinControl::DefaultHandler(Message);
@@ -460,11 +474,6 @@ void TCustomComboBox::ShowList() {
     Notify(CBN_DROPDOWN);
     FList->HandleNeeded();
     FList->Sync();
-    // In a drop-down the item that matches the edit's text is the highlighted one.
-    if (FEdit != nullptr) {
-        int match = FindItemExact(FItems, FEdit->Text());
-        FList->Perform(LB_SETCURSEL, static_cast<WPARAM>(match), 0);
-    }
     int rows = std::clamp(FItems.Count(), 1, FDropDownCount);
     int height = 0;
     for (int i = 0; i < rows; ++i) {
@@ -481,6 +490,11 @@ void TCustomComboBox::ShowList() {
     if (top + height > screenHeight) top = ClientToScreen({0, -2}).Y - height;
     SetWindowPos(FList->Handle(), HWND_TOPMOST, below.X, top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     FList->SetBounds(below.X, top, width, height);
+    // At its size, the list shows its first rows, scrolled as far as it takes to show the
+    // highlighted item: the selected one, in a drop-down the one that matches the edit's text.
+    const int highlighted = FEdit != nullptr ? FindItemExact(FItems, FEdit->Text()) : FItemIndex;
+    FList->SetTopIndex(0);
+    FList->Perform(LB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
     FDroppedDown = true;
     SetCapture(FList->Handle());
     Invalidate();
@@ -643,6 +657,12 @@ void TCustomComboBox::WndProc(TMessage& Message) {
     case CM_ENABLEDCHANGED:
         TWinControl::WndProc(Message);
         if (FEdit != nullptr) FEdit->SetEnabled(Enabled());
+        return;
+    case WM_MOUSEWHEEL:
+        // The wheel scrolls the open list; the selection stays.
+        if (!FDroppedDown) break;
+        FList->Perform(Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = 1;
         return;
     default:
         break;

@@ -278,6 +278,12 @@ int TCustomListBox::ItemsPerPage() {
     return std::max(n, 1);
 }
 
+int TCustomListBox::LastTopIndex() {
+    int y = 0, first = Count();
+    while (first > 0 && y + HeightOf(first - 1) <= ClientHeight()) y += HeightOf(--first);
+    return std::min(first, std::max(Count() - 1, 0));  // the last item, when even it does not fit
+}
+
 void TCustomListBox::ScrollInView(int Index) {
     if (Index < 0 || Index >= Count()) return;
     int top = FTopIndex;
@@ -349,7 +355,8 @@ void TCustomListBox::UpdateVertScrollBar() {
         ++page;
     }
     bool needed = page < Count();
-    if (!needed && FTopIndex != 0) FTopIndex = 0;
+    // A list made taller shows its last page whole rather than rows past its end.
+    FTopIndex = std::min(FTopIndex, LastTopIndex());
     SCROLLINFO si;
     si.fMask = SIF_ALL;
     si.nMin = 0;
@@ -812,11 +819,8 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         Message.Result = FTopIndex;
         return;
     case LB_SETTOPINDEX: {
-        int top = std::clamp(static_cast<int>(static_cast<LONG>(Message.WParam)), 0, std::max(0, count - 1));
         // Not further than the last page allows.
-        int y = 0, first = count;
-        while (first > 0 && y + HeightOf(first - 1) <= ClientHeight()) y += HeightOf(--first);
-        top = std::min(top, std::max(first, 0));
+        const int top = std::clamp(static_cast<int>(static_cast<LONG>(Message.WParam)), 0, LastTopIndex());
         if (top != FTopIndex) {
             FTopIndex = top;
             UpdateScrollBar();

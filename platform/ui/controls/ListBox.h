@@ -130,6 +130,9 @@ protected:
 private:
     int HeightOf(int Index);
     int ItemsPerPage();
+    // The top item that shows the last page: the first of the items from the end that
+    // fit the client area (0 when all of them do, the last when none does).
+    int LastTopIndex();
     int ItemTop(int Index);
     void UpdateScrollBar();
     void UpdateVertScrollBar();

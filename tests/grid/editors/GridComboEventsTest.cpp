@@ -1,8 +1,12 @@
 // The combo editor's item list as the grid offers it, and the combo notifications that
-// reach the grid's events: a selection from the list, its closing and typed text.
+// reach the grid's events: a selection from the list, its closing and typed text; a long
+// list scrolled open.
 #include "platform/win/MessageQueue.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/Windows.h"
 #include "tests/grid/editors/GridEditFixture.h"
+#include "tests/support/ScrollBarPoints.h"
 
 using GridComboEvents = GridEditFixture;
 
@@ -106,4 +110,44 @@ TEST_F(GridComboEvents, EnterInTheOpenListChoosesTheHighlightedItem) {
         EXPECT_EQ(grid->Cells(2, 3), c.cell);
         EXPECT_EQ(heard, c.heard);
     }
+}
+
+// A choice list longer than it shows: its bar and the wheel scroll the open list without
+// choosing (the wheel steps the choice only while the list is closed), and a row clicked
+// past the first page is the cell's choice.
+TEST_F(GridComboEvents, TheOpenListScrollsByItsBarAndTheWheelAndAClickedRowIsTheChoice) {
+    Editing(true);
+    editor = edComboList;
+    for (int i = 0; i < 17; ++i) grid->AddComboString("Датчик " + IntToStr(i));
+    std::vector<String> heard;
+    grid->OnComboChange = [&](TObject*, int, int, int I, String T) { heard.push_back(IntToStr(I) + " " + T); };
+    grid->SetCells(2, 3, "Датчик 1");
+    Open(2, 3);
+    TGridCombo* combo = Editors()->Combo();
+    ASSERT_TRUE(combo->Visible());
+    combo->SetDroppedDown(true);
+    app.RunUntilIdle();
+    HWND List = WindowFromPoint(combo->ClientToScreen(TPoint{8, combo->Height() + 4}));
+    ASSERT_NE(List, nullptr);
+    ASSERT_NE(List, combo->Handle());
+    auto Top = [&] { return static_cast<int>(SendMessage(combo->Handle(), CB_GETTOPINDEX, 0, 0)); };
+
+    const TPoint Down = ScrollArrowPoint(List, SB_VERT, false);
+    app.MouseDown(List, Down);
+    app.Advance(ScrollRepeatDelay);
+    app.MouseUp(List, Down);
+    EXPECT_EQ(Top(), 2);
+    SendMessage(combo->Handle(), grid->WheelMessage(), MAKEWPARAM(0, static_cast<Word>(-WHEEL_DELTA)), 0);
+    app.RunUntilIdle();
+    EXPECT_EQ(Top(), 5);
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_TRUE(heard.empty());
+
+    const int Row = static_cast<int>(SendMessage(List, LB_GETITEMHEIGHT, 0, 0));
+    app.Click(List, TPoint{8, Row * 7 + Row / 2});  // the last row shown
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(heard, (std::vector<String>{"12 Датчик 12"}));
+    Key(VK_RETURN);
+    EXPECT_EQ(grid->Cells(2, 3), "Датчик 12");
 }

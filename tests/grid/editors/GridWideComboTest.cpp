@@ -1,11 +1,15 @@
 // The Unicode combo box and the grid's wide combo editor: wide items in the window, an
-// item the window refuses, items and text kept over a new window, and wide cells chosen
-// from a list or typed through the driver.
+// item the window refuses, items and text kept over a new window, wide cells chosen from
+// a list or typed through the driver, and a long list scrolled open.
 #include "grid/editors/VerAvurUniEditors.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/gfx/Colors.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/ScrollBars.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/UnicodeWindows.h"
 #include "tests/grid/editors/GridEditFixture.h"
+#include "tests/support/ScrollBarPoints.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -230,6 +234,54 @@ TEST_F(WideCombo, TheWheelStepsTheWideListAndStopsAtItsEnds) {
     EXPECT_EQ(changes, (std::vector<int>{1, 0}));
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_EQ(combo->Text(), u"\u03B1");
+}
+
+// A wide list of 17 items drops eight rows with a bar beside them, scrolled so that the
+// current item shows; the bar and the wheel scroll it while the choice stays, and a
+// click on a row past the first eight chooses it.
+TEST_F(WideCombo, ALongDroppedListScrollsByItsBarAndTheWheel) {
+    Editing(true);
+    editor = edUniComboList;
+    grid->MouseActions()->SetDirectComboDrop(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (int I = 0; I < 17; ++I) combo->Items()->Add(WideString(u"\u03B1") + WideString(1, char16_t(u'a' + I)));
+    std::vector<int> changes;
+    grid->OnComboChange = [&](TObject*, int, int, int Index, String) { changes.push_back(Index); };
+    grid->SetWideCells(1, 1, combo->Items()->Strings(10));
+    Open(1, 1);
+    ASSERT_TRUE(combo->DroppedDown());
+    const HWND List = FindWindow("ComboLBox", nullptr);
+    ASSERT_NE(List, nullptr);
+    ASSERT_FALSE(IsRectEmpty(ScrollBarRect(List, SB_VERT)));
+    const int Row = static_cast<int>(SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+    TRect Client;
+    GetClientRect(List, &Client);
+    ASSERT_EQ(Client.Height(), 8 * Row);
+    // The current item, the eleventh, shows on the last row: items 3 to 10 are shown.
+    const std::uint32_t Highlight = ColorRefToPixel(GetSysColor(COLOR_HIGHLIGHT)) & 0xFFFFFF;
+    EXPECT_EQ(app.Pixel(List, Client.Width() - 2, 7 * Row + Row / 2) & 0xFFFFFF, Highlight);
+    EXPECT_NE(app.Pixel(List, Client.Width() - 2, 6 * Row + Row / 2) & 0xFFFFFF, Highlight);
+    EXPECT_TRUE(app.SaveToPNG(List, SnapshotPath("grid-wide-combo-long-list.png")));
+
+    const TPoint Down = ScrollArrowPoint(List, SB_VERT, false);
+    app.MouseDown(List, Down);
+    app.Advance(ScrollRepeatDelay + ScrollRepeatInterval);
+    app.MouseUp(List, Down);  // three rows down: items 6 to 13
+    SendMessageW(combo->Handle(), grid->WheelMessage(), MAKEWPARAM(0, static_cast<Word>(WHEEL_DELTA)), 0);
+    app.RunUntilIdle();  // three rows back up: items 3 to 10
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(GetCapture(), List);
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(app.Pixel(List, Client.Width() - 2, 7 * Row + Row / 2) & 0xFFFFFF, Highlight);
+
+    const int Track = GetSystemMetrics(SM_CXVSCROLL) + 2;
+    app.Click(List, ScrollBarPoint(List, SB_VERT, -Track));  // a page down: items 9 to 16
+    ASSERT_TRUE(combo->DroppedDown());
+    app.Click(List, TPoint{10, 7 * Row + Row / 2});
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 16);
+    EXPECT_EQ(changes, std::vector<int>{16});
 }
 
 TEST_F(WideCombo, LeavingWithLookupHistoryKeepsANewWideText) {

@@ -195,6 +195,23 @@ TEST_F(ListFixture, TheVerticalScrollBarComesBackWithTheItems) {
     EXPECT_TRUE(HasStyle(list, WS_VSCROLL));
 }
 
+// Scrolled to its end and made taller, a list shows its last page whole, its bar's thumb
+// where its rows are; made tall enough for all its items, it shows them from the first.
+TEST_F(ListFixture, AListMadeTallerShowsItsLastPageWhole) {
+    Make(lbStandard);
+    const int row = static_cast<int>(list->Perform(LB_GETITEMHEIGHT, 0, 0));
+    const int frame = list->Height() - list->ClientHeight();
+    list->SetHeight(3 * row + frame);
+    list->SetTopIndex(9);
+    ASSERT_EQ(list->TopIndex(), 7);
+    list->SetHeight(5 * row + frame);
+    EXPECT_EQ(list->TopIndex(), 5);
+    EXPECT_EQ(GetScrollPos(list->Handle(), SB_VERT), 5);
+    EXPECT_EQ(list->ItemAtPos({5, 4 * row + row / 2}, true), 9);
+    list->SetHeight(10 * row + frame);
+    EXPECT_EQ(list->TopIndex(), 0);
+}
+
 // A list's window made again, with no items, with a few that fit or with more than fit,
 // keeps the bars its style asks for: once the items do not fit, the vertical bar shows
 // and its arrows move the list, and a horizontal extent wider than the list brings the
