@@ -255,15 +255,15 @@ void TBaseGrid::PutCellObjects(std::span<const TCellObjectPut> Puts) {
     for (TCellProperties* p : putOver) FreeCellRecord(p);
 }
 
-void TBaseGrid::DeleteRow(int ARow) {
+void TBaseGrid::RowDeleting(int ARow) {
     // Every record of the row goes, also those kept in columns beyond a lowered count.
     ClearPropRect(0, ARow, std::max(ColCount(), FRecordCols) - 1, ARow);
-    TStringGrid::DeleteRow(ARow);
+    TStringGrid::RowDeleting(ARow);
 }
 
-void TBaseGrid::DeleteColumn(int ACol) {
-    if (ACol >= 0 && ACol < ColCount() && ColCount() > 1) ClearPropRect(ACol, 0, ACol, CellStore().RowEnd() - 1);
-    TStringGrid::DeleteColumn(ACol);
+void TBaseGrid::ColumnDeleting(int ACol) {
+    ClearPropRect(ACol, 0, ACol, CellStore().RowEnd() - 1);
+    TStringGrid::ColumnDeleting(ACol);
 }
 
 void TBaseGrid::SetGridObject(int ACol, int ARow, TObject* Obj) {

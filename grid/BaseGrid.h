@@ -87,10 +87,6 @@ public:
     void CopyRows(int ADest, int ASource);
     // The same for a column, its texts as stored.
     void CopyCols(int ADest, int ASource);
-    // A deleted row takes its cell records with it.
-    void DeleteRow(int ARow) override;
-    // So does a deleted column, also those of rows kept beyond a lowered count.
-    void DeleteColumn(int ACol) override;
     // Frees the cells the store keeps of rows beyond the row count (their texts, records
     // and what the records own): rows cut off no longer hold their memory. A record a row
     // within the count holds too stays with that row.
@@ -177,6 +173,11 @@ protected:
     // Lets go of every record still in a slot, also in cells beyond the counts, freeing
     // each once unless a hidden row's cells hold it too; the slots are emptied.
     void FreeAllRecords();
+    // A row the platform deletes lets go of its cell records, also those kept in columns
+    // beyond a lowered count; a column, also those of rows kept beyond a lowered count. A
+    // line the platform keeps (the last one) keeps them.
+    void RowDeleting(int ARow) override;
+    void ColumnDeleting(int ACol) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;

@@ -138,9 +138,9 @@ TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
     ASSERT_TRUE(run.Started());
     // Meanwhile the display the run shares is as busy as other tests keep it: windows
     // shown and destroyed without pause, named as a main window is, one still there.
-    std::unique_ptr<TWindowsElsewhere> busy;
+    std::unique_ptr<TWindowFlood> busy;
     if (const char* shared = std::getenv("DISPLAY"); shared != nullptr && *shared != '\0') {
-        busy = std::make_unique<TWindowsElsewhere>(shared, Utf8(u8"Конфигуратор - ЗУВ-03"), 1000);
+        busy = std::make_unique<TWindowFlood>(shared, Utf8(u8"Конфигуратор - ЗУВ-03"), 1000);
         EXPECT_EQ(busy->Why(), "");
     }
 

@@ -181,6 +181,46 @@ TEST(BaseGridStore, DeletedRowFreesItsRecordsBeyondTheColumnCount) {
     EXPECT_TRUE(g->HasCellProperties(5, 3));  // the next row's record moved up
 }
 
+// A line the platform does not delete keeps its records with its text: the last line
+// stays, and one out of range is refused, also where a record is kept there beyond a
+// lowered count.
+TEST(BaseGridStore, ALineTheGridRefusesToDeleteKeepsItsRecords) {
+    const struct {
+        const char* name;
+        bool column;
+        int count, line;  // the count lowered to, the line to delete
+        bool refused;     // with an error
+    } cases[] = {
+        {"the last row", false, 1, 0, false},
+        {"a row beyond the count", false, 4, 6, true},
+        {"the last column", true, 1, 0, false},
+        {"a column beyond the count", true, 4, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridOnForm<> f;
+        TBaseGrid* g = f.grid;
+        int freed = 0;
+        const int col = c.column ? c.line : 2, row = c.column ? 3 : c.line;
+        g->SetCellEx(col, row, "kept");
+        g->SetCellProperties(col, row, new TCountedRecord(g, col, row, &freed));
+        g->GetCellProperties(col, row)->SetBrushColor(clRed);
+        if (c.column) g->SetColCount(c.count);
+        else g->SetRowCount(c.count);
+
+        const auto remove = [&] { c.column ? g->DeleteColumn(c.line) : g->DeleteRow(c.line); };
+        if (c.refused) EXPECT_THROW(remove(), EInvalidGridOperation);
+        else remove();
+
+        EXPECT_EQ(freed, 0);
+        g->SetColCount(6);
+        g->SetRowCount(8);
+        ASSERT_TRUE(g->HasCellProperties(col, row));
+        EXPECT_EQ(g->CellSettings(col, row)->BrushColor(), clRed);
+        EXPECT_EQ(g->GetCellEx(col, row), "kept");
+    }
+}
+
 TEST(BaseGridStore, NilCellLetsGoOfTheRecordWithoutFreeingIt) {
     GridOnForm<> f;
     TBaseGrid* g = f.grid;

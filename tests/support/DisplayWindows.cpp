@@ -250,26 +250,68 @@ bool TDisplayWindows::PressKeys(unsigned long Window, const std::string& Keys, s
     return RunXdotool(FName, {"key", Keys}) == 0;
 }
 
-TWindowsElsewhere::TWindowsElsewhere(const std::string& DisplayName, const std::string& Name, int Count) {
+TWindowFlood::TWindowFlood(const std::string& DisplayName, const std::string& Name, int Count) : FName(Name) {
     D = XOpenDisplay(DisplayName.c_str());
     if (D == nullptr) {
         FWhy = "cannot reach the X display " + DisplayName;
         return;
     }
-    XSetWindowAttributes unmanaged{};
-    unmanaged.override_redirect = True;
-    const Atom name = XInternAtom(D, "_NET_WM_NAME", False), utf8 = XInternAtom(D, "UTF8_STRING", False);
-    for (int i = 0; i <= Count; ++i) {
-        const Window w = XCreateWindow(D, DefaultRootWindow(D), -20, -20, 10, 10, 0, CopyFromParent, InputOutput,
-                                       CopyFromParent, CWOverrideRedirect, &unmanaged);
-        XChangeProperty(D, w, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(Name.data()),
-                        static_cast<int>(Name.size()));
-        XMapWindow(D, w);
-        if (i < Count) XDestroyWindow(D, w);
-    }
+    FNameProperty = XInternAtom(D, "_NET_WM_NAME", False);
+    FUtf8 = XInternAtom(D, "UTF8_STRING", False);
+    Show();
+    for (int i = 0; i < Count; ++i) XDestroyWindow(D, Show());
     XSync(D, False);  // every one shown, as far as any client of the display can tell
 }
 
-TWindowsElsewhere::~TWindowsElsewhere() {
-    if (D != nullptr) XCloseDisplay(D);  // the last window goes with the connection
+TWindowFlood::~TWindowFlood() {
+    if (D != nullptr) XCloseDisplay(D);  // the first window goes with the connection
+}
+
+void TWindowFlood::ShowAhead(int Count) {
+    if (D == nullptr) return;
+    for (int i = 0; i < Count; ++i) Make();
+    ShowAllAgain();
+    XSync(D, False);
+}
+
+void TWindowFlood::KeepShowingAhead(const std::function<bool()>& Enough) {
+    if (D == nullptr || FMarks.empty()) return;
+    while (!Enough()) {
+        if (FMarks.size() < ShowingsAhead) {
+            ShowAllAgain();
+            continue;
+        }
+        // Only a watch asks for a window's own structure events (this client asks for none).
+        XWindowAttributes a;
+        if (XGetWindowAttributes(D, FMarks.front(), &a) != 0 && (a.all_event_masks & StructureNotifyMask) != 0) {
+            XDestroyWindow(D, FMarks.front());
+            FMarks.pop_front();
+        }
+    }
+}
+
+// Every window of the screen hidden and shown again, in a request each, then a mark made:
+// a watch takes the mark after every window the showing told it of.
+void TWindowFlood::ShowAllAgain() {
+    const Window root = DefaultRootWindow(D);
+    XUnmapSubwindows(D, root);
+    XMapSubwindows(D, root);
+    FMarks.push_back(Make());
+}
+
+// A window named and out of sight, asked for without waiting for the server.
+unsigned long TWindowFlood::Make() {
+    XSetWindowAttributes unmanaged{};
+    unmanaged.override_redirect = True;
+    const Window w = XCreateWindow(D, DefaultRootWindow(D), -20, -20, 10, 10, 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWOverrideRedirect, &unmanaged);
+    XChangeProperty(D, w, FNameProperty, FUtf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(FName.data()), static_cast<int>(FName.size()));
+    return w;
+}
+
+unsigned long TWindowFlood::Show() {
+    const Window w = Make();
+    XMapWindow(D, w);
+    return w;
 }

@@ -16,6 +16,9 @@
 //   ASSERT_NE(box, 0u);
 //   EXPECT_TRUE(screen.PressKeys(box, "Return"));
 #include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -76,20 +79,37 @@ private:
     std::set<unsigned long> FDrawn, FRedrawn;
 };
 
-// Another program's windows on a display other than the private server (the one every
-// test of a run shares): Count windows named Name (UTF-8), each shown and destroyed at
-// once as a busy program's are, then one more, shown until this ends. They are out of
-// sight, past the screen's corner, and no window manager takes them. Why is empty once
-// all were shown, else says why not.
-class TWindowsElsewhere {
+// Another program's windows on a display (the one every test of a run shares, or the
+// private server, where a watch hears them), all named Name (UTF-8): one shown until this
+// ends, then Count more, each shown and destroyed at once as a busy program's are. They
+// are out of sight, past the screen's corner, and no window manager takes them. Why is
+// empty once all were shown, else says why not.
+class TWindowFlood {
 public:
-    TWindowsElsewhere(const std::string& DisplayName, const std::string& Name, int Count);
-    ~TWindowsElsewhere();
-    TWindowsElsewhere(const TWindowsElsewhere&) = delete;
-    TWindowsElsewhere& operator=(const TWindowsElsewhere&) = delete;
+    TWindowFlood(const std::string& DisplayName, const std::string& Name, int Count);
+    ~TWindowFlood();
+    TWindowFlood(const TWindowFlood&) = delete;
+    TWindowFlood& operator=(const TWindowFlood&) = delete;
     const std::string& Why() const { return FWhy; }
+    // Makes Count windows more and shows them, with every other window of the screen (on
+    // the private server, the flood's own and those of the program under test), all in one
+    // request: a watch of the display (TDisplayWindows) hears of them shown, to take one
+    // by one. Back once the server has shown them.
+    void ShowAhead(int Count);
+    // Until Enough, hides and shows them all again, a request each, a few showings ahead of
+    // the watch: a window made after each showing tells when the watch has taken it (asked
+    // for the window's events). However fast the watch takes them, it has another showing
+    // to take, and however slowly, no more than a few.
+    void KeepShowingAhead(const std::function<bool()>& Enough);
 
 private:
+    static constexpr std::size_t ShowingsAhead = 4;
+    unsigned long Make();
+    unsigned long Show();
+    void ShowAllAgain();
+
     _XDisplay* D = nullptr;
-    std::string FWhy;
+    std::string FName, FWhy;
+    unsigned long FNameProperty = 0, FUtf8 = 0;  // the atoms of an EWMH name
+    std::deque<unsigned long> FMarks;            // made after the showings the watch has not taken
 };

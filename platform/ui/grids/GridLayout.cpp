@@ -574,6 +574,8 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
 
 void TCustomGrid::ColumnMoved(int, int) {}
 void TCustomGrid::RowMoved(int, int) {}
+void TCustomGrid::ColumnDeleting(int) {}
+void TCustomGrid::RowDeleting(int) {}
 
 void TCustomGrid::DeleteColumn(int ACol) {
     if (ACol < 0 || ACol >= FColCount) GridError(SIndexOutOfRange);
@@ -584,6 +586,7 @@ void TCustomGrid::DeleteColumn(int ACol) {
         ColWidthsChanged();
         return;
     }
+    ColumnDeleting(ACol);
     FColWidths.erase(FColWidths.begin() + ACol);
     FColWidths.push_back(FDefaultColWidth);  // SetColCount drops it again
     SizesChanged();
@@ -602,6 +605,7 @@ void TCustomGrid::DeleteRow(int ARow) {
         RowHeightsChanged();
         return;
     }
+    RowDeleting(ARow);
     FRowHeights.erase(FRowHeights.begin() + ARow);
     FRowHeights.push_back(FDefaultRowHeight);
     SizesChanged();

@@ -165,7 +165,7 @@ using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToInd
 //
 // Lines. MoveColumn/MoveRow carry the line's size, the cursor and (TStringGrid) its cells,
 // then call ColumnMoved/RowMoved; DeleteColumn/DeleteRow take the line's size and cells
-// away without a move notification.
+// away without a move notification, telling ColumnDeleting/RowDeleting of a line that goes.
 class TCustomGrid : public TCustomControl {
 public:
     explicit TCustomGrid(TComponent* AOwner);
@@ -233,7 +233,8 @@ public:
     // on the moved line when it was there. Ends in ColumnMoved/RowMoved.
     void MoveColumn(int FromIndex, int ToIndex);
     void MoveRow(int FromIndex, int ToIndex);
-    // The line goes with its size and data; the lines after it move up (left).
+    // The line goes with its size and data; the lines after it move up (left). The last
+    // line stays, back at the default size, with its data; one out of range raises.
     virtual void DeleteColumn(int ACol);
     virtual void DeleteRow(int ARow);
 
@@ -276,6 +277,11 @@ protected:
     virtual void RowHeightsChanged();
     virtual void ColumnMoved(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);
+    // DeleteColumn/DeleteRow tell here of a line that goes, once the open edit is stored
+    // and before the line's size and the cursor move: the line's cells are still there to
+    // be let go of. The last line and a line out of range never come here.
+    virtual void ColumnDeleting(int ACol);
+    virtual void RowDeleting(int ARow);
 
     virtual TInplaceEdit* CreateEditor();
     virtual bool CanEditShow();
@@ -520,8 +526,6 @@ public:
     TStrings* Rows(int Index);
     void SetRows(int Index, TStrings* Value) { Rows(Index)->Assign(Value); }
 
-    void DeleteColumn(int ACol) override;
-    void DeleteRow(int ARow) override;
     // The cells kept of row ARow and every row after it (also beyond the row count) go:
     // texts and objects; Release is handed the objects first, a row's at a time.
     void DropCellsFromRow(int ARow, const std::function<void(std::span<TObject* const>)>& Release = nullptr);
@@ -549,6 +553,9 @@ protected:
     bool DrawCellDrawsTextOnly() const override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
+    // A deleted line's texts and objects go with it; the lines after it move up (left).
+    void ColumnDeleting(int ACol) override;
+    void RowDeleting(int ARow) override;
     String GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const String& Value) override;
 

@@ -70,15 +70,9 @@ TStrings* TStringGrid::Rows(int Index) {
     return line.get();
 }
 
-void TStringGrid::DeleteColumn(int ACol) {
-    if (ACol >= 0 && ACol < ColCount() && ColCount() > 1) FCells->DeleteColumn(ACol);
-    TDrawGrid::DeleteColumn(ACol);
-}
+void TStringGrid::ColumnDeleting(int ACol) { FCells->DeleteColumn(ACol); }
 
-void TStringGrid::DeleteRow(int ARow) {
-    if (ARow >= 0 && ARow < RowCount() && RowCount() > 1) FCells->DeleteRow(ARow);
-    TDrawGrid::DeleteRow(ARow);
-}
+void TStringGrid::RowDeleting(int ARow) { FCells->DeleteRow(ARow); }
 
 void TStringGrid::DropCellsFromRow(int ARow, const std::function<void(std::span<TObject* const>)>& Release) {
     FCells->DropRowsFrom(std::max(ARow, 0), Release);

@@ -71,6 +71,23 @@ TEST_F(EditGrid, EscapeLeavesTheCellAsItWas) {
     EXPECT_TRUE(stored.empty());
 }
 
+// The changed text of an edit open on a line that is deleted is stored in its own cell
+// before the line goes: the line that moves up (left) into its place keeps its text.
+TEST_F(EditGrid, ALineDeletedUnderAnOpenEditTakesTheEditWithIt) {
+    app.TypeText("abc");
+    ASSERT_TRUE(EditorShown());
+    grid->DeleteRow(3);
+    EXPECT_EQ(grid->Cells(2, 3), "2:4");
+
+    app.TypeText("xyz");
+    ASSERT_TRUE(EditorShown());
+    grid->DeleteColumn(2);
+    EXPECT_EQ(grid->Cells(2, 3), "3:4");
+
+    using Stored = std::vector<std::pair<TGridCoord, String>>;
+    EXPECT_EQ(stored, (Stored{{{2, 3}, "abc"}, {{2, 3}, "xyz"}}));
+}
+
 TEST_F(EditGrid, TheEditorFollowsItsCellWhenTheGridScrolls) {
     grid->SetRow(5);
     app.KeyPress(VK_F2);
