@@ -30,7 +30,8 @@ function(project_tests name)
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   # Snapshots and other output a person may look at stay in the build folder.
   target_compile_options(${name} PRIVATE ${TEST_CODE_OPTIONS})
-  target_compile_definitions(${name} PRIVATE SNAPSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/snapshots")
+  target_compile_definitions(${name} PRIVATE SNAPSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/snapshots"
+                                             SYSTEM_PYTHON="${SYSTEM_PYTHON}")
   if(TARGET test_pch)
     target_precompile_headers(${name} REUSE_FROM test_pch)
   endif()

@@ -56,7 +56,7 @@ private:
             ADD_FAILURE() << "no pipe";
             return;
         }
-        std::vector<std::string> words{"python3", "-u", INSTRUMENT_SIM, "--control"};
+        std::vector<std::string> words{SYSTEM_PYTHON, "-u", INSTRUMENT_SIM, "--control"};
         if (Serial) words.push_back("--serial");
         words.insert(words.end(), Args.begin(), Args.end());
         std::vector<char*> argv;
@@ -66,7 +66,7 @@ private:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, control[0], STDIN_FILENO);
-        if (posix_spawnp(&FPid, "python3", &actions, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawn(&FPid, SYSTEM_PYTHON, &actions, nullptr, argv.data(), environ) != 0) {
             FPid = -1;
             ADD_FAILURE() << "the simulator could not be started";
         }

@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -41,7 +42,7 @@ class CheckDocNames(unittest.TestCase):
         self.addCleanup(os.remove, document.name)
         with document:
             document.write(text)
-        return subprocess.run(["python3", SCRIPT, "--root", root, document.name], capture_output=True, text=True,
+        return subprocess.run([sys.executable, SCRIPT, "--root", root, document.name], capture_output=True, text=True,
                               timeout=60)
 
     def check_cases(self, cases, complaint):

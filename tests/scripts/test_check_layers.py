@@ -4,6 +4,7 @@ others, and is reported otherwise."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -29,7 +30,7 @@ class CheckLayers(unittest.TestCase):
                 f.write(text)
         with open(os.path.join(root, path), "w") as f:
             f.write('#pragma once\n#include <vector>\n#include "%s"\n' % include)
-        return subprocess.run(["python3", SCRIPT, root], capture_output=True, text=True, timeout=60)
+        return subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True, timeout=60)
 
     def test_an_include_passes_only_when_its_layer_is_linked(self):
         cases = [  # file, what it includes, allowed

@@ -26,7 +26,7 @@ std::vector<Byte> ArchiveBlockBytes(const TZUVClientSettings& Block) {
 // The two CRCs of a file as an independent implementation computes them.
 std::pair<Cardinal, Cardinal> ZlibCrcs(const std::string& Path) {
     const std::string command =
-        "python3 -c \"import sys, zlib; d = open(sys.argv[1], 'rb').read(); "
+        std::string(SYSTEM_PYTHON) + " -c \"import sys, zlib; d = open(sys.argv[1], 'rb').read(); "
         "c = lambda b: zlib.crc32(b, 0xFFFFFFFF) ^ 0xFFFFFFFF; "
         "print(c(d[:71936]), c(d[71944:]))\" '" + Path + "'";
     std::FILE* p = popen(command.c_str(), "r");

@@ -43,7 +43,7 @@ std::string BmpFacts(const std::string& Path, int X, int Y) {
         "x,y=int(sys.argv[2]),int(sys.argv[3]); stride=((w*bpp+31)//32)*4\n"
         "row=(abs(h)-1-y) if h>0 else y; p=off+row*stride+x*bpp//8\n"
         "print('%d %d %02X%02X%02X'%(w,abs(h),d[p+2],d[p+1],d[p]))\n";
-    return ExportCommandOutput("python3 -c \"" + [&] {
+    return ExportCommandOutput(std::string(SYSTEM_PYTHON) + " -c \"" + [&] {
         std::string quoted;
         for (char c : script) {
             if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';

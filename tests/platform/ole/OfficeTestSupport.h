@@ -33,7 +33,7 @@ inline std::string RunPython(const String& Folder, const std::string& Script, co
     const std::string path = NativeFileName(Folder) + "/check.py";
     std::ofstream(path) << Script;
     std::string out;
-    if (FILE* p = popen(("/usr/bin/python3 '" + path + "' " + Arguments + " 2>&1").c_str(), "r")) {
+    if (FILE* p = popen((std::string(SYSTEM_PYTHON) + " '" + path + "' " + Arguments + " 2>&1").c_str(), "r")) {
         char buf[4096];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
@@ -44,8 +44,8 @@ inline std::string RunPython(const String& Folder, const std::string& Script, co
 
 // Why the system's Python cannot run a check that imports Module; empty when it can.
 inline std::string PythonModuleMissing(const std::string& Module) {
-    if (!std::filesystem::exists("/usr/bin/python3")) return "/usr/bin/python3 is not installed";
-    const std::string command = "/usr/bin/python3 -c 'import " + Module + "' >/dev/null 2>&1";
+    if (!std::filesystem::exists(SYSTEM_PYTHON)) return SYSTEM_PYTHON " is not installed";
+    const std::string command = SYSTEM_PYTHON " -c 'import " + Module + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return "the system's Python has no module " + Module + " (Debian's python3-" + Module + ")";
     return std::string();
