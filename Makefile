@@ -50,15 +50,14 @@ test: deps
 
 # The tests of the threaded libraries (serial library, serial ports, sockets) once more
 # under ThreadSanitizer, in a build tree of those programs only: a race fails. Of the
-# run-time library only the suites of its threaded parts run there (TSAN_RTL_SUITES):
-# threads, locks and events, and the work a long job runs beside its thread.
+# run-time library only the tests of its threaded parts are built there
+# (tests/platform/rtl/CMakeLists.txt): threads, locks and events, and the work a long job
+# runs beside its thread.
 # Each program runs as CTest runs its entries (tests/support/run-entry.sh): with a
 # temporary folder of its own and, where unshare may make one, a loopback of its own, so
 # that the fixed ports are free whatever else the machine runs.
 TSAN_TESTS = serial/test_serial platform/comm/test_platform_comm platform/net/test_platform_net \
   platform/rtl/test_platform_rtl
-TSAN_RTL_SUITES = Thread.*:MainThreadQueue.*:CriticalSection.*:Events.*:Handles.*:Interlocked.*:LastError.*:Mutex.*
-TSAN_RTL_SUITES := $(TSAN_RTL_SUITES):WorkBeside.*:SaveFailure.*:FileReplacement.*
 test-tsan: deps
 	@cmake -S . -B $(BUILD_DIR)/tsan -G Ninja $(SANITIZED_FLAGS) -DSANITIZE_THREAD=ON \
 	  -DBUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH) >/dev/null
@@ -68,9 +67,8 @@ test-tsan: deps
 	if [ "$$TEST_OWN_NETWORK" != 0 ] && unshare -n sh -c 'ip link set lo up' 2>/dev/null; then own=1; fi; \
 	for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
-	  case $$t in platform/rtl/*) only='--gtest_filter=$(TSAN_RTL_SUITES)';; *) only=;; esac; \
 	  TMPDIR=$$(pwd)/tmp NET_LOOPBACK_ONLY=1 COM_PORTS= TEST_REQUIRE_TOOLS=1 TSAN_OPTIONS=second_deadlock_stack=1 \
-	    sh $(CURDIR)/tests/support/run-entry.sh tsan.$$(basename $$t) $$own tests/$$t --gtest_brief=1 $$only || exit 1; \
+	    sh $(CURDIR)/tests/support/run-entry.sh tsan.$$(basename $$t) $$own tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
 # The whole suite in a plain build: optimised with debugging information, without

@@ -20,12 +20,17 @@ if(SANITIZE)
       -fno-sanitize-address-use-after-scope)
 endif()
 
-# project_tests(NAME [DEPS lib...] [LOCKS resource...])
-# One GoogleTest executable of every .cpp file in the calling folder, run through CTest.
-# LOCKS names CTest resource locks (fixed ports, shared devices) its tests hold.
+# project_tests(NAME [DEPS lib...] [LOCKS resource...] [SOURCES file...] [ONLY file...])
+# One GoogleTest executable of every .cpp file in the calling folder, or of the files ONLY
+# names there, and of SOURCES, run through CTest. LOCKS names CTest resource locks (fixed
+# ports, shared devices) its tests hold.
 function(project_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LOCKS;SOURCES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;LOCKS;SOURCES;ONLY" ${ARGN})
+  if(ARG_ONLY)
+    list(TRANSFORM ARG_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${srcs} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   # Snapshots and other output a person may look at stay in the build folder.
