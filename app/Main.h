@@ -323,6 +323,13 @@ public:
     // addresses 2..247 of the serial line, hosts 2..254 of DevIP's network over Modbus
     // TCP, or one UDP broadcast. Nothing when the scan already is as asked.
     void StartStopNetworkScan(bool Start);
+    // The two halves of a scan's end. The engine's comes first, before anything lets the
+    // message loop run: the queue empty, nothing sent or awaited, the timers as idle has
+    // them and the scan flag down, so that a tick inside the window's half finds the scan
+    // over. The window's half enables the settings (a pass of the loop), shows the button
+    // "Сканировать" again and hands the list to the client when the scan was its.
+    void SettleNetworkScanEnd();
+    void ShowNetworkScanEnded();
     // Moves the scan to its next target, or ends it after the last; over UDP the
     // broadcast's time-out ends it instead.
     void NetworkScanStep();

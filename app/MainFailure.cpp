@@ -99,8 +99,11 @@ void TMain_Form::GiveUpWaitingWork(const TTransactionFailure& Failure) {
         Pars_RedIzevozUvuv->SetEnabled(true);
     } else if (NetScanActive) {
         if (Failure.Kind != NoGoodReply) {
+            // The box runs the message loop: the scan is over in the engine before it
+            // shows, and over in the window once it is closed.
+            SettleNetworkScanEnd();
             Application->MessageBox(Failure.Text.c_str(), ApplicationCaption, MB_ICONERROR);
-            StartStopNetworkScan(false);
+            ShowNetworkScanEnded();
         } else {
             NetworkScanStep();
         }

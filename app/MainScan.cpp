@@ -73,12 +73,13 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
         return;
     }
 
-    EnableConnectionSettings(true);
-    if (w != nullptr) {
-        NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
-        w->NetScanProgress_Pie->SetVisible(false);
-        w->Scan_ZEVButton->SetVisible(true);
-    }
+    SettleNetworkScanEnd();
+    ShowNetworkScanEnded();
+}
+
+void TMain_Form::SettleNetworkScanEnd() {
+    TPortSettings_Form* w = PortSettings_Form;
+    if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
     RequestQueueCount = 0;
     if (ConnMode == ModbusTCPMode) {
         try {
@@ -98,6 +99,15 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
         Sender_Timer->SetEnabled(true);
     }
     NetScanActive = false;
+}
+
+void TMain_Form::ShowNetworkScanEnded() {
+    TPortSettings_Form* w = PortSettings_Form;
+    EnableConnectionSettings(true);
+    if (w != nullptr) {
+        w->NetScanProgress_Pie->SetVisible(false);
+        w->Scan_ZEVButton->SetVisible(true);
+    }
     EnableScanControls(true);
     if (w != nullptr) w->NetList2ZUVClient_ZEVButton->SetEnabled(w->NetList_ZEVListBox->GetCount() > 0);
     // A scan started for the client hands what it found straight over.
