@@ -512,6 +512,16 @@ private:
     bool CalibrationAwaitsAccessLog() const;
     void EndAccessLogWait();
 
+    // A scan's request whose scan has ended since it was composed (stopped, or given way
+    // to another) is withdrawn: it is not sent, and nothing that comes of it is taken.
+    // Ends its transaction without a word and switches the dispatcher on again; false,
+    // doing nothing, for any other request. Asked as the request is framed (over TCP
+    // after the connection's waits), and by the reply and the failure after their pass of
+    // the message loop.
+    bool DropWithdrawnRequest();
+    Cardinal FScansStarted = 0;  // counts the scans started
+    Cardinal FRequestScan = 0;   // the scan the request composed last was for; 0: none
+
     TParameterTree FParameterTree;
     // UDP replies that came while another was being applied, and whether one is.
     std::deque<std::vector<Byte>> FWaitingDatagrams;

@@ -56,6 +56,7 @@ void TMain_Form::TransactionFailed(const TTransactionFailure& Failure) {
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     EndAccessLogWait();
+    if (DropWithdrawnRequest()) return;
     // The client's requests are its own: it is told, and nothing is retried.
     if (ClientPolling) {
         ClientPollError(Failure.Text);

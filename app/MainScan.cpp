@@ -64,6 +64,7 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
         EnableConnectionSettings(false);
         if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
         NetScanActive = true;
+        ++FScansStarted;
         EnableScanControls(true);
         if (ConnMode == UDPMode) {
             // One broadcast that every instrument answers; its time-out ends the scan.
@@ -112,6 +113,13 @@ void TMain_Form::ShowNetworkScanEnded() {
     if (w != nullptr) w->NetList2ZUVClient_ZEVButton->SetEnabled(w->NetList_ZEVListBox->GetCount() > 0);
     // A scan started for the client hands what it found straight over.
     if (ScanForClient && ScanListToClient) ScanListToClient();
+}
+
+bool TMain_Form::DropWithdrawnRequest() {
+    if (FRequestScan == 0 || (NetScanActive && FRequestScan == FScansStarted)) return false;
+    FRequestScan = 0;
+    Sender_Timer->SetEnabled(true);
+    return true;
 }
 
 void TMain_Form::NetworkScanStep() {

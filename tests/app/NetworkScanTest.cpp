@@ -2,9 +2,12 @@
 // a serial scan of every slave address on a pseudo-terminal, and a UDP broadcast, each
 // against simulated instruments, and the ways a scan ends.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/PortSettings.h"
@@ -164,6 +167,63 @@ size_t RequestsHeardByTheNextScan(ScanConfigurator& C, SimulatedInstrument& Sim)
     if (answered) Sim.WaitForLine("-> ");
     C.app.Click(C.w->StopScan_ZEVButton);
     return answered ? Sim.CountLines("<- ") : 0;
+}
+
+// What the user does while the program is busy, taken by the first pass of the message
+// loop after the clock has moved on (by the shortest time a timer can take), wherever that
+// pass runs.
+class TakenInTheNextPass {
+public:
+    TakenInTheNextPass(HeadlessApp& App, std::function<void()> Action) : FAction(std::move(Action)) {
+        FTimer.SetInterval(USER_TIMER_MINIMUM);
+        FTimer.OnTimer = [this](TObject*) {
+            FTimer.SetEnabled(false);
+            FAction();
+        };
+        FTimer.SetEnabled(true);
+        App.TestClock().Advance(USER_TIMER_MINIMUM);
+    }
+
+private:
+    TTimer FTimer{nullptr};
+    std::function<void()> FAction;
+};
+
+// The user stops the scan and connects to the first instrument it found.
+void StopAndConnectToFirstRow(ScanConfigurator& C) {
+    C.app.Click(C.w->StopScan_ZEVButton);
+    TWinControl* rows = C.list->ListBox();
+    C.app.DoubleClick(rows->Handle(), Centre(C.list->ListBox()->ItemRect(0)));
+}
+
+// Every box the program shows, each closed at once with its last button (No of a
+// question): a test that goes wrong sees the box it did not expect, and does not wait in
+// what a Yes would open.
+class ClosedBoxes {
+public:
+    ClosedBoxes()
+        : FDriver(SetMessageBoxPresenter([this](const TMessageBoxRequest& Box) {
+              Texts.push_back(Box.Text);
+              return Box.Answers().back();
+          })) {}
+    ~ClosedBoxes() { SetMessageBoxPresenter(std::move(FDriver)); }
+
+    std::vector<String> Texts;
+
+private:
+    TMessageBoxPresenter FDriver;
+};
+
+// Runs the program until the connection the user asked for is made, and checks that it
+// was made with the instrument of the row: the one box names its model.
+void ExpectConnectionWith(ScanConfigurator& C, const ClosedBoxes& Boxes, const String& Model) {
+    // The clock stands while a UDP answer is on its way.
+    ASSERT_TRUE(PumpUntil([&] { return !Boxes.Texts.empty(); }, [&] {
+        if (C.main->UDPReplyPending) RunQueuedCalls();
+        else C.app.Advance(10);
+    }));
+    EXPECT_EQ(Boxes.Texts, std::vector<String>{"Связь с устройством " + Model + " успешно установлена."});
+    EXPECT_FALSE(C.main->NetScanActive);
 }
 
 }  // namespace
@@ -568,4 +628,67 @@ TEST(NetworkScan, ASocketErrorEndsTheScanBeforeItsBoxRunsTheLoop) {
     c.app.Advance(1000);
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The user stops the scan and connects to a row it found while its request to the next
+// target is under way: that request is withdrawn, and the connection is made with the
+// row's instrument. Here the dispatcher composes the request to the next host.
+TEST(NetworkScan, ARowConnectedToWhileTheNextRequestIsComposedIsTheOneConnected) {
+    SimulatedInstrument sim({"--still", "--instrument", "kvr-01.e,tcp=127.0.0.3:15021", "--instrument",
+                             "zuv-03.e,tcp=127.0.0.4:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    c.app.Click(c.w->Scan_ZEVButton);
+    for (int tick = 0; tick < 500 && !(m->DevIP == "127.0.0.4" && m->RequestQueueCount == 1); ++tick)
+        c.app.Advance(10);
+    ASSERT_EQ(c.list->GetCount(), 1);
+    ASSERT_EQ(m->RequestQueueCount, 1);
+
+    const ClosedBoxes boxes;
+    c.DispatcherTickDue();
+    const TakenInTheNextPass user(c.app, [&] { StopAndConnectToFirstRow(c); });
+    ExpectConnectionWith(c, boxes, "КВР-01.E");
+    ASSERT_TRUE(sim.WaitUntilServed());
+    EXPECT_EQ(sim.CountLines("<- "), 2u);  // the scan's and the connection's, both to 127.0.0.3
+}
+
+// Here the next host's answer is awaited (it comes late): the wait is on the real clock,
+// and the user's clicks are taken by a pass the wait runs.
+TEST(NetworkScan, ARowConnectedToWhileTheNextAnswerIsAwaitedIsTheOneConnected) {
+    SimulatedInstrument sim({"--still", "--fault", "late=1100@2", "--instrument", "kvr-01.e,tcp=127.0.0.3:15021",
+                             "--instrument", "zuv-03.e,tcp=127.0.0.4:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    std::thread user([&] {
+        if (sim.WaitForLines("<- ", 2) == 2) QueueOnMainThread([&] { StopAndConnectToFirstRow(c); });
+    });
+    const ClosedBoxes boxes;
+    c.app.Click(c.w->Scan_ZEVButton);
+    ExpectConnectionWith(c, boxes, "КВР-01.E");
+    user.join();
+}
+
+// Here another instrument's answer to the UDP search is being applied (each answer comes
+// half a second after the one before, time enough to arm the user's clicks between).
+TEST(NetworkScan, ARowConnectedToWhileAnotherAnswerIsAppliedIsTheOneConnected) {
+    SimulatedInstrument sim({"--udp", "--still", "--fault", "late=500", "--instrument", "zuv-03.e,serial=3001",
+                             "--instrument", "kvr-01.e,serial=3002"});
+    SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    c.app.Click(c.w->Scan_ZEVButton);
+    for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
+    ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 1; }, RunQueuedCalls));
+
+    const ClosedBoxes boxes;
+    bool clicked = false;
+    const TakenInTheNextPass user(c.app, [&] {
+        StopAndConnectToFirstRow(c);
+        clicked = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return clicked; }, RunQueuedCalls));
+    EXPECT_EQ(c.list->GetCount(), 1);
+    ExpectConnectionWith(c, boxes, "ЗУВ-03.E");
+    EXPECT_EQ(m->SerNum, 3001);
 }
