@@ -61,16 +61,18 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
             NetAddr = FirstScanAddress;
             if (w != nullptr) w->KVR_NetAddr_VivIdovEdit->SetValue(FirstScanAddress);
         }
-        EnableConnectionSettings(false);
+        // The scan stands in the engine before the settings are greyed, whose pass of the
+        // message loop may take a dispatcher tick: what that tick sends is the scan's.
         if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
         NetScanActive = true;
         ++FScansStarted;
-        EnableScanControls(true);
         if (ConnMode == UDPMode) {
             // One broadcast that every instrument answers; its time-out ends the scan.
             SerNum = 0;
             QueueModbusRequest(CatalogueRows.ModelName.Slot, true, nullptr, 0, nullptr);
         }
+        EnableConnectionSettings(false);
+        EnableScanControls(true);
         return;
     }
 

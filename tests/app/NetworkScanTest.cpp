@@ -692,3 +692,23 @@ TEST(NetworkScan, ARowConnectedToWhileAnotherAnswerIsAppliedIsTheOneConnected) {
     ExpectConnectionWith(c, boxes, "ЗУВ-03.E");
     EXPECT_EQ(m->SerNum, 3001);
 }
+
+// The user asks for a connection and starts a scan before the connection's request has
+// gone out, the dispatcher's tick falling due inside the start's pass of the message loop:
+// the request goes out as the scan's first, to its first host, and the scan runs on.
+TEST(NetworkScan, ARequestSentInsideTheStartOfAScanIsTheScans) {
+    SimulatedInstrument sim({"--still", "--instrument", "kvr-01.e,tcp=127.0.0.2:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    c.app.Click(c.w->ClosePortSettings_ZEVButton);
+    ASSERT_EQ(c.main->RequestQueueCount, 1);
+
+    const ClosedBoxes boxes;
+    ClickAsTheDispatcherTicks(c, c.w->Scan_ZEVButton);
+    EXPECT_TRUE(boxes.Texts.empty());
+    ASSERT_TRUE(sim.WaitUntilServed());
+    EXPECT_EQ(sim.CountLines("<- "), 1u);
+    EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "КВР-01.E", "127.0.0.2", "15021"}}));
+    EXPECT_EQ(c.main->DevIP, "127.0.0.3");
+    c.ExpectScanningWindow();
+}
