@@ -43,6 +43,11 @@ std::string ScanSettings(Integer Mode = ModbusTCPMode) {
            "Retries=3\r\nSerNum=77\r\n";
 }
 
+// Three instruments that answer the UDP search.
+const std::vector<std::string> ThreeUdpInstruments{"--udp", "--still", "--instrument", "zuv-03.e,serial=3001",
+                                                   "--instrument", "jaren-m.e,serial=3002", "--instrument",
+                                                   "kvr-01.e,serial=3003"};
+
 // The configurator with its connection window on screen and an idle queue.
 struct ScanConfigurator : StartedConfigurator {
     TPortSettings_Form* w = PortSettings_Form;
@@ -98,6 +103,13 @@ struct ScanConfigurator : StartedConfigurator {
         EXPECT_FALSE(w->ClosePortSettings_ZEVButton->Enabled());
         EXPECT_FALSE(w->DevIP_MaskEdit->Enabled());
         EXPECT_FALSE(w->NetList2ZUVClient_ZEVButton->Enabled());
+    }
+    // Starts a UDP search and runs it until Rows instruments have answered.
+    void SearchUntilAnswered(int Rows) {
+        app.Click(w->Scan_ZEVButton);
+        for (int tick = 0; tick < 500 && !main->UDPReplyPending; ++tick) app.Advance(10);
+        ASSERT_TRUE(main->UDPReplyPending);
+        ASSERT_TRUE(PumpUntil([&] { return list->GetCount() >= Rows; }, RunQueuedCalls));
     }
     // The dispatcher's next tick falls due without the loop running: its period starts
     // anew and the clock moves on by it, so that the loop's next pass takes the tick after
@@ -359,8 +371,7 @@ TEST(NetworkScan, ASerialScanTriesEachAddressOnceAndListsTheInstruments) {
 }
 
 TEST(NetworkScan, AUdpScanIsOneBroadcastThatEndsAfterItsTimeOut) {
-    SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001", "--instrument",
-                             "jaren-m.e,serial=3002", "--instrument", "kvr-01.e,serial=3003"});
+    SimulatedInstrument sim(ThreeUdpInstruments);
     SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
     ScanConfigurator c;
     TMain_Form* m = c.main;
@@ -517,14 +528,11 @@ TEST(NetworkScan, ClosingTheWindowOrConnectingToARowEndsTheScan) {
 // The loop comes late to the search's last time-out tick, when the dispatcher's next tick
 // is due as well: the search ends in that pass, and the tick finds nothing left to send.
 TEST(NetworkScan, AUdpSearchEndsOnceThoughTheDispatcherTicksInsideItsEnd) {
-    SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001", "--instrument",
-                             "jaren-m.e,serial=3002", "--instrument", "kvr-01.e,serial=3003"});
+    SimulatedInstrument sim(ThreeUdpInstruments);
     SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
     ScanConfigurator c;
     TMain_Form* m = c.main;
-    c.app.Click(c.w->Scan_ZEVButton);
-    for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
-    ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 3; }, RunQueuedCalls));
+    c.SearchUntilAnswered(3);
     for (int tick = 0; tick < 1000 && MBTCPIPArgs.TimeoutTicks < 1000; ++tick) c.app.Advance(10);
     ASSERT_EQ(MBTCPIPArgs.TimeoutTicks, 1000);
     ASSERT_TRUE(m->NetScanActive);
@@ -677,9 +685,8 @@ TEST(NetworkScan, ARowConnectedToWhileAnotherAnswerIsAppliedIsTheOneConnected) {
     SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
     ScanConfigurator c;
     TMain_Form* m = c.main;
-    c.app.Click(c.w->Scan_ZEVButton);
-    for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
-    ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 1; }, RunQueuedCalls));
+    c.SearchUntilAnswered(1);
+    ASSERT_EQ(c.list->GetCount(), 1);
 
     const ClosedBoxes boxes;
     bool clicked = false;
