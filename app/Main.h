@@ -323,6 +323,13 @@ public:
     // addresses 2..247 of the serial line, hosts 2..254 of DevIP's network over Modbus
     // TCP, or one UDP broadcast. Nothing when the scan already is as asked.
     void StartStopNetworkScan(bool Start);
+    // The two halves of a scan's end. The engine's comes first, before anything lets the
+    // message loop run: the queue empty, nothing sent or awaited, the timers as idle has
+    // them and the scan flag down, so that a tick inside the window's half finds the scan
+    // over. The window's half enables the settings (a pass of the loop), shows the button
+    // "Сканировать" again and hands the list to the client when the scan was its.
+    void SettleNetworkScanEnd();
+    void ShowNetworkScanEnded();
     // Moves the scan to its next target, or ends it after the last; over UDP the
     // broadcast's time-out ends it instead.
     void NetworkScanStep();
@@ -504,6 +511,16 @@ private:
     // every reply without a request ends.
     bool CalibrationAwaitsAccessLog() const;
     void EndAccessLogWait();
+
+    // A scan's request whose scan has ended since it was composed (stopped, or given way
+    // to another) is withdrawn: it is not sent, and nothing that comes of it is taken.
+    // Ends its transaction without a word and switches the dispatcher on again; false,
+    // doing nothing, for any other request. Asked as the request is framed (over TCP
+    // after the connection's waits), and by the reply and the failure after their pass of
+    // the message loop.
+    bool DropWithdrawnRequest();
+    Cardinal FScansStarted = 0;  // counts the scans started
+    Cardinal FRequestScan = 0;   // the scan the request composed last was for; 0: none
 
     TParameterTree FParameterTree;
     // UDP replies that came while another was being applied, and whether one is.

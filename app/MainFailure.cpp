@@ -56,6 +56,7 @@ void TMain_Form::TransactionFailed(const TTransactionFailure& Failure) {
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     EndAccessLogWait();
+    if (DropWithdrawnRequest()) return;
     // The client's requests are its own: it is told, and nothing is retried.
     if (ClientPolling) {
         ClientPollError(Failure.Text);
@@ -99,8 +100,11 @@ void TMain_Form::GiveUpWaitingWork(const TTransactionFailure& Failure) {
         Pars_RedIzevozUvuv->SetEnabled(true);
     } else if (NetScanActive) {
         if (Failure.Kind != NoGoodReply) {
+            // The box runs the message loop: the scan is over in the engine before it
+            // shows, and over in the window once it is closed.
+            SettleNetworkScanEnd();
             Application->MessageBox(Failure.Text.c_str(), ApplicationCaption, MB_ICONERROR);
-            StartStopNetworkScan(false);
+            ShowNetworkScanEnded();
         } else {
             NetworkScanStep();
         }

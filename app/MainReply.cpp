@@ -53,6 +53,7 @@ void TMain_Form::ApplyReply(const TModbusReply& Reply) {
     const std::span<const Byte> data = Reply.Data;
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
+    if (DropWithdrawnRequest()) return;
     if (!PollingActive) Pars_RedIzevozUvuv->Repaint();
     if (ClientPolling) {
         ClientPollResponse(data);

@@ -61,24 +61,28 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
             NetAddr = FirstScanAddress;
             if (w != nullptr) w->KVR_NetAddr_VivIdovEdit->SetValue(FirstScanAddress);
         }
-        EnableConnectionSettings(false);
+        // The scan stands in the engine before the settings are greyed, whose pass of the
+        // message loop may take a dispatcher tick: what that tick sends is the scan's.
         if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
         NetScanActive = true;
-        EnableScanControls(true);
+        ++FScansStarted;
         if (ConnMode == UDPMode) {
             // One broadcast that every instrument answers; its time-out ends the scan.
             SerNum = 0;
             QueueModbusRequest(CatalogueRows.ModelName.Slot, true, nullptr, 0, nullptr);
         }
+        EnableConnectionSettings(false);
+        EnableScanControls(true);
         return;
     }
 
-    EnableConnectionSettings(true);
-    if (w != nullptr) {
-        NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
-        w->NetScanProgress_Pie->SetVisible(false);
-        w->Scan_ZEVButton->SetVisible(true);
-    }
+    SettleNetworkScanEnd();
+    ShowNetworkScanEnded();
+}
+
+void TMain_Form::SettleNetworkScanEnd() {
+    TPortSettings_Form* w = PortSettings_Form;
+    if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
     RequestQueueCount = 0;
     if (ConnMode == ModbusTCPMode) {
         try {
@@ -98,10 +102,26 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
         Sender_Timer->SetEnabled(true);
     }
     NetScanActive = false;
+}
+
+void TMain_Form::ShowNetworkScanEnded() {
+    TPortSettings_Form* w = PortSettings_Form;
+    EnableConnectionSettings(true);
+    if (w != nullptr) {
+        w->NetScanProgress_Pie->SetVisible(false);
+        w->Scan_ZEVButton->SetVisible(true);
+    }
     EnableScanControls(true);
     if (w != nullptr) w->NetList2ZUVClient_ZEVButton->SetEnabled(w->NetList_ZEVListBox->GetCount() > 0);
     // A scan started for the client hands what it found straight over.
     if (ScanForClient && ScanListToClient) ScanListToClient();
+}
+
+bool TMain_Form::DropWithdrawnRequest() {
+    if (FRequestScan == 0 || (NetScanActive && FRequestScan == FScansStarted)) return false;
+    FRequestScan = 0;
+    Sender_Timer->SetEnabled(true);
+    return true;
 }
 
 void TMain_Form::NetworkScanStep() {

@@ -2,18 +2,28 @@
 // a serial scan of every slave address on a pseudo-terminal, and a UDP broadcast, each
 // against simulated instruments, and the ways a scan ends.
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/PortSettings.h"
 #include "app/SerialDrv.h"
+#include "app/TransactionFailure.h"
+#include "app/Work.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVListBox.h"
 #include "controls/ZEVRadioGroup.h"
 #include "grid/editors/VivIdov.h"
 #include "platform/net/NetTCPClient.h"
+#include "platform/net/SocketErrors.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/MainThread.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/TimerComponent.h"
 #include "platform/ui/controls/HeaderControl.h"
 #include "platform/ui/controls/MaskEdit.h"
@@ -32,6 +42,11 @@ std::string ScanSettings(Integer Mode = ModbusTCPMode) {
            "\r\nDevIP=127.0.0.150\r\nDevPort=15021\r\nNetAddr=247\r\nSenderTimerInterval_TCPIP_MODE=10\r\n"
            "Retries=3\r\nSerNum=77\r\n";
 }
+
+// Three instruments that answer the UDP search.
+const std::vector<std::string> ThreeUdpInstruments{"--udp", "--still", "--instrument", "zuv-03.e,serial=3001",
+                                                   "--instrument", "jaren-m.e,serial=3002", "--instrument",
+                                                   "kvr-01.e,serial=3003"};
 
 // The configurator with its connection window on screen and an idle queue.
 struct ScanConfigurator : StartedConfigurator {
@@ -71,6 +86,8 @@ struct ScanConfigurator : StartedConfigurator {
         EXPECT_FALSE(w->NetScanProgress_Pie->Visible());
         EXPECT_FALSE(w->StopScan_ZEVButton->Enabled());
         EXPECT_TRUE(w->ConnMode_ZEVRadioGroup->Enabled());
+        EXPECT_TRUE(w->ClosePortSettings_ZEVButton->Enabled());
+        EXPECT_TRUE(w->KVR_NetAddr_VivIdovEdit->Enabled());
         EXPECT_EQ(w->NetList2ZUVClient_ZEVButton->Enabled(), list->GetCount() > 0);
     }
     // While a scan runs, between its transactions.
@@ -86,6 +103,22 @@ struct ScanConfigurator : StartedConfigurator {
         EXPECT_FALSE(w->ClosePortSettings_ZEVButton->Enabled());
         EXPECT_FALSE(w->DevIP_MaskEdit->Enabled());
         EXPECT_FALSE(w->NetList2ZUVClient_ZEVButton->Enabled());
+    }
+    // Starts a UDP search and runs it until Rows instruments have answered.
+    void SearchUntilAnswered(int Rows) {
+        app.Click(w->Scan_ZEVButton);
+        for (int tick = 0; tick < 500 && !main->UDPReplyPending; ++tick) app.Advance(10);
+        ASSERT_TRUE(main->UDPReplyPending);
+        ASSERT_TRUE(PumpUntil([&] { return list->GetCount() >= Rows; }, RunQueuedCalls));
+    }
+    // The dispatcher's next tick falls due without the loop running: its period starts
+    // anew and the clock moves on by it, so that the loop's next pass takes the tick after
+    // whatever fell due before it, as when the loop comes late.
+    void DispatcherTickDue() {
+        TTimer* sender = main->Sender_Timer;
+        sender->SetEnabled(false);
+        sender->SetEnabled(true);
+        app.TestClock().Advance(sender->Interval());
     }
     void Snapshot(const std::string& Name) {
         app.RunUntilIdle();
@@ -109,6 +142,100 @@ std::vector<std::string> ScanRequestsLogged(const SimulatedInstrument& Sim) {
         if (at != std::string::npos) out.push_back(line.substr(at + 3));
     }
     return out;
+}
+
+// Presses and releases the button, with the dispatcher's next tick falling due while it
+// is held: the click's pass of the message loop takes the tick.
+void ClickAsTheDispatcherTicks(ScanConfigurator& C, TWinControl* Button) {
+    const TPoint at = Centre(Button->ClientRect());
+    C.app.MouseDown(Button->Handle(), at);
+    C.DispatcherTickDue();
+    C.app.MouseUp(Button->Handle(), at);
+}
+
+// Starts another scan and runs it until its first target has answered; the requests the
+// instruments have heard by then (0 when the scan does not start or its target is not
+// asked). The scan is stopped again.
+size_t RequestsHeardByTheNextScan(ScanConfigurator& C, SimulatedInstrument& Sim) {
+    TMain_Form* m = C.main;
+    SerialDrv::TSerialPortDriver* driver = m->Main_SerialPortDriver;
+    C.app.Click(C.w->Scan_ZEVButton);
+    bool answered = false;
+    switch (m->ConnMode) {
+    case SerialMode:
+        for (int tick = 0; tick < 500 && !driver->Connected(); ++tick) C.app.Advance(10);
+        answered = driver->Connected() && WaitForLineInput(driver, 7);
+        break;
+    case ModbusTCPMode:
+        for (int tick = 0; tick < 500 && C.list->GetCount() == 0; ++tick) C.app.Advance(10);
+        answered = C.list->GetCount() > 0 && Sim.WaitUntilServed();
+        break;
+    default:
+        for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) C.app.Advance(10);
+        answered = m->UDPReplyPending && PumpUntil([&] { return C.list->GetCount() > 0; }, RunQueuedCalls);
+        break;
+    }
+    // Each answer is logged before it leaves, after its request.
+    if (answered) Sim.WaitForLine("-> ");
+    C.app.Click(C.w->StopScan_ZEVButton);
+    return answered ? Sim.CountLines("<- ") : 0;
+}
+
+// What the user does while the program is busy, taken by the first pass of the message
+// loop after the clock has moved on (by the shortest time a timer can take), wherever that
+// pass runs.
+class TakenInTheNextPass {
+public:
+    TakenInTheNextPass(HeadlessApp& App, std::function<void()> Action) : FAction(std::move(Action)) {
+        FTimer.SetInterval(USER_TIMER_MINIMUM);
+        FTimer.OnTimer = [this](TObject*) {
+            FTimer.SetEnabled(false);
+            FAction();
+        };
+        FTimer.SetEnabled(true);
+        App.TestClock().Advance(USER_TIMER_MINIMUM);
+    }
+
+private:
+    TTimer FTimer{nullptr};
+    std::function<void()> FAction;
+};
+
+// The user stops the scan and connects to the first instrument it found.
+void StopAndConnectToFirstRow(ScanConfigurator& C) {
+    C.app.Click(C.w->StopScan_ZEVButton);
+    TWinControl* rows = C.list->ListBox();
+    C.app.DoubleClick(rows->Handle(), Centre(C.list->ListBox()->ItemRect(0)));
+}
+
+// Every box the program shows, each closed at once with its last button (No of a
+// question): a test that goes wrong sees the box it did not expect, and does not wait in
+// what a Yes would open.
+class ClosedBoxes {
+public:
+    ClosedBoxes()
+        : FDriver(SetMessageBoxPresenter([this](const TMessageBoxRequest& Box) {
+              Texts.push_back(Box.Text);
+              return Box.Answers().back();
+          })) {}
+    ~ClosedBoxes() { SetMessageBoxPresenter(std::move(FDriver)); }
+
+    std::vector<String> Texts;
+
+private:
+    TMessageBoxPresenter FDriver;
+};
+
+// Runs the program until the connection the user asked for is made, and checks that it
+// was made with the instrument of the row: the one box names its model.
+void ExpectConnectionWith(ScanConfigurator& C, const ClosedBoxes& Boxes, const String& Model) {
+    // The clock stands while a UDP answer is on its way.
+    ASSERT_TRUE(PumpUntil([&] { return !Boxes.Texts.empty(); }, [&] {
+        if (C.main->UDPReplyPending) RunQueuedCalls();
+        else C.app.Advance(10);
+    }));
+    EXPECT_EQ(Boxes.Texts, std::vector<String>{"Связь с устройством " + Model + " успешно установлена."});
+    EXPECT_FALSE(C.main->NetScanActive);
 }
 
 }  // namespace
@@ -244,8 +371,7 @@ TEST(NetworkScan, ASerialScanTriesEachAddressOnceAndListsTheInstruments) {
 }
 
 TEST(NetworkScan, AUdpScanIsOneBroadcastThatEndsAfterItsTimeOut) {
-    SimulatedInstrument sim({"--udp", "--still", "--instrument", "zuv-03.e,serial=3001", "--instrument",
-                             "jaren-m.e,serial=3002", "--instrument", "kvr-01.e,serial=3003"});
+    SimulatedInstrument sim(ThreeUdpInstruments);
     SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
     ScanConfigurator c;
     TMain_Form* m = c.main;
@@ -397,4 +523,199 @@ TEST(NetworkScan, ClosingTheWindowOrConnectingToARowEndsTheScan) {
         EXPECT_EQ(c.main->RequestQueueCount, 0);
         EXPECT_FALSE(c.w->NetScanProgress_Pie->Visible());
     }
+}
+
+// The loop comes late to the search's last time-out tick, when the dispatcher's next tick
+// is due as well: the search ends in that pass, and the tick finds nothing left to send.
+TEST(NetworkScan, AUdpSearchEndsOnceThoughTheDispatcherTicksInsideItsEnd) {
+    SimulatedInstrument sim(ThreeUdpInstruments);
+    SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    c.SearchUntilAnswered(3);
+    for (int tick = 0; tick < 1000 && MBTCPIPArgs.TimeoutTicks < 1000; ++tick) c.app.Advance(10);
+    ASSERT_EQ(MBTCPIPArgs.TimeoutTicks, 1000);
+    ASSERT_TRUE(m->NetScanActive);
+
+    c.DispatcherTickDue();
+    c.app.RunUntilIdle();
+    EXPECT_FALSE(m->UDPReplyPending);
+    EXPECT_FALSE(m->MBTimeout_Timer->Enabled());
+    EXPECT_TRUE(m->Sender_Timer->Enabled());
+    EXPECT_EQ(m->SerNum, 77);
+    EXPECT_EQ(c.list->GetCount(), 3);
+    c.ExpectIdleWindow();
+    EXPECT_TRUE(c.w->SerNum_VivIdovEdit->Enabled());
+
+    c.app.Advance(2000);
+    EXPECT_FALSE(m->UDPReplyPending);
+    EXPECT_EQ(m->RequestQueueCount, 0);
+    EXPECT_EQ(RequestsHeardByTheNextScan(c, sim), 2u);
+}
+
+// The scan stopped by hand while the first target's request waits at the queue's head,
+// the dispatcher's tick falling due inside the stop's pass of the message loop: nothing
+// goes out, the window's settings are usable, and the next scan's request is the first
+// the instruments hear.
+TEST(NetworkScan, AScanStoppedByHandSendsNothingThoughTheDispatcherTicksInsideTheStop) {
+    enum Road { StopButton, WindowClosed };
+    const struct {
+        const char* what;
+        Integer mode;
+        Road road;
+        std::vector<std::string> sim;
+    } cases[] = {
+        {"serial, stop button", SerialMode, StopButton, {"--still", "--instrument", "kvr-01.rs,address=2"}},
+        {"TCP, stop button", ModbusTCPMode, StopButton, {"--still", "--instrument", "kvr-01.e,tcp=127.0.0.2:15021"}},
+        {"UDP, stop button", UDPMode, StopButton, {"--udp", "--still", "--instrument", "kvr-01.e,serial=3001"}},
+        {"TCP, window closed", ModbusTCPMode, WindowClosed, {"--still", "--instrument", "kvr-01.e,tcp=127.0.0.2:15021"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        const auto sim = t.mode == SerialMode ? std::make_unique<SimulatedInstrument>(5, t.sim)
+                                              : std::make_unique<SimulatedInstrument>(t.sim);
+        SettingsFile ini(ScanSettings(t.mode));
+        ScanConfigurator c;
+        TMain_Form* m = c.main;
+        ASSERT_EQ(m->ConnMode, t.mode);
+        c.app.Click(c.w->Scan_ZEVButton);
+        for (int tick = 0; tick < 500 && m->RequestQueueCount == 0; ++tick) c.app.Advance(10);
+        ASSERT_EQ(m->RequestQueueCount, 1);
+
+        if (t.road == StopButton) {
+            ClickAsTheDispatcherTicks(c, c.w->StopScan_ZEVButton);
+        } else {
+            c.app.AnswerNextBox(IDYES, "Выйти");
+            c.DispatcherTickDue();
+            c.w->Close();
+        }
+        EXPECT_FALSE(m->NetScanActive);
+        EXPECT_EQ(m->RequestQueueCount, 0);
+        EXPECT_FALSE(m->UDPReplyPending);
+        EXPECT_FALSE(m->Main_SerialPortDriver->Connected());
+        EXPECT_TRUE(ConnectionSettingsEnabled);
+        if (t.road == WindowClosed) {
+            ASSERT_TRUE(sim->WaitUntilServed());
+            EXPECT_EQ(sim->CountLines("<- "), 0u);
+            continue;
+        }
+        c.ExpectIdleWindow();
+        EXPECT_EQ(RequestsHeardByTheNextScan(c, *sim), 1u);
+    }
+}
+
+// A socket error gives the scan up with a box, whose own loop serves the timers for as
+// long as it is up: nothing more goes out, and the window is usable once it is closed.
+TEST(NetworkScan, ASocketErrorEndsTheScanBeforeItsBoxRunsTheLoop) {
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    TTestMain_Form* m = c.main;
+    // Every request's connection is reset as soon as it is made.
+    const TTransactionFailure reset = SocketFailureOf(ENetSocketError(WSAECONNRESET));
+    int sent = 0;
+    m->TransportStartHook = [&](Integer) {
+        ++sent;
+        m->TransactionFailed(reset);
+    };
+    std::vector<String> boxes;
+    TMessageBoxPresenter driver;
+    driver = SetMessageBoxPresenter([&](const TMessageBoxRequest& Box) {
+        boxes.push_back(Box.Text);
+        if (boxes.size() == 1) c.app.Advance(5000);  // read for five seconds
+        return IDOK;
+    });
+    TScopeExit restore([&] { SetMessageBoxPresenter(driver); });
+
+    c.app.Click(c.w->Scan_ZEVButton);
+    for (int tick = 0; tick < 500 && boxes.empty(); ++tick) c.app.Advance(10);
+    EXPECT_EQ(boxes, std::vector<String>{reset.Text});
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(m->DevIP, "127.0.0.2");
+    c.ExpectIdleWindow();
+    EXPECT_TRUE(c.w->DevIP_MaskEdit->Enabled());
+    c.app.Advance(1000);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The user stops the scan and connects to a row it found while its request to the next
+// target is under way: that request is withdrawn, and the connection is made with the
+// row's instrument. Here the dispatcher composes the request to the next host.
+TEST(NetworkScan, ARowConnectedToWhileTheNextRequestIsComposedIsTheOneConnected) {
+    SimulatedInstrument sim({"--still", "--instrument", "kvr-01.e,tcp=127.0.0.3:15021", "--instrument",
+                             "zuv-03.e,tcp=127.0.0.4:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    c.app.Click(c.w->Scan_ZEVButton);
+    for (int tick = 0; tick < 500 && !(m->DevIP == "127.0.0.4" && m->RequestQueueCount == 1); ++tick)
+        c.app.Advance(10);
+    ASSERT_EQ(c.list->GetCount(), 1);
+    ASSERT_EQ(m->RequestQueueCount, 1);
+
+    const ClosedBoxes boxes;
+    c.DispatcherTickDue();
+    const TakenInTheNextPass user(c.app, [&] { StopAndConnectToFirstRow(c); });
+    ExpectConnectionWith(c, boxes, "КВР-01.E");
+    ASSERT_TRUE(sim.WaitUntilServed());
+    EXPECT_EQ(sim.CountLines("<- "), 2u);  // the scan's and the connection's, both to 127.0.0.3
+}
+
+// Here the next host's answer is awaited (it comes late): the wait is on the real clock,
+// and the user's clicks are taken by a pass the wait runs.
+TEST(NetworkScan, ARowConnectedToWhileTheNextAnswerIsAwaitedIsTheOneConnected) {
+    SimulatedInstrument sim({"--still", "--fault", "late=1100@2", "--instrument", "kvr-01.e,tcp=127.0.0.3:15021",
+                             "--instrument", "zuv-03.e,tcp=127.0.0.4:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    std::thread user([&] {
+        if (sim.WaitForLines("<- ", 2) == 2) QueueOnMainThread([&] { StopAndConnectToFirstRow(c); });
+    });
+    const ClosedBoxes boxes;
+    c.app.Click(c.w->Scan_ZEVButton);
+    ExpectConnectionWith(c, boxes, "КВР-01.E");
+    user.join();
+}
+
+// Here another instrument's answer to the UDP search is being applied (each answer comes
+// half a second after the one before, time enough to arm the user's clicks between).
+TEST(NetworkScan, ARowConnectedToWhileAnotherAnswerIsAppliedIsTheOneConnected) {
+    SimulatedInstrument sim({"--udp", "--still", "--fault", "late=500", "--instrument", "zuv-03.e,serial=3001",
+                             "--instrument", "kvr-01.e,serial=3002"});
+    SettingsFile ini(SettingsText("ConnMode=2\r\nSerNum=77\r\n"));
+    ScanConfigurator c;
+    TMain_Form* m = c.main;
+    c.SearchUntilAnswered(1);
+    ASSERT_EQ(c.list->GetCount(), 1);
+
+    const ClosedBoxes boxes;
+    bool clicked = false;
+    const TakenInTheNextPass user(c.app, [&] {
+        StopAndConnectToFirstRow(c);
+        clicked = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return clicked; }, RunQueuedCalls));
+    EXPECT_EQ(c.list->GetCount(), 1);
+    ExpectConnectionWith(c, boxes, "ЗУВ-03.E");
+    EXPECT_EQ(m->SerNum, 3001);
+}
+
+// The user asks for a connection and starts a scan before the connection's request has
+// gone out, the dispatcher's tick falling due inside the start's pass of the message loop:
+// the request goes out as the scan's first, to its first host, and the scan runs on.
+TEST(NetworkScan, ARequestSentInsideTheStartOfAScanIsTheScans) {
+    SimulatedInstrument sim({"--still", "--instrument", "kvr-01.e,tcp=127.0.0.2:15021"});
+    SettingsFile ini(ScanSettings());
+    ScanConfigurator c;
+    c.app.Click(c.w->ClosePortSettings_ZEVButton);
+    ASSERT_EQ(c.main->RequestQueueCount, 1);
+
+    const ClosedBoxes boxes;
+    ClickAsTheDispatcherTicks(c, c.w->Scan_ZEVButton);
+    EXPECT_TRUE(boxes.Texts.empty());
+    ASSERT_TRUE(sim.WaitUntilServed());
+    EXPECT_EQ(sim.CountLines("<- "), 1u);
+    EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "КВР-01.E", "127.0.0.2", "15021"}}));
+    EXPECT_EQ(c.main->DevIP, "127.0.0.3");
+    c.ExpectScanningWindow();
 }
