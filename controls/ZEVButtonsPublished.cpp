@@ -28,14 +28,11 @@ const TTypeInfo* ButtonStyleTypeInfo() {
                          "ubsOfficeTransp", "ubsWin40Ext"});
 }
 
-String CaptionOf(TControl* c) { return c->Caption(); }
-void SetCaptionOf(TControl* c, const String& Value) { c->SetCaption(Value); }
-
 // The state glyph settings of the check box and the radio button.
 template <typename T>
 TPublisher<T> PublishButtonControl(const TPropList& Base) {
     TPublisher<T> p(Base);
-    p.Str("Caption", &CaptionOf, &SetCaptionOf)
+    p.Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
         .Object("Alignment", &T::Alignment, &T::SetAlignment)
         .Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize, false)
         .Boolean("DownGlyph", &T::DownGlyph, &T::SetDownGlyph, false)
@@ -78,7 +75,7 @@ const TPropList& TZEVCustomButton::PublishedProperties() const {
     using P = TZEVCustomButton;
     static const TPropList list =
         TPublisher<P>(ZEVPublishWinControl<TWinControl>(TButton::PublishedProperties()).List())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
             .Str("About", &P::About, &P::SetAbout)
             .Stored(false)
             .Boolean("CtlXP", &P::CtlXP, &P::SetCtlXP)
@@ -144,7 +141,7 @@ const TPropList& TZEVSpeedButton::PublishedProperties() const {
     using P = TZEVSpeedButton;
     static const TPropList list =
         TPublisher<P>(TZEVBaseControl::PublishedProperties())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
             .Boolean("AllowAllUp", &P::AllowAllUp, &P::SetAllowAllUp, false)
             .Object("ButtonLayout", &P::ButtonLayout, &P::SetButtonLayout)
             .Ordinal("ButtonStyle", ButtonStyleTypeInfo(), &P::ButtonStyle, &P::SetButtonStyle, ubsWin40)
@@ -185,7 +182,7 @@ const TPropList& TZEVCustomMMButton::PublishedProperties() const {
     using P = TZEVCustomMMButton;
     static const TPropList list =
         TPublisher<P>(TZEVBaseControl::PublishedProperties())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
             .Boolean("AllowAllUp", &P::AllowAllUp, &P::SetAllowAllUp, false)
             .Boolean("AllowMouseOver", &P::AllowMouseOver, &P::SetAllowMouseOver, false)
             .Boolean("AllowTransparency", &P::AllowTransparency, &P::SetAllowTransparency, true)

@@ -18,15 +18,12 @@ const TTypeInfo* JumpModeTypeInfo() {
     return EnumTypeInfo("TZEVJumpModes", {"jmInternet", "jmApplication", "jmNone", "jmCustom"});
 }
 
-String CaptionOf(TControl* c) { return c->Caption(); }
-void SetCaptionOf(TControl* c, const String& Value) { c->SetCaption(Value); }
-
 // What every label keeps: its caption, how it is laid out, its accelerator's focus control
 // and its twinkling.
 template <typename T>
 TPublisher<T> PublishBaseLabel(const TPropList& Base) {
     TPublisher<T> p(Base);
-    p.Str("Caption", &CaptionOf, &SetCaptionOf)
+    p.Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
         .Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &T::Alignment, &T::SetAlignment)
         .Boolean("AutoSize", &T::AutoSize, &T::SetAutoSize)
         .Object("FocusControl", &T::FocusControl, &T::SetFocusControl)
@@ -73,7 +70,7 @@ const TPropList& TZEVBoundLabel::PublishedProperties() const {
     using P = TZEVBoundLabel;
     static const TPropList list =
         TPublisher<P>(TZEVBaseGraphicControl::PublishedProperties())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
             .Ordinal("Alignment", ZEVLayoutAlignmentTypeInfo(), &P::Alignment, &P::SetAlignment, agCenterLeft)
             .Object("FocusControl", &P::FocusControl, &P::SetFocusControl)
             .Stored(&P::IsNotParent)

@@ -34,8 +34,6 @@ const TTypeInfo* FormDisplayPositionTypeInfo() {
                         {"fdpTopLeft", "fdpTopCenter", "fdpTopRight", "fdpCenterLeft", "fdpCenter", "fdpCenterRight",
                          "fdpBottomLeft", "fdpBottomCenter", "fdpBottomRight", "fdpClient"});
 }
-String CaptionOf(TControl* c) { return c->Caption(); }
-void SetCaptionOf(TControl* c, const String& Value) { c->SetCaption(Value); }
 }  // namespace
 
 const TPropList& TZEVSmallBar::PublishedProperties() const {
@@ -55,7 +53,7 @@ const TPropList& TZEVProgress::PublishedProperties() const {
     using P = TZEVProgress;
     static const TPropList list =
         TPublisher<P>(TZEVGraphicControl::PublishedProperties())
-            .Str("Caption", &CaptionOf, &SetCaptionOf)
+            .Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
             .Integer("MaxValue", &P::MaxValue, &P::SetMaxValue)
             .Integer("MinValue", &P::MinValue, &P::SetMinValue)
             .Integer("UserValue", &P::UserValue, &P::SetUserValue, 0)
@@ -80,7 +78,7 @@ namespace {
 template <typename T>
 TPublisher<T> PublishGroupBox(const TPropList& Base) {
     TPublisher<T> p(Base);
-    p.Str("Caption", &CaptionOf, &SetCaptionOf)
+    p.Str("Caption", &ZEVCaptionOf, &ZEVSetCaptionOf)
         .Ordinal("Alignment", GroupCaptionAlignTypeInfo(), &T::Alignment, &T::SetAlignment)
         .Object("CaptionFont", &T::CaptionFont, &T::SetCaptionFont)
         .Object("CaptionFont3D", &T::CaptionFont3D, &T::SetCaptionFont3D)

@@ -7,8 +7,11 @@
 #include "serial/SioPort.h"
 
 namespace {
-char Upper(char C) { return static_cast<char>(std::toupper(static_cast<unsigned char>(C))); }
-bool Same(char A, char B, bool IgnoreCase) { return IgnoreCase ? Upper(A) == Upper(B) : A == B; }
+// Case is told apart in the Latin letters only.
+bool Same(char A, char B, bool IgnoreCase) {
+    if (!IgnoreCase) return A == B;
+    return std::toupper(static_cast<unsigned char>(A)) == std::toupper(static_cast<unsigned char>(B));
+}
 
 // One matched position per text: how many of its characters came in a row.
 struct TMatch {

@@ -53,6 +53,9 @@ const TTypeInfo* ZEVLayoutAlignmentTypeInfo() {
                                           "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"});
 }
 
+String ZEVCaptionOf(TControl* c) { return c->Caption(); }
+void ZEVSetCaptionOf(TControl* c, const String& Value) { c->SetCaption(Value); }
+
 // ---- the bases' tables ----------------------------------------------------------------------
 
 // The progress bar and the scroll bar's thumb start with an outer bevel, so that style is

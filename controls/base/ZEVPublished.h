@@ -24,6 +24,11 @@ const TTypeInfo* ZEVFrameSideTypeInfo();
 // TZEVAlignment: where a block sits in a rectangle (agTopLeft .. agBottomRight).
 const TTypeInfo* ZEVLayoutAlignmentTypeInfo();
 
+// A control's caption, read and written through the platform's control, for the classes
+// that publish the caption it keeps.
+String ZEVCaptionOf(TControl* c);
+void ZEVSetCaptionOf(TControl* c, const String& Value);
+
 // The platform control's properties (T a TControl): Left, Top, Width, Height, Align,
 // Anchors, BiDiMode, ParentBiDiMode, Color, ParentColor, Constraints, Cursor,
 // DragCursor, DragKind, DragMode, Enabled, Font, ParentFont, Hint, ShowHint,

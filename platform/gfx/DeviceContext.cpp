@@ -85,12 +85,6 @@ int MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
     return static_cast<int>(q);
 }
 
-TRect Normalised(TRect r) {
-    if (r.Right < r.Left) std::swap(r.Left, r.Right);
-    if (r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
-    return r;
-}
-
 }  // namespace
 
 // ---- TDeviceContext ----
@@ -680,7 +674,7 @@ TRegion CurrentClipOrArea(HDC DC) {
 }
 TRect LogicalToDeviceRect(HDC DC, int Left, int Top, int Right, int Bottom) {
     TPoint a = DC->LPtoDP({Left, Top}), b = DC->LPtoDP({Right, Bottom});
-    return Normalised({a.X, a.Y, b.X, b.Y});
+    return NormalisedRect({a.X, a.Y, b.X, b.Y});
 }
 }  // namespace
 
@@ -765,7 +759,7 @@ BOOL PtVisible(HDC DC, int X, int Y) {
 BOOL RectVisible(HDC DC, const TRect* R) {
     if (!DC || !R) return 0;
     TPoint a = DC->ToSurface(R->TopLeft()), b = DC->ToSurface(R->BottomRight());
-    return DC->ClipInSurface().Intersects(Normalised({a.X, a.Y, b.X, b.Y}));
+    return DC->ClipInSurface().Intersects(NormalisedRect({a.X, a.Y, b.X, b.Y}));
 }
 
 // ---- palettes ----

@@ -12,10 +12,6 @@
 
 namespace {
 
-TRect Normalised(const TRect& R) {
-    return {std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right), std::max(R.Top, R.Bottom)};
-}
-
 TRect PointsBox(const std::vector<TPoint>& Points) {
     TRect r{};
     for (std::size_t i = 0; i < Points.size(); ++i) {
@@ -48,7 +44,7 @@ void TMetafileRecorder::Add(const TEmfCommand& Command) {
 }
 
 void TMetafileRecorder::Cover(TRect R) {
-    R = Normalised(R);
+    R = NormalisedRect(R);
     if (IsRectEmpty(R)) return;
     if (FCovered) UnionRect(*FCovered, *FCovered, R);
     else FCovered = R;
@@ -648,7 +644,7 @@ void TMetafileRecorder::ExtTextOut(int X, int Y, unsigned Options, const TRect* 
         dx = Advances(&device, Text, static_cast<int>(Count), SignedScaleX(FDC, s.CharExtra));
     }
     TRect rect;
-    if (Rect != nullptr) rect = Normalised(DevBox(Rect->Left, Rect->Top, Rect->Right, Rect->Bottom));
+    if (Rect != nullptr) rect = NormalisedRect(DevBox(Rect->Left, Rect->Top, Rect->Right, Rect->Bottom));
     this->Text(font, updateCP ? *FCurrentPos : Dev(X, Y), s.TextAlign, Options, Rect != nullptr ? &rect : nullptr,
                Text, static_cast<int>(Count), std::move(dx));
     // The text moves the position of whoever plays it by its own advance.

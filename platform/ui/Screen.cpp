@@ -7,15 +7,15 @@
 #include "platform/win/SystemInfo.h"
 
 namespace {
-TScreen& Current() {
+TScreen& TheScreen() {
     static TScreen* screen = new TScreen(nullptr);  // lives as long as the program
     return *screen;
 }
 }  // namespace
 
-TScreen* TScreenAccess::operator->() const { return &Current(); }
-TScreen& TScreenAccess::operator*() const { return Current(); }
-TScreenAccess::operator TScreen*() const { return &Current(); }
+TScreen* TScreenAccess::operator->() const { return &TheScreen(); }
+TScreen& TScreenAccess::operator*() const { return TheScreen(); }
+TScreenAccess::operator TScreen*() const { return &TheScreen(); }
 
 void TScreen::AddForm(TCustomForm* Form) {
     if (std::find(FForms.begin(), FForms.end(), Form) == FForms.end()) FForms.push_back(Form);

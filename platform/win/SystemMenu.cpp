@@ -54,7 +54,7 @@ void Changed(TSysMenu* m) {
 }
 
 // Menus of windows that are gone are dropped when the next one is made.
-void DropStale() {
+void DropMenusOfGoneWindows() {
     for (auto it = Menus().begin(); it != Menus().end();)
         it = IsWindow(it->first) ? std::next(it) : Menus().erase(it);
 }
@@ -64,7 +64,7 @@ HMENU GetSystemMenu(HWND hWnd, BOOL Revert) {
     if (!IsWindow(hWnd)) return nullptr;
     auto it = Menus().find(hWnd);
     if (it == Menus().end()) {
-        DropStale();
+        DropMenusOfGoneWindows();
         auto m = std::make_unique<TSysMenu>();
         m->Items = StandardItems();
         it = Menus().emplace(hWnd, std::move(m)).first;

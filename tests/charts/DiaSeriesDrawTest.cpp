@@ -20,7 +20,8 @@ TRecordingSeries* LaidOutSeries(TTestAxisChart& Chart, Integer Count, double Min
     return series;
 }
 
-std::vector<Integer> Range(Integer From, Integer To, Integer Step = 1) {
+// From to To by Step, both included.
+std::vector<Integer> Steps(Integer From, Integer To, Integer Step = 1) {
     std::vector<Integer> r;
     for (Integer t = From; Step > 0 ? t <= To : t >= To; t += Step) r.push_back(t);
     return r;
@@ -98,13 +99,13 @@ TEST(SeriesDrawing, ValuesAreDrawnInTheAxisDirection) {
     TRecordingSeries* series = LaidOutSeries(chart, 10, 2.5, 6.5);
     series->CalcFirstLastVisibleIndex();
     series->DrawAllValues();
-    EXPECT_EQ(series->Drawn, Range(3, 6));
+    EXPECT_EQ(series->Drawn, Steps(3, 6));
     EXPECT_EQ(series->FirstDisplayedIndex(), 3);
 
     series->Drawn.clear();
     chart.BottomAxis()->SetInverted(true);
     series->DrawAllValues();
-    EXPECT_EQ(series->Drawn, Range(6, 3, -1));
+    EXPECT_EQ(series->Drawn, Steps(6, 3, -1));
     EXPECT_EQ(series->FirstDisplayedIndex(), 6);
 
     // Seen from behind, an inverted axis is drawn forwards again.

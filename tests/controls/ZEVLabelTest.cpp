@@ -130,7 +130,7 @@ TEST_F(Label, ABlinkingCaptionShowsAndHidesForItsTwoPhases) {
 TEST_F(Label, ABevelledLabelDrawsItsCaptionInsideTheBevel) {
     TForm* form = ShownForm();
     auto* label = Place<TZEVLabel>(form, 20, 20, 5, 5);
-    label->Bevel()->SetStyleOuter(bvLowered);
+    label->Bevel()->SetStyleOuter(TZEVBevelStyle::bvLowered);
     label->SetTransparent(false);
     label->SetCaption("Измерений: 1234");
     ASSERT_GT(label->GetBevelExtend(), 0);

@@ -15,14 +15,14 @@
 namespace {
 
 // Each text a recording drew: where, and in which font.
-struct TRecordedText {
+struct TDrawnText {
     TPoint At;
     LOGFONT Font;
 };
-std::vector<TRecordedText> RecordedTexts(const TMetafile& Metafile) {
+std::vector<TDrawnText> RecordedTexts(const TMetafile& Metafile) {
     std::map<std::uint32_t, LOGFONT> made;
     LOGFONT current;
-    std::vector<TRecordedText> texts;
+    std::vector<TDrawnText> texts;
     for (const TEmfRecord& record : Metafile.Document().Records) {
         const TEmfCommand c = DecodeEmfCommand(record);
         if (c.Type == EMR_EXTCREATEFONTINDIRECTW) made[c.Index] = c.Font;
@@ -43,7 +43,7 @@ struct TRecordingCanvas {
         canvas.ResetState();
     }
     // Ends the recording and answers what it holds.
-    std::vector<TRecordedText> Texts() {
+    std::vector<TDrawnText> Texts() {
         canvas.SetCanvas(nullptr);
         recording.reset();
         return RecordedTexts(metafile);
@@ -66,7 +66,7 @@ TEST_P(TextOut3DZoom, ScalesTheFontWithTheZoomToAtLeastOnePoint) {
     const TPoint expected = r.canvas.Calculate3DPosition(50, 60, 10);
     r.canvas.TextOut3D(50, 60, 10, "Axis");
     EXPECT_EQ(r.canvas.Font()->Size(), 8) << "the canvas font stays";
-    const std::vector<TRecordedText> texts = r.Texts();
+    const std::vector<TDrawnText> texts = r.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Font.lfHeight, GetParam().Height);
     EXPECT_EQ(texts[0].At, expected);
@@ -86,7 +86,7 @@ TEST_P(RotatedLabel, TurnsByTheAngleWithinOneTurn) {
     TRecordingCanvas r(100);
     r.canvas.RotateLabel(40, 50, "Humidity", GetParam().Angle);
     EXPECT_EQ(r.canvas.Brush()->Style(), bsClear);
-    const std::vector<TRecordedText> texts = r.Texts();
+    const std::vector<TDrawnText> texts = r.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Font.lfEscapement, GetParam().Escapement);
     EXPECT_EQ(texts[0].Font.lfQuality, DiaFontAntiAlias);
@@ -101,7 +101,7 @@ TEST(RotatedLabel3D, ScalesWithTheZoomAtTheProjectedPoint) {
     TRecordingCanvas r(50);
     const TPoint expected = r.canvas.Calculate3DPosition(40, 50, 20);
     r.canvas.RotateLabel3D(40, 50, 20, "Temperature", 90);
-    const std::vector<TRecordedText> texts = r.Texts();
+    const std::vector<TDrawnText> texts = r.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Font.lfHeight, -5);
     EXPECT_EQ(texts[0].At, expected);

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/Panels.h"
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/win/Painting.h"
+#include "tests/platform/ui/controls/WindowPixels.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -23,22 +24,6 @@ protected:
         Params.Style &= ~static_cast<DWORD>(WS_CLIPCHILDREN);
     }
 };
-
-// The pixels of a window, frame and edges included, as its top-level window's surface
-// holds them.
-std::vector<std::uint32_t> WindowPixels(HWND Window) {
-    TRect r;
-    GetWindowRect(Window, &r);
-    TPoint at = r.TopLeft();
-    ScreenToClient(GetAncestor(Window, GA_ROOT), &at);
-    const TPixelSurface* s = WindowSurface(GetAncestor(Window, GA_ROOT));
-    TPaintTarget t;
-    if (s == nullptr || !GetPaintTarget(GetAncestor(Window, GA_ROOT), &t)) return {};
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) out.push_back(s->At(t.Origin.X + at.X + x, t.Origin.Y + at.Y + y) & 0xFFFFFF);
-    return out;
-}
 
 bool Holds(const std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
     return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();

@@ -10,25 +10,11 @@
 #include "platform/win/Painting.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
+#include "tests/platform/ui/controls/WindowPixels.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/platform/ui/MenuItems.h"
 
 namespace {
-
-// The pixels of a window, frame included, on its top-level window's surface.
-std::vector<std::uint32_t> WindowPixels(HWND Window) {
-    HWND top = GetAncestor(Window, GA_ROOT);
-    TRect r;
-    GetWindowRect(Window, &r);
-    TPoint at = r.TopLeft();
-    ScreenToClient(top, &at);
-    TPaintTarget t;
-    if (!GetPaintTarget(top, &t)) return {};
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) out.push_back(t.Surface->At(t.Origin.X + at.X + x, t.Origin.Y + at.Y + y));
-    return out;
-}
 
 // A sizeable form with a main menu ("&Файл" with Открыть, "&Вид") and a panel at the top
 // left of its client area that counts the presses it gets.
