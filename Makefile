@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 FUZZ_RUNS ?= 1000000
 # The test build compiles each library and test folder in batches of this many files.
-UNITY_BATCH ?= 12
+UNITY_BATCH ?= 24
 # The sanitized builds: -Og costs a fifth less to compile than -O1 and the tests run as
 # fast; lld links the large sanitized programs several times faster than the default.
 SANITIZED_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
