@@ -1,5 +1,6 @@
 // The application object's text log: its name, the lines and the header, the size limit,
 // and the logging of exceptions.
+#include <cerrno>
 #include <exception>
 
 #include "controls/base/ZEVClass.h"
@@ -14,14 +15,13 @@ namespace {
 
 const String Rule(80, '*');
 
-// Moves the log to the first backup name not yet taken: ".l0", ".l1"...
-void BackUp(const String& LogName) {
+// Moves the log to the first backup name not yet taken: ".l0", ".l1"... Each name is
+// taken by the rename itself, which refuses one that is there. False when the log could
+// not be moved: it then stays as it is.
+bool BackUp(const String& LogName) {
     for (Int64 i = 0;; ++i) {
-        const String backup = ChangeFileExt(LogName, ".l" + IntToStr(i));
-        if (!FileExists(backup)) {
-            RenameFile(LogName, backup);
-            return;
-        }
+        if (RenameFile(LogName, ChangeFileExt(LogName, ".l" + IntToStr(i)))) return true;
+        if (errno != EEXIST) return false;
     }
 }
 
@@ -59,8 +59,8 @@ void TZEVApplication::LogWrite(const String& Line) {
         if (OnMaxLogSize) OnMaxLogSize(this, FLogName, cancel);
         if (cancel) return;
         if (FLogAction == laClearLog) fresh = true;
-        if (FLogAction == laBackupLog) {
-            BackUp(FLogName);
+        // A log that could not be moved aside is written on rather than lost.
+        if (FLogAction == laBackupLog && BackUp(FLogName)) {
             Application->ProcessMessages();
             fresh = true;
         }

@@ -29,9 +29,6 @@
 
 namespace {
 
-// Whether a link was refused with Errno because the file system makes no hard links.
-bool NoHardLinks(int Errno) { return Errno == EPERM || Errno == EOPNOTSUPP || Errno == ENOSYS; }
-
 // A document's temporary in the print folder: ".print-" and six letters and digits.
 const char* const PrintTemporaryPrefix = ".print-";
 
@@ -189,29 +186,25 @@ private:
         }
     }
 
-    // The path of the name the document took.
+    // The path of the name the document took: the first of its names that nothing in the
+    // folder holds, taken by a call that refuses a name already there.
     std::string TakeName() {
-        for (int n = 1; n <= MaxNames; ++n) {
+        int error = EEXIST;
+        for (int n = 1; n <= MaxNames && error == EEXIST; ++n) {
             FNamed = NamePath(n);
             const std::string target = NativeFileName(FNamed);
-            if (SaveLink(FTemporary.c_str(), target.c_str()) == 0) {
+            error = SaveLink(FTemporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+            if (NoHardLinks(error)) {
+                // A file system without hard links: the temporary is renamed, never over a file.
+                error = SaveRenameNoReplace(FTemporary.c_str(), target.c_str());
+                if (error == 0) FTemporary.clear();
+            }
+            if (error == 0) {
                 Discard();
                 return target;
             }
-            if (errno == EEXIST) continue;
-            if (!NoHardLinks(errno)) break;
-            // A file system without hard links: the name is taken by renaming when nothing
-            // holds it, not even a link.
-            struct stat st {};
-            if (lstat(target.c_str(), &st) == 0) continue;
-            if (SaveRename(FTemporary.c_str(), target.c_str()) == 0) {
-                FTemporary.clear();
-                Discard();
-                return target;
-            }
-            break;
         }
-        throw EPrinter("Не удается сохранить файл печати '" + FNamed + "': " + FileErrorText(errno));
+        throw EPrinter("Не удается сохранить файл печати '" + FNamed + "': " + FileErrorText(error));
     }
 
     // The path of the document's N-th name in its folder: "Title.pdf", "Title (2).pdf", ...

@@ -16,6 +16,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/FileLocks.h"
 #include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -226,13 +227,9 @@ bool DeleteFile(const String& FileName) {
 
 bool RenameFile(const String& OldName, const String& NewName) {
     if (OldName.empty() || NewName.empty()) return false;
-    std::string from = NativeFileName(OldName), to = NativeFileName(NewName);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace rename: check, then rename.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    const int error = SaveRenameNoReplace(NativeFileName(OldName).c_str(), NativeFileName(NewName).c_str());
+    if (error != 0) errno = error;
+    return error == 0;
 }
 
 String ExtractFilePath(const String& FileName) {

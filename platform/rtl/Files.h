@@ -55,7 +55,8 @@ bool RemoveDir(const String& Dir);
 // Creates Dir and every missing folder above it; true when it exists afterwards.
 bool ForceDirectories(const String& Dir);
 bool DeleteFile(const String& FileName);
-// Fails when NewName exists, as on the platform.
+// Fails when NewName exists, as on the platform (errno EEXIST), whatever the file system
+// offers: the name is taken by a call that refuses a file that has it.
 bool RenameFile(const String& OldName, const String& NewName);
 
 // Name parts. A delimiter is "/", "\" or ":".

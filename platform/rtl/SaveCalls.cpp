@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -14,18 +16,27 @@ namespace {
 constexpr int CallKinds = static_cast<int>(TSaveCall::Close) + 1;
 
 // What a test armed: each kind's calls still to come before the failing one (it fails as
-// its count goes from 1 to 0), and its error.
+// its count goes from 1 to 0), its error, and what runs before each call.
 struct TArmedCall {
     std::atomic<int> Left{0};
     std::atomic<int> Errno{0};
+    std::function<void()> Before;   // under ArmedLock
 };
 TArmedCall Armed[CallKinds];
 std::atomic<bool> AnyArmed{false};
+std::mutex ArmedLock;
 
-// The error the call of Kind now made is to fail with, or 0.
+// The error the call of Kind now made is to fail with, or 0, once what a test has it do
+// first is done.
 int ArmedFailure(TSaveCall Kind) {
     if (!AnyArmed.load(std::memory_order_relaxed)) return 0;
     TArmedCall& armed = Armed[static_cast<int>(Kind)];
+    std::function<void()> before;
+    {
+        std::lock_guard<std::mutex> lock(ArmedLock);
+        before = armed.Before;
+    }
+    if (before) before();
     return armed.Left.fetch_sub(1) == 1 ? armed.Errno.load() : 0;
 }
 
@@ -73,9 +84,40 @@ int SaveLink(const char* From, const char* To) {
 }
 
 int SaveClose(int Handle) {
+    const int error = ArmedFailure(TSaveCall::Close);
     const int closed = ::close(Handle);
-    if (const int error = ArmedFailure(TSaveCall::Close)) return Failed(error);
-    return closed;
+    return error != 0 ? Failed(error) : closed;
+}
+
+bool NoHardLinks(int Errno) { return Errno == EPERM || Errno == EOPNOTSUPP || Errno == ENOSYS; }
+
+int SaveRenameNoReplace(const char* From, const char* To) {
+    if (const int error = ArmedFailure(TSaveCall::Rename)) return error;
+    if (::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system refuses the flag: a second name, which a link refuses to give where
+    // the name is taken, and then the first name goes.
+    if (::link(From, To) == 0) {
+        if (::unlink(From) == 0) return 0;
+        const int error = errno;
+        ::unlink(To);
+        return error;
+    }
+    if (!NoHardLinks(errno)) return errno;
+    // No second names either: the name is taken by creating an empty file of ours under
+    // it, which refuses a file that is there, and that file alone is then replaced.
+    const int held = ::open(To, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (held < 0) return errno;
+    struct stat own {}, now {};
+    int error = ::fstat(held, &own) == 0 ? 0 : errno;
+    const auto stillOwn = [&] {
+        return ::lstat(To, &now) == 0 && now.st_dev == own.st_dev && now.st_ino == own.st_ino;
+    };
+    if (error == 0 && !stillOwn()) error = EEXIST;
+    if (error == 0 && std::rename(From, To) != 0) error = errno;
+    if (error != 0 && stillOwn()) ::unlink(To);
+    ::close(held);
+    return error;
 }
 
 int SaveWriteAll(int Handle, const void* Bytes, std::size_t Count) {
@@ -114,7 +156,19 @@ void FailSaveCall(TSaveCall Call, int Nth, int Errno) {
     AnyArmed = true;
 }
 
+void BeforeSaveCall(TSaveCall Call, std::function<void()> Before) {
+    {
+        std::lock_guard<std::mutex> lock(ArmedLock);
+        Armed[static_cast<int>(Call)].Before = std::move(Before);
+    }
+    AnyArmed = true;
+}
+
 void DisarmSaveCalls() {
     AnyArmed = false;
-    for (TArmedCall& armed : Armed) armed.Left = 0;
+    std::lock_guard<std::mutex> lock(ArmedLock);
+    for (TArmedCall& armed : Armed) {
+        armed.Left = 0;
+        armed.Before = nullptr;
+    }
 }

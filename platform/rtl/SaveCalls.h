@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 enum class TSaveCall {
@@ -15,7 +16,7 @@ enum class TSaveCall {
     RangeWait,   // sync_file_range waiting for a range to reach it
     Fsync,       // of the file, then of its folder
     Fchmod,
-    Rename,
+    Rename,      // also the rename that never replaces a file (SaveRenameNoReplace)
     Link,        // a second name for a file
     Close,
 };
@@ -30,6 +31,16 @@ int SaveRename(const char* From, const char* To);
 int SaveLink(const char* From, const char* To);
 // The handle is closed whatever the answer.
 int SaveClose(int Handle);
+
+// Whether a link was refused with Errno because the file system makes no hard links.
+bool NoHardLinks(int Errno);
+
+// Gives the file From the name To, never replacing a file that has it: 0, or the system's
+// error number (EEXIST where To is taken). Where the file system refuses the no-replace
+// rename, To is made as a second name of the file and From removed; where it makes no
+// second names either, To is first created as an empty file of ours, refusing one that is
+// there, and only that file is then replaced.
+int SaveRenameNoReplace(const char* From, const char* To);
 
 // Writes all of Bytes, again where a write is cut short: 0, or the system's error number
 // (ENOSPC for a write that wrote nothing).
@@ -58,5 +69,8 @@ private:
 // For tests: the Nth call of Call made from now on (1: the next), on any thread, fails
 // with Errno without being made (a close is made). One call of each kind may be armed.
 void FailSaveCall(TSaveCall Call, int Nth, int Errno);
-// For tests: no call fails any more.
+// For tests: Before runs just before each call of Call made from now on, on the thread
+// that makes it (another program's doing, say, at that moment). One action per kind.
+void BeforeSaveCall(TSaveCall Call, std::function<void()> Before);
+// For tests: no call fails any more, and no action runs before one.
 void DisarmSaveCalls();

@@ -5,7 +5,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -73,7 +72,8 @@ int FlushToDisk(int Handle) {
             for (Int64 at = 0; at < total && failed == 0; at += FlushPiece) {
                 if (const Int64 ahead = at + FlushAhead * FlushPiece; ahead < total) range(ahead, write);
                 range(at, wait);
-                if (failed == 0) flushed = std::min(at + FlushPiece, total);
+                // The last piece counts only once the fsync below has answered for it.
+                if (failed == 0 && at + FlushPiece < total) flushed = at + FlushPiece;
             }
             return failed != 0 && !RangesRefused(failed) ? failed : sync();
         },

@@ -11,26 +11,29 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
-#include <iterator>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/MainThread.h"
 
-// Runs Body on a thread of its own on which every call of the system call Call fails with
-// Errno: the kernel answers so for that thread alone (and the threads it starts), told by
-// a seccomp filter, so what Body tests must run on that thread. Why the kernel could not
-// be told, or "" once Body ran.
-inline std::string WithSystemCallFailing(long Call, int Errno, const std::function<void()>& Body) {
+// Runs Body on a thread of its own on which every call of each of the system calls Calls
+// fails with its error: the kernel answers so for that thread alone (and the threads it
+// starts), told by a seccomp filter, so what Body tests must run on that thread. Why the
+// kernel could not be told, or "" once Body ran.
+inline std::string WithSystemCallsFailing(std::initializer_list<std::pair<long, int>> Calls,
+                                          const std::function<void()>& Body) {
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const auto& [call, error] : Calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     std::string why;
     std::thread([&] {
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(Call), 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(Errno) & SECCOMP_RET_DATA)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
         if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
             why = std::string("no seccomp filter may be set here: ") + std::strerror(errno);
             return;
@@ -38,6 +41,11 @@ inline std::string WithSystemCallFailing(long Call, int Errno, const std::functi
         Body();
     }).join();
     return why;
+}
+
+// The same for one system call.
+inline std::string WithSystemCallFailing(long Call, int Errno, const std::function<void()>& Body) {
+    return WithSystemCallsFailing({{Call, Errno}}, Body);
 }
 
 // The same for flock: a file system that refuses locks (ENOLCK, EOPNOTSUPP), one where

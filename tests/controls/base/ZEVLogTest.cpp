@@ -2,11 +2,13 @@
 // the size limit, and logged exceptions.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/win/MessageBoxes.h"
@@ -22,7 +24,7 @@ protected:
     ApplicationLog() {
         app.App().SetTitle("Конфигуратор");
         const String log = ZEVApplication->LogName();
-        for (const char* ext : {".l0", ".l1"}) DeleteFile(ChangeFileExt(log, ext));
+        for (const char* ext : {".l0", ".l1", ".l2"}) DeleteFile(ChangeFileExt(log, ext));
         DeleteFile(log);
     }
 
@@ -115,6 +117,41 @@ TEST_F(ApplicationLog, ASmallLimitIsNoLimitAndAFullLogIsBackedUp) {
     TLogLines fresh = Header();
     fresh.push_back("00021: after");
     EXPECT_EQ(Read(log), fresh);
+}
+
+// A backup name taken by another just before the log moves to it is kept, and the log
+// takes the next; a log that cannot be moved at all is written on, never started anew.
+TEST_F(ApplicationLog, AFullLogIsNeverLostNorMovedOverAnotherFile) {
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    TZEVApplication* a = ZEVApplication;
+    const String log = a->LogName();
+    a->SetLogAction(laBackupLog);
+    // The log is filled past its limit without one, and then limited.
+    const auto fill = [&] {
+        a->SetLogMaxSize(100);
+        for (int i = 0; i < 25; ++i) a->LogWrite("a line long enough to pass a thousand bytes soon");
+        a->SetLogMaxSize(1000);
+        return Read(log);
+    };
+    TLogLines full = fill();
+
+    BeforeSaveCall(TSaveCall::Rename, [&] {
+        if (!FileExists(ChangeFileExt(log, ".l0"))) WriteFile(ChangeFileExt(log, ".l0"), "another's\r\n");
+    });
+    a->LogWrite("after the backup");
+    DisarmSaveCalls();
+    EXPECT_EQ(Read(ChangeFileExt(log, ".l0")), (TLogLines{"another's"}));
+    EXPECT_EQ(Read(ChangeFileExt(log, ".l1")), full);
+    EXPECT_EQ(Read(log).back(), "00026: after the backup");
+
+    full = fill();
+    FailSaveCall(TSaveCall::Rename, 1, EIO);
+    a->LogWrite("not moved");
+    DisarmSaveCalls();
+    full.push_back("00052: not moved");
+    EXPECT_EQ(Read(log), full);
 }
 
 TEST_F(ApplicationLog, ACancelledLimitDropsTheLine) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -368,6 +369,37 @@ TEST_F(PdfFilePrinter, ADocumentIsNamedWithoutHardLinksAndFailsWhereItsNameCanno
     DisarmSaveCalls();
     EXPECT_EQ(message, "Не удается сохранить файл печати '" + folder + "/Графики (3).pdf': " + FileErrorText(EIO));
     EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
+}
+
+// Where the folder's file system makes no hard links, another program's document that
+// takes the title's name just before this one's rename is kept, and this one takes the
+// next name: on a file system with the no-replace rename, and on one without it too.
+TEST_F(PdfFilePrinter, WithoutHardLinksADocumentNeverReplacesOneThatTookItsNameFirst) {
+    TDisarmed disarmed;
+    const struct {
+        const char* What;
+        std::initializer_list<std::pair<long, int>> Refused;
+    } systems[] = {
+        {"no hard links", {{SYS_link, EPERM}}},
+        {"no hard links nor the no-replace rename", {{SYS_link, EPERM}, {SYS_renameat2, EINVAL}}},
+    };
+    for (const auto& system : systems) {
+        SCOPED_TRACE(system.What);
+        const String folder = PrintFolder();
+        SetPrinters({PdfPrinter("PDF", folder)});
+        Printer()->SetTitle("Графики");
+        const String first = folder + "/Графики.pdf";
+        BeforeSaveCall(TSaveCall::Rename, [&] {
+            if (!FileExists(first)) std::ofstream(NativeFileName(first), std::ios::binary) << "another program's";
+        });
+        const std::string why = WithSystemCallsFailing(system.Refused, [] { PrintNumberedPages(2); });
+        DisarmSaveCalls();
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_EQ(FilesIn(folder), (std::vector<String>{"Графики (2).pdf", "Графики.pdf"}));
+        std::ifstream other(NativeFileName(first), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}).substr(0, 20), "another program's");
+        EXPECT_EQ(PdfPages(NativeFileName(folder + "/Графики (2).pdf")).size(), 2u);
+    }
 }
 
 // A packed bitmap of one row: blue, then green.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -68,6 +72,55 @@ TEST(Files, FoldersFilesRenameAndDelete) {
     TDateTime age = 0;
     EXPECT_TRUE(FileAge(b, age));
     EXPECT_GT(age, 40000.0);
+}
+
+// A rename never replaces a file that has the new name, whatever the file system offers:
+// the no-replace rename, or only a second name for a file, or neither. A file that takes
+// the name just before the rename is kept too, and a rename that fails leaves no name of
+// its own behind.
+TEST(Files, ARenameNeverReplacesAFileWhateverTheFileSystemOffers) {
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    const struct {
+        const char* What;
+        std::initializer_list<std::pair<long, int>> Refused;
+    } systems[] = {
+        {"every way", {}},
+        {"no no-replace rename", {{SYS_renameat2, EINVAL}}},
+        {"no no-replace rename nor hard links", {{SYS_renameat2, EINVAL}, {SYS_link, EPERM}}},
+        {"an old kernel without either", {{SYS_renameat2, ENOSYS}, {SYS_link, EOPNOTSUPP}}},
+    };
+    for (const auto& system : systems) {
+        SCOPED_TRACE(system.What);
+        const String folder = FreshFolder();
+        const String a = folder + "a.log", b = folder + "b.log";
+        const std::string why = WithSystemCallsFailing(system.Refused, [&] {
+            WriteBytes(a, "A");
+            WriteBytes(b, "B");
+            EXPECT_FALSE(RenameFile(a, b));
+            EXPECT_EQ(errno, EEXIST);
+            EXPECT_EQ(FileBytes(a), "A");
+            EXPECT_EQ(FileBytes(b), "B");
+
+            ASSERT_TRUE(DeleteFile(b));
+            BeforeSaveCall(TSaveCall::Rename, [&] { WriteBytes(b, "another's"); });
+            EXPECT_FALSE(RenameFile(a, b)) << "the name taken just before the rename";
+            DisarmSaveCalls();
+            EXPECT_EQ(FileBytes(a), "A");
+            EXPECT_EQ(FileBytes(b), "another's");
+
+            ASSERT_TRUE(DeleteFile(b));
+            EXPECT_TRUE(RenameFile(a, b));
+            EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"b.log"});
+            EXPECT_EQ(FileBytes(b), "A");
+
+            EXPECT_FALSE(RenameFile(a, folder + "c.log")) << "no such file";
+            EXPECT_EQ(errno, ENOENT);
+            EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"b.log"});
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
 }
 
 TEST(Files, FindFirstListsMatchesInNameOrder) {

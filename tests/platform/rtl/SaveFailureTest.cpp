@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -161,6 +165,40 @@ TEST(SaveFailure, EachCallOfASaveFailingInTurnRefusesTheSave) {
                 }
             }
         }
+    }
+}
+
+// The box counts the last piece of a file on the disk only once the file's fsync has
+// answered for it: a fsync that takes long, told of meanwhile, and then fails, leaves the
+// whole file never counted.
+TEST(SaveFailure, ASlowFsyncThatFailsNeverHadTheWholeFileCounted) {
+    TDisarmed disarmed;
+    const String name = FreshFolder() + "data.bin";
+    const std::thread::id saving = std::this_thread::get_id();
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "over one piece" : "under one piece");
+        std::mutex lock;
+        std::condition_variable toldAgain;
+        int tells = 0;
+        bool toldWhole = false;
+        TLongJobScope job([&](TLongWork Work, Int64 Done, Int64 Total) {
+            std::lock_guard<std::mutex> hold(lock);
+            ++tells;
+            toldWhole = toldWhole || (Work == TLongWork::FileFlushed && Done == Total);
+            toldAgain.notify_all();
+        });
+        // The fsync beside the saving thread waits until the box has been told twice more.
+        BeforeSaveCall(TSaveCall::Fsync, [&] {
+            if (std::this_thread::get_id() == saving) return;
+            std::unique_lock<std::mutex> hold(lock);
+            const int from = tells;
+            EXPECT_TRUE(toldAgain.wait_for(hold, std::chrono::seconds(30), [&] { return tells >= from + 2; }));
+        });
+        FailSaveCall(TSaveCall::Fsync, 1, EIO);
+        const std::string fresh(large ? LargeFile : SmallFile, 'n');
+        EXPECT_THROW(Save(name, fresh), EWriteError);
+        DisarmSaveCalls();
+        EXPECT_FALSE(toldWhole);
     }
 }
 
