@@ -80,10 +80,13 @@ void TWaitProgress::Step(Int64 Done) {
 void TWaitProgress::LongWork(TLongWork Work, Int64 Done, Int64 Total) {
     if (FOwnerShows && FOwnerShows(Work, Done, Total)) return;
     if (Work == TLongWork::FileFlushed) {
+        // A part of a unit counts as one in the whole, so that the count reaches the whole
+        // only once the last byte is on the disk.
         const TByteUnit unit = ByteCountUnit(Total);
         const String what = String(FlushedText) + ", " + unit.Name;
-        if (FWhat != what || FTotal != Total / unit.Bytes) Restart(what, Total / unit.Bytes);
-        Step(Done / unit.Bytes);
+        const Int64 whole = (Total + unit.Bytes - 1) / unit.Bytes;
+        if (FWhat != what || FTotal != whole) Restart(what, whole);
+        Step(Done < Total ? Done / unit.Bytes : whole);
         return;
     }
     Step(FShown);

@@ -212,4 +212,21 @@ TEST_F(WaitMsg, AFileFlushedToTheDiskCountsItsKilobytes) {
     EXPECT_EQ(owner.back(), TLongWork::FileFlushed);
 }
 
+// The count of a file on the disk reaches its whole only once the last of its bytes has:
+// a file of 20.5 MB with 20 MB on the disk is not counted whole.
+TEST_F(WaitMsg, AFileOnTheDiskIsCountedWholeOnlyOnceItsLastByteIs) {
+    std::vector<String> shown;
+    const TWaitProgressHook outer = SetWaitProgressHook([&](Int64, Int64) { shown.push_back(box->Msg_Label->Caption()); });
+    {
+        TWaitProgress wait;
+        constexpr Int64 megabyte = 1 << 20, total = 20 * megabyte + megabyte / 2;
+        TellLongJob(TLongWork::FileFlushed, 20 * megabyte, total);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), "Пожалуйста ждите...\r\nЗаписано на диск, МБ: 20 из 21");
+        TellLongJob(TLongWork::FileFlushed, total, total);
+        EXPECT_EQ(shown.back(), "Пожалуйста ждите...\r\nЗаписано на диск, МБ: 21 из 21");
+    }
+    SetWaitProgressHook(outer);
+}
+
 }  // namespace
