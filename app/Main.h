@@ -512,15 +512,25 @@ private:
     bool CalibrationAwaitsAccessLog() const;
     void EndAccessLogWait();
 
-    // A scan's request whose scan has ended since it was composed (stopped, or given way
-    // to another) is withdrawn: it is not sent, and nothing that comes of it is taken.
-    // Ends its transaction without a word and switches the dispatcher on again; false,
-    // doing nothing, for any other request. Asked as the request is framed (over TCP
-    // after the connection's waits), and by the reply and the failure after their pass of
-    // the message loop.
-    bool DropWithdrawnRequest();
     Cardinal FScansStarted = 0;  // counts the scans started
-    Cardinal FRequestScan = 0;   // the scan the request composed last was for; 0: none
+    // The scan of the request under way (0: none, or no scan's): marked as the dispatcher
+    // takes the request (the client's requests are never a scan's), and forgotten as the
+    // request ends, by any road: as its answer or its failure is taken up, as it is
+    // withdrawn, or as a scan's end gives up the wait for its answer. A search's answers
+    // leave it marked: the search awaits more until its scan ends.
+    Cardinal FRequestScan = 0;
+    // The mark, forgotten unless a search awaits more answers. The answer and the failure
+    // take it before their pass of the message loop, where another request may be sent
+    // and marked: what they judge is their own request's.
+    Cardinal TakeRequestScan();
+    // A scan's request whose scan has ended since the dispatcher took it (stopped, or
+    // given way to another) is withdrawn: it is not sent, and nothing that comes of it is
+    // taken. True, ending its transaction without a word and switching the dispatcher on
+    // again, when Scan, the scan of the request, has ended; false, doing nothing, for a
+    // request of the scan that runs or of none. Asked as the request is framed (over TCP
+    // after the connection's waits), and by the answer and the failure after their pass
+    // of the message loop.
+    bool DropWithdrawnRequest(Cardinal Scan);
 
     TParameterTree FParameterTree;
     // UDP replies that came while another was being applied, and whether one is.

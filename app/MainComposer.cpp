@@ -107,7 +107,6 @@ void TMain_Form::SendParameterRequest(const RequestQueueEntry* Entry, Byte Slave
     } else {
         return;
     }
-    FRequestScan = NetScanActive ? FScansStarted : 0;
     // A transaction over TCP runs to its end within this call: the window closed, it is
     // not switched off and on again around it.
     const TConnectionSwitchHold hold;
@@ -218,7 +217,6 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
 }
 
 void TMain_Form::SendCustomFunctionRequest(Integer Code) {
-    FRequestScan = NetScanActive ? FScansStarted : 0;
     TMBTCPIPArgs& a = MBTCPIPArgs;
     a.BaudIndex = BoudRate_index;
     a.ParityIndex = Parity_index;
@@ -241,7 +239,10 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
 }
 
 bool TMain_Form::FrameRequest(Integer Framing) {
-    if (DropWithdrawnRequest()) return false;
+    if (DropWithdrawnRequest(FRequestScan)) {
+        TakeRequestScan();
+        return false;
+    }
     String fault;
     if (BuildModbusFrame(Framing, &fault)) return true;
     TransactionFailed({NoGoodReply, fault});

@@ -45,6 +45,7 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
     MBTimeout_Timer->SetEnabled(false);
     UDPReplyPending = false;
     if (NetScanActive) {
+        TakeRequestScan();  // the search is over, and its scan with it
         StartStopNetworkScan(false);
     } else {
         a.RxLen = 0;
@@ -53,10 +54,11 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
 }
 
 void TMain_Form::TransactionFailed(const TTransactionFailure& Failure) {
+    const Cardinal scan = TakeRequestScan();
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     EndAccessLogWait();
-    if (DropWithdrawnRequest()) return;
+    if (DropWithdrawnRequest(scan)) return;
     // The client's requests are its own: it is told, and nothing is retried.
     if (ClientPolling) {
         ClientPollError(Failure.Text);

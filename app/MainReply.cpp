@@ -51,9 +51,10 @@ void TMain_Form::TakeReply(const TModbusReply& Reply) {
 
 void TMain_Form::ApplyReply(const TModbusReply& Reply) {
     const std::span<const Byte> data = Reply.Data;
+    const Cardinal scan = TakeRequestScan();
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
-    if (DropWithdrawnRequest()) return;
+    if (DropWithdrawnRequest(scan)) return;
     if (!PollingActive) Pars_RedIzevozUvuv->Repaint();
     if (ClientPolling) {
         ClientPollResponse(data);

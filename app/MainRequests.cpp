@@ -41,6 +41,9 @@ void TMain_Form::Sender_TimerTimer(TObject*) {
     }
     if (TransportBusy()) return;
     Sender_Timer->SetEnabled(false);
+    // The request is the scan's that runs now, whatever the composition's passes of the
+    // message loop bring.
+    FRequestScan = NetScanActive ? FScansStarted : 0;
     const RequestQueueEntry& head = RequestQueue[0];
     if (head.CustomCode != 0) {
         SendCustomFunctionRequest(head.CustomCode);

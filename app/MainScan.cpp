@@ -82,6 +82,9 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
 
 void TMain_Form::SettleNetworkScanEnd() {
     TPortSettings_Form* w = PortSettings_Form;
+    // A request whose answer is awaited (its time-out runs) ends with the wait given up
+    // here; one still being sent ends where the sending finds its scan over.
+    const bool awaited = MBTimeout_Timer->Enabled();
     if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
     RequestQueueCount = 0;
     if (ConnMode == ModbusTCPMode) {
@@ -102,6 +105,7 @@ void TMain_Form::SettleNetworkScanEnd() {
         Sender_Timer->SetEnabled(true);
     }
     NetScanActive = false;
+    if (awaited) TakeRequestScan();
 }
 
 void TMain_Form::ShowNetworkScanEnded() {
@@ -117,9 +121,14 @@ void TMain_Form::ShowNetworkScanEnded() {
     if (ScanForClient && ScanListToClient) ScanListToClient();
 }
 
-bool TMain_Form::DropWithdrawnRequest() {
-    if (FRequestScan == 0 || (NetScanActive && FRequestScan == FScansStarted)) return false;
-    FRequestScan = 0;
+Cardinal TMain_Form::TakeRequestScan() {
+    const Cardinal scan = FRequestScan;
+    if (!UDPReplyPending) FRequestScan = 0;
+    return scan;
+}
+
+bool TMain_Form::DropWithdrawnRequest(Cardinal Scan) {
+    if (Scan == 0 || (NetScanActive && Scan == FScansStarted)) return false;
     Sender_Timer->SetEnabled(true);
     return true;
 }

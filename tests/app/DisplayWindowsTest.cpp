@@ -58,9 +58,10 @@ std::string FloodUntilTheLookIsBack(pid_t Child, int Look, int& Status) {
 }  // namespace
 
 // The look runs in a child process, so that one that is never back fails the test at the
-// bound rather than hanging it. The flood keeps the watch's pace, so that however loaded
-// the machine, a look has only the events it began with to take, and one taking every
-// event that comes is never back.
+// bound rather than hanging it. The flood keeps a few showings ahead of the watch, then
+// ever more as the watch takes them: a look has only the events it began with to take, and
+// one taking every event that comes falls further behind however loaded the machine, and
+// is never back.
 TEST(DisplayWindows, ALookIsBackWhileAnotherClientFloodsTheDisplayWithWindows) {
     const TPrivateServer& server = TPrivateServer::Get();  // started here, for both processes
     REQUIRE_PRESENT(server.Why);

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 
@@ -276,8 +277,9 @@ void TWindowFlood::ShowAhead(int Count) {
 
 void TWindowFlood::KeepShowingAhead(const std::function<bool()>& Enough) {
     if (D == nullptr || FMarks.empty()) return;
+    std::size_t ahead = FewShowingsAhead, taken = 0;
     while (!Enough()) {
-        if (FMarks.size() < ShowingsAhead) {
+        if (FMarks.size() < ahead) {
             ShowAllAgain();
             continue;
         }
@@ -286,6 +288,7 @@ void TWindowFlood::KeepShowingAhead(const std::function<bool()>& Enough) {
         if (XGetWindowAttributes(D, FMarks.front(), &a) != 0 && (a.all_event_masks & StructureNotifyMask) != 0) {
             XDestroyWindow(D, FMarks.front());
             FMarks.pop_front();
+            if (++taken >= FewShowingsAhead) ahead = std::min(2 * ahead, MostShowingsAhead);
         }
     }
 }

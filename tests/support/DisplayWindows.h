@@ -96,14 +96,17 @@ public:
     // request: a watch of the display (TDisplayWindows) hears of them shown, to take one
     // by one. Back once the server has shown them.
     void ShowAhead(int Count);
-    // Until Enough, hides and shows them all again, a request each, a few showings ahead of
-    // the watch: a window made after each showing tells when the watch has taken it (asked
-    // for the window's events). However fast the watch takes them, it has another showing
-    // to take, and however slowly, no more than a few.
+    // Until Enough, hides and shows them all again, a request each, ahead of the watch: a
+    // window made after each showing tells when the watch has taken it (asked for the
+    // window's events). A few showings ahead at first, as many as a look that begins now
+    // finds queued; from the last of those on, each showing the watch takes lets the flood
+    // twice as far ahead, up to many showings. A look that takes what it began with is
+    // back after the first few; one taking every event that comes soon has more to take
+    // than the machine keeps this program from the server for, however loaded it is.
     void KeepShowingAhead(const std::function<bool()>& Enough);
 
 private:
-    static constexpr std::size_t ShowingsAhead = 4;
+    static constexpr std::size_t FewShowingsAhead = 4, MostShowingsAhead = 64;
     unsigned long Make();
     unsigned long Show();
     void ShowAllAgain();
