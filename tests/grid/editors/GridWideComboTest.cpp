@@ -237,8 +237,8 @@ TEST_F(WideCombo, TheWheelStepsTheWideListAndStopsAtItsEnds) {
 }
 
 // A wide list of 17 items drops eight rows with a bar beside them, scrolled so that the
-// current item shows; the bar and the wheel scroll it while the choice stays, and a
-// click on a row past the first eight chooses it.
+// current item shows; the bar and the wheel scroll it while the choice stays, and the
+// release over a row past the first eight chooses it.
 TEST_F(WideCombo, ALongDroppedListScrollsByItsBarAndTheWheel) {
     Editing(true);
     editor = edUniComboList;
@@ -278,7 +278,11 @@ TEST_F(WideCombo, ALongDroppedListScrollsByItsBarAndTheWheel) {
     const int Track = GetSystemMetrics(SM_CXVSCROLL) + 2;
     app.Click(List, ScrollBarPoint(List, SB_VERT, -Track));  // a page down: items 9 to 16
     ASSERT_TRUE(combo->DroppedDown());
-    app.Click(List, TPoint{10, 7 * Row + Row / 2});
+    // The press on the last row waits for the release, which chooses it.
+    app.MouseDown(List, TPoint{10, 7 * Row + Row / 2});
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_TRUE(changes.empty());
+    app.MouseUp(List, TPoint{10, 7 * Row + Row / 2});
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->ItemIndex(), 16);
     EXPECT_EQ(changes, std::vector<int>{16});
