@@ -3,8 +3,10 @@
 // and simple styles) or the combo's own text (drop-down list styles). Dropped down, the
 // list shows as a popup window below the combo that holds the mouse, as every dropped
 // list does (DroppedLists.h): the row under the pointer is highlighted, the release over
-// a row chooses it, its bar and the wheel scroll it, a press outside closes it; the
-// keyboard's Up and Down step through the items either way.
+// a row chooses it, its bar and the wheel scroll it, a press outside closes it. Its keys
+// act on the highlighted row: Up and Down move the highlight, Enter chooses the
+// highlighted row and Escape closes the list keeping the current item. With the list
+// closed, Up and Down step through the items.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -133,6 +135,7 @@ LRESULT Insert(HWND h, TComboState& c, int index, LPARAM l) {
     if (index > n) return CB_ERR;
     c.Items.insert(c.Items.begin() + index, item);
     if (c.Current >= index) ++c.Current;
+    if (c.Highlighted >= index) ++c.Highlighted;
     return index;
 }
 
@@ -176,10 +179,10 @@ void ScrollPopupTo(TComboState& c, int first) {
     InvalidateRect(c.Popup, nullptr, TRUE);
 }
 
-// The dropped list scrolls as little as it takes to show the current item.
-void ShowCurrentInPopup(TComboState& c) {
-    if (c.Current < c.First) ScrollPopupTo(c, c.Current);
-    else if (c.Current >= c.First + ShownRows(c)) ScrollPopupTo(c, c.Current - ShownRows(c) + 1);
+// The dropped list scrolls as little as it takes to show the item Index.
+void ShowInPopup(TComboState& c, int index) {
+    if (index < c.First) ScrollPopupTo(c, index);
+    else if (index >= c.First + ShownRows(c)) ScrollPopupTo(c, index - ShownRows(c) + 1);
 }
 
 void ShowPopup(HWND h, TComboState& c) {
@@ -200,7 +203,7 @@ void ShowPopup(HWND h, TComboState& c) {
     SetScrollInfo(c.Popup, SB_VERT, &si, FALSE);
     c.First = 0;
     c.Highlighted = c.Current;
-    ShowCurrentInPopup(c);
+    ShowInPopup(c, c.Current);
     ShowWindow(c.Popup, SW_SHOWNA);
     SetCapture(c.Popup);
 }
@@ -240,6 +243,26 @@ private:
     TComboState& FState;
     HWND FPopup;
 };
+
+// The keys of the open list; false for a key it leaves to the combo.
+bool PopupKey(HWND h, TComboState& c, WPARAM key) {
+    TPopupRows rows(h, c, c.Popup);
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+        // The highlight moves from the row the pointer or the current item left it on.
+        const int n = ItemCount(c);
+        if (n == 0) return true;
+        const int row = c.Highlighted < 0 ? 0 : std::clamp(c.Highlighted + (key == VK_DOWN ? 1 : -1), 0, n - 1);
+        rows.HighlightRow(row);
+        ShowInPopup(c, row);
+        return true;
+    }
+    case VK_RETURN: rows.CloseList(c.Highlighted); return true;
+    case VK_ESCAPE: rows.CloseList(-1); return true;
+    default: return false;
+    }
+}
 
 LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
     const HWND h = ComboOfPopup(p);
@@ -339,6 +362,8 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         c.Items.erase(c.Items.begin() + static_cast<std::ptrdiff_t>(w));
         if (c.Current == static_cast<int>(w)) c.Current = -1;
         else if (c.Current > static_cast<int>(w)) --c.Current;
+        if (c.Highlighted == static_cast<int>(w)) c.Highlighted = -1;
+        else if (c.Highlighted > static_cast<int>(w)) --c.Highlighted;
         return static_cast<LRESULT>(c.Items.size());
     case CB_RESETCONTENT:
         c.Items.clear();
@@ -414,6 +439,7 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(c.Font);
     case WM_KEYDOWN: {
+        if (c.Popup != nullptr && PopupKey(h, c, w)) return 0;
         const int n = static_cast<int>(c.Items.size());
         int next = c.Current;
         if (w == VK_DOWN) next = std::min(n - 1, c.Current + 1);
@@ -464,7 +490,7 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 void ComboSelect(HWND h, TComboState& c, int index) {
     Select(h, c, index);
     if (c.Popup != nullptr) {
-        ShowCurrentInPopup(c);
+        ShowInPopup(c, c.Current);
         InvalidateRect(c.Popup, nullptr, TRUE);
     }
     Notify(h, CBN_SELCHANGE);

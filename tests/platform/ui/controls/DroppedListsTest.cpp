@@ -1,11 +1,14 @@
 // The two dropped lists, the combo box control's and the system combo box window's (the
-// grid's wide choice list), take the mouse and the wheel alike: the release over a row
-// chooses it, whatever was highlighted before and with no move before it; a press of any
-// button outside the list closes it without a choice; a notch of the wheel scrolls both by
-// the system's wheel lines, at most a page.
+// grid's wide choice list), take the mouse, the wheel and the keys alike: the release over
+// a row chooses it, whatever was highlighted before and with no move before it; a press of
+// any button outside the list closes it without a choice; a notch of the wheel scrolls both
+// by the system's wheel lines, at most a page; Up and Down move the highlight, from the row
+// the pointer highlighted, Enter chooses the highlighted row and Escape closes the list
+// without a choice.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Colors.h"
 #include "platform/ui/Forms.h"
@@ -202,6 +205,53 @@ TEST(DroppedLists, AWheelNotchScrollsBothListsByTheSystemsLinesAtMostAPage) {
             d.app.Wheel(d.list, d.RowPoint(1), WHEEL_DELTA);
             EXPECT_EQ(d.Top(), c.Rows);
             d.ExpectOpenAndUnchanged();
+        }
+    }
+}
+
+// The keys of the open list act on the highlighted row, the pointer's or the current
+// item: Up and Down move the highlight and scroll it into view, the choice as it was;
+// Enter makes the highlighted row the choice, Escape closes the list keeping the current
+// item.
+TEST(DroppedLists, TheKeysOfTheOpenListActOnTheHighlightedRow) {
+    constexpr int Closed = -1;
+    const struct {
+        const char* Name;
+        bool PointerOnRow5;  // a move over the sixth item first
+        std::vector<Word> Keys;
+        int Highlighted, Top;  // once the keys are pressed; Closed for a closed list
+        int Current;
+    } cases[] = {
+        {"Enter takes the pointer's row", true, {VK_RETURN}, Closed, 0, 5},
+        {"Escape keeps the current item", true, {VK_ESCAPE}, Closed, 0, ChoiceSelected},
+        {"Down steps from the pointer's row", true, {VK_DOWN}, 6, 0, ChoiceSelected},
+        {"Up steps from the pointer's row", true, {VK_UP}, 4, 0, ChoiceSelected},
+        {"Down, then Enter", true, {VK_DOWN, VK_RETURN}, Closed, 0, 6},
+        {"Up, then Escape", true, {VK_UP, VK_ESCAPE}, Closed, 0, ChoiceSelected},
+        {"Down from the current item", false, {VK_DOWN, VK_DOWN, VK_RETURN}, Closed, 0, 5},
+        {"Down past the last row shown", false, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, 8, 1, ChoiceSelected},
+    };
+    for (TListKind kind : ListKinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << ListName(kind) << ": " << c.Name);
+            TDroppedChoice d(kind);
+            ASSERT_TRUE(d.Dropped());
+            if (c.PointerOnRow5) {
+                d.app.MouseMove(d.list, d.RowPoint(5));
+                ASSERT_TRUE(d.Highlighted(5));
+            }
+            for (Word key : c.Keys) d.app.KeyPress(key);
+            d.app.RunUntilIdle();
+            if (c.Highlighted == Closed) {
+                d.ExpectClosed();
+                EXPECT_EQ(d.Current(), c.Current);
+                EXPECT_EQ(d.changes, c.Current == ChoiceSelected ? 0 : 1);
+                continue;
+            }
+            d.ExpectOpenAndUnchanged();
+            EXPECT_EQ(d.Top(), c.Top);
+            EXPECT_TRUE(d.Highlighted(c.Highlighted - c.Top));
+            EXPECT_FALSE(d.Highlighted(ChoiceSelected - c.Top));
         }
     }
 }
