@@ -183,6 +183,17 @@ bool TCustomUNIComboBox::DroppedDown() {
     return SendMessageW(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
+void TCustomUNIComboBox::CloseUp(bool Commit) {
+    if (!UnicodeWindow()) {
+        TCustomComboBox::CloseUp(Commit);
+        return;
+    }
+    if (!DroppedDown()) return;
+    // The window's open list takes the key itself.
+    TMessage Key{WM_KEYDOWN, static_cast<WPARAM>(Commit ? VK_RETURN : VK_ESCAPE), 0, 0};
+    DefaultHandler(Key);
+}
+
 String TCustomUNIComboBox::GetTextBuf() {
     if (!UnicodeWindow()) return TCustomComboBox::GetTextBuf();
     return WideToAnsi(ReadWideCaption(this));
@@ -260,7 +271,7 @@ void TCustomUNIComboBox::ComboWndProc(TMessage& Message) {
             UnstashWideChar(Message);
             const auto Code = Message.WParam;
             if ((Code == VK_RETURN || Code == VK_ESCAPE) && DroppedDown()) {
-                SetDroppedDown(false);
+                CloseUp(Code == VK_RETURN);
                 return;
             }
             PassOn();

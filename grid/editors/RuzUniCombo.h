@@ -47,6 +47,9 @@ public:
     WideString SelText();
     void SetSelText(const WideString& Value);
     bool DroppedDown();
+    // Closes the dropped list as Enter (Commit: the highlighted item becomes the current
+    // one) or Escape would.
+    void CloseUp(bool Commit);
     // The window of the edit over the selection field (drop-down and simple styles).
     HWND EditWindow();
     bool Focused() override;

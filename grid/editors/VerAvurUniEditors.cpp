@@ -96,6 +96,8 @@ void TGridUniCombo::KeyDown(Word& Key, TShiftState Shift) {
     }
     FLookupComplete = Key != VK_BACK && Key != VK_DELETE;
     const bool L = Style() == csDropDownList || DroppedDown();
+    // Enter in the open list chooses the highlighted item before the edit ends.
+    if (Key == VK_RETURN && DroppedDown()) CloseUp(true);
     if (!GridComboKeys::Ends(Key, Shift, L)) {
         TRUZUniComboBox::KeyDown(Key, Shift);
         return;

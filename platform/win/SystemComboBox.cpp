@@ -1,9 +1,12 @@
 // The system's combo box class "COMBOBOX": a list of UTF-16 items with their data and
 // a current item, and a selection field: the system's edit as a child window (drop-down
 // and simple styles) or the combo's own text (drop-down list styles). Dropped down, the
-// list shows as a popup window below the combo that holds the mouse: a click on an item
-// chooses it, its bar and the wheel scroll it, a click elsewhere closes it; the
-// keyboard's Up and Down step through the items either way.
+// list shows as a popup window below the combo that holds the mouse, as every dropped
+// list does (DroppedLists.h): the row under the pointer is highlighted, the release over
+// a row chooses it, its bar and the wheel scroll it, a press outside closes it. Its keys
+// act on the highlighted row: Up and Down move the highlight, Enter chooses the
+// highlighted row and Escape closes the list keeping the current item. With the list
+// closed, Up and Down step through the items.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/DroppedLists.h"
 #include "platform/win/Input.h"
 #include "platform/win/Painting.h"
 #include "platform/win/ScrollBars.h"
@@ -33,6 +37,7 @@ struct TComboState {
     HWND Edit = nullptr;
     HWND Popup = nullptr;     // the dropped list
     int First = 0;            // the first item the dropped list shows
+    int Highlighted = -1;     // the item the dropped list highlights: the current one, or the pointer's
     bool Dropped = false;
     bool Quiet = false;       // the combo itself sets the edit's text: no CBN_EDITCHANGE
     int ItemHeight = 16, FieldHeight = 18, DroppedWidth = 0;
@@ -86,9 +91,11 @@ void SetFieldText(HWND h, TComboState& c, const WideString& text) {
     c.Quiet = false;
 }
 
-// The item Current becomes the current one (-1: none), its text the field's.
+// The item Current becomes the current one (-1: none), its text the field's; the
+// dropped list highlights it.
 void Select(HWND h, TComboState& c, int index) {
     c.Current = index;
+    c.Highlighted = index;
     SetFieldText(h, c, index >= 0 ? c.Items[static_cast<size_t>(index)].Text : WideString());
 }
 
@@ -128,6 +135,7 @@ LRESULT Insert(HWND h, TComboState& c, int index, LPARAM l) {
     if (index > n) return CB_ERR;
     c.Items.insert(c.Items.begin() + index, item);
     if (c.Current >= index) ++c.Current;
+    if (c.Highlighted >= index) ++c.Highlighted;
     return index;
 }
 
@@ -171,10 +179,10 @@ void ScrollPopupTo(TComboState& c, int first) {
     InvalidateRect(c.Popup, nullptr, TRUE);
 }
 
-// The dropped list scrolls as little as it takes to show the current item.
-void ShowCurrentInPopup(TComboState& c) {
-    if (c.Current < c.First) ScrollPopupTo(c, c.Current);
-    else if (c.Current >= c.First + ShownRows(c)) ScrollPopupTo(c, c.Current - ShownRows(c) + 1);
+// The dropped list scrolls as little as it takes to show the item Index.
+void ShowInPopup(TComboState& c, int index) {
+    if (index < c.First) ScrollPopupTo(c, index);
+    else if (index >= c.First + ShownRows(c)) ScrollPopupTo(c, index - ShownRows(c) + 1);
 }
 
 void ShowPopup(HWND h, TComboState& c) {
@@ -194,7 +202,8 @@ void ShowPopup(HWND h, TComboState& c) {
     si.nPage = static_cast<UINT>(rows);
     SetScrollInfo(c.Popup, SB_VERT, &si, FALSE);
     c.First = 0;
-    ShowCurrentInPopup(c);
+    c.Highlighted = c.Current;
+    ShowInPopup(c, c.Current);
     ShowWindow(c.Popup, SW_SHOWNA);
     SetCapture(c.Popup);
 }
@@ -207,17 +216,53 @@ void HidePopup(TComboState& c) {
     DestroyWindow(p);
 }
 
-// The item under a point of the popup's client area, -1 for none.
-int PopupItemAt(HWND popup, const TComboState& c, LPARAM l) {
-    TRect r;
-    GetClientRect(popup, &r);
-    const int x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
-    if (x < 0 || x >= r.Width() || y < 0 || y >= r.Height() || c.ItemHeight <= 0) return -1;
-    const int i = c.First + y / c.ItemHeight;
-    return i < ItemCount(c) ? i : -1;
-}
-
 void ComboSelect(HWND h, TComboState& c, int index);
+
+// The dropped list's rows and its closing, for the mouse handling it shares.
+class TPopupRows : public IDroppedList {
+public:
+    TPopupRows(HWND Combo, TComboState& State, HWND Popup) : FCombo(Combo), FState(State), FPopup(Popup) {}
+
+    int RowAt(TPoint ClientPoint) override {
+        if (FState.ItemHeight <= 0) return -1;
+        const int i = FState.First + ClientPoint.Y / FState.ItemHeight;
+        return i < ItemCount(FState) ? i : -1;
+    }
+    void HighlightRow(int Row) override {
+        if (Row == FState.Highlighted) return;
+        FState.Highlighted = Row;
+        InvalidateRect(FPopup, nullptr, TRUE);
+    }
+    void CloseList(int Row) override {
+        if (Row >= 0) ComboSelect(FCombo, FState, Row);
+        SendMessageW(FCombo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+
+private:
+    HWND FCombo;
+    TComboState& FState;
+    HWND FPopup;
+};
+
+// The keys of the open list; false for a key it leaves to the combo.
+bool PopupKey(HWND h, TComboState& c, WPARAM key) {
+    TPopupRows rows(h, c, c.Popup);
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+        // The highlight moves from the row the pointer or the current item left it on.
+        const int n = ItemCount(c);
+        if (n == 0) return true;
+        const int row = c.Highlighted < 0 ? 0 : std::clamp(c.Highlighted + (key == VK_DOWN ? 1 : -1), 0, n - 1);
+        rows.HighlightRow(row);
+        ShowInPopup(c, row);
+        return true;
+    }
+    case VK_RETURN: rows.CloseList(c.Highlighted); return true;
+    case VK_ESCAPE: rows.CloseList(-1); return true;
+    default: return false;
+    }
+}
 
 LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
     const HWND h = ComboOfPopup(p);
@@ -226,17 +271,10 @@ LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
     TComboState& c = found->second;
     TMessage barMessage{m, w, l};
     if (HandleScrollBarMessage(p, barMessage)) return barMessage.Result;
+    TPopupRows rows(h, c, p);
+    if (HandleDroppedListMouse(p, TMessage{m, w, l}, rows)) return 0;
     switch (m) {
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_LBUTTONDOWN: {
-        // The list holds the mouse, so every press comes here: one on its bar is the
-        // bar's, one on an item chooses it, and any press closes the list but the bar's.
-        if (PressOwnScrollBar(p, LParamToPoint(l))) return 0;
-        const int i = PopupItemAt(p, c, l);
-        if (i >= 0) ComboSelect(h, c, i);
-        SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
-        return 0;
-    }
     case WM_VSCROLL: {
         int first = c.First;
         switch (LOWORD(w)) {
@@ -260,11 +298,11 @@ LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
         HGDIOBJ old = SelectObject(dc, c.Font != nullptr ? c.Font : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         for (int i = c.First; i < ItemCount(c) && (i - c.First) * c.ItemHeight < r.Height(); ++i) {
-            const bool current = i == c.Current;
+            const bool highlighted = i == c.Highlighted;
             const int top = (i - c.First) * c.ItemHeight;
             TRect row = Rect(0, top, r.Width(), top + c.ItemHeight);
-            if (current) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            if (highlighted) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
             const WideString& text = c.Items[static_cast<size_t>(i)].Text;
             ExtTextOutW(dc, 2, row.Top, 0, nullptr, text.c_str(), static_cast<unsigned>(text.size()), nullptr);
         }
@@ -324,6 +362,8 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         c.Items.erase(c.Items.begin() + static_cast<std::ptrdiff_t>(w));
         if (c.Current == static_cast<int>(w)) c.Current = -1;
         else if (c.Current > static_cast<int>(w)) --c.Current;
+        if (c.Highlighted == static_cast<int>(w)) c.Highlighted = -1;
+        else if (c.Highlighted > static_cast<int>(w)) --c.Highlighted;
         return static_cast<LRESULT>(c.Items.size());
     case CB_RESETCONTENT:
         c.Items.clear();
@@ -399,6 +439,7 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(c.Font);
     case WM_KEYDOWN: {
+        if (c.Popup != nullptr && PopupKey(h, c, w)) return 0;
         const int n = static_cast<int>(c.Items.size());
         int next = c.Current;
         if (w == VK_DOWN) next = std::min(n - 1, c.Current + 1);
@@ -425,16 +466,11 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
         if (c.Dropped && reinterpret_cast<HWND>(w) != c.Edit) SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
         return 0;
-    case WM_MOUSEWHEEL: {
-        // The wheel scrolls the dropped list, the system's lines a notch but never more
-        // than a page; the current item stays.
+    case WM_MOUSEWHEEL:
+        // The wheel scrolls the dropped list; the current item stays.
         if (c.Popup == nullptr) break;
-        UINT lines = 3;
-        SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        const int step = static_cast<int>(std::min(lines, static_cast<UINT>(ShownRows(c))));
-        ScrollPopupTo(c, c.First - static_cast<SHORT>(HIWORD(w)) / WHEEL_DELTA * step);
+        ScrollPopupTo(c, c.First + DroppedListWheelRows(TMessage{m, w, l}, ShownRows(c)));
         return 0;
-    }
     case WM_SETFOCUS:
         // The edit takes the focus with all its text selected.
         if (c.Edit != nullptr) {
@@ -454,7 +490,7 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 void ComboSelect(HWND h, TComboState& c, int index) {
     Select(h, c, index);
     if (c.Popup != nullptr) {
-        ShowCurrentInPopup(c);
+        ShowInPopup(c, c.Current);
         InvalidateRect(c.Popup, nullptr, TRUE);
     }
     Notify(h, CBN_SELCHANGE);

@@ -7,8 +7,8 @@
 #include "platform/gfx/FrameDraw.h"
 #include "platform/gfx/TextMeasure.h"
 #include "platform/rtl/Clock.h"
+#include "platform/win/DroppedLists.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -67,7 +67,7 @@ private:
 
 // ---- the list: a popup window, or a child under the edit of the simple style -------------------
 
-class TComboDropList : public TCustomListBox {
+class TComboDropList : public TCustomListBox, private IDroppedList {
 public:
     TComboDropList(TCustomComboBox* Combo, bool Popup) : TCustomListBox(Combo), FCombo(Combo), FPopup(Popup) {
         SetStyle(Combo->OwnerDrawn() ? lbVirtualOwnerDraw : lbVirtual);
@@ -125,37 +125,14 @@ protected:
             TCustomListBox::DefaultHandler(Message);
             return;
         }
-        // The popup follows the mouse, takes a click on a row as the choice, scrolls by
-        // its own bar, and closes on a press anywhere else; it never takes the focus.
-        // It holds the mouse, so every press comes to it as one of its client area.
+        // The popup follows the mouse as every dropped list does and never takes the focus.
         switch (Message.Msg) {
         case WM_MOUSEACTIVATE:
             Message.Result = MA_NOACTIVATE;
             return;
-        case WM_MOUSEMOVE: {
-            int i = ItemAtPos(LParamToPoint(Message.LParam), true);
-            if (i >= 0 && i != ItemIndex()) SetItemIndex(i);
+        case WM_MOUSEWHEEL:
+            SetTopIndex(std::max(TopIndex() + DroppedListWheelRows(Message, ItemsPerPage()), 0));
             return;
-        }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            const TPoint p = LParamToPoint(Message.LParam);
-            if (PtInRect(ClientRect(), p) || PressOwnScrollBar(Handle(), p)) return;
-            FCombo->HideList(false);
-            return;
-        }
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            if (!PtInRect(ClientRect(), LParamToPoint(Message.LParam))) FCombo->HideList(false);
-            return;
-        case WM_LBUTTONUP: {
-            // The row released on is the choice, whether or not a move highlighted it.
-            int i = ItemAtPos(LParamToPoint(Message.LParam), true);
-            if (i < 0) return;
-            if (i != ItemIndex()) SetItemIndex(i);
-            FCombo->HideList(true);
-            return;
-        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             TWinControl::DefaultHandler(Message);
@@ -163,10 +140,21 @@ protected:
         default:
             break;
         }
+        if (HandleDroppedListMouse(Handle(), Message, *this)) return;
         TCustomListBox::DefaultHandler(Message);
     }
 
 private:
+    // The rows and the closing of the popup, for the mouse handling it shares.
+    int RowAt(TPoint ClientPoint) override { return ItemAtPos(ClientPoint, true); }
+    void HighlightRow(int Row) override {
+        if (Row != ItemIndex()) SetItemIndex(Row);
+    }
+    void CloseList(int Row) override {
+        if (Row >= 0) HighlightRow(Row);
+        FCombo->HideList(Row >= 0);
+    }
+
     TCustomComboBox* FCombo;
     bool FPopup;
 };

@@ -117,6 +117,8 @@ protected:
     // Makes Index the selected (single) or focused item, scrolls it into view, and
     // notifies a change when Notify and the selection changed.
     void SelectItem(int Index, bool Notify, TShiftState Shift = TShiftState());
+    // The items that show whole from the top item on; at least one.
+    int ItemsPerPage();
 
     // The items changed (after the change): selection and heights follow.
     virtual void ItemsChanged(TItemsChange Change, int Index);
@@ -129,7 +131,6 @@ protected:
 
 private:
     int HeightOf(int Index);
-    int ItemsPerPage();
     // The top item that shows the last page: the first of the items from the end that
     // fit the client area (0 when all of them do, the last when none does).
     int LastTopIndex();

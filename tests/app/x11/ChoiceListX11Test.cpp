@@ -1,7 +1,8 @@
 // The parameter grid's sensor type list, 17 entries of which it shows 8, dropped open in
 // a real window under a window manager: the X server's presses on its bar step it
 // (held, as long as the clock runs), page it and drag its thumb while the list stays
-// open, and a row past the eighth, clicked, is the row's value.
+// open, its wheel scrolls it, and a row past the eighth, clicked, is the row's value:
+// the row under the pointer, also when the wheel brought it there after the last move.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(ChoiceListX11, TheSensorTypeListScrollsByItsBarAndTakesARowPastTheEighth) {
+TEST_F(ChoiceListX11, TheSensorTypeListScrollsByItsBarAndWheelAndTakesTheRowUnderThePointer) {
     REQUIRE_TOOL("xwd");
     ParameterGridWindow& g = *Bench;
     TRedIzevozUvuv* grid = g.grid;
@@ -98,14 +99,20 @@ TEST_F(ChoiceListX11, TheSensorTypeListScrollsByItsBarAndTakesARowPastTheEighth)
     RunTool({"xwd", "-silent", "-id", std::to_string(Backend->NativeWindow(list)), "-out",
              SnapshotPath("choice-list-scrolled.xwd")});
 
-    // The last row, the seventeenth entry, is the choice; Enter ends the edit with it.
+    // The pointer on the last row highlights the seventeenth entry; a notch of the wheel
+    // away from the user brings three rows back, and a click with no move in between
+    // takes the fourteenth entry, now under the pointer. Enter ends the edit with it.
     const int rowHeight = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-    Click(list, {20, 7 * rowHeight + rowHeight / 2});
+    ThroughManager(To(list, {20, 7 * rowHeight + rowHeight / 2}));
+    ThroughManager({"click", "4"});
+    EXPECT_EQ(top(), 6);
+    EXPECT_TRUE(openAsItWas()) << "the wheel closed the list or changed the choice";
+    ThroughManager({"click", "1"});
     EXPECT_FALSE(combo->DroppedDown());
-    EXPECT_EQ(combo->ItemIndex(), 16);
+    EXPECT_EQ(combo->ItemIndex(), 13);
     ThroughManager({"key", "Return"});
-    EXPECT_EQ(g.Param("Тип датчика").Int->Value, 16);
-    EXPECT_EQ(grid->Cells(3, row), g.form->SensorTypeList->Strings(16));
+    EXPECT_EQ(g.Param("Тип датчика").Int->Value, 13);
+    EXPECT_EQ(grid->Cells(3, row), g.form->SensorTypeList->Strings(13));
 }
 
 }  // namespace

@@ -237,8 +237,8 @@ TEST_F(WideCombo, TheWheelStepsTheWideListAndStopsAtItsEnds) {
 }
 
 // A wide list of 17 items drops eight rows with a bar beside them, scrolled so that the
-// current item shows; the bar and the wheel scroll it while the choice stays, and a
-// click on a row past the first eight chooses it.
+// current item shows; the bar and the wheel scroll it while the choice stays, and the
+// release over a row past the first eight chooses it.
 TEST_F(WideCombo, ALongDroppedListScrollsByItsBarAndTheWheel) {
     Editing(true);
     editor = edUniComboList;
@@ -278,10 +278,76 @@ TEST_F(WideCombo, ALongDroppedListScrollsByItsBarAndTheWheel) {
     const int Track = GetSystemMetrics(SM_CXVSCROLL) + 2;
     app.Click(List, ScrollBarPoint(List, SB_VERT, -Track));  // a page down: items 9 to 16
     ASSERT_TRUE(combo->DroppedDown());
-    app.Click(List, TPoint{10, 7 * Row + Row / 2});
+    // The press on the last row waits for the release, which chooses it.
+    app.MouseDown(List, TPoint{10, 7 * Row + Row / 2});
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_TRUE(changes.empty());
+    app.MouseUp(List, TPoint{10, 7 * Row + Row / 2});
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->ItemIndex(), 16);
     EXPECT_EQ(changes, std::vector<int>{16});
+}
+
+// The pointer highlights the sixth item of the open list, the third being the cell's: in
+// either style Enter ends the edit with the highlighted item, Down first steps from it,
+// and Escape ends it with the cell as it was.
+TEST_F(WideCombo, EnterInTheOpenListEndsTheEditWithTheHighlightedItem) {
+    Editing(true);
+    grid->MouseActions()->SetDirectComboDrop(true);
+    TGridUniCombo* combo = Editors()->UniCombo();
+    for (int I = 0; I < 7; ++I) combo->Items()->Add(WideString(u"\u03B1") + WideString(1, char16_t(u'a' + I)));
+    std::vector<int> heard;
+    grid->OnComboChange = [&](TObject*, int, int, int Index, String) { heard.push_back(Index); };
+    const struct {
+        TEditorType Editor;
+        std::vector<Word> Keys;
+        int Cell;
+    } cases[] = {
+        {edUniComboList, {VK_RETURN}, 5},         {edUniComboEdit, {VK_RETURN}, 5},
+        {edUniComboList, {VK_DOWN, VK_RETURN}, 6}, {edUniComboEdit, {VK_DOWN, VK_RETURN}, 6},
+        {edUniComboList, {VK_ESCAPE}, 2},         {edUniComboEdit, {VK_ESCAPE}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "editor " << static_cast<int>(c.Editor) << ", keys " << c.Keys.size()
+                                          << ", cell " << c.Cell);
+        editor = c.Editor;
+        heard.clear();
+        grid->SetWideCells(1, 1, combo->Items()->Strings(2));
+        Open(1, 1);
+        ASSERT_TRUE(combo->DroppedDown());
+        const HWND List = FindWindow("ComboLBox", nullptr);
+        ASSERT_NE(List, nullptr);
+        const int Row = static_cast<int>(SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+        app.MouseMove(List, TPoint{10, 5 * Row + Row / 2});
+        for (Word K : c.Keys) Key(K);
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(FindWindow("ComboLBox", nullptr), nullptr);
+        EXPECT_EQ(grid->GetWideCells(1, 1), combo->Items()->Strings(c.Cell));
+        EXPECT_EQ(heard, c.Cell == 2 ? std::vector<int>{} : std::vector<int>{c.Cell});
+    }
+}
+
+// Out of the grid, Enter typed into the edit of an open drop-down combo chooses the item
+// the pointer highlights; Escape closes the list with the text as it was.
+TEST_F(WideCombo, EnterInTheOpenListOfADropDownComboChoosesTheHighlightedItem) {
+    auto* combo = new TRUZUniComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 270, 120, 22);
+    for (const char16_t* S : {u"\u03B1", u"\u03B2", u"\u03B3"}) combo->Items()->Add(S);
+    for (Word Ending : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(Ending);
+        combo->SetItemIndex(0);
+        app.Focus(combo->EditWindow());
+        combo->SetDroppedDown(true);
+        const HWND List = FindWindow("ComboLBox", nullptr);
+        ASSERT_NE(List, nullptr);
+        const int Row = static_cast<int>(SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0));
+        app.MouseMove(List, TPoint{10, 2 * Row + Row / 2});
+        Key(Ending);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), Ending == VK_RETURN ? 2 : 0);
+        EXPECT_EQ(combo->Text(), Ending == VK_RETURN ? u"\u03B3" : u"\u03B1");
+    }
 }
 
 TEST_F(WideCombo, LeavingWithLookupHistoryKeepsANewWideText) {
