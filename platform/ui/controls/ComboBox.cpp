@@ -140,7 +140,9 @@ protected:
         default:
             break;
         }
-        if (HandleDroppedListMouse(Handle(), Message, *this)) return;
+        // Only a window gets the mouse: a message to a list without one yet (its count set
+        // as the combo box is made) must not make it before the combo box has its own.
+        if (HandleAllocated() && HandleDroppedListMouse(Handle(), Message, *this)) return;
         TCustomListBox::DefaultHandler(Message);
     }
 
