@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/ThreadReads.h"
 #include "platform/rtl/WorkBeside.h"
 
 namespace {
@@ -243,22 +243,15 @@ private:
     // it: it reads them twice, and what its thread has read so far tells how far it is.
     TClosed PackBeside(lxw_workbook* Book) {
         const Int64 total = ThreadBytesRead(ThisThreadNumber()) >= 0 ? 2 * RowBytes() : 0;
-        std::atomic<Int64> before{0};
-        std::atomic<int> packer{0};
+        TThreadReads packed;
         const TClosed closed = RunBeside<TClosed>(
-            [Book, &before, &packer] {
-                before = ThreadBytesRead(ThisThreadNumber());
-                packer = ThisThreadNumber();
+            [Book, &packed] {
+                packed.Begin();
                 return CloseBook(Book);
             },
             [&] {
-                if (total <= 0) {
-                    TellLongJob(TLongWork::WorkbookGrown, FileBytesNow(FPath));
-                } else {
-                    const int thread = packer;
-                    const Int64 read = thread != 0 ? ThreadBytesRead(thread) - before : 0;
-                    TellLongJob(TLongWork::WorkbookPacked, std::clamp<Int64>(read, 0, total), total);
-                }
+                if (total <= 0) TellLongJob(TLongWork::WorkbookGrown, FileBytesNow(FPath));
+                else TellLongJob(TLongWork::WorkbookPacked, std::min(packed.SoFar(), total), total);
             });
         if (closed.Result == LXW_NO_ERROR) {
             if (total > 0) TellLongJob(TLongWork::WorkbookPacked, total, total);

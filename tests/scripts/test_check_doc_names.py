@@ -42,8 +42,9 @@ class CheckDocNames(unittest.TestCase):
         self.addCleanup(os.remove, document.name)
         with document:
             document.write(text)
+        # A run over the repository's tree takes seconds, many times that on a busy machine.
         return subprocess.run([sys.executable, SCRIPT, "--root", root, document.name], capture_output=True, text=True,
-                              timeout=60)
+                              timeout=600)
 
     def check_cases(self, cases, complaint):
         """Each case's text, under a title line, passes or fails with the complaint."""

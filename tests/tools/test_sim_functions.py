@@ -8,10 +8,15 @@ import socket
 import struct
 import unittest
 
-from sim_peer import (Simulator, modbus_tcp, read_request, single_bytes, tcp_exchange,
+from sim_peer import (WAIT, Simulator, modbus_tcp, read_request, single_bytes, tcp_exchange,
                       with_crc, write_multiple, write_single)
 
 NAN = struct.pack(">I", 0x7FC00000)
+
+# The silence that ends a frame held in pieces on a TCP port outlasts the test's waits:
+# a test that sends the rest once the simulator holds the first piece is not told apart
+# from one whose thread did not run in time.
+LONG_SILENCE = f"import transports\ntransports.TcpPort.SILENCE = {WAIT}"
 
 
 class FramingTest(unittest.TestCase):
@@ -21,7 +26,7 @@ class FramingTest(unittest.TestCase):
     def setUpClass(cls):
         cls.sim = Simulator("--tcp", "127.0.0.1:0",
                             "--instrument", "zuv-03.rs,address=247",
-                            "--instrument", "kvr-01.e,address=2")
+                            "--instrument", "kvr-01.e,address=2", prelude=LONG_SILENCE)
 
     @classmethod
     def tearDownClass(cls):
@@ -45,7 +50,7 @@ class FramingTest(unittest.TestCase):
                                  reply)
 
     def test_request_in_two_pieces_is_joined(self):
-        with socket.create_connection(self.sim.tcp_address(), timeout=3) as connection:
+        with socket.create_connection(self.sim.tcp_address(), timeout=WAIT) as connection:
             request = bytes.fromhex("F7 03 00 10 00 01 91 59")
             connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             connection.sendall(request[:3])
@@ -62,10 +67,10 @@ class FramingTest(unittest.TestCase):
         address = self.sim.tcp_address()
         request = bytes.fromhex("01 00 00 00 00 06 F7 03 00 10 00 01")
         reply = bytes.fromhex("01 00 00 00 00 05 F7 03 02 00 F7")
-        silent = [socket.create_connection(address, timeout=3) for _ in range(3)]
+        silent = [socket.create_connection(address, timeout=WAIT) for _ in range(3)]
         try:
             for _ in range(40):
-                socket.create_connection(address, timeout=3).close()
+                socket.create_connection(address, timeout=WAIT).close()
                 self.assertEqual(tcp_exchange(address, request), reply)
             for connection in silent:
                 connection.sendall(request)

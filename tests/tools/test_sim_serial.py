@@ -2,10 +2,11 @@
 """Modbus RTU on the simulator's pseudo-terminal: several instruments on one line,
 the log, and each injected fault as a master sees it."""
 
+import datetime
 import os
 import re
-import select
 import tempfile
+import time
 import unittest
 
 from sim_peer import (SerialPeer, Simulator, crc_good, read_request, with_crc, write_single)
@@ -93,20 +94,25 @@ class SerialLineTest(unittest.TestCase):
         self.assertRegex(sim.log(), r"#1 rtu \S+ no reply: fault no-reply\n")
 
     def test_split_reply_arrives_in_two_pieces_that_join(self):
+        # The log gives each piece with the time it went out: a master that reads late
+        # (on a busy machine) gets both in one read.
         sim, peer = self.start("--fault", "split=500@1")
         peer.send(READ_ADDRESS_REGISTER)
-        first = peer.read_chunk()
-        second = peer.read_chunk()
+        self.assertEqual(peer.read_reply(), ADDRESS_REPLY)
+        parts = re.findall(r"^(\S+ \S+) #1 rtu \S+ -> ([0-9A-F ]+) \(part (\d) of 2\)", sim.log(), re.M)
+        self.assertEqual([part for _, _, part in parts], ["1", "2"])
+        first, second = (bytes.fromhex(piece) for _, piece, _ in parts)
         self.assertTrue(0 < len(first) < len(ADDRESS_REPLY))
         self.assertEqual(first + second, ADDRESS_REPLY)
-        self.assertEqual(len(re.findall(r"#1 rtu \S+ -> .*part \d of 2", sim.log())), 2)
+        sent = [datetime.datetime.fromisoformat(stamp) for stamp, _, _ in parts]
+        self.assertGreaterEqual(sent[1] - sent[0], datetime.timedelta(milliseconds=500))
 
     def test_late_reply_is_whole_but_late(self):
         sim, peer = self.start("--fault", "late=1500@1")
+        sent = time.monotonic()
         peer.send(READ_ADDRESS_REGISTER)
-        sim.wait_for_log("#1 rtu")
-        self.assertEqual(select.select([peer.fd], [], [], 0.2)[0], [])
         self.assertEqual(peer.read_reply(), ADDRESS_REPLY)
+        self.assertGreaterEqual(time.monotonic() - sent, 1.5)
 
     def test_faults_from_the_control_input_and_by_rate(self):
         sim, peer = self.start("--control")

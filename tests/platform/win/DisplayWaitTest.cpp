@@ -8,9 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
+#include "platform/rtl/Clock.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/QueueInternals.h"
 #include "platform/win/Timers.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -108,32 +111,72 @@ TEST(DisplayWait, APassReadsTheDisplayOnceAndItsEventsComeWithTheNextPass) {
     EXPECT_EQ(display.Polls, 2);
 }
 
+namespace {
+
+// A display that follows the loop's quiet moments: after a sleep on its descriptor that
+// ended quiet, the moment up to which the loop's looks leave it alone (counted from when
+// the sleep's timer fell due), and the reads made inside one.
+struct QuietWatchDisplay : PipeDisplay {
+    std::uint64_t SleepDue = 0;    // ms: when the timer the sleep waits for falls due
+    std::uint64_t QuietUntil = 0;  // clock ticks: the end of the quiet moment; 0 outside one
+    bool Untouched = false;        // no read since the last sleep ended quiet
+    int EarlyPolls = 0;
+    bool WaitDescriptor(int* Fd) override {
+        SleepDue = CurrentQueue().NextTimerDue();
+        QuietUntil = 0;
+        return PipeDisplay::WaitDescriptor(Fd);
+    }
+    void DescriptorQuiet() override {
+        PipeDisplay::DescriptorQuiet();
+        QuietUntil = SleepDue * 10000 + DisplayQuietMicroseconds * 10;
+        Untouched = true;
+    }
+    void PollEvents() override {
+        // The look read the clock before it read the display: a read seen inside the
+        // moment was decided inside it, however late this thread runs.
+        if (QuietUntil != 0 && Clock().PerformanceTicks() < QuietUntil) ++EarlyPolls;
+        Untouched = false;
+        PipeDisplay::PollEvents();
+    }
+};
+
+}  // namespace
+
 // A sleep that ends because a timer fell due tells the display its descriptor stayed
-// quiet, and the tick's looks leave the display alone for a moment (it is read far less
-// than twice a tick); what the display gives meanwhile ends the next sleep at once: it
-// is handled before the next tick.
+// quiet, and the looks that follow leave the display alone for a moment; what the
+// display gives meanwhile ends the next sleep at once. The timer's period is longer than
+// the moment: a look whose loop found its next tick due already (on a busy machine)
+// comes after the moment, where reading the display is right.
 TEST(DisplayWait, ASleepEndedByATimerLeavesTheQuietDisplayAloneUntilItGivesSomething) {
     HeadlessApp app;
     SetClock(nullptr);  // the sleep on the descriptor runs on the real clock
-    PipeDisplay display;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 2, nullptr);
+    QuietWatchDisplay display;
+    const UINT_PTR timer = SetTimer(nullptr, 0, DisplayQuietMicroseconds / 1000 + 1, nullptr);
+    // Ticks whose look the display was left alone by: three of them, however many ticks
+    // a busy machine makes late (their looks come after the moment and read it).
+    int ticks = 0, leftAlone = 0, quietsAtWrite = -1;
+    bool eventCame = false;
     MSG msg;
-    int ticks = 0, polls = -1;
-    std::vector<UINT> afterTick;
-    while (afterTick.size() < 2 && GetMessage(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && ++ticks == 20) {
-            // The display's event comes while the twentieth tick is handled.
-            polls = display.Polls;
-            [[maybe_unused]] ssize_t n = write(display.Fds[1], "z", 1);
+    while (ticks < 2000 && GetMessage(&msg, nullptr, 0, 0)) {
+        const bool untouched = std::exchange(display.Untouched, false);
+        if (msg.message == WM_TIMER) ++ticks;
+        if (quietsAtWrite >= 0) {
+            if ((eventCame = msg.message == DisplayEvent)) break;
+        } else if (msg.message == WM_TIMER) {
+            if (untouched && ++leftAlone == 3) {
+                // The display's event comes while a tick it was left alone for is handled.
+                quietsAtWrite = display.Quiets;
+                [[maybe_unused]] ssize_t n = write(display.Fds[1], "z", 1);
+            }
         }
-        if (ticks >= 20) afterTick.push_back(msg.message);
     }
     KillTimer(nullptr, timer);
     SetClock(&app.TestClock());
-    EXPECT_GE(display.Quiets, 1);
+    EXPECT_EQ(display.EarlyPolls, 0) << "the display was read inside the quiet moment";
+    ASSERT_EQ(leftAlone, 3) << "of " << ticks << " ticks";
     EXPECT_LE(display.Quiets, display.Sleeps.load());
-    EXPECT_LE(polls, ticks / 2) << "the display read at most every other tick";
-    EXPECT_EQ(afterTick, (std::vector<UINT>{WM_TIMER, DisplayEvent}));
+    EXPECT_TRUE(eventCame);
+    EXPECT_EQ(display.Quiets, quietsAtWrite) << "a sleep went by the display's event until its timer";
 }
 
 // The sleep until the next timer counts from after the display's flush, however long
