@@ -1,5 +1,6 @@
 #include "platform/rtl/TypInfo.h"
 
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -161,6 +162,41 @@ int GetEnumValue(const TTypeInfo* Type, const String& Name) {
     for (std::size_t i = 0; i < Type->Names.size(); ++i)
         if (SameText(Type->Names[i], Name)) return static_cast<int>(i);
     return -1;
+}
+
+TPropInfo::TPropInfo() = default;
+TPropInfo::TPropInfo(const TPropInfo&) = default;
+TPropInfo::TPropInfo(TPropInfo&&) noexcept = default;
+TPropInfo& TPropInfo::operator=(const TPropInfo&) = default;
+TPropInfo& TPropInfo::operator=(TPropInfo&&) noexcept = default;
+TPropInfo::~TPropInfo() = default;
+
+TPropInfo StartPropInfo(const String& Name, const TTypeInfo* Type, Int64 Default) {
+    TPropInfo p;
+    p.Name = Name;
+    p.PropType = Type;
+    p.Default = Default;
+    return p;
+}
+
+namespace {
+bool SamePropName(const String& a, const String& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+std::size_t AddPropInfo(TPropList& List, TPropInfo&& Prop) {
+    for (std::size_t i = 0; i < List.size(); ++i)
+        if (SamePropName(List[i].Name, Prop.Name)) {
+            List[i] = std::move(Prop);
+            return i;
+        }
+    List.push_back(std::move(Prop));
+    return List.size() - 1;
 }
 
 const TPropList& GetPropList(TObject* Instance) {

@@ -121,6 +121,15 @@ struct TPropInfo {
     std::function<TObject*(TObject*)> GetObj;
     std::function<void(TObject*, TObject*)> SetObj;
 
+    // Made, copied and ended in one place (TypInfo.cpp): the property lists build many of
+    // them, and eleven accessors inline at each would swell every class's list.
+    TPropInfo();
+    TPropInfo(const TPropInfo&);
+    TPropInfo(TPropInfo&&) noexcept;
+    TPropInfo& operator=(const TPropInfo&);
+    TPropInfo& operator=(TPropInfo&&) noexcept;
+    ~TPropInfo();
+
     TTypeKind Kind() const { return PropType != nullptr ? PropType->Kind : tkUnknown; }
     bool HasWrite() const { return SetOrd || SetFloat || SetStr || SetWideStr || SetObj; }
 };
@@ -154,6 +163,12 @@ Int64 GetOrdProp(TObject* Instance, const String& PropName);
 void SetOrdProp(TObject* Instance, const String& PropName, Int64 Value);
 String GetStrProp(TObject* Instance, const String& PropName);
 void SetStrProp(TObject* Instance, const String& PropName, const String& Value);
+
+// A property of that name and type, without accessors yet.
+TPropInfo StartPropInfo(const String& Name, const TTypeInfo* Type, Int64 Default);
+// Adds a property to a list; a class may publish again a property of its base (the same
+// name without regard to case), and the new one takes its place. The property's index.
+std::size_t AddPropInfo(TPropList& List, TPropInfo&& Prop);
 
 // Builds a class's property list on its base's (see the top of this file). Getters and
 // setters are member functions of T or callables taking a T*.
@@ -259,35 +274,13 @@ private:
     using Value = std::decay_t<std::invoke_result_t<G, T*>>;
     static T* Self(TObject* o) { return static_cast<T*>(o); }
     static TPropInfo Start(const String& Name, const TTypeInfo* Type, Int64 Default) {
-        TPropInfo p;
-        p.Name = Name;
-        p.PropType = Type;
-        p.Default = Default;
-        return p;
+        return StartPropInfo(Name, Type, Default);
     }
-    // A class may publish again a property of its base: the new one takes its place.
     TPublisher& Add(TPropInfo p) {
-        for (std::size_t i = 0; i < FList.size(); ++i)
-            if (SameName(FList[i].Name, p.Name)) {
-                FList[i] = std::move(p);
-                FLast = i;
-                return *this;
-            }
-        FList.push_back(std::move(p));
-        FLast = FList.size() - 1;
+        FLast = AddPropInfo(FList, std::move(p));
         return *this;
     }
-    static bool SameName(const String& a, const String& b);
 
     TPropList FList;
     std::size_t FLast = 0;  // the property Stored applies to
 };
-
-template <typename T>
-bool TPublisher<T>::SameName(const String& a, const String& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}

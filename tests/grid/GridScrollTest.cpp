@@ -56,10 +56,7 @@ struct TreeGrid : ::testing::Test {
     }
 
     std::vector<std::uint32_t> Picture() {
-        std::vector<std::uint32_t> out;
-        for (int y = 0; y < grid->ClientHeight(); ++y)
-            for (int x = 0; x < grid->ClientWidth(); ++x) out.push_back(app.Pixel(grid->Handle(), x, y));
-        return out;
+        return app.Pixels(grid->Handle(), TRect{0, 0, grid->ClientWidth(), grid->ClientHeight()});
     }
 
     // Scrolls to Top; answers the height of what was left to paint.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "grid/VerAvur.h"
 #include "platform/gfx/Bitmap.h"
@@ -48,12 +49,17 @@ struct PaintGrid {
         app.RunUntilIdle();
     }
     std::uint32_t At(int X, int Y) { return app.Pixel(grid->Handle(), X, Y) & 0xFFFFFF; }
+    // The pixels of R row by row, as At gives them.
+    std::vector<std::uint32_t> Area(const TRect& R) {
+        std::vector<std::uint32_t> out = app.Pixels(grid->Handle(), R);
+        for (std::uint32_t& p : out) p &= 0xFFFFFF;
+        return out;
+    }
     TRect Cell(int ACol, int ARow) { return grid->CellRect(ACol, ARow); }
     // How many pixels of R are For.
     int Count(const TRect& R, const std::function<bool(std::uint32_t)>& For) {
         int N = 0;
-        for (int Y = R.Top; Y < R.Bottom; ++Y)
-            for (int X = R.Left; X < R.Right; ++X) N += For(At(X, Y)) ? 1 : 0;
+        for (std::uint32_t P : Area(R)) N += For(P) ? 1 : 0;
         return N;
     }
     // Where a bitmap resource stands painted inside R; (-1, -1) when nowhere.
@@ -70,9 +76,11 @@ inline bool IsDarkInk(std::uint32_t Pixel) {
 template <class TFixture>
 TRect InkBox(TFixture& F, const TRect& R) {
     TRect Box{R.Right, R.Bottom, R.Left, R.Top};
+    const std::vector<std::uint32_t> Shown = F.Area(R);
+    std::size_t I = 0;
     for (int Y = R.Top; Y < R.Bottom; ++Y)
         for (int X = R.Left; X < R.Right; ++X)
-            if (IsDarkInk(F.At(X, Y)))
+            if (IsDarkInk(Shown[I++]))
                 Box = {std::min(Box.Left, X), std::min(Box.Top, Y), std::max(Box.Right, X + 1),
                        std::max(Box.Bottom, Y + 1)};
     return Box.Left < Box.Right ? Box : TRect{};

@@ -332,14 +332,13 @@ TEST(SharedCellSettings, ARunOfCellsReadsAndShowsAsTheCellsOneByOne) {
             EXPECT_EQ(A.CellSettings(2, 3) == A.CellSettings(4, 3), B.CellSettings(2, 3) == B.CellSettings(4, 3));
             EXPECT_EQ(A.CellStore().StoredCells(), B.CellStore().StoredCells());
             // What shows after the run is what the grid drawn whole shows.
-            std::vector<std::uint32_t> shown;
-            for (int y = 0; y < A.Height(); ++y)
-                for (int x = 0; x < A.Width(); ++x) shown.push_back(One.app.Pixel(A.Handle(), x, y));
+            const TRect whole{0, 0, A.Width(), A.Height()};
+            const std::vector<std::uint32_t> shown = One.app.Pixels(A.Handle(), whole);
             A.Invalidate();
             One.app.RunUntilIdle();
+            const std::vector<std::uint32_t> again = One.app.Pixels(A.Handle(), whole);
             int differing = 0;
-            for (int y = 0, i = 0; y < A.Height(); ++y)
-                for (int x = 0; x < A.Width(); ++x, ++i) differing += One.app.Pixel(A.Handle(), x, y) != shown[i];
+            for (size_t i = 0; i < shown.size(); ++i) differing += again[i] != shown[i];
             EXPECT_EQ(differing, 0);
         }
     }

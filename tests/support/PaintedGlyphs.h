@@ -2,6 +2,7 @@
 // Finding a bitmap resource (a check box, a radio button...) among a window's painted
 // pixels on the headless display.
 #include <cstdint>
+#include <vector>
 
 #include "platform/backend/headless/HeadlessDriver.h"
 #include "platform/gfx/Bitmap.h"
@@ -17,13 +18,15 @@ inline TPoint FindPaintedGlyph(THeadlessDriver& Display, HWND Window, const char
     const int W = Glyph.Width(), H = Glyph.Height();
     const TColor Clear = Glyph.Canvas()->Pixels(0, H - 1);
     auto Paint = [](TColor C) { return ColorRefToPixel(ColorToRGB(C)) & 0xFFFFFF; };
+    const std::vector<std::uint32_t> Shown = Display.Pixels(Window, R);
+    auto At = [&](int X, int Y) { return Shown[static_cast<std::size_t>((Y - R.Top) * R.Width() + (X - R.Left))]; };
     for (int Y = R.Top; Y + H <= R.Bottom; ++Y)
         for (int X = R.Left; X + W <= R.Right; ++X) {
             bool Match = true;
             for (int GY = 0; GY < H && Match; ++GY)
                 for (int GX = 0; GX < W && Match; ++GX) {
                     const TColor C = Glyph.Canvas()->Pixels(GX, GY);
-                    if (C != Clear) Match = (Display.Pixel(Window, X + GX, Y + GY) & 0xFFFFFF) == Paint(C);
+                    if (C != Clear) Match = (At(X + GX, Y + GY) & 0xFFFFFF) == Paint(C);
                 }
             if (Match) return {X, Y};
         }

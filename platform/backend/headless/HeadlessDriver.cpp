@@ -355,11 +355,32 @@ bool THeadlessDriver::SaveToPNG(TComponent* Control, const String& FileName) {
 }
 
 std::uint32_t THeadlessDriver::Pixel(HWND Window, int X, int Y) {
-    if (!IsWindow(Window)) return 0;
+    std::uint32_t pixel = 0;
+    ReadPixels(Window, TRect{X, Y, X + 1, Y + 1}, &pixel);
+    return pixel;
+}
+
+std::vector<std::uint32_t> THeadlessDriver::Pixels(HWND Window, const TRect& Area) {
+    if (Area.Right <= Area.Left || Area.Bottom <= Area.Top) return {};
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(Area.Width()) * static_cast<std::size_t>(Area.Height()));
+    ReadPixels(Window, Area, out.data());
+    return out;
+}
+
+void THeadlessDriver::ReadPixels(HWND Window, const TRect& Area, std::uint32_t* Out) {
+    if (!IsWindow(Window)) return;
     RedrawWindow(GetAncestor(Window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     TPaintTarget t;
-    if (!GetPaintTarget(Window, &t)) return 0;
-    TPoint p{t.Origin.X + X, t.Origin.Y + Y};
-    if (!PtInRect(t.Clip, p)) return 0;
-    return t.Surface->At(p.X, p.Y);
+    if (!GetPaintTarget(Window, &t)) return;
+    for (int y = Area.Top; y < Area.Bottom; ++y)
+        for (int x = Area.Left; x < Area.Right; ++x, ++Out) {
+            const TPoint p{t.Origin.X + x, t.Origin.Y + y};
+            if (PtInRect(t.Clip, p)) *Out = t.Surface->At(p.X, p.Y);
+        }
+}
+
+std::vector<std::uint32_t> THeadlessDriver::Pixels(HWND Window) {
+    TRect client;
+    if (!IsWindow(Window) || !GetClientRect(Window, &client)) return {};
+    return Pixels(Window, client);
 }

@@ -113,11 +113,19 @@ public:
     bool SaveToPNG(TComponent* Control, const String& FileName);
     // A pixel of a window's client area as painted (0xAARRGGBB); 0 outside it.
     std::uint32_t Pixel(HWND Window, int X, int Y);
+    // The pixels of an area of the client area, row by row, painted once for all of them;
+    // 0 where the area leaves the client area.
+    std::vector<std::uint32_t> Pixels(HWND Window, const TRect& Area);
+    // The whole client area so.
+    std::vector<std::uint32_t> Pixels(HWND Window);
 
 private:
     int Present(const TMessageBoxRequest& Box);
     std::optional<TDialogAnswer> Respond(const TDialogQuestion& Question);
     void Problem(const String& Text);
+    // Paints what waits and copies Area's pixels to Out (left as they are outside the
+    // client area).
+    void ReadPixels(HWND Window, const TRect& Area, std::uint32_t* Out);
     void MouseAt(TPoint Screen, UINT ClientMsg, TDriverButton Button);
     void Key(Word VirtKey, bool Down);
     HWND TargetOf(TComponent* Control, TPoint* Centre) const;

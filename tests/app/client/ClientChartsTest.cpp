@@ -494,11 +494,8 @@ TEST_P(ClientChartResize, BothChartsShowAtTheirNewSizeAtOnce) {
     f->SetBounds(0, 0, 900, 640);
     f->Show();
     c.app.RunUntilIdle();
-    // The window's pixel as a colour of the chart's own drawing.
-    auto shown = [&](TChart* Chart, Integer X, Integer Y) {
-        const std::uint32_t p = c.app.Pixel(Chart->Handle(), X, Y);
-        return TColor(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-    };
+    // A window's pixel as a colour of the chart's own drawing.
+    auto colour = [](std::uint32_t p) { return TColor(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF)); };
     for (TWindowState state : {wsMaximized, wsNormal}) {
         SCOPED_TRACE(state == wsMaximized ? "maximized" : "restored");
         std::vector<TSize> before;
@@ -517,7 +514,8 @@ TEST_P(ClientChartResize, BothChartsShowAtTheirNewSizeAtOnce) {
                 for (Integer x = 0; x < size.cx; x += 3) at.push_back({x, y});
             for (Integer y = 0; y < size.cy; ++y) at.push_back({size.cx - 1, y});
             for (Integer x = 0; x < size.cx; ++x) at.push_back({x, size.cy - 1});
-            for (const TPoint& p : at) window.push_back(shown(chart, p.X, p.Y));
+            const std::vector<std::uint32_t> pixels = c.app.Pixels(chart->Handle(), TRect{0, 0, size.cx, size.cy});
+            for (const TPoint& p : at) window.push_back(colour(pixels[static_cast<size_t>(p.Y * size.cx + p.X)]));
             TBitmap drawn;
             ClientCharts::Render(chart, drawn);
             Integer differ = 0;

@@ -618,7 +618,7 @@ TEST(Windows, WhatAShrinkingOrHiddenWindowCoveredPaintsAgainAtEveryDepth) {
     const COLORREF grey = RGB(128, 128, 128), blue = RGB(0, 0, 255), green = RGB(0, 255, 0), white = RGB(255, 255, 255);
     HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 300, 200), nullptr, filler(grey));
     HWND group = Make(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(10, 10, 200, 150), top, filler(blue));
-    HWND button = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, Bounds(20, 20, 100, 40), group, filler(green));
+    Make(WS_CHILD | WS_VISIBLE | WS_BORDER, Bounds(20, 20, 100, 40), group, filler(green));
     HWND list = Make(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 250, 120), top, filler(white));
     app.RunUntilIdle();
     auto colourAt = [&](int x, int y) { return PixelToColorRef(app.Pixel(top, x, y)); };

@@ -185,9 +185,8 @@ std::array<TStringGrid*, 2> GridsSideBySide(TForm* Form, int Cols, int Rows) {
 
 // What a grid shows, row by row, without alpha.
 std::vector<std::uint32_t> Shown(HeadlessApp& app, TCustomGrid* g) {
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < g->ClientHeight(); ++y)
-        for (int x = 0; x < g->ClientWidth(); ++x) out.push_back(app.Pixel(g->Handle(), x, y) & 0xFFFFFF);
+    std::vector<std::uint32_t> out = app.Pixels(g->Handle(), TRect{0, 0, g->ClientWidth(), g->ClientHeight()});
+    for (std::uint32_t& p : out) p &= 0xFFFFFF;
     return out;
 }
 
