@@ -1,6 +1,5 @@
 #include "platform/rtl/TypInfo.h"
 
-#include <cctype>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -179,19 +178,9 @@ TPropInfo StartPropInfo(const String& Name, const TTypeInfo* Type, Int64 Default
     return p;
 }
 
-namespace {
-bool SamePropName(const String& a, const String& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-}  // namespace
-
 std::size_t AddPropInfo(TPropList& List, TPropInfo&& Prop) {
     for (std::size_t i = 0; i < List.size(); ++i)
-        if (SamePropName(List[i].Name, Prop.Name)) {
+        if (SameText(List[i].Name, Prop.Name)) {
             List[i] = std::move(Prop);
             return i;
         }

@@ -196,7 +196,7 @@ public:
     TPublisher& Ordinal(const String& Name, const TTypeInfo* Type, G Get, S Set = nullptr,
                         Int64 Default = NoDefault) {
         using V = Value<G>;
-        TPropInfo p = Start(Name, Type, Default);
+        TPropInfo p = StartPropInfo(Name, Type, Default);
         p.GetOrd = [Get](TObject* o) { return static_cast<Int64>(std::invoke(Get, Self(o))); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             p.SetOrd = [Set](TObject* o, Int64 v) { std::invoke(Set, Self(o), static_cast<V>(v)); };
@@ -207,7 +207,7 @@ public:
     TPublisher& Set(const String& Name, const TTypeInfo* ElementType, G Get, S Setter = nullptr,
                     Int64 Default = NoDefault) {
         using V = Value<G>;
-        TPropInfo p = Start(Name, SetTypeInfo(ElementType), Default);
+        TPropInfo p = StartPropInfo(Name, SetTypeInfo(ElementType), Default);
         p.GetOrd = [Get](TObject* o) { return static_cast<Int64>(std::invoke(Get, Self(o)).bits()); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             p.SetOrd = [Setter](TObject* o, Int64 v) {
@@ -219,7 +219,7 @@ public:
     template <typename G, typename S = std::nullptr_t>
     TPublisher& Float(const String& Name, G Get, S Set = nullptr) {
         using V = Value<G>;
-        TPropInfo p = Start(Name, TypeInfoOf<V>(), NoDefault);
+        TPropInfo p = StartPropInfo(Name, TypeInfoOf<V>(), NoDefault);
         p.GetFloat = [Get](TObject* o) { return static_cast<double>(std::invoke(Get, Self(o))); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             p.SetFloat = [Set](TObject* o, double v) { std::invoke(Set, Self(o), static_cast<V>(v)); };
@@ -227,7 +227,7 @@ public:
     }
     template <typename G, typename S = std::nullptr_t>
     TPublisher& Str(const String& Name, G Get, S Set = nullptr) {
-        TPropInfo p = Start(Name, TypeInfoOf<String>(), NoDefault);
+        TPropInfo p = StartPropInfo(Name, TypeInfoOf<String>(), NoDefault);
         p.GetStr = [Get](TObject* o) { return String(std::invoke(Get, Self(o))); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             p.SetStr = [Set](TObject* o, const String& v) { std::invoke(Set, Self(o), v); };
@@ -235,7 +235,7 @@ public:
     }
     template <typename G, typename S = std::nullptr_t>
     TPublisher& WideStr(const String& Name, G Get, S Set = nullptr) {
-        TPropInfo p = Start(Name, TypeInfoOf<WideString>(), NoDefault);
+        TPropInfo p = StartPropInfo(Name, TypeInfoOf<WideString>(), NoDefault);
         p.GetWideStr = [Get](TObject* o) { return WideString(std::invoke(Get, Self(o))); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             p.SetWideStr = [Set](TObject* o, const WideString& v) { std::invoke(Set, Self(o), v); };
@@ -247,7 +247,7 @@ public:
     template <typename G, typename S = std::nullptr_t>
     TPublisher& Object(const String& Name, G Get, S Set = nullptr) {
         using V = std::remove_pointer_t<Value<G>>;
-        TPropInfo p = Start(Name, ClassTypeInfo<V>(), NoDefault);
+        TPropInfo p = StartPropInfo(Name, ClassTypeInfo<V>(), NoDefault);
         p.GetObj = [Get](TObject* o) -> TObject* { return std::invoke(Get, Self(o)); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
             p.SetObj = [Set](TObject* o, TObject* v) { std::invoke(Set, Self(o), dynamic_cast<V*>(v)); };
@@ -273,9 +273,6 @@ private:
     template <typename G>
     using Value = std::decay_t<std::invoke_result_t<G, T*>>;
     static T* Self(TObject* o) { return static_cast<T*>(o); }
-    static TPropInfo Start(const String& Name, const TTypeInfo* Type, Int64 Default) {
-        return StartPropInfo(Name, Type, Default);
-    }
     TPublisher& Add(TPropInfo p) {
         FLast = AddPropInfo(FList, std::move(p));
         return *this;

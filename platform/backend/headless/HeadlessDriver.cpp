@@ -378,9 +378,3 @@ void THeadlessDriver::ReadPixels(HWND Window, const TRect& Area, std::uint32_t* 
             if (PtInRect(t.Clip, p)) *Out = t.Surface->At(p.X, p.Y);
         }
 }
-
-std::vector<std::uint32_t> THeadlessDriver::Pixels(HWND Window) {
-    TRect client;
-    if (!IsWindow(Window) || !GetClientRect(Window, &client)) return {};
-    return Pixels(Window, client);
-}

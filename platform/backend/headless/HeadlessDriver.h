@@ -116,8 +116,6 @@ public:
     // The pixels of an area of the client area, row by row, painted once for all of them;
     // 0 where the area leaves the client area.
     std::vector<std::uint32_t> Pixels(HWND Window, const TRect& Area);
-    // The whole client area so.
-    std::vector<std::uint32_t> Pixels(HWND Window);
 
 private:
     int Present(const TMessageBoxRequest& Box);

@@ -7,7 +7,10 @@
 #include "tests/app/client/ClientDisplayFixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "controls/ZEVButton.h"
 #include "controls/ZEVCheckBox.h"

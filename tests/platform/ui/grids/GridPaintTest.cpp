@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <cstdlib>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
