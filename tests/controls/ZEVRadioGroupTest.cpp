@@ -260,8 +260,12 @@ TEST_F(RadioGroup, SnapshotOfGroupsAndBoxes) {
         for (int y = t.Top; y < t.Bottom; ++y)
             for (int x = t.Left; x < t.Right; ++x) ink += (Rgb(b, x, y) & 0xC0C0C0) == 0;
         EXPECT_EQ(black > 0, mark == Black) << black;
-        if (mark == Grey) EXPECT_GT(grey, 2);
-        if (mark == None) EXPECT_EQ(grey, 0);
+        if (mark == Grey) {
+            EXPECT_GT(grey, 2);
+        }
+        if (mark == None) {
+            EXPECT_EQ(grey, 0);
+        }
         EXPECT_EQ(ink > 10, enabled) << ink;
     };
     for (int i = 0; i < 3; ++i) {

@@ -367,7 +367,9 @@ TEST(RowOperations, RemovingGroupsOfRowsKeepsTheRestInOrderAndRenumbersOncePerGr
         ASSERT_EQ(G->Cells(0, r), IntToStr(was)) << r;
         ASSERT_EQ(G->Cells(2, r), "x" + IntToStr(was)) << r;
         ASSERT_EQ(G->HasCellProperties(1, r), was % 3 == 0) << r << " was " << was;
-        if (was % 3 == 0) ASSERT_EQ(G->Colors(1, r), clYellow) << r;
+        if (was % 3 == 0) {
+            ASSERT_EQ(G->Colors(1, r), clYellow) << r;
+        }
     }
     EXPECT_EQ(G->Cells(0, G->RowCount()), "");
 }

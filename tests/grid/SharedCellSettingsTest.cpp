@@ -325,9 +325,10 @@ TEST(SharedCellSettings, ARunOfCellsReadsAndShowsAsTheCellsOneByOne) {
                     EXPECT_EQ(A.FontColors(col, r), B.FontColors(col, r)) << col << "," << r;
                     EXPECT_EQ(CommentOf(A, col, r), CommentOf(B, col, r)) << col << "," << r;
                     EXPECT_EQ(A.HasCellProperties(col, r), B.HasCellProperties(col, r)) << col << "," << r;
-                    if (A.HasCellProperties(col, r) && B.HasCellProperties(col, r))
+                    if (A.HasCellProperties(col, r) && B.HasCellProperties(col, r)) {
                         EXPECT_EQ(A.CellSettings(col, r)->Shared(), B.CellSettings(col, r)->Shared())
                             << col << "," << r;
+                    }
                 }
             EXPECT_EQ(A.CellSettings(2, 3) == A.CellSettings(4, 3), B.CellSettings(2, 3) == B.CellSettings(4, 3));
             EXPECT_EQ(A.CellStore().StoredCells(), B.CellStore().StoredCells());

@@ -331,7 +331,9 @@ TEST(ClientPrint, ADaysPrintCountsEachPhaseBehindTheBoxAndKeepsTheWindowsPainted
         EXPECT_GT(elements.second.back().Done, Records / 2) << "a dotted line for each segment that draws anything";
         EXPECT_EQ(stages[at + 1].first, pageText + ", запись в файл, с");
         at += 2;
-        if (page == 2) EXPECT_EQ(stages[at++].first, "Завершение документа, с");
+        if (page == 2) {
+            EXPECT_EQ(stages[at++].first, "Завершение документа, с");
+        }
         EXPECT_EQ(stages[at].first, "Напечатано страниц");
         EXPECT_EQ(stages[at].second.back().Done, page);
         ++at;

@@ -90,13 +90,14 @@ TEST_P(GradientCoverage, PaintsTheRectangleButItsGapsAndNoneOutside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, GradientCoverage,
-    ::testing::Values(CoverCase{gdTopBottom, {10, 10, 41, 27}}, CoverCase{gdRightLeft, {10, 10, 41, 27}},
-                      CoverCase{gdFromCenter, {10, 10, 41, 27}}, CoverCase{gdFromCenter, {10, 10, 50, 40}},
+    ::testing::Values(CoverCase{gdTopBottom, {10, 10, 41, 27}, {}}, CoverCase{gdRightLeft, {10, 10, 41, 27}, {}},
+                      CoverCase{gdFromCenter, {10, 10, 41, 27}, {}}, CoverCase{gdFromCenter, {10, 10, 50, 40}, {}},
                       CoverCase{gdFromCenter, {10, 10, 31, 31}, {20, 20, 21, 21}},
-                      CoverCase{gdFromCenter, {10, 10, 40, 40}}, CoverCase{gdFromCenter, {10, 10, 11, 11}},
-                      CoverCase{gdFromTopLeft, {10, 10, 41, 27}}, CoverCase{gdFromTopLeft, {10, 10, 13, 50}},
-                      CoverCase{gdFromBottomLeft, {10, 10, 41, 27}}, CoverCase{gdFromBottomLeft, {10, 10, 70, 13}},
-                      CoverCase{gdDiagonalUp, {10, 10, 41, 27}},
+                      CoverCase{gdFromCenter, {10, 10, 40, 40}, {}}, CoverCase{gdFromCenter, {10, 10, 11, 11}, {}},
+                      CoverCase{gdFromTopLeft, {10, 10, 41, 27}, {}}, CoverCase{gdFromTopLeft, {10, 10, 13, 50}, {}},
+                      CoverCase{gdFromBottomLeft, {10, 10, 41, 27}, {}},
+                      CoverCase{gdFromBottomLeft, {10, 10, 70, 13}, {}},
+                      CoverCase{gdDiagonalUp, {10, 10, 41, 27}, {}},
                       CoverCase{gdDiagonalDown, {10, 10, 41, 27}, {10, 10, 41, 11}},
                       CoverCase{gdDiagonalDown, {10, 10, 20, 50}, {10, 10, 20, 11}}));
 

@@ -365,8 +365,12 @@ TEST_F(Regions, ShapesSnapshot) {
                     navy += PixelAt(*b, x, y) == COLORREF(clNavy);
                     grey += PixelAt(*b, x, y) == COLORREF(clGray);
                 }
-            if (row == 0) EXPECT_GT(navy, 40);
-            if (row == 1) EXPECT_GT(grey, 40);
+            if (row == 0) {
+                EXPECT_GT(navy, 40);
+            }
+            if (row == 1) {
+                EXPECT_GT(grey, 40);
+            }
         }
     sheet.Save("region-shapes.png");
 }

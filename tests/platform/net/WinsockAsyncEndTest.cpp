@@ -158,8 +158,8 @@ TEST_F(AsyncSocket, AConnectBegunAsItsWatcherStartsIsReportedRefused) {
         ASSERT_EQ(Winsock::WSAAsyncSelect(S, 77, kSocketMsg, FD_CONNECT), 0);
         // The connect begins a little later each time, so that some of the watcher's first
         // looks fall on its start.
-        for (volatile int spin = 0; spin < i % 500 * 100; spin = spin + 1) {
-        }
+        volatile int spin = 0;
+        while (spin < i % 500 * 100) spin = spin + 1;
         Connect(closed);
         PumpUntilPosted(1);
         if (Posted != std::vector<std::intptr_t>{Notice(FD_CONNECT, WSAECONNREFUSED)}) ++wrong;

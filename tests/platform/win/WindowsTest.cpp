@@ -183,7 +183,7 @@ TEST(Windows, EnablingTellsTheWindowAndCancelsModesWhereThereCanBeOne) {
             if (m.Msg == WM_ENABLE) log.push_back(String("enable ") + (m.WParam ? "1" : "0"));
             return false;
         };
-        HWND top = Make(WS_POPUP | (c.Shown ? WS_VISIBLE : 0), Bounds(0, 0, 200, 200));
+        HWND top = Make(WS_POPUP | (c.Shown ? DWORD{WS_VISIBLE} : DWORD{0}), Bounds(0, 0, 200, 200));
         HWND child = Make(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 50), top, logger);
         HWND other = Make(WS_POPUP | WS_VISIBLE, Bounds(300, 0, 50, 50));
         if (c.MouseHeld) SetCapture(other);
