@@ -91,33 +91,85 @@ int SaveClose(int Handle) {
 
 bool NoHardLinks(int Errno) { return Errno == EPERM || Errno == EOPNOTSUPP || Errno == ENOSYS; }
 
+namespace {
+
+// The calls of the roads of the no-replace rename, each through the seam.
+int ArmedRenameNoReplace(const char* From, const char* To) {
+    if (const int error = ArmedFailure(TSaveCall::Rename)) return Failed(error);
+    return ::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE);
+}
+
+int ArmedUnlink(const char* Name) {
+    if (const int error = ArmedFailure(TSaveCall::Unlink)) return Failed(error);
+    return ::unlink(Name);
+}
+
+int ArmedCreate(const char* Name) {
+    if (const int error = ArmedFailure(TSaveCall::Create)) return Failed(error);
+    return ::open(Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+int ArmedFstat(int Handle, struct stat* Status) {
+    if (const int error = ArmedFailure(TSaveCall::Fstat)) return Failed(error);
+    return ::fstat(Handle, Status);
+}
+
+int ArmedLstat(const char* Name, struct stat* Status) {
+    if (const int error = ArmedFailure(TSaveCall::Lstat)) return Failed(error);
+    return ::lstat(Name, Status);
+}
+
+// Whether To still names the placeholder as it was made, empty: 0, EEXIST where another
+// file has the name, the placeholder has been written into, or nothing has the name
+// (another program took the placeholder away, and a rename now would refuse no file that
+// took the name meanwhile), else why the look failed. Own is what the placeholder's handle
+// told it is; where it told nothing, the placeholder is known only as it was made, an
+// empty file of this user's.
+int PlaceholderLook(const char* To, const struct stat* Own) {
+    struct stat now {};
+    if (ArmedLstat(To, &now) != 0) return errno == ENOENT ? EEXIST : errno;
+    const bool same = Own != nullptr ? now.st_dev == Own->st_dev && now.st_ino == Own->st_ino
+                                     : S_ISREG(now.st_mode) && now.st_uid == ::geteuid();
+    return same && now.st_size == 0 ? 0 : EEXIST;
+}
+
+// Where the file system makes no second names: To is taken by creating the placeholder
+// under it, which refuses a file that is there, and the rename then replaces the
+// placeholder alone. Its handle stays open until the end, so that its inode's number is
+// given to no other file while the looks compare it. Whatever fails, the placeholder goes
+// again, where a look still finds it under To.
+int RenameOverPlaceholder(const char* From, const char* To) {
+    const int held = ArmedCreate(To);
+    if (held < 0) return errno;
+    struct stat own {};
+    const bool known = ArmedFstat(held, &own) == 0;
+    int error = known ? PlaceholderLook(To, &own) : errno;
+    if (error == 0 && SaveRename(From, To) != 0) error = errno;
+    // A clean-up that fails leaves nothing more to do: the rename's own failure is told.
+    if (error != 0 && PlaceholderLook(To, known ? &own : nullptr) == 0) ArmedUnlink(To);
+    // Nothing was written through the placeholder's handle, and once the rename is made
+    // the placeholder is replaced: its close says nothing of the file renamed, and is not
+    // asked.
+    ::close(held);
+    return error;
+}
+
+}  // namespace
+
 int SaveRenameNoReplace(const char* From, const char* To) {
-    if (const int error = ArmedFailure(TSaveCall::Rename)) return error;
-    if (::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE) == 0) return 0;
+    if (ArmedRenameNoReplace(From, To) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // The file system refuses the flag: a second name, which a link refuses to give where
-    // the name is taken, and then the first name goes.
-    if (::link(From, To) == 0) {
-        if (::unlink(From) == 0) return 0;
+    // the name is taken, and then the first name goes; where it will not, the second goes
+    // again (its failure leaves nothing more to do).
+    if (SaveLink(From, To) == 0) {
+        if (ArmedUnlink(From) == 0) return 0;
         const int error = errno;
-        ::unlink(To);
+        ArmedUnlink(To);
         return error;
     }
     if (!NoHardLinks(errno)) return errno;
-    // No second names either: the name is taken by creating an empty file of ours under
-    // it, which refuses a file that is there, and that file alone is then replaced.
-    const int held = ::open(To, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (held < 0) return errno;
-    struct stat own {}, now {};
-    int error = ::fstat(held, &own) == 0 ? 0 : errno;
-    const auto stillOwn = [&] {
-        return ::lstat(To, &now) == 0 && now.st_dev == own.st_dev && now.st_ino == own.st_ino;
-    };
-    if (error == 0 && !stillOwn()) error = EEXIST;
-    if (error == 0 && std::rename(From, To) != 0) error = errno;
-    if (error != 0 && stillOwn()) ::unlink(To);
-    ::close(held);
-    return error;
+    return RenameOverPlaceholder(From, To);
 }
 
 int SaveWriteAll(int Handle, const void* Bytes, std::size_t Count) {

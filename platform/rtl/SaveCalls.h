@@ -16,8 +16,14 @@ enum class TSaveCall {
     RangeWait,   // sync_file_range waiting for a range to reach it
     Fsync,       // of the file, then of its folder
     Fchmod,
-    Rename,      // also the rename that never replaces a file (SaveRenameNoReplace)
+    Rename,      // also the rename that never replaces a file, and the placeholder's rename
     Link,        // a second name for a file
+    // The calls only SaveRenameNoReplace makes:
+    Unlink,      // a name removed: the first once the second is made, or a name of its own
+                 // given up after a failure
+    Create,      // its placeholder, an empty file made under a name only where none has it
+    Fstat,       // what the placeholder is, asked of its handle
+    Lstat,       // what has the name now: whether it is still the placeholder
     Close,
 };
 
@@ -38,8 +44,10 @@ bool NoHardLinks(int Errno);
 // Gives the file From the name To, never replacing a file that has it: 0, or the system's
 // error number (EEXIST where To is taken). Where the file system refuses the no-replace
 // rename, To is made as a second name of the file and From removed; where it makes no
-// second names either, To is first created as an empty file of ours, refusing one that is
-// there, and only that file is then replaced.
+// second names either, To is first created as an empty file of ours, the placeholder,
+// refusing one that is there, and only that file is then replaced, once a look has found
+// that To still names it, unwritten. A rename that fails leaves From as it was and no name of its
+// own: the second name or the placeholder goes again.
 int SaveRenameNoReplace(const char* From, const char* To);
 
 // Writes all of Bytes, again where a write is cut short: 0, or the system's error number
