@@ -1,5 +1,6 @@
 # project_library(NAME [DEPS lib...] [SYSTEM_LIBS lib...])
-# A static library of every .cpp file in the calling folder.
+# A static library of every .cpp file in the calling folder, compiled against the
+# libraries' precompiled header.
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -7,6 +8,9 @@ function(project_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(TARGET library_pch)
+    target_precompile_headers(${name} REUSE_FROM library_pch)
   endif()
 endfunction()
 
