@@ -584,14 +584,17 @@ TEST(PortSettings, AScanListClickTakesTheColumnsOfTheMode) {
 
 // The address history as a user works it: the "..." button drops it down, the pointer
 // over a row selects it, and a click on that row takes it into the fields and closes the
-// list; a double click takes it and connects to it.
+// list, once a double click can no longer follow; a double click, quick or slow, takes the
+// row and connects to it.
 TEST(PortSettings, TheHistorysRowUnderThePointerIsTakenByAClickAndConnectedToByADoubleClick) {
+    enum TGesture { Click, DoubleClick, SlowDoubleClick };
     const struct {
         int Row;
-        bool Double;
-    } cases[] = {{1, false}, {2, false}, {1, true}, {2, true}};
+        TGesture Gesture;
+    } cases[] = {{1, Click}, {2, Click}, {1, DoubleClick}, {2, DoubleClick}, {0, SlowDoubleClick},
+                 {2, SlowDoubleClick}};
     for (const auto& k : cases) {
-        SCOPED_TRACE(::testing::Message() << (k.Double ? "double click on row " : "click on row ") << k.Row);
+        SCOPED_TRACE(::testing::Message() << "gesture " << k.Gesture << " on row " << k.Row);
         SettingsFile ini("[Settings]\r\n" + TCPSettings + HistoryLines(3, "1502"));
         StartedConfigurator c;
         c.Settle();
@@ -605,8 +608,10 @@ TEST(PortSettings, TheHistorysRowUnderThePointerIsTakenByAClickAndConnectedToByA
         const TPoint at = Centre(rows->ItemRect(k.Row));
         c.app.MouseMove(rows->Handle(), at);
         ASSERT_EQ(rows->ItemIndex(), k.Row);
-        if (k.Double) c.app.DoubleClick(rows->Handle(), at);
-        else c.app.Click(rows->Handle(), at);
+        c.app.Click(rows->Handle(), at);
+        // The second press comes late in the double-click time, the list's closing under way.
+        if (k.Gesture == SlowDoubleClick) c.app.Advance(GetDoubleClickTime() - 50);
+        if (k.Gesture != Click) c.app.Click(rows->Handle(), at);
 
         EXPECT_EQ(m->NetAddr, 10 + k.Row);
         EXPECT_EQ(w->KVR_NetAddr_VivIdovEdit->GetValue(), 10 + k.Row);
@@ -614,8 +619,11 @@ TEST(PortSettings, TheHistorysRowUnderThePointerIsTakenByAClickAndConnectedToByA
         EXPECT_EQ(m->DevPort, "1502");
         EXPECT_EQ(w->DevPort_VivIdovEdit->GetValue(), 1502);
         EXPECT_EQ(m->MBTCPIP_RTU, k.Row != 1);
+        EXPECT_TRUE(w->MBTCPIP_ZEVCheckBox->GetChecked() == m->MBTCPIP_RTU);
         EXPECT_FALSE(w->AddrHistoryOpen);
-        EXPECT_EQ(m->RequestQueueCount, k.Double ? 1 : 0);
+        EXPECT_EQ(m->RequestQueueCount, k.Gesture == Click ? 0 : 1);
+        for (int tick = 0; tick < 200 && w->AddrHistoryAni_Timer->Enabled(); ++tick) c.app.Advance(10);
+        EXPECT_FALSE(w->AddrHistory_ZEVListBox->Visible());
     }
 }
 
