@@ -22,6 +22,7 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ScrollBarPoints.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/WheelLines.h"
 
 namespace {
 
@@ -130,16 +131,6 @@ struct TDroppedChoice {
         EXPECT_NE(GetCapture(), list);
         EXPECT_EQ(closes, 1);
     }
-};
-
-// The system's wheel lines for the test's length.
-struct TWheelLines {
-    UINT before = 3;
-    explicit TWheelLines(UINT Lines) {
-        SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &before, 0);
-        SystemParametersInfo(SPI_SETWHEELSCROLLLINES, Lines, nullptr, 0);
-    }
-    ~TWheelLines() { SystemParametersInfo(SPI_SETWHEELSCROLLLINES, before, nullptr, 0); }
 };
 
 constexpr TListKind ListKinds[] = {TListKind::Control, TListKind::SystemWindow};
