@@ -855,6 +855,43 @@ TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheUnknownModelBoxDoesNotConnec
     c.DropQueuedRequests();
 }
 
+// The note that the machine has no serial port comes as the program starts, and the user
+// closes it with Enter: the release of that Enter, in whichever field of the connection
+// window has the focus then, connects nothing; a press and release there connects once.
+TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheNoPortNoteConnectsNothing) {
+    setenv("COM_PORTS", "", 1);
+    SettingsFile ini(SettingsText("ConnMode=1\r\nDevPort=502\r\n"));
+    StartedConfigurator c(SettingsRead::Read, VK_RETURN);
+    TPortSettings_Form* w = PortSettings_Form;
+    TMain_Form* m = c.main;
+    c.app.RunUntilIdle();
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    ASSERT_TRUE(w->Visible());
+    ASSERT_EQ(m->RequestQueueCount, 0);
+    w->NetList_ZEVListBox->AddLine({"ЗУВ-03.E", "10", "127.000.000.001", "502", "0"});
+    w->NetList_ZEVListBox->SetInteger(1, 0);
+    const std::pair<const char*, TWinControl*> fields[] = {
+        {"the focus it had", nullptr},
+        {"address spin", w->KVR_NetAddr_VivIdovEdit},
+        {"port spin", w->DevPort_VivIdovEdit},
+        {"address edit", w->DevIP_MaskEdit},
+        {"scan list", w->NetList_ZEVListBox->ListBox()},
+        {"mode button", w->ConnMode_ZEVRadioGroup->Buttons(1)},
+    };
+    for (const auto& [what, field] : fields) {
+        SCOPED_TRACE(what);
+        if (field != nullptr) c.app.Focus(field);
+        TWinControl* focused = FindControl(GetFocus());
+        ASSERT_TRUE(focused != nullptr && focused->GetParentForm() == w);
+        c.app.KeyUp(VK_RETURN);
+        EXPECT_EQ(m->RequestQueueCount, 0) << "the release of the note's Enter connected";
+        c.app.KeyPress(VK_RETURN);
+        EXPECT_EQ(m->RequestQueueCount, 1);
+        c.DropQueuedRequests();
+    }
+    EXPECT_EQ(c.app.Boxes().size(), 1u);
+}
+
 TEST(PortSettings, ClosingTheWindowAsksWhetherToQuit) {
     SettingsFile ini(SettingsText());
     {
