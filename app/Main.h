@@ -503,6 +503,13 @@ private:
     void RemoveQueueHead();
     bool TransportBusy() const;
     void FeedIdleQueue();
+    // How a wait of the serial transport for its port ended: the port as awaited, the
+    // request withdrawn meanwhile (its transaction ended there), or the passes run out.
+    enum TSerialPortWait { SerialPortReached, SerialPortWithdrawn, SerialPortTimedOut };
+    // Runs the message loop one pass at a time until the port is open (Open) or closed.
+    // The request of scan Scan stays under way for the whole wait, though a pass may
+    // clear SerialBusy (a scan stopped) or change the connection mode.
+    TSerialPortWait WaitForSerialPort(bool Open, Cardinal Scan);
     // Function code, register, count and payload of a register request; false (after
     // failing the transaction) when the row's value cannot be sent.
     bool ComposeRegisterRequest(Integer Slot, bool Read, Integer PollStep);
@@ -520,10 +527,14 @@ private:
     // taken. True, ending its transaction without a word and switching the dispatcher on
     // again, when Scan, the scan the request carries (TMBTCPIPArgs::Scan), has ended;
     // false, doing nothing, for a request of the scan that runs or of none. Asked as the
-    // request is framed (over TCP after the connection's waits), and by the answer and
-    // the failure after their pass of the message loop, with the scan they read from the
-    // record before it: a request sent in that pass carries its own.
+    // request is framed (over TCP after the connection's waits), after each pass of the
+    // serial transport's wait for its port, and by the answer and the failure after their
+    // pass of the message loop, with the scan they read from the record before it: a
+    // request sent in that pass carries its own.
     bool DropWithdrawnRequest(Cardinal Scan);
+    // The serial transport waits for its port: the dispatcher sends nothing meanwhile,
+    // whatever the connection mode, so that the record holds one transaction at a time.
+    bool FSerialPortWait = false;
 
     TParameterTree FParameterTree;
     // UDP replies that came while another was being applied, and whether one is.

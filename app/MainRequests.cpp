@@ -27,6 +27,8 @@ bool TMain_Form::QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integ
 }
 
 bool TMain_Form::TransportBusy() const {
+    // A serial request waiting for its port is under way whatever the mode is now.
+    if (FSerialPortWait) return true;
     switch (ConnMode) {
     case ModbusTCPMode: return Modbus_NetTCPClient->Connected();
     case UDPMode: return UDPReplyPending;

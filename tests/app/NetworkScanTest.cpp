@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -33,6 +34,7 @@
 #include "platform/win/Windows.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/app/NetworkTests.h"
+#include "tests/serial/SocatPorts.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -230,10 +232,16 @@ private:
 // Runs the program until the connection the user asked for is made, and checks that it
 // was made with the instrument of the row: the one box names its model.
 void ExpectConnectionWith(ScanConfigurator& C, const ClosedBoxes& Boxes, const String& Model) {
-    // The clock stands while a UDP answer is on its way.
+    SerialDrv::TSerialPortDriver* driver = C.main->Main_SerialPortDriver;
+    // The clock stands while a UDP answer is on its way, and while a serial one (the
+    // model read's, 7 bytes) has not reached the open port.
     ASSERT_TRUE(PumpUntil([&] { return !Boxes.Texts.empty(); }, [&] {
-        if (C.main->UDPReplyPending) RunQueuedCalls();
-        else C.app.Advance(10);
+        if (C.main->UDPReplyPending) {
+            RunQueuedCalls();
+            return;
+        }
+        if (driver->Connected()) WaitForLineInput(driver, 7);
+        C.app.Advance(10);
     }));
     EXPECT_EQ(Boxes.Texts, std::vector<String>{"Связь с устройством " + Model + " успешно установлена."});
     EXPECT_FALSE(C.main->NetScanActive);
@@ -729,6 +737,69 @@ TEST(NetworkScan, ARowConnectedToWhileAnotherAnswerIsAppliedIsTheOneConnected) {
     EXPECT_EQ(c.list->GetCount(), 1);
     ExpectConnectionWith(c, boxes, "ЗУВ-03.E");
     EXPECT_EQ(m->SerNum, 3001);
+}
+
+// Here the serial scan's request to the next address waits for the port, which another
+// program holds until the user acts in the wait's first pass of the message loop, the
+// dispatcher's tick falling due there too: the request is withdrawn unsent, and the
+// connection's request goes out alone once the wait has ended, also over another
+// connection mode chosen meanwhile.
+TEST(NetworkScan, AConnectionAskedForWhileTheNextRequestWaitsForThePortGoesOutAfterTheWait) {
+    const struct {
+        const char* what;
+        void (*act)(ScanConfigurator&);
+        const char* model;
+    } cases[] = {
+        {"a row found, connected to", StopAndConnectToFirstRow, "КВР-01.RS"},
+        {"Modbus TCP chosen, then connected",
+         [](ScanConfigurator& C) {
+             C.app.Click(C.w->StopScan_ZEVButton);
+             C.app.Click(C.w->ConnMode_ZEVRadioGroup->Buttons(ModbusTCPMode));
+             C.app.Click(C.w->ClosePortSettings_ZEVButton);
+         },
+         "ЗУВ-03.E"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        // The row's instrument on the line, and one at the connection window's TCP address.
+        SimulatedInstrument sim(5, {"--still", "--instrument", "kvr-01.rs,address=2", "--instrument",
+                                    "zuv-03.e,address=99,tcp=127.0.0.150:15021"});
+        SettingsFile ini(ScanSettings(SerialMode));
+        ScanConfigurator c;
+        TTestMain_Form* m = c.main;
+        std::optional<OtherHolder> other;
+        std::optional<TakenInTheNextPass> user;
+        int sending = 0, mostSending = 0;  // transports started and not yet returned
+        // The request to address 3 finds the port held; the holder lets it go as the user
+        // acts, in the first pass of the transport's wait.
+        m->TransportStartHook = [&](Integer) {
+            if (MBTCPIPArgs.SlaveAddr == 3 && !user) {
+                other.emplace(sim.Path());
+                EXPECT_TRUE(other->Holding());
+                user.emplace(c.app, [&] {
+                    other.reset();
+                    t.act(c);
+                    c.DispatcherTickDue();
+                    c.app.RunUntilIdle();
+                });
+            }
+            mostSending = std::max(mostSending, ++sending);
+            m->TMain_Form::StartTransport();
+            --sending;
+        };
+        const ClosedBoxes boxes;
+        c.app.Click(c.w->Scan_ZEVButton);
+        ExpectConnectionWith(c, boxes, t.model);
+        m->TransportStartHook = nullptr;
+        EXPECT_FALSE(other.has_value());
+        EXPECT_EQ(mostSending, 1);
+        // The scan's answer and the connection's are logged after every request before them.
+        ASSERT_TRUE(sim.WaitUntilServed());
+        EXPECT_EQ(sim.WaitForLines("-> ", 2), 2u);
+        sim.ReadWritten();
+        EXPECT_EQ(sim.CountLines("<- "), 2u);
+        EXPECT_EQ(sim.CountLines("<- 03 03"), 0u);
+    }
 }
 
 // The user asks for a connection and starts a scan before the connection's request has
