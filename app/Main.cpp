@@ -90,6 +90,9 @@ TMain_Form::TMain_Form(TComponent* AOwner) : TForm(AOwner) {
     ZEVAboutDlg1->SetAppname(ApplicationCaption);
     Adj_MenuItem->SetCaption("Изменение поправочных коэффициентов");
     SessionId = static_cast<Word>(DateTimeToUnixSeconds(Now()));
+    // No request of this window is under way: whatever scan the record names is none of
+    // its scans.
+    MBTCPIPArgs.Scan = 0;
     if (!StartUDPListener())
         Application->MessageBox("Ошибка при инициализации UDP-сервера.\r\nВозможно, другая копия программы уже запущена.",
                                 ApplicationCaption, MB_ICONWARNING);

@@ -262,10 +262,12 @@ public:
     void Sender_TimerTimer(TObject* Sender);
     // Composes one register transaction into the transaction record and starts it. The
     // queue passes its head; the client's poll passes no entry, its own address and
-    // texts, and its step (TClientPollStep).
+    // texts, and its step (TClientPollStep). The record takes the head's scan, and no
+    // scan for the client's requests, which never go through the dispatcher.
     void SendParameterRequest(const RequestQueueEntry* Entry, Byte SlaveAddress, const String& IPText,
                               const String& DomainText, const String& PortText, Integer PollStep = NoPollStep);
-    void SendCustomFunctionRequest(Integer Code);
+    // Composes and starts the custom-function transaction of the queue's head.
+    void SendCustomFunctionRequest(const RequestQueueEntry& Entry);
     // Frames the composed request for the transport; a request that cannot be framed
     // fails the transaction with the frame layer's text and is not sent.
     bool FrameRequest(Integer Framing);
@@ -501,6 +503,13 @@ private:
     void RemoveQueueHead();
     bool TransportBusy() const;
     void FeedIdleQueue();
+    // How a wait of the serial transport for its port ended: the port as awaited, the
+    // request withdrawn meanwhile (its transaction ended there), or the passes run out.
+    enum TSerialPortWait { SerialPortReached, SerialPortWithdrawn, SerialPortTimedOut };
+    // Runs the message loop one pass at a time until the port is open (Open) or closed.
+    // The request of scan Scan stays under way for the whole wait, though a pass may
+    // clear SerialBusy (a scan stopped) or change the connection mode.
+    TSerialPortWait WaitForSerialPort(bool Open, Cardinal Scan);
     // Function code, register, count and payload of a register request; false (after
     // failing the transaction) when the row's value cannot be sent.
     bool ComposeRegisterRequest(Integer Slot, bool Read, Integer PollStep);
@@ -512,25 +521,20 @@ private:
     bool CalibrationAwaitsAccessLog() const;
     void EndAccessLogWait();
 
-    Cardinal FScansStarted = 0;  // counts the scans started
-    // The scan of the request under way (0: none, or no scan's): marked as the dispatcher
-    // takes the request (the client's requests are never a scan's), and forgotten as the
-    // request ends, by any road: as its answer or its failure is taken up, as it is
-    // withdrawn, or as a scan's end gives up the wait for its answer. A search's answers
-    // leave it marked: the search awaits more until its scan ends.
-    Cardinal FRequestScan = 0;
-    // The mark, forgotten unless a search awaits more answers. The answer and the failure
-    // take it before their pass of the message loop, where another request may be sent
-    // and marked: what they judge is their own request's.
-    Cardinal TakeRequestScan();
+    Cardinal FScansStarted = 0;  // counts the scans started; a scan's number is its count
     // A scan's request whose scan has ended since the dispatcher took it (stopped, or
     // given way to another) is withdrawn: it is not sent, and nothing that comes of it is
     // taken. True, ending its transaction without a word and switching the dispatcher on
-    // again, when Scan, the scan of the request, has ended; false, doing nothing, for a
-    // request of the scan that runs or of none. Asked as the request is framed (over TCP
-    // after the connection's waits), and by the answer and the failure after their pass
-    // of the message loop.
+    // again, when Scan, the scan the request carries (TMBTCPIPArgs::Scan), has ended;
+    // false, doing nothing, for a request of the scan that runs or of none. Asked as the
+    // request is framed (over TCP after the connection's waits), after each pass of the
+    // serial transport's wait for its port, and by the answer and the failure after their
+    // pass of the message loop, with the scan they read from the record before it: a
+    // request sent in that pass carries its own.
     bool DropWithdrawnRequest(Cardinal Scan);
+    // The serial transport waits for its port: the dispatcher sends nothing meanwhile,
+    // whatever the connection mode, so that the record holds one transaction at a time.
+    bool FSerialPortWait = false;
 
     TParameterTree FParameterTree;
     // UDP replies that came while another was being applied, and whether one is.

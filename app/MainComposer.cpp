@@ -103,10 +103,13 @@ void TMain_Form::SendParameterRequest(const RequestQueueEntry* Entry, Byte Slave
     } else if (Entry) {
         slot = Entry->Slot;
         read = Entry->Read;
-        ShowRequestStatus(*Entry);
     } else {
         return;
     }
+    TMBTCPIPArgs& a = MBTCPIPArgs;
+    // The scan goes with the request before anything may let the message loop run.
+    a.Scan = Entry != nullptr ? Entry->Scan : 0;
+    if (PollStep < 0) ShowRequestStatus(*Entry);
     // A transaction over TCP runs to its end within this call: the window closed, it is
     // not switched off and on again around it.
     const TConnectionSwitchHold hold;
@@ -114,7 +117,6 @@ void TMain_Form::SendParameterRequest(const RequestQueueEntry* Entry, Byte Slave
     EnableConnectionSettings(false);
     SelectSerialSettings(Entry, SlaveAddress, slot, read);
 
-    TMBTCPIPArgs& a = MBTCPIPArgs;
     a.ResolveName = IPText.empty() || IPText == "0.0.0.0";
     a.IPText = IPText;
     a.DomainText = DomainText;
@@ -216,8 +218,10 @@ bool TMain_Form::ComposeRegisterRequest(Integer Slot, bool Read, Integer PollSte
     return true;
 }
 
-void TMain_Form::SendCustomFunctionRequest(Integer Code) {
+void TMain_Form::SendCustomFunctionRequest(const RequestQueueEntry& Entry) {
+    const Integer Code = Entry.CustomCode;
     TMBTCPIPArgs& a = MBTCPIPArgs;
+    a.Scan = Entry.Scan;
     a.BaudIndex = BoudRate_index;
     a.ParityIndex = Parity_index;
     a.SlaveAddr = static_cast<Byte>(NetAddr);
@@ -239,10 +243,7 @@ void TMain_Form::SendCustomFunctionRequest(Integer Code) {
 }
 
 bool TMain_Form::FrameRequest(Integer Framing) {
-    if (DropWithdrawnRequest(FRequestScan)) {
-        TakeRequestScan();
-        return false;
-    }
+    if (DropWithdrawnRequest(MBTCPIPArgs.Scan)) return false;
     String fault;
     if (BuildModbusFrame(Framing, &fault)) return true;
     TransactionFailed({NoGoodReply, fault});

@@ -45,7 +45,6 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
     MBTimeout_Timer->SetEnabled(false);
     UDPReplyPending = false;
     if (NetScanActive) {
-        TakeRequestScan();  // the search is over, and its scan with it
         StartStopNetworkScan(false);
     } else {
         a.RxLen = 0;
@@ -54,7 +53,7 @@ void TMain_Form::MBTimeout_TimerTimer(TObject*) {
 }
 
 void TMain_Form::TransactionFailed(const TTransactionFailure& Failure) {
-    const Cardinal scan = TakeRequestScan();
+    const Cardinal scan = MBTCPIPArgs.Scan;
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     EndAccessLogWait();

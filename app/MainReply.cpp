@@ -51,7 +51,7 @@ void TMain_Form::TakeReply(const TModbusReply& Reply) {
 
 void TMain_Form::ApplyReply(const TModbusReply& Reply) {
     const std::span<const Byte> data = Reply.Data;
-    const Cardinal scan = TakeRequestScan();
+    const Cardinal scan = MBTCPIPArgs.Scan;
     EnableScanControls(true);
     EnableConnectionSettings(!NetScanActive);
     if (DropWithdrawnRequest(scan)) return;

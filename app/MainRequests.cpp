@@ -27,6 +27,8 @@ bool TMain_Form::QueueModbusRequest(Integer Slot, bool Read, Byte* Status, Integ
 }
 
 bool TMain_Form::TransportBusy() const {
+    // A serial request waiting for its port is under way whatever the mode is now.
+    if (FSerialPortWait) return true;
     switch (ConnMode) {
     case ModbusTCPMode: return Modbus_NetTCPClient->Connected();
     case UDPMode: return UDPReplyPending;
@@ -43,13 +45,12 @@ void TMain_Form::Sender_TimerTimer(TObject*) {
     Sender_Timer->SetEnabled(false);
     // The request is the scan's that runs now, whatever the composition's passes of the
     // message loop bring.
-    FRequestScan = NetScanActive ? FScansStarted : 0;
-    const RequestQueueEntry& head = RequestQueue[0];
-    if (head.CustomCode != 0) {
-        SendCustomFunctionRequest(head.CustomCode);
+    RequestQueue[0].Scan = NetScanActive ? FScansStarted : 0;
+    // The entry is copied: a failure inside the composition may empty the queue.
+    const RequestQueueEntry entry = RequestQueue[0];
+    if (entry.CustomCode != 0) {
+        SendCustomFunctionRequest(entry);
     } else {
-        // The entry is copied: a failure inside the composition may empty the queue.
-        const RequestQueueEntry entry = head;
         SendParameterRequest(&entry, static_cast<Byte>(NetAddr), Domen_IP_Mode ? String("0.0.0.0") : DevIP,
                              DomenName, DevPort);
         if (!PollingActive) Pars_RedIzevozUvuv->Repaint();

@@ -82,9 +82,6 @@ void TMain_Form::StartStopNetworkScan(bool Start) {
 
 void TMain_Form::SettleNetworkScanEnd() {
     TPortSettings_Form* w = PortSettings_Form;
-    // A request whose answer is awaited (its time-out runs) ends with the wait given up
-    // here; one still being sent ends where the sending finds its scan over.
-    const bool awaited = MBTimeout_Timer->Enabled();
     if (w != nullptr) NetAddr = w->KVR_NetAddr_VivIdovEdit->GetValue();
     RequestQueueCount = 0;
     if (ConnMode == ModbusTCPMode) {
@@ -105,7 +102,6 @@ void TMain_Form::SettleNetworkScanEnd() {
         Sender_Timer->SetEnabled(true);
     }
     NetScanActive = false;
-    if (awaited) TakeRequestScan();
 }
 
 void TMain_Form::ShowNetworkScanEnded() {
@@ -119,12 +115,6 @@ void TMain_Form::ShowNetworkScanEnded() {
     if (w != nullptr) w->NetList2ZUVClient_ZEVButton->SetEnabled(w->NetList_ZEVListBox->GetCount() > 0);
     // A scan started for the client hands what it found straight over.
     if (ScanForClient && ScanListToClient) ScanListToClient();
-}
-
-Cardinal TMain_Form::TakeRequestScan() {
-    const Cardinal scan = FRequestScan;
-    if (!UDPReplyPending) FRequestScan = 0;
-    return scan;
 }
 
 bool TMain_Form::DropWithdrawnRequest(Cardinal Scan) {

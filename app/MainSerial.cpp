@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/Main.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TimerComponent.h"
 #include "serial/SioSelCom.h"
@@ -70,30 +71,47 @@ void TMain_Form::ModbusRTUSend() {
     SetClientPollInterval(static_cast<Cardinal>(RTUPollingDelay) + DispatchMargin);
     driver->FlushBuffers(true, true);
 
-    for (int passes = 0; driver->Connected(); ++passes) {
-        if (passes >= PortWaitPasses) {
-            a.RxLen = 0;
-            TransactionFailed({NoGoodReply, "Modbus RTU: Порт уже открыт"});
-            return;
-        }
-        Application->ProcessMessages();
+    // The waits below serve the message loop, where the user may stop the scan this
+    // request belongs to: it is withdrawn then, and ends there without a word.
+    const Cardinal scan = a.Scan;
+    switch (WaitForSerialPort(false, scan)) {
+    case SerialPortReached: break;
+    case SerialPortWithdrawn: return;
+    case SerialPortTimedOut:
+        a.RxLen = 0;
+        TransactionFailed({NoGoodReply, "Modbus RTU: Порт уже открыт"});
+        return;
     }
     SerialBusy = true;
     driver->Connect();
-    for (int passes = 0; !driver->Connected(); ++passes) {
-        if (passes >= PortWaitPasses) {
-            SerialBusy = false;
-            a.RxLen = 0;
-            TransactionFailed({NoGoodReply, "Modbus RTU: Не удается открыть порт"});
-            return;
-        }
-        Application->ProcessMessages();
+    switch (WaitForSerialPort(true, scan)) {
+    case SerialPortReached: break;
+    case SerialPortWithdrawn:
+        SerialBusy = false;
+        return;
+    case SerialPortTimedOut:
+        SerialBusy = false;
+        a.RxLen = 0;
+        TransactionFailed({NoGoodReply, "Modbus RTU: Не удается открыть порт"});
+        return;
     }
     driver->SendData(a.TxBuf, a.TxLen);
     a.TimeoutTicks = 0;
     MBTimeout_Timer->SetInterval(TimeoutTickMs);
     MBTimeout_Timer->SetEnabled(false);
     MBTimeout_Timer->SetEnabled(true);
+}
+
+TMain_Form::TSerialPortWait TMain_Form::WaitForSerialPort(bool Open, Cardinal Scan) {
+    const bool outer = FSerialPortWait;
+    FSerialPortWait = true;
+    const TScopeExit restore([&] { FSerialPortWait = outer; });
+    for (int passes = 0; Main_SerialPortDriver->Connected() != Open; ++passes) {
+        if (passes >= PortWaitPasses) return SerialPortTimedOut;
+        Application->ProcessMessages();
+        if (DropWithdrawnRequest(Scan)) return SerialPortWithdrawn;
+    }
+    return SerialPortReached;
 }
 
 // Each poll delivers what has come since the last. A reply that came in pieces is

@@ -79,6 +79,11 @@ public:
     bool AddrHistoryOpen = false;
     bool MouseInAddrHistory = false;
     int AddrHistoryCloseCount = 0;
+    // A click took a row of the history at AddrHistoryClickTick: the list closes only
+    // once a double click can no longer follow it, so that the double click's second
+    // press still finds the row.
+    bool AddrHistoryClicked = false;
+    DWORD AddrHistoryClickTick = 0;
 
     // Reads the address history from the main window's open settings file and closes it.
     void ReadAddressHistory();

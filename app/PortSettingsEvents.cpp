@@ -16,6 +16,7 @@
 #include "controls/ZEVListBox.h"
 #include "controls/ZEVRadioGroup.h"
 #include "grid/editors/VivIdov.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Application.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/MaskEdit.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
@@ -309,6 +311,10 @@ void TPortSettings_Form::AddrHistoryAni_TimerTimer(TObject*) {
         --AddrHistoryCloseCount;
         return;
     }
+    if (AddrHistoryClicked) {
+        if (GetTickCount() - AddrHistoryClickTick <= GetDoubleClickTime()) return;
+        AddrHistoryClicked = false;
+    }
     if (list->Height() < 3) {
         AddrHistoryAni_Timer->SetEnabled(false);
         list->SetVisible(false);
@@ -347,6 +353,8 @@ void TPortSettings_Form::AddrHistory_ZEVListBoxClick(TObject*) {
     const String framing = list->ItemPart(row, HistoryFraming);
     m.MBTCPIP_RTU = !framing.empty() && framing.back() == '1';
     MBTCPIP_ZEVCheckBox->SetChecked(m.MBTCPIP_RTU);
+    AddrHistoryClicked = true;
+    AddrHistoryClickTick = GetTickCount();
     ShowAddrHistory(false);
 }
 

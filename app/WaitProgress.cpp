@@ -20,6 +20,7 @@ constexpr DWORD LongestPaintGap = 500; // but at most this, whatever the count d
 constexpr Int64 CountSteps = 100;     // counts the box shows over a whole job at most
 // Bytes under which a count of them goes in kilobytes.
 constexpr Int64 KilobyteCounts = Int64(10) << 20;
+const char* const WrittenText = "Записано в файл";
 const char* const FlushedText = "Записано на диск";
 
 TWaitProgressHook& ProgressHook() {
@@ -79,11 +80,11 @@ void TWaitProgress::Step(Int64 Done) {
 
 void TWaitProgress::LongWork(TLongWork Work, Int64 Done, Int64 Total) {
     if (FOwnerShows && FOwnerShows(Work, Done, Total)) return;
-    if (Work == TLongWork::FileFlushed) {
+    if (Work == TLongWork::FileWritten || Work == TLongWork::FileFlushed) {
         // A part of a unit counts as one in the whole, so that the count reaches the whole
-        // only once the last byte is on the disk.
+        // only once the last byte is written, or on the disk.
         const TByteUnit unit = ByteCountUnit(Total);
-        const String what = String(FlushedText) + ", " + unit.Name;
+        const String what = String(Work == TLongWork::FileWritten ? WrittenText : FlushedText) + ", " + unit.Name;
         const Int64 whole = (Total + unit.Bytes - 1) / unit.Bytes;
         if (FWhat != what || FTotal != whole) Restart(what, whole);
         Step(Done < Total ? Done / unit.Bytes : whole);

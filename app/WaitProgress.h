@@ -8,10 +8,11 @@
 // the box and every window that waits for it at least every half second, whether the count
 // moved or not, so that nothing another window uncovered stays unpainted for longer.
 // The box is the long job of its thread (TLongJobScope, WorkBeside.h) for as long as it is
-// up: what the libraries tell of their long work comes to it. A file flushed to the disk
-// shows as its own stage, its bytes that reached the disk (in kilobytes under 10 MB, else
-// in megabytes); the job's owner shows the rest as it chooses, and what it does not show
-// is a step with the count unchanged (the box and the windows painted as by any step).
+// up: what the libraries tell of their long work comes to it. A file written, and then
+// flushed to the disk, shows as a stage of its own each: its bytes written, then those that
+// reached the disk (in kilobytes under 10 MB, else in megabytes); the job's owner shows the
+// rest as it chooses, and what it does not show is a step with the count unchanged (the box
+// and the windows painted as by any step).
 #include <functional>
 #include <optional>
 

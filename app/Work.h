@@ -47,6 +47,7 @@ struct TMBTCPIPArgs {
     Integer BaudIndex = 0;
     Integer ParityIndex = 0;
     Integer TimeoutTicks = 0;    // 10 ms ticks since the request went out
+    Cardinal Scan = 0;           // the network scan the request belongs to; 0: none
 };
 
 extern TMBTCPIPArgs MBTCPIPArgs;
@@ -230,7 +231,9 @@ constexpr Integer MaxParameterGroups = 30;
 // and refers to that row's grid-row field and group-open flag, so it follows the row
 // while groups open and close; a custom-function request uses none of them. The caller
 // may give a status byte (255 pending, 1 given up, 0 answered) and a text that receives
-// the error when the request is given up.
+// the error when the request is given up. The dispatcher marks the request it takes with
+// the network scan that runs (Scan); the composition carries the mark into the
+// transaction record, where the request's answer and failure find it.
 struct RequestQueueEntry {
     Integer Slot = 0;
     bool Read = false;
@@ -240,6 +243,7 @@ struct RequestQueueEntry {
     Integer CustomCode = 0;  // 0 for register access
     Byte* Status = nullptr;
     String* Text = nullptr;
+    Cardinal Scan = 0;       // the scan that ran as the dispatcher took the request; 0: none
 };
 
 constexpr Integer RequestQueueSize = 100;

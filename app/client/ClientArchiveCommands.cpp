@@ -49,6 +49,9 @@ void TZUVClient_Form::SaveClientArchiveDialog() {
         if (FileExists(name) &&
             ShowArchiveMessage(ReplaceFileQuestion(name), "Сохранить архив в файл", MB_YESNO | MB_ICONWARNING) != IDYES)
             continue;
+        // A day's archive may take a while to reach a slow disk: the box counts it, and
+        // the windows are painted meanwhile.
+        TWaitProgress wait;
         WriteClientArchive(*ClientArchive, ZUVClientSettings, name);
         return;
     }

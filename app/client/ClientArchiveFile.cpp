@@ -1,6 +1,7 @@
 // The client's archive files: a 71,944-byte header (magic, format, counts, the settings
 // block, two CRC-32s) and the records behind it, little-endian, field by field.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WorkBeside.h"
 #include "platform/sys/MemoryStatus.h"
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Windows.h"
@@ -162,10 +164,18 @@ String ArchiveFileStem(TDateTime Time) {
 
 namespace {
 
-// Writes the archive with Block into Stream from its start; a failed write raises.
-void PutClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream) {
-    const Integer devices = std::max<Integer>(Archive.DeviceCount, 0);
-    const Integer records = std::clamp<Integer>(Archive.RecordCount, 0, Integer(Archive.Records.size()));
+// The devices and the records a file of the archive holds.
+Integer WrittenDevices(const TClientArchive& Archive) { return std::max<Integer>(Archive.DeviceCount, 0); }
+Integer WrittenRecords(const TClientArchive& Archive) {
+    return std::clamp<Integer>(Archive.RecordCount, 0, Integer(Archive.Records.size()));
+}
+
+// Writes the archive with Block into Stream from its start; a failed write raises. Written,
+// when given, counts the bytes written so far.
+void PutClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream,
+                      std::atomic<Int64>* Written = nullptr) {
+    const Integer devices = WrittenDevices(Archive);
+    const Integer records = WrittenRecords(Archive);
     std::vector<Byte> header(ClientArchiveHeaderSize, 0);
     std::memcpy(header.data(), ClientArchiveMagic, sizeof ClientArchiveMagic);
     header[5] = ClientArchiveFormat;
@@ -186,10 +196,26 @@ void PutClientArchive(const TClientArchive& Archive, const TZUVClientSettings& B
         for (Integer r = 0; r < n; ++r) PackArchiveRecord(Archive.Records[first + r], devices, &chunk[r * size]);
         ArchiveCrc32Update(chunk.data(), std::size_t(n * size), dataCrc);
         Stream.WriteBuffer(chunk.data(), n * size);
+        if (Written != nullptr) *Written += n * size;
     }
     PutU32(&header[ClientArchiveDataCrcOffset], dataCrc);
     Stream.SetPosition(0);
     Stream.WriteBuffer(header.data(), ClientArchiveHeaderSize);
+    if (Written != nullptr) *Written += ClientArchiveHeaderSize;
+}
+
+// The same into a file: on a long job's thread beside it, the job told meanwhile how many
+// of the file's bytes are written (a slow disk may hold the writes up too); elsewhere on
+// the calling thread. Nothing else touches the archive, the block or the file meanwhile:
+// the job only paints.
+void PutClientArchiveFile(const TClientArchive& Archive, const TZUVClientSettings& Block, TFileReplacement& File) {
+    if (!LongJobListens()) return PutClientArchive(Archive, Block, File);
+    const Int64 total =
+        ClientArchiveHeaderSize + Int64(WrittenRecords(Archive)) * ClientArchiveRecordSize(WrittenDevices(Archive));
+    std::atomic<Int64> written{0};
+    RunBeside<void>([&] { PutClientArchive(Archive, Block, File, &written); },
+                    [&] { TellLongJob(TLongWork::FileWritten, written, total); });
+    TellLongJob(TLongWork::FileWritten, total, total);
 }
 
 }  // namespace
@@ -221,7 +247,7 @@ bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings&
         return false;
     }
     try {
-        PutClientArchive(Archive, Block, *file);
+        PutClientArchiveFile(Archive, Block, *file);
         file->Commit();
     } catch (const EStreamError& e) {
         ShowArchiveMessage(e.Message(), "Ошибка", MB_OK | MB_ICONERROR);

@@ -60,7 +60,8 @@ void FreeClientArchive(std::unique_ptr<TClientArchive>& Archive);
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, TStream& Stream);
 // The same into the file Name, which the new archive replaces only once it is written
 // whole (an old file survives any failure); a file that cannot be written says so, with
-// the reason, in a message box.
+// the reason, in a message box. On a long job's thread (a wait box up) the file is written
+// and flushed to the disk beside it, the job told how far each has come.
 bool WriteClientArchive(const TClientArchive& Archive, const TZUVClientSettings& Block, const String& Name);
 
 // Reads an archive from Stream; Name is the name the messages give. Every archive the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/WaitProgress.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "app/client/ZUVClient.h"
 #include "controls/ZEVButtonPanel.h"
@@ -174,7 +175,13 @@ void TZUVClient_Form::RotateArchiveFile() {
     String name = ArchiveFileStem(ClientArchive->Records.front().Time) + ClientArchiveExt;
     const String folder = FieldText(block.ArcPathName);
     if (!folder.empty() && DirectoryExists(folder)) name = IncludeTrailingPathDelimiter(folder) + name;
-    if (!WriteClientArchive(*ClientArchive, block, name)) return;
-    ClearClientArchive(false);
+    {
+        // The file may take a while to reach a slow disk: the box counts it, the windows
+        // are painted meanwhile, and the clearing of the archive goes on in the same box.
+        // The poll is stopped first: nothing of it runs until the box is gone.
+        TWaitProgress wait;
+        if (!WriteClientArchive(*ClientArchive, block, name)) return;
+        ClearClientArchive(false);
+    }
     SetClientPolling(true);
 }

@@ -282,8 +282,12 @@ void TCustomUNIComboBox::ComboWndProc(TMessage& Message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (DoKeyDown(Message)) return;
-            // Up, Down and F4 step through the items and drop the list as in the combo.
-            if (Message.WParam == VK_UP || Message.WParam == VK_DOWN || Message.WParam == VK_F4) {
+            // Up, Down and F4 step through the items and drop the list as in the combo; the
+            // page keys, Home and End move in the open list (with it closed, they are the
+            // edit's).
+            if (Message.WParam == VK_UP || Message.WParam == VK_DOWN || Message.WParam == VK_F4 ||
+                (DroppedDown() && (Message.WParam == VK_PRIOR || Message.WParam == VK_NEXT ||
+                                   Message.WParam == VK_HOME || Message.WParam == VK_END))) {
                 TMessage ToCombo{Message.Msg, Message.WParam, Message.LParam, 0};
                 DefaultHandler(ToCombo);
                 Message.Result = ToCombo.Result;

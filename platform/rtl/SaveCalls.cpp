@@ -11,6 +11,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/rtl/WorkBeside.h"
+
 namespace {
 
 constexpr int CallKinds = static_cast<int>(TSaveCall::Close) + 1;
@@ -196,7 +198,9 @@ TFolderFlush::~TFolderFlush() {
 
 int TFolderFlush::Flush() {
     if (FHandle < 0) return 0;
-    int error = SaveFsync(FHandle) != 0 && errno != EINVAL ? errno : 0;
+    // A slow disk takes its time over the folder too: a long job keeps its windows painted.
+    const int handle = FHandle;
+    int error = WaitForSystem([handle] { return SaveFsync(handle) != 0 && errno != EINVAL ? errno : 0; });
     if (SaveClose(std::exchange(FHandle, -1)) != 0 && error == 0) error = errno;
     return error;
 }

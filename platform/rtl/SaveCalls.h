@@ -67,7 +67,8 @@ public:
     // Why the folder could not be opened (an error number), or 0.
     int Error() const { return FError; }
     // Flushes the folder's entries and closes it: 0 or the system's error number. A file
-    // system with no folder to flush answers EINVAL, which is no failure.
+    // system with no folder to flush answers EINVAL, which is no failure. On a long job's
+    // thread the flush runs beside it (WaitForSystem, WorkBeside.h).
     int Flush();
 
 private:

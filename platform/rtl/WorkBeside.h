@@ -53,6 +53,7 @@ enum class TLongWork {
     PageDrawn,       // a printed page's drawing commands drawn into its document so far
     PageWritten,     // the print file's bytes so far, as a page is written out into it
     DocumentWritten, // the print file's bytes so far, as the document is completed
+    FileWritten,     // the bytes of a saved file written into it so far: Done of Total
     FileFlushed,     // the bytes of a saved file that have reached the disk: Done of Total
 };
 using TLongJobTell = std::function<void(TLongWork Work, Int64 Done, Int64 Total)>;

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/KeyPresses.h"
 #include "platform/ui/Screen.h"
 #include "platform/win/Input.h"
 
@@ -211,7 +212,10 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
     return key == 0;
 }
 
+// A release acts only where its press was: one the window had no press of goes on to the
+// default handling alone, the form's preview too left out.
 bool TWinControl::DoKeyUp(TMessage& Message) {
+    if (IsReleaseWithoutPress(Message)) return false;
     TCustomForm* form = GetParentForm();
     if (form != nullptr && form != this && form->KeyPreview() && static_cast<TWinControl*>(form)->DoKeyUp(Message))
         return true;

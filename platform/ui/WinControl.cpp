@@ -7,6 +7,7 @@
 #include "platform/ui/ControlDrag.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/KeyPresses.h"
 #include "platform/win/ScrollBars.h"
 
 namespace {
@@ -350,6 +351,7 @@ void TWinControl::Loaded() {
 // ---- messages ---------------------------------------------------------------------------------
 
 void TWinControl::MainWndProc(TMessage& Message) {
+    const TKeyPressScope keys(FHandle, Message);
     try {
         if (WindowProc)
             WindowProc(Message);

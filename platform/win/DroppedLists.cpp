@@ -4,6 +4,7 @@
 
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -63,4 +64,40 @@ int DroppedListWheelRows(const TMessage& Message, int Page) {
     if (!SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
     const int step = static_cast<int>(std::min(lines, static_cast<UINT>(std::max(Page, 1))));
     return -static_cast<SHORT>(Message.WParamHi()) * step / WHEEL_DELTA;
+}
+
+bool DroppedListToggleKey(Word Key, bool Alt) {
+    return Alt ? Key == VK_UP || Key == VK_DOWN : Key == VK_F4;
+}
+
+std::optional<int> DroppedListKeyRow(Word Key, int Row, int Count, int Page) {
+    const int step = std::max(Page - 1, 1);
+    int target;
+    switch (Key) {
+    case VK_UP: target = Row - 1; break;
+    case VK_DOWN: target = Row + 1; break;
+    case VK_PRIOR: target = Row - step; break;
+    case VK_NEXT: target = Row + step; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = Count - 1; break;
+    default: return std::nullopt;
+    }
+    if (Count <= 0) return -1;
+    if (Row < 0 && Key != VK_END) target = 0;
+    return std::clamp(target, 0, Count - 1);
+}
+
+bool HandleDroppedListKey(Word Key, bool Alt, IDroppedList& Rows) {
+    if (Key == VK_RETURN || DroppedListToggleKey(Key, Alt)) {
+        Rows.CloseList(Rows.HighlightedRow());
+        return true;
+    }
+    if (Key == VK_ESCAPE) {
+        Rows.CloseList(-1);
+        return true;
+    }
+    const std::optional<int> row = DroppedListKeyRow(Key, Rows.HighlightedRow(), Rows.RowCount(), Rows.PageRows());
+    if (!row) return false;
+    if (*row >= 0) Rows.HighlightRow(*row);
+    return true;
 }

@@ -3,10 +3,9 @@
 // and simple styles) or the combo's own text (drop-down list styles). Dropped down, the
 // list shows as a popup window below the combo that holds the mouse, as every dropped
 // list does (DroppedLists.h): the row under the pointer is highlighted, the release over
-// a row chooses it, its bar and the wheel scroll it, a press outside closes it. Its keys
-// act on the highlighted row: Up and Down move the highlight, Enter chooses the
-// highlighted row and Escape closes the list keeping the current item. With the list
-// closed, Up and Down step through the items.
+// a row chooses it, its bar and the wheel scroll it, a press outside closes it, and its
+// keys act on the highlighted row. With the list closed, the moving keys step through the
+// items, and F4, Alt+Up and Alt+Down drop the list.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -166,6 +165,9 @@ void Paint(HWND h, TComboState& c) {
 // The rows the dropped list shows at most; the items past them scroll under its bar.
 constexpr int PopupRows = 8;
 
+// The bit of a key message's data that tells Alt is held.
+constexpr std::uintptr_t KeyDataAltDown = std::uintptr_t{1} << 29;
+
 HWND ComboOfPopup(HWND popup) { return reinterpret_cast<HWND>(GetWindowLongPtr(popup, GWLP_USERDATA)); }
 
 int ItemCount(const TComboState& c) { return static_cast<int>(c.Items.size()); }
@@ -201,9 +203,15 @@ void ShowPopup(HWND h, TComboState& c) {
     si.nMax = ItemCount(c) - 1;
     si.nPage = static_cast<UINT>(rows);
     SetScrollInfo(c.Popup, SB_VERT, &si, FALSE);
+    // The list highlights the current item; below an edit, the item its text names.
     c.First = 0;
     c.Highlighted = c.Current;
-    ShowInPopup(c, c.Current);
+    if (c.Edit != nullptr) {
+        const WideString text = FieldText(c);
+        const LRESULT named = Find(c, static_cast<WPARAM>(-1), text.c_str(), true);
+        c.Highlighted = named == CB_ERR ? -1 : static_cast<int>(named);
+    }
+    ShowInPopup(c, c.Highlighted);
     ShowWindow(c.Popup, SW_SHOWNA);
     SetCapture(c.Popup);
 }
@@ -218,7 +226,7 @@ void HidePopup(TComboState& c) {
 
 void ComboSelect(HWND h, TComboState& c, int index);
 
-// The dropped list's rows and its closing, for the mouse handling it shares.
+// The dropped list's rows and its closing, for the mouse and key handling it shares.
 class TPopupRows : public IDroppedList {
 public:
     TPopupRows(HWND Combo, TComboState& State, HWND Popup) : FCombo(Combo), FState(State), FPopup(Popup) {}
@@ -228,13 +236,19 @@ public:
         const int i = FState.First + ClientPoint.Y / FState.ItemHeight;
         return i < ItemCount(FState) ? i : -1;
     }
+    int HighlightedRow() override { return FState.Highlighted; }
+    int RowCount() override { return ItemCount(FState); }
+    int PageRows() override { return ShownRows(FState); }
     void HighlightRow(int Row) override {
+        ShowInPopup(FState, Row);
         if (Row == FState.Highlighted) return;
         FState.Highlighted = Row;
         InvalidateRect(FPopup, nullptr, TRUE);
     }
     void CloseList(int Row) override {
-        if (Row >= 0) ComboSelect(FCombo, FState, Row);
+        // The current item chosen again, its text in the field, is no change.
+        if (Row >= 0 && (Row != FState.Current || FieldText(FState) != FState.Items[static_cast<size_t>(Row)].Text))
+            ComboSelect(FCombo, FState, Row);
         SendMessageW(FCombo, CB_SHOWDROPDOWN, FALSE, 0);
     }
 
@@ -243,26 +257,6 @@ private:
     TComboState& FState;
     HWND FPopup;
 };
-
-// The keys of the open list; false for a key it leaves to the combo.
-bool PopupKey(HWND h, TComboState& c, WPARAM key) {
-    TPopupRows rows(h, c, c.Popup);
-    switch (key) {
-    case VK_UP:
-    case VK_DOWN: {
-        // The highlight moves from the row the pointer or the current item left it on.
-        const int n = ItemCount(c);
-        if (n == 0) return true;
-        const int row = c.Highlighted < 0 ? 0 : std::clamp(c.Highlighted + (key == VK_DOWN ? 1 : -1), 0, n - 1);
-        rows.HighlightRow(row);
-        ShowInPopup(c, row);
-        return true;
-    }
-    case VK_RETURN: rows.CloseList(c.Highlighted); return true;
-    case VK_ESCAPE: rows.CloseList(-1); return true;
-    default: return false;
-    }
-}
 
 LRESULT PopupProc(HWND p, UINT m, WPARAM w, LPARAM l) {
     const HWND h = ComboOfPopup(p);
@@ -438,19 +432,23 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (c.Edit != nullptr) SendMessageW(c.Edit, WM_SETFONT, w, l);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(c.Font);
-    case WM_KEYDOWN: {
-        if (c.Popup != nullptr && PopupKey(h, c, w)) return 0;
-        const int n = static_cast<int>(c.Items.size());
-        int next = c.Current;
-        if (w == VK_DOWN) next = std::min(n - 1, c.Current + 1);
-        else if (w == VK_UP) next = std::max(n > 0 ? 0 : -1, c.Current - 1);
-        else if (w == VK_F4) {
-            SendMessageW(h, CB_SHOWDROPDOWN, !c.Dropped, 0);
-            return 0;
-        } else {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const auto key = static_cast<Word>(w);
+        const bool alt = (static_cast<std::uintptr_t>(l) & KeyDataAltDown) != 0;
+        if (c.Popup != nullptr) {
+            TPopupRows rows(h, c, c.Popup);
+            if (HandleDroppedListKey(key, alt, rows)) return 0;
             break;
         }
-        if (next != c.Current) ComboSelect(h, c, next);
+        if (DroppedListToggleKey(key, alt)) {
+            SendMessageW(h, CB_SHOWDROPDOWN, TRUE, 0);
+            return 0;
+        }
+        if (alt) break;
+        const std::optional<int> next = DroppedListKeyRow(key, c.Current, ItemCount(c), ShownRows(c));
+        if (!next) break;
+        if (*next >= 0 && *next != c.Current) ComboSelect(h, c, *next);
         return 0;
     }
     case WM_LBUTTONDOWN: {

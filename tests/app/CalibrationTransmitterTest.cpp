@@ -241,6 +241,29 @@ TEST(CalibrationTransmitter, EnteringTheAccessModeWritesThePasswordTheTimeAndThe
     }
 }
 
+// Enter in the password field enters once. The box that answers is closed with Enter, and
+// the release of that Enter, which comes to the field, enters nothing again: no second
+// password, time and mode, no second box.
+TEST(CalibrationTransmitter, TheEnterThatClosesThePasswordsAnswerEntersNothingAgain) {
+    for (const char* typed : {"Kx9!zq", "Kx9!zz"}) {
+        SCOPED_TRACE(typed);
+        CalibrationBench b(TransmitterArgs({"--pin", "H1025=Kx9!zq"}), TransmitterModel);
+        const bool right = std::string(typed) == "Kx9!zq";
+        b.c.app.AnswerNextBoxByKey(VK_RETURN, IDOK, right ? "Пароль верен!" : "Неверный пароль");
+        size_t sentByThePress = 0;
+        b.Open(b.c.main->ZUVAdj_MenuItem, [&] {
+            b.c.app.Focus(b.w->AdjAccessPassword_ZEVEdit);
+            b.c.app.TypeText(String(typed));
+            b.c.app.KeyPress(VK_RETURN);
+            sentByThePress = b.WaitForFrames(4).size();
+            b.c.app.KeyUp(VK_RETURN);  // the Enter that closed the box
+        });
+        EXPECT_EQ(sentByThePress, 4u);
+        EXPECT_EQ(b.c.app.Boxes().size(), 1u);
+        EXPECT_EQ(b.Frames().size(), 4u);
+    }
+}
+
 namespace {
 
 // The 20 access times the instrument is pinned to: position i at 1,600,000,000 + i hours.

@@ -334,6 +334,23 @@ TEST(CalibrationWindow, TypingTheSeparatorKeyLeavesTheWholeNumberAndTheSeparator
     EXPECT_EQ(b.w->Signal1_VivIdovEdit->Hint(), b.c.main->FloatHint);
 }
 
+// The separator key pressed in one field and released in another (the focus moved while
+// it was held) leaves the other field as it was.
+TEST(CalibrationWindow, TheSeparatorKeyActsOnlyInTheFieldItWasPressedIn) {
+    CalibrationBench b({"--tcp", "127.0.0.1:0", "--instrument", "kvr-01.e", "--still"}, 4);
+    b.c.app.AnswerNextBox(IDNO, CalibrationResetQuestion);
+    String other;
+    b.Open(b.c.main->SensAdj_MenuItem, [&] {
+        b.w->Signal2_VivIdovEdit->SetText("7,25");
+        b.c.app.Focus(b.w->Signal1_VivIdovEdit);
+        b.c.app.KeyDown(VK_OEM_COMMA);
+        b.c.app.Focus(b.w->Signal2_VivIdovEdit);
+        b.c.app.KeyUp(VK_OEM_COMMA);
+        other = b.w->Signal2_VivIdovEdit->Text();
+    });
+    EXPECT_EQ(other, "7,25");
+}
+
 // An error inside a procedure (here in its wait for the instrument to settle on the
 // sensor type) does not leave the window held: the error box comes, and the window takes
 // input again and the wait box goes, as after a failed request.

@@ -37,8 +37,10 @@ inline std::string SettingsText(const std::string& Lines = "") {
 
 // The main window fixture with every window made in the program's order after it
 // (MadeWindows::All); main names the main window among them. Settings tells whether the
-// settings file will not be read, which the start then says.
+// settings file will not be read, which the start then says; PortNoteKey the key whose
+// press closes the note that no serial port exists (0: a click).
 struct StartedConfigurator : MainWindow {
-    explicit StartedConfigurator(SettingsRead Settings = SettingsRead::Read) : MainWindow(MadeWindows::All, Settings) {}
+    explicit StartedConfigurator(SettingsRead Settings = SettingsRead::Read, Word PortNoteKey = 0)
+        : MainWindow(MadeWindows::All, Settings, PortNoteKey) {}
     TTestMain_Form* main = form;
 };

@@ -44,9 +44,12 @@ inline bool AnySerialPortListed() {
     return false;
 }
 
-// Answers the main window's note that no serial port exists, when it will come.
-inline void ExpectNoPortNote(HeadlessApp& App) {
-    if (!AnySerialPortListed()) App.AnswerNextBox(IDOK, "последовательных портов");
+// Answers the main window's note that no serial port exists, when it will come: with a
+// click, or with the press of ClosingKey.
+inline void ExpectNoPortNote(HeadlessApp& App, Word ClosingKey = 0) {
+    if (AnySerialPortListed()) return;
+    if (ClosingKey != 0) App.AnswerNextBoxByKey(ClosingKey, IDOK, "последовательных портов");
+    else App.AnswerNextBox(IDOK, "последовательных портов");
 }
 
 // The line settings of one serial transaction as the port had them.
@@ -70,8 +73,11 @@ inline void ExpectNotReadNote(HeadlessApp& App, SettingsRead Settings) {
 }
 
 struct MainWindow {
-    explicit MainWindow(MadeWindows Made = MadeWindows::MainOnly, SettingsRead Settings = SettingsRead::Read)
-        : form((ExpectNoPortNote(app), ExpectNotReadNote(app, Settings), app.CreateForm<TTestMain_Form>())) {
+    // PortNoteKey: the key whose press closes the note that no serial port exists (0: a click).
+    explicit MainWindow(MadeWindows Made = MadeWindows::MainOnly, SettingsRead Settings = SettingsRead::Read,
+                        Word PortNoteKey = 0)
+        : form((ExpectNoPortNote(app, PortNoteKey), ExpectNotReadNote(app, Settings),
+                app.CreateForm<TTestMain_Form>())) {
         if (Made == MadeWindows::All) CreateWindowsAfterMain(app.App());
         else app.ClearBoxes();
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "app/SerialDrv.h"
 #include "app/TransactionFailure.h"
 #include "app/Work.h"
+#include "app/client/ZUVClient.h"
 #include "controls/ZEVButton.h"
 #include "controls/ZEVGroupBox.h"
 #include "controls/ZEVListBox.h"
@@ -32,6 +34,7 @@
 #include "platform/win/Windows.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/app/NetworkTests.h"
+#include "tests/serial/SocatPorts.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -229,13 +232,49 @@ private:
 // Runs the program until the connection the user asked for is made, and checks that it
 // was made with the instrument of the row: the one box names its model.
 void ExpectConnectionWith(ScanConfigurator& C, const ClosedBoxes& Boxes, const String& Model) {
-    // The clock stands while a UDP answer is on its way.
+    SerialDrv::TSerialPortDriver* driver = C.main->Main_SerialPortDriver;
+    // The clock stands while a UDP answer is on its way, and while a serial one (the
+    // model read's, 7 bytes) has not reached the open port.
     ASSERT_TRUE(PumpUntil([&] { return !Boxes.Texts.empty(); }, [&] {
-        if (C.main->UDPReplyPending) RunQueuedCalls();
-        else C.app.Advance(10);
+        if (C.main->UDPReplyPending) {
+            RunQueuedCalls();
+            return;
+        }
+        if (driver->Connected()) WaitForLineInput(driver, 7);
+        C.app.Advance(10);
     }));
     EXPECT_EQ(Boxes.Texts, std::vector<String>{"Связь с устройством " + Model + " успешно установлена."});
     EXPECT_FALSE(C.main->NetScanActive);
+}
+
+// After the scan the client polls an instrument of its own, which answers the client's
+// first request the moment it goes out: true when the answer reached the client.
+bool ClientPollAnswered(ScanConfigurator& C) {
+    TTestMain_Form* m = C.main;
+    TZUVClient_Form* client = ZUVClient_Form;
+    auto block = std::make_unique<TZUVClientSettings>(client->ZUVClientSettings);
+    block->Devices.fill(TZUVDeviceSettings{});
+    block->ClientMode = HumidityFamily;
+    block->PollPeriod = 1;
+    TZUVDeviceSettings& device = block->Device(5);
+    device.Polled = 1;
+    device.Shown = 1;
+    device.IPAddress = {127, 0, 0, 5};
+    device.Port = 1502;
+    EXPECT_TRUE(client->ApplyClientSettings(*block, false));
+    std::vector<Byte> askedOf;
+    m->TransportStartHook = [&](Integer) {
+        askedOf.push_back(MBTCPIPArgs.SlaveAddr);
+        const Byte humidity[] = {0x42, 0x1A, 0x66, 0x66};  // 38.6
+        m->ApplyReply({true, {}, humidity});
+    };
+    client->ZUVClient_ZEVButtonPanelButtonClick(client, nullptr, StartPollButton);
+    for (int tick = 0; tick < 1000 && askedOf.empty(); ++tick) C.app.Advance(10);
+    client->ZUVClient_ZEVButtonPanelButtonClick(client, nullptr, StopPollButton);
+    m->TransportStartHook = nullptr;
+    EXPECT_EQ(askedOf.empty() ? 0 : askedOf[0], 5);  // the client's instrument
+    EXPECT_TRUE(m->ClientPollErrorText.empty()) << m->ClientPollErrorText;
+    return m->ClientPollResponseCount > 0 && client->PollList[0]->Sample.Humidity == 38.6f;
 }
 
 }  // namespace
@@ -700,6 +739,69 @@ TEST(NetworkScan, ARowConnectedToWhileAnotherAnswerIsAppliedIsTheOneConnected) {
     EXPECT_EQ(m->SerNum, 3001);
 }
 
+// Here the serial scan's request to the next address waits for the port, which another
+// program holds until the user acts in the wait's first pass of the message loop, the
+// dispatcher's tick falling due there too: the request is withdrawn unsent, and the
+// connection's request goes out alone once the wait has ended, also over another
+// connection mode chosen meanwhile.
+TEST(NetworkScan, AConnectionAskedForWhileTheNextRequestWaitsForThePortGoesOutAfterTheWait) {
+    const struct {
+        const char* what;
+        void (*act)(ScanConfigurator&);
+        const char* model;
+    } cases[] = {
+        {"a row found, connected to", StopAndConnectToFirstRow, "КВР-01.RS"},
+        {"Modbus TCP chosen, then connected",
+         [](ScanConfigurator& C) {
+             C.app.Click(C.w->StopScan_ZEVButton);
+             C.app.Click(C.w->ConnMode_ZEVRadioGroup->Buttons(ModbusTCPMode));
+             C.app.Click(C.w->ClosePortSettings_ZEVButton);
+         },
+         "ЗУВ-03.E"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        // The row's instrument on the line, and one at the connection window's TCP address.
+        SimulatedInstrument sim(5, {"--still", "--instrument", "kvr-01.rs,address=2", "--instrument",
+                                    "zuv-03.e,address=99,tcp=127.0.0.150:15021"});
+        SettingsFile ini(ScanSettings(SerialMode));
+        ScanConfigurator c;
+        TTestMain_Form* m = c.main;
+        std::optional<OtherHolder> other;
+        std::optional<TakenInTheNextPass> user;
+        int sending = 0, mostSending = 0;  // transports started and not yet returned
+        // The request to address 3 finds the port held; the holder lets it go as the user
+        // acts, in the first pass of the transport's wait.
+        m->TransportStartHook = [&](Integer) {
+            if (MBTCPIPArgs.SlaveAddr == 3 && !user) {
+                other.emplace(sim.Path());
+                EXPECT_TRUE(other->Holding());
+                user.emplace(c.app, [&] {
+                    other.reset();
+                    t.act(c);
+                    c.DispatcherTickDue();
+                    c.app.RunUntilIdle();
+                });
+            }
+            mostSending = std::max(mostSending, ++sending);
+            m->TMain_Form::StartTransport();
+            --sending;
+        };
+        const ClosedBoxes boxes;
+        c.app.Click(c.w->Scan_ZEVButton);
+        ExpectConnectionWith(c, boxes, t.model);
+        m->TransportStartHook = nullptr;
+        EXPECT_FALSE(other.has_value());
+        EXPECT_EQ(mostSending, 1);
+        // The scan's answer and the connection's are logged after every request before them.
+        ASSERT_TRUE(sim.WaitUntilServed());
+        EXPECT_EQ(sim.WaitForLines("-> ", 2), 2u);
+        sim.ReadWritten();
+        EXPECT_EQ(sim.CountLines("<- "), 2u);
+        EXPECT_EQ(sim.CountLines("<- 03 03"), 0u);
+    }
+}
+
 // The user asks for a connection and starts a scan before the connection's request has
 // gone out, the dispatcher's tick falling due inside the start's pass of the message loop:
 // the request goes out as the scan's first, to its first host, and the scan runs on.
@@ -718,4 +820,80 @@ TEST(NetworkScan, ARequestSentInsideTheStartOfAScanIsTheScans) {
     EXPECT_EQ(c.Rows(4), (std::vector<std::vector<String>>{{"247", "КВР-01.E", "127.0.0.2", "15021"}}));
     EXPECT_EQ(c.main->DevIP, "127.0.0.3");
     c.ExpectScanningWindow();
+}
+
+// However a scan ends, the client's poll that follows is answered: its requests are no
+// scan's, whatever the scan's last request was. Where the user stops the scan inside the
+// sending of its request, the transport is the test's: the click comes in a pass of the
+// message loop the transport runs, and then the request is framed or fails.
+TEST(NetworkScan, TheClientsPollAfterAScanIsAnsweredHoweverTheScanEnded) {
+    enum End { StoppedAwaitingAnswers, SearchTimedOut, LastHostAnswered, StoppedThenFramed, StoppedThenFailed };
+    const std::vector<std::string> udp{"--udp", "--still", "--instrument", "kvr-01.e,serial=3001"};
+    const struct {
+        const char* what;
+        Integer mode;
+        End end;
+        std::vector<std::string> sim;
+    } cases[] = {
+        {"serial, stopped while an answer is awaited", SerialMode, StoppedAwaitingAnswers, {"--still"}},
+        {"UDP, stopped while answers are awaited", UDPMode, StoppedAwaitingAnswers, udp},
+        {"UDP, the search's time-out", UDPMode, SearchTimedOut, udp},
+        {"TCP, the last host answers", ModbusTCPMode, LastHostAnswered,
+         {"--still", "--instrument", "zuv-03.e,tcp=127.0.0.2:15021", "--instrument", "kvr-01.e,tcp=127.0.0.254:15021"}},
+        {"stopped inside the sending, then the request framed", ModbusTCPMode, StoppedThenFramed, {}},
+        {"stopped inside the sending, then the request failed", ModbusTCPMode, StoppedThenFailed, {}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        std::unique_ptr<SimulatedInstrument> sim;
+        if (t.mode == SerialMode) sim = std::make_unique<SimulatedInstrument>(5, t.sim);
+        else if (!t.sim.empty()) sim = std::make_unique<SimulatedInstrument>(t.sim);
+        SettingsFile ini(ScanSettings(t.mode));
+        ScanConfigurator c;
+        TTestMain_Form* m = c.main;
+        ASSERT_EQ(m->ConnMode, t.mode);
+        int sent = 0;
+        if (t.end == StoppedThenFramed || t.end == StoppedThenFailed) {
+            m->TransportStartHook = [&](Integer) {
+                ++sent;
+                c.app.Click(c.w->StopScan_ZEVButton);
+                if (t.end == StoppedThenFramed) {
+                    EXPECT_FALSE(m->FrameRequest(ModbusTCPFrame));
+                } else {
+                    m->TransactionFailed({NoGoodReply, "Modbus TCP/IP: Таймаут подключения"});
+                }
+            };
+        }
+        c.app.Click(c.w->Scan_ZEVButton);
+        switch (t.end) {
+        case StoppedAwaitingAnswers:
+            for (int tick = 0; tick < 500 && !m->MBTimeout_Timer->Enabled(); ++tick) c.app.Advance(10);
+            ASSERT_TRUE(m->MBTimeout_Timer->Enabled());
+            if (t.mode == UDPMode) {
+                ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 1; }, RunQueuedCalls));
+            }
+            ASSERT_TRUE(m->NetScanActive);
+            c.app.Click(c.w->StopScan_ZEVButton);
+            break;
+        case SearchTimedOut:
+            for (int tick = 0; tick < 500 && !m->UDPReplyPending; ++tick) c.app.Advance(10);
+            ASSERT_TRUE(PumpUntil([&] { return c.list->GetCount() == 1; }, RunQueuedCalls));
+            for (int tick = 0; tick < 1100 && m->NetScanActive; ++tick) c.app.Advance(10);
+            break;
+        case LastHostAnswered:
+            for (int tick = 0; tick < 5000 && m->NetScanActive; ++tick) c.app.Advance(10);
+            EXPECT_EQ(c.Rows(3), (std::vector<std::vector<String>>{{"247", "ЗУВ-03.E", "127.0.0.2"},
+                                                                   {"247", "КВР-01.E", "127.0.0.254"}}));
+            break;
+        default:
+            for (int tick = 0; tick < 500 && sent == 0; ++tick) c.app.Advance(10);
+            EXPECT_EQ(sent, 1);
+            m->TransportStartHook = nullptr;
+            break;
+        }
+        ASSERT_FALSE(m->NetScanActive);
+        c.ExpectIdleWindow();
+        EXPECT_TRUE(c.app.Boxes().empty());
+        EXPECT_TRUE(ClientPollAnswered(c));
+    }
 }

@@ -116,4 +116,26 @@ print(len(t.columns), names[0], 'Сетевой адрес' in names, 'Врем�
     EXPECT_EQ(RunPython(folder, script, Quoted(file)), Utf8(u8"7 Наименование параметра True True\n"));
 }
 
+// The key of a chord released in the grid when its press went elsewhere (a box, another
+// window) enters no service mode and writes no register map.
+TEST(ParameterGridInstrument, AChordReleasedInTheGridWithoutItsPressDoesNothing) {
+    InstrumentGrid g;
+    TMain_Form* f = g.form;
+    const String folder = OfficeFolder();
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(chdir(NativeFileName(folder).c_str()), 0);
+    g.w.app.Focus(g.grid);
+    for (const auto& [modifier, key] : {std::pair<Word, Word>{VK_SHIFT, VK_F5}, {VK_MENU, VK_F7}}) {
+        g.w.app.KeyDown(modifier);
+        g.w.app.KeyUp(key);
+        g.w.app.KeyUp(modifier);
+        g.w.app.RunUntilIdle();
+    }
+    ASSERT_EQ(chdir(before), 0);
+    EXPECT_EQ(f->RequestQueueCount, 0);
+    EXPECT_FALSE(f->ServiceMode);
+    EXPECT_FALSE(FileExists(folder + "/ModbusServerMap.doc"));
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/win/MessageBoxes.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Painting.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/app/ConfiguratorFixture.h"
 #include "tests/app/SimulatedInstrument.h"
@@ -581,6 +582,116 @@ TEST(PortSettings, AScanListClickTakesTheColumnsOfTheMode) {
     EXPECT_EQ(m->CommPortList->Count(), 1);
 }
 
+// The address history as a user works it: the "..." button drops it down, the pointer
+// over a row selects it, and a click on that row takes it into the fields and closes the
+// list, once a double click can no longer follow; a double click, quick or slow, takes the
+// row and connects to it.
+TEST(PortSettings, TheHistorysRowUnderThePointerIsTakenByAClickAndConnectedToByADoubleClick) {
+    enum TGesture { Click, DoubleClick, SlowDoubleClick };
+    const struct {
+        int Row;
+        TGesture Gesture;
+    } cases[] = {{1, Click}, {2, Click}, {1, DoubleClick}, {2, DoubleClick}, {0, SlowDoubleClick},
+                 {2, SlowDoubleClick}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "gesture " << k.Gesture << " on row " << k.Row);
+        SettingsFile ini("[Settings]\r\n" + TCPSettings + HistoryLines(3, "1502"));
+        StartedConfigurator c;
+        c.Settle();
+        TPortSettings_Form* w = PortSettings_Form;
+        TMain_Form* m = c.main;
+        c.app.Click(w->AddrHistory_ZEVSpeedButton);
+        for (int tick = 0; tick < 100 && w->AddrHistoryAni_Timer->Enabled(); ++tick) c.app.Advance(10);
+        ASSERT_GE(w->AddrHistory_ZEVListBox->Height(), AddrHistoryOpenHeight);
+
+        TZEVMyListBox* rows = w->AddrHistory_ZEVListBox->ListBox();
+        const TPoint at = Centre(rows->ItemRect(k.Row));
+        c.app.MouseMove(rows->Handle(), at);
+        ASSERT_EQ(rows->ItemIndex(), k.Row);
+        c.app.Click(rows->Handle(), at);
+        // The second press comes late in the double-click time, the list's closing under way.
+        if (k.Gesture == SlowDoubleClick) c.app.Advance(GetDoubleClickTime() - 50);
+        if (k.Gesture != Click) c.app.Click(rows->Handle(), at);
+
+        EXPECT_EQ(m->NetAddr, 10 + k.Row);
+        EXPECT_EQ(w->KVR_NetAddr_VivIdovEdit->GetValue(), 10 + k.Row);
+        EXPECT_EQ(m->DevIP, "127.0.0." + std::to_string(k.Row + 1));
+        EXPECT_EQ(m->DevPort, "1502");
+        EXPECT_EQ(w->DevPort_VivIdovEdit->GetValue(), 1502);
+        EXPECT_EQ(m->MBTCPIP_RTU, k.Row != 1);
+        EXPECT_TRUE(w->MBTCPIP_ZEVCheckBox->GetChecked() == m->MBTCPIP_RTU);
+        EXPECT_FALSE(w->AddrHistoryOpen);
+        EXPECT_EQ(m->RequestQueueCount, k.Gesture == Click ? 0 : 1);
+        for (int tick = 0; tick < 200 && w->AddrHistoryAni_Timer->Enabled(); ++tick) c.app.Advance(10);
+        EXPECT_FALSE(w->AddrHistory_ZEVListBox->Visible());
+    }
+}
+
+// A scan row clicked takes the fields every time: changed by hand, they take the row again
+// at the next click on it, and a double click connects to the row, not to what the fields
+// held.
+TEST(PortSettings, AScanRowClickedAgainRetakesTheFieldsAndItsDoubleClickConnectsToIt) {
+    struct TCase {
+        const char* What;
+        Integer Mode;
+        std::function<void(TPortSettings_Form&)> EditByHand;
+        std::function<void(TPortSettings_Form&, TMain_Form&)> ExpectFirstRow;
+    };
+    const TCase cases[] = {
+        {"UDP: the serial number", UDPMode,
+         [](TPortSettings_Form& w) { w.SerNum_VivIdovEdit->SetValue(1003); },
+         [](TPortSettings_Form& w, TMain_Form& m) {
+             EXPECT_EQ(m.SerNum, 1001);
+             EXPECT_EQ(w.SerNum_VivIdovEdit->GetValue(), 1001);
+         }},
+        {"TCP: the address and port", ModbusTCPMode,
+         [](TPortSettings_Form& w) {
+             w.DevIP_MaskEdit->SetText("127.000.000.009");
+             w.DevPort_VivIdovEdit->SetValue(15023);
+         },
+         [](TPortSettings_Form& w, TMain_Form& m) {
+             EXPECT_EQ(m.DevIP, "127.0.0.7");
+             EXPECT_EQ(m.DevPort, "15021");
+             EXPECT_EQ(w.DevPort_VivIdovEdit->GetValue(), 15021);
+             EXPECT_EQ(m.NetAddr, 5);
+         }},
+        {"serial line: the slave address", SerialMode,
+         [](TPortSettings_Form& w) { w.KVR_NetAddr_VivIdovEdit->SetValue(6); },
+         [](TPortSettings_Form& w, TMain_Form& m) {
+             EXPECT_EQ(m.NetAddr, 5);
+             EXPECT_EQ(w.KVR_NetAddr_VivIdovEdit->GetValue(), 5);
+         }},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.What);
+        SettingsFile ini(SettingsText("ConnMode=" + std::to_string(k.Mode) + "\r\nDevPort=15021\r\nNetAddr=33\r\n"));
+        StartedConfigurator c;
+        c.Settle();
+        TPortSettings_Form* w = PortSettings_Form;
+        TMain_Form* m = c.main;
+        // As the scan writes them: slave address, model, address, port, serial number.
+        w->NetList_ZEVListBox->AddLine({"5", "ЗУВ-03.E", "127.0.0.7", "15021", "1001"});
+        w->NetList_ZEVListBox->AddLine({"6", "КВР-01.E", "127.0.0.8", "15023", "1003"});
+        c.app.RunUntilIdle();
+        TZEVMyListBox* rows = w->NetList_ZEVListBox->ListBox();
+        const TPoint first = Centre(rows->ItemRect(0));
+
+        c.app.Click(rows->Handle(), first);
+        k.ExpectFirstRow(*w, *m);
+        k.EditByHand(*w);
+        c.app.Advance(GetDoubleClickTime() + 1);  // a click of its own, no double click
+        c.app.Click(rows->Handle(), first);
+        k.ExpectFirstRow(*w, *m);
+        EXPECT_EQ(m->RequestQueueCount, 0);
+
+        k.EditByHand(*w);
+        c.app.Advance(GetDoubleClickTime() + 1);
+        c.app.DoubleClick(rows->Handle(), first);
+        EXPECT_EQ(m->RequestQueueCount, 1);
+        k.ExpectFirstRow(*w, *m);
+    }
+}
+
 // Connects over TCP with RTU frames to a simulated instrument at slave address 33.
 TEST(PortSettings, ConnectingOverTCPClosesTheWindowAndRemembersTheAddress) {
     SimulatedInstrument sim({"--tcp", "127.0.0.1:0", "--still", "--instrument", "kvr-01.e,address=33"});
@@ -742,6 +853,43 @@ TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheUnknownModelBoxDoesNotConnec
     c.app.KeyPress(w->KVR_NetAddr_VivIdovEdit, VK_RETURN);
     EXPECT_EQ(m->RequestQueueCount, 1);
     c.DropQueuedRequests();
+}
+
+// The note that the machine has no serial port comes as the program starts, and the user
+// closes it with Enter: the release of that Enter, in whichever field of the connection
+// window has the focus then, connects nothing; a press and release there connects once.
+TEST(PortSettings, TheReleaseOfTheEnterThatClosedTheNoPortNoteConnectsNothing) {
+    setenv("COM_PORTS", "", 1);
+    SettingsFile ini(SettingsText("ConnMode=1\r\nDevPort=502\r\n"));
+    StartedConfigurator c(SettingsRead::Read, VK_RETURN);
+    TPortSettings_Form* w = PortSettings_Form;
+    TMain_Form* m = c.main;
+    c.app.RunUntilIdle();
+    ASSERT_EQ(c.app.Boxes().size(), 1u);
+    ASSERT_TRUE(w->Visible());
+    ASSERT_EQ(m->RequestQueueCount, 0);
+    w->NetList_ZEVListBox->AddLine({"ЗУВ-03.E", "10", "127.000.000.001", "502", "0"});
+    w->NetList_ZEVListBox->SetInteger(1, 0);
+    const std::pair<const char*, TWinControl*> fields[] = {
+        {"the focus it had", nullptr},
+        {"address spin", w->KVR_NetAddr_VivIdovEdit},
+        {"port spin", w->DevPort_VivIdovEdit},
+        {"address edit", w->DevIP_MaskEdit},
+        {"scan list", w->NetList_ZEVListBox->ListBox()},
+        {"mode button", w->ConnMode_ZEVRadioGroup->Buttons(1)},
+    };
+    for (const auto& [what, field] : fields) {
+        SCOPED_TRACE(what);
+        if (field != nullptr) c.app.Focus(field);
+        TWinControl* focused = FindControl(GetFocus());
+        ASSERT_TRUE(focused != nullptr && focused->GetParentForm() == w);
+        c.app.KeyUp(VK_RETURN);
+        EXPECT_EQ(m->RequestQueueCount, 0) << "the release of the note's Enter connected";
+        c.app.KeyPress(VK_RETURN);
+        EXPECT_EQ(m->RequestQueueCount, 1);
+        c.DropQueuedRequests();
+    }
+    EXPECT_EQ(c.app.Boxes().size(), 1u);
 }
 
 TEST(PortSettings, ClosingTheWindowAsksWhetherToQuit) {

@@ -99,6 +99,10 @@ void THeadlessDriver::Advance(DWORD Ms) {
 
 void THeadlessDriver::AnswerNextBox(int Answer, const String& TextPart) { FAnswers.push_back({Answer, TextPart}); }
 
+void THeadlessDriver::AnswerNextBoxByKey(Word VirtKey, int Answer, const String& TextPart) {
+    FAnswers.push_back({Answer, TextPart, VirtKey});
+}
+
 int THeadlessDriver::Present(const TMessageBoxRequest& Box) {
     TRecordedBox rec;
     rec.Text = Box.Text;
@@ -119,6 +123,15 @@ int THeadlessDriver::Present(const TMessageBoxRequest& Box) {
     else
         rec.Answer = a.Answer;
     if (!Contains(Box.Text, a.TextPart)) Problem("expected a box saying \"" + a.TextPart + "\", got: " + Box.Text);
+    if (a.Key != 0) {
+        // The box's loop took the press: the key is down, as the keyboard has it and as
+        // the input handled last says.
+        SetAsyncKeyDown(a.Key, true);
+        MSG press{};
+        press.message = WM_KEYDOWN;
+        press.wParam = a.Key;
+        TrackInputMessage(press);
+    }
     FBoxes.push_back(rec);
     return rec.Answer;
 }

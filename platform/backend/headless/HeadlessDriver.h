@@ -61,6 +61,10 @@ public:
     // Message boxes: the next box gets Answer; when TextPart is given the box's text
     // must contain it.
     void AnswerNextBox(int Answer, const String& TextPart = "");
+    // The same, the box closed by the press of a key (Enter, Escape): the box's window
+    // takes the press, and the key stays down; its release (KeyUp) goes to the window
+    // that has the focus once the box is gone.
+    void AnswerNextBoxByKey(Word VirtKey, int Answer, const String& TextPart = "");
     const std::vector<TRecordedBox>& Boxes() const { return FBoxes; }
     void ClearBoxes() { FBoxes.clear(); }
     size_t PendingAnswers() const { return FAnswers.size() + FDialogAnswers.size(); }
@@ -131,6 +135,7 @@ private:
     struct TAnswer {
         int Answer;
         String TextPart;
+        Word Key = 0;  // the key whose press closes the box; 0: a click
     };
     std::deque<TAnswer> FAnswers;
     std::vector<TRecordedBox> FBoxes;

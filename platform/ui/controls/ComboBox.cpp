@@ -29,6 +29,7 @@ protected:
     void WndProc(TMessage& Message) override {
         switch (Message.Msg) {
         case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
             if (FCombo->DoKeyDown(Message)) return;
             if (FCombo->ComboKeyDown(static_cast<Word>(Message.WParam), KeyDataToShiftState(Message.LParam))) return;
             break;
@@ -83,6 +84,8 @@ public:
         Perform(LB_SETCURSEL, static_cast<WPARAM>(FCombo->FItemIndex), 0);
     }
     int Highlighted() { return ItemIndex(); }
+    // A key-down of the open popup; true when the list took it.
+    bool ListKey(Word Key, bool Alt) { return HandleDroppedListKey(Key, Alt, *this); }
 
 protected:
     void CreateParams(TCreateParams& Params) override {
@@ -93,7 +96,16 @@ protected:
         Params.Style |= static_cast<DWORD>(WS_POPUP) | static_cast<DWORD>(WS_BORDER);
         Params.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
         Params.ExStyle |= static_cast<DWORD>(WS_EX_TOOLWINDOW) | static_cast<DWORD>(WS_EX_TOPMOST);
+        // The owner; none only where the params measure a list without a window.
         Params.WndParent = FCombo->HandleAllocated() ? FCombo->Handle() : nullptr;
+    }
+
+    // The popup is owned by the combo box's form, so its window is made only once the
+    // combo box has its own: asked for before that, it is not made (as a child's is not
+    // before its parent's), and whatever asked goes on without it.
+    void CreateWnd() override {
+        if (FPopup && !FCombo->HandleAllocated()) return;
+        TCustomListBox::CreateWnd();
     }
 
     void WndProc(TMessage& Message) override {
@@ -141,14 +153,17 @@ protected:
             break;
         }
         // Only a window gets the mouse: a message to a list without one yet (its count set
-        // as the combo box is made) must not make it before the combo box has its own.
+        // as the combo box is made) does not ask for it.
         if (HandleAllocated() && HandleDroppedListMouse(Handle(), Message, *this)) return;
         TCustomListBox::DefaultHandler(Message);
     }
 
 private:
-    // The rows and the closing of the popup, for the mouse handling it shares.
+    // The rows and the closing of the popup, for the mouse and key handling it shares.
     int RowAt(TPoint ClientPoint) override { return ItemAtPos(ClientPoint, true); }
+    int HighlightedRow() override { return ItemIndex(); }
+    int RowCount() override { return FCombo->FItems.Count(); }
+    int PageRows() override { return ItemsPerPage(); }
     void HighlightRow(int Row) override {
         if (Row != ItemIndex()) SetItemIndex(Row);
     }
@@ -521,50 +536,20 @@ void TCustomComboBox::UserSelect(int Index) {
 
 bool TCustomComboBox::ComboKeyDown(Word Key, TShiftState Shift) {
     const bool alt = Shift.contains(ssAlt);
-    if (Key == VK_F4 || (alt && (Key == VK_DOWN || Key == VK_UP))) {
-        if (FDroppedDown) HideList(true);
-        else ShowList();
+    if (FDroppedDown) return FList->ListKey(Key, alt);
+    if (DroppedListToggleKey(Key, alt)) {
+        ShowList();
         return true;
     }
-    if (FDroppedDown) {
-        switch (Key) {
-        case VK_RETURN: HideList(true); return true;
-        case VK_ESCAPE: HideList(false); return true;
-        case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: {
-            // Moving in the open list changes only the highlight.
-            int current = FList->Highlighted();
-            int page = std::max(FDropDownCount - 1, 1);
-            int target = current;
-            if (Key == VK_UP) target = current - 1;
-            if (Key == VK_DOWN) target = current + 1;
-            if (Key == VK_PRIOR) target = current - page;
-            if (Key == VK_NEXT) target = current + page;
-            if (Key == VK_HOME) target = 0;
-            if (Key == VK_END) target = FItems.Count() - 1;
-            if (current < 0) target = 0;
-            if (FItems.Count() > 0) FList->SetItemIndex(std::clamp(target, 0, FItems.Count() - 1));
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
+    if (alt) return false;
     if (FEdit != nullptr && (Key == VK_HOME || Key == VK_END)) return false;  // the edit's own keys
     int current = FItemIndex;
     if (FEdit != nullptr) current = FindItemExact(FItems, FEdit->Text());
-    int target;
-    switch (Key) {
-    case VK_UP: target = current - 1; break;
-    case VK_DOWN: target = current + 1; break;
-    case VK_PRIOR: target = current - std::max(FDropDownCount - 1, 1); break;
-    case VK_NEXT: target = current + std::max(FDropDownCount - 1, 1); break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = FItems.Count() - 1; break;
-    default: return false;
-    }
-    if (FItems.Count() == 0) return true;
-    if (current < 0) target = (Key == VK_UP || Key == VK_PRIOR || Key == VK_END) ? FItems.Count() - 1 : 0;
-    UserSelect(std::clamp(target, 0, FItems.Count() - 1));
+    const std::optional<int> row = DroppedListKeyRow(Key, current, FItems.Count(), FDropDownCount);
+    if (!row) return false;
+    // Without a current item, Up and PageUp come in from the end.
+    const int target = current < 0 && (Key == VK_UP || Key == VK_PRIOR) ? FItems.Count() - 1 : *row;
+    if (target >= 0) UserSelect(target);
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include "platform/gfx/TextMeasure.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/Clock.h"
+#include "platform/win/DroppedLists.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/Windows.h"
 
 TOwnerDrawState OwnerDrawState(UINT ItemState) {
     // ODS_ bit n is the state's member n.
@@ -434,13 +436,20 @@ void TCustomListBox::SelectItem(int Index, bool Notify, TShiftState Shift) {
     if (changed && Notify) this->Notify(LBN_SELCHANGE);
 }
 
-void TCustomListBox::ToggleSelection(int Index) {
+void TCustomListBox::ToggleSelection(int Index, bool Notify) {
     if (Index < 0 || Index >= Count()) return;
     if (static_cast<int>(FSelection.size()) < Count()) FSelection.resize(Count(), false);
     FSelection[Index] = !FSelection[Index];
     FCaretIndex = FAnchorIndex = Index;
     Invalidate();
-    Notify(LBN_SELCHANGE);
+    if (Notify) this->Notify(LBN_SELCHANGE);
+}
+
+void TCustomListBox::FollowPointer(TPoint ClientPoint) {
+    ClientPoint.X = std::clamp(ClientPoint.X, 0, ClientWidth() - 1);
+    ClientPoint.Y = std::clamp(ClientPoint.Y, 0, ClientHeight() - 1);
+    const int i = ItemAtPos(ClientPoint, true);
+    if (i >= 0) SelectItem(i, false);
 }
 
 void TCustomListBox::KeyNavigate(Word Key, TShiftState Shift) {
@@ -600,31 +609,49 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         Invalidate();
         Notify(Message.Msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return;
+    // The mouse. A left press on a row selects it (in a multiple selection toggles it, or
+    // extends it with Shift) and the list holds the mouse till the release; while the
+    // button is held the selection of a single-selection list follows the pointer. The
+    // release of such a press tells LBN_SELCHANGE once, for the row released on, whether
+    // the selection changed or not: the parent hears every click on a row, the one on the
+    // row already selected as well. The second press of a double click tells LBN_DBLCLK,
+    // after an LBN_SELCHANGE when it lands on another row than the first click did (the
+    // double click acts on the selected row), and its release tells nothing: a double
+    // click tells the click, then the double click. A press below the last row tells
+    // nothing.
     case WM_LBUTTONDOWN: {
+        FClickCaptured = FTracking = false;
         if (!Focused() && CanFocus()) SetFocus();
-        int i = ItemAtPos(LParamToPoint(Message.LParam), true);
+        const int i = ItemAtPos(LParamToPoint(Message.LParam), true);
         if (i < 0) return;
-        TShiftState shift = KeysToShiftState(Message.WParam);
-        if (FMultiSelect && (!FExtendedSelect || shift.contains(ssCtrl))) ToggleSelection(i);
-        else SelectItem(i, true, shift);
+        const TShiftState shift = KeysToShiftState(Message.WParam);
+        if (FMultiSelect && (!FExtendedSelect || shift.contains(ssCtrl))) ToggleSelection(i, false);
+        else SelectItem(i, false, shift);
+        FClickCaptured = true;
         FTracking = !FMultiSelect;
         return;
     }
     case WM_MOUSEMOVE:
-        if (FTracking && (Message.WParam & MK_LBUTTON) != 0) {
-            TPoint p = LParamToPoint(Message.LParam);
-            p.X = std::clamp(p.X, 0, ClientWidth() - 1);
-            p.Y = std::clamp(p.Y, 0, ClientHeight() - 1);
-            int i = ItemAtPos(p, true);
-            if (i >= 0) SelectItem(i, true);
-        }
+        if (FTracking && (Message.WParam & MK_LBUTTON) != 0) FollowPointer(LParamToPoint(Message.LParam));
         return;
-    case WM_LBUTTONUP:
-        FTracking = false;
+    case WM_LBUTTONUP: {
+        // Only the release of a press the list still holds the mouse for is a click: one
+        // whose press went elsewhere, or whose hold was taken away meanwhile (a box shown),
+        // tells nothing.
+        const bool click = FClickCaptured && GetCapture() == Handle();
+        if (click && FTracking) FollowPointer(LParamToPoint(Message.LParam));
+        FClickCaptured = FTracking = false;
+        if (click) Notify(LBN_SELCHANGE);
         return;
-    case WM_LBUTTONDBLCLK:
-        if (ItemAtPos(LParamToPoint(Message.LParam), true) >= 0) Notify(LBN_DBLCLK);
+    }
+    case WM_LBUTTONDBLCLK: {
+        FClickCaptured = FTracking = false;
+        const int i = ItemAtPos(LParamToPoint(Message.LParam), true);
+        if (i < 0) return;
+        if (!FMultiSelect && i != FItemIndex) SelectItem(i, true);
+        Notify(LBN_DBLCLK);
         return;
+    }
     case WM_KEYDOWN: {
         Word key = static_cast<Word>(Message.WParam);
         if (key == VK_SPACE && FMultiSelect && !FExtendedSelect) ToggleSelection(FCaretIndex < 0 ? 0 : FCaretIndex);
@@ -654,11 +681,10 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         Perform(LB_SETTOPINDEX, static_cast<WPARAM>(std::max(top, 0)), 0);
         return;
     }
-    case WM_MOUSEWHEEL: {
-        int lines = -static_cast<SHORT>(Message.WParamHi()) / WHEEL_DELTA * 3;
-        Perform(LB_SETTOPINDEX, static_cast<WPARAM>(std::max(FTopIndex + lines, 0)), 0);
+    case WM_MOUSEWHEEL:
+        Perform(LB_SETTOPINDEX,
+                static_cast<WPARAM>(std::max(FTopIndex + DroppedListWheelRows(Message, ItemsPerPage()), 0)), 0);
         return;
-    }
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
         if (VirtualStyle()) {

@@ -143,7 +143,11 @@ private:
     static constexpr int LineScrollWidth = 8;
     void ScrollInView(int Index);
     void KeyNavigate(Word Key, TShiftState Shift);
-    void ToggleSelection(int Index);
+    // Toggles Index's selection (multiple selection), notifying a change when Notify.
+    void ToggleSelection(int Index, bool Notify = true);
+    // While the left button drags: selects, without telling, the item under the pointer
+    // held to the client area.
+    void FollowPointer(TPoint ClientPoint);
     void DrawStandardItem(HDC DC, int Index, const TRect& R, UINT State);
 
     TControlItems FItems;
@@ -162,6 +166,7 @@ private:
     bool FExtendedSelect = true;
     bool FIntegralHeight = false;
     bool FUpdatingScrollBars = false;
+    bool FClickCaptured = false;    // a left press on an item, told at its release
     bool FTracking = false;         // the left button drags the selection
     TListBoxStyle FStyle = lbStandard;
     TBorderStyle FBorderStyle = bsSingle;

@@ -3,12 +3,21 @@
 // limit stands for the days of polling before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
+#include "app/WaitMsg.h"
+#include "app/WaitProgress.h"
 #include "app/client/ClientArchiveFiles.h"
 #include "controls/ZEVButtonPanel.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SaveCalls.h"
+#include "platform/ui/controls/Labels.h"
 #include "tests/app/client/PollingClientFixture.h"
 
 namespace {
@@ -121,4 +130,60 @@ TEST(ClientArchiveRotation, AFileThatCannotBeMadeLeavesThePollStoppedAndTheArchi
     s.app.Advance(60000);
     EXPECT_EQ(s.requests.size(), sent);
     EXPECT_TRUE(s.client->ZUVClient_ZEVButtonPanel->Buttons()->GetItem(SaveArchiveButton)->Enabled());
+}
+
+// A file that takes long to reach the disk: it is counted behind the wait box, and nothing
+// of the poll runs while it is saved, though the clock runs on two poll periods while the
+// disk flushes it; once the box is gone polling goes on into a fresh archive, its first
+// cycle as long after the save as a cycle comes after the one before.
+TEST(ClientArchiveRotation, AFileSlowToReachTheDiskIsSavedBehindTheBoxWithThePollWaiting) {
+    const std::string folder = RotationFolder("rotation-slow");
+    PollingClient s({5}, 0, 30, 1, folder);
+    StartFilled(s, 2879);
+    struct TDisarmed {
+        ~TDisarmed() { DisarmSaveCalls(); }
+    } disarmed;
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<bool> flushedBeside{false};
+    BeforeSaveCall(TSaveCall::Fsync, [&] {
+        if (std::this_thread::get_id() != windowThread && !flushedBeside.exchange(true))
+            s.app.TestClock().Advance(60000);
+    });
+    // What the box showed, the requests sent by then, and when it last counted.
+    std::vector<String> shown;
+    std::vector<std::size_t> sent;
+    std::uint64_t savedAt = 0;
+    const TWaitProgressHook previous = SetWaitProgressHook([&](Int64, Int64) {
+        shown.push_back(WaitMsg_Form->Visible() ? WaitMsg_Form->Msg_Label->Caption() : "(hidden)");
+        sent.push_back(s.requests.size());
+        savedAt = Clock().Milliseconds();
+    });
+    const std::size_t before = s.requests.size();
+    RunUntilRotated(s);
+    SetWaitProgressHook(previous);
+
+    EXPECT_TRUE(flushedBeside);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "(hidden)"), 0);
+    // 71,944 + 2879 x 20 bytes: 127 KB.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Пожалуйста ждите...\r\nЗаписано в файл, КБ: 127 из 127"),
+              shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Пожалуйста ждите...\r\nЗаписано на диск, КБ: 127 из 127"),
+              shown.end());
+    // The cycle that filled the archive was the last sent before the save.
+    EXPECT_EQ(sent, std::vector<std::size_t>(sent.size(), s.requests.size()));
+    EXPECT_GT(s.requests.size(), before);
+    EXPECT_FALSE(WaitMsg_Form->Visible());
+    std::unique_ptr<TZUVClientSettings> block;
+    const auto written = ReadClientArchive(folder + "/" + FirstRecordFile, block);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->RecordCount, 2879);
+
+    EXPECT_TRUE(s.client->ClientPolling);
+    EXPECT_EQ(s.Records(), 1);
+    const std::size_t sentBefore = s.requests.size();
+    s.RunUntilSent(sentBefore + 1);
+    EXPECT_GE(s.requests.back().At, savedAt + s.client->FullPoll_Timer->Interval());
+    s.RunCycles(1);
+    EXPECT_TRUE(s.app.Boxes().empty());
 }

@@ -1,13 +1,20 @@
-// The client's long actions behind the wait box: an archive opened, the table exported,
-// the charts printed, the archive cleared, the charts switched to 3-D or given value
-// marks. The box is up while each runs, counts on as the work goes, and is gone when it
+// The client's long actions behind the wait box: an archive opened or saved, the table
+// exported, the charts printed, the archive cleared, the charts switched to 3-D or given
+// value marks. The box is up while each runs, counts on as the work goes, and is gone when it
 // ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/WaitMsg.h"
@@ -18,6 +25,7 @@
 #include "platform/ui/controls/CheckBoxes.h"
 #include "platform/ui/controls/Labels.h"
 #include "platform/ui/controls/PageControl.h"
+#include "platform/rtl/SaveCalls.h"
 #include "platform/rtl/WorkBeside.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/print/PrintTestSupport.h"
@@ -79,6 +87,53 @@ void ExpectAdvancing(const std::vector<Int64>& Counts, Int64 Total, std::size_t 
     ASSERT_GE(Counts.size(), Steps);
     for (std::size_t i = 1; i < Counts.size(); ++i) EXPECT_LT(Counts[i - 1], Counts[i]) << "count " << i;
     EXPECT_EQ(Counts.back(), Total);
+}
+
+// An archive of two devices, 270,000 records: 8,711,944 bytes, 8508 KB, more than two of
+// the pieces (4 MB) a file goes to the disk in.
+constexpr Integer BigArchiveRecords = 270000;
+constexpr Int64 BigArchiveKilobytes = 8508;
+
+// No save call fails, and none waits, once a test is over, however it ends.
+struct TSaveCallsDisarmed {
+    ~TSaveCallsDisarmed() { DisarmSaveCalls(); }
+};
+
+// Whether the archive file at Path holds Expected's records as they are.
+void ExpectSavedArchive(const std::string& Path, const TClientArchive& Expected) {
+    std::unique_ptr<TZUVClientSettings> block;
+    const auto saved = ReadClientArchive(Path, block);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->RecordCount, Expected.RecordCount);
+    ASSERT_EQ(saved->DeviceCount, Expected.DeviceCount);
+    Integer differing = 0;
+    for (Integer r = 0; r < Expected.RecordCount; ++r) {
+        const TClientArchiveRecord &a = saved->Records[r], &b = Expected.Records[r];
+        if (a.Time != b.Time) ++differing;
+        for (Integer d = 0; d < Expected.DeviceCount; ++d)
+            if (std::memcmp(&a.Samples[d], &b.Samples[d], sizeof(TClientSample)) != 0) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Magenta, which no window of the client paints.
+constexpr std::uint32_t Unpainted = 0xFFFF00FFu;
+
+// Covers the form's pixels with magenta and marks all of it, its children's too, for
+// painting.
+void CoverForm(TCustomForm* Form) {
+    for (std::uint32_t& p : WindowSurface(Form->Handle())->Pixels) p = Unpainted;
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+// How many pixels of the control on its form are still magenta.
+std::ptrdiff_t StillCovered(TCustomForm* Form, TControl* Control) {
+    const TPixelSurface& surface = *WindowSurface(Form->Handle());
+    const TPoint at = Form->ScreenToClient(Control->ClientToScreen({0, 0}));
+    std::ptrdiff_t covered = 0;
+    for (int y = at.Y; y < at.Y + Control->Height(); ++y)
+        for (int x = at.X; x < at.X + Control->Width(); ++x)
+            if (surface.Pixels[std::size_t(y) * surface.Width + x] == Unpainted) ++covered;
+    return covered;
 }
 
 }  // namespace
@@ -214,6 +269,144 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
                                            ExportCase{"workbook", ExportXlsButton, {"Записано строк", "Сохранено строк"},
                                                       "Сохранено строк", true}),
                          [](const auto& Info) { return std::string(Info.param.name); });
+
+// A big archive saved onto a disk that holds the file's flush (a slow stick, a network
+// share): the box is up before the file is written, counts its kilobytes written and then
+// those on the disk, and while the disk holds the flush it shows only what the disk took
+// (the first two pieces) while the client window, uncovered meanwhile, is painted again.
+// The file is whole once saved.
+TEST(ClientLongActions, AnArchiveSavedOntoASlowDiskIsCountedBehindTheBoxWithTheWindowsPainted) {
+    ClientWithDay s("wait-save", 300);
+    TSaveCallsDisarmed disarmed;
+    s.client->ClientArchive = ArchiveTestRecords(BigArchiveRecords, 2);
+    const std::string path = s.folder + "/day.zuv";
+
+    // The first flush made beside the window's thread, the file's, waits, the clock moved
+    // on a second so that the windows are due to be painted, until the client's chart has
+    // been drawn.
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::mutex lock;
+    std::condition_variable drawn;
+    std::atomic<int> flushedBeside{0};
+    std::atomic<bool> holding{false};
+    bool drawnWhileHeld = false, boxUpThen = false;
+    String boxTextThen;
+    BeforeSaveCall(TSaveCall::Fsync, [&] {
+        if (std::this_thread::get_id() == windowThread || flushedBeside++ != 0) return;
+        holding = true;
+        s.app.TestClock().Advance(1000);
+        std::unique_lock<std::mutex> hold(lock);
+        EXPECT_TRUE(drawn.wait_for(hold, std::chrono::seconds(30), [&] { return drawnWhileHeld; }));
+        holding = false;
+    });
+    std::atomic<int> writtenOnWindowThread{0};
+    BeforeSaveCall(TSaveCall::Write, [&] {
+        if (std::this_thread::get_id() == windowThread) ++writtenOnWindowThread;
+    });
+    s.client->RH_Chart->OnAfterDraw = [&](TObject*) {
+        if (!holding) return;
+        std::lock_guard<std::mutex> hold(lock);
+        boxUpThen = WaitMsg_Form->Visible();
+        boxTextThen = WaitMsg_Form->Msg_Label->Caption();
+        drawnWhileHeld = true;
+        drawn.notify_all();
+    };
+    // Once the file is written, the client window is covered, as another window leaving
+    // it would leave it; what of its charts is still covered once the disk took the whole
+    // file. (The borders of its edits and buttons are painted apart from their insides.)
+    WaitBoxWatch watch;
+    std::ptrdiff_t coveredAtEnd = -1;
+    watch.OnCount = [&](const TShownCount& Count) {
+        if (Count.Done != Count.Total) return;
+        if (Count.Text.find("Записано в файл") != String::npos) {
+            CoverForm(s.client);
+            s.client->RH_Chart->Invalidate();
+        } else if (Count.Text.find("Записано на диск") != String::npos) {
+            coveredAtEnd = StillCovered(s.client, s.client->RH_Chart) + StillCovered(s.client, s.client->TC_Chart);
+        }
+    };
+    s.app.AnswerNextDialog(path, "save");
+    s.Press(SaveArchiveButton);
+    s.client->RH_Chart->OnAfterDraw = nullptr;
+
+    ASSERT_EQ(flushedBeside, 2) << "the file's flush and its folder's ran beside the window's thread";
+    EXPECT_EQ(writtenOnWindowThread, 0) << "and so did its writes";
+    EXPECT_TRUE(drawnWhileHeld) << "the client window is painted while the disk flushes";
+    EXPECT_TRUE(boxUpThen);
+    EXPECT_EQ(boxTextThen, "Пожалуйста ждите...\r\nЗаписано на диск, КБ: 8192 из 8508");
+    EXPECT_EQ(coveredAtEnd, 0) << "the charts painted again";
+    EXPECT_EQ(watch.seen.front().Text, "Пожалуйста ждите...");
+    EXPECT_TRUE(watch.AllVisible());
+    const auto stages = watch.Stages();
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].first, "Записано в файл, КБ");
+    EXPECT_EQ(stages[1].first, "Записано на диск, КБ");
+    for (const auto& stage : stages) {
+        EXPECT_TRUE(std::is_sorted(stage.second.begin(), stage.second.end()));
+        EXPECT_EQ(stage.second.back(), BigArchiveKilobytes);
+    }
+    EXPECT_FALSE(WaitMsg_Form->Visible());
+    EXPECT_TRUE(s.app.Boxes().empty());
+    ExpectSavedArchive(path, *s.client->ClientArchive);
+}
+
+// A save whose file cannot be written or flushed beside the window is refused as it
+// always was: the system's reason in the error box, which the wait box leaves free; the
+// old file stays as it was and nothing is left beside it; the box never counted the
+// whole file on the disk.
+TEST(ClientLongActions, AnArchiveThatCannotBeWrittenOrFlushedBesideTheWindowIsRefusedAsBefore) {
+    ClientWithDay s("wait-save-fails", 300);
+    TSaveCallsDisarmed disarmed;
+    const std::string path = s.folder + "/day.zuv";
+    ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(3, 2), s.client->ZUVClientSettings, path));
+    const std::vector<Byte> old = ArchiveFileBytes(path);
+    s.client->ClientArchive = ArchiveTestRecords(BigArchiveRecords, 2);
+    // Whether the wait box was up when each message box came.
+    std::vector<bool> waitBoxUnder;
+    TMessageBoxPresenter driver = SetMessageBoxPresenter(nullptr);
+    SetMessageBoxPresenter([&](const TMessageBoxRequest& Box) {
+        waitBoxUnder.push_back(WaitMsg_Form->Visible());
+        return driver(Box);
+    });
+    struct TPresenterBack {
+        TMessageBoxPresenter& Driver;
+        ~TPresenterBack() { SetMessageBoxPresenter(Driver); }
+    } presenterBack{driver};
+    const struct {
+        const char* What;
+        TSaveCall Call;
+        int Nth, Errno;
+        const char* Reason;
+    } cases[] = {
+        {"a write half-way", TSaveCall::Write, 60, ENOSPC, "Нет места на диске"},
+        {"the first piece's flush", TSaveCall::RangeWait, 1, EIO, "Ошибка ввода-вывода"},
+        {"the file's fsync", TSaveCall::Fsync, 1, EIO, "Ошибка ввода-вывода"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        s.app.ClearBoxes();
+        waitBoxUnder.clear();
+        WaitBoxWatch watch;
+        FailSaveCall(c.Call, c.Nth, c.Errno);
+        s.app.AnswerNextDialog(path, "save");
+        s.app.AnswerNextBox(IDYES, "Заменить?");
+        s.app.AnswerNextBox(IDOK);
+        s.Press(SaveArchiveButton);
+        DisarmSaveCalls();
+
+        ASSERT_EQ(s.app.Boxes().size(), 2u);
+        EXPECT_EQ(s.app.Boxes()[1].Text, "Ошибка записи файла '" + path + "': " + c.Reason);
+        EXPECT_EQ(s.app.Boxes()[1].Caption, "Ошибка");
+        EXPECT_EQ(s.app.Boxes()[1].Icon(), UINT(MB_ICONERROR));
+        EXPECT_EQ(waitBoxUnder, (std::vector<bool>{false, false}));
+        EXPECT_FALSE(WaitMsg_Form->Visible());
+        EXPECT_TRUE(watch.AllVisible()) << "the box was up while the file was saved";
+        for (const TShownCount& count : watch.seen)
+            EXPECT_FALSE(count.Text.find("Записано на диск") != String::npos && count.Done == count.Total);
+        EXPECT_EQ(ArchiveFileBytes(path), old);
+        EXPECT_EQ(FilesIn(s.folder), std::vector<String>{"day.zuv"});
+    }
+}
 
 // Printing counts its pages behind the box, which is up before the first page is printed
 // (the print dialog leaves no trace behind it), and while a page goes into its file, how

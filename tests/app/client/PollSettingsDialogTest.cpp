@@ -14,6 +14,7 @@
 #include "platform/ui/controls/MaskEdit.h"
 #include "platform/ui/controls/Memo.h"
 #include "platform/win/MessageBoxes.h"
+#include "platform/win/SystemInfo.h"
 #include "tests/app/client/ClientFixture.h"
 #include "tests/support/Snapshots.h"
 
@@ -151,6 +152,44 @@ TEST(PollSettingsDialog, SerialModeAsksColourAndDescriptionOnlyAndTheMenuPollsWi
     EXPECT_EQ(t.s.app.Dialogs().size(), asked + 2);  // no address dialog in between
     EXPECT_EQ(t.b.Device(9).Polled, 1);
     EXPECT_EQ(t.d->ZUVDevsList_CheckListBox->Items()->Strings(7), "ЗУВ-03/Ярен-М @ ID=9");
+}
+
+// The list's ticks follow its boxes and double clicks alone: clicks on an entry's text,
+// the entry already selected as well, tick nothing; a double click on the text ticks the
+// entry once, asking its questions once; a click on its box unticks it.
+TEST(PollSettingsDialog, ClicksOnTheTextTickNothingAndADoubleClickTicksOnce) {
+    PollSettings t;
+    TCheckListBox* list = t.d->ZUVDevsList_CheckListBox;
+    t.d->Show();
+    t.s.app.RunUntilIdle();
+    t.b.ConnMode = 0;  // serial: no address to ask for
+    t.d->RebuildDeviceNames();
+    const TRect r = list->ItemRect(7);  // address 9
+    const TPoint text{r.Left + 60, (r.Top + r.Bottom) / 2}, box{r.Left + list->CheckWidth() / 2, text.Y};
+    const size_t asked = t.s.app.Dialogs().size();
+
+    const auto pause = [&] { t.s.app.Advance(GetDoubleClickTime() + 1); };  // clicks of their own
+    t.s.app.Click(list->Handle(), text);
+    pause();
+    t.s.app.Click(list->Handle(), text);
+    pause();
+    EXPECT_EQ(list->ItemIndex(), 7);
+    EXPECT_FALSE(list->Checked(7));
+    EXPECT_EQ(t.s.app.Dialogs().size(), asked);
+
+    t.s.app.AnswerNextDialog("clBlue", "colour");
+    t.s.app.AnswerNextDialog("", "input");
+    t.s.app.DoubleClick(list->Handle(), text);
+    EXPECT_TRUE(list->Checked(7));
+    EXPECT_EQ(t.b.Device(9).Polled, 1);
+    EXPECT_EQ(t.s.app.Dialogs().size(), asked + 2);
+
+    pause();
+    t.s.app.Click(list->Handle(), box);
+    EXPECT_FALSE(list->Checked(7));
+    EXPECT_EQ(t.b.Device(9).Polled, 0);
+    EXPECT_EQ(t.s.app.Dialogs().size(), asked + 2);
+    t.d->Hide();
 }
 
 TEST(PollSettingsDialog, ChangingTheColourOfAnUnpolledEntryPollsItHidden) {

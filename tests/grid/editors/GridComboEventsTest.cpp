@@ -1,6 +1,8 @@
 // The combo editor's item list as the grid offers it, and the combo notifications that
 // reach the grid's events: a selection from the list, its closing and typed text; a long
-// list scrolled open.
+// list scrolled open; the keys of every combo editor's list.
+#include "grid/editors/VerAvurUniEditors.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
 #include "platform/win/SystemInfo.h"
@@ -150,4 +152,52 @@ TEST_F(GridComboEvents, TheOpenListScrollsByItsBarAndTheWheelAndAClickedRowIsThe
     EXPECT_EQ(heard, (std::vector<String>{"12 Датчик 12"}));
     Key(VK_RETURN);
     EXPECT_EQ(grid->Cells(2, 3), "Датчик 12");
+}
+
+// Every combo editor, narrow or wide, editable or a list, takes the keys of its list alike:
+// Alt+Down drops the list and the edit goes on, PageDown moves the highlight a page less a
+// row, Alt+Up closes the list with the highlighted item, told once, and Enter then ends
+// the edit with it.
+TEST_F(GridComboEvents, EveryComboEditorDropsMovesInAndClosesItsListByTheKeys) {
+    Editing(true);
+    TGridUniCombo* wide = Editors()->UniCombo();
+    for (int i = 0; i < 12; ++i) {
+        grid->AddComboString("item " + IntToStr(i));
+        wide->Items()->Add(AnsiToWide("item " + IntToStr(i)));
+    }
+    std::vector<int> heard;
+    grid->OnComboChange = [&](TObject*, int, int, int I, String) { heard.push_back(I); };
+    auto altKey = [&](Word K) {
+        app.KeyDown(VK_MENU);
+        Key(K);
+        app.KeyUp(VK_MENU);
+        app.RunUntilIdle();
+    };
+    for (TEditorType type : {edComboEdit, edComboList, edUniComboEdit, edUniComboList}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        editor = type;
+        const bool isWide = type == edUniComboEdit || type == edUniComboList;
+        TWinControl* combo = isWide ? static_cast<TWinControl*>(wide) : Editors()->Combo();
+        auto dropped = [&] { return SendMessage(combo->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        auto cell = [&] { return isWide ? WideToAnsi(grid->GetWideCells(1, 1)) : grid->Cells(1, 1); };
+        grid->SetCells(1, 1, "item 2");
+        if (isWide) grid->SetWideCells(1, 1, u"item 2");
+        app.Focus(grid);
+        Open(1, 1);
+        ASSERT_TRUE(combo->Visible());
+        heard.clear();  // the editable one tells its text as it opens
+        altKey(VK_DOWN);
+        EXPECT_TRUE(dropped());
+        EXPECT_TRUE(combo->Visible());
+        Key(VK_NEXT);
+        EXPECT_TRUE(dropped());
+        EXPECT_TRUE(heard.empty());
+        altKey(VK_UP);
+        EXPECT_FALSE(dropped());
+        EXPECT_TRUE(combo->Visible());
+        EXPECT_EQ(heard, std::vector<int>{9});
+        Key(VK_RETURN);
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_EQ(cell(), "item 9");
+    }
 }

@@ -106,6 +106,19 @@ TEST_F(GridPlainEditor, LookupCompletesFromTheItemsAndBackspaceDoesNotCompleteAg
     EXPECT_EQ(Plain()->Text(), "a");
 }
 
+// The key typed on the grid opens the editor, which takes the key on: its release
+// completes the first character as it does every later one.
+TEST_F(GridPlainEditor, LookupCompletesTheCharacterThatOpensTheEditor) {
+    grid->SetLookup(true);
+    grid->LookupItems()->Add("Alpha");
+    grid->MoveColRow(1, 1, true, true);
+    Key('A');
+    ASSERT_TRUE(PlainShown());
+    EXPECT_EQ(Plain()->Text(), "alpha");
+    EXPECT_EQ(Plain()->SelStart(), 1);
+    EXPECT_EQ(Plain()->SelLength(), 4);
+}
+
 TEST_F(GridPlainEditor, TabWithARefusedValidationRestoresTheTextAndMovesOn) {
     grid->SetOptions(grid->Options() + TGridOptions{goTabs});
     grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };

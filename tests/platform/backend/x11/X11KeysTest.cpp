@@ -1,6 +1,7 @@
 // Keys typed faster than the program reads them (every event of a tool queued before the
 // program reads the first): each reaches the window that has the focus when the keys
-// before it have been handled, in a menu, after a message box and in a form's fields.
+// before it have been handled, in a menu, after a message box (where the field beneath
+// does not act on a release it had no press of) and in a form's fields.
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogResponder.h"
 #include "platform/ui/MenuBar.h"
@@ -103,6 +104,8 @@ TEST_F(X11Keys, TheReleaseOfTheEnterThatClosedAMessageBoxReachesTheWindowBeneath
         if (m.Msg >= WM_KEYDOWN && m.Msg <= WM_SYSCHAR) keys.emplace_back(m.Msg, m.WParam);
         base(m);
     };
+    int keyUps = 0;
+    edit->OnKeyUp = [&](TObject*, Word&, TShiftState) { ++keyUps; };
     form->Show();
     Pump();
     edit->SetFocus();
@@ -123,8 +126,10 @@ TEST_F(X11Keys, TheReleaseOfTheEnterThatClosedAMessageBoxReachesTheWindowBeneath
         EXPECT_EQ(MessageBox(form->Handle(), "Нет связи с устройством.", "Конфигуратор", MB_YESNO), IDYES);
         Pump();
         EXPECT_EQ(GetFocus(), edit->Handle());
-        // The press closed the box; its release comes to the field that has the focus back.
+        // The press closed the box; its release comes to the field that has the focus back,
+        // which never had the press and does not act on it.
         EXPECT_EQ(keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYUP, VK_RETURN}})) << "round " << round;
+        EXPECT_EQ(keyUps, 0) << "round " << round;
         EXPECT_GE(GetKeyState(VK_RETURN), 0);
     }
     SetMessageBoxPresenter(std::move(presenter));

@@ -2,11 +2,14 @@
 // grid's wide choice list), take the mouse, the wheel and the keys alike: the release over
 // a row chooses it, whatever was highlighted before and with no move before it; a press of
 // any button outside the list closes it without a choice; a notch of the wheel scrolls both
-// by the system's wheel lines, at most a page; Up and Down move the highlight, from the row
-// the pointer highlighted, Enter chooses the highlighted row and Escape closes the list
-// without a choice.
+// by the system's wheel lines, at most a page; the moving keys move the highlight, from the
+// row the pointer highlighted, Enter, F4 and Alt with an arrow choose the highlighted row
+// and Escape closes the list without a choice; the current row chosen again is no change.
+// With the list closed, the moving keys step the choice and F4 or Alt with an arrow drops
+// it. Every list is a pop-up owned by its combo box's form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ScrollBarPoints.h"
 #include "tests/support/Snapshots.h"
+#include "tests/support/WheelLines.h"
 
 namespace {
 
@@ -28,8 +32,14 @@ enum class TListKind { Control, SystemWindow };
 
 const char* ListName(TListKind Kind) { return Kind == TListKind::Control ? "combo box control" : "system combo box"; }
 
-// A combo of 26 items with the fourth current, its list dropped open; the notifications
-// its parent hears are counted.
+// A key pressed and released, Alt held about it or not.
+struct TStroke {
+    Word Key;
+    bool Alt = false;
+};
+
+// A combo of 26 items with the fourth current, focused, its list dropped open unless
+// Closed; the notifications its parent hears are counted.
 struct TDroppedChoice {
     HeadlessApp app;
     TForm* form = nullptr;
@@ -37,7 +47,7 @@ struct TDroppedChoice {
     HWND list = nullptr;
     int changes = 0, closes = 0;
 
-    explicit TDroppedChoice(TListKind Kind) {
+    explicit TDroppedChoice(TListKind Kind, bool Closed = false) {
         form = app.CreateForm<TForm>();
         form->SetBounds(0, 0, 320, 400);
         if (Kind == TListKind::Control) {
@@ -66,12 +76,26 @@ struct TDroppedChoice {
         form->Show();
         app.RunUntilIdle();
         app.Focus(combo);
+        if (Closed) return;
         SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
         app.RunUntilIdle();
+        list = ShownList();
+    }
+
+    // The list shown beside the form; null for none.
+    HWND ShownList() {
+        HWND shown = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), [&](HWND h) {
-            if ((GetWindowLong(h, GWL_STYLE) & WS_POPUP) != 0 && IsWindowVisible(h) && h != form->Handle()) list = h;
+            if ((GetWindowLong(h, GWL_STYLE) & WS_POPUP) != 0 && IsWindowVisible(h) && h != form->Handle()) shown = h;
             return true;
         });
+        return shown;
+    }
+    void Press(const TStroke& Stroke) {
+        if (Stroke.Alt) app.KeyDown(VK_MENU);
+        app.KeyPress(Stroke.Key);
+        if (Stroke.Alt) app.KeyUp(VK_MENU);
+        app.RunUntilIdle();
     }
 
     bool Dropped() { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
@@ -107,16 +131,6 @@ struct TDroppedChoice {
         EXPECT_NE(GetCapture(), list);
         EXPECT_EQ(closes, 1);
     }
-};
-
-// The system's wheel lines for the test's length.
-struct TWheelLines {
-    UINT before = 3;
-    explicit TWheelLines(UINT Lines) {
-        SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &before, 0);
-        SystemParametersInfo(SPI_SETWHEELSCROLLLINES, Lines, nullptr, 0);
-    }
-    ~TWheelLines() { SystemParametersInfo(SPI_SETWHEELSCROLLLINES, before, nullptr, 0); }
 };
 
 constexpr TListKind ListKinds[] = {TListKind::Control, TListKind::SystemWindow};
@@ -210,26 +224,40 @@ TEST(DroppedLists, AWheelNotchScrollsBothListsByTheSystemsLinesAtMostAPage) {
 }
 
 // The keys of the open list act on the highlighted row, the pointer's or the current
-// item: Up and Down move the highlight and scroll it into view, the choice as it was;
-// Enter makes the highlighted row the choice, Escape closes the list keeping the current
-// item.
+// item: the moving keys move the highlight and scroll it into view, a page being the eight
+// rows shown less one, the choice as it was; Enter, F4, Alt+Up and Alt+Down make the
+// highlighted row the choice, which is no change when it is the current one; Escape closes
+// the list keeping the current item.
 TEST(DroppedLists, TheKeysOfTheOpenListActOnTheHighlightedRow) {
     constexpr int Closed = -1;
+    const TStroke Enter{VK_RETURN}, Escape{VK_ESCAPE}, Up{VK_UP}, Down{VK_DOWN}, PageUp{VK_PRIOR}, PageDown{VK_NEXT},
+        Home{VK_HOME}, End{VK_END}, F4{VK_F4}, AltUp{VK_UP, true}, AltDown{VK_DOWN, true};
     const struct {
         const char* Name;
         bool PointerOnRow5;  // a move over the sixth item first
-        std::vector<Word> Keys;
+        std::vector<TStroke> Keys;
         int Highlighted, Top;  // once the keys are pressed; Closed for a closed list
         int Current;
     } cases[] = {
-        {"Enter takes the pointer's row", true, {VK_RETURN}, Closed, 0, 5},
-        {"Escape keeps the current item", true, {VK_ESCAPE}, Closed, 0, ChoiceSelected},
-        {"Down steps from the pointer's row", true, {VK_DOWN}, 6, 0, ChoiceSelected},
-        {"Up steps from the pointer's row", true, {VK_UP}, 4, 0, ChoiceSelected},
-        {"Down, then Enter", true, {VK_DOWN, VK_RETURN}, Closed, 0, 6},
-        {"Up, then Escape", true, {VK_UP, VK_ESCAPE}, Closed, 0, ChoiceSelected},
-        {"Down from the current item", false, {VK_DOWN, VK_DOWN, VK_RETURN}, Closed, 0, 5},
-        {"Down past the last row shown", false, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, 8, 1, ChoiceSelected},
+        {"Enter takes the pointer's row", true, {Enter}, Closed, 0, 5},
+        {"Escape keeps the current item", true, {Escape}, Closed, 0, ChoiceSelected},
+        {"Down steps from the pointer's row", true, {Down}, 6, 0, ChoiceSelected},
+        {"Up steps from the pointer's row", true, {Up}, 4, 0, ChoiceSelected},
+        {"Down, then Enter", true, {Down, Enter}, Closed, 0, 6},
+        {"Up, then Escape", true, {Up, Escape}, Closed, 0, ChoiceSelected},
+        {"Down from the current item", false, {Down, Down, Enter}, Closed, 0, 5},
+        {"Down past the last row shown", false, {Down, Down, Down, Down, Down}, 8, 1, ChoiceSelected},
+        {"PageDown steps a page less a row", true, {PageDown}, 12, 5, ChoiceSelected},
+        {"PageUp stops at the first row", true, {PageUp}, 0, 0, ChoiceSelected},
+        {"End goes to the last row", false, {End}, ChoiceItems - 1, ChoiceItems - ChoiceRows, ChoiceSelected},
+        {"End, then Home", false, {End, Home}, 0, 0, ChoiceSelected},
+        {"PageDown twice, then Enter", false, {PageDown, PageDown, Enter}, Closed, 0, 17},
+        {"End, then PageUp", false, {End, PageUp}, 18, 18, ChoiceSelected},
+        {"F4 takes the pointer's row", true, {F4}, Closed, 0, 5},
+        {"Alt+Up takes the pointer's row", true, {AltUp}, Closed, 0, 5},
+        {"Alt+Down takes the highlighted row", false, {Down, AltDown}, Closed, 0, 4},
+        {"Enter on the current item", false, {Enter}, Closed, 0, ChoiceSelected},
+        {"F4 on the current item", false, {Down, Up, F4}, Closed, 0, ChoiceSelected},
     };
     for (TListKind kind : ListKinds) {
         for (const auto& c : cases) {
@@ -240,8 +268,7 @@ TEST(DroppedLists, TheKeysOfTheOpenListActOnTheHighlightedRow) {
                 d.app.MouseMove(d.list, d.RowPoint(5));
                 ASSERT_TRUE(d.Highlighted(5));
             }
-            for (Word key : c.Keys) d.app.KeyPress(key);
-            d.app.RunUntilIdle();
+            for (const TStroke& key : c.Keys) d.Press(key);
             if (c.Highlighted == Closed) {
                 d.ExpectClosed();
                 EXPECT_EQ(d.Current(), c.Current);
@@ -250,9 +277,114 @@ TEST(DroppedLists, TheKeysOfTheOpenListActOnTheHighlightedRow) {
             }
             d.ExpectOpenAndUnchanged();
             EXPECT_EQ(d.Top(), c.Top);
-            EXPECT_TRUE(d.Highlighted(c.Highlighted - c.Top));
-            EXPECT_FALSE(d.Highlighted(ChoiceSelected - c.Top));
+            for (int row = 0; row < ChoiceRows; ++row)
+                EXPECT_EQ(d.Highlighted(row), row == c.Highlighted - c.Top) << row;
         }
+    }
+}
+
+// A click on the current item closes the list as Enter on it does: no change is told.
+TEST(DroppedLists, AClickOnTheCurrentItemIsNoChange) {
+    for (TListKind kind : ListKinds) {
+        SCOPED_TRACE(ListName(kind));
+        TDroppedChoice d(kind);
+        ASSERT_TRUE(d.Dropped());
+        d.app.MouseMove(d.list, d.RowPoint(ChoiceSelected));
+        d.app.Click(d.list, d.RowPoint(ChoiceSelected));
+        d.ExpectClosed();
+        EXPECT_EQ(d.Current(), ChoiceSelected);
+        EXPECT_EQ(d.changes, 0);
+    }
+}
+
+// With the list closed, the moving keys step the choice, one change each, and stay at
+// either end; F4, Alt+Down and Alt+Up drop the list with the choice as it was.
+TEST(DroppedLists, TheKeysOfTheClosedListStepTheChoiceOrDropTheList) {
+    const struct {
+        std::vector<TStroke> Keys;
+        int Current, Changes;
+        bool Dropped;
+    } cases[] = {
+        {{{VK_DOWN}}, 4, 1, false},
+        {{{VK_UP}}, 2, 1, false},
+        {{{VK_NEXT}}, 3 + ChoiceRows - 1, 1, false},
+        {{{VK_PRIOR}}, 0, 1, false},
+        {{{VK_END}}, ChoiceItems - 1, 1, false},
+        {{{VK_HOME}}, 0, 1, false},
+        {{{VK_END}, {VK_DOWN}, {VK_NEXT}}, ChoiceItems - 1, 1, false},
+        {{{VK_F4}}, ChoiceSelected, 0, true},
+        {{{VK_DOWN, true}}, ChoiceSelected, 0, true},
+        {{{VK_UP, true}}, ChoiceSelected, 0, true},
+    };
+    for (TListKind kind : ListKinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << ListName(kind) << ": key " << c.Keys[0].Key
+                                              << (c.Keys[0].Alt ? " with Alt" : "") << ", " << c.Keys.size()
+                                              << " keys");
+            TDroppedChoice d(kind, true);
+            ASSERT_FALSE(d.Dropped());
+            for (const TStroke& key : c.Keys) d.Press(key);
+            EXPECT_EQ(d.Dropped(), c.Dropped);
+            EXPECT_EQ(d.ShownList() != nullptr, c.Dropped);
+            EXPECT_EQ(d.Current(), c.Current);
+            EXPECT_EQ(d.changes, c.Changes);
+        }
+    }
+}
+
+// The list of a combo box is a pop-up owned by the combo box's form, whatever the order
+// the combo box was made in: styled and filled before it has a parent, as a form made
+// from its resource makes it, or once on the form. No window of the thread is ever left
+// without an owner on the way.
+TEST(DroppedLists, EveryListIsOwnedByItsComboBoxsForm) {
+    const struct {
+        TComboBoxStyle Style;
+        bool ParentFirst;
+    } cases[] = {{csDropDown, false}, {csDropDownList, false}, {csOwnerDrawFixed, false},
+                 {csDropDown, true},  {csDropDownList, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "style " << static_cast<int>(c.Style)
+                                          << (c.ParentFirst ? ", parent first" : ", parent last"));
+        HeadlessApp app;
+        TForm* form = app.CreateForm<TForm>();
+        form->SetBounds(0, 0, 320, 240);
+        form->HandleNeeded();
+        std::vector<HWND> before;
+        EnumThreadWindows(GetCurrentThreadId(), [&](HWND h) {
+            before.push_back(h);
+            return true;
+        });
+        // Every top-level window made since the form is the form's.
+        auto expectAllOwned = [&](const char* Step) {
+            EnumThreadWindows(GetCurrentThreadId(), [&](HWND h) {
+                if (std::find(before.begin(), before.end(), h) == before.end()) {
+                    EXPECT_EQ(GetWindow(h, GW_OWNER), form->Handle()) << Step;
+                }
+                return true;
+            });
+        };
+        auto* combo = new TComboBox(form);
+        if (c.ParentFirst) combo->SetParent(form);
+        combo->SetStyle(c.Style);
+        for (const char* item : {"Один", "Два", "Три"}) combo->Items()->Add(item);
+        combo->SetItemIndex(1);
+        expectAllOwned("made");
+        combo->SetParent(form);
+        combo->SetBounds(10, 10, 150, 21);
+        form->Show();
+        app.RunUntilIdle();
+        expectAllOwned("shown");
+        combo->SetDroppedDown(true);
+        app.RunUntilIdle();
+        ASSERT_TRUE(combo->DroppedDown());
+        HWND list = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), [&](HWND h) {
+            if ((GetWindowLong(h, GWL_STYLE) & WS_POPUP) != 0 && IsWindowVisible(h) && h != form->Handle()) list = h;
+            return true;
+        });
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(GetWindow(list, GW_OWNER), form->Handle());
+        expectAllOwned("dropped");
     }
 }
 

@@ -1,9 +1,10 @@
-// List boxes: hit-testing, measuring, owner drawing, selection by mouse and keys with
-// their notifications, and the LB_ messages other controls send.
+// List boxes: hit-testing, measuring, owner drawing, selection by mouse, wheel and keys
+// with their notifications, and the LB_ messages other controls send.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -11,9 +12,11 @@
 #include "platform/ui/controls/StdEdit.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ScrollBars.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/VerticalBar.h"
+#include "tests/support/WheelLines.h"
 
 namespace {
 
@@ -93,24 +96,160 @@ TEST_F(ListFixture, ClicksAndKeysSelectWithOneNotificationPerChange) {
     app.Click(list, {10, border + h * 2 + h / 2});
     EXPECT_EQ(list->ItemIndex(), 2);
     EXPECT_EQ(clicks, 1);
-    app.Click(list, {10, border + h * 2 + h / 2});  // the same item: no change
-    EXPECT_EQ(clicks, 1);
+    app.Advance(GetDoubleClickTime() + 1);
+    app.Click(list, {10, border + h * 2 + h / 2});  // the same item: a click all the same
+    EXPECT_EQ(clicks, 2);
     app.KeyPress(VK_DOWN);
     app.KeyPress(VK_DOWN);
     EXPECT_EQ(list->ItemIndex(), 4);
-    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(clicks, 4);
+    app.KeyPress(VK_HOME);
+    app.KeyPress(VK_HOME);  // no change: no notification
+    EXPECT_EQ(clicks, 5);
     app.KeyPress(VK_END);
     EXPECT_EQ(list->ItemIndex(), 9);
     EXPECT_GT(list->TopIndex(), 0);  // scrolled to show it
     app.TypeText("ч");
     EXPECT_EQ(list->ItemIndex(), 1);
     list->SetItemIndex(3);  // by the program: no notification
-    EXPECT_EQ(clicks, 5);
+    EXPECT_EQ(clicks, 7);
 
     int dbl = 0;
     list->OnDblClick = [&](TObject*) { ++dbl; };
     app.DoubleClick(list);
     EXPECT_EQ(dbl, 1);
+}
+
+// What a list told its parent, as a line per notice: "click" for LBN_SELCHANGE, "double"
+// for LBN_DBLCLK, each with the item selected (in a multiple selection, focused) then.
+struct TToldList {
+    HeadlessApp app;
+    TForm* form = nullptr;
+    TListBox* list = nullptr;
+    std::vector<std::string> told;
+
+    explicit TToldList(bool MultiSelect, bool HoverSelects) {
+        form = app.CreateForm<TForm>();
+        form->SetBounds(0, 0, 320, 240);
+        list = new TListBox(form);
+        list->SetParent(form);
+        list->SetBounds(10, 10, 150, 120);
+        list->SetMultiSelect(MultiSelect);
+        list->SetExtendedSelect(false);
+        for (int i = 0; i < 20; ++i) list->Items()->Add("Прибор " + std::to_string(i));
+        form->Show();
+        app.RunUntilIdle();
+        list->SetHeight(6 * list->ItemHeight() + list->Height() - list->ClientHeight());  // six rows whole
+        list->OnClick = [this](TObject*) { told.push_back("click " + std::to_string(list->ItemIndex())); };
+        list->OnDblClick = [this](TObject*) { told.push_back("double " + std::to_string(list->ItemIndex())); };
+        // A list that follows the pointer, as a drop-down of recent choices does: a move
+        // over a row selects it.
+        if (HoverSelects)
+            list->OnMouseMove = [this](TObject*, TShiftState, int X, int Y) {
+                const int i = list->ItemAtPos({X, Y}, true);
+                if (i >= 0) list->SetItemIndex(i);
+            };
+        app.RunUntilIdle();
+    }
+    // The next press comes too late to make a double click with the last one.
+    void Pause() { app.Advance(GetDoubleClickTime() + 1); }
+    HWND Window() const { return list->Handle(); }
+    TPoint Row(int Index) const { return Centre(list->ItemRect(Index)); }
+};
+
+// A click on a row is told once, at its release, whether it changed the selection or
+// not; a drag is told once, for the row released on; a double click tells the click,
+// then the double click, and its second release nothing.
+TEST(ListBoxClicks, AClickOnARowIsToldOnceAtItsRelease) {
+    using Told = std::vector<std::string>;
+    struct TCase {
+        const char* What;
+        bool Multi, Hover;
+        std::function<void(TToldList&)> Act;
+        Told Expected;
+        int Selected;
+    };
+    const TCase cases[] = {
+        {"the row a move selected", false, true, [](TToldList& l) {
+             l.app.MouseMove(l.Window(), l.Row(3));
+             l.app.Click(l.Window(), l.Row(3));
+         }, {"click 3"}, 3},
+        {"a new row", false, false, [](TToldList& l) { l.app.Click(l.Window(), l.Row(4)); }, {"click 4"}, 4},
+        {"the selected row again", false, false, [](TToldList& l) {
+             l.app.Click(l.Window(), l.Row(4));
+             l.Pause();
+             l.app.Click(l.Window(), l.Row(4));
+         }, {"click 4", "click 4"}, 4},
+        {"pressed, not yet released", false, false, [](TToldList& l) { l.app.MouseDown(l.Window(), l.Row(2)); },
+         {}, 2},
+        {"a drag from row 1 to row 5", false, false, [](TToldList& l) {
+             l.app.Drag(l.Window(), l.Row(1), l.Row(5));
+         }, {"click 5"}, 5},
+        {"a drag that ends on the row pressed", false, false, [](TToldList& l) {
+             l.app.MouseDown(l.Window(), l.Row(2));
+             l.app.MouseMove(l.Window(), l.Row(5));
+             l.app.MouseUp(l.Window(), l.Row(2));
+         }, {"click 2"}, 2},
+        {"a drag below the list: the last row shown", false, false, [](TToldList& l) {
+             l.app.Drag(l.Window(), l.Row(1), {l.Row(1).X, l.list->ClientHeight() + 30});
+         }, {"click 5"}, 5},
+        {"a double click", false, false, [](TToldList& l) { l.app.DoubleClick(l.Window(), l.Row(3)); },
+         {"click 3", "double 3"}, 3},
+        {"a double click on the row a move selected", false, true, [](TToldList& l) {
+             l.app.DoubleClick(l.Window(), l.Row(4));
+         }, {"click 4", "double 4"}, 4},
+        {"a double click whose second press is on the next row", false, false, [](TToldList& l) {
+             const TRect r = l.list->ItemRect(3);
+             l.app.Click(l.Window(), {r.Left + 20, r.Bottom - 1});
+             l.app.Click(l.Window(), {r.Left + 20, r.Bottom});
+         }, {"click 3", "click 4", "double 4"}, 4},
+        {"a press below the last row", false, false, [](TToldList& l) {
+             l.list->Items()->SetText("a\r\nb\r\n");
+             l.app.Click(l.Window(), {20, l.list->ClientHeight() - 2});
+         }, {}, -1},
+        {"multiple selection: pressed, not yet released", true, false, [](TToldList& l) {
+             l.app.MouseDown(l.Window(), l.Row(2));
+         }, {}, 2},
+        {"multiple selection: a click toggles", true, false, [](TToldList& l) {
+             l.app.Click(l.Window(), l.Row(2));
+             l.Pause();
+             l.app.Click(l.Window(), l.Row(2));
+             l.app.Click(l.Window(), l.Row(5));
+             EXPECT_FALSE(l.list->Selected(2));
+             EXPECT_TRUE(l.list->Selected(5));
+         }, {"click 2", "click 2", "click 5"}, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TToldList l(c.Multi, c.Hover);
+        c.Act(l);
+        EXPECT_EQ(l.told, c.Expected);
+        EXPECT_EQ(l.list->ItemIndex(), c.Selected);
+    }
+}
+
+// A notch of the wheel scrolls a list by the system's wheel lines, a page at most, and
+// leaves the selection as it was, telling nothing.
+TEST(ListBoxWheel, ANotchScrollsByTheSystemsLinesAtMostAPage) {
+    const struct {
+        UINT Lines;
+        int Rows;
+    } cases[] = {{1, 1}, {3, 3}, {5, 5}, {20, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Lines << " lines");
+        TWheelLines lines(c.Lines);
+        TToldList l(false, false);
+        l.app.Click(l.Window(), l.Row(1));
+        l.told.clear();
+        l.app.Wheel(l.Window(), l.Row(2), -WHEEL_DELTA);
+        EXPECT_EQ(l.list->TopIndex(), c.Rows);
+        l.app.Wheel(l.Window(), l.Row(2), -WHEEL_DELTA);
+        EXPECT_EQ(l.list->TopIndex(), 2 * c.Rows);
+        l.app.Wheel(l.Window(), l.Row(2), WHEEL_DELTA);
+        EXPECT_EQ(l.list->TopIndex(), c.Rows);
+        EXPECT_EQ(l.list->ItemIndex(), 1);
+        EXPECT_TRUE(l.told.empty());
+    }
 }
 
 TEST_F(ListFixture, MultipleSelectionWithShiftAndCtrl) {
