@@ -22,6 +22,13 @@ endfunction()
 if(SANITIZE)
   set(TEST_CODE_OPTIONS -O0 -g0 -fno-sanitize=undefined --param=asan-stack=0
       -fno-sanitize-address-use-after-scope)
+  # Test code is mostly the compiler's own work on templates (the assertions' and the
+  # fixtures'), which leaves it a heap it collects over and over as it grows: collected
+  # only past a gigabyte, a test unit compiles in a fifth less time (and stays well
+  # under that size).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND TEST_CODE_OPTIONS --param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
+  endif()
 endif()
 
 # project_tests(NAME [DEPS lib...] [LOCKS resource...] [SOURCES file...] [ONLY file...])
