@@ -1,7 +1,8 @@
 // The configurator program. Its windows are made in an order where each may use the
 // ones made before it; the mode dialog, made late, shows the connection window, which
 // is the first window the user sees. The main window stays hidden until a connection
-// is made or declined, and closing it ends the program.
+// is made or declined, and closing it ends the program. A display lost meanwhile ends
+// the program too, through the main window's close, and with exit code 1.
 #include <memory>
 
 #include "app/program/ConfiguratorRun.h"
@@ -16,6 +17,5 @@ int main() {
     SetApplicationInstance(app.get());
     const int code = RunConfigurator(*app);
     app.reset();
-    StopDisplay();
-    return code;
+    return StopDisplay() ? code : 1;
 }

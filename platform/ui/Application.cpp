@@ -253,6 +253,14 @@ void TApplication::WndProc(TMessage& Msg) {
         // Closing the application window closes the main form.
         if (FMainForm != nullptr) PostMessage(FMainForm->FormHandle(), WM_CLOSE, 0, 0);
         return;
+    case CM_DISPLAYLOST:
+        // The program ends: every loop, a box's or a modal form's too, ends as the quit
+        // reaches it. The main form closes without asking, shown or not, so that what the
+        // program keeps at its close is kept; the quit is posted first, so that a box its
+        // close shows ends at once instead of waiting for an answer no one can give.
+        Terminate();
+        if (FMainForm != nullptr) SendMessage(FMainForm->FormHandle(), CM_DISPLAYLOST, 0, 0);
+        return;
     default:
         Msg.Result = DefWindowProc(FHandle, Msg.Msg, Msg.WParam, Msg.LParam);
     }

@@ -621,6 +621,13 @@ void TCustomForm::WndProc(TMessage& Message) {
     case CM_WINDOWLOST:
         CloseLostWindow();
         return;
+    case CM_DISPLAYLOST: {
+        // The application tells its main form that the display is gone: it closes as
+        // after its window was lost, also when it is hidden.
+        TCloseAction action = caHide;
+        DoClose(action);
+        return;
+    }
     case WM_SYSCOMMAND:
         // Without Close in its system menu the form cannot be closed by the user.
         if ((Message.WParam & 0xFFF0) == SC_CLOSE && FHandle != nullptr && !SystemMenuAllowsClose(FHandle)) return;

@@ -137,6 +137,10 @@ enum : UINT {
 // (another program destroyed it). The window shows nowhere any more: by default it hides,
 // and a form closes as if closed without asking.
 enum : UINT { CM_WINDOWLOST = CM_BASE + 0x100 };
+// The layer's own too: the display posts it to the application window once it has lost
+// its server (the server ended, or the connection to it broke). Nothing shows any more
+// and no one is left to answer: the program ends, its main form closed without asking.
+enum : UINT { CM_DISPLAYLOST = CM_BASE + 0x101 };
 
 // Notifications a parent reflects back to the control that sent them.
 enum : UINT {

@@ -1,7 +1,8 @@
 // The program itself, as `make run` starts it: on the test program's private X server,
 // however busy the display every test shares is, it shows the connection window first,
 // connects from it over each line, asks before it quits and keeps its settings file; it
-// also runs without windows, and says so when it has no display.
+// also runs without windows, says so when it has no display, and ends in its own way,
+// its settings kept, when its display's server ends under it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -19,13 +20,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/SimulatedInstrument.h"
 #include "tests/platform/comm/PtyPort.h"
 #include "tests/support/DisplayWindows.h"
+#include "tests/support/FileText.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/ProcessEnd.h"
 #include "tests/support/RequireTool.h"
 
@@ -98,6 +100,19 @@ private:
 // Window names as the X server holds them: UTF-8 (narrow literals are Windows-1251).
 std::string Utf8(const char8_t* Text) { return reinterpret_cast<const char*>(Text); }
 
+// What the sanitizers of a sanitized build report (a use after free, a leak, undefined
+// behaviour) reaches the program's standard error: the report's beginning, from the line
+// that names it, or empty when there is none.
+std::string SanitizerReport(const std::string& ErrorText) {
+    for (const char* mark : {"Sanitizer", "runtime error"}) {
+        const size_t at = ErrorText.find(mark);
+        if (at == std::string::npos) continue;
+        const size_t line = ErrorText.rfind('\n', at);
+        return ErrorText.substr(line == std::string::npos ? 0 : line + 1, 1500);
+    }
+    return "";
+}
+
 std::string FreshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "configurator-XXXXXX").string();
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
@@ -161,13 +176,62 @@ TEST(ConfiguratorProgram, ShowsTheConnectionWindowFirstAndAsksBeforeItQuits) {
     const int status = run.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(SanitizerReport(run.ErrorText()), "") << "its windows, application and display go in order";
 
-    std::ifstream ini(folder + "/kvr-configurator.ini", std::ios::binary);
-    std::stringstream text;
-    text << ini.rdbuf();
-    EXPECT_EQ(text.str().rfind("[Settings]\r\n", 0), 0u);
-    EXPECT_NE(text.str().find("DevIP=192.168.000.254\r\n"), std::string::npos);
+    const std::string text = FileText(folder + "/kvr-configurator.ini");
+    EXPECT_EQ(text.rfind("[Settings]\r\n", 0), 0u);
+    EXPECT_NE(text.find("DevIP=192.168.000.254\r\n"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+// The server ends (killed, as when the session's display goes) while the program waits in
+// its loop, and while it waits in a box's own loop for an answer no one can give now:
+// either way it ends by itself, through its main window's close, which keeps the settings
+// (a window the user never saw, hidden behind the connection window, too), says that the
+// display was lost, ends with code 1, and touches nothing it has freed.
+TEST(ConfiguratorProgram, EndsThroughItsCloseWhenItsDisplaysServerEnds) {
+    REQUIRE_PRESENT(MissingTool("xdotool"));
+    const struct {
+        const char* state;
+        bool askedToQuit;  // the question "Выйти из программы?" is up
+    } cases[] = {{"the connection window up", false}, {"a box waiting for its answer", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        TOwnServer server;
+        REQUIRE_PRESENT(server.Why);
+        PtyPort port;
+        const std::string folder = FreshFolder();
+        ProgramRun run({{"PROGRAM_DIR", folder}, {"COM_PORTS", "COM3=" + port.Device()}, {"NET_LOOPBACK_ONLY", "1"},
+                        {"KVR_HEADLESS", ""}, {"DISPLAY", server.Name}});
+        ASSERT_TRUE(run.Started());
+        {
+            // The test's own connection goes before the server: Xlib would end the test too.
+            TDisplayWindows screen(server.Name);
+            ASSERT_EQ(screen.Why(), "");
+            screen.Watch();
+            const unsigned long connection = screen.Await(Utf8(u8"^Установка параметров соединения$"));
+            ASSERT_NE(connection, 0u);
+            unsigned long waiting = connection;
+            if (c.askedToQuit) {
+                EXPECT_TRUE(screen.PressKeys(connection, "alt+F4"));
+                waiting = screen.Await(Utf8(u8"^Конфигуратор КВР - ЗУВ - Ярен-М$"));
+                ASSERT_NE(waiting, 0u);
+            }
+            EXPECT_TRUE(screen.AwaitIdle(waiting));  // the program waits in that window's loop
+        }
+        server.End();
+
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "it neither hangs nor crashes";
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string errors = run.ErrorText();
+        EXPECT_EQ(SanitizerReport(errors), "");
+        EXPECT_NE(errors.find("was lost"), std::string::npos) << errors.substr(0, 1500);
+        const std::string text = FileText(folder + "/kvr-configurator.ini");
+        EXPECT_EQ(text.rfind("[Settings]\r\n", 0), 0u);
+        EXPECT_NE(text.find("DevIP=192.168.000.254\r\n"), std::string::npos);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST(ConfiguratorProgram, RunsWithoutWindowsOrSaysItNeedsADisplay) {

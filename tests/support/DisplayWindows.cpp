@@ -104,9 +104,15 @@ TDisplayWindows::TDisplayWindows() {
         FWhy = server.Why;
         return;
     }
-    FName = server.Name;
+    Connect(server.Name);
+}
+
+TDisplayWindows::TDisplayWindows(const std::string& DisplayName) { Connect(DisplayName); }
+
+void TDisplayWindows::Connect(const std::string& DisplayName) {
+    FName = DisplayName;
     D = XOpenDisplay(FName.c_str());
-    if (D == nullptr) FWhy = "cannot reach the private X server " + FName;
+    if (D == nullptr) FWhy = "cannot reach the X server " + FName;
 }
 
 TDisplayWindows::~TDisplayWindows() {

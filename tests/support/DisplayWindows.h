@@ -29,6 +29,8 @@ struct _XDisplay;
 class TDisplayWindows {
 public:
     TDisplayWindows();  // connects to the private server, started on first use
+    // Connects to another server the test started itself (a TOwnServer).
+    explicit TDisplayWindows(const std::string& DisplayName);
     ~TDisplayWindows();
     TDisplayWindows(const TDisplayWindows&) = delete;
     TDisplayWindows& operator=(const TDisplayWindows&) = delete;
@@ -64,6 +66,7 @@ public:
                    std::chrono::seconds Bound = std::chrono::seconds(60));
 
 private:
+    void Connect(const std::string& DisplayName);
     void AwaitServer();
     void TakeEvents();
     void Heard(unsigned long Window);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "tests/support/ErrorOutput.h"
 #include "tests/support/RequireTool.h"
 
@@ -72,6 +74,28 @@ TPrivateServer StartServer(const char* Screen, TServerProcess& Process) {
 }
 
 }  // namespace
+
+TOwnServer::TOwnServer() {
+    TServerProcess process;
+    const TPrivateServer server = StartServer("1280x1024x24", process);
+    Name = server.Name;
+    Why = server.Why;
+    FPid = std::exchange(process.Pid, -1);
+}
+
+TOwnServer::~TOwnServer() {
+    if (FPid > 0) {
+        kill(FPid, SIGTERM);
+        waitpid(FPid, nullptr, 0);
+    }
+}
+
+void TOwnServer::End() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
+}
 
 TPrivateServer& TPrivateServer::Get() {
     static TServerProcess process;

@@ -19,3 +19,22 @@ struct TPrivateServer {
     // A second server, with a 1024 x 768 screen, for what depends on the screen's size.
     static TPrivateServer& Small();
 };
+
+// A server of one test's own (1280 x 1024), for what a program does when its display's
+// server ends under it: End kills it. It ends with the object at the latest. A connection
+// the test opened to it itself is closed before End: Xlib ends a program whose connection
+// breaks.
+class TOwnServer {
+public:
+    TOwnServer();
+    ~TOwnServer();
+    TOwnServer(const TOwnServer&) = delete;
+    TOwnServer& operator=(const TOwnServer&) = delete;
+    // Kills the server (SIGKILL) and returns once it has ended.
+    void End();
+    std::string Name;  // ":N"
+    std::string Why;
+
+private:
+    int FPid = -1;
+};

@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
-std::unique_ptr<TX11Backend>& Installed() {
-    static std::unique_ptr<TX11Backend> b;
-    return b;
-}
+// Taken down by StopDisplay alone, never by the handlers of the program's exit: by then the
+// window table it would leave as it found it may be gone already.
+TX11Backend* gInstalled = nullptr;
 
 bool IsSet(const char* v) { return v != nullptr && *v != 0; }
 }  // namespace
@@ -34,14 +32,25 @@ void StartDisplay() {
         std::exit(1);
     case TDisplayChoice::X11:
         try {
-            Installed() = std::make_unique<TX11Backend>();
+            gInstalled = new TX11Backend();
         } catch (const Exception& e) {
             std::fprintf(stderr, "This program needs a display to show its windows: %s.\n", e.Message().c_str());
             std::exit(1);
         }
-        SetDisplayBackend(Installed().get());
+        SetDisplayBackend(gInstalled);
         return;
     }
 }
 
-void StopDisplay() { Installed().reset(); }
+bool StopDisplay() {
+    if (gInstalled == nullptr) return true;
+    const bool lost = gInstalled->ConnectionLost();
+    delete gInstalled;
+    gInstalled = nullptr;
+    if (lost) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "The X display \"%s\" was lost (its server ended or the connection to it broke).\n",
+                     name != nullptr ? name : "");
+    }
+    return !lost;
+}

@@ -12,5 +12,7 @@ TDisplayChoice ChooseDisplay(const char* Display, const char* Headless);
 // Installs the display the environment asks for. When there is none, or the X server
 // cannot be reached, says so on standard error and ends the program with exit code 1.
 void StartDisplay();
-// Takes the X display down again (before the program ends); nothing for headless.
-void StopDisplay();
+// Takes the X display down again (before the program ends); nothing for headless. False
+// when the display was lost while the program ran (its server ended, or the connection to
+// it broke), which it says on standard error.
+bool StopDisplay();

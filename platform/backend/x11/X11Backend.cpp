@@ -18,6 +18,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputRouting.h"
+#include "platform/win/Messages.h"
 #include "platform/win/ModalWindows.h"
 #include "platform/win/Painting.h"
 #include "platform/win/QueueInternals.h"
@@ -154,6 +155,7 @@ struct TX11Backend::TImpl {
     Cursor OwnPointer = 0;           // the X cursor of the program's own one
     std::map<int, Cursor> Cursors;
     std::map<std::uint64_t, Cursor> OwnCursors;
+    bool LossTold = false;           // the program was told the connection is lost
 
     // ---- set-up -------------------------------------------------------------------------
     void Open(const TX11Options& o) {
@@ -163,6 +165,7 @@ struct TX11Backend::TImpl {
             const char* name = o.DisplayName.empty() ? XDisplayName(nullptr) : o.DisplayName.c_str();
             throw EOSError(String("cannot open the X display \"") + (name != nullptr ? name : "") + "\"");
         }
+        WatchConnection(C);
         C.Screen = DefaultScreen(C.Dpy);
         C.Root = RootWindow(C.Dpy, C.Screen);
         C.Vis = DefaultVisual(C.Dpy, C.Screen);
@@ -201,24 +204,43 @@ struct TX11Backend::TImpl {
         Clipboard = std::make_unique<TClipboard>(C);
         Keyboard->SyncLockKeys();
         UiThread = GetCurrentThreadId();
+        if (C.Lost) throw EOSError("the X display was lost while it was being opened");
     }
 
+    // What a lost server had of the program went with it: only what the program holds
+    // itself (its input contexts, shared memory and Xlib's own records) is freed then.
     void Close() {
         if (C.Dpy == nullptr) return;
-        for (auto& [h, x] : Windows) {
-            if (x.Id == 0) continue;
-            Keyboard->WindowDestroyed(x.Id);
-            XDestroyWindow(C.Dpy, x.Id);
+        if (!C.Lost) {
+            for (auto& [h, x] : Windows) {
+                if (x.Id == 0) continue;
+                if (Keyboard) Keyboard->WindowDestroyed(x.Id);
+                XDestroyWindow(C.Dpy, x.Id);
+            }
+            for (auto& [shape, cursor] : Cursors) XFreeCursor(C.Dpy, cursor);
+            for (auto& [key, cursor] : OwnCursors)
+                if (cursor != 0) XFreeCursor(C.Dpy, cursor);
         }
         Windows.clear();
-        for (auto& [shape, cursor] : Cursors) XFreeCursor(C.Dpy, cursor);
-        for (auto& [key, cursor] : OwnCursors)
-            if (cursor != 0) XFreeCursor(C.Dpy, cursor);
         Clipboard.reset();
         Keyboard.reset();
         Presenter.reset();
-        XCloseDisplay(C.Dpy);
+        Display* closed = C.Dpy;
+        XCloseDisplay(closed);
+        UnwatchConnection(closed);
         C.Dpy = nullptr;
+    }
+
+    // True once the connection is lost (the server ended, or the connection broke): nothing
+    // more is asked of Xlib. The first look of the loop's thread that finds it so tells
+    // the program, which then ends.
+    bool Lost() {
+        if (!C.Lost) return false;
+        if (!LossTold && GetCurrentThreadId() == UiThread) {
+            LossTold = true;
+            PostMessage(Application->Handle(), CM_DISPLAYLOST, 0, 0);
+        }
+        return true;
     }
 
     // The loop's thread sleeps on the connection itself when it has nothing to do;
@@ -226,6 +248,9 @@ struct TX11Backend::TImpl {
     bool WaitDescriptor(int* Fd) {
         *Fd = -1;
         if (GetCurrentThreadId() != UiThread) return true;
+        // A lost connection has nothing more to say: the loop sleeps until the message
+        // telling the program so, or a timer, wakes it.
+        if (Lost()) return true;
         // Whatever the sleep finds on the connection is read by the next look; only a
         // sleep that ends with nothing on it (DescriptorQuiet) spares that look. The
         // loop's looks since the last one may have left the connection alone: what the
@@ -233,6 +258,7 @@ struct TX11Backend::TImpl {
         QuietSeen = false;
         SyncChanges();
         FlushIfWritten();
+        if (Lost()) return true;
         if (XQLength(C.Dpy) > 0) return false;
         // A read for a reply may have taken events off the connection: they are fetched.
         if (LastKnownRequestProcessed(C.Dpy) != SeenProcessed && Pending() > 0) return false;
@@ -399,6 +425,7 @@ struct TX11Backend::TImpl {
         std::vector<HWND> tops;
         for (HWND t = GetTopWindow(nullptr); t != nullptr; t = GetWindow(t, GW_HWNDNEXT)) tops.push_back(t);
         for (HWND t : tops) {
+            if (C.Lost) return;
             wintable::TWindow* w = wintable::Find(t);
             if (w != nullptr && w->ThreadId == UiThread && (Known(t) != nullptr || wintable::ReallyVisible(*w)))
                 Sync(t, false);
@@ -694,6 +721,7 @@ struct TX11Backend::TImpl {
         seen.Mapped = x.Viewable;  // a map the loop has read already
         const auto until = std::chrono::steady_clock::now() + ShowWait;
         for (;;) {
+            if (C.Lost) return;
             XEvent e;
             XCheckIfEvent(C.Dpy, &e, NoteShowEvent, reinterpret_cast<XPointer>(&seen));  // flushes, reads, takes none
             if (seen.Exposed) break;
@@ -839,7 +867,7 @@ struct TX11Backend::TImpl {
     // What the backend keeps of an X window that goes: its grab, input context and name.
     void Forget(const TXWindow& x) {
         if (GrabWindow == x.Id) {
-            XUngrabPointer(C.Dpy, CurrentTime);
+            if (!C.Lost) XUngrabPointer(C.Dpy, CurrentTime);
             GrabWindow = GrabConfine = 0;
             Grabbed = nullptr;
         }
@@ -854,7 +882,7 @@ struct TX11Backend::TImpl {
         if (it == Windows.end()) return;
         if (it->second.Id != 0) {
             Forget(it->second);
-            XDestroyWindow(C.Dpy, it->second.Id);
+            if (!C.Lost) XDestroyWindow(C.Dpy, it->second.Id);
         }
         Windows.erase(it);
     }
@@ -874,6 +902,7 @@ struct TX11Backend::TImpl {
     }
 
     void Present(HWND h, const TPixelSurface& s, const TRect& dirty) {
+        if (C.Lost) return;
         TXWindow* x = Known(h);
         if (x == nullptr) {
             Sync(h);
@@ -919,6 +948,7 @@ struct TX11Backend::TImpl {
     // message, so that the message is handled (a press may take the capture) before the
     // next input event is routed: input goes where it belongs when it is taken.
     void Poll() {
+        if (Lost()) return;
         const unsigned long drawnBefore = NextRequest(C.Dpy);
         SyncChanges();
         bool read = false;
@@ -932,6 +962,7 @@ struct TX11Backend::TImpl {
             Dispatch(e);
             if (IsInput(e.type) && PostedCount() > before) break;
         }
+        if (Lost()) return;
         // The events may have moved the focus or the capture; without any, the windows
         // stand as they were synced above.
         if (read || FocusMaybeLost) {
@@ -1248,6 +1279,7 @@ TX11Backend::~TX11Backend() {
 }
 
 void TX11Backend::WindowChanged(HWND Window) {
+    if (F->C.Lost) return;
     F->Sync(Window);
     F->SyncStacking();
     F->SyncFocus();
@@ -1260,7 +1292,7 @@ void TX11Backend::Present(HWND Window, const TPixelSurface& Surface, const TRect
 }
 
 void TX11Backend::Flush() {
-    if (GetCurrentThreadId() == F->UiThread) F->FlushIfWritten();
+    if (GetCurrentThreadId() == F->UiThread && !F->C.Lost) F->FlushIfWritten();
 }
 
 void TX11Backend::PollEvents() { F->Poll(); }
@@ -1269,32 +1301,38 @@ bool TX11Backend::WaitDescriptor(int* Fd) { return F->WaitDescriptor(Fd); }
 
 void TX11Backend::DescriptorQuiet() { F->DescriptorQuiet(); }
 
-void TX11Backend::MovePointer(TPoint At) { F->MovePointer(At); }
+void TX11Backend::MovePointer(TPoint At) {
+    if (!F->C.Lost) F->MovePointer(At);
+}
 
-void TX11Backend::ConfinePointer(const TRect* Rect) { F->ConfinePointer(Rect); }
+void TX11Backend::ConfinePointer(const TRect* Rect) {
+    if (!F->C.Lost) F->ConfinePointer(Rect);
+}
 
 void TX11Backend::Beep() {
+    if (F->C.Lost) return;
     XBell(F->C.Dpy, 0);
     XFlush(F->C.Dpy);
 }
 
 int TX11Backend::ShowMessageBox(const TMessageBoxRequest& Request) { return ShowMessageBoxForm(Request); }
 
-bool TX11Backend::PutClipboardText(const String& Text) { return F->Clipboard->Put(Text); }
+bool TX11Backend::PutClipboardText(const String& Text) { return !F->C.Lost && F->Clipboard->Put(Text); }
 
-bool TX11Backend::PutClipboardWideText(const WideString& Text) { return F->Clipboard->Put(Text); }
+bool TX11Backend::PutClipboardWideText(const WideString& Text) { return !F->C.Lost && F->Clipboard->Put(Text); }
 
-bool TX11Backend::GetClipboardText(String* Text) { return F->Clipboard->Get(Text); }
+bool TX11Backend::GetClipboardText(String* Text) { return !F->C.Lost && F->Clipboard->Get(Text); }
 
-bool TX11Backend::GetClipboardWideText(WideString* Text) { return F->Clipboard->Get(Text); }
+bool TX11Backend::GetClipboardWideText(WideString* Text) { return !F->C.Lost && F->Clipboard->Get(Text); }
 
-bool TX11Backend::HoldsClipboard() const { return F->Clipboard->Owns(); }
+bool TX11Backend::HoldsClipboard() const { return !F->C.Lost && F->Clipboard->Owns(); }
 
 bool TX11Backend::TopLevelAt(TPoint Screen, HWND* Found) {
     // Down the stack of windows from the root: the topmost window at each level that
     // holds the point, until one of the program's (a window manager's frame lies between)
     // or a window with nothing below it.
     *Found = nullptr;
+    if (F->C.Lost) return false;
     Window w = F->C.Root;
     for (int depth = 0; depth < 16; ++depth) {
         int x = 0, y = 0;
@@ -1318,7 +1356,7 @@ bool TX11Backend::ScreenSize(TSize* Size) {
 bool TX11Backend::WorkArea(TRect* Area) {
     // The window manager publishes the area its panels leave free; without one the
     // whole screen is free.
-    if (Area == nullptr) return false;
+    if (Area == nullptr || F->C.Lost) return false;
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -1335,7 +1373,9 @@ bool TX11Backend::WorkArea(TRect* Area) {
     return found;
 }
 
-void TX11Backend::EmptyClipboardText() { F->Clipboard->Clear(); }
+void TX11Backend::EmptyClipboardText() {
+    if (!F->C.Lost) F->Clipboard->Clear();
+}
 
 unsigned long TX11Backend::NativeWindow(HWND Window) const {
     auto it = F->Windows.find(Window);
@@ -1344,6 +1384,10 @@ unsigned long TX11Backend::NativeWindow(HWND Window) const {
 
 bool TX11Backend::UsesSharedMemory() const { return F->Presenter->SharedMemory(); }
 
-void TX11Backend::Sync() { XSync(F->C.Dpy, False); }
+void TX11Backend::Sync() {
+    if (!F->C.Lost) XSync(F->C.Dpy, False);
+}
 
-bool TX11Backend::EventsPending() const { return XEventsQueued(F->C.Dpy, QueuedAlready) > 0; }
+bool TX11Backend::EventsPending() const { return !F->C.Lost && XEventsQueued(F->C.Dpy, QueuedAlready) > 0; }
+
+bool TX11Backend::ConnectionLost() const { return F->C.Lost; }

@@ -54,6 +54,10 @@ public:
     // caused are then read and wait for the loop (EventsPending).
     void Sync();
     bool EventsPending() const;
+    // True once the server went away or the connection to it broke. The loop's next look
+    // at the display tells the program (CM_DISPLAYLOST to the application window, which
+    // ends it); nothing more goes to the display, and the windows live on in memory only.
+    bool ConnectionLost() const;
 
     struct TImpl;
 

@@ -112,6 +112,7 @@ bool TClipboard::WaitFor(int Type, Atom Property, XEvent* Event) {
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AnswerWaitMs);
     for (;;) {
+        if (C.Lost) return false;
         if (XCheckIfEvent(C.Dpy, Event, match, reinterpret_cast<XPointer>(&wanted))) return true;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

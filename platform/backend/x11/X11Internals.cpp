@@ -1,6 +1,8 @@
 #include "platform/backend/x11/X11Internals.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 #include "platform/rtl/CodePages.h"
 
@@ -16,6 +18,39 @@ int CountError(Display*, XErrorEvent*) {
 }  // namespace
 
 void InstallErrorHandler() { XSetErrorHandler(&CountError); }
+
+namespace {
+std::mutex gWatchedLock;
+std::set<Display*> gWatched;
+XIOErrorHandler gUnwatchedHandler = nullptr;
+
+// Xlib calls this first, then the connection's exit handler. For a watched connection it
+// returns (the exit handler marks the connection lost); any other connection meets the
+// handler that was there before, Xlib's own by default, which ends the program.
+int ConnectionBroken(Display* D) {
+    {
+        std::lock_guard<std::mutex> g(gWatchedLock);
+        if (gWatched.count(D) != 0) return 0;
+    }
+    return gUnwatchedHandler != nullptr ? gUnwatchedHandler(D) : 0;
+}
+
+void MarkLost(Display*, void* Connection) { static_cast<TConnection*>(Connection)->Lost = true; }
+}  // namespace
+
+void WatchConnection(TConnection& C) {
+    {
+        std::lock_guard<std::mutex> g(gWatchedLock);
+        if (gUnwatchedHandler == nullptr) gUnwatchedHandler = XSetIOErrorHandler(&ConnectionBroken);
+        gWatched.insert(C.Dpy);
+    }
+    XSetIOErrorExitHandler(C.Dpy, &MarkLost, &C);
+}
+
+void UnwatchConnection(Display* Closed) {
+    std::lock_guard<std::mutex> g(gWatchedLock);
+    gWatched.erase(Closed);
+}
 
 void InternKnownAtoms(Display* Dpy) {
     static const char* const kNames[] = {

@@ -19,6 +19,10 @@ struct TConnection {
     int Depth = 0;
     Colormap Map = 0;
     Time LastEventTime = CurrentTime;  // of the last input event, for selection ownership
+    // The server went away or the connection to it broke (WatchConnection). Nothing more
+    // may be asked of Xlib then: it sends nothing again, and once some 16 KB of requests
+    // have filled its buffer the next one writes through a null pointer.
+    bool Lost = false;
 
     Atom Intern(const char* Name) const { return XInternAtom(Dpy, Name, False); }
 };
@@ -32,6 +36,15 @@ void InternKnownAtoms(Display* Dpy);
 // tell whether one request failed (after XSync).
 void InstallErrorHandler();
 int ErrorsSeen();
+
+// A broken connection is fatal to a program by Xlib's default: it says so and calls
+// exit, in the middle of whatever request met the break, with the program's windows
+// and objects still in use. Watched, the connection is marked Lost instead and the
+// request that met the break returns, failed; the program goes on to end in its own
+// way. Connections not watched keep Xlib's default. A connection is unwatched once
+// XCloseDisplay has closed it (a break met while closing stays quiet too).
+void WatchConnection(TConnection& C);
+void UnwatchConnection(Display* Closed);
 
 // The program's text (Windows-1251 or UTF-16) to and from the X selections' forms
 // (UTF-8, Latin-1), with the line ends of each side: CR LF in the program, LF on the X side.

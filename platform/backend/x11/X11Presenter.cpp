@@ -151,7 +151,7 @@ void TPresenter::DropSegment() {
 
 void TPresenter::Put(Window Target, const TPixelSurface& Surface, const TRect& Area) {
     const TRect r = Clipped(Surface, Area);
-    if (r.Right <= r.Left || r.Bottom <= r.Top || Target == 0) return;
+    if (r.Right <= r.Left || r.Bottom <= r.Top || Target == 0 || C.Lost) return;
     const size_t bytes = static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()) * 4;
     if (FShm && bytes > InlineBlitBytes)
         PutShared(Target, Surface, r);

@@ -19,6 +19,7 @@
 #include "platform/rtl/SaveCalls.h"
 #include "platform/ui/controls/Labels.h"
 #include "tests/app/client/PollingClientFixture.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 namespace {
 
@@ -140,9 +141,7 @@ TEST(ClientArchiveRotation, AFileSlowToReachTheDiskIsSavedBehindTheBoxWithThePol
     const std::string folder = RotationFolder("rotation-slow");
     PollingClient s({5}, 0, 30, 1, folder);
     StartFilled(s, 2879);
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     const std::thread::id windowThread = std::this_thread::get_id();
     std::atomic<bool> flushedBeside{false};
     BeforeSaveCall(TSaveCall::Fsync, [&] {

@@ -24,6 +24,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FlockFailing.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 namespace {
 
@@ -107,9 +108,7 @@ TEST(ClientArchiveSave, AFailedSaveLeavesTheOldFileWhole) {
 // A file that cannot be made, or that fails once it has taken the old one's place: the box
 // gives the system's reason as the text export's does, never a wrong name.
 TEST(ClientArchiveSave, AFileThatCannotBeSavedSaysWhy) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     using TFailing = std::function<std::string(const std::function<void()>&)>;
     const auto failingCall = [](long Call, int Errno) -> TFailing {
         return [=](const std::function<void()>& Save) { return WithSystemCallFailing(Call, Errno, Save); };

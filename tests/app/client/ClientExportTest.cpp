@@ -21,6 +21,7 @@
 #include "tests/app/client/ClientCommandFixture.h"
 #include "tests/platform/ole/OfficeTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 namespace {
 
@@ -284,9 +285,7 @@ TEST(ClientExport, TheWorkbookAsksForBothNamesAndANoWritesNothing) {
 // A disk that fails the export, as it writes or as what was written goes to it while the
 // wait box is up: no box says it was saved.
 TEST(ClientExport, AFullDiskKeepsEveryOldFileAndTheBoxSaysWhy) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     // Each fails one of the files an export writes (Nth, from 1), with Reason.
     const struct {
         const char* what;

@@ -29,6 +29,7 @@
 #include "platform/rtl/WorkBeside.h"
 #include "platform/win/Painting.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/SaveCallsDisarmed.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
@@ -93,11 +94,6 @@ void ExpectAdvancing(const std::vector<Int64>& Counts, Int64 Total, std::size_t 
 // the pieces (4 MB) a file goes to the disk in.
 constexpr Integer BigArchiveRecords = 270000;
 constexpr Int64 BigArchiveKilobytes = 8508;
-
-// No save call fails, and none waits, once a test is over, however it ends.
-struct TSaveCallsDisarmed {
-    ~TSaveCallsDisarmed() { DisarmSaveCalls(); }
-};
 
 // Whether the archive file at Path holds Expected's records as they are.
 void ExpectSavedArchive(const std::string& Path, const TClientArchive& Expected) {
@@ -277,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, ClientLongExport,
 // The file is whole once saved.
 TEST(ClientLongActions, AnArchiveSavedOntoASlowDiskIsCountedBehindTheBoxWithTheWindowsPainted) {
     ClientWithDay s("wait-save", 300);
-    TSaveCallsDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     s.client->ClientArchive = ArchiveTestRecords(BigArchiveRecords, 2);
     const std::string path = s.folder + "/day.zuv";
 
@@ -356,7 +352,7 @@ TEST(ClientLongActions, AnArchiveSavedOntoASlowDiskIsCountedBehindTheBoxWithTheW
 // whole file on the disk.
 TEST(ClientLongActions, AnArchiveThatCannotBeWrittenOrFlushedBesideTheWindowIsRefusedAsBefore) {
     ClientWithDay s("wait-save-fails", 300);
-    TSaveCallsDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const std::string path = s.folder + "/day.zuv";
     ASSERT_TRUE(WriteClientArchive(*ArchiveTestRecords(3, 2), s.client->ZUVClientSettings, path));
     const std::vector<Byte> old = ArchiveFileBytes(path);

@@ -13,6 +13,7 @@
 #include "platform/rtl/TextFiles.h"
 #include "platform/win/MessageBoxes.h"
 #include "tests/controls/base/LibraryFixture.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 namespace {
 
@@ -122,9 +123,7 @@ TEST_F(ApplicationLog, ASmallLimitIsNoLimitAndAFullLogIsBackedUp) {
 // A backup name taken by another just before the log moves to it is kept, and the log
 // takes the next; a log that cannot be moved at all is written on, never started anew.
 TEST_F(ApplicationLog, AFullLogIsNeverLostNorMovedOverAnotherFile) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     TZEVApplication* a = ZEVApplication;
     const String log = a->LogName();
     a->SetLogAction(laBackupLog);

@@ -22,6 +22,7 @@
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FlockFailing.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ TWorkbookData Table() {
 }  // namespace
 
 TEST(WorkbookSaveFailure, AWorkbookTheDiskDoesNotTakeIsRefusedAndTheOldOneKept) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     const TWorkbookData book = Table();
     const String folder = FreshFolder();
     const String name = folder + "export.xlsx";

@@ -32,14 +32,10 @@
 #include "platform/rtl/WorkBeside.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/FlockFailing.h"
+#include "tests/support/SaveCallsDisarmed.h"
 #include "tests/support/Snapshots.h"
 
 namespace {
-
-// No save call fails once a test is over, however it ends.
-struct TDisarmed {
-    ~TDisarmed() { DisarmSaveCalls(); }
-};
 
 struct PdfFilePrinter : ::testing::Test {
     PdfFilePrinter() {
@@ -298,7 +294,7 @@ TEST_F(PdfFilePrinter, AFolderThatCannotTakeTheFileFailsTheJobAtItsStart) {
 // have been beside an earlier one of its title, and no file of it stays, under a long job
 // and without one; the earlier one stays as it was.
 TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFile) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String folder = FolderWithAnEarlierDocument();
     const struct {
         const char* What;
@@ -344,7 +340,7 @@ TEST_F(PdfFilePrinter, ADocumentThatDoesNotReachTheDiskFailsTheJobAndLeavesNoFil
 // earlier one of its title too. Where its name cannot be made for another reason, the job
 // fails with the system's reason, naming the file, and leaves no file of it.
 TEST_F(PdfFilePrinter, ADocumentIsNamedWithoutHardLinksAndFailsWhereItsNameCannotBeMade) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String folder = FolderWithAnEarlierDocument();
     // The job's error, or "" once it printed.
     const auto print = [](int Pages) {
@@ -375,7 +371,7 @@ TEST_F(PdfFilePrinter, ADocumentIsNamedWithoutHardLinksAndFailsWhereItsNameCanno
 // takes the title's name just before this one's rename is kept, and this one takes the
 // next name: on a file system with the no-replace rename, and on one without it too.
 TEST_F(PdfFilePrinter, WithoutHardLinksADocumentNeverReplacesOneThatTookItsNameFirst) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const struct {
         const char* What;
         std::initializer_list<std::pair<long, int>> Refused;

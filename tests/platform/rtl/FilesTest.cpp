@@ -19,6 +19,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/FlockFailing.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 TEST(FileNames, PartsAcceptBothSeparators) {
     struct Case {
@@ -79,9 +80,7 @@ TEST(Files, FoldersFilesRenameAndDelete) {
 // the name just before the rename is kept too, and a rename that fails leaves no name of
 // its own behind.
 TEST(Files, ARenameNeverReplacesAFileWhateverTheFileSystemOffers) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     const struct {
         const char* What;
         std::initializer_list<std::pair<long, int>> Refused;
@@ -176,9 +175,7 @@ TEST(TextFile, WritesCrLfLinesAndAppends) {
 // A file written in place whose close fails (a network file system may say only then that
 // what was written did not reach the disk) fails its close with the platform's number.
 TEST(TextFile, AWrittenFileWhoseCloseFailsSaysSo) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String name = FreshFolder() + "журнал.txt";
     const struct {
         int Errno, Code;

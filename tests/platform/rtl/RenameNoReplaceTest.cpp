@@ -18,11 +18,10 @@
 #include "platform/rtl/SaveCalls.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/FlockFailing.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 TEST(RenameNoReplace, ACallFailingOnAnyRoadFailsTheRenameAndLeavesNoNameOfItsOwn) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     // Each road as the file system makes the rename take it, and the n-th call of a kind
     // on it failing.
     const struct {
@@ -63,9 +62,7 @@ TEST(RenameNoReplace, ACallFailingOnAnyRoadFailsTheRenameAndLeavesNoNameOfItsOwn
 // tell what it is, the rename fails at once, and the look before the placeholder is removed
 // finds the other program's bytes all the same.
 TEST(RenameNoReplace, AFileAnotherProgramPutsUnderThePlaceholdersNameIsNeitherReplacedNorRemoved) {
-    struct TDisarmed {
-        ~TDisarmed() { DisarmSaveCalls(); }
-    } disarmed;
+    const TSaveCallsDisarmed disarmed;
     const struct {
         const char* What;
         void (*Act)(const String& Folder);

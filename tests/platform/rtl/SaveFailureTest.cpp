@@ -27,17 +27,13 @@
 #include "platform/rtl/WorkBeside.h"
 #include "tests/platform/rtl/TempFolder.h"
 #include "tests/support/FlockFailing.h"
+#include "tests/support/SaveCallsDisarmed.h"
 
 namespace {
 
 // A file under one flush piece (4 MB), and one over it: two pieces, each flushed and
 // waited for on its own under a long job.
 constexpr std::size_t SmallFile = std::size_t(100) << 10, LargeFile = std::size_t(5) << 20;
-
-// No call fails once a test is over, however it ends.
-struct TDisarmed {
-    ~TDisarmed() { DisarmSaveCalls(); }
-};
 
 // A save as the program's savers make one: the bytes written in pieces, then committed.
 void Save(const String& Name, const std::string& Bytes) {
@@ -140,7 +136,7 @@ void ExpectRefused(const TRefusal& Refusal, const String& Name, int Errno, const
 }  // namespace
 
 TEST(SaveFailure, EachCallOfASaveFailingInTurnRefusesTheSave) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String folder = FreshFolder();
     const String name = folder + "data.bin";
     for (const bool large : {false, true}) {
@@ -172,7 +168,7 @@ TEST(SaveFailure, EachCallOfASaveFailingInTurnRefusesTheSave) {
 // answered for it: a fsync that takes long, told of meanwhile, and then fails, leaves the
 // whole file never counted.
 TEST(SaveFailure, ASlowFsyncThatFailsNeverHadTheWholeFileCounted) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String name = FreshFolder() + "data.bin";
     const std::thread::id saving = std::this_thread::get_id();
     for (const bool large : {false, true}) {
@@ -205,7 +201,7 @@ TEST(SaveFailure, ASlowFsyncThatFailsNeverHadTheWholeFileCounted) {
 // A new file whose place the system did not confirm is said to be new, not to stand over
 // an old one.
 TEST(SaveFailure, ANewFileWhosePlaceIsNotConfirmedIsSaidToBeWritten) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String folder = FreshFolder();
     const String name = folder + "data.bin";
     for (const TFailingCall& c : FailingCalls) {
@@ -255,7 +251,7 @@ TEST(SaveFailure, EveryCallOfAKindFailingRefusesTheSave) {
 // A file system that does not flush by ranges, or keeps no folder to flush, refuses those
 // calls with EINVAL: the file is flushed whole by fsync, and the save goes on.
 TEST(SaveFailure, CallsAFileSystemDoesNotOfferAreNoFailure) {
-    TDisarmed disarmed;
+    const TSaveCallsDisarmed disarmed;
     const String folder = FreshFolder();
     const String name = folder + "data.bin";
     const std::string fresh(LargeFile, 'n');
