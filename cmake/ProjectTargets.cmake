@@ -5,6 +5,19 @@ function(project_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
+  # A library's batches hold up to twice the test programs' files, and as many files
+  # each: every batch reads the library's headers and makes its inline functions again,
+  # which under the sanitizers costs more than most of its files, so a remainder of a few
+  # files in a batch of its own is dearest of all.
+  if(CMAKE_UNITY_BUILD)
+    list(LENGTH srcs files)
+    math(EXPR most "${CMAKE_UNITY_BUILD_BATCH_SIZE} * 2")
+    math(EXPR batches "(${files} + ${most} - 1) / ${most}")
+    if(batches GREATER 0)
+      math(EXPR size "(${files} + ${batches} - 1) / ${batches}")
+      set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+    endif()
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
