@@ -1,12 +1,29 @@
 # project_library(NAME [DEPS lib...] [SYSTEM_LIBS lib...])
-# A static library of every .cpp file in the calling folder.
+# A static library of every .cpp file in the calling folder, compiled against the
+# libraries' precompiled header.
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
+  # A library's batches hold up to twice the test programs' files, and as many files
+  # each: every batch reads the library's headers and makes its inline functions again,
+  # which under the sanitizers costs more than most of its files, so a remainder of a few
+  # files in a batch of its own is dearest of all.
+  if(CMAKE_UNITY_BUILD)
+    list(LENGTH srcs files)
+    math(EXPR most "${CMAKE_UNITY_BUILD_BATCH_SIZE} * 2")
+    math(EXPR batches "(${files} + ${most} - 1) / ${most}")
+    if(batches GREATER 0)
+      math(EXPR size "(${files} + ${batches} - 1) / ${batches}")
+      set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+    endif()
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(TARGET library_pch)
+    target_precompile_headers(${name} REUSE_FROM library_pch)
   endif()
 endfunction()
 
@@ -18,6 +35,13 @@ endfunction()
 if(SANITIZE)
   set(TEST_CODE_OPTIONS -O0 -g0 -fno-sanitize=undefined --param=asan-stack=0
       -fno-sanitize-address-use-after-scope)
+  # Test code is mostly the compiler's own work on templates (the assertions' and the
+  # fixtures'), which leaves it a heap it collects over and over as it grows: collected
+  # only past a gigabyte, a test unit compiles in a fifth less time (and stays well
+  # under that size).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND TEST_CODE_OPTIONS --param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
+  endif()
 endif()
 
 # project_tests(NAME [DEPS lib...] [LOCKS resource...] [SOURCES file...] [ONLY file...])

@@ -52,7 +52,7 @@ TZEVBaseMeter::TZEVBaseMeter(TComponent* AOwner)
     style.include(csReplicatable);
     SetControlStyle(style);
     Bevel()->BeginUpdate();
-    Bevel()->SetStyleOuter(bvLowered);
+    Bevel()->SetStyleOuter(zev_bevel::bvLowered);
     Bevel()->EndUpdate(false);
     FFont3D->OnChange = [this](TObject* Sender) { GetChange(Sender); };
     SetBounds(Left(), Top(), 80, 20);

@@ -60,7 +60,7 @@ TZEVScrollBar::TZEVScrollBar(TComponent* AOwner)
     FCaret->SetCaretBmpMode(cbTile);
     FCaret->SetBitmap(FTrackBitmap.get());
 
-    FThumbBevel->SetStyleOuter(bvRaised);
+    FThumbBevel->SetStyleOuter(zev_bevel::bvRaised);
     FThumbBevel->OnChange = [this](TObject*) {
         FThumbBevelChanged = true;
         SetButtons();

@@ -2,21 +2,21 @@
 
 namespace {
 
-struct TThemeUnit {
+struct TRuzThemeUnit {
     TThemeAPI API;
-    TThemeUnit() { API.Bind(); }
-    ~TThemeUnit() { API.Unbind(); }
+    TRuzThemeUnit() { API.Bind(); }
+    ~TRuzThemeUnit() { API.Unbind(); }
 };
 
-TThemeUnit& Unit() {
-    static TThemeUnit Instance;
+TRuzThemeUnit& RuzThemeUnit() {
+    static TRuzThemeUnit Instance;
     return Instance;
 }
 
 }  // namespace
 
 namespace RUZXPVS {
-TThemeAPI& ThemeAPI() { return Unit().API; }
-void BindThemeAPI() { Unit().API.Bind(); }
-void UnbindThemeAPI() { Unit().API.Unbind(); }
+TThemeAPI& ThemeAPI() { return RuzThemeUnit().API; }
+void BindThemeAPI() { RuzThemeUnit().API.Bind(); }
+void UnbindThemeAPI() { RuzThemeUnit().API.Unbind(); }
 }  // namespace RUZXPVS

@@ -27,7 +27,7 @@ struct TGridUnit {
     ~TGridUnit() { OleUninitialize(); }
 };
 
-const TGridUnit& Unit() {
+const TGridUnit& GridUnit() {
     static const TGridUnit Instance;
     return Instance;
 }
@@ -49,9 +49,9 @@ Integer QueryFileVersion(const String& FileName) {
     return static_cast<Integer>(Info->dwFileVersionMS);
 }
 
-void StartGridUnit() { Unit(); }
-bool DatePickerAvailable() { return Unit().DatePickerAvailable; }
-UINT GridClipboardFormat() { return Unit().ClipboardFormat; }
+void StartGridUnit() { GridUnit(); }
+bool DatePickerAvailable() { return GridUnit().DatePickerAvailable; }
+UINT GridClipboardFormat() { return GridUnit().ClipboardFormat; }
 
 HCURSOR GridCursor(int Id) {
     struct TLoaded {

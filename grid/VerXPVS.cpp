@@ -54,14 +54,14 @@ void ForEachFunction(Binding& API, Visitor Visit) {
     Visit("EnableTheming", API.EnableTheming);
 }
 
-struct TThemeUnit {
+struct TVerThemeUnit {
     TThemeAPI API;
-    TThemeUnit() { API.Bind(); }
-    ~TThemeUnit() { API.Unbind(); }
+    TVerThemeUnit() { API.Bind(); }
+    ~TVerThemeUnit() { API.Unbind(); }
 };
 
-TThemeUnit& Unit() {
-    static TThemeUnit Instance;
+TVerThemeUnit& VerThemeUnit() {
+    static TVerThemeUnit Instance;
     return Instance;
 }
 
@@ -93,7 +93,7 @@ std::vector<std::pair<const char*, FARPROC>> TThemeAPI::Functions() const {
 }
 
 namespace VerXPVS {
-TThemeAPI& ThemeAPI() { return Unit().API; }
-void BindThemeAPI() { Unit().API.Bind(); }
-void UnbindThemeAPI() { Unit().API.Unbind(); }
+TThemeAPI& ThemeAPI() { return VerThemeUnit().API; }
+void BindThemeAPI() { VerThemeUnit().API.Bind(); }
+void UnbindThemeAPI() { VerThemeUnit().API.Unbind(); }
 }  // namespace VerXPVS

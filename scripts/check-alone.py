@@ -43,7 +43,8 @@ def changed_sources(top):
 
 def configure(top, tree):
     subprocess.run(["cmake", "-S", top, "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-                    "-DBUILD_TESTS=ON", "-DCMAKE_UNITY_BUILD=OFF", "-DTEST_PCH=OFF"],
+                    "-DBUILD_TESTS=ON", "-DCMAKE_UNITY_BUILD=OFF", "-DTEST_PCH=OFF",
+                    "-DLIBRARY_PCH=OFF"],
                    check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(tree, "compile_commands.json")) as f:
         return {os.path.realpath(e["file"]): e for e in json.load(f)}

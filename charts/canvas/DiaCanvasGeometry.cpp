@@ -62,14 +62,17 @@ TRect RectFromTriangle(const TPoint* Points) { return RectFromPolygon(Points, 3)
 
 namespace {
 
-// Even-odd test: each edge the ray to the left of P crosses toggles the answer.
-bool PointInPolygon(TPoint P, const TPoint* Poly, Integer High) {
+// Even-odd test: each edge the ray to the left of P crosses toggles the answer; a point on
+// an edge's left side counts as inside. The differences are taken in full width: far
+// coordinates must not wrap.
+bool PointInOrOnPolygon(TPoint P, const TPoint* Poly, Integer High) {
     bool inside = false;
     for (Integer j = 0; j <= High; ++j) {
         const TPoint& a = Poly[j];
         const TPoint& b = Poly[j == 0 ? High : j - 1];
         bool spans = (P.Y >= a.Y && P.Y < b.Y) || (P.Y >= b.Y && P.Y < a.Y);
-        if (spans && P.X <= double(b.X - a.X) * (P.Y - a.Y) / double(b.Y - a.Y) + a.X) inside = !inside;
+        if (spans && P.X <= double(Int64(b.X) - a.X) * double(Int64(P.Y) - a.Y) / (double(b.Y) - a.Y) + a.X)
+            inside = !inside;
     }
     return inside;
 }
@@ -79,7 +82,7 @@ bool PointInPolygon(TPoint P, const TPoint* Poly, Integer High) {
 bool PolygonInPolygon(const TPoint* A, Integer HighA, const TPoint* B, Integer HighB) {
     if (HighB < 0) return false;
     for (Integer i = 0; i <= HighA; ++i)
-        if (!PointInPolygon(A[i], B, HighB)) return false;
+        if (!PointInOrOnPolygon(A[i], B, HighB)) return false;
     return true;
 }
 

@@ -9,13 +9,13 @@ namespace {
 const std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 // Releases what libpng's simplified reader holds, whatever way the read ends.
-struct TPngImage {
+struct TPngDecoding {
     png_image Image;
-    TPngImage() {
+    TPngDecoding() {
         std::memset(&Image, 0, sizeof Image);
         Image.version = PNG_IMAGE_VERSION;
     }
-    ~TPngImage() { png_image_free(&Image); }
+    ~TPngDecoding() { png_image_free(&Image); }
 };
 
 } // namespace
@@ -26,7 +26,7 @@ bool IsPngData(const std::uint8_t* Data, std::size_t Size) {
 
 TCodecImage DecodePng(const std::uint8_t* Data, std::size_t Size) {
     if (!IsPngData(Data, Size)) RaiseInvalidGraphic();
-    TPngImage png;
+    TPngDecoding png;
     if (!png_image_begin_read_from_memory(&png.Image, Data, Size)) RaiseInvalidGraphic();
     CheckImageSize(png.Image.width, png.Image.height);
     CheckPictureClaim(std::int64_t{png.Image.width} * png.Image.height, Size, DeflatePixelsPerByte);
@@ -46,7 +46,7 @@ TCodecImage DecodePng(const std::uint8_t* Data, std::size_t Size) {
 TBytes EncodePng(const TCodecImage& Image) {
     const int w = Image.Width(), h = Image.Height();
     if (w <= 0 || h <= 0) RaiseInvalidGraphic();
-    TPngImage png;
+    TPngDecoding png;
     png.Image.width = static_cast<png_uint_32>(w);
     png.Image.height = static_cast<png_uint_32>(h);
     png.Image.format = Image.HasAlpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;

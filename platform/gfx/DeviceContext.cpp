@@ -22,7 +22,7 @@ struct ObjectTable {
     TBitmapSurfaceResolver BitmapSurface = nullptr;
 };
 
-ObjectTable& Table() {
+ObjectTable& ObjectTables() {
     static ObjectTable* t = [] {
         auto* table = new ObjectTable;
         auto brush = [](COLORREF c, unsigned style = BS_SOLID) {
@@ -61,7 +61,7 @@ ObjectTable& Table() {
 }
 
 bool IsStock(const TGdiObject* o) {
-    Table();  // the stock objects are marked when first made
+    ObjectTables();  // the stock objects are marked when first made
     return o->Stock;
 }
 
@@ -312,8 +312,8 @@ BOOL RestoreDC(HDC DC, int Saved) {
     TDCState restored = std::move(DC->Saved.back());
     DC->Saved.pop_back();
     TPixelSurface* resolved = nullptr;
-    if (DC->IsMemoryDC() && restored.Bitmap != DC->State().Bitmap && restored.Bitmap && Table().BitmapSurface)
-        resolved = Table().BitmapSurface(reinterpret_cast<HGDIOBJ>(restored.Bitmap));
+    if (DC->IsMemoryDC() && restored.Bitmap != DC->State().Bitmap && restored.Bitmap && ObjectTables().BitmapSurface)
+        resolved = ObjectTables().BitmapSurface(reinterpret_cast<HGDIOBJ>(restored.Bitmap));
     ReleaseState(DC->State());
     DC->State() = std::move(restored);  // the saved state's holds carry over
     if (DC->IsMemoryDC()) DC->SetSurface(resolved ? resolved : DC->Surface());
@@ -360,13 +360,13 @@ int GetDeviceCaps(HDC DC, int Index) {
 // ---- objects ----
 
 HGDIOBJ GetStockObject(int Index) {
-    if (Index < 0 || Index >= int(std::size(Table().Stock))) return nullptr;
-    return Table().Stock[Index];
+    if (Index < 0 || Index >= int(std::size(ObjectTables().Stock))) return nullptr;
+    return ObjectTables().Stock[Index];
 }
 
 void SetStockObject(int Index, HGDIOBJ Object) {
-    if (Index < 0 || Index >= int(std::size(Table().Stock))) return;
-    Table().Stock[Index] = Object;
+    if (Index < 0 || Index >= int(std::size(ObjectTables().Stock))) return;
+    ObjectTables().Stock[Index] = Object;
     if (Object) Object->Stock = true;
 }
 
@@ -412,7 +412,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
     case gokPalette: return swap(s.Palette);
     case gokBitmap: {
         if (!DC->IsMemoryDC()) return nullptr;
-        TPixelSurface* pixels = Table().BitmapSurface ? Table().BitmapSurface(Object) : nullptr;
+        TPixelSurface* pixels = ObjectTables().BitmapSurface ? ObjectTables().BitmapSurface(Object) : nullptr;
         if (!pixels && Object != GetStockObject(DEFAULT_BITMAP)) return nullptr;
         HGDIOBJ old = swap(s.Bitmap);
         DC->SetSurface(pixels ? pixels : DC->OwnedSurface.get());
@@ -508,7 +508,7 @@ int GetObject(HGDIOBJ Object, int Size, void* Buffer) {
         return CopyOut(n, Size, Buffer);
     }
     default: {
-        TGetObjectHandler h = Table().Handlers[Object->Kind];
+        TGetObjectHandler h = ObjectTables().Handlers[Object->Kind];
         return h ? h(Object, Size, Buffer) : 0;
     }
     }
@@ -517,9 +517,9 @@ int GetObject(HGDIOBJ Object, int Size, void* Buffer) {
 BOOL UnrealizeObject(HGDIOBJ Object) { return Object != nullptr; }
 
 void SetGetObjectHandler(TGdiObjectKind Kind, TGetObjectHandler Handler) {
-    if (Kind >= 0 && Kind < int(std::size(Table().Handlers))) Table().Handlers[Kind] = Handler;
+    if (Kind >= 0 && Kind < int(std::size(ObjectTables().Handlers))) ObjectTables().Handlers[Kind] = Handler;
 }
-void SetBitmapSurfaceResolver(TBitmapSurfaceResolver Resolver) { Table().BitmapSurface = Resolver; }
+void SetBitmapSurfaceResolver(TBitmapSurfaceResolver Resolver) { ObjectTables().BitmapSurface = Resolver; }
 
 // ---- state ----
 

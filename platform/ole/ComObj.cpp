@@ -21,7 +21,7 @@ constexpr TServerClass Servers[] = {
     {"ADODB.RECORDSET", CreateDatabaseRecordSet},
 };
 
-const TServerClass* FindClass(const String& ClassName) {
+const TServerClass* FindServerClass(const String& ClassName) {
     const String name = UpperCase(Trim(ClassName));
     for (const TServerClass& s : Servers)
         if (name == s.Name) return &s;
@@ -40,12 +40,12 @@ HRESULT OleCheck(HRESULT Result) {
 }
 
 Variant CreateOleObject(const String& ClassName) {
-    const TServerClass* server = FindClass(ClassName);
+    const TServerClass* server = FindServerClass(ClassName);
     if (server == nullptr) OleCheck(CO_E_CLASSSTRING);
     return server->Create();
 }
 
 Variant GetActiveOleObject(const String& ClassName) {
-    OleCheck(FindClass(ClassName) == nullptr ? CO_E_CLASSSTRING : MK_E_UNAVAILABLE);
+    OleCheck(FindServerClass(ClassName) == nullptr ? CO_E_CLASSSTRING : MK_E_UNAVAILABLE);
     return {};
 }
